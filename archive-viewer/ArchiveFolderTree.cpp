@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
@@ -352,9 +353,10 @@ bool CArchiveFolderTree::Attach(CShellViewHost *host, QStatusBar *status, QCombo
     root->absolute = m_list;
     root->relative = m_list.last();
     const IdList parentList = m_list.parent();
-    IShellFolder *desktop = desktopFolder();
+    // desktopFolder() hands over a reference of its own.
+    const ComPtr<IShellFolder> desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
     if (parentList.isEmpty()) {
-        root->parentFolder = ComPtr<IShellFolder>(desktop);
+        root->parentFolder = desktop;
     } else {
         ComPtr<IShellFolder> parent;
         void *out = nullptr;
@@ -625,26 +627,40 @@ bool CArchiveFolderTree::RefreshItem(ArchiveTreeItem *item, bool recurse)
     std::vector<Present> present;
     for (int i = 0; i < item->childCount(); ++i)
         present.push_back({ node(item->child(i)), false });
+    // Children whose item bytes are unchanged match at once (a folder of
+    // thousands is refreshed without comparing each pair); the rest are
+    // compared by the folder, as the shell compares items.
+    QHash<QByteArray, size_t> byBytes;
+    for (size_t i = 0; i < present.size(); ++i)
+        byBytes.insert(present[i].item->relative.toByteArray(), i);
     std::vector<IdList> fresh;
     IEnumIDList *e = nullptr;
     if (succeeded(folder->EnumObjects(nullptr, shcontf::FOLDERS, &e)) && e) {
         IdList child;
+        std::vector<IdList> unsure;
         while (e->Next(&child) == S_OK) {
             if (child.isNull())
                 continue;
+            const auto same = byBytes.constFind(child.toByteArray());
+            if (same != byBytes.constEnd() && !present[*same].matched)
+                present[*same].matched = true;
+            else
+                unsure.push_back(std::move(child));
+            child = IdList();
+        }
+        e->Release();
+        for (IdList &candidate : unsure) {
             bool found = false;
             for (Present &p : present) {
-                if (!p.matched && folder->CompareIDs(0, p.item->relative.data(), child.data()) == S_OK) {
+                if (!p.matched && folder->CompareIDs(0, p.item->relative.data(), candidate.data()) == S_OK) {
                     p.matched = true;
                     found = true;
                     break;
                 }
             }
             if (!found)
-                fresh.push_back(std::move(child));
-            child = IdList();
+                fresh.push_back(std::move(candidate));
         }
-        e->Release();
     }
     std::vector<ArchiveTreeItem *> unmatched;
     for (const Present &p : present)

@@ -154,6 +154,7 @@ private:
     void installDropTarget();
     void removeDropTarget();
     bool runVerbOnCurrent(const char *verb);
+    void goUp();
     void sendViewCommand(pf::u32 id);
 
     pf::ComPtr<pf::shell::IShellFolder> m_folder;

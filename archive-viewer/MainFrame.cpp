@@ -228,6 +228,8 @@ std::unique_ptr<ui::Menu> CMainFrame::PrepareViewTypePopup()
 void CMainFrame::fillMenu(QMenu *qmenu, ui::Menu *menu)
 {
     qmenu->clear();
+    // The merger already took out the separators that would double.
+    qmenu->setSeparatorsCollapsible(false);
     for (int pos = 0; pos < menu->count(); ++pos) {
         ui::Menu::Item *it = menu->itemAt(pos);
         if (it->isSeparator()) {

@@ -310,6 +310,15 @@ void CArchiveFolderTree::sendViewCommand(u32 id)
     commands->Release();
 }
 
+void CArchiveFolderTree::goUp()
+{
+    // The archive itself has no parent here: a beep.
+    if (!m_current || m_current->root || !m_current->parent())
+        beep(kAsterisk);
+    else
+        setCurrentItem(m_current->parent());
+}
+
 bool CArchiveFolderTree::runVerbOnCurrent(const char *verb)
 {
     return TrackItemMenu(QPoint(), m_current, verb);
@@ -322,38 +331,46 @@ bool CArchiveFolderTree::OnCommand(u32 id)
     const bool focus = treeHasFocus();
     switch (id) {
     case avcmd::UP:
-        if (!m_current || m_current->root || !m_current->parent())
-            beep(kAsterisk);
-        else
-            setCurrentItem(m_current->parent());
+        goUp();
         return true;
     case avcmd::EXTRACT:
         if (!Extract())
             beep(kAsterisk);
         return true;
-    case avcmd::PROPERTIES:
-        focus ? void(runVerbOnCurrent("properties")) : sendViewCommand(avview::PROPERTIES);
-        return true;
     case avcmd::VIEW_TYPE:
         m_merger->ViewTypeClick();
         return true;
-    case avcmd::COPY:
-        focus ? void(runVerbOnCurrent("copy")) : sendViewCommand(avview::COPY);
-        return true;
     case avcmd::PASTE:
         sendViewCommand(avview::PASTE);
-        return true;
-    case avcmd::CUT:
-        focus ? void(runVerbOnCurrent("cut")) : sendViewCommand(avview::CUT);
-        return true;
-    case avcmd::DELETE_ITEMS:
-        focus ? void(runVerbOnCurrent("delete")) : sendViewCommand(avview::DELETE_ITEMS);
         return true;
     case avcmd::NEW_FOLDER:
         sendViewCommand(avview::NEW_FOLDER);
         return true;
     default:
         break;
+    }
+    // With the focus in the tree these act on its current folder through the
+    // library's verb, otherwise on the view's selection.
+    struct VerbRow
+    {
+        u32 id;
+        const char *verb;
+        u32 viewCommand;
+    };
+    static constexpr VerbRow kVerbRows[] = {
+        { avcmd::PROPERTIES, "properties", avview::PROPERTIES },
+        { avcmd::COPY, "copy", avview::COPY },
+        { avcmd::CUT, "cut", avview::CUT },
+        { avcmd::DELETE_ITEMS, "delete", avview::DELETE_ITEMS },
+    };
+    for (const VerbRow &row : kVerbRows) {
+        if (row.id != id)
+            continue;
+        if (focus)
+            runVerbOnCurrent(row.verb);
+        else
+            sendViewCommand(row.viewCommand);
+        return true;
     }
     if (id > avcmd::LAST_SHELL_ID)
         return false;
@@ -548,10 +565,7 @@ bool CArchiveFolderTree::HandleKey(QKeyEvent *key, QWidget *focus)
             return false;
         switch (k) {
         case Qt::Key_Backspace:
-            if (!m_current || !m_current->parent())
-                beep(kAsterisk);
-            else
-                setCurrentItem(m_current->parent());
+            goUp();
             return true;
         case Qt::Key_Insert:
             if (mods == Qt::ControlModifier)
@@ -600,10 +614,7 @@ bool CArchiveFolderTree::HandleKey(QKeyEvent *key, QWidget *focus)
         return false;
     switch (k) {
     case Qt::Key_Backspace:
-        if (!m_current || !m_current->parent())
-            beep(kAsterisk);
-        else
-            setCurrentItem(m_current->parent());
+        goUp();
         return true;
     case Qt::Key_E:
         return post(avcmd::EXTRACT);

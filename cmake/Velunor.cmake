@@ -33,6 +33,15 @@ endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/sfx/StubSize.h
   CONTENT "#pragma once\n// Made by cmake/Velunor.cmake: the self-extractor stub's size in bytes.\n#define VR_SFX_STUB_SIZE ${VR_SFX_SIZE}\n")
 
+# The ASan options of the tests that start the web engine (vr_add_test's
+# WEB_ENGINE): Chromium inside libQt6WebEngineCore frees some of its objects
+# through a base class of another size, so that one check is left off there
+# (the library is not ours to mend); and allocations are unwound in full, so
+# that the leaks Chromium's threads keep (through fontconfig and the GL
+# stack, built without frame pointers) show the library that tools/asan.supp
+# names.
+set(VR_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:fast_unwind_on_malloc=0")
+
 set_property(GLOBAL PROPERTY VR_HEADLESS_TARGETS "")
 set_property(GLOBAL PROPERTY VR_PCH_TARGETS "")
 
@@ -85,6 +94,8 @@ function(vr_add_library name)
   cmake_parse_arguments(A "HEADLESS;SHARED;GUI_IMAGES" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
+    # Every shared library of the products is installed beside the programs.
+    set_property(GLOBAL APPEND PROPERTY VR_SHARED_LIBRARIES ${name})
     # Header constants shared as unique symbols would pin a library loaded by
     # name in memory after it is closed.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
@@ -126,11 +137,12 @@ function(vr_test_flags name)
   target_compile_options(${name} PRIVATE ${VR_TEST_OPT} ${VR_WARNINGS})
 endfunction()
 
-# vr_add_test(name [GUI] [WHOLE] SOURCES ... LIBS ...)
+# vr_add_test(name [GUI] [WHOLE] [WEB_ENGINE] SOURCES ... LIBS ...)
 #   GUI: the test main makes a QApplication (offscreen); otherwise a QCoreApplication.
 #   WHOLE: one CTest test for the whole suite (where process start dominates).
+#   WEB_ENGINE: the test starts the web engine (pages load in it).
 function(vr_add_test name)
-  cmake_parse_arguments(A "GUI;WHOLE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;WHOLE;WEB_ENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   vr_test_flags(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -150,12 +162,15 @@ function(vr_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  set(props ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  if(A_WEB_ENGINE AND VR_SANITIZE STREQUAL "address")
+    list(APPEND props ENVIRONMENT_MODIFICATION "${VR_WEB_ENGINE_ASAN}")
+  endif()
   if(A_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES ${props})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   endif()
 endfunction()
 

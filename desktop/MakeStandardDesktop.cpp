@@ -2,7 +2,8 @@
 // "Velunor Data" beside the program): a new desktop saved by the program's
 // own save sequence, with its default content ("Private" / "System" /
 // "Home"). Run by the build; it works in a private home folder, shows no
-// window and answers every question itself. With --aliases it writes the
+// window and answers every question itself; the links library's tree is in
+// it, as every desktop the program saves has it. With --aliases it writes the
 // alias file a first start copies ("Aliases/Aliases.zra"): the Alias
 // Manager's own file with no aliases and its default options.
 //
@@ -16,6 +17,7 @@
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "platform/com/RegisterServer.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -81,6 +83,12 @@ int main(int argc, char **argv)
     // A build step: it writes the desktop and registers nothing (nor starts
     // update-mime-database, which a sanitized build's thread checker aborts).
     env.systemIntegration = false;
+    // The links library runs inside this desktop as in the program's, so
+    // the file holds its (empty) tree: a first start offers no conversion.
+    if (pf::failed(pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Register))) {
+        std::fprintf(stderr, "make_standard_desktop: the links library does not register\n");
+        return 1;
+    }
     bool saved = false;
     {
         CDesktopApp desktop({}, {}, env);

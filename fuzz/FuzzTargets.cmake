@@ -80,11 +80,20 @@ vr_add_fuzz(LinksItemIdFuzz SOURCE links/ItemIdFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksFolderItemFuzz SOURCE links/FolderItemFuzz.cpp LIBS vr_links_core vr_desktop_content)
+vr_add_fuzz(FeedParseFuzz SOURCE links/FeedParseFuzz.cpp LIBS vr_links_feeds)
+vr_add_fuzz(RssDateFuzz SOURCE links/RssDateFuzz.cpp LIBS vr_links_feeds)
+vr_add_fuzz(FeedFileMapFuzz SOURCE links/FeedFileMapFuzz.cpp LIBS vr_links_feeds)
+vr_add_fuzz(HeadlineBlockFuzz SOURCE links/HeadlineBlockFuzz.cpp LIBS vr_links_feeds)
 
 vr_add_fuzz(LibraryFileFuzz SOURCE exchange/LibraryFileFuzz.cpp LIBS vr_desktop_exchange)
 vr_add_fuzz(ExportTemplateFuzz SOURCE exchange/ExportTemplateFuzz.cpp LIBS vr_desktop_exchange)
 vr_add_fuzz(ExportInfoFuzz SOURCE exchange/ExportInfoFuzz.cpp LIBS vr_desktop_exchange)
 vr_add_fuzz(ExportImportRecordFuzz SOURCE exchange/ExportImportRecordFuzz.cpp LIBS vr_desktop_exchange)
+
+# The previewer's settings stream, its own picture decoders and its text reading.
+vr_add_fuzz(PreviewerSettingsFuzz SOURCE view/PreviewerSettingsFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(PictureDecodersFuzz SOURCE view/PictureDecodersFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer)
 
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).

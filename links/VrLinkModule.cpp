@@ -10,6 +10,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExports.h"
 #include "links/core/LinksLogging.h"
+#include "links/feeds/ui/FeedDialogs.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
@@ -37,10 +38,16 @@ struct Startup
 {
     Startup()
     {
+        // The bus and the class registry are made first, so they are ended
+        // after this object: its exit unsubscribes and unregisters. Made
+        // later (by a registration), the bus would be gone at that point.
+        pf::shell::ChangeBus::instance();
+        pf::com::ClassRegistry::instance();
         if (!InitModule()) {
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
+        InstallFeedDialogs();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = static_cast<pf::IClassFactory *>(f);

@@ -124,6 +124,15 @@ int ALArchive::AddSelfExtractingCode(ALStorage *target)
     }
     if (copied != AL_SELF_EXTRACTING_CODE_SIZE)
         return m_status.SetError(-1101, "The self-extractor program is missing from %s", info.dli_fname);
+    // A program must run: whoever may read it may run it (also in the mode
+    // the storage gives the file when it closes, when it read one).
+    struct stat st
+    {
+    };
+    if (const int fd = target->GetHandle(); fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
+    if (const int mode = target->m_attributes.UnixMode(); mode >= 0)
+        target->m_attributes.SetUnixMode(static_cast<unsigned>(mode | ((mode & 0444) >> 2)));
     return AL_SELF_EXTRACTING_CODE_SIZE;
 }
 
@@ -917,6 +926,7 @@ int ALArchive::Extract(ALEntryList &list)
             discard = true;
         } else if (out.m_status >= 0) {
             const pf::u32 crc = out.GetCrc32();
+            const long written = out.Tell();
             if (crc != e->GetCrc32()) {
                 if (e->m_crypto) {
                     out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
@@ -927,6 +937,14 @@ int ALArchive::Extract(ALEntryList &list)
                     out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH),
                         static_cast<unsigned long>(~e->GetCrc32()), static_cast<unsigned long>(~crc));
                 }
+            } else if (size >= 0 && written < size) {
+                // Data that end before the member's size (a hostile or cut
+                // archive whose sum still matches): the archive is damaged.
+                out.m_status.SetError(
+                    -1980, ALString(IDS_AL_INVALID_HEADER), m_storage->m_name.GetSafeName());
+            } else if (size >= 0 && written > size) {
+                // Data that give more than the member's size (a bomb).
+                out.m_status.SetError(-1984, ALString(IDS_AL_CRC_ERROR), out.m_name.GetSafeName());
             }
         }
         if (discard && out.m_status >= 0) {

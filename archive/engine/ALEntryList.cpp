@@ -423,6 +423,19 @@ void ALEntryList::ResolveDuplicatesProblem(ALEntryList &other)
     }
 }
 
+void ALEntryList::SetEntryReadHook(std::function<bool(ALEntry &)> hook)
+{
+    m_entryRead = std::move(hook);
+}
+
+bool ALEntryList::EntryRead(ALEntry *entry)
+{
+    if (!m_entryRead || !m_entryRead(*entry))
+        return false;
+    delete entry;
+    return true;
+}
+
 ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit)
 {
     return new (std::nothrow) ALEntryList(monitor, kit ? *kit : ALToolKit());

@@ -10,6 +10,7 @@
 #include "archive/engine/ALStatus.h"
 #include "archive/engine/ALToolKit.h"
 
+#include <functional>
 #include <memory>
 
 class ALEntry;
@@ -51,6 +52,15 @@ public:
     void UnmarkDuplicates(ALEntryList &other, const char *text = nullptr);
     void ResolveDuplicatesProblem(ALEntryList &other);
 
+    // A reader that wants the directory as it is read (a view building its
+    // tree of a large archive): a directory reader hands over each entry
+    // once it is complete, and the entry leaves the list and is freed when
+    // the hook answers true; EntryRead answers whether it did (the reader
+    // must not touch the entry then). Readers without the call keep every
+    // entry.
+    void SetEntryReadHook(std::function<bool(ALEntry &)> hook);
+    bool EntryRead(ALEntry *entry);
+
     void ClearError() { m_status.SetError(0, nullptr); }
     ALMonitor &GetMonitor() const { return *m_monitor; }
     const ALToolKit &GetToolKit() const { return m_toolKit; }
@@ -64,6 +74,7 @@ protected:
     int SetMarkState(const char *pattern, short mark);
 
     std::unique_ptr<ALEntry> m_head;
+    std::function<bool(ALEntry &)> m_entryRead;
 };
 
 extern "C" ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit);

@@ -38,8 +38,7 @@ void attributesFromStat(ALFileAttributes &a, const struct stat &st, const std::s
     if (S_ISDIR(st.st_mode))
         win |= 0x10;
     a.SetFromWinOSAttributes(win);
-    a.SetFromPackedAttributes(
-        static_cast<short>(a.PackedAttributes() & ~ALFileAttributes::UnixBitsPresentBit));
+    a.SetUnixMode(static_cast<unsigned>(st.st_mode & 0777));
 }
 
 bool sameFile(const std::string &a, const std::string &b)
@@ -738,17 +737,20 @@ int ALFile::ReadAttributesFromFileSys()
 
 int ALFile::WriteAttributesToFileSys()
 {
-    // Only read-only has a meaning on this file system (hidden is a dot
-    // name); Unix bits mean a normal file, as on Windows.
+    // A member made on Unix takes its permission bits; otherwise only
+    // read-only has a meaning here (hidden is a dot name).
     const std::string path = alDiskPath(prefixedName(m_name.GetSafeName()));
-    if (m_attributes.UnixBitsPresent() || !m_attributes.ReadOnly())
+    const int mode = m_attributes.UnixMode();
+    if (mode < 0 && !m_attributes.ReadOnly())
         return 0;
     struct stat st
     {
     };
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1995;
-    if (::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777) != 0)
+    const mode_t wanted
+        = mode >= 0 ? static_cast<mode_t>(mode) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+    if ((st.st_mode & 07777) != wanted && ::chmod(path.c_str(), wanted) != 0)
         return -1995;
     return 0;
 }

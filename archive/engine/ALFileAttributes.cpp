@@ -37,3 +37,49 @@ unsigned long ALFileAttributes::GetWinOSAttributes() const
         win |= 0x10;
     return win;
 }
+
+namespace {
+
+// Unix permission bits and the packed bits that carry them.
+constexpr struct
+{
+    unsigned mode;
+    unsigned packed;
+} kModeBits[] = {
+    { 0400, ALFileAttributes::UserReadBit },
+    { 0200, ALFileAttributes::UserWriteBit },
+    { 0100, ALFileAttributes::UserExecuteBit },
+    { 040, ALFileAttributes::GroupReadBit },
+    { 020, ALFileAttributes::GroupWriteBit },
+    { 010, ALFileAttributes::GroupExecuteBit },
+    { 04, ALFileAttributes::OtherReadBit },
+    { 02, ALFileAttributes::OtherWriteBit },
+    { 01, ALFileAttributes::OtherExecuteBit },
+};
+
+} // namespace
+
+void ALFileAttributes::SetUnixMode(unsigned mode)
+{
+    pf::u32 w = m_word | UnixBitsPresentBit;
+    for (const auto &b : kModeBits)
+        w = (mode & b.mode) ? (w | b.packed) : (w & ~pf::u32(b.packed));
+    m_word = w;
+}
+
+int ALFileAttributes::UnixMode() const
+{
+    if (!(m_word & UnixBitsPresentBit))
+        return -1;
+    int mode = 0;
+    for (const auto &b : kModeBits)
+        if (m_word & b.packed)
+            mode |= static_cast<int>(b.mode);
+    // The read-only attribute, which a member's properties change, decides
+    // the write bits: none when set, at least the owner's when clear.
+    if (m_word & ReadOnlyBit)
+        mode &= ~0222;
+    else if (!(mode & 0200))
+        mode |= 0200;
+    return mode;
+}

@@ -50,6 +50,11 @@ public:
     int GroupWrite() const { return bit(GroupWriteBit); }
     int GroupExecute() const { return bit(GroupExecuteBit); }
     int Directory() const { return bit(DirectoryBit); }
+    // The nine permission bits of a Unix mode (0755 and the like): setting
+    // them marks the Unix bits present; without them the mode answers -1.
+    // The write bits follow the read-only attribute.
+    void SetUnixMode(unsigned mode);
+    int UnixMode() const;
 
 private:
     int bit(unsigned mask) const { return (m_word & mask) ? -1 : 0; }

@@ -48,15 +48,12 @@ CArchiveDataObject::CArchiveDataObject(
     , m_folder(folder)
     , m_owner(owner)
 {
-    if (m_folder)
-        m_folder->AddRef();
     ArchiveModule::objectCreated();
 }
 
 CArchiveDataObject::~CArchiveDataObject()
 {
-    if (m_folder)
-        m_folder->Release();
+    m_folder = nullptr; // before the object counts as gone
     ArchiveModule::objectDestroyed();
 }
 

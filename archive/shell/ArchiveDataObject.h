@@ -48,7 +48,7 @@ private:
 
     bool m_cut = false;
     QList<pf::shell::IdList> m_items;
-    CArchiveFolder *m_folder; // referenced
+    pf::ComPtr<CArchiveFolder> m_folder;
     QWidget *m_owner;
 };
 

@@ -31,10 +31,50 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 using namespace pf;
 using pf::shell::IdList;
 
+// Whether names read one by one may hold duplicates, in eight bytes a name:
+// equal names under one case rule have equal folded keys and so equal
+// hashes. Names of different case rules, or two equal hashes, answer
+// maybe; the whole list then decides.
+class StreamedNames
+{
+public:
+    void add(const ALName &name)
+    {
+        m_mixedRules = m_mixedRules || (!m_hashes.empty() && name.GetCaseMode() != m_mode);
+        m_mode = name.GetCaseMode();
+        m_key.clear();
+        name.appendCompareKey(m_key);
+        m_hashes.push_back(std::hash<std::string_view>()(m_key));
+    }
+    int count() const { return int(m_hashes.size()); }
+    bool mayHoldDuplicates()
+    {
+        if (m_mixedRules)
+            return true;
+        std::sort(m_hashes.begin(), m_hashes.end());
+        return std::adjacent_find(m_hashes.begin(), m_hashes.end()) != m_hashes.end();
+    }
+
+private:
+    std::vector<size_t> m_hashes;
+    std::string m_key;
+    ALCase m_mode = AL_MIXED;
+    bool m_mixedRules = false;
+};
+
 namespace {
+// readInto's answer when the streamed entries may hold duplicates.
+constexpr int kStreamedDuplicates = -1;
+
 // The engine's directory list is about four times the size of the tree built
 // from it and is freed as soon as the tree stands; without a trim the
 // allocator keeps those pages, so a large archive held the list's memory for
@@ -242,8 +282,11 @@ bool CArchiveDocument::isChangeable()
     return m_type == ArchiveType::Zip && !m_spanned && !m_readOnly && m_state == Loaded;
 }
 
-// Reads the directory; answers the state it leads to (1, 3-7).
-int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner)
+// Reads the directory; answers the state it leads to (1, 3-7). With
+// streamed names, the entries the reader handed to the list's hook are
+// checked for duplicates there; kStreamedDuplicates says there may be
+// some, which wants the whole list.
+int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner, StreamedNames *streamed)
 {
     std::unique_ptr<ALArchive> archive = CreateArchiveObject(m_type, m_path);
     if (!archive)
@@ -256,6 +299,8 @@ int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner)
     }
     if (rc < 0)
         return stateForCode(rc);
+    if (streamed && streamed->mayHoldDuplicates())
+        return kStreamedDuplicates;
     list.UnmarkDuplicates(list, "");
     if (list.GetUnmarkedCount() == 0)
         return Loaded;
@@ -312,25 +357,51 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
     ALMonitor monitor;
     monitor.DiscardMouseKbdEvents(1);
     TrimAfterList trim;
-    ALEntryList list(&monitor);
     if (m_tree) {
         if (!reload)
             return m_state;
-        m_tree->clear();
     } else {
         m_tree = std::make_unique<CArchiveTree>();
     }
-    m_state = readInto(list, true, owner);
-    trim.entries = list.GetEntriesCount();
-    m_tree->InsertRoot(m_path.toUtf8());
+    const QByteArray rootText = m_path.toUtf8();
+    m_tree->InsertRoot(rootText);
     if (!m_tree->root()) {
         m_state = NotOpenable;
         return m_state;
     }
-    if (m_state == Loaded || m_state == Duplicates)
-        buildFrom(list, false);
-    else
-        m_tree->ShowError(m_state, m_path);
+    {
+        // The entries become the tree as the directory gives them, so that
+        // a large archive never holds its whole entry list beside its tree.
+        // Duplicates, which the user may be asked to fix, want that list:
+        // then the directory is read again as a whole.
+        StreamedNames names;
+        ALEntryList list(&monitor);
+        Pump pump;
+        list.SetEntryReadHook([&](ALEntry &e) {
+            if (!e.GetMark())
+                return false;
+            names.add(e.m_storage->m_name);
+            m_tree->AddEntry(e, false);
+            pump.maybe();
+            return true;
+        });
+        m_state = readInto(list, true, owner, &names);
+        trim.entries = names.count() + list.GetEntriesCount();
+        if (m_state == Loaded || m_state == Duplicates) {
+            buildFrom(list, false);
+            return m_state;
+        }
+    }
+    m_tree->InsertRoot(rootText);
+    if (m_state == kStreamedDuplicates) {
+        ALEntryList list(&monitor);
+        m_state = readInto(list, true, owner, nullptr);
+        if (m_state == Loaded || m_state == Duplicates) {
+            buildFrom(list, false);
+            return m_state;
+        }
+    }
+    m_tree->ShowError(m_state, m_path);
     return m_state;
 }
 
@@ -348,7 +419,7 @@ int CArchiveDocument::Refresh(QWidget *owner)
     monitor.DiscardMouseKbdEvents(1);
     TrimAfterList trim;
     ALEntryList list(&monitor);
-    m_state = readInto(list, false, nullptr);
+    m_state = readInto(list, false, nullptr, nullptr);
     trim.entries = list.GetEntriesCount();
     CArchiveTree &t = *m_tree;
     if (m_state == Loaded || m_state == Duplicates) {

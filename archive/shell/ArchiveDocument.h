@@ -28,6 +28,8 @@ protected:
     ~IArchiveDocumentListener() = default;
 };
 
+class StreamedNames;
+
 class CArchiveDocument
 {
 public:
@@ -86,7 +88,7 @@ public:
     static std::unique_ptr<ALArchive> CreateArchiveObject(int type, const QString &path);
 
 private:
-    int readInto(ALEntryList &list, bool ask, QWidget *owner);
+    int readInto(ALEntryList &list, bool ask, QWidget *owner, StreamedNames *streamed);
     void buildFrom(ALEntryList &list, bool refresh);
     int stateForCode(int rc) const;
 

@@ -4,6 +4,7 @@
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/shell/IdListArray.h"
@@ -98,8 +99,8 @@ int ClassifyDrop(IDataObject *data, u32 *flags)
         *flags = 0;
     if (!data)
         return archivedrop::NOTHING;
-    IEnumFORMATETC *e = nullptr;
-    if (data->EnumFormatEtc(DATADIR_GET, &e) != S_OK || !e)
+    pf::ComPtr<IEnumFORMATETC> e;
+    if (data->EnumFormatEtc(DATADIR_GET, e.put()) != S_OK || !e)
         return archivedrop::NOTHING;
     u32 table[std::size(kFlagFormats)];
     for (std::size_t i = 0; i < std::size(kFlagFormats); ++i)
@@ -110,7 +111,7 @@ int ClassifyDrop(IDataObject *data, u32 *flags)
         for (std::size_t i = 0; i < std::size(kFlagFormats); ++i)
             if (record.cf == table[i])
                 f |= kFlagFormats[i].flag;
-    e->Release();
+    e.reset();
     if (flags)
         *flags = f;
 
@@ -166,15 +167,9 @@ CArchiveDropTarget::CArchiveDropTarget(QWidget *window, CArchiveFolder *folder)
     , m_window(window)
     , m_folder(folder)
 {
-    if (m_folder)
-        m_folder->AddRef();
 }
 
-CArchiveDropTarget::~CArchiveDropTarget()
-{
-    if (m_folder)
-        m_folder->Release();
-}
+CArchiveDropTarget::~CArchiveDropTarget() = default;
 
 HResult CArchiveDropTarget::QueryInterface(const Guid &iid, void **out)
 {

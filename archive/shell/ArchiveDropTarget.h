@@ -5,6 +5,7 @@
 // auto-scroll) and before the drop (a drop onto a folder item), offers the
 // Move/Copy menu after a right-button drag and hands the drop to the
 // folder's operations. UI thread only.
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
 
@@ -76,7 +77,7 @@ private:
     pf::u32 computeEffect(pf::u32 allowed) const;
 
     QWidget *m_window; // the view window; a site is registered for it while it lives
-    CArchiveFolder *m_folder; // referenced
+    pf::ComPtr<CArchiveFolder> m_folder;
     pf::dnd::IDataObject *m_data = nullptr; // not held
     int m_kind = 0;
     pf::u32 m_flags = 0;

@@ -6,6 +6,7 @@
 #include "archive/shell/ArchiveRegistration.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/IdList.h"
@@ -44,11 +45,10 @@ VR_EXPORT int AppendToArchive(QObject *owner, const char *archivePath, QMimeData
     if (!archivePath || !*archivePath || !data)
         return 0;
     try {
-        dnd::IDataObject *object = dnd::dataObjectFor(data);
         QString list;
-        const int kind = object ? dnd::GetDroppedFileList(object, 1, &list) : 0;
-        if (object)
-            object->Release();
+        int kind = 0;
+        if (const auto object = pf::ComPtr<dnd::IDataObject>::adopt(dnd::dataObjectFor(data)))
+            kind = dnd::GetDroppedFileList(object.get(), 1, &list);
         QList<QByteArray> sources;
         for (const QString &n : list.split(QChar(0), Qt::SkipEmptyParts))
             sources.push_back(QFile::encodeName(n));

@@ -60,18 +60,6 @@ QDateTime fromFileTime(u64 ticks)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
 }
 
-QString capitalised(const QString &name)
-{
-    QString out = name.toLower();
-    bool up = true;
-    for (QChar &c : out) {
-        if (up)
-            c = c.toUpper();
-        up = c == QLatin1Char(' ');
-    }
-    return out;
-}
-
 int signum(i64 v)
 {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
@@ -103,11 +91,11 @@ CArchiveFolder::CArchiveFolder()
 CArchiveFolder::~CArchiveFolder()
 {
     if (m_parent) {
-        CArchiveFolder *root = m_parent;
+        CArchiveFolder *root = m_parent.get();
         while (root->m_parent)
-            root = root->m_parent;
+            root = root->m_parent.get();
         root->RemoveSubFolder(this);
-        m_parent->Release();
+        m_parent = nullptr;
     } else {
         if (m_document) {
             if (CArchiveTree *t = m_document->tree())
@@ -181,14 +169,13 @@ HResult CArchiveFolder::Initialize(const u8 *absoluteList)
 
 void CArchiveFolder::InitSubFolder(CArchiveFolder *parent, ArchiveNode *node)
 {
-    m_parent = parent;
-    m_parent->AddRef();
+    m_parent = pf::ComPtr<CArchiveFolder>(parent);
     m_archiveList = parent->m_archiveList;
     m_document = parent->m_document;
     m_node = node;
     CArchiveFolder *root = parent;
     while (root->m_parent)
-        root = root->m_parent;
+        root = root->m_parent.get();
     root->m_subFolders.push_back(this);
 }
 
@@ -231,13 +218,8 @@ HResult CArchiveFolder::EnumObjects(QWidget *owner, u32 shcontf, IEnumIDList **o
     *out = nullptr;
     if (!EnsureLoaded(owner))
         return E_FAIL;
-    auto *e = new (std::nothrow) CArchiveItemEnum(this, m_node, shcontf);
-    if (!e)
-        return E_OUTOFMEMORY;
-    e->AddRef();
-    const HResult r = e->QueryInterface(IID_IEnumIDList, reinterpret_cast<void **>(out));
-    e->Release();
-    return r;
+    return pf::answerNewObject(new (std::nothrow) CArchiveItemEnum(this, m_node, shcontf), IID_IEnumIDList,
+        reinterpret_cast<void **>(out));
 }
 
 HResult CArchiveFolder::BindToObject(const u8 *list, const Guid &iid, void **out)
@@ -257,7 +239,7 @@ HResult CArchiveFolder::BindToObject(const u8 *list, const Guid &iid, void **out
         return E_FAIL;
     CArchiveFolder *root = this;
     while (root->m_parent)
-        root = root->m_parent;
+        root = root->m_parent.get();
     CArchiveFolder *sub = nullptr;
     for (CArchiveFolder *s : root->m_subFolders)
         if (s->m_node == child)
@@ -471,9 +453,9 @@ HResult CArchiveFolder::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name
         *name = r;
         return S_OK;
     }
-    *name
-        = StrRet::text(ArchiveItem::isError(item) ? QString::fromUtf8(ArchiveItem::name(item))
-                                                  : capitalised(QString::fromUtf8(ArchiveItem::name(item))));
+    // The stored name as it stands: on Linux names are case-sensitive, and
+    // "readme.txt" and "README.TXT" are two members.
+    *name = StrRet::text(QString::fromUtf8(ArchiveItem::name(item)));
     return S_OK;
 }
 
@@ -554,12 +536,10 @@ HResult CArchiveFolder::AddFilesFromData(QWidget *owner, u32 effect, QMimeData *
 {
     if (!data || !m_document || !EnsureLoaded(owner))
         return E_INVALIDARG;
-    dnd::IDataObject *object = dnd::dataObjectFor(data);
+    const auto object = pf::ComPtr<dnd::IDataObject>::adopt(dnd::dataObjectFor(data));
     if (!object)
         return E_FAIL;
-    const HResult rc = AddFilesFromObject(owner, effect, object);
-    object->Release();
-    return rc;
+    return AddFilesFromObject(owner, effect, object.get());
 }
 
 HResult CArchiveFolder::AddFilesFromObject(QWidget *owner, u32 effect, dnd::IDataObject *object)
@@ -587,13 +567,12 @@ HResult CArchiveFolder::PasteFromClipboard(QWidget *owner)
     if (!data)
         return E_FAIL;
     u32 effect = dnd::DROPEFFECT_COPY;
-    if (dnd::IDataObject *object = dnd::dataObjectFor(data)) {
+    if (const auto object = pf::ComPtr<dnd::IDataObject>::adopt(dnd::dataObjectFor(data))) {
         QByteArray block;
         if (dnd::GetDataObjectData(
-                object, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &block)
+                object.get(), dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &block)
             && block.size() >= 4 && (u8(block[0]) & dnd::DROPEFFECT_MOVE))
             effect = dnd::DROPEFFECT_MOVE;
-        object->Release();
     }
     return AddFilesFromData(owner, effect, data);
 }

@@ -7,6 +7,7 @@
 
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/IArchiveFolder.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IdList.h"
@@ -77,7 +78,7 @@ public:
     ArchiveNode *node() const { return m_node; }
     bool isRoot() const { return m_parent == nullptr; }
     // The folder this one is a child of (null at the root).
-    CArchiveFolder *parentFolder() const { return m_parent; }
+    CArchiveFolder *parentFolder() const { return m_parent.get(); }
     // This folder's path inside the archive: "" at the root, "docs/" below.
     QByteArray relativePath() const;
     pf::shell::IdList GetAbsoluteList(bool withRoot) const;
@@ -108,7 +109,7 @@ private:
     const pf::u8 *m_archiveList = nullptr; // shared with the sub-folders
     CArchiveDocument *m_document = nullptr;
     ArchiveNode *m_node = nullptr;
-    CArchiveFolder *m_parent = nullptr; // referenced
+    pf::ComPtr<CArchiveFolder> m_parent;
     QString m_folderType;
     std::vector<IArchiveViewSink *> m_views;
     std::vector<CArchiveFolder *> m_subFolders; // root only; not referenced

@@ -12,13 +12,12 @@ CArchiveItemEnum::CArchiveItemEnum(CArchiveFolder *folder, ArchiveNode *node, u3
     , m_node(node)
     , m_flags(shcontf)
 {
-    m_folder->AddRef();
     ArchiveModule::objectCreated();
 }
 
 CArchiveItemEnum::~CArchiveItemEnum()
 {
-    m_folder->Release();
+    m_folder = nullptr; // before the object counts as gone
     ArchiveModule::objectDestroyed();
 }
 

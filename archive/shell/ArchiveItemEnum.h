@@ -29,7 +29,7 @@ public:
 private:
     bool wanted(const ArchiveNode *child) const;
 
-    CArchiveFolder *m_folder; // referenced
+    pf::ComPtr<CArchiveFolder> m_folder;
     ArchiveNode *m_node;
     pf::u32 m_flags;
     int m_next = 0;

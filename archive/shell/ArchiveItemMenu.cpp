@@ -13,6 +13,7 @@
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ExtractOperation.h"
 #include "archive/shell/TempFileCleaner.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/Guid.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -95,15 +96,12 @@ CArchiveItemMenu::CArchiveItemMenu(CArchiveFolder *folder, QWidget *owner, u32 c
     , m_owner(owner)
     , m_items(CArchiveFolder::CopyItemLevels(count, items))
 {
-    if (m_folder)
-        m_folder->AddRef();
     ArchiveModule::objectCreated();
 }
 
 CArchiveItemMenu::~CArchiveItemMenu()
 {
-    if (m_folder)
-        m_folder->Release();
+    m_folder = nullptr; // before the object counts as gone
     ArchiveModule::objectDestroyed();
 }
 
@@ -225,7 +223,7 @@ HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
         return S_OK;
     case Properties:
         if (archiveUiHooks().itemProperties && !m_items.isEmpty())
-            archiveUiHooks().itemProperties(info.owner ? info.owner : m_owner, m_folder, m_items);
+            archiveUiHooks().itemProperties(info.owner ? info.owner : m_owner, m_folder.get(), m_items);
         return S_OK;
     case Cut:
     case Copy:
@@ -235,9 +233,8 @@ HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
             void *bound = nullptr;
             if (succeeded(m_folder->BindToObject(m_items.first().data(), IID_IArchiveFolder, &bound))
                 && bound) {
-                auto *sub = static_cast<IArchiveFolder *>(bound);
+                const auto sub = pf::ComPtr<IArchiveFolder>::adopt(static_cast<IArchiveFolder *>(bound));
                 sub->PasteFromClipboard(info.owner ? info.owner : m_owner);
-                sub->Release();
             }
         }
         return S_OK;
@@ -426,10 +423,10 @@ HResult CArchiveItemMenu::CopyToClipboard(bool cut)
             m_folder->GetUIObjectOf(m_owner, u32(lists.size()), lists.data(), dnd::IID_IDataObject, &raw))
         || !raw)
         return E_FAIL;
-    auto *object = static_cast<CArchiveDataObject *>(static_cast<dnd::IDataObject *>(raw));
+    const auto object = pf::ComPtr<CArchiveDataObject>::adopt(
+        static_cast<CArchiveDataObject *>(static_cast<dnd::IDataObject *>(raw)));
     object->SetCut(cut);
-    const bool accepted = archiveUiHooks().setClipboard && archiveUiHooks().setClipboard(object);
-    object->Release();
+    const bool accepted = archiveUiHooks().setClipboard && archiveUiHooks().setClipboard(object.get());
     if (cut && archiveUiHooks().markCut)
         archiveUiHooks().markCut(m_owner);
     return accepted ? S_OK : E_FAIL;

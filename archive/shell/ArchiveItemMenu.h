@@ -7,6 +7,7 @@
 // the clipboard, paste into a folder item and browsing into it.
 // UI thread; the count starts at 0.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IdList.h"
@@ -67,7 +68,7 @@ private:
     bool firstIsFolder() const;
     QList<QByteArray> itemPaths() const;
 
-    CArchiveFolder *m_folder; // referenced
+    pf::ComPtr<CArchiveFolder> m_folder;
     QWidget *m_owner;
     QList<pf::shell::IdList> m_items;
     pf::shell::IShellBrowser *m_browser = nullptr;

@@ -33,19 +33,11 @@ CPP_ArchItemProperties::CPP_ArchItemProperties()
     setObjectName(QStringLiteral("144"));
 }
 
-CPP_ArchItemProperties::~CPP_ArchItemProperties()
-{
-    if (m_folder)
-        m_folder->Release();
-}
+CPP_ArchItemProperties::~CPP_ArchItemProperties() = default;
 
 void CPP_ArchItemProperties::SetSelection(CArchiveFolder *folder, const QList<shell::IdList> &items)
 {
-    if (folder)
-        folder->AddRef();
-    if (m_folder)
-        m_folder->Release();
-    m_folder = folder;
+    m_folder = pf::ComPtr<CArchiveFolder>(folder);
     m_items = items;
 }
 

@@ -7,6 +7,7 @@
 // and the page stays changed.
 
 #include "archive/shell/ArchivePage.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/Types.h"
 #include "platform/shell/IdList.h"
 
@@ -45,7 +46,7 @@ private:
     void count();
     void countBelow(const pf::u8 *folderItem);
 
-    CArchiveFolder *m_folder = nullptr;
+    pf::ComPtr<CArchiveFolder> m_folder;
     QList<pf::shell::IdList> m_items;
     std::array<QCheckBox *, 4> m_boxes {};
 };

@@ -3,6 +3,7 @@
 
 #include "archive/shell/ArchiveFolder.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
 #include "platform/com/RefCounted.h"
@@ -92,13 +93,7 @@ public:
         if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder && iid != IID_IArchiveFolder
             && iid != IID_IUnknown)
             return E_NOINTERFACE;
-        CArchiveFolder *folder = new (std::nothrow) CArchiveFolder();
-        if (!folder)
-            return E_OUTOFMEMORY;
-        folder->AddRef();
-        const HResult r = folder->QueryInterface(iid, out);
-        folder->Release();
-        return r;
+        return pf::answerNewObject(new (std::nothrow) CArchiveFolder(), iid, out);
     }
     HResult LockServer(bool lock) override
     {
@@ -116,12 +111,9 @@ struct Registrations
     Registrations()
     {
         for (const Guid *clsid : kClasses) {
-            auto *f = new CArchiveClassFactory(false);
-            f->AddRef();
-            if (com::ClassRegistry::instance().registerClass(*clsid, f))
+            const pf::ComPtr<CArchiveClassFactory> f(new CArchiveClassFactory(false));
+            if (com::ClassRegistry::instance().registerClass(*clsid, f.get()))
                 factories[n++] = { *clsid, f };
-            else
-                f->Release();
         }
         const QString self
             = Module::pathOfAddress(reinterpret_cast<const void *>(&ArchiveModule::portableMode));
@@ -130,14 +122,14 @@ struct Registrations
     ~Registrations()
     {
         for (int i = 0; i < n; ++i) {
-            com::ClassRegistry::instance().unregisterClass(factories[i].clsid, factories[i].factory);
-            factories[i].factory->Release();
+            com::ClassRegistry::instance().unregisterClass(factories[i].clsid, factories[i].factory.get());
+            factories[i].factory = nullptr;
         }
     }
     struct Row
     {
         Guid clsid;
-        CArchiveClassFactory *factory = nullptr;
+        pf::ComPtr<CArchiveClassFactory> factory;
     };
     Row factories[8];
     int n = 0;
@@ -332,13 +324,7 @@ HResult getClassObject(const Guid &clsid, const Guid &iid, void **out)
     *out = nullptr;
     if (!isArchiveFolderClass(clsid))
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto *f = new (std::nothrow) CArchiveClassFactory(true);
-    if (!f)
-        return E_OUTOFMEMORY;
-    f->AddRef();
-    const HResult r = f->QueryInterface(iid, out);
-    f->Release();
-    return r;
+    return pf::answerNewObject(new (std::nothrow) CArchiveClassFactory(true), iid, out);
 }
 
 } // namespace ArchiveModule

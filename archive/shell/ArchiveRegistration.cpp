@@ -183,10 +183,14 @@ bool giveBack(const QString &extension)
     return result;
 }
 
+// With no folder the program is found on the PATH (the installed entries).
 QString libraryPathArg(const Location &where, const QString &program)
 {
-    return xdg::execArgument(where.programFolder + QLatin1Char('/') + program);
+    return xdg::execArgument(
+        where.programFolder.isEmpty() ? program : where.programFolder + QLatin1Char('/') + program);
 }
+
+} // namespace
 
 QList<xdg::MimeTypeInfo> missingTypes()
 {
@@ -195,8 +199,6 @@ QList<xdg::MimeTypeInfo> missingTypes()
         { QStringLiteral("application/x-velunor-war"), QStringLiteral("Web application archive"),
             QStringLiteral("*.war"), QStringLiteral("package-x-generic") } };
 }
-
-} // namespace
 
 const QList<ArchiveType> &types()
 {
@@ -285,6 +287,9 @@ HResult registerServer(const Location &where)
             return SELFREG_E_CLASS;
     const QString explore = loadString(IDS_VERB_EXPLORE);
     const QString extract = loadString(IDS_VERB_EXTRACT);
+    // From an installed prefix the package holds the entries and the MIME
+    // package; the classes-root records are written all the same.
+    const bool installed = xdg::isInstalledProgramFolder(where.programFolder);
     for (const TypeRow &r : rows()) {
         const QString cls = r.clsid.toRegistryString();
         const QString prog = QStringLiteral("VelunorArchive.") + QLatin1String(r.type.name);
@@ -317,11 +322,14 @@ HResult registerServer(const Location &where)
         for (const Row &row : list)
             if (!writeString(kClasses, row.key, row.name, row.data))
                 break; // the type's remaining rows are left out
-        xdg::writeDesktopEntry(desktopId(QLatin1String(r.type.extension)),
-            desktopEntryText(r.type, where, QStringLiteral("explore")));
+        if (!installed)
+            xdg::writeDesktopEntry(desktopId(QLatin1String(r.type.extension)),
+                desktopEntryText(r.type, where, QStringLiteral("explore")));
     }
-    xdg::writeDesktopEntry(compressDesktopId(), compressEntryText(where));
-    xdg::writeMimePackage(mimePackageName(), missingTypes());
+    if (!installed) {
+        xdg::writeDesktopEntry(compressDesktopId(), compressEntryText(where));
+        xdg::writeMimePackage(mimePackageName(), missingTypes());
+    }
     notifyAssociationsChanged();
     return S_OK;
 }

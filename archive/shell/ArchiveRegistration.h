@@ -17,6 +17,7 @@
 #include "platform/com/RegisterServer.h"
 #include "platform/core/HResult.h"
 #include "platform/core/Types.h"
+#include "platform/shell/XdgAssociations.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,10 +42,12 @@ QString progId(const QString &extension);
 QString desktopId(const QString &extension);
 // The entry that offers compression from "Open With".
 QString compressDesktopId();
-// The MIME package of the types the database lacks.
+// The MIME package of the types the database lacks, and those types.
 QString mimePackageName();
+QList<pf::shell::xdg::MimeTypeInfo> missingTypes();
 
-// The library's file and the folder of its programs (vrarchive, VrAViewer).
+// The library's file and the folder of its programs (vrarchive, VrAViewer);
+// an empty folder leaves the programs to the PATH.
 struct Location
 {
     QString library;

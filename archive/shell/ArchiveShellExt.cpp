@@ -21,6 +21,7 @@
 #include "archive/shell/ZipCommentPage.h"
 #include "archive/shell/ZipCompressPage.h"
 #include "archive/shell/ZipDecompressPage.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/registry/Registry.h"
@@ -157,8 +158,7 @@ CArchiveShellExt::CArchiveShellExt()
 
 CArchiveShellExt::~CArchiveShellExt()
 {
-    if (m_data)
-        m_data->Release();
+    m_data = nullptr;
     ArchiveModule::objectDestroyed();
 }
 
@@ -196,14 +196,10 @@ void CArchiveShellExt::takeFile(const QString &path, bool first, bool *allArchiv
 
 HResult CArchiveShellExt::Initialize(const u8 *folder, dnd::IDataObject *data, void *)
 {
-    if (m_data) {
-        m_data->Release();
-        m_data = nullptr;
-    }
+    m_data = nullptr;
     if (!data)
         return E_UNEXPECTED;
-    m_data = data;
-    m_data->AddRef();
+    m_data = pf::ComPtr<dnd::IDataObject>(data);
     m_files.clear();
     m_offerCompress = m_offerExtract = false;
     bool all = true;
@@ -436,10 +432,7 @@ HResult CArchiveShellExt::DragEnter(dnd::IDataObject *data, u32 keys, QPoint poi
         return E_INVALIDARG;
     m_dragAccepted = false;
     if (m_writableZip && data) {
-        if (m_data)
-            m_data->Release();
-        m_data = data;
-        m_data->AddRef();
+        m_data = pf::ComPtr<dnd::IDataObject>(data);
         m_dragAccepted = dnd::DataObjectHasFormat(dnd::cf::HDROP, data)
             || dnd::DataObjectHasFormat(
                 dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format")), data);
@@ -465,10 +458,7 @@ HResult CArchiveShellExt::DragOver(u32 keys, QPoint, u32 *effect)
 
 HResult CArchiveShellExt::DragLeave()
 {
-    if (m_data) {
-        m_data->Release();
-        m_data = nullptr;
-    }
+    m_data = nullptr;
     m_dragAccepted = false;
     m_keys = m_effect = 0;
     return E_FAIL;
@@ -508,7 +498,7 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     if (!chosen)
         return S_FALSE;
     int kind = 0;
-    const QList<QByteArray> sources = sourcesOf(data ? data : m_data, &kind);
+    const QList<QByteArray> sources = sourcesOf(data ? data : m_data.get(), &kind);
     if (sources.isEmpty())
         return S_OK;
     auto op = std::make_unique<CCompressOperation>();
@@ -604,7 +594,7 @@ bool CArchiveShellExt::CompressRun(const QString &targetDirectory, const QString
     bool selfExtracting, const QString &comment)
 {
     int kind = 0;
-    const QList<QByteArray> sources = sourcesOf(m_data, &kind);
+    const QList<QByteArray> sources = sourcesOf(m_data.get(), &kind);
     if (sources.isEmpty())
         return true;
     // The host (a file manager or vrarchive) waits for the job, so it runs
@@ -623,7 +613,7 @@ bool CArchiveShellExt::ExtractRun(const QString &destination, ALEntryList *list,
         QString archive;
         if (m_data) {
             int kind = 0;
-            const QList<QByteArray> files = sourcesOf(m_data, &kind);
+            const QList<QByteArray> files = sourcesOf(m_data.get(), &kind);
             if (!files.isEmpty())
                 archive = QFile::decodeName(files.first());
         }
@@ -650,7 +640,7 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     QString source = m_selectedPath;
     if (m_data) {
         int kind = 0;
-        const QList<QByteArray> files = sourcesOf(m_data, &kind);
+        const QList<QByteArray> files = sourcesOf(m_data.get(), &kind);
         if (!files.isEmpty())
             source = QFile::decodeName(files.first());
     }
@@ -750,11 +740,9 @@ extern "C" void UnZIPFile(QWidget *owner, void *, const char *commandLine, int)
             = QFileInfo(QFile::decodeName(QByteArray(commandLine).left(260))).absoluteFilePath();
         if (!QFileInfo(path).isFile())
             return;
-        auto *ext = new CArchiveShellExt;
-        ext->AddRef();
+        const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
         ext->setSelectedPath(path.left(259));
         ext->DecompressSheet(owner, 0);
-        ext->Release();
     } catch (const std::exception &) {
         // Nothing crosses the entry point.
     }

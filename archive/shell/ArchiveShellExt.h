@@ -10,6 +10,7 @@
 // run the operations in their progress dialogs; each routine answers
 // whether it ran.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/shell/IContextMenu.h"
@@ -109,7 +110,7 @@ private:
     QWidget *owner() const { return m_owner.data(); }
 
     QPointer<QWidget> m_owner;
-    pf::dnd::IDataObject *m_data = nullptr; // referenced
+    pf::ComPtr<pf::dnd::IDataObject> m_data;
     bool m_dragAccepted = false;
     QString m_dropPath;
     pf::u32 m_keys = 0;

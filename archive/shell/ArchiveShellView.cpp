@@ -55,7 +55,6 @@ CArchiveShellView::CArchiveShellView(CArchiveFolder *folder)
     , m_folder(folder)
 {
     ArchiveModule::objectCreated();
-    m_folder->AddRef();
     openViews().push_back(this);
 }
 
@@ -69,7 +68,7 @@ CArchiveShellView::~CArchiveShellView()
         delete m_window.data();
     auto &v = openViews();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    m_folder->Release();
+    m_folder = nullptr; // before the object counts as gone
     ArchiveModule::objectDestroyed();
 }
 
@@ -191,7 +190,7 @@ HResult CArchiveShellView::CreateViewWindow(
     auto *stack = new QStackedWidget(w);
     m_stack = stack;
     layout->addWidget(stack);
-    m_model = new ArchiveRowModel(m_folder, w);
+    m_model = new ArchiveRowModel(m_folder.get(), w);
     m_model->canEdit = [this] { return canEditLabels(); };
     m_model->rename = [this](int row, const QString &name) { renameRow(row, name); };
     auto *details = new QTreeView(stack);
@@ -354,7 +353,7 @@ void CArchiveShellView::SortItems()
         return;
     const i64 column = m_sortColumn;
     const bool desc = m_descending;
-    CArchiveFolder *f = m_folder;
+    CArchiveFolder *f = m_folder.get();
     m_model->sortBy([f, column, desc](const u8 *a, const u8 *b) {
         // Folders stay in front in both directions.
         const bool fa = ArchiveItem::isFolder(a);

@@ -122,7 +122,7 @@ public:
     int sortColumn() const { return m_sortColumn; }
     bool descending() const { return m_descending; }
     QWidget *window() const { return m_window.data(); }
-    CArchiveFolder *folder() const { return m_folder; }
+    CArchiveFolder *folder() const { return m_folder.get(); }
 
     // IArchiveDropSite: the drop target's questions while a drag is over the view.
     void DragOverItem(QPoint screen) override;
@@ -157,7 +157,7 @@ private:
     QAbstractItemView *activeView() const;
     std::vector<int> selectedRows() const;
 
-    CArchiveFolder *m_folder; // referenced
+    pf::ComPtr<CArchiveFolder> m_folder;
     pf::ComPtr<pf::shell::IShellBrowser> m_browser;
     pf::ComPtr<pf::shell::ICommDlgBrowser> m_dialogBrowser;
     QPointer<QWidget> m_window;
@@ -182,7 +182,7 @@ private:
     void AutoScroll(QPoint screen);
     void onClipboardChanged();
     friend void installArchiveDragStarter(QAbstractItemView *view, CArchiveShellView *owner);
-    CArchiveDropTarget *m_dropTarget = nullptr; // referenced
+    pf::ComPtr<CArchiveDropTarget> m_dropTarget;
     QWidget *m_dropWindow = nullptr;
     int m_dropItem = -1;
     QPoint m_lastDragPoint { -1, -1 };
@@ -191,5 +191,5 @@ private:
     bool m_inClipboardChain = false;
     const void *m_cutClipboard = nullptr;
     void selectAll(bool invert);
-    pf::shell::IContextMenu *selectionMenu();
+    pf::ComPtr<pf::shell::IContextMenu> selectionMenu();
 };

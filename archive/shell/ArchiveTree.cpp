@@ -36,6 +36,41 @@ QByteArray entryName(const ALEntry &entry)
 }
 } // namespace
 
+// The places of a folder's children by the hash of their case-folded
+// names: open addressing in a table at least twice the children's count,
+// four bytes a slot (place + 1; 0 is free).
+struct ArchiveChildIndex
+{
+    explicit ArchiveChildIndex(const std::vector<std::unique_ptr<ArchiveNode>> &children)
+    {
+        size_t size = 32;
+        while (size < children.size() * 2 + 1)
+            size *= 2;
+        table.assign(size, 0);
+        for (size_t i = 0; i < children.size(); ++i)
+            add(children[i]->name(), u32(i));
+    }
+    void add(QByteArrayView name, u32 place)
+    {
+        const size_t mask = table.size() - 1;
+        size_t at = NameHashNoCase(name) & mask;
+        while (table[at] != 0)
+            at = (at + 1) & mask;
+        table[at] = place + 1;
+    }
+    // Calls f with the place of every child whose name may equal name.
+    template <typename F> void forEach(QByteArrayView name, F f) const
+    {
+        const size_t mask = table.size() - 1;
+        for (size_t at = NameHashNoCase(name) & mask; table[at] != 0; at = (at + 1) & mask)
+            f(table[at] - 1);
+    }
+    std::vector<u32> table;
+};
+
+ArchiveNode::ArchiveNode() = default;
+ArchiveNode::~ArchiveNode() = default;
+
 bool ArchiveNode::isFolder() const
 {
     return m_item.isNull() || ArchiveItem::isFolder(m_item.data());
@@ -79,28 +114,24 @@ void CArchiveTree::clear()
 
 void CArchiveTree::indexAdd(ArchiveNode *parent, ArchiveNode *child)
 {
-    if (!parent->m_index && parent->m_children.size() > kIndexFrom) {
-        parent->m_index = std::make_unique<std::unordered_multimap<size_t, ArchiveNode *>>();
-        parent->m_index->reserve(parent->m_children.size() * 2);
-        for (const auto &c : parent->m_children)
-            parent->m_index->emplace(NameHashNoCase(c->name()), c.get());
-        return; // the child is in the list already
+    const size_t count = parent->m_children.size();
+    if (count <= kIndexFrom)
+        return;
+    ArchiveChildIndex *index = parent->m_index.get();
+    if (!index || count * 2 > index->table.size()) {
+        // Built anew from the children at twice the size: a folder of n
+        // members costs O(n) in all.
+        parent->m_index = std::make_unique<ArchiveChildIndex>(parent->m_children);
+        return;
     }
-    if (parent->m_index)
-        parent->m_index->emplace(NameHashNoCase(child->name()), child);
+    index->add(child->name(), u32(count - 1));
 }
 
-void CArchiveTree::indexRemove(ArchiveNode *parent, ArchiveNode *child)
+void CArchiveTree::indexRemove(ArchiveNode *parent, ArchiveNode *)
 {
-    if (!parent->m_index)
-        return;
-    auto range = parent->m_index->equal_range(NameHashNoCase(child->name()));
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == child) {
-            parent->m_index->erase(it);
-            return;
-        }
-    }
+    // Places after the child move down: the next addition builds the index
+    // again, lookups walk the children until then.
+    parent->m_index.reset();
 }
 
 ArchiveNode *CArchiveTree::AppendChild(ArchiveNode *parent, IdList item)
@@ -121,10 +152,12 @@ void CArchiveTree::ReplaceItem(ArchiveNode *node, IdList item)
 {
     if (!node || item.isNull() || !node->m_parent)
         return;
-    indexRemove(node->m_parent, node);
+    // The index holds places by the folded name: the same name (a folder
+    // entry for its made-up folder) keeps its slot.
+    const size_t oldHash = NameHashNoCase(node->name());
     node->m_item = std::move(item);
-    if (node->m_parent->m_index)
-        node->m_parent->m_index->emplace(NameHashNoCase(node->name()), node);
+    if (node->m_parent->m_index && NameHashNoCase(node->name()) != oldHash)
+        node->m_parent->m_index.reset();
 }
 
 int CArchiveTree::forgetNodes(ArchiveNode *node)
@@ -167,21 +200,14 @@ ArchiveNode *CArchiveTree::findChild(
             return false;
         return NamesEqualNoCase(c->name(), name);
     };
-    if (node->m_index) {
+    if (const ArchiveChildIndex *index = node->m_index.get()) {
         // The first in child order among the candidates.
-        ArchiveNode *best = nullptr;
-        auto range = node->m_index->equal_range(NameHashNoCase(name));
-        for (auto it = range.first; it != range.second; ++it)
-            if (fits(it->second) && (!best || it->second < best))
-                best = it->second;
-        if (!best)
-            return nullptr;
-        // Pointers do not give child order; with several candidates walk.
-        int hits = 0;
-        for (auto it = range.first; it != range.second; ++it)
-            hits += fits(it->second) ? 1 : 0;
-        if (hits == 1)
-            return best;
+        u32 best = u32(-1);
+        index->forEach(name, [&](u32 place) {
+            if (place < best && fits(node->m_children[place].get()))
+                best = place;
+        });
+        return best == u32(-1) ? nullptr : node->m_children[best].get();
     }
     for (const auto &c : node->m_children)
         if (fits(c.get()))
@@ -521,11 +547,8 @@ void CArchiveTree::DeleteMarked(bool marked, ArchiveNode *node)
     v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
     if (v.size() != before && node->m_index) {
         node->m_index.reset();
-        if (v.size() > kIndexFrom) {
-            node->m_index = std::make_unique<std::unordered_multimap<size_t, ArchiveNode *>>();
-            for (const auto &c : v)
-                node->m_index->emplace(NameHashNoCase(c->name()), c.get());
-        }
+        if (v.size() > kIndexFrom)
+            node->m_index = std::make_unique<ArchiveChildIndex>(v);
     }
 }
 

@@ -16,14 +16,19 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class ALEntry;
+struct ArchiveChildIndex;
 
 class ArchiveNode
 {
 public:
+    ArchiveNode();
+    ~ArchiveNode();
+    ArchiveNode(const ArchiveNode &) = delete;
+    ArchiveNode &operator=(const ArchiveNode &) = delete;
+
     ArchiveNode *parent() const { return m_parent; }
     const pf::u8 *item() const { return m_item.data(); }
     pf::u8 *mutableItem() { return const_cast<pf::u8 *>(m_item.data()); }
@@ -38,7 +43,7 @@ private:
     ArchiveNode *m_parent = nullptr;
     pf::shell::IdList m_item; // null for the root
     std::vector<std::unique_ptr<ArchiveNode>> m_children;
-    std::unique_ptr<std::unordered_multimap<size_t, ArchiveNode *>> m_index;
+    std::unique_ptr<ArchiveChildIndex> m_index;
 };
 
 class CArchiveTree

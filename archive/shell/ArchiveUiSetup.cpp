@@ -15,6 +15,7 @@
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DuplicateEntryDialog.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/MessageBox.h"
@@ -113,22 +114,10 @@ struct Install
         };
         h.makeView = [](CArchiveFolder *folder, const Guid &iid, void **out) -> HResult {
             registerPictures();
-            auto *view = new (std::nothrow) CArchiveShellView(folder);
-            if (!view)
-                return E_OUTOFMEMORY;
-            view->AddRef();
-            const HResult r = view->QueryInterface(iid, out);
-            view->Release();
-            return r;
+            return pf::answerNewObject(new (std::nothrow) CArchiveShellView(folder), iid, out);
         };
         h.makeShellExt = [](const Guid &iid, void **out) -> HResult {
-            auto *ext = new (std::nothrow) CArchiveShellExt();
-            if (!ext)
-                return E_OUTOFMEMORY;
-            ext->AddRef();
-            const HResult r = ext->QueryInterface(iid, out);
-            ext->Release();
-            return r;
+            return pf::answerNewObject(new (std::nothrow) CArchiveShellExt(), iid, out);
         };
         h.extractSheet = [](QWidget *owner, const QString &archivePath, ALEntryList &list, bool spanned,
                              int type, QString *target, QString *password) {
@@ -182,13 +171,7 @@ struct Install
         };
         h.makeItemIcon = [](const QString &name, int kind, const Guid &iid, void **out) -> HResult {
             registerPictures();
-            auto *icon = new (std::nothrow) CArchiveItemIcon(name, kind);
-            if (!icon)
-                return E_OUTOFMEMORY;
-            icon->AddRef();
-            const HResult r = icon->QueryInterface(iid, out);
-            icon->Release();
-            return r;
+            return pf::answerNewObject(new (std::nothrow) CArchiveItemIcon(name, kind), iid, out);
         };
     }
     ~Install() { archiveUiHooks() = ArchiveUiHooks(); }

@@ -11,6 +11,7 @@
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/ArchiveUiHooks.h"
+#include "platform/com/ComPtr.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/IContextMenu.h"
@@ -253,12 +254,11 @@ QString CArchiveShellView::HelpText(u32 id, bool tooltip)
     if (id >= cmd::MENU_FIRST && id <= cmd::MENU_LAST) {
         if (tooltip)
             return {};
-        IContextMenu *menu = selectionMenu();
+        const auto menu = selectionMenu();
         if (!menu)
             return {};
         QByteArray text;
         menu->GetCommandString(id - cmd::MENU_FIRST, gcs::HELPTEXTA, &text);
-        menu->Release();
         return QString::fromUtf8(text);
     }
     if (id >= cmd::SORT_FIRST && id <= cmd::SORT_LAST) {
@@ -275,7 +275,7 @@ QString CArchiveShellView::HelpText(u32 id, bool tooltip)
     return {};
 }
 
-IContextMenu *CArchiveShellView::selectionMenu()
+pf::ComPtr<IContextMenu> CArchiveShellView::selectionMenu()
 {
     std::vector<const u8 *> lists;
     const int focused = focusedSelectedRow();
@@ -290,13 +290,10 @@ IContextMenu *CArchiveShellView::selectionMenu()
     if (failed(m_folder->GetUIObjectOf(m_window, u32(lists.size()), lists.data(), IID_IContextMenu, &out))
         || !out)
         return nullptr;
-    auto *menu = static_cast<IContextMenu *>(out);
-    void *raw = nullptr;
-    if (succeeded(menu->QueryInterface(IID_IContextMenu, &raw)) && raw) {
-        static_cast<IContextMenu *>(raw)->Release();
-        if (m_browser)
-            static_cast<CArchiveItemMenu *>(static_cast<IContextMenu2 *>(menu))->SetBrowser(m_browser.get());
-    }
+    auto menu = pf::ComPtr<IContextMenu>::adopt(static_cast<IContextMenu *>(out));
+    if (menu.queryInterface<IContextMenu>(IID_IContextMenu) && m_browser)
+        static_cast<CArchiveItemMenu *>(static_cast<IContextMenu2 *>(menu.get()))
+            ->SetBrowser(m_browser.get());
     return menu;
 }
 
@@ -319,7 +316,7 @@ void CArchiveShellView::NewFolder()
     if (!doc || doc->state() == CArchiveDocument::Duplicates || !MayChange())
         return;
     const QString name = archiveUiHooks().askNewFolderName
-        ? archiveUiHooks().askNewFolderName(m_window, m_folder)
+        ? archiveUiHooks().askNewFolderName(m_window, m_folder.get())
         : QString();
     if (!name.isEmpty())
         m_folder->NewFolder(m_window, name);
@@ -343,14 +340,12 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
     case cmd::DELETE_:
     case cmd::CUT:
     case cmd::COPY: {
-        IContextMenu *own = menu ? nullptr : selectionMenu();
+        const auto own = menu ? nullptr : selectionMenu();
         const u32 offset = id == cmd::DELETE_ ? 17 : id == cmd::CUT ? 24 : 25;
         if (menu || own)
-            invoke(menu ? menu : own, offset);
+            invoke(menu ? menu : own.get(), offset);
         else
             ui::messageBeep(0);
-        if (own)
-            own->Release();
         return;
     }
     case cmd::RENAME:
@@ -361,14 +356,12 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
         return;
     case cmd::FOLDER_PROPERTIES:
     case cmd::PROPERTIES: {
-        IContextMenu *own = menu ? nullptr : selectionMenu();
-        IContextMenu *m = menu ? menu : own;
+        const auto own = menu ? nullptr : selectionMenu();
+        IContextMenu *m = menu ? menu : own.get();
         if (m && focusedSelectedRow() >= 0)
             invoke(m, 19);
         else
-            ShowArchiveFolderProperties(m_window, m_folder);
-        if (own)
-            own->Release();
+            ShowArchiveFolderProperties(m_window, m_folder.get());
         return;
     }
     case cmd::PASTE:
@@ -480,7 +473,7 @@ void CArchiveShellView::ShowContextMenu(const QPoint *point, bool defaultOnly)
     if (!rows.empty() && m_errorItem)
         return;
     std::unique_ptr<ui::Menu> menu;
-    IContextMenu *object = nullptr;
+    pf::ComPtr<IContextMenu> object;
     if (rows.empty()) {
         if (defaultOnly)
             return;
@@ -511,9 +504,7 @@ void CArchiveShellView::ShowContextMenu(const QPoint *point, bool defaultOnly)
         && m_dialogBrowser->OnDefaultCommand(this) == S_OK)
         chosen = 0;
     if (chosen != 0)
-        OnCommand(object, chosen);
-    if (object)
-        object->Release();
+        OnCommand(object.get(), chosen);
 }
 
 HResult CArchiveShellView::execCommand(u32 id)
@@ -522,15 +513,13 @@ HResult CArchiveShellView::execCommand(u32 id)
     // stay commands, so a host's View menu reaches the view modes.
     const bool ownCommand = id >= 28689 && id <= 29952;
     if (id >= viewcmd::FIRST_ITEM_VERB && id <= viewcmd::LAST_ITEM_VERB && !ownCommand) {
-        IContextMenu *menu = selectionMenu();
+        const auto menu = selectionMenu();
         if (!menu)
             return S_FALSE;
         CmInvokeCommandInfo info;
         info.owner = m_window;
         info.verbOffset = id - viewcmd::FIRST_ITEM_VERB;
-        const HResult rc = menu->InvokeCommand(info);
-        menu->Release();
-        return rc;
+        return menu->InvokeCommand(info);
     }
     if (!isCommandEnabled(id))
         return (id >= 28689 && id <= 29952) || (id >= cmd::SORT_FIRST && id <= cmd::SORT_LAST) ? S_FALSE

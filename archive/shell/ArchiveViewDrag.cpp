@@ -9,6 +9,7 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ShellIids.h"
@@ -126,17 +127,17 @@ void CArchiveShellView::RegisterDropTarget()
     void *raw = nullptr;
     if (failed(m_folder->CreateViewObject(m_window, dnd::IID_IDropTarget, &raw)) || !raw)
         return;
-    m_dropTarget = static_cast<CArchiveDropTarget *>(static_cast<dnd::IDropTarget *>(raw));
+    m_dropTarget = pf::ComPtr<CArchiveDropTarget>::adopt(
+        static_cast<CArchiveDropTarget *>(static_cast<dnd::IDropTarget *>(raw)));
     CArchiveDocument *doc = m_folder->document();
     const QString path = doc ? doc->path() : QString();
     if (path.right(4).compare(QLatin1String(".zip"), Qt::CaseInsensitive) == 0
-        && dnd::RegisterDragDrop(m_window, m_dropTarget) == S_OK) {
+        && dnd::RegisterDragDrop(m_window, m_dropTarget.get()) == S_OK) {
         m_dropWindow = m_window;
         SetArchiveDropSite(m_window, this);
         return;
     }
     m_dropWindow = nullptr;
-    m_dropTarget->Release();
     m_dropTarget = nullptr;
 }
 
@@ -147,10 +148,7 @@ void CArchiveShellView::RevokeDropTarget()
         dnd::RevokeDragDrop(m_dropWindow);
         m_dropWindow = nullptr;
     }
-    if (m_dropTarget) {
-        m_dropTarget->Release();
-        m_dropTarget = nullptr;
-    }
+    m_dropTarget = nullptr;
 }
 
 bool CArchiveShellView::OverList(QPoint screen) const
@@ -251,12 +249,12 @@ HResult CArchiveShellView::DropOnItem(QPoint screen)
         EndDropHighlight();
         return failed(rc) ? rc : E_FAIL;
     }
-    auto *sub = static_cast<IShellFolder *>(raw);
+    const auto sub = pf::ComPtr<IShellFolder>::adopt(static_cast<IShellFolder *>(raw));
     void *t = nullptr;
     QAbstractItemView *v = activeView();
     rc = sub->CreateViewObject(v ? v->viewport() : m_window.data(), dnd::IID_IDropTarget, &t);
     if (succeeded(rc) && t) {
-        auto *target = static_cast<dnd::IDropTarget *>(t);
+        const auto target = pf::ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(t));
         u32 effect = m_dropTarget->lastEffect();
         const u32 keys = m_dropTarget->keyState();
         dnd::IDataObject *data = m_dropTarget->dragData();
@@ -264,9 +262,7 @@ HResult CArchiveShellView::DropOnItem(QPoint screen)
             effect = m_dropTarget->lastEffect();
             target->Drop(data, keys, screen, &effect);
         }
-        target->Release();
     }
-    sub->Release();
     EndDropHighlight();
     return E_PENDING;
 }
@@ -292,14 +288,12 @@ void CArchiveShellView::BeginDrag()
     if (failed(m_folder->GetUIObjectOf(m_window, u32(lists.size()), lists.data(), dnd::IID_IDataObject, &raw))
         || !raw)
         return;
-    auto *data = static_cast<dnd::IDataObject *>(raw);
-    auto *source = new CArchiveDropSource();
+    const auto data = pf::ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(raw));
+    const auto source = pf::ComPtr<CArchiveDropSource>::adopt(new CArchiveDropSource());
     u32 effect = 0;
     QAbstractItemView *v = activeView();
-    dnd::DoDragDrop(data, source, allowed, &effect, v ? v->viewport() : m_window.data());
+    dnd::DoDragDrop(data.get(), source.get(), allowed, &effect, v ? v->viewport() : m_window.data());
     // The target does the work; a move out is finished by its operation.
-    source->Release();
-    data->Release();
 }
 
 void CArchiveShellView::EnterClipboardChain()

@@ -8,9 +8,11 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IShellBrowser.h"
-#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/StubShellBrowser.h"
+
+#include "bench/support/ProcStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,16 +28,6 @@ using namespace pf;
 using namespace pf::shell;
 
 namespace {
-long statusKb(const char *field)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return 0;
-}
-
 // Bytes the heap holds in use. The resident size alone overstates what an
 // open archive keeps: the engine's directory list is freed after the tree is
 // built, but the allocator keeps those pages for later use.
@@ -97,7 +89,7 @@ int main(int argc, char **argv)
     // Linked statically, the view half does not install itself.
     InstallArchiveUi();
     const double unzipSeconds = argc > 2 ? std::atof(argv[2]) : 0;
-    const long before = statusKb("VmRSS:");
+    const long before = bench::statusKb("VmRSS:");
     const long heapBefore = heapInUse();
     QElapsedTimer t;
     t.start();
@@ -111,17 +103,18 @@ int main(int argc, char **argv)
     Walk w;
     walk(root, IdList::empty(), w);
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    const long settled = statusKb("VmRSS:");
+    const long settled = bench::statusKb("VmRSS:");
     const long heapSettled = heapInUse();
-    const long peak = statusKb("VmHWM:");
+    const long peak = bench::statusKb("VmHWM:");
     std::printf("folder: %ld members, %ld folders, %.3f s", w.members, w.folders, seconds);
     if (unzipSeconds > 0)
         std::printf(" (unzip -l %.3f s, ratio %.2f, target at most 3)", unzipSeconds, seconds / unzipSeconds);
     const double perMember = w.members ? 1.0 / double(w.members) : 0.0;
     std::printf(
         "\nmemory: settled %.1f bytes per member in use (target at most 256), resident %.1f bytes per "
-        "member, peak %ld KB\n",
-        double(heapSettled - heapBefore) * perMember, double(settled - before) * 1024.0 * perMember, peak);
+        "member, peak %ld KB (%ld KB at start)\n",
+        double(heapSettled - heapBefore) * perMember, double(settled - before) * 1024.0 * perMember, peak,
+        before);
 
     // The largest folder in a view.
     void *sub = nullptr;

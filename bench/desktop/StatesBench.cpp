@@ -1,11 +1,13 @@
 // The states on a real desktop (offscreen): 30 cabinets of 30 drawers of 10
-// sections, the bars the program makes. Times a history push (a whole
+// sections, the program's bars with user toolbars added up to 20. Times a history push (a whole
 // capture), EqualsLiveDesktop, the State Manager's part with 128 states
 // stored and read, and records 10,000 selections, reporting the history's
 // length and the memory after 1,000 and after 10,000.
 //   bin/states_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchSections.h"
+#include "bench/support/BenchTiming.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -17,8 +19,10 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/bars/ToolBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,44 +35,6 @@
 #include <vector>
 
 namespace {
-
-CGuid newGuid()
-{
-    CGuid g;
-    g.Init(1);
-    return g;
-}
-
-void addCabinet(CZRO_CabinetManager *cabinets, int number)
-{
-    auto *cabinet = new CZRO_Cabinet;
-    cabinet->setObjectGuid(newGuid());
-    cabinet->SetName(QStringLiteral("Cabinet %1").arg(number), true);
-    cabinets->AddChild(cabinet, INSERT_LAST);
-    for (int d = 0; d < 30; ++d) {
-        auto *drawer = new CZRO_Drawer(cabinet);
-        drawer->setObjectGuid(newGuid());
-        drawer->SetName(QStringLiteral("Drawer %1").arg(d + 1), true);
-        for (int s = 0; s < 10; ++s) {
-            auto *section = new CZRO_Section(drawer);
-            section->setObjectGuid(newGuid());
-            section->SetName(QStringLiteral("Section %1-%2").arg(d + 1).arg(s + 1), true);
-        }
-    }
-}
-
-double medianMs(const std::function<void()> &run, int repeats)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 long residentKb()
 {
@@ -94,10 +60,23 @@ int main(int argc, char **argv)
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);
     for (int c = 0; c < 30; ++c)
-        addCabinet(cabinets, c + 1);
+        bench::addCabinet(cabinets, c + 1, 30, 10);
     frame.resize(1200, 900);
     frame.show();
     dm->ShowPanels();
+    // The program's bars are made once the frame shows.
+    QApplication::processEvents();
+    // Twenty toolbars: the program's own and user toolbars for the rest, one
+    // of them hidden so that the visibility list holds both kinds.
+    CZRO_ToolbarManager *toolbars = dm->toolbarManager();
+    int barCount = 0;
+    for (pf::ui::ToolBar *bar : toolbars->bars())
+        barCount += bar && bar->controlId() != CZRO_ToolbarManager::idMenuBar ? 1 : 0;
+    for (int n = 1; barCount < 20; ++n, ++barCount)
+        if (pf::ui::ToolBar *bar = toolbars->CreateUserToolBar(QStringLiteral("Bench Bar %1").arg(n)); !bar)
+            break;
+        else if (n == 1)
+            toolbars->setBarVisible(bar, false);
     QApplication::processEvents();
 
     // The program's bars and their dock block, as the frame gives them.
@@ -108,16 +87,25 @@ int main(int argc, char **argv)
     CZRO_StateHistory *history = dm->stateHistory();
     history->ResetEventFlags();
     history->SetMaxEntries(50);
-    const double push = medianMs([&] { history->PushCurrentState(); }, repeats);
+    const double push = bench::medianMs([&] { history->PushCurrentState(); }, repeats);
     if (!history->entries().front().state->Capture()) {
         std::printf("the desktop cannot be captured\n");
         return 1;
     }
+    std::printf("toolbars: %d (%zu with the menu bar)\n", barCount, toolbars->bars().size());
     std::printf("history push (whole capture): median %.3f ms (target under 5 ms)\n", push);
 
     CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
-    state->options().main[stateoption::toolbarVisibility] = 1;
-    const double equals = medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
+    // Every component, the bars' dock layout among them.
+    for (pf::i32 &m : state->options().main)
+        m = 1;
+    for (PanelStateOptions &p : state->options().panel)
+        p.SetAll();
+    const double capture = bench::medianMs([&] { state->Capture(); }, repeats);
+    std::printf("a state of every component captured: median %.3f ms (%zu bars listed, %lld layout bytes)\n",
+        capture, state->snapshot().toolbars.size(),
+        static_cast<long long>(state->snapshot().toolbarLayout.size()));
+    const double equals = bench::medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
     std::printf("EqualsLiveDesktop: median %.3f ms (target under 5 ms)\n", equals);
 
     history->Clear(false);
@@ -136,7 +124,7 @@ int main(int argc, char **argv)
     while (states->stateCount() < CZRO_StateManager::maxStates)
         states->NewState(INSERT_LAST, nullptr);
     QByteArray stored;
-    const double save = medianMs(
+    const double save = bench::medianMs(
         [&] {
             pf::MemFile f;
             pf::Archive ar(&f, pf::Archive::store);
@@ -145,7 +133,7 @@ int main(int argc, char **argv)
             stored = f.Detach();
         },
         std::max(3, repeats / 5));
-    const double load = medianMs(
+    const double load = bench::medianMs(
         [&] {
             CZRO_StateManager back;
             pf::MemFile f;

@@ -1,10 +1,11 @@
 #pragma once
-// The best time of several runs of a step, in milliseconds.
+// The best or the median time of several runs of a step, in milliseconds.
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -18,6 +19,20 @@ inline double bestMs(const std::function<void()> &run, int repeats = 5)
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// The median of several runs, in milliseconds.
+inline double medianMs(const std::function<void()> &run, int repeats)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
 }
 
 } // namespace bench

@@ -37,6 +37,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/FilterPages.h"
+#include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -49,6 +51,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -57,11 +60,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +75,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 
 #include <csignal>
 #include <fcntl.h>
@@ -163,6 +169,9 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
+    // Without the library the panels show no previews; the system check says why.
+    if (m_viewLibrary.load(u"VrView.dll"))
+        m_getPreviewerInstance = m_viewLibrary.function<GetPreviewerInstanceFunction>("GetPreviewerInstance");
     // Over the splash, the progress window or the main window, as the
     // program's own messages are.
     m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
@@ -183,9 +192,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterExchangePages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
+    RegisterOptionPages(prompts());
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object))
+            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
+                && !dynamic_cast<COptionNode *>(object))
                 return std::unique_ptr<CObjectEditor>();
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);
@@ -233,6 +244,9 @@ CDesktopApp::~CDesktopApp()
         CloseDesktop(true);
     delete m_pMainFrame.data();
     if (g_app == this) {
+        // The registry the namespace was handed may end with the program.
+        if (pf::shell::registry() == &Registry::program())
+            pf::shell::setRegistry(nullptr);
         g_app = nullptr;
         contentServices().modalScope = {};
         contentServices().saveIfModified = {};
@@ -289,6 +303,25 @@ std::unique_ptr<QSocketNotifier> watchEndSignals()
 
 int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
+    // "--help" and a switch the program does not know end here, before any
+    // window, settings or file is touched.
+    {
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given << QString::fromLocal8Bit(argv[i]);
+        QString unknown;
+        switch (CDesktopCommandLine::checkArguments(given, &unknown)) {
+        case CDesktopCommandLine::Check::Help:
+            std::fputs(CDesktopCommandLine::usage().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CDesktopCommandLine::Check::Unknown:
+            std::fprintf(stderr, "vrdesktop: unknown switch \"%s\"\n%s", unknown.toLocal8Bit().constData(),
+                CDesktopCommandLine::usage().toLocal8Bit().constData());
+            return 2;
+        case CDesktopCommandLine::Check::Start:
+            break;
+        }
+    }
     QApplication qapp(argc, argv);
     const std::unique_ptr<QSocketNotifier> endSignals = watchEndSignals();
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
@@ -438,6 +471,8 @@ bool CDesktopApp::startInstance()
     // told where the old one is (shown once the start can show messages).
     Registry::program().setDamageHandler(
         [this](const QString &message) { m_settingsDamage.append(message); });
+    // The namespace lists the folders the program's libraries register.
+    pf::shell::setRegistry(&Registry::program());
     // Folders the archive engine makes are announced like the program's own.
     Path_SetFolderCreatedHook([](const char *path) {
         pf::shell::ChangeBus::instance().notifyPaths(
@@ -1004,6 +1039,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
                 skip = true;
         }
     }
+    const bool cleanup = m_document->PrepareCloseCleanup();
     if (m_pMainFrame)
         m_pMainFrame->hide();
     bool created = false;
@@ -1024,6 +1060,11 @@ bool CDesktopApp::PrepareToClose(bool forced)
                 m_pMainFrame->show();
             return false;
         }
+    }
+    if (cleanup) {
+        if (m_pMonitor)
+            m_pMonitor->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+        m_document->RunCloseCleanup(m_pMonitor);
     }
     destroyMonitor(created);
     m_bCloseConfirmed = true;

@@ -22,9 +22,11 @@
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/wizard/StartWizard.h"
+#include "platform/com/Module.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
 #include "strings/VrDesktop.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -285,6 +287,11 @@ private:
     void askDefaultBrowser();
     void bringMainFrameForward();
 
+    // The previewer library, loaded at construction (its class registers
+    // with it) and kept until every previewer of the desktop is gone: first
+    // of the members, so the last to go.
+    pf::Module m_viewLibrary;
+    GetPreviewerInstanceFunction m_getPreviewerInstance = nullptr;
     CDesktopCommandLine m_commandLine;
     CSystemIntegration m_integration;
     CPortableEnvironment m_portable;

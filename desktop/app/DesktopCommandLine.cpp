@@ -48,6 +48,77 @@ QString CDesktopCommandLine::joinArguments(const QStringList &arguments)
     return parts.join(QLatin1Char(' '));
 }
 
+CDesktopCommandLine::Check CDesktopCommandLine::checkArguments(const QStringList &arguments, QString *unknown)
+{
+    bool valueNext = false;
+    for (const QString &a : arguments) {
+        if (valueNext) {
+            // The path of -u, -c or -i given as the next argument.
+            valueNext = false;
+            continue;
+        }
+        if (!a.startsWith(QLatin1Char('-')))
+            continue;
+        QString word = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (word == QLatin1String("help") || word == QLatin1String("h") || word == QLatin1String("?"))
+            return Check::Help;
+        // The options Qt itself takes (a session manager's restart passes
+        // "-session ID"); those of the first list have a value.
+        static const QStringList qtWithValue { QStringLiteral("platform"),
+            QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+            QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),
+            QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("session"),
+            QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("name"),
+            QStringLiteral("title"), QStringLiteral("visual") };
+        static const QStringList qtFlags { QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+            QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync") };
+        if (qtWithValue.contains(word) || qtFlags.contains(word)) {
+            valueNext = qtWithValue.contains(word);
+            continue;
+        }
+        const QChar letter = word.isEmpty() ? QChar() : word.at(0).toLower();
+        const QString value = word.mid(1);
+        bool known = false;
+        switch (letter.unicode()) {
+        case 'a':
+            known = value == QLatin1String("0") || value == QLatin1String("1");
+            break;
+        case 'm':
+            known = value.isEmpty();
+            break;
+        case 'r':
+            known = value == QLatin1String("c") || value == QLatin1String("f");
+            break;
+        case 'u':
+        case 'c':
+        case 'i':
+            known = true;
+            valueNext = value.isEmpty();
+            break;
+        default:
+            break;
+        }
+        if (!known) {
+            if (unknown)
+                *unknown = a;
+            return Check::Unknown;
+        }
+    }
+    return Check::Start;
+}
+
+QString CDesktopCommandLine::usage()
+{
+    return QStringLiteral("Usage: vrdesktop [switches] [desktop file]\n"
+                          "  -a0, -a1       start without or with the automatic start\n"
+                          "  -m             portable mode: settings beside the program\n"
+                          "  -rc, -rf       keep cookies or favourites beside the program\n"
+                          "  -u FOLDER      settings from FOLDER/<user name>.ini\n"
+                          "  -c FOLDER      settings from FOLDER/<computer name>.ini\n"
+                          "  -i FILE        settings from FILE\n"
+                          "  --help         show this text and end\n");
+}
+
 void CDesktopCommandLine::clear()
 {
     m_fileArgument.clear();

@@ -44,6 +44,14 @@ public:
     // blank are quoted, as a Windows shell hands them over.
     static QString joinArguments(const QStringList &arguments);
 
+    // Before anything starts: Help for "--help" (and "-h", "-?"), Unknown
+    // for an argument that begins with '-' and is none of the switches
+    // (*unknown names it), else Start.
+    enum class Check { Start, Help, Unknown };
+    static Check checkArguments(const QStringList &arguments, QString *unknown = nullptr);
+    // The switches the program takes, as "--help" prints them.
+    static QString usage();
+
 private:
     void iniFolderSwitch(
         const QString &argument, const QString &name, int noNameId, int missingId, int notFolderId);

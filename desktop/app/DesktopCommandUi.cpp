@@ -6,7 +6,9 @@
 
 #include "desktop/app/DesktopCommandUi.h"
 
+#include "desktop/app/BrowserTraces.h"
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/ShellMenuHost.h"
@@ -25,6 +27,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/states/ui/DlgCleanupSystem.h"
 #include "desktop/states/ui/StateUi.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
@@ -33,15 +36,18 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/web/MailLinks.h"
+#include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
+#include "platform/registry/Profile.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>
@@ -347,12 +353,54 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             return 2;
         }
     };
+    hooks.defaultBrowserState = [](pf::u32 mask) {
+        return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));
+    };
+    hooks.registerDefaultBrowser = [](pf::u32 word, pf::u32 changed) {
+        DefaultBrowser(pf::Profile::program()).SetDefaultBrowser(word, changed, QString());
+    };
+    hooks.desktopProtected = [app] { return app && app->session().password().hasPassword; };
+    hooks.setDesktopPassword = [app](const QString &password) {
+        if (!app)
+            return;
+        DesktopPasswordState &p = app->session().password();
+        p.password = password;
+        p.hasPassword = !password.isEmpty();
+        p.recordDue = true;
+    };
+    hooks.autosave = [app] {
+        return app ? std::pair { app->session().autosaveMode(), app->session().autosaveMinutes() }
+                   : std::pair { 0, 10 };
+    };
+    hooks.setAutosave = [app](int mode, int minutes) {
+        if (app)
+            app->session().SetAutosave(mode, minutes);
+    };
     InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));
     // One user interface of the states for the program; it follows the frame.
     static CStateUi stateUi;
     stateUi.setOwner(frame);
     manager->setStateUi(&stateUi);
+    // The Internet cleanup: the web profile's traces, "Cleanup System" over
+    // the frame and the "Internet Cleanup" window of a run.
+    static std::unique_ptr<CBrowserTraces> traces;
+    static std::unique_ptr<CCleanupUi> cleanupUi;
+    traces = std::make_unique<CBrowserTraces>([manager] {
+        if (CUrlHistoryDropDown *typed = manager->urlHistory())
+            typed->Load();
+    });
+    cleanupUi = std::make_unique<CCleanupUi>(frame);
+    manager->setCleanupHost({ traces.get(), cleanupUi.get(), [frame]() -> std::unique_ptr<CProgressSink> {
+                                 auto window = std::make_unique<CDlgProgress>(frame, nullptr, false);
+                                 window->setObjectName(QStringLiteral("423"));
+                                 window->setWindowTitle(pf::loadString(IDS_INTERNET_CLEANUP));
+                                 window->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+                                 // It repaints between the steps.
+                                 window->SetYield(true);
+                                 window->show();
+                                 return window;
+                             } });
     // Their messages over the active window.
     static pf::ui::MessageBoxPrompts statePrompts(pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
     manager->setStatePrompts(&statePrompts);

@@ -5,11 +5,13 @@
 #include "desktop/app/DesktopApp.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/IDesktopDocument.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/import/ZR_LinksImportContext.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Module.h"
 #include "platform/ui/StringTable.h"
 #include "strings/LinksImport.h"
@@ -53,11 +55,15 @@ int CDesktopApp::IntegrateLinksData(const QString &path)
         const bool current = (u32(container->major()) << 16 | u32(container->minor())) >= 0x10005;
         if (current && hasDataStream(container.get()))
             return 0;
-        // Until the links library is installed beside the program there is
-        // nothing to convert with: the file opens as it is.
+        // Only a links library that runs inside the desktop (its root in
+        // the namespace) has its tree in the file; a library named by the
+        // environment converts whenever it is there.
         const QString library
             = m_env.linksLibrary.isEmpty() ? QStringLiteral("VrLink.dll") : m_env.linksLibrary;
-        if (!QFileInfo(Module::programFolder() + QLatin1Char('/') + Module::fileNameFor(library)).isFile()) {
+        const bool inside = m_env.linksLibrary.isEmpty()
+            ? m_document && m_document->HasLinksLibrary()
+            : QFileInfo(Module::programFolder() + QLatin1Char('/') + Module::fileNameFor(library)).isFile();
+        if (!inside) {
             qCInfo(lcDesktopApp, "%s has no links data; the links library is not installed",
                 qUtf8Printable(path));
             return 0;
@@ -82,11 +88,9 @@ int CDesktopApp::IntegrateLinksData(const QString &path)
                 splash->setVisible(show);
         };
         m_session.enter();
-        auto *context = new CZR_LinksImportContext(std::move(application));
+        const pf::ComPtr<CZR_LinksImportContext> context(new CZR_LinksImportContext(std::move(application)));
         context->m_strLibrary = library;
-        context->AddRef();
         int result = context->RunWizard(container.get(), isPortableMode());
-        context->Release();
         m_session.leave();
         if (result == 0) {
             const HResult written = container->Commit(0);

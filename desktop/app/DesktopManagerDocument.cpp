@@ -9,7 +9,10 @@
 #include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/manager/PreviewerManager.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/PaneDragLoop.h"
 
@@ -28,9 +31,12 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/IDesktopSectionService.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -41,6 +47,8 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/bars/ToolBar.h"
 
@@ -115,7 +123,48 @@ public:
             *out = static_cast<IPathResolver *>(GetPathResolver(true));
             return *out ? pf::S_OK : pf::E_NOINTERFACE;
         }
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        // The libraries inside the desktop tell the user through its channel.
+        if (iid == pf::IID_IUserPrompts) {
+            *out = manager ? &manager->prompts() : nullptr;
+            return *out ? pf::S_OK : pf::E_NOINTERFACE;
+        }
+        if (iid == IID_IDesktopSectionService) {
+            CZRO_CabinetManager *cabinets = manager ? manager->GetCabinetManager() : nullptr;
+            const pf::HResult r = cabinets ? cabinets->QueryInterface(iid, out) : pf::E_NOINTERFACE;
+            return pf::failed(r) ? pf::E_NOINTERFACE : r;
+        }
+        if (iid == IID_ILinkLibraryHost) {
+            pf::IUnknown *host = nullptr;
+            const pf::HResult r = CreateLinkLibraryHost(nullptr, &host);
+            *out = host;
+            return r;
+        }
         return pf::E_NOINTERFACE;
+    }
+    pf::HResult CreateLinkLibraryHost(pf::IStorage *root, pf::IUnknown **out) override
+    {
+        *out = nullptr;
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        IPanelCommandHost *commands = manager ? manager->commandHost() : nullptr;
+        const CZR_LinkLibraryHost::Application *application
+            = commands ? commands->linkLibraryApplication() : nullptr;
+        // Without a desktop open in the program only a given storage can be
+        // written; a desktop not yet saved has a host without storage.
+        if (!root && (!application || !manager->application()))
+            return pf::E_NOINTERFACE;
+        auto *host = new (std::nothrow) CZR_LinkLibraryHost(application);
+        if (!host)
+            return pf::E_NOINTERFACE;
+        if (root)
+            host->SetStorage(root);
+        void *library = nullptr;
+        if (pf::failed(host->QueryInterface(IID_ILinkLibraryHost, &library))) {
+            delete host;
+            return pf::E_NOINTERFACE;
+        }
+        *out = static_cast<ILinkLibraryHost *>(library);
+        return pf::S_OK;
     }
     pf::HResult ForwardNewWindow(bool firstPanel, pf::IUnknown **out, pf::u32 *flags) override
     {
@@ -153,6 +202,18 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
+    // The links library inside the desktop, as far as the engine attached it.
+    m_manager->setLinksLibraryHooks({ [this]() -> pf::ComPtr<ILinkItemAccess> {
+                                         const pf::ComPtr<ILinkFolder> root
+                                             = m_engine && m_engine->linksAttached()
+                                             ? m_engine->LinksRootFolder()
+                                             : pf::ComPtr<ILinkFolder>();
+                                         pf::ComPtr<ILinkItemAccess> access;
+                                         if (root)
+                                             root.queryInterface(IID_ILinkItemAccess, access);
+                                         return access;
+                                     },
+        [this] { return m_engine && m_engine->LinksDataModified(); } });
     // Drags out of the panes: the Desktop Manager's feedback over this frame.
     if (frame) {
         m_paneDrags = std::make_unique<CPaneDragLoop>(frame);
@@ -204,6 +265,24 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
+    engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
+                                   if (!m_manager)
+                                       return pf::E_FAIL;
+                                   pf::ComPtr<IPreviewer> made
+                                       = m_manager->previewerManager().CreatePreviewer(window, {}, nullptr);
+                                   if (!made)
+                                       return pf::E_FAIL;
+                                   previewer_ops::SetDefaultViewers(made.get());
+                                   *out = made.get();
+                                   made->AddRef();
+                                   return pf::S_OK;
+                               },
+        [this](pf::IUnknown *object) {
+            void *p = nullptr;
+            if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
+                m_manager->previewerManager().RetirePreviewer(
+                    pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
+        } });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
     InstallPanelTrees();
@@ -215,6 +294,8 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     }
     m_engine = std::move(engine);
     InstallDialogFolderPicker(m_engine.get());
+    // The sections reach the links library's root through the engine's client.
+    contentServices().linkLibrary->SetClient(m_engine->linkClient());
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -231,6 +312,8 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     }
     if (m_engine) {
         InstallDialogFolderPicker(nullptr);
+        if (contentServices().linkLibrary->client() == m_engine->linkClient())
+            contentServices().linkLibrary->SetClient(nullptr);
         m_engine->StopWatching(true);
         m_engine->Shutdown();
         m_engine.reset();
@@ -288,17 +371,45 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
 {
     // The panels show their cabinets once every stream is read.
     m_manager->ShowPanels();
+    m_manager->SelectStartupState();
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->aliasManager())
         aliases->Start();
     // The folders the desktop has met follow the disk from now on.
-    if (m_engine)
+    if (m_engine) {
         m_engine->StartWatching();
+        // The links library reads its tree from the file now open: a tree
+        // of the desktop before is dropped with the old attachment.
+        if (m_engine->linksAttached())
+            m_engine->AttachLinksRoot(false);
+        m_engine->AttachLinksRoot(true);
+    }
+}
+
+bool CDesktopManagerDocument::HasLinksLibrary() const
+{
+    return m_engine && !m_engine->StartFolderPidl().isNull();
+}
+
+pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)
+{
+    return m_engine ? m_engine->SaveLinksData(root, force) : pf::HResult(1);
+}
+
+bool CDesktopManagerDocument::PrepareCloseCleanup()
+{
+    return m_manager->PrepareCloseCleanup();
+}
+
+void CDesktopManagerDocument::RunCloseCleanup(CProgressSink *window)
+{
+    m_manager->RunCloseCleanup(window);
 }
 
 void CDesktopManagerDocument::OnDesktopSaved()
 {
     m_manager->ClearModified(true);
+    m_manager->SetLinksDataChanged(false);
     if (CInternetCleanup *cleanup = m_manager->internetCleanup())
         cleanup->SetChanged(false);
 }
@@ -374,6 +485,15 @@ bool CDesktopManagerDocument::UpdateFrameTitle()
     return true;
 }
 
+bool CDesktopManagerDocument::OnIdle(int)
+{
+    if (!m_manager)
+        return false;
+    CPreviewerManager &previewers = m_manager->previewerManager();
+    previewers.CloseNextRetired(false);
+    return previewers.retiredCount() > 0;
+}
+
 void CDesktopManagerDocument::OnApplicationClosing()
 {
     if (m_manager)
@@ -418,10 +538,16 @@ void CDesktopManagerDocument::AddLink(const QString &address, const QString &tit
 void CDesktopManagerDocument::AddLinksItem(
     int kind, const QString &title, const QString &address, const QString &pageAddress, QWidget *owner)
 {
-    // Deferred: the links library root's add-item dialog takes the page (the links library module).
-    Q_UNUSED(kind);
-    Q_UNUSED(title);
-    Q_UNUSED(pageAddress);
-    Q_UNUSED(owner);
-    qCWarning(lcDesktopApp) << "no links library takes" << address;
+    // One add request at a time: a second one while the dialog shows is dropped.
+    if (m_addingLinksItem)
+        return;
+    const pf::ComPtr<ILinkFolder> root = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();
+    if (!root) {
+        qCWarning(lcDesktopApp) << "no links library takes" << address;
+        return;
+    }
+    m_addingLinksItem = true;
+    const QByteArray name = title.toUtf8(), text = address.toUtf8(), extra = pageAddress.toUtf8();
+    root->AddItem(pf::u32(kind), name.constData(), text.constData(), extra.constData(), owner);
+    m_addingLinksItem = false;
 }

@@ -46,6 +46,8 @@ public:
     void ResetData(pf::u32 bit) override;
     void ResetDesktop() override;
     void ResetDesktopSettings(bool keepLayout) override;
+    bool PrepareCloseCleanup() override;
+    void RunCloseCleanup(CProgressSink *window) override;
     bool ResetToEmptyDesktop() override;
     void SerializeDesktop(pf::Archive &archive) override;
     void SerializeNameSpace(pf::Archive &archive) override;
@@ -54,6 +56,8 @@ public:
     QByteArray ViewRecord() const override;
     // Every part was written: nothing counts as changed any more.
     void OnDesktopSaved() override;
+    pf::HResult SaveLinksData(pf::IStorage *root, bool force) override;
+    bool HasLinksLibrary() const override;
     // Managers made fresh for a desktop start marked changed.
     void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }
@@ -61,7 +65,8 @@ public:
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }
     bool OnCommand(int id, int code) override;
-    bool OnIdle(int) override { return false; }
+    // The Desktop Manager's idle step: the next retired previewer closes when ready.
+    bool OnIdle(int count) override;
     void OnDesktopReady(CZR_MainFrame *frame) override;
     void OnApplicationClosing() override;
     bool UpdateFrameTitle() override;
@@ -95,4 +100,5 @@ private:
     // A page sent while the desktop still starts waits for an active panel.
     QObject m_requestContext;
     int m_linkWaits = 0;
+    bool m_addingLinksItem = false;
 };

@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopSession.h"
+#include "platform/core/ByteSize.h"
 
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/WorkingCopies.h"
@@ -230,7 +231,7 @@ bool CDesktopSession::CheckFreeSpace(
             m_nLastError = -6;
             return false;
         }
-        const QString needText = QLocale().formattedDataSize(need);
+        const QString needText = pf::formatByteSize(need);
         if (m_host.message(IDS_COPY_NOT_ENOUGH_SPACE, { volume.rootPath(), needText },
                 MB_OKCANCEL | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
             != IDOK) {

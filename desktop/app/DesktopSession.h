@@ -156,6 +156,8 @@ public:
     int SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify);
     int SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify);
     int SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify);
+    // The links library's tree into the container (always when forced).
+    void saveLinksData(CDesktopFileStorage *container, bool force);
 
     // ---- what is open
     QString currentFile() const { return m_strCurrentFile; }

@@ -17,6 +17,9 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
+#include "platform/storage/IEnumStatStg.h"
+#include "platform/storage/IStream.h"
+#include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "strings/VrDesktop.h"
@@ -35,6 +38,62 @@
 
 using namespace pf;
 using namespace pf::ui;
+
+namespace {
+
+// A stream or a storage with its streams and storages copied as it is; true
+// also when the source has no element of that name.
+bool copyElement(IStorage *from, IStorage *to, const QString &name)
+{
+    const u32 read = STGM_READ | STGM_SHARE_EXCLUSIVE;
+    const u32 write = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    ComPtr<IStream> in;
+    if (succeeded(from->OpenStream(name, read, in.put()))) {
+        ComPtr<IStream> out;
+        if (failed(to->CreateStream(name, write, out.put())))
+            return false;
+        char buffer[65536];
+        for (u32 got = 0; succeeded(in->Read(buffer, sizeof buffer, &got)) && got > 0;) {
+            u32 written = 0;
+            if (failed(out->Write(buffer, got, &written)) || written != got)
+                return false;
+        }
+        return true;
+    }
+    ComPtr<IStorage> source;
+    if (failed(from->OpenStorage(name, read, source.put())))
+        return true;
+    ComPtr<IStorage> target;
+    ComPtr<IEnumStatStg> elements;
+    if (failed(to->CreateStorage(name, write, target.put())) || failed(source->EnumElements(elements.put())))
+        return false;
+    bool ok = true;
+    for (StatStg item; ok && elements->Next(1, &item, nullptr) == S_OK;)
+        ok = copyElement(source.get(), target.get(), item.name);
+    return ok && succeeded(target->Commit(0));
+}
+
+} // namespace
+
+void CDesktopSession::saveLinksData(CDesktopFileStorage *container, bool force)
+{
+    const HResult r = m_host.sessionDocument().SaveLinksData(container, force);
+    // A tree not written (its last load failed, or the write did) leaves
+    // the file the links data it has.
+    if (failed(r))
+        qCWarning(lcDesktopApp, "the links library's data was not written (0x%08X); the stored data stays",
+            unsigned(r));
+    // A new file never goes without the links data the current one has.
+    CDesktopFileStorage *current = storage();
+    ComPtr<IStream> written;
+    if (!current || current == container
+        || succeeded(container->OpenStream(
+            QStringLiteral("VR Data"), STGM_READ | STGM_SHARE_EXCLUSIVE, written.put())))
+        return;
+    if (!copyElement(current, container, QStringLiteral("VR Data"))
+        || !copyElement(current, container, QStringLiteral("VR Icons")))
+        qCWarning(lcDesktopApp, "the links library's data was not copied into the new file");
+}
 
 bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool noReopen)
 {
@@ -128,6 +187,8 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         m_host.saveStep("write");
         try {
             IStorage *root = container;
+            if (all)
+                saveLinksData(container, !toCurrent);
             // A save of the settings alone leaves out the parts written only
             // with the whole desktop.
             for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {

@@ -2,7 +2,9 @@
 
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/states/OptionRules.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QDialogButtonBox>
@@ -21,23 +23,11 @@ void showPasswordError(QWidget *parent, const QString &text)
 
 bool CheckNewPassword(const QString &password, const QString &confirm, QWidget *parent)
 {
-    const char *error = nullptr;
-    if (password != confirm)
-        error = "The confirmed password differs from the entered password. Please enter the same password in "
-                "both "
-                "fields!";
-    else if (password.isEmpty())
-        error = "Password not specified. Please enter password or uncheck \"Protect Desktop file with "
-                "password\"!";
-    else if (confirm.isEmpty())
-        error = "Confirm password not specified. Please reenter the same password!";
-    else if (password.size() < 5 || password.size() > 20)
-        error = "Entered password has incorrect length!\nPlease enter a password with at least 5 characters "
-                "and a "
-                "maximum of 20 characters.";
+    // The options' Password page checks by the same rules.
+    const int error = PasswordEntryError(password, confirm);
     if (!error)
         return true;
-    showPasswordError(parent, QString::fromLatin1(error));
+    showPasswordError(parent, pf::StringTable::text(error));
     return false;
 }
 

@@ -10,11 +10,13 @@
 //
 // Threads: the user-interface thread only.
 
+#include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
 #include <QByteArray>
 
 class CZR_MainFrame;
+class CProgressSink;
 
 namespace pf {
 class Archive;
@@ -40,6 +42,13 @@ public:
     // The shell engine's namespace state inside "ZR NameSpace".
     virtual void SerializeNameSpace(pf::Archive &archive) = 0;
     virtual void ResetNameSpace() = 0;
+    // The links library's tree into "VR Data" and "VR Icons" of the root
+    // (always when forced, else only when it changed): 1 or S_OK when
+    // written or nothing was due, a failure code when it was not written.
+    virtual pf::HResult SaveLinksData(pf::IStorage *root, bool force) { return pf::HResult(1); }
+    // The links library runs inside this desktop (its root is in the
+    // namespace), so the desktop file holds its tree.
+    virtual bool HasLinksLibrary() const { return false; }
 
     virtual bool IsDesktopModified() const = 0;
     // What the desktop's settings streams keep of its view (the panels'
@@ -63,6 +72,11 @@ public:
     virtual void OnDesktopReady(CZR_MainFrame *frame) = 0;
     // The program has begun to close (its managers may ask whether it does).
     virtual void OnApplicationClosing() { }
+    // Closing, before the window hides: whether the Internet cleanup runs
+    // (it may ask first, its Cancel reading "&Skip Cleanup"); then the run
+    // in the closing window.
+    virtual bool PrepareCloseCleanup() { return false; }
+    virtual void RunCloseCleanup(CProgressSink *window) { (void)window; }
     // Writes the main frame's title (the desktop's name and the active
     // panel); false when the document leaves that to the program.
     virtual bool UpdateFrameTitle() { return false; }

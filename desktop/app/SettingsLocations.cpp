@@ -22,12 +22,14 @@ namespace {
 const QString dataName = QStringLiteral("Velunor Data");
 
 // The warning dialog without the do-not-show-again box; true for Yes.
-bool askWarning(const QString &message)
+// yesDefault: the question recommends Yes (it replaces nothing).
+bool askWarning(const QString &message, bool yesDefault = false)
 {
     CDlgWarningQuestion dlg;
     dlg.m_strMessage = message;
     // Not SetOptions: that would make it an OK-only notice.
     dlg.m_bHideCheck = true;
+    dlg.m_bOkDefault = yesDefault;
     dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
     return dlg.DoModal() == MessageDialogBase::IDOK;
 }
@@ -138,7 +140,7 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
 {
     if (registry.keyExists(RegistryRoot::CurrentUser, applicationKey(portable)))
         return false;
-    if (!askWarning(pf::loadString(IDS_FIRST_START)))
+    if (!askWarning(pf::loadString(IDS_FIRST_START), true))
         return true;
 
     const QString source = programFolder() + QLatin1Char('/') + dataName;

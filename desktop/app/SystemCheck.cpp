@@ -2,6 +2,7 @@
 
 #include "desktop/app/DlgSystemCheck.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Module.h"
 #include "platform/shell/ArchiveClasses.h"
@@ -44,7 +45,7 @@ CSystemCheck::State IsComObjectAvailable(const QString &library, const pf::Guid 
     const pf::HResult hr = pf::com::ClassRegistry::instance().createInstance(clsid, nullptr, iid, &object);
     if (pf::failed(hr) || !object)
         return CSystemCheck::State::Failed;
-    static_cast<pf::IUnknown *>(object)->Release();
+    pf::ComPtr<pf::IUnknown>::adopt(static_cast<pf::IUnknown *>(object));
     return CSystemCheck::State::Available;
 }
 

@@ -13,23 +13,24 @@
 
 namespace {
 
-QList<pf::shell::xdg::MimeTypeInfo> fileTypes()
-{
-    const QStringList mimes = DefaultBrowser::fileTypeMimes();
-    // Deferred: hicolor icons of their own for the two types (the program's icon resources); until
-    // then the theme's generic document icon stands for them.
-    return { { mimes[0], pf::loadString(IDS_DESKTOP_FILE_TYPE), QStringLiteral("*.zrd"),
-                 QStringLiteral("x-office-document") },
-        { mimes[1], pf::loadString(IDS_DESKTOP_EXPORT_FILE_TYPE), QStringLiteral("*.zrx"),
-            QStringLiteral("x-office-document") } };
-}
-
 QString mimeFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/mime");
 }
 
 } // namespace
+
+QList<pf::shell::xdg::MimeTypeInfo> CSystemIntegration::FileTypes()
+{
+    const QStringList mimes = DefaultBrowser::fileTypeMimes();
+    // The generic document icon stands for the types where the theme has no
+    // icon of their own: the installed package carries those under their
+    // type names, a per-user registration has none.
+    return { { mimes[0], pf::loadString(IDS_DESKTOP_FILE_TYPE), QStringLiteral("*.zrd"),
+                 QStringLiteral("x-office-document") },
+        { mimes[1], pf::loadString(IDS_DESKTOP_EXPORT_FILE_TYPE), QStringLiteral("*.zrx"),
+            QStringLiteral("x-office-document") } };
+}
 
 CSystemIntegration::CSystemIntegration(QString programPath)
     : m_programPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
@@ -48,7 +49,10 @@ bool CSystemIntegration::RegisterFileTypes(bool *wrote)
             QFileInfo(xdg::desktopEntryPath(DefaultBrowser::desktopFileId())).absolutePath());
     }
     bool changed = false;
-    bool ok = xdg::writeMimePackage(DefaultBrowser::fileTypesPackage(), fileTypes(), &changed);
+    // From an installed prefix the package holds the MIME package and the
+    // entry; only the user's defaults are the user's own.
+    const bool installed = xdg::isInstalledProgramFolder(QFileInfo(m_programPath).absolutePath());
+    bool ok = installed || xdg::writeMimePackage(DefaultBrowser::fileTypesPackage(), FileTypes(), &changed);
     const QString us = DefaultBrowser::desktopFileId();
     const auto defaults = xdg::readMimeDefaults(xdg::userMimeAppsList());
     QStringList add;

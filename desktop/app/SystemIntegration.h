@@ -5,10 +5,15 @@
 // $XDG_DATA_HOME/mime/packages, listed in "velunor-desktop.desktop" (whose
 // Exec line quotes the program path by the Desktop Entry rules) and made its
 // default in the user's mimeapps.list. A run that finds all of it in place
-// writes nothing. In portable mode the exit removes what this run wrote.
+// writes nothing. In portable mode the exit removes what this run wrote. A
+// program in an installed prefix writes only the user's defaults: its
+// package installed the entry and the MIME package.
 //
 // Threading: the UI thread. Errors: logged; the start goes on.
 
+#include "platform/shell/XdgAssociations.h"
+
+#include <QList>
 #include <QString>
 
 class CSystemIntegration
@@ -24,6 +29,9 @@ public:
     // it) the entry away again.
     bool UnregisterFileTypes();
     bool fileTypesRegisteredThisRun() const { return m_registeredThisRun; }
+
+    // The two types as the MIME package declares them.
+    static QList<pf::shell::xdg::MimeTypeInfo> FileTypes();
 
 private:
     QString m_programPath;

@@ -503,14 +503,18 @@ bool CCtrlBrowserTree::EditLabel(quintptr handle)
         return false;
     if (m_engine && !(m_engine->GetItemAttributes(GetItemData(handle)) & pf::shell::sfgao::CANRENAME))
         return false;
-    // Deferred: the editing name a links folder gives its items when it differs from the shown text (the
-    // links library's item access).
     QTreeWidgetItem *w = CBrowserTreeWnd::itemOf(node->item.item);
     m_editing = w;
     m_editFrom = w->text(0);
+    // A links item is edited under its own name, without the counts shown.
+    m_editName = m_editFrom;
+    if (m_engine)
+        m_engine->GetLinksItemName(GetItemData(handle), &m_editName);
     {
         const QSignalBlocker block(m_wnd);
         w->setFlags(w->flags() | Qt::ItemIsEditable);
+        if (m_editName != m_editFrom)
+            w->setText(0, m_editName);
     }
     m_wnd->editItem(w, 0);
     if (m_owner)
@@ -562,7 +566,7 @@ void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         item->setText(0, m_editFrom);
     }
-    if (!node || to.isEmpty() || to == m_editFrom || !m_engine) {
+    if (!node || to.isEmpty() || to == m_editFrom || to == m_editName || !m_engine) {
         if (m_owner)
             m_owner->SetBusy(browsertree::Pane, false);
         return;

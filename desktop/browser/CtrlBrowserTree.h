@@ -157,6 +157,7 @@ private:
     CBrowserTreeNode *m_pressed = nullptr;
     QTreeWidgetItem *m_editing = nullptr;
     QString m_editFrom;
+    QString m_editName; // the text the editor starts with
     // Ends an edit that closed without a new text (Escape, focus lost).
     void editorClosed();
     // Opens the editor again on the node of `data` with the refused text.

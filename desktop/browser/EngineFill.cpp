@@ -8,11 +8,14 @@
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/notify/DirWatch.h"
 #include "platform/shell/notify/FolderWatcher.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -112,6 +115,10 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     // would give (after every other entry): the folder is read once.
     const bool archivesMet = config.listsFiles && config.archivesShown && config.fileSystem && dirFd >= 0;
     std::vector<CShellBrowserEngine::Snapshot::Entry> archives;
+    // Where files are listed, a folder has children when its first entry
+    // shows (InsertChildItem looks): its own search for subfolders would
+    // read it once more.
+    const u32 mask = config.listsFiles && config.fileSystem ? kAttrMask & ~sfgao::HASSUBFOLDER : kAttrMask;
     IdList item;
     bool ok = true;
     while (e->Next(&item) == S_OK) {
@@ -121,7 +128,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
             ok = false;
             break;
         }
-        u32 attrs = kAttrMask;
+        u32 attrs = mask;
         const u8 *p = item.data();
         if (failed(folder->GetAttributesOf(1, &p, &attrs)))
             continue;
@@ -272,8 +279,34 @@ bool CShellBrowserEngine::lessChild(HTREEITEM a, HTREEITEM b)
 
 void CShellBrowserEngine::SortChildren(HTREEITEM item)
 {
-    if (m_tree)
+    if (!m_tree)
+        return;
+    // The children of one of the platform's folders: their names become
+    // strings once, not on every comparison.
+    const std::vector<HTREEITEM> &kids = m_tree->children(item);
+    IShellFolder *folder = nullptr;
+    std::vector<const u8 *> lists;
+    lists.reserve(kids.size());
+    for (HTREEITEM c : kids) {
+        const ShellItemData *d = m_tree->GetItemData(c);
+        if (!d || !d->parentFolder || (folder && d->parentFolder.get() != folder) || !d->relative.data()
+            || isListEnd(d->relative.data()) || !isListEnd(nextItem(d->relative.data()))) {
+            folder = nullptr;
+            break;
+        }
+        folder = d->parentFolder.get();
+        lists.push_back(d->relative.data());
+    }
+    if (kids.size() < 2 || !folder || !ordersAsItemOrder(folder)) {
         m_tree->SortChildren(item, [this](HTREEITEM a, HTREEITEM b) { return lessChild(a, b); });
+        return;
+    }
+    const ItemOrder order(lists);
+    std::vector<size_t> places(kids.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i] = i;
+    std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return order.less(a, b); });
+    m_tree->ReorderChildren(item, places);
 }
 
 void CShellBrowserEngine::insertSorted(HTREEITEM item)

@@ -1,6 +1,8 @@
 // Locating items in the item tree, comparing lists, walking children.
 #include "desktop/browser/ShellBrowserEngine.h"
 
+#include "links/core/ILinkFolder.h"
+
 #include "platform/com/ClassRegistry.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IPersistFolder.h"
@@ -234,8 +236,14 @@ bool accepts(CShellBrowserEngine *e, const ShellItemData *parent, const ShellIte
         ok = forHasChildren || !isArchiveOrInnerKind(parent ? parent->kind : KindUnknown);
     if (ok && (filter & 0x02) && linksRoot && child == linksRoot)
         ok = false;
-    // Deferred: filters 0x08 and 0x10 (folder types 6 and 7 of the links library's folders).
-    (void)e;
+    // Folders of the links library's kinds 6 and 7 (only below its root).
+    if (ok && (filter & 0x18) && e->IsUnderLinksRoot(c->absolute.data())) {
+        IShellFolder *folder = c->parentFolder.get();
+        if ((filter & 0x08) && e->IsLinksFolder(folder, c->relative.data(), linkfolder::kindVirtual))
+            ok = false;
+        else if ((filter & 0x10) && e->IsLinksFolder(folder, c->relative.data(), linkfolder::kindForeign))
+            ok = false;
+    }
     return ok;
 }
 } // namespace

@@ -288,7 +288,7 @@ bool CShellBrowserEngine::CheckFolderAccess(QWidget *window, const u8 *list, int
         if (listCount(list) == rootCount) {
             result = true;
         } else {
-            // Deferred: binding below the links root through its folder (the links library).
+            // The desktop binds the root item and asks its folder for the rest.
             ComPtr<IShellFolder> f;
             result = succeeded(
                 m_desktop->BindToObject(list, IID_IShellFolder, reinterpret_cast<void **>(f.put())));
@@ -390,9 +390,9 @@ bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)
     ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
     if (!d)
         return false;
-    if ((flags & 0x08000000) && IsUnderLinksRoot(d->absolute.data())) {
-        // Deferred: the links library's own item names (its links item-access interface).
-    }
+    // The links library's own name first, for its items.
+    if ((flags & 0x08000000) && GetLinksItemName(item, name))
+        return true;
     IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
     StrRet s;
     if (failed(f->GetDisplayNameOf(d->relative.data(), flags & ~0x08000000u, &s)))
@@ -510,23 +510,4 @@ IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
     if (itemSize(first.data()) != 20 || m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
         return {};
     return m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
-}
-
-bool CShellBrowserEngine::LinksDataModified()
-{
-    if (m_listLinksRoot.isNull())
-        return false;
-    // Deferred: command 13 of the links root folder's ILinkFolder (links namespace core).
-    return false;
-}
-
-HResult CShellBrowserEngine::SaveLinksData(IStorage *root, bool force)
-{
-    if (!force && !LinksDataModified())
-        return HResult(1);
-    if (m_listLinksRoot.isNull() || !root)
-        return E_FAIL;
-    // Deferred: command 14 of the links root folder's ILinkFolder with a CZR_LinkLibraryHost (links namespace
-    // core).
-    return E_FAIL;
 }

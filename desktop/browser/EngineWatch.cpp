@@ -328,15 +328,6 @@ bool CShellBrowserEngine::ResetEngine()
     return CreateTree();
 }
 
-bool CShellBrowserEngine::AttachLinksRoot(bool attach)
-{
-    if (m_listLinksRoot.isNull())
-        return false;
-    // Deferred: the links root folder's ILinkFolder host operation and the links client's Attach (links
-    // namespace core).
-    return false;
-}
-
 bool CShellBrowserEngine::AttachAdministratorItem(bool attach)
 {
     if (m_listAdmin.isNull())

@@ -5,6 +5,7 @@
 
 #include "desktop/browser/FolderPanelView.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -13,6 +14,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IContextMenu.h"
@@ -130,11 +132,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
 
 bool CFolderPanelView::HoldsWebPage() const
 {
-    void *holder = nullptr;
-    if (!m_view || failed(m_view->QueryInterface(IID_IPreviewerHolder, &holder)) || !holder)
-        return false;
-    static_cast<IPreviewerHolder *>(holder)->Release();
-    return true;
+    return bool(m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder));
 }
 
 bool CFolderPanelView::GoSectionHome()
@@ -149,8 +147,9 @@ bool CFolderPanelView::GoSectionHome()
 void CFolderPanelView::RefreshView(int kind, bool skipTree)
 {
     if (kind == 2) {
-        // Deferred: the previewer's refresh command for preview pages (the previewer library); the
-        // folder page holds none.
+        // The page shown refreshes through its previewer; the folder page holds none.
+        if (CPreviewerLink *link = GetPageLink(currentPage()); link && link->previewer())
+            previewer_ops::WebCommand(link->previewer(), web_command::Refresh, 0);
         return;
     }
     if ((kind != 1 && kind != 4) || !m_engine || !m_tree)
@@ -308,7 +307,7 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
             return false;
         // The desktop's Delete command takes it, so menus and keys agree.
         if (selectedNonRoot())
-            postToMainWindow(34570);
+            postToMainWindow(ID_DELETE);
         return true;
     case Qt::Key_C:
         if (mods == Qt::ControlModifier)

@@ -4,6 +4,8 @@
 
 #include "desktop/browser/FolderPanelView.h"
 
+#include "links/core/ILinkFolder.h"
+
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/content/ZRO_Section.h"
@@ -71,7 +73,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         }
     } else if (currentPage() > 0 && currentPage() < GetPageCount()) {
         // A page of its own: its address, a path as a path.
-        const CPageRecord *page = pages()[size_t(currentPage())];
+        const CPageRecord *page = pages()[size_t(currentPage())].get();
         *text = localForm(page->address);
         if (page->pageType == 2) {
             // Deferred: the Desktop Manager's page image list (its search-page icon).
@@ -133,6 +135,9 @@ bool CFolderPanelView::CanCreateFolderHere() const
     if (m_engine->IsArchiveItem(m_listItem))
         return m_engine->CanModifyArchive(m_listItem);
     const u32 attributes = m_engine->GetItemAttributes(m_listItem);
-    // Deferred: a links folder can hold new folders too (the links library's folders).
-    return (attributes & sfgao::FOLDER) && (attributes & sfgao::FILESYSTEM);
+    if ((attributes & sfgao::FOLDER) && (attributes & sfgao::FILESYSTEM))
+        return true;
+    // A links folder holds new folders too.
+    pf::ComPtr<ILinkFolder> links;
+    return m_folder && succeeded(m_folder.queryInterface(IID_ILinkFolder, links));
 }

@@ -57,7 +57,7 @@ int CFolderPanelView::AddLinksPage(int index, IShellFolder *folder, IShellView *
     // Where the list pane's pages lie.
     frame->setGeometry(list->GetContentRect());
 
-    auto *page = new CPageRecord;
+    const auto page = newPageRecord();
     page->pageType = 3;
     page->title = title.left(260);
     if (page->title.isEmpty())
@@ -77,7 +77,7 @@ int CFolderPanelView::FindPageByView(const IShellView *view) const
     if (!view)
         return -1;
     for (int i = GetPageCount() - 1; i >= 0; --i)
-        if (CLinksPageHost *host = hostOf(pages()[std::size_t(i)]); host && host->view() == view)
+        if (CLinksPageHost *host = hostOf(pages()[std::size_t(i)].get()); host && host->view() == view)
             return i;
     return -1;
 }
@@ -108,11 +108,12 @@ int CFolderPanelView::AttachStatusWindow()
     if (!status)
         return 0;
     // Taken back from whatever page had it.
-    for (const CPageRecord *page : pages())
-        if (CLinksPageHost *host = hostOf(page))
+    for (const auto &page : pages())
+        if (CLinksPageHost *host = hostOf(page.get()))
             host->SetStatusWindow(nullptr, nullptr);
     const int index = currentPage();
-    const CPageRecord *current = index >= 0 && index < GetPageCount() ? pages()[std::size_t(index)] : nullptr;
+    const CPageRecord *current
+        = index >= 0 && index < GetPageCount() ? pages()[std::size_t(index)].get() : nullptr;
     if (CLinksPageHost *host = index > 0 ? hostOf(current) : nullptr) {
         host->SetStatusWindow(status, m_listFrame);
         AttachStatusBar();

@@ -1,4 +1,5 @@
 #include "desktop/browser/FolderPanelView.h"
+#include "platform/core/ByteSize.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeWnd.h"
@@ -13,6 +14,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/FilterBar.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
@@ -94,11 +96,7 @@ public:
         // before it goes.
         IViewCommands *commands = nullptr;
         if (IShellView *view = m_view && shared ? m_view->shellView() : nullptr) {
-            void *out = nullptr;
-            if (succeeded(view->QueryInterface(IID_IViewCommands, &out)) && out) {
-                commands = static_cast<IViewCommands *>(out);
-                commands->Release();
-            }
+            commands = pf::queryInterface<IViewCommands>(view, IID_IViewCommands).get();
         }
         return host.setMenu(shared, window, commands);
     }
@@ -250,7 +248,7 @@ IBrowserStatusBar *CFolderViewHost::statusBar()
 
 IHostBrowser *CFolderPanelView::hostBrowser() const
 {
-    return m_host;
+    return m_host.get();
 }
 
 CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine, u32 flags)
@@ -318,16 +316,16 @@ CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *pare
         return m_childView;
     }
     auto *child = new CZR_TreeView(owner, m_engine, this, 0);
+    pf::ComPtr<CZR_TreeView> made = pf::ComPtr<CZR_TreeView>::adopt(child);
     m_childView = child;
     const IdList root
         = section() && section()->link() ? section()->link()->GetItemIdList(false, true) : IdList();
     if (!child->SetFolder(root.isNull() ? nullptr : root.data())
         || !child->Create(parent, 1, false, true, false) || !child->CopyNodesFrom(m_tree)) {
         child->Detach();
-        child->Release();
         return nullptr;
     }
-    return child;
+    return made.detach();
 }
 
 void CFolderPanelView::MirrorSelect(HTREEITEM item)
@@ -693,7 +691,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_treePane = pages;
     m_tree = tree;
     m_listFrame = frame;
-    m_host = new CFolderViewHost(this);
+    m_host = pf::ComPtr<CFolderViewHost>::adopt(new CFolderViewHost(this));
     m_hook = std::make_unique<CShellListHook>(this);
     m_treeDrops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(tree, m_engine));
     m_treeDrops->Register();
@@ -733,7 +731,6 @@ void CFolderPanelView::ContentWindowsClosing()
     }
     if (m_host) {
         m_host->detach();
-        m_host->Release();
         m_host = nullptr;
     }
     if (m_tree)
@@ -794,7 +791,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     // The new view reads the state of its own folder; the old one, released
     // below, saves the state of the folder it showed.
     m_stateItem = item;
-    const HResult r = m_engine->CreateShellView(m_host, m_listFrame->hostChild(), item,
+    const HResult r = m_engine->CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
         m_listFrame->GetContentRect(), m_settings, &folder, &view, &window);
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
@@ -1025,9 +1022,7 @@ void CFolderPanelView::UpdateFreeSpaceText()
         = CShellBrowserEngine::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
     if (free < 0)
         return;
-    bar->setText(1,
-        loadString(IDS_DISK_FREE_SPACE,
-            { bar->text(1), QLocale().formattedDataSize(free, 1, QLocale::DataSizeTraditionalFormat) }));
+    bar->setText(1, loadString(IDS_DISK_FREE_SPACE, { bar->text(1), pf::formatByteSize(free) }));
 }
 
 void CFolderPanelView::RequestListUpdate(int force, int check, int source)
@@ -1159,13 +1154,9 @@ pf::HResult CFolderPanelView::GetSelectionDataObject(pf::dnd::IDataObject **out)
 pf::Guid CFolderPanelView::HostedFolderClass() const
 {
     Guid clsid {};
-    IPersistFolder *persist = nullptr;
-    if (m_folder
-        && succeeded(m_folder->QueryInterface(IID_IPersistFolder, reinterpret_cast<void **>(&persist)))) {
+    if (const auto persist = m_folder.queryInterface<IPersistFolder>(IID_IPersistFolder))
         if (failed(persist->GetClassID(&clsid)))
             clsid = Guid {};
-        persist->Release();
-    }
     return clsid;
 }
 

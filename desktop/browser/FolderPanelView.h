@@ -310,7 +310,7 @@ private:
 
     CShellBrowserEngine *m_engine;
     pf::u32 m_flags;
-    CFolderViewHost *m_host = nullptr; // one reference, cleared on close
+    pf::ComPtr<CFolderViewHost> m_host; // cleared on close
     QPointer<CWnd_PageCtrl> m_treePane;
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;

@@ -317,13 +317,12 @@ CFolderListDrops::CFolderListDrops(
     , m_access(access)
     , m_folder(folder)
 {
-    IDropTarget *inner = nullptr;
+    ComPtr<IDropTarget> inner;
     void *raw = nullptr;
     if (m_folder && succeeded(m_folder->CreateViewObject(listWindow(), IID_IDropTarget, &raw)) && raw)
-        inner = static_cast<IDropTarget *>(raw);
-    m_wrapper = ComPtr<CFileListDropTarget>(new CFileListDropTarget(this, inner, this));
-    if (inner)
-        inner->Release(); // the wrapper holds its own reference
+        inner = ComPtr<IDropTarget>::adopt(static_cast<IDropTarget *>(raw));
+    // The wrapper holds a reference of its own.
+    m_wrapper = ComPtr<CFileListDropTarget>(new CFileListDropTarget(this, inner.get(), this));
     m_wrapper->SetFolderPath(folderPath);
     m_outer = ComPtr<IDropTarget>(new Outer(this));
 }

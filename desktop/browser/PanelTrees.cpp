@@ -1,5 +1,6 @@
 #include "desktop/browser/PanelTrees.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
@@ -297,16 +298,21 @@ bool CPanelTrees::ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, p
         return false;
     using pf::StringTable;
     if (kind != 0)
-        menu->append(pf::ui::mf::STRING, 51087, StringTable::text(IDS_OBJECT_TREE_CUSTOMIZE));
+        menu->append(
+            pf::ui::mf::STRING, ID_OBJECT_TREE_CUSTOMIZE, StringTable::text(IDS_OBJECT_TREE_CUSTOMIZE));
     if (kind == 1 || kind == 2 || kind == 3)
-        menu->append(pf::ui::mf::STRING, 51323, StringTable::text(IDS_OBJECT_TREE_SWITCH_TO));
+        menu->append(
+            pf::ui::mf::STRING, ID_OBJECT_TREE_SWITCH_TO, StringTable::text(IDS_OBJECT_TREE_SWITCH_TO));
     if (kind == 3)
-        menu->append(pf::ui::mf::STRING, 51326, StringTable::text(IDS_OBJECT_TREE_SHOW_CONTENT));
+        menu->append(
+            pf::ui::mf::STRING, ID_OBJECT_TREE_SHOW_CONTENT, StringTable::text(IDS_OBJECT_TREE_SHOW_CONTENT));
     if (!object->children().empty()) {
         if (expanded)
-            menu->append(pf::ui::mf::STRING, 51328, StringTable::text(IDS_OBJECT_TREE_COLLAPSE));
+            menu->append(
+                pf::ui::mf::STRING, ID_OBJECT_TREE_COLLAPSE, StringTable::text(IDS_OBJECT_TREE_COLLAPSE));
         else
-            menu->append(pf::ui::mf::STRING, 51327, StringTable::text(IDS_OBJECT_TREE_EXPAND));
+            menu->append(
+                pf::ui::mf::STRING, ID_OBJECT_TREE_EXPAND, StringTable::text(IDS_OBJECT_TREE_EXPAND));
     }
     return true;
 }
@@ -348,7 +354,7 @@ void CPanelTrees::RunObjectTreeCommand(unsigned id, quintptr node, CZR_PanelApp 
     if (!tree || !object)
         return;
     switch (id) {
-    case 51087: { // Customize
+    case ID_OBJECT_TREE_CUSTOMIZE: { // Customize
         IPanelCommandHost *host = panel && panel->owner() ? panel->owner()->commandHost() : nullptr;
         if (!host)
             return;
@@ -360,17 +366,17 @@ void CPanelTrees::RunObjectTreeCommand(unsigned id, quintptr node, CZR_PanelApp 
         host->showObjectManager(host->root(IPanelCommandHost::CabinetsRoot), object, -1, -1, title);
         break;
     }
-    case 51323: // Switch To
+    case ID_OBJECT_TREE_SWITCH_TO: // Switch To
         if (panel)
             panel->ShowObject(object);
         break;
-    case 51326: // Show Content
+    case ID_OBJECT_TREE_SHOW_CONTENT: // Show Content
         ShowContent(panel, object);
         break;
-    case 51327:
+    case ID_OBJECT_TREE_EXPAND:
         tree->Expand(node, tve::EXPAND);
         break;
-    case 51328:
+    case ID_OBJECT_TREE_COLLAPSE:
         tree->Expand(node, tve::COLLAPSE);
         break;
     default:
@@ -396,8 +402,8 @@ void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
         const auto path = list.isNull() ? std::nullopt : pf::shell::pathOfList(list.data());
         if (path)
             panel->LocateFolder(QString::fromUtf8(*path), search, CZR_PanelApp::browseDefault);
-        // Deferred: folders outside the file system located by their item list (the links library's
-        // and the archive shell's folders); the panel locates paths only.
+        // Deferred: folders outside the file system located by their item list (the panels' locating
+        // by list, for the links library's and the archive shell's folders); the panel locates paths only.
         return;
     }
     if (kind & (LinkKind::File | LinkKind::AliasFile)) {

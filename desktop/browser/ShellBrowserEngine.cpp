@@ -5,6 +5,7 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -228,8 +229,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         m_fileListingFolders.push_back(m_listHistory);
     if (!m_listFavorites.isNull())
         m_fileListingFolders.push_back(m_listFavorites);
-    // Deferred: the links client (CLinkLibClient) over the links library's root folder, made here once the
-    // engine may stand on the desktop objects it needs (links namespace core).
+    m_linkClient = std::make_unique<CLinkLibClient>();
     return true;
 }
 
@@ -351,19 +351,20 @@ HResult CShellBrowserEngine::GetStoreIcon(
     return m_storeIcon ? m_storeIcon(window, largeList, smallList, iconId, index, choose) : E_FAIL;
 }
 
-HResult CShellBrowserEngine::GetPreviewer(QWidget *, IUnknown **previewer)
+HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
 {
-    if (previewer)
-        *previewer = nullptr;
-    // Deferred: the Desktop Manager's previewer for the window (the previewer library).
-    return E_FAIL;
+    if (!previewer)
+        return E_INVALIDARG;
+    *previewer = nullptr;
+    return m_previewerHooks.get ? m_previewerHooks.get(window, previewer) : E_FAIL;
 }
 
 HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
 {
     if (!previewer)
         return E_INVALIDARG;
-    // Deferred: the Desktop Manager keeps the previewer (the previewer library).
+    if (m_previewerHooks.keep)
+        m_previewerHooks.keep(previewer);
     return S_OK;
 }
 
@@ -392,9 +393,8 @@ HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
-    // The desktop answers for its own services (the path resolver).
-    // Deferred: the links-library desktop object and the links-library host over the open desktop file (the
-    // links library).
+    // The desktop answers for its own services: the path resolver, its
+    // section service and the links-library host over the open desktop file.
     return m_host ? m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;
 }
 

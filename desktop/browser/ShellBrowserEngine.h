@@ -49,6 +49,8 @@
 class IBrowserMenuView;
 class IBrowserNodeTree;
 class IShellEngineHost;
+class CLinkLibClient;
+class ILinkFolder;
 class QMimeData;
 struct FolderReadConfig;
 struct ArchiveCopyHookRecord;
@@ -221,6 +223,19 @@ public:
     // S_OK, or 1 when nothing had to be saved; E_FAIL on failure.
     pf::HResult SaveLinksData(pf::IStorage *root, bool force);
     bool LinksDataModified();
+    // The links library's root folder while the desktop is attached to it.
+    bool linksAttached() const { return m_linksAttached; }
+    // The desktop's one client of the links library's root; unattached
+    // without the library.
+    CLinkLibClient *linkClient() const { return m_linkClient.get(); }
+    // The links root folder's own interface; null without the library.
+    pf::ComPtr<ILinkFolder> LinksRootFolder();
+    // The child is a folder of the links library (of that item kind unless
+    // 0xFFFF).
+    bool IsLinksFolder(pf::shell::IShellFolder *parent, const pf::u8 *relative, pf::u32 kind);
+    // The name the links library gives an item below its root (its editing
+    // name, without the decorations shown); false for any other item.
+    bool GetLinksItemName(HTREEITEM item, QString *name);
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -390,6 +405,14 @@ public:
     // checked), given by the widget layer.
     using StoreIcon = std::function<pf::HResult(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool)>;
     void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
+    // The Desktop Manager's previewers: one made for a window (with a
+    // reference for the caller), one handed back to be closed when ready.
+    struct PreviewerHooks
+    {
+        std::function<pf::HResult(QWidget *window, pf::IUnknown **previewer)> get;
+        std::function<void(pf::IUnknown *previewer)> keep;
+    };
+    void setPreviewerHooks(PreviewerHooks hooks) { m_previewerHooks = std::move(hooks); }
     // The menu's interfaces while it is shown (owner windows forward to them).
     pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
 
@@ -521,6 +544,8 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
+    std::unique_ptr<CLinkLibClient> m_linkClient;
+    bool m_linksAttached = false;
     HTREEITEM m_hookedItem = 0;
 
     // Change watching.
@@ -577,4 +602,5 @@ private:
     std::function<void()> m_refusalBeep;
     FolderDropDown m_folderDropDown;
     StoreIcon m_storeIcon;
+    PreviewerHooks m_previewerHooks;
 };

@@ -10,6 +10,10 @@
 #include <QString>
 
 class QWidget;
+namespace pf {
+class IStorage;
+class IUnknown;
+} // namespace pf
 
 class IShellEngineHost
 {
@@ -51,6 +55,14 @@ public:
     // resolver, ...): S_OK with a reference for the caller, else
     // E_NOINTERFACE with a null result.
     virtual pf::HResult QueryDesktopService(const pf::Guid &iid, void **out)
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    // A links-library host (its ILinkLibraryHost, with a reference for the
+    // caller) writing into the root storage given, or into the open
+    // desktop file when null; E_NOINTERFACE without one.
+    virtual pf::HResult CreateLinkLibraryHost(pf::IStorage *root, pf::IUnknown **out)
     {
         *out = nullptr;
         return pf::E_NOINTERFACE;

@@ -202,6 +202,23 @@ void CShellItemTree::SortChildren(HTREEITEM parent, const std::function<bool(HTR
         std::stable_sort(p->children.begin(), p->children.end(), less);
 }
 
+void CShellItemTree::ReorderChildren(HTREEITEM parent, const std::vector<size_t> &order)
+{
+    Node *p = node(parent);
+    if (!p || order.size() != p->children.size())
+        return;
+    std::vector<HTREEITEM> sorted;
+    sorted.reserve(order.size());
+    std::vector<bool> taken(order.size(), false);
+    for (const size_t i : order) {
+        if (i >= order.size() || taken[i])
+            return;
+        taken[i] = true;
+        sorted.push_back(p->children[i]);
+    }
+    p->children.swap(sorted);
+}
+
 void CShellItemTree::deleteSubtree(HTREEITEM item)
 {
     Node *n = node(item);

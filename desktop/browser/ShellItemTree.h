@@ -68,6 +68,9 @@ public:
     void MoveChild(HTREEITEM item, size_t index);
     // Orders the children by `less` (a stable sort).
     void SortChildren(HTREEITEM parent, const std::function<bool(HTREEITEM, HTREEITEM)> &less);
+    // The parent's children in the order of `order`, a permutation of them
+    // (places, not items); anything else changes nothing.
+    void ReorderChildren(HTREEITEM parent, const std::vector<size_t> &order);
     void DeleteItem(HTREEITEM item);
     void DeleteChildren(HTREEITEM item);
     void DeleteAllItems();

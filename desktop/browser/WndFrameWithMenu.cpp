@@ -1,6 +1,7 @@
 #include "desktop/browser/WndFrameWithMenu.h"
 
 #include "desktop/browser/LinksPageHost.h"
+#include "platform/com/ComPtr.h"
 
 #include <QFocusEvent>
 
@@ -47,12 +48,10 @@ void CWnd_FrameWithMenu::SetLinksPageHost(CLinksPageHost *host)
 
 void CWnd_FrameWithMenu::releaseHost()
 {
-    CLinksPageHost *host = m_linksHost;
+    const auto host = pf::ComPtr<CLinksPageHost>::adopt(m_linksHost);
     m_linksHost = nullptr;
-    if (!host)
-        return;
-    host->Close();
-    host->Release();
+    if (host)
+        host->Close();
 }
 
 void CWnd_FrameWithMenu::SysClose()

@@ -2,6 +2,7 @@
 
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ZR_TreeView.h"
+#include "platform/com/ComPtr.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ void releaseView(CZR_TreeView *view)
     if (!view)
         return;
     view->Detach();
-    view->Release();
+    pf::ComPtr<CZR_TreeView>::adopt(view);
 }
 
 } // namespace
@@ -56,11 +57,9 @@ int CZR_DialogPanel::CreateFromPanel(QWidget *parent, CZR_Panel *source)
     m_sourceView = source ? source->activeView() : nullptr;
     if (!m_sourceView)
         return 0;
-    CZR_PanelView *child = m_sourceView->CreateChildView(this, parent);
-    auto *tree = dynamic_cast<CZR_TreeView *>(child);
-    if (!tree && child)
-        child->Release();
-    m_folderView.reset(tree);
+    auto child = pf::ComPtr<CZR_PanelView>::adopt(m_sourceView->CreateChildView(this, parent));
+    auto *tree = dynamic_cast<CZR_TreeView *>(child.get());
+    m_folderView.reset(tree ? static_cast<CZR_TreeView *>(child.detach()) : nullptr);
     return 1;
 }
 

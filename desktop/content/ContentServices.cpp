@@ -5,12 +5,14 @@
 
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "links/core/ILinkFolder.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fs/Probe.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -81,8 +83,44 @@ IdList CContentShell::SpecialFolder(int csidl)
 
 IdList CContentShell::RebaseLinkLibraryPidl(const IdList &list)
 {
-    // Deferred: the links library's root folder, whose lists move with it (the links library).
+    // The links root is an item of the desktop itself here, so a list that
+    // begins with it already stands on the root's present place.
     return list;
+}
+
+namespace {
+
+pf::ComPtr<ILinkFolder> linkFolderOf(const pf::u8 *list)
+{
+    if (!list || pf::shell::listCount(list) < 2 || !contentServices().shell->IsUnderLinkLibrary(list))
+        return {};
+    auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+    pf::ComPtr<pf::shell::IShellFolder> folder;
+    pf::ComPtr<ILinkFolder> links;
+    if (!desktop
+        || pf::failed(
+            desktop->BindToObject(list, pf::shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put())))
+        || !folder || pf::failed(folder.queryInterface(IID_ILinkFolder, links)))
+        return {};
+    return links;
+}
+
+} // namespace
+
+pf::u32 CContentShell::LinkFolderKind(const pf::u8 *list)
+{
+    const pf::ComPtr<ILinkFolder> links = linkFolderOf(list);
+    return links ? links->GetItemKind() : 0;
+}
+
+QString CContentShell::LinkFolderLocation(const pf::u8 *list)
+{
+    const pf::ComPtr<ILinkFolder> links = linkFolderOf(list);
+    char buffer[2084] = {};
+    pf::u32 size = sizeof buffer;
+    if (!links || pf::failed(links->GetLocationText(buffer, &size)))
+        return {};
+    return QString::fromUtf8(buffer);
 }
 
 bool CContentShell::IsUnderLinkLibrary(const pf::u8 *list)

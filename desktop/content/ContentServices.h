@@ -74,6 +74,11 @@ public:
     virtual IdList RebaseLinkLibraryPidl(const IdList &list);
     // Whether the list lies at or below the links library's root.
     virtual bool IsUnderLinkLibrary(const pf::u8 *list);
+    // What the links library's folder of the item says of it: its item kind
+    // (with 0x10000 when it has children; 0 when the item is none of its
+    // folders) and its location text (empty when none).
+    virtual pf::u32 LinkFolderKind(const pf::u8 *list);
+    virtual QString LinkFolderLocation(const pf::u8 *list);
 
     // The item's shell context menu and its verbs ("properties", "open").
     virtual bool HasContextMenu(const pf::u8 *list);
@@ -157,6 +162,7 @@ class CContentLinkLibrary
 public:
     virtual ~CContentLinkLibrary() = default;
     void SetClient(CLinkLibClient *client) { m_client = client; }
+    CLinkLibClient *client() const { return m_client; }
     // 1 web address, 2 feed, other answers unknown.
     virtual int ClassifyAddress(const QString &address);
     // The title the library keeps for the address; empty when none.

@@ -928,11 +928,11 @@ int CZRO_AliasManager::ConvertLinks(const QString &source, const QString &target
     const bool media = useMediaAliases, user = useUserAliases;
     useMediaAliases = useUserAliases = false;
     int count = 0;
+    // The Desktop Manager's rewrite takes the links library's nodes too.
     if (markLinksWithPath)
         count = markLinksWithPath(source, target);
     else if (CZRO_LinkManager *links = contentServices().linkManager)
         count = links->ReplaceLinkPrefixes(source, target);
-    // Deferred: the links library's own links follow the conversion (links library).
     useMediaAliases = media;
     useUserAliases = user;
     CountUsage();

@@ -9,10 +9,13 @@
 #include "desktop/helpers/PathHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/fs/Volumes.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
+
+#include <QFileInfo>
 
 bool CZRO_Section::s_confirmDelete = true;
 
@@ -300,9 +303,8 @@ bool CZRO_Section::ShareText(
         return false;
     if (m_link && m_link->HasSameValues(text, script, frames, kind, loginId))
         return false;
+    const pf::ComPtr<CZR_Link> held(m_link);
     CZR_Link *was = m_link;
-    if (was)
-        was->AddHold();
     CZR_Link *now
         = sectionLinkManager()->ShareLinkFromText(text, m_link, this, kind, script, frames, loginId);
     if (!now && was) {
@@ -310,8 +312,6 @@ bool CZRO_Section::ShareText(
         now = was;
     }
     m_link = now;
-    if (was)
-        was->Release();
     return m_link != was;
 }
 
@@ -402,9 +402,39 @@ CGuid CZRO_Section::GetDefaultIconGuid() const
     if (!m_link)
         return reservedGuid(-509);
     CZR_Link *l = m_link;
-    // Deferred: the item kinds of targets inside the links library (its folder interface).
-    if (l->IsLinkLibraryTarget())
-        return reservedGuid(-487);
+    if (l->IsLinkLibraryTarget()) {
+        // By the item kind the links library's folder reports.
+        switch (l->QueryFolderValue()) {
+        case 1:
+            return reservedGuid(-488);
+        case 6:
+            return reservedGuid(-478);
+        case 7:
+            return reservedGuid(-496);
+        case 8:
+            return reservedGuid(-477);
+        case 10:
+        case 12:
+        case 0x1000A:
+        case 0x1000C:
+            return reservedGuid(-476);
+        case 11:
+        case 0x1000B:
+            return reservedGuid(-475);
+        case 0x10004: {
+            const QString location
+                = contentServices().shell->LinkFolderLocation(l->GetItemIdList(false, false).data());
+            return reservedGuid(
+                location.isEmpty() || !QFileInfo(location).isAbsolute() ? -480 : extensionCode(location));
+        }
+        case 0:
+        case 4:
+        case 9:
+            return reservedGuid(-487);
+        default:
+            return reservedGuid(-509);
+        }
+    }
     switch (l->resolvedKind()) {
     case 1:
     case 32: {

@@ -807,8 +807,7 @@ int CZR_Link::QueryFolderValue() const
 {
     if (m_list.isNull())
         return 0;
-    // Deferred: the links library's folder interface (ILinkFolder) answers the item kind (the links library).
-    return 0;
+    return shell()->LinkFolderKind(m_list.data());
 }
 
 bool CZR_Link::IsFeedContainerTarget() const

@@ -113,6 +113,8 @@ public:
     bool HasUser(ILinkUser *user) const;
     int userCount() const { return int(m_users.size()); }
     void AddHold() { ++m_holds; }
+    // AddHold under the name pf::ComPtr holds a link by.
+    pf::i32 AddRef() { return ++m_holds; }
     // One hold less; deletes the link at 0 holds and no users. The count
     // left.
     pf::i32 Release();

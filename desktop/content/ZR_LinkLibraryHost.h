@@ -5,9 +5,8 @@
 // handed in, as the links-data import does) and held until ReleaseStorage,
 // which also marks the desktop changed so it is saved.
 //
-// Lifetime: count 0 at construction; the first QueryInterface makes it 1.
-// As the links library expects, a Release that brings the count to 1 ends
-// the object (the creator's reference is not given back separately).
+// Lifetime: count 0 at construction; the first QueryInterface makes it 1,
+// and the Release of the last reference ends the object.
 //
 // Threading: the main thread only. Errors: HRESULTs; nothing is shown.
 

@@ -53,15 +53,9 @@ CFileListDropTarget::CFileListDropTarget(IFileListDropHost *host, IDropTarget *i
     , m_inner(inner)
     , m_items(items)
 {
-    if (m_inner)
-        m_inner->AddRef();
 }
 
-CFileListDropTarget::~CFileListDropTarget()
-{
-    if (m_inner)
-        m_inner->Release();
-}
+CFileListDropTarget::~CFileListDropTarget() = default;
 
 pf::HResult CFileListDropTarget::QueryInterface(const pf::Guid &iid, void **out)
 {

@@ -10,6 +10,7 @@
 // are tested without a view. Threading: the main thread only (inside the
 // drag loop).
 
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/DragDrop.h"
 
 #include <QHash>
@@ -98,7 +99,7 @@ private:
     void reset();
 
     IFileListDropHost *m_host;
-    pf::dnd::IDropTarget *m_inner;
+    pf::ComPtr<pf::dnd::IDropTarget> m_inner;
     IFileListItems *m_items;
     bool m_private = false;
     int m_hover = -1;

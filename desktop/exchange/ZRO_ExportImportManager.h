@@ -16,6 +16,7 @@
 //
 // Threading: the main thread only.
 
+#include "commands/CommandIds.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/objects/ManagerObject.h"
@@ -34,14 +35,14 @@ class IUserPrompts;
 class Profile;
 } // namespace pf
 
-// Command ids of the manager.
+// Command ids of the manager (the program's command names).
 namespace ExchangeCommand {
 enum : unsigned {
-    ExportImportManager = 32783,
-    ExportWizard = 32807,
-    ImportWizard = 32808,
-    ExportToRss = 32847,
-    ExportToOpml = 32862,
+    ExportImportManager = ID_EXPORT_IMPORT_MANAGER,
+    ExportWizard = ID_EXPORT_WIZARD,
+    ImportWizard = ID_IMPORT_WIZARD,
+    ExportToRss = ID_EXPORT_TO_RSS,
+    ExportToOpml = ID_EXPORT_TO_OPML,
 };
 }
 

@@ -39,7 +39,8 @@ int CZRO_DesktopManager::PanelLocation(const CZR_PanelApp *panel, QString *text)
     QString location;
     const int page = view->currentPage();
     IPreviewer *preview = panel->activePreview();
-    if (panel->activePane() == CZR_Panel::PreviewPane && preview && preview->GetContentKind() == 1) {
+    if (panel->activePane() == CZR_Panel::PreviewPane && preview
+        && previewer_ops::ContentKind(preview) == 1) {
         // The preview pane's web page is what the user looks at.
         location = panel->GetCurrentLocation();
     } else if (page > 0 && page < view->GetPageCount()) {

@@ -16,6 +16,7 @@
 #include <QRect>
 
 #include <functional>
+#include <utility>
 
 class QObject;
 class QWidget;
@@ -128,6 +129,18 @@ struct DesktopCommandHooks
     std::function<bool(const QString &folder)> engineSelectFolder;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
+    // ---- the default-browser registration: the state's bits of the mask,
+    // and registering the types of the changed bits as the word says.
+    std::function<pf::u32(pf::u32 mask)> defaultBrowserState;
+    std::function<void(pf::u32 word, pf::u32 changed)> registerDefaultBrowser;
+    // ---- the desktop file's password: protected or not; a new password
+    // (empty: no protection) is written with the next save.
+    std::function<bool()> desktopProtected;
+    std::function<void(const QString &password)> setDesktopPassword;
+    // ---- the application's autosave (mode, minutes); setting it writes and
+    // restarts it only when it changed.
+    std::function<std::pair<int, int>()> autosave;
+    std::function<void(int mode, int minutes)> setAutosave;
     std::function<bool()> engineBusy;
     // ---- the folder drop-down: the folders from `root` (empty: the shell
     // desktop) with `current` chosen, hanging from the anchor at the size

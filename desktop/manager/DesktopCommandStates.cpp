@@ -3,6 +3,7 @@
 // lists it fills or hands to the panels, and the host the panels' commands
 // reach it through.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZRO_Skin.h"
@@ -15,6 +16,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
@@ -22,6 +24,7 @@
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
 #include "desktop/web/SiteIconLoader.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
@@ -43,14 +46,17 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 // The panel commands the focused (else the active) panel answers.
 bool isPanelStateCommand(unsigned id)
 {
-    return id == 34561 || id == 34562 || inRange(id, 34567, 34572) || inRange(id, 34574, 34579) || id == 34581
-        || inRange(id, 34585, 34588) || inRange(id, 34591, 34605) || id == 34607 || inRange(id, 34609, 34619)
-        || inRange(id, 34622, 34626) || id == 34633 || id == 34642 || id == 34643 || inRange(id, 34645, 34660)
-        || id == 39378 || id == 39380 || id == 39381 || inRange(id, 39383, 39385) || inRange(id, 34741, 34781)
-        || inRange(id, 34809, 34936) || inRange(id, 35065, 37300)
+    return id == ID_FOLDER_UP || id == ID_REFRESH_TV_LV || inRange(id, 34567, 34572)
+        || inRange(id, 34574, 34579) || id == ID_WEB_MODE || inRange(id, 34585, 34588)
+        || inRange(id, 34591, 34605) || id == ID_SELECT_ROOT_FOLDER || inRange(id, 34609, 34619)
+        || inRange(id, 34622, 34626) || id == ID_CLEAR_PREVIEWER || id == ID_SHOW_RSS_PROPERTIES
+        || id == ID_SEND_RSS_LINKS || inRange(id, 34645, 34660) || id == ID_CHANGE_TO_FILTER_SUBMENU
+        || id == ID_SELECT_FILTER_SUBMENU || id == ID_CHANGE_TO_FILTER_GROUP_SUBMENU
+        || inRange(id, 39383, 39385) || inRange(id, 34741, 34781) || inRange(id, 34809, 34936)
+        || inRange(id, 35065, 37300)
         || inRange(id, 37621, 38026)
         // Internet Home: the panel greys it while it cannot be carried out.
-        || id == 34608;
+        || id == ID_INTERNET_HOME;
 }
 
 // The three mail commands, built with their dialogs and the mail sender.
@@ -84,42 +90,42 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
         return set(manager->CanRunCommand(id));
     }
     switch (id) {
-    case 32803:
-    case 32805:
-    case 32806:
+    case ID_SAVE_DESKTOP:
+    case ID_SAVE_DESKTOP_AS:
+    case ID_NEW_DESKTOP:
         return set(!(ui.isReadOnly && ui.isReadOnly()));
-    case 32810:
+    case ID_MAXIMIZE_RESTORE_WINDOW:
         return set(!fullScreen, frame == DesktopCommandHooks::Maximised && !fullScreen);
-    case 32811:
+    case ID_RESTORE_WINDOW:
         return set(!fullScreen && frame != DesktopCommandHooks::Normal);
-    case 32816:
+    case ID_VIEW_CAPTIONS:
         return set(true, m_splitter && m_splitter->ShowsCaptions());
-    case 32817:
+    case ID_FULL_SCREEN_ON_OFF:
         return set(true, fullScreen);
-    case 32820: {
+    case ID_ZOOM_VIEW_ON_OFF: {
         if (m_splitter)
             m_splitter->RefreshFocusTracking();
         const bool maximised = m_splitter && m_splitter->MaximizedPane() >= 0;
         return set(m_splitter && (maximised || m_splitter->ActivePane() >= 0), maximised);
     }
-    case 32824:
+    case ID_AUTO_PREVIEW_ON_OFF:
         return set(true, baseSetting(AutoPreview) != 0);
-    case 32812:
+    case ID_NEW_SKIN:
         return set(m_skinManager != nullptr);
-    case 32822:
-    case 32850:
+    case ID_FIND_COMPUTER:
+    case ID_CLOSE_SECTION_VIEWS_SHOW_LIST:
         // Not carried out yet (the network's computer search, the list of
         // views to close).
         return set(false);
-    case 32830:
+    case ID_BAR_STATUS_BAR:
         return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());
-    case 34573:
+    case ID_UNDO:
         return set(m_toolbarManager && m_toolbarManager->IsUndoAvailable());
-    case 39370:
+    case ID_DUMMY_SUBMENU:
         return set(false);
-    case 34564:
-    case 34565:
-    case 34566:
+    case ID_MAP_NETWORK_DRIVE:
+    case ID_DISCONNECT_NETWORK_DRIVE:
+    case ID_FIND_FILES_OR_FOLDERS:
         // No network drives to map or disconnect here.
         return set(false);
     default:
@@ -205,11 +211,11 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
 {
     if (!menu)
         return false;
-    if (placeholder == 38915) {
+    if (placeholder == ID_FIND_DUMMY) {
         FillFindMenu(menu);
         return true;
     }
-    if (placeholder == 38927) {
+    if (placeholder == ID_RECENT_DESKTOPS_DUMMY) {
         // The application's recent desktops in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
         const auto &build = m_commandHooks.buildRecentDesktops;
@@ -223,7 +229,7 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         }
         return true;
     }
-    if (placeholder == 38918) {
+    if (placeholder == ID_SELECT_STATE_DUMMY) {
         // "Select State": the states in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
         if (pos < 0 || !m_stateManager)
@@ -231,14 +237,15 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         menu->deleteAt(pos);
         return m_stateManager->FillStatesMenu(menu, 32996, 33123, true, pos);
     }
-    if (placeholder == 38913 || placeholder == 38914)
-        return m_stateHistory && m_stateHistory->FillHistoryMenu(menu, placeholder == 38913);
-    if (placeholder == 38925 || placeholder == 38910 || placeholder == 38911 || placeholder == 38912) {
+    if (placeholder == ID_HISTORY_BACK_DUMMY || placeholder == ID_HISTORY_FORWARD_DUMMY)
+        return m_stateHistory && m_stateHistory->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
+    if (placeholder == ID_PREVIEW_DUMMY || placeholder == ID_ENCODING_DUMMY
+        || placeholder == ID_WEB_BACK_DUMMY || placeholder == ID_WEB_FORWARD_DUMMY) {
         // Deferred: the previewer's commands, its encodings and its history
         // (the previewer library).
         return false;
     }
-    const bool activeOnly = placeholder == 38921;
+    const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;
     CZR_PanelApp *panel = activeOnly ? GetActivePanel() : commandPanel();
     return panel && panel->FillPlaceholder(menu, placeholder);
 }
@@ -344,9 +351,9 @@ void CDesktopPanelCommandHost::RunEngineIdleCalls()
 
 int CDesktopPanelCommandHost::searchOptions() const
 {
-    // Deferred: the Search Options of the Desktop Settings (the options
-    // pages); every search is allowed until then.
-    return 0x1F;
+    // The folder search order of the Desktop Settings' options.
+    const IOptionsOwners *owners = m_manager->optionsOwners();
+    return owners ? owners->value(IOptionsOwners::Value::FolderSearchOrder) : 0x1F;
 }
 
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
@@ -441,9 +448,8 @@ void CDesktopPanelCommandHost::raiseMainWindow()
 
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
 {
-    const DesktopServices *services = m_manager->services();
-    if (!services || !services->desktopContainer())
-        return nullptr;
+    // Without an open desktop file the host has no storage: the links tree
+    // starts empty and is written at the desktop's first save.
     CZR_LinkLibraryHost::Application &application = m_linkLibrary;
     if (!application.desktopStorage) {
         CZRO_DesktopManager *manager = m_manager;
@@ -454,13 +460,16 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
                 file->AddRef();
             return file;
         };
-        // The links library's tree is kept with the cabinets.
-        application.markChanged = [manager] {
-            if (CZRO_CabinetManager *cabinets = manager->GetCabinetManager())
-                cabinets->SetModified();
-        };
+        // A conversion writes through a host of its own, and a save's mark
+        // is cleared once the save is done.
+        application.markChanged = [manager] { manager->SetLinksDataChanged(true); };
     }
     return &application;
+}
+
+pf::ComPtr<ILinkItemAccess> CDesktopPanelCommandHost::linksRoot() const
+{
+    return m_manager->linksItemAccess();
 }
 
 CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const
@@ -481,7 +490,7 @@ void CDesktopPanelCommandHost::listPanelInSkin(CZRO_Skin *skin, ISkinPanel *pane
 bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer)
 {
     QString location;
-    if (!panel || !previewer || previewer->GetLocation(&location) != pf::S_OK)
+    if (!panel || !previewer || previewer_ops::Location(previewer, &location) != pf::S_OK)
         return false;
     // The previewer is kept for the answer; the panel is looked for again
     // then, since it may have gone.

@@ -4,6 +4,7 @@
 // A command whose subsystem is not built yet calls its manager's stand-in,
 // which answers that it cannot: the command answers false and is logged.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -32,6 +33,7 @@
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -41,10 +43,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-
-namespace {
-constexpr unsigned kCmdStateManager = 32776; // the State Manager in Desktop Management
-} // namespace
 
 namespace {
 
@@ -59,8 +57,8 @@ constexpr char supportAddress[] = "support@velunor.example";
 
 bool isToolbarRange(unsigned id)
 {
-    return id == 32828 || id == 32829 || inRange(id, 32831, 32842) || id == 32858 || inRange(id, 32868, 32995)
-        || inRange(id, 33124, 33379);
+    return id == ID_BAR_LABELS || id == ID_BAR_MENU_BAR || inRange(id, 32831, 32842)
+        || id == ID_OPEN_USER_MENU_ITEM || inRange(id, 32868, 32995) || inRange(id, 33124, 33379);
 }
 
 // Ids of 32768..33880 that no row names.
@@ -79,15 +77,20 @@ struct ManagerRow
     bool rememberedMode;
     bool remembers;
 };
-constexpr ManagerRow managerRows[] = { { 32770, -1, -1, true, true }, { 32771, 1, 0, true, true },
-    { 32772, -1, -1, true, true }, { 32773, -1, -1, true, true }, { 32774, -1, -1, true, true },
-    { 32775, -1, -1, true, true }, { 32776, -1, -1, true, true }, { 32777, 0, 0, true, true },
-    { 32778, -1, -1, true, true }, { 32779, -1, -1, true, true }, { 32780, 0, 0, true, false },
-    { 32781, 0, 0, true, false }, { 32782, 0, 0, true, false }, { 32783, 0, 0, true, false },
-    { 32784, 0, 0, true, false }, { 32785, 0, 0, true, false }, { 32788, 1, 0, false, false },
-    { 32789, 0, 0, false, false }, { 32790, 1, 1, false, false }, { 32791, 0, 0, false, false },
-    { 32793, -1, -1, true, true }, { 32794, -1, -1, true, true }, { 32795, -1, -1, false, false },
-    { 32796, 0, 0, false, false }, { 32797, 0, 0, false, false } };
+constexpr ManagerRow managerRows[] = { { ID_DESKTOP_MANAGER, -1, -1, true, true },
+    { ID_TOOLBAR_MANAGER, 1, 0, true, true }, { ID_SKIN_MANAGER, -1, -1, true, true },
+    { ID_GRAPHICS_MANAGER, -1, -1, true, true }, { ID_LINK_MANAGER, -1, -1, true, true },
+    { ID_TEMPLATE_MANAGER, -1, -1, true, true }, { ID_STATE_MANAGER, -1, -1, true, true },
+    { ID_DUZEVED_ORUZOZA, 0, 0, true, true }, { ID_FILTER_MANAGER, -1, -1, true, true },
+    { ID_SHORTCUT_MANAGER, -1, -1, true, true }, { ID_ALIAS_MANAGER, 0, 0, true, false },
+    { ID_POPUP_MANAGER, 0, 0, true, false }, { ID_LOGIN_MANAGER, 0, 0, true, false },
+    { ID_EXPORT_IMPORT_MANAGER, 0, 0, true, false }, { ID_ZOZ_IVURAVO, 0, 0, true, false },
+    { ID_SEARCH_MANAGER, 0, 0, true, false }, { ID_CUSTOMIZE_COMMANDS, 1, 0, false, false },
+    { ID_CUSTOMIZE_SHORTCUTS, 0, 0, false, false }, { ID_CUSTOMIZE_USER_COMMANDS, 1, 1, false, false },
+    { ID_CUSTOMIZE_TOOLBARS, 0, 0, false, false }, { ID_CUSTOMIZE_FILTERS, -1, -1, true, true },
+    { ID_CUSTOMIZE_FILTER_GROUPS, -1, -1, true, true },
+    { ID_CUSTOMIZE_CURRENT_DESKTOP, -1, -1, false, false },
+    { ID_CUSTOMIZE_DESKTOP_SETTINGS, 0, 0, false, false }, { ID_CUSTOMIZE_PREVIEW, 0, 0, false, false } };
 
 const ManagerRow *managerRowOf(unsigned id)
 {
@@ -101,25 +104,26 @@ const ManagerRow *managerRowOf(unsigned id)
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // The states and their history.
-    // Deferred: the options dialog's pages (32795..32797) and the Internet
-    // cleanup (32857), with the options dialog issue.
-    if (inRange(id, 32795, 32797) || id == 32857)
+    // Deferred: the current desktop's pages (32795, the state pages).
+    if (id == 32795)
         return m_stateManager;
     // Filters and search.
-    if (id == 32785 || id == 34612)
+    if (id == ID_SEARCH_MANAGER || id == ID_DESKTOP_SEARCH)
         return m_searchManager;
     // Web tools.
-    if (id == 32782 || inRange(id, 38219, 38282) || id == 37712 || id == 37713 || id == 39384 || id == 39385)
+    if (id == ID_LOGIN_MANAGER || inRange(id, 38219, 38282) || id == ID_WEB_START_RECORDING
+        || id == ID_WEB_STOP_RECORDING || id == ID_LOGIN_SUBMENU || id == ID_LOGOUT_SUBMENU)
         return m_loginManager;
-    if (id == 32784)
+    if (id == ID_ZOZ_IVURAVO)
         return m_rssManager;
-    if (id == 32781 || inRange(id, 32863, 32866) || inRange(id, 34613, 34615))
+    if (id == ID_POPUP_MANAGER || inRange(id, 32863, 32866) || inRange(id, 34613, 34615))
         return m_popupManager;
     // Exchange.
-    if (id == 32783 || id == 32807 || id == 32808 || id == 32847 || id == 32862)
+    if (id == ID_EXPORT_IMPORT_MANAGER || id == ID_EXPORT_WIZARD || id == ID_IMPORT_WIZARD
+        || id == ID_EXPORT_TO_RSS || id == ID_EXPORT_TO_OPML)
         return m_exportImportManager;
     // New objects from the panel (the panel's new-object dialogs).
-    if (id == 34589)
+    if (id == ID_VELUNOR_BOOKMARK)
         return m_cabinetManager;
     return nullptr;
 }
@@ -153,50 +157,66 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         return standIn->RunCommand(id, 0) ? 1 : 0;
     CZRO_BaseObject *select = nullptr;
     switch (id) {
-    case 32770:
+    case ID_DESKTOP_MANAGER:
         select = m_currentDesktop;
         break;
-    case 32772:
+    case ID_SKIN_MANAGER:
         select = m_skinManager;
         break;
-    case kCmdStateManager:
+    case ID_STATE_MANAGER:
         select = m_stateManager;
         break;
-    case 32773:
+    case ID_GRAPHICS_MANAGER:
         select = m_graphicsManager;
         break;
-    case 32774:
+    case ID_CUSTOMIZE_DESKTOP_SETTINGS:
+    case ID_CUSTOMIZE_PREVIEW: {
+        // The options tree alone, its root or the Viewer node selected.
+        if (!m_desktopSettings)
+            return 0;
+        CZRO_BaseObject *shown = m_desktopSettings;
+        if (id == ID_CUSTOMIZE_PREVIEW)
+            for (CZRO_BaseObject *node : m_desktopSettings->children())
+                if (node->GetTypeCode() == ObjectType::ViewerOptions)
+                    shown = node;
+        ++m_modalCount;
+        ShowObjectManager(m_desktopSettings, shown, row->row, row->tab, true, false,
+            id == ID_CUSTOMIZE_PREVIEW ? IDS_CUSTOMIZE_VIEWER : 0);
+        --m_modalCount;
+        return 1;
+    }
+    case ID_LINK_MANAGER:
         select = m_linkManager;
         break;
-    case 32775:
+    case ID_TEMPLATE_MANAGER:
         select = m_templateManager;
         break;
-    case 32777:
+    case ID_DUZEVED_ORUZOZA:
         select = m_cabinetManager;
         break;
-    case 32780:
+    case ID_ALIAS_MANAGER:
         select = m_aliasManager;
         break;
     case ExchangeCommand::ExportImportManager:
         select = m_exportImportManager;
         break;
-    case 32779:
-    case 32789:
+    case ID_SHORTCUT_MANAGER:
+    case ID_CUSTOMIZE_SHORTCUTS:
         select = m_shortcutManager;
         break;
-    case 32778:
+    case ID_FILTER_MANAGER:
         select = m_filterManager;
         break;
-    case 32793:
+    case ID_CUSTOMIZE_FILTERS:
         select = m_filterManager ? m_filterManager->filterList() : nullptr;
         break;
-    case 32794:
+    case ID_CUSTOMIZE_FILTER_GROUPS:
         select = m_filterManager ? m_filterManager->groupList() : nullptr;
         break;
-    case 32771:
-    case 32788:
-    case 32790:
-    case 32791:
+    case ID_TOOLBAR_MANAGER:
+    case ID_CUSTOMIZE_COMMANDS:
+    case ID_CUSTOMIZE_USER_COMMANDS:
+    case ID_CUSTOMIZE_TOOLBARS:
         select = m_toolbarManager;
         break;
     default:
@@ -219,21 +239,20 @@ namespace {
 // shortcut's target instead of the shortcut itself.
 QString favoriteTarget(pidl_t item)
 {
-    pf::shell::IShellFolder *folder = nullptr;
+    pf::ComPtr<pf::shell::IShellFolder> folder;
     pf::shell::IdList last;
-    if (!PidlBindToParent(item, &folder, &last))
+    if (!PidlBindToParent(item, folder.put(), &last))
         return {};
-    QString text = GetFolderItemName(folder, last.data(), pf::shell::shgdn::FORPARSING);
+    QString text = GetFolderItemName(folder.get(), last.data(), pf::shell::shgdn::FORPARSING);
     const pf::u32 attributes
         = GetPidlAttributesOf(item, pf::shell::sfgao::FOLDER | pf::shell::sfgao::FILESYSTEM);
     const QFileInfo file(text);
     if ((attributes & pf::shell::sfgao::FOLDER) && !(attributes & pf::shell::sfgao::FILESYSTEM))
-        text = GetShortcutTargetName(folder, last.data());
+        text = GetShortcutTargetName(folder.get(), last.data());
     else if (file.isFile() && file.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
         text = ReadInternetShortcutUrl(text);
     else if (file.isFile() && file.suffix().compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0)
         text = ResolveShortcutPath(text);
-    folder->Release();
     return text;
 }
 } // namespace
@@ -246,12 +265,12 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     // Deferred: the docking kit's held pop-up-menu setting handed over first
     // (the bar kit's pop-up menus); the Toolbar Manager keeps none yet.
     // A focused internal-browser window is offered the command first.
-    if (id != 32769 && id != 32821) {
+    if (id != ID_ABOUT_VELUNOR_DESKTOP && id != ID_VELUNOR_DESKTOP_HELP) {
         if (IBrowserWindows *browsers = browserWindows();
             browsers && browsers->OfferCommandToFocusedFrame(id))
             return true;
     }
-    if (id == 32863) {
+    if (id == ID_NEW_WEB_POPUP_WINDOW) {
         OnNewWebPopupWindow();
         return true;
     }
@@ -269,7 +288,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         }
         if (inRange(id, 33477, 33732))
             return OnStateCommand(id);
-        if (id == 32813 || id == 32815 || id == 32818 || id == 32819)
+        if (id == ID_CLEAR_HISTORY || id == ID_NEW_STATE || id == ID_DESKTOP_BACK || id == ID_DESKTOP_FORWARD)
             return OnStateCommand(id);
         if (inRange(id, 33733, 33880)) {
             OnPaneCommand(id);
@@ -283,11 +302,11 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 f();
         };
         switch (id) {
-        case 32768:
+        case ID_EXIT_VELUNOR_DESKTOP:
             if (ui.postSystemCommand)
                 ui.postSystemCommand(DesktopCommandHooks::scClose);
             return true;
-        case 32769: {
+        case ID_ABOUT_VELUNOR_DESKTOP: {
             if (!ui.aboutDialog)
                 return true;
             ++m_modalCount;
@@ -301,31 +320,31 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             return true;
         }
-        case 32792:
+        case 32792: // an id of the manager span that opens nothing: handled, no action
             return true;
-        case 32798:
+        case ID_TIP_OF_THE_DAY:
             ShowTipOfTheDay(true);
             return true;
-        case 32803:
+        case ID_SAVE_DESKTOP:
             if (!readOnly)
                 run(ui.saveDesktop);
             return true;
-        case 32804:
+        case ID_LOAD_DESKTOP:
             run(ui.openDesktop);
             return true;
-        case 32805:
+        case ID_SAVE_DESKTOP_AS:
             if (!readOnly)
                 run(ui.saveDesktopAs);
             return true;
-        case 32806:
+        case ID_NEW_DESKTOP:
             if (!readOnly)
                 run(ui.newDesktop);
             return true;
-        case 32809:
-        case 32825:
+        case ID_GO_TO_ADDRESS:
+        case ID_ADDRESS_ENTER:
             OpenAddress(QString(), 2);
             return true;
-        case 32810: {
+        case ID_MAXIMIZE_RESTORE_WINDOW: {
             const int state = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
             if ((ui.isFullScreen && ui.isFullScreen()) || state == DesktopCommandHooks::Minimised)
                 return true;
@@ -335,14 +354,14 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                         : DesktopCommandHooks::scMaximize);
             return true;
         }
-        case 32811: {
+        case ID_RESTORE_WINDOW: {
             const int state = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
             if (!(ui.isFullScreen && ui.isFullScreen()) && state != DesktopCommandHooks::Normal
                 && ui.postSystemCommand)
                 ui.postSystemCommand(DesktopCommandHooks::scRestore);
             return true;
         }
-        case 32812: {
+        case ID_NEW_SKIN: {
             // A copy of the Template Manager's skin template at the end of
             // the skins, shown in the Desktop Management window.
             CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, nullptr) : nullptr;
@@ -356,22 +375,22 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             --m_modalCount;
             return true;
         }
-        case 32814:
+        case ID_REFRESH_TV_LV_IN_BOTH_PANEL:
             for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
                 if (panel)
-                    panel->OnCommand(34635, 0);
+                    panel->OnCommand(ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_PANEL, 0);
             return true;
-        case 32816:
+        case ID_VIEW_CAPTIONS:
             if (m_splitter)
                 m_splitter->SetPaneCaptions(!m_splitter->ShowsCaptions());
             RecordHistory(0x40000 + (m_splitter && m_splitter->ShowsCaptions() ? 1 : 0), nullptr, nullptr, 0);
             UpdateTitle();
             return true;
-        case 32817:
+        case ID_FULL_SCREEN_ON_OFF:
             if (ui.setFullScreen)
                 ui.setFullScreen(!(ui.isFullScreen && ui.isFullScreen()));
             return true;
-        case 32820:
+        case ID_ZOOM_VIEW_ON_OFF:
             if (m_splitter) {
                 if (m_splitter->MaximizedPane() >= 0) {
                     m_splitter->RestoreMaximizedPane();
@@ -383,17 +402,17 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             RecordHistory(0x50000, nullptr, nullptr, 0);
             return true;
-        case 32821:
+        case ID_VELUNOR_DESKTOP_HELP:
             ShowHelp();
             return true;
-        case 32822:
+        case ID_FIND_COMPUTER:
             // No computer search of the Windows network here.
             qCInfo(lcDesktopCore) << "command" << id << "has no meaning here";
             return false;
-        case 32823:
+        case ID_ADDRESS_BAR_EDIT:
             ShowAddressDropDown();
             return true;
-        case 32824:
+        case ID_AUTO_PREVIEW_ON_OFF:
             setBaseSetting(AutoPreview, baseSetting(AutoPreview) ? 0 : 1);
             if (baseSetting(AutoPreview)) {
                 // Both panels preview their selection now.
@@ -403,17 +422,17 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                     m_secondPanel->UpdatePreview();
             }
             return true;
-        case 32830:
+        case ID_BAR_STATUS_BAR:
             ShowControlBar(!(ui.isStatusBarVisible && ui.isStatusBarVisible()));
             return true;
-        case 32843:
+        case ID_SWAP_PANEL_VIEWS:
             SwapPanels();
             return true;
-        case 32846:
+        case ID_DESKTOP_WIZARD:
             if (code != wizardMarker) {
                 // The wizard starts after the menu that chose it has closed.
                 if (ui.postCommand)
-                    ui.postCommand(32846, qintptr(wizardMarker));
+                    ui.postCommand(ID_DESKTOP_WIZARD, qintptr(wizardMarker));
                 return true;
             }
             if (CZR_PanelApp *panel = GetActivePanel(); panel && panel->cabinet() && m_cabinetManager) {
@@ -427,18 +446,18 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 --m_modalCount;
             }
             return true;
-        case 32848:
-        case 32849:
-        case 32850:
+        case ID_CLOSE_ALL_SECTION_VIEWS:
+        case ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT:
+        case ID_CLOSE_SECTION_VIEWS_SHOW_LIST:
             if (CZR_PanelApp *panel = GetActivePanel()) {
                 // Deferred: the question before closing, with its switch (the
                 // program-wide option switches of the desktop options).
                 const int row = panel->treeTabs()->CurRow();
-                if (id == 32848) {
+                if (id == ID_CLOSE_ALL_SECTION_VIEWS) {
                     for (int r = 0; r < panel->treeTabs()->RowCount(); ++r)
                         panel->CloseSectionViews(r, -1);
-                    panel->OnCommand(34563, 0);
-                } else if (id == 32849) {
+                    panel->OnCommand(ID_DESKTOP_HOME, 0);
+                } else if (id == ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT) {
                     const int current = panel->treeTabs()->CurTab();
                     for (int r = 0; r < panel->treeTabs()->RowCount(); ++r)
                         for (int t = 0; t < panel->treeTabs()->TabCount(r); ++t)
@@ -452,20 +471,24 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 }
             }
             return true;
-        case 32859:
+        case ID_MAIL_TO_SUPPORT:
             if (ui.openWithDesktop)
                 ui.openWithDesktop(QStringLiteral("mailto:") + QLatin1String(supportAddress));
             return true;
-        case 32826:
-        case 32827:
-            NewFilterCommand(id == 32827);
+        case ID_NEW_FILTER:
+        case ID_NEW_FILTER_GROUP:
+            NewFilterCommand(id == ID_NEW_FILTER_GROUP);
             return true;
-        case 32860:
+        case ID_NEW_MAIL:
             if (ui.openWithDesktop)
                 ui.openWithDesktop(QStringLiteral("mailto:"));
             return true;
         default:
             break;
+        }
+        if (id == ID_CLEANUP_INTERNET) {
+            RunInternetCleanup();
+            return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.
         if (CManagerObject *manager = standInManagerOf(id)) {
@@ -477,7 +500,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         return false;
     }
     if (inRange(id, 34561, 38282)) {
-        if (id == 34574) {
+        if (id == ID_VIEW_TYPE) {
             // A merged shell view steps through its own view modes.
             if (m_toolbarManager && m_toolbarManager->CycleShellViewMode())
                 return true;
@@ -488,7 +511,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             // The Find-extension list stays empty: no shell extensions here.
             return false;
         }
-        if (id == 37680) {
+        if (id == ID_OPEN_FAVORITE) {
             // The favourite last chosen in a Favorites menu, in the active
             // panel.
             pidl_t item = m_toolbarManager ? m_toolbarManager->itemToOpen() : nullptr;

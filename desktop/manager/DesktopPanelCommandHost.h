@@ -58,6 +58,7 @@ public:
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;
+    pf::ComPtr<ILinkItemAccess> linksRoot() const override;
     CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override;
     void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override;
     bool isPreviewLoading() const { return m_previewLoading; }

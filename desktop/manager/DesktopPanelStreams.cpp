@@ -41,7 +41,8 @@ HResult openOrCreateStorage(pf::IStorage *parent, const QString &name, pf::IStor
 
 // Opens the stream for writing and marks it as written now; a new key
 // beyond the limit first evicts the stream written longest ago.
-HResult openForWriting(pf::IStorage *panelStorage, const QString &name, const QDateTime &now, pf::IStream **out)
+HResult openForWriting(
+    pf::IStorage *panelStorage, const QString &name, const QDateTime &now, pf::IStream **out)
 {
     pf::IStorage *rawTimes = nullptr;
     HResult r = openOrCreateStorage(panelStorage, accessTimesName, &rawTimes);
@@ -78,11 +79,11 @@ HResult openForWriting(pf::IStorage *panelStorage, const QString &name, const QD
         }
     }
 
-    pf::IStorage *rawMarker = nullptr;
-    r = times->CreateStorage(name, writeExclusive, &rawMarker);
+    ComPtr<pf::IStorage> marker;
+    r = times->CreateStorage(name, writeExclusive, marker.put());
     if (pf::failed(r))
         return r;
-    rawMarker->Release();
+    marker.reset();
     times->SetElementTimes(name, QDateTime(), QDateTime(), now);
     r = panelStorage->CreateStream(name, writeExclusive, out);
     if (pf::failed(r))
@@ -119,13 +120,18 @@ QString CZRO_DesktopManager::panelStreamElement(const QString &key)
     return name;
 }
 
-pf::HResult CZRO_DesktopManager::openPanelStream(CZR_Panel *panel, const QString &key, u32 mode, pf::IStream **out)
+pf::HResult CZRO_DesktopManager::openPanelStream(
+    CZR_Panel *panel, const QString &key, u32 mode, pf::IStream **out)
 {
     const int number = panelNumber(panel);
-    return OpenPanelStream(number == 1 ? m_firstPanel : number == 2 ? m_secondPanel : nullptr, key, mode, out);
+    return OpenPanelStream(number == 1 ? m_firstPanel
+            : number == 2              ? m_secondPanel
+                                       : nullptr,
+        key, mode, out);
 }
 
-pf::HResult CZRO_DesktopManager::OpenPanelStream(CZR_PanelApp *panel, const QString &key, u32 mode, pf::IStream **stream)
+pf::HResult CZRO_DesktopManager::OpenPanelStream(
+    CZR_PanelApp *panel, const QString &key, u32 mode, pf::IStream **stream)
 {
     if (!stream)
         return pf::E_POINTER;
@@ -135,7 +141,8 @@ pf::HResult CZRO_DesktopManager::OpenPanelStream(CZR_PanelApp *panel, const QStr
         return pf::E_FAIL;
     if (!panel || (panel != m_firstPanel && panel != m_secondPanel))
         return pf::E_UNEXPECTED;
-    const QString storageName = panel == m_firstPanel ? QStringLiteral("First Panel") : QStringLiteral("Second Panel");
+    const QString storageName
+        = panel == m_firstPanel ? QStringLiteral("First Panel") : QStringLiteral("Second Panel");
 
     pf::IStorage *rawPanel = nullptr;
     HResult r = openOrCreateStorage(container, storageName, &rawPanel);
@@ -146,25 +153,22 @@ pf::HResult CZRO_DesktopManager::OpenPanelStream(CZR_PanelApp *panel, const QStr
     const QString name = panelStreamElement(key);
     if (name.isEmpty())
         return pf::STG_E_ACCESSDENIED;
-    pf::IStream *inner = nullptr;
+    ComPtr<pf::IStream> inner;
     if (mode == 0)
-        r = panelStorage->OpenStream(name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, &inner);
+        r = panelStorage->OpenStream(name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, inner.put());
     else
         r = openForWriting(panelStorage.get(), name,
-            m_panelStreamClock ? m_panelStreamClock() : QDateTime::currentDateTimeUtc(), &inner);
+            m_panelStreamClock ? m_panelStreamClock() : QDateTime::currentDateTimeUtc(), inner.put());
     if (pf::failed(r))
         return r;
 
-    // The wrapper holds a reference of each until the stream is let go.
-    container->AddRef();
-    pf::IStorage *held = panelStorage.detach();
-    auto *bound = new (std::nothrow) CStorageBoundStream(container, held, inner);
-    if (!bound) {
-        inner->Release();
-        held->Release();
-        container->Release();
+    // The wrapper takes over a reference of each until the stream is let go.
+    // Without memory the arguments are never evaluated and the owners here
+    // give their references back.
+    auto *bound = new (std::nothrow) CStorageBoundStream(
+        ComPtr<CDesktopFileStorage>(container).detach(), panelStorage.detach(), inner.detach());
+    if (!bound)
         return pf::E_OUTOFMEMORY;
-    }
     *stream = bound;
     return pf::S_OK;
 }

@@ -1,23 +1,22 @@
 // The Desktop Manager's side of the desktop states: the history's reports,
 // the state commands and their menus.
 
+#include "desktop/file/ProgressSink.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 
+#include "commands/CommandIds.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
 #include "strings/States.h"
-
-namespace {
-// The state and history commands.
-constexpr unsigned kCmdHistoryBack = 32818;
-constexpr unsigned kCmdHistoryForward = 32819;
-constexpr unsigned kCmdHistoryClear = 32813;
-constexpr unsigned kCmdNewState = 32815;
-constexpr unsigned kCmdFirstState = 32996; // "Select State" entries
-constexpr unsigned kCmdLastState = 33123;
-} // namespace
 
 namespace {
 bool inRange(unsigned id, unsigned first, unsigned last)
@@ -29,6 +28,49 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 IStateDesktop *CZRO_DesktopManager::liveDesktop() const
 {
     return m_stateBridge.get();
+}
+
+IOptionsOwners *CZRO_DesktopManager::optionsOwners() const
+{
+    return m_optionsBridge.get();
+}
+
+void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
+{
+    m_cleanupHost = std::move(host);
+    if (m_internetCleanup && m_internetCleanup->TakeStartTimes(m_cleanupHost.traces) != 0)
+        qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
+}
+
+bool CZRO_DesktopManager::PrepareCloseCleanup()
+{
+    CInternetCleanup *cleanup = m_internetCleanup;
+    if (!cleanup)
+        return false;
+    if (cleanup->DecideCleanup(false, pf::loadString(IDS_SKIP_CLEANUP), m_cleanupHost.ui, prompts()))
+        return true;
+    cleanup->ClearDecision();
+    return false;
+}
+
+void CZRO_DesktopManager::RunCloseCleanup(CProgressSink *window)
+{
+    if (m_internetCleanup)
+        m_internetCleanup->RunCleanup(false, window, m_cleanupHost.ui, prompts());
+}
+
+bool CZRO_DesktopManager::RunInternetCleanup()
+{
+    CInternetCleanup *cleanup = m_internetCleanup;
+    if (!cleanup)
+        return false;
+    if (!cleanup->DecideCleanup(true, {}, m_cleanupHost.ui, prompts())) {
+        cleanup->ClearDecision();
+        return false;
+    }
+    std::unique_ptr<CProgressSink> window = m_cleanupHost.progress ? m_cleanupHost.progress() : nullptr;
+    cleanup->RunCleanup(true, window.get(), m_cleanupHost.ui, prompts());
+    return true;
 }
 
 bool CZRO_DesktopManager::RecordHistoryAction(
@@ -43,6 +85,35 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 {
     const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
     return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+}
+
+void CZRO_DesktopManager::SelectStartupState()
+{
+    if (m_startupState == CGuid() || !m_stateManager)
+        return;
+    CZRO_DesktopState *state = nullptr;
+    for (int i = 0; !state && i < m_stateManager->stateCount(); ++i)
+        if (CZRO_DesktopState *s = m_stateManager->stateAt(i); s && s->objectGuid() == m_startupState)
+            state = s;
+    if (!state) {
+        prompts().warning({ .text = pf::StringTable::text(IDS_STARTUP_STATE_MISSING),
+            .textId = IDS_STARTUP_STATE_MISSING });
+        return;
+    }
+    if (!state->Validate(false)
+        && prompts().messageBox({ .text = pf::StringTable::text(IDS_STARTUP_STATE_INVALID),
+               .textId = IDS_STARTUP_STATE_INVALID,
+               .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONQUESTION })
+            != pf::ui::IDOK)
+        return;
+    state->Apply(false, true);
+}
+
+void CZRO_DesktopManager::setHistorySize(int size)
+{
+    m_historySize = size;
+    if (m_stateHistory)
+        m_stateHistory->SetMaxEntries(size);
 }
 
 bool CZRO_DesktopManager::RestartHistory()
@@ -86,21 +157,21 @@ bool CZRO_DesktopManager::CreateStateInManager()
 
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
-    if (inRange(id, kCmdFirstState, kCmdLastState))
+    if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand))
         return m_stateManager && m_stateManager->ApplyStateByCommand(id);
     if (!m_stateHistory)
         return false;
     switch (id) {
-    case kCmdHistoryBack:
+    case ID_DESKTOP_BACK:
         m_stateHistory->GoBack();
         return true;
-    case kCmdHistoryForward:
+    case ID_DESKTOP_FORWARD:
         m_stateHistory->GoForward();
         return true;
-    case kCmdHistoryClear:
+    case ID_CLEAR_HISTORY:
         m_stateHistory->Clear(true);
         return true;
-    case kCmdNewState:
+    case ID_NEW_STATE:
         return CreateStateInManager();
     default:
         break;
@@ -112,21 +183,21 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 
 bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
 {
-    if (inRange(id, kCmdFirstState, kCmdLastState)) {
+    if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand)) {
         *enabled = m_stateManager && m_stateManager->FindStateByCommand(id);
         return true;
     }
     switch (id) {
-    case kCmdHistoryBack:
+    case ID_DESKTOP_BACK:
         *enabled = m_stateHistory && m_stateHistory->canGoBack();
         return true;
-    case kCmdHistoryForward:
+    case ID_DESKTOP_FORWARD:
         *enabled = m_stateHistory && m_stateHistory->canGoForward();
         return true;
-    case kCmdHistoryClear:
+    case ID_CLEAR_HISTORY:
         *enabled = m_stateHistory != nullptr;
         return true;
-    case kCmdNewState:
+    case ID_NEW_STATE:
         *enabled = m_stateManager != nullptr;
         return true;
     default:

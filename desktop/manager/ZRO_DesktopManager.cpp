@@ -1,5 +1,8 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 
+#include "commands/CommandIds.h"
+#include "links/core/ILinkItemAccess.h"
+
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -16,10 +19,12 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
@@ -47,6 +52,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 namespace {
@@ -65,33 +72,33 @@ constexpr pf::u16 vkLeft = 0x25, vkRight = 0x27, vkHome = 0x24, vkF1 = 0x70, vkF
                   vkSubtract = 0x6D, vkMultiply = 0x6A;
 
 const Accelerator defaultTable[CZRO_DesktopManager::defaultShortcutCount] = {
-    { V | C | S, 'F', 32864 },
-    { V | C, 'B', 32818 },
-    { V | C, 'W', 34601 },
-    { V | A | S, 'W', 32850 },
-    { V | C | A, 'S', 34654 },
-    { V | C | S, 'D', 32770 },
-    { V | C | S, 'E', 32865 },
-    { V | C | S, 'X', 32768 },
-    { V | C, 'F', 32819 },
-    { V | A, vkLeft, 37621 },
-    { V | A, vkRight, 37622 },
-    { V | A, vkHome, 37625 },
-    { V | A, 'N', 34575 },
-    { V | C, 'N', 32863 },
-    { V | C, 'O', 37711 },
-    { V, vkF1, 32821 },
-    { V | C, 'P', 37629 },
-    { V, vkF5, 34638 },
-    { V | C, vkF5, 32814 },
-    { V | A, vkF5, 34562 },
-    { V | C, 'S', 32803 },
-    { V | C | S, 'A', 37712 },
-    { V | C | S, 'S', 37713 },
-    { V | C | S, 'W', 34645 },
-    { V | C, vkAdd, 37766 },
-    { V | C, vkSubtract, 37767 },
-    { V | C, vkMultiply, 37763 },
+    { V | C | S, 'F', ID_ADD_POPUP_FILTER },
+    { V | C, 'B', ID_DESKTOP_BACK },
+    { V | C, 'W', ID_CLOSE_SECTION_VIEW },
+    { V | A | S, 'W', ID_CLOSE_SECTION_VIEWS_SHOW_LIST },
+    { V | C | A, 'S', ID_CLOSE_PAGE_TAB },
+    { V | C | S, 'D', ID_DESKTOP_MANAGER },
+    { V | C | S, 'E', ID_ENABLE_DISABLE_POPUP_KILLER },
+    { V | C | S, 'X', ID_EXIT_VELUNOR_DESKTOP },
+    { V | C, 'F', ID_DESKTOP_FORWARD },
+    { V | A, vkLeft, ID_WEB_BACK },
+    { V | A, vkRight, ID_WEB_FORWARD },
+    { V | A, vkHome, ID_WEB_HOME },
+    { V | A, 'N', ID_NEW_FOLDER },
+    { V | C, 'N', ID_NEW_WEB_POPUP_WINDOW },
+    { V | C, 'O', ID_WEB_OPEN },
+    { V, vkF1, ID_VELUNOR_DESKTOP_HELP },
+    { V | C, 'P', ID_WEB_PRINT },
+    { V, vkF5, ID_REFRESH_SECTION_VIEW },
+    { V | C, vkF5, ID_REFRESH_TV_LV_IN_BOTH_PANEL },
+    { V | A, vkF5, ID_REFRESH_TV_LV },
+    { V | C, 'S', ID_SAVE_DESKTOP },
+    { V | C | S, 'A', ID_WEB_START_RECORDING },
+    { V | C | S, 'S', ID_WEB_STOP_RECORDING },
+    { V | C | S, 'W', ID_PAGE_TABS_ENABLE_DISABLE },
+    { V | C, vkAdd, ID_WEB_ZOOM_IN_10_PERCENT },
+    { V | C, vkSubtract, ID_WEB_ZOOM_OUT_10_PERCENT },
+    { V | C, vkMultiply, ID_WEB_ACTUAL_SIZE_100_PERCENT },
 };
 
 // Reserved codes of the strip images, image i of each strip under code i.
@@ -200,6 +207,7 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
     m_stateBridge = std::make_unique<CDesktopStateBridge>(this);
+    m_optionsBridge = std::make_unique<CDesktopOptionsBridge>(this);
     m_stateContext.desktop = m_stateBridge.get();
     m_stateContext.hotkeys = m_stateBridge.get();
     m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
@@ -224,6 +232,9 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 
 CZRO_DesktopManager::~CZRO_DesktopManager()
 {
+    // The retired previewers close now, a busy one after its wait at most.
+    if (m_previewerManager)
+        m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
     // A global left pointing at a deleted manager would be followed by every
     // object still counting its icon.
     if (s_current == this)
@@ -330,7 +341,14 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
     // The user commands' paths follow the rewrite.
     if (m_toolbarManager)
         count += m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
-    // Deferred: the links library's folders follow the rewrite (the links library).
+    // The links library's nodes follow the rewrite too.
+    if (!target.isNull())
+        if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+            const pf::HResult r
+                = links->ReplaceLocationPrefix(source.toUtf8().constData(), target.toUtf8().constData());
+            if (!pf::failed(r))
+                count += int(r);
+        }
     return count;
 }
 
@@ -348,7 +366,19 @@ void CZRO_DesktopManager::ForEachLinkWithPrefix(
     }
     if (m_toolbarManager)
         m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
-    // Deferred: the links library's own links are counted too (the links library).
+    // The links library's own links are counted too.
+    if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+        auto call = [](const char *location, void *data) {
+            (*static_cast<const std::function<void(const QString &)> *>(data))(QString::fromUtf8(location));
+        };
+        links->EnumLocations(
+            prefix.toUtf8().constData(), call, const_cast<void *>(static_cast<const void *>(&callback)));
+    }
+}
+
+pf::ComPtr<ILinkItemAccess> CZRO_DesktopManager::linksItemAccess() const
+{
+    return m_linksLibrary.root ? m_linksLibrary.root() : pf::ComPtr<ILinkItemAccess>();
 }
 
 void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
@@ -419,7 +449,8 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
                   }),
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
         m_desktopSettings = new CZRO_DesktopSettings(m_services);
-        check(m_desktopSettings->Attach(this), IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
+        check(m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
+            IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
         check(m_currentDesktop->Attach(this, &m_stateContext), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
         if (m_stateManager)
@@ -763,8 +794,8 @@ bool CZRO_DesktopManager::IsDesktopModified() const
         return true;
     if (m_internetCleanup && m_internetCleanup->IsChanged())
         return true;
-    // The namespace engine's own change test comes with the shell browser.
-    return false;
+    // Last the namespace engine's: the links library's tree.
+    return m_linksDataChanged || (m_linksLibrary.modified && m_linksLibrary.modified());
 }
 
 bool CZRO_DesktopManager::IsDesktopSettingsModified() const
@@ -1139,4 +1170,13 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
 CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
 {
     return new CZR_PanelApp(this, engine, m_services);
+}
+
+CPreviewerManager &CZRO_DesktopManager::previewerManager()
+{
+    if (!m_previewerManager) {
+        m_previewerManager = std::make_unique<CPreviewerManager>();
+        m_previewerManager->SetMainWindow(contentServices().mainWindow);
+    }
+    return *m_previewerManager;
 }

@@ -29,6 +29,7 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
+#include "platform/com/ComPtr.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -39,9 +40,16 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class ILinkItemAccess;
 class CDesktopStateBridge;
+class CDesktopOptionsBridge;
 class IStateUi;
+class IOptionsOwners;
+class ICleanupTraces;
+class ICleanupUi;
+class CProgressSink;
 class CDesktopPanelCommandHost;
+class CPreviewerManager;
 class IPanelCommandHost;
 class QKeyEvent;
 class CDesktopToolbarContent;
@@ -124,6 +132,20 @@ public:
     bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
+    // The links library's data changed (its host let go of the storage
+    // after a change or a write); the desktop counts as modified.
+    void SetLinksDataChanged(bool changed) { m_linksDataChanged = changed; }
+    bool linksDataChanged() const { return m_linksDataChanged; }
+    // The links library inside the desktop, as the namespace engine
+    // attaches it: its root (null while not attached) and whether its tree
+    // has unsaved changes.
+    struct LinksLibraryHooks
+    {
+        std::function<pf::ComPtr<ILinkItemAccess>()> root;
+        std::function<bool()> modified;
+    };
+    void setLinksLibraryHooks(LinksLibraryHooks hooks) { m_linksLibrary = std::move(hooks); }
+    pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
     bool LoadBuiltInIcons();
     bool EnsureReservedIcons();
     bool ResetBitmaps();
@@ -330,6 +352,8 @@ public:
     // Raised around every modal dialog a command runs.
     int modalCount() const { return m_modalCount; }
     IPanelCommandHost *commandHost() const override;
+    // The previewers the panels let go, closed at idle once they are ready.
+    CPreviewerManager &previewerManager();
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
     // The main window gives its status bar (with its width) to the views;
     // the provider answers null once the window is gone.
@@ -433,6 +457,9 @@ public:
     static int AutosaveModeToChoice(int mode, bool ask);
     const CGuid &startupState() const { return m_startupState; }
     void setStartupState(const CGuid &state) { m_startupState = state; }
+    // After a load: the start-up state is applied; one that is gone or
+    // holds invalid components is told or asked about first.
+    void SelectStartupState();
     // The main frame's caption painting, active [0] and inactive [1].
     std::array<CCaptionLook, 2> &frameCaptions() { return m_frameCaptions; }
     bool isStatusBarShown() const { return m_statusBarShown; }
@@ -447,6 +474,9 @@ public:
     int rememberMode() const { return m_rememberMode; }
     int storedValue() const { return m_storedValue; }
     bool isHistoryEnabled() const { return m_historyEnabled; }
+    void setHistoryEnabled(bool on) { m_historyEnabled = on; }
+    // The history's size; the history takes it too.
+    void setHistorySize(int size);
     int urlPopupWidth() const { return m_urlPopupWidth; }
     int urlPopupHeight() const { return m_urlPopupHeight; }
 
@@ -483,6 +513,22 @@ public:
     CPageOptions *pageOptions() const { return m_pageOptions.get(); }
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
+    IOptionsOwners *optionsOwners() const;
+    // What the Internet cleanup removes and asks with, and the progress
+    // window of a run; the start times are taken when it is given.
+    struct CleanupHost
+    {
+        ICleanupTraces *traces = nullptr;
+        ICleanupUi *ui = nullptr;
+        std::function<std::unique_ptr<CProgressSink>()> progress;
+    };
+    void setCleanupHost(CleanupHost host);
+    // "Cleanup Internet...": asks, then runs in a progress window.
+    bool RunInternetCleanup();
+    // Closing: whether the cleanup runs (asked with "&Skip Cleanup" as the
+    // dialog's Cancel), and the run in the closing window.
+    bool PrepareCloseCleanup();
+    void RunCloseCleanup(CProgressSink *window);
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
@@ -574,6 +620,9 @@ private:
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
+    // The owners of the options tree's settings.
+    std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
+    CleanupHost m_cleanupHost;
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     StaticData m_staticData;
@@ -626,6 +675,7 @@ private:
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
+    std::unique_ptr<CPreviewerManager> m_previewerManager;
     int m_modalCount = 0;
     bool m_openingAddress = false;
     // The next address-bar refresh shows the place even when it did not change.
@@ -640,6 +690,8 @@ private:
     int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
+    bool m_linksDataChanged = false;
+    LinksLibraryHooks m_linksLibrary;
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

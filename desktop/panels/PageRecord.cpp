@@ -60,8 +60,12 @@ QString GetPageTooltip(CPageRecord &page, int maxLength)
 
 void MergePageTabs(IPageStrip &strip, const PageList &pages, int maxTextLength)
 {
-    auto textOf = [maxTextLength](CPageRecord *p) { return pagetext::GetPageTabText(*p, maxTextLength); };
-    auto tipOf = [maxTextLength](CPageRecord *p) { return pagetext::GetPageTooltip(*p, maxTextLength); };
+    auto textOf = [maxTextLength](const pf::ComPtr<CPageRecord> &p) {
+        return pagetext::GetPageTabText(*p, maxTextLength);
+    };
+    auto tipOf = [maxTextLength](const pf::ComPtr<CPageRecord> &p) {
+        return pagetext::GetPageTooltip(*p, maxTextLength);
+    };
     int i = 0;
     std::size_t j = 0;
     while (i < strip.count() && j < pages.size()) {

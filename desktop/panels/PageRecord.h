@@ -67,7 +67,14 @@ private:
     int m_refs = 1;
 };
 
-using PageList = std::vector<CPageRecord *>;
+// Each entry holds one reference of its record.
+using PageList = std::vector<pf::ComPtr<CPageRecord>>;
+
+// A new record, owned by the answer.
+inline pf::ComPtr<CPageRecord> newPageRecord()
+{
+    return pf::ComPtr<CPageRecord>::adopt(new CPageRecord);
+}
 
 namespace pagetext {
 

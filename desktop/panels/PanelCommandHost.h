@@ -10,6 +10,7 @@
 
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/objects/MessageDialogs.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/core/IUserPrompts.h"
 
 #include <QString>
@@ -155,6 +156,8 @@ public:
     // The open desktop file's side of a links-library host (it lives as
     // long as the host); null without a desktop file.
     virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }
+    // The links library's root while the desktop is attached to it.
+    virtual pf::ComPtr<ILinkItemAccess> linksRoot() const { return {}; }
     // The panel-skin manager's skin with the id; the first skin for the
     // null id with firstWhenNull; else null.
     virtual CZRO_Skin *findSkin(const CGuid &, bool) const { return nullptr; }

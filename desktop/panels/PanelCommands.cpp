@@ -4,6 +4,7 @@
 // Commands of subsystems not built yet go to their manager's stand-in,
 // which answers that it cannot; their items are disabled.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -48,7 +49,9 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 // and search, web tools): rows that reach the stand-in.
 bool isManagerCommand(unsigned id)
 {
-    static constexpr unsigned fixed[] = { 34612, 34613, 34614, 34615, 37712, 37713, 39384, 39385 };
+    static constexpr unsigned fixed[] = { ID_DESKTOP_SEARCH, ID_SEND_SECTION_LINK_BY_MAIL,
+        ID_SEND_ALL_DRAWER_LINKS_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL, ID_WEB_START_RECORDING,
+        ID_WEB_STOP_RECORDING, ID_LOGIN_SUBMENU, ID_LOGOUT_SUBMENU };
     return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed) || inRange(id, 38219, 38282);
 }
 
@@ -56,7 +59,7 @@ bool isManagerCommand(unsigned id)
 // dialog): disabled, refused.
 bool isWithoutMeaning(unsigned id)
 {
-    return inRange(id, 34564, 34566) || id == 34572;
+    return inRange(id, 34564, 34566) || id == ID_FIND;
 }
 
 struct Verb
@@ -64,10 +67,11 @@ struct Verb
     unsigned id;
     const char *verb;
 };
-constexpr Verb verbs[]
-    = { { 34567, "cut" }, { 34568, "copy" }, { 34569, "paste" }, { 34570, "delete" }, { 34571, "properties" },
-          { 34572, "find" }, { 34573, "undo" }, { 34575, "NewFolder" }, { 34576, "ViewLargeIcons" },
-          { 34577, "ViewSmallIcons" }, { 34578, "ViewList" }, { 34579, "ViewDetails" } };
+constexpr Verb verbs[] = { { ID_CUT, "cut" }, { ID_COPY, "copy" }, { ID_PASTE_FROM_CLIPBOARD, "paste" },
+    { ID_DELETE, "delete" }, { ID_PROPERTIES, "properties" }, { ID_FIND, "find" }, { ID_UNDO, "undo" },
+    { ID_NEW_FOLDER, "NewFolder" }, { ID_VIEW_LARGE_ICONS, "ViewLargeIcons" },
+    { ID_VIEW_SMALL_ICONS, "ViewSmallIcons" }, { ID_VIEW_LIST, "ViewList" },
+    { ID_VIEW_DETAILS, "ViewDetails" } };
 
 const char *verbOf(unsigned id)
 {
@@ -89,10 +93,10 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         = m_menu.pane == PreviewPane || (m_menu.pane == 0 && m_activePane == PreviewPane);
     const bool previewOfAny = m_menu.pane == PreviewPane || m_activePane == PreviewPane;
     switch (id) {
-    case 34645:
+    case ID_PAGE_TABS_ENABLE_DISABLE:
         SetPageTabsEnabled(!m_settings.pageTabsEnabled);
         return true;
-    case 34646:
+    case ID_VIEW_PAGE_TABS:
         if (!IsPageBarShown() && !m_settings.pageTabsEnabled) {
             SetPageTabsEnabled(true);
             ShowPageTabs(true);
@@ -100,31 +104,31 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
             ShowPageTabs(!IsPageBarShown());
         }
         return true;
-    case 34647:
+    case ID_NEW_BLANK_PAGE_TAB:
         Navigate(NavigateBlank, QString(), 0);
         return true;
-    case 34648:
+    case ID_NEW_HOME_PAGE_TAB:
         Navigate(NavigateHome, QString(), 0);
         return true;
-    case 34649:
+    case ID_NEW_CURRENT_PAGE_TAB:
         Navigate(NavigateCurrent, QString(), 0);
         return true;
-    case 34650:
+    case ID_LOCK_PAGE_TAB:
         if (previewOfAny)
             LockPreviewPage(-1, -1); // the preview pane's one page stays locked
         else if (m_activeView)
             m_activeView->LockPage(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, -1);
         return true;
-    case 34651:
-    case 34652:
-    case 34653:
+    case ID_ADD_PAGE_TAB_TO_FAVORITES:
+    case ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER:
+    case ID_ADD_PAGE_TAB_AS_CABINET_SECTION:
         if (previewOfAny)
             AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, id, &m_previewPages);
         else if (m_activeView)
             AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : m_activeView->currentPage(), id,
                 &m_activeView->pages());
         return true;
-    case 34654: {
+    case ID_CLOSE_PAGE_TAB: {
         if (previewTarget || !m_activeView)
             return true; // the preview pane's one page is never closed
         if (m_menu.pane == TreePane && m_activePane == PreviewPane)
@@ -146,19 +150,20 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         m_activeView->ClosePage(page);
         return true;
     }
-    case 34655:
-    case 34656:
-    case 34657:
+    case ID_CLOSE_ALL_PAGE_TABS:
+    case ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT:
+    case ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST:
         if (previewTarget || !m_activeView || (m_menu.pane != ListPane && m_menu.pane != 0))
             return true;
         // The list replaces the question.
-        m_activeView->CloseAllPages(id == 34656, id == 34657, id != 34657);
+        m_activeView->CloseAllPages(id == ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT,
+            id == ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, id != ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST);
         return true;
-    case 34658: {
+    case ID_CLEAR_PAGE_TAB: {
         if (previewTarget) {
             const int page = m_menu.pageIndex > 0 ? m_menu.pageIndex : m_currentPreviewPage;
             if (CPreviewerLink *link = GetPreviewPageLink(page))
-                link->previewer()->Navigate(QStringLiteral("about:blank"));
+                previewer_ops::Open(link->previewer(), QStringLiteral("about:blank"));
             return true;
         }
         if (!m_activeView)
@@ -166,9 +171,9 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         m_activeView->BlankPage(m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage());
         return true;
     }
-    case 34659:
-    case 34660:
-        CloseAllPageTabs(id == 34659, true);
+    case ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER:
+    case ID_CLOSE_ALL_PAGE_TABS_IN_PANEL:
+        CloseAllPageTabs(id == ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER, true);
         return true;
     default:
         return false;
@@ -301,56 +306,56 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     const int drawerIndex = contextDrawerIndex();
     *handled = true;
     switch (id) {
-    case 34561:
+    case ID_FOLDER_UP:
         return m_activeView && m_activeView->GoUpFolder();
-    case 34562:
+    case ID_REFRESH_TV_LV:
         if (m_activeView)
             m_activeView->RefreshView(1, false);
         return true;
-    case 34563:
+    case ID_DESKTOP_HOME:
         selectDesktopHome();
         return true;
-    case 34574:
+    case ID_VIEW_TYPE:
         if (m_listPaneUsed && m_activeView)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
-    case 34581:
+    case ID_WEB_MODE:
         // Deferred: the web-page mode of a links-library view (the links
         // library's views).
         return true;
-    case 34585:
+    case ID_SECTION_HOME:
         if (m_activeView)
             m_activeView->GoSectionHome();
         return false;
-    case 34586:
-    case 34587:
-        switchStrip(id == 34586);
+    case ID_VIEW_DRAWERS:
+    case ID_VIEW_SECTIONS:
+        switchStrip(id == ID_VIEW_DRAWERS);
         return true;
-    case 34589:
-        // Deferred: the links library's root folder located (the links
-        // library); until then there is nothing to select.
+    case ID_VELUNOR_BOOKMARK:
+        // Deferred: the links root located by its item list (the panels'
+        // locating by list; LocateFolder finds paths, and the root has none).
         return h && h->managerCommand(id, 0);
-    case 34591:
+    case ID_NEW_CABINET:
         NewCabinet(this);
         return true;
-    case 34592:
+    case ID_NEW_DRAWER:
         NewDrawer(this, INSERT_LAST);
         return true;
-    case 34594: {
+    case ID_INSERT_DRAWER: {
         // After the drawer before the context drawer: in front of it.
         CZRO_BaseObject *before = drawerIndex > 0 ? m_treeTabs->RowDrawer(drawerIndex - 1) : nullptr;
         NewDrawer(this, before ? ChildPosition(before) : ChildPosition(INSERT_FIRST));
         return true;
     }
-    case 34593:
+    case ID_NEW_SECTION:
         AddSectionFromItem(this, -1, -1, nullptr, true);
         return true;
-    case 34595: {
+    case ID_INSERT_SECTION: {
         const int section = contextSectionIndex();
         AddSectionFromItem(this, -1, section < 0 ? -1 : section, nullptr, true);
         return true;
     }
-    case 34596: {
+    case ID_DELETE_DRAWER: {
         if (drawerIndex < 0 || !h || !m_cabinet)
             return true;
         CZRO_BaseObject *drawer = m_treeTabs->RowDrawer(drawerIndex);
@@ -363,53 +368,53 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             SelectTab(0, 0, true, true);
         return true;
     }
-    case 34597: {
+    case ID_DELETE_SECTION: {
         CZRO_BaseObject *drawer = section ? section->parentObject() : nullptr;
         if (h && drawer && drawer->children().size() > 1 && !section->isHome())
             h->deleteObject(section);
         return true;
     }
-    case 34598:
+    case ID_RESTORE_DELETED_DRAWER:
         if (m_cabinet && m_cabinet->UndoRemoveChild(nullptr) && h)
             h->saveIfModified();
         return false;
-    case 34599:
+    case ID_RESTORE_DELETED_SECTION:
         if (m_cabinet && m_cabinet->RestoreSection() && h)
             h->saveIfModified();
         return false;
-    case 34600:
+    case ID_SHOW_LINK_PROPERTIES:
         if (view && section && section->link())
             section->link()->ShowProperties(GetViewWindow(1));
         return true;
-    case 34601:
+    case ID_CLOSE_SECTION_VIEW:
         if (row >= 0 && view)
             CloseSectionViews(row, tab);
         return true;
-    case 34602:
-    case 34603:
+    case ID_MOVE_SECTION_BACKWARDS:
+    case ID_MOVE_SECTION_FORWARDS:
         if (section && h)
-            h->moveObject(section, id == 34602 ? 1 : -1);
+            h->moveObject(section, id == ID_MOVE_SECTION_BACKWARDS ? 1 : -1);
         return true;
-    case 34604:
-    case 34605:
+    case ID_MOVE_DRAWER_BACKWARDS:
+    case ID_MOVE_DRAWER_FORWARDS:
         if (drawerIndex >= 0 && h)
             if (CZRO_BaseObject *drawer = m_treeTabs->RowDrawer(drawerIndex))
-                h->moveObject(drawer, id == 34604 ? 1 : -1);
+                h->moveObject(drawer, id == ID_MOVE_DRAWER_BACKWARDS ? 1 : -1);
         return true;
-    case 34606:
+    case ID_CLOSE_ALL_SECTION_VIEWS_IN_SELECTED_DRAWER:
         if (drawerIndex >= 0)
             CloseSectionViews(drawerIndex, -1);
         return true;
-    case 34607:
+    case ID_SELECT_ROOT_FOLDER:
         if (view && view->HasTreePane())
             view->SelectRootFolder();
         return true;
-    case 34608:
+    case ID_INTERNET_HOME:
         // Deferred: the home page of the links library's root in the view's
         // current page (the links library's views).
         qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
         return false;
-    case 34611:
+    case ID_USE_CABINET_SKIN:
         // Switched on, the panel takes the cabinet's skin again; switched
         // off, it keeps the skin it shows.
         if (m_settings.followCabinetSkin)
@@ -417,7 +422,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         else
             TakeCabinetSkin();
         return true;
-    case 34616: {
+    case ID_CUSTOMIZE_CABINET: {
         CZRO_BaseObject *cabinet = m_cabinet;
         if (m_menu.cabinetIndex != -1) {
             CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
@@ -428,78 +433,79 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
                 h->root(IPanelCommandHost::CabinetsRoot), cabinet, -1, -1, IDS_CUSTOMIZE_CABINET);
         return true;
     }
-    case 34617:
+    case ID_CUSTOMIZE_DRAWER:
         if (CZRO_BaseObject *drawer = m_listTabs->RowDrawer(drawerIndex); drawer && h)
             h->showObjectManager(
                 h->root(IPanelCommandHost::CabinetsRoot), drawer, -1, -1, IDS_CUSTOMIZE_DRAWER);
         return true;
-    case 34618:
+    case ID_CUSTOMIZE_SECTION:
         if (section && h)
             h->showObjectManager(
                 h->root(IPanelCommandHost::CabinetsRoot), section, -1, -1, IDS_CUSTOMIZE_SECTION);
         return true;
-    case 34620:
-    case 34621: {
+    case ID_CUSTOMIZE_PANEL:
+    case ID_CUSTOMIZE_VIEWS: {
         if (!h)
             return true;
         const int number = m_owner ? m_owner->panelNumber(this) : 0;
-        const int page = id == 34621 ? 1 : number == 1 ? 2 : number == 2 ? 3 : 1;
+        const int page = id == ID_CUSTOMIZE_VIEWS ? 1 : number == 1 ? 2 : number == 2 ? 3 : 1;
         CZRO_BaseObject *desktop = h->root(IPanelCommandHost::CurrentDesktopRoot);
         h->showObjectManager(desktop, desktop, page, -1, IDS_CUSTOMIZE_CURRENT_DESKTOP);
         return true;
     }
-    case 34622:
+    case ID_CUSTOMIZE_SKIN:
         if (h)
             h->showObjectManager(h->root(IPanelCommandHost::SkinsRoot), nullptr, -1, -1, IDS_CUSTOMIZE_SKIN);
         return true;
-    case 34624:
-    case 34625:
+    case ID_OPEN_LINK:
+    case ID_SELECT_ITEM:
         // Deferred: the search-result list of a desktop-search page (the
         // desktop search pages).
         return true;
-    case 34626:
+    case ID_VIEW_FILE:
         // The selected file, at once.
         if (!m_pendingPreviewPath.isEmpty() || UpdatePreview())
             ShowPendingPreview();
         return true;
-    case 34633:
+    case ID_CLEAR_PREVIEWER:
         ClearPreview();
         return true;
-    case 34634:
-    case 34639:
+    case ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_DRAWER:
+    case ID_REFRESH_ALL_OPENED_SECTION_VIEWS_IN_DRAWER:
         RefreshDrawerFolders(m_treeTabs->CurRow(), false);
         return false;
-    case 34635:
-    case 34640:
+    case ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_PANEL:
+    case ID_REFRESH_ALL_OPENED_SECTION_VIEWS_IN_PANEL:
         if (h)
             h->engineRefreshTree();
         for (int r = 0; r < m_treeTabs->RowCount(); ++r)
             for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
                 if (CZR_PanelView *v = m_treeTabs->TabView(r, t); v && v->hasWindows())
-                    v->RefreshView(id == 34635 ? 1 : 4, true);
+                    v->RefreshView(
+                        id == ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_PANEL ? 1 : 4, true);
         return false;
-    case 34636:
-    case 34637:
+    case ID_REFRESH_ALL_OPENED_WEB_PAGES_IN_DRAWER:
+    case ID_REFRESH_ALL_OPENED_WEB_PAGES_IN_PANEL:
         for (int r = 0; r < m_treeTabs->RowCount(); ++r) {
-            if (id == 34636 && r != m_treeTabs->CurRow())
+            if (id == ID_REFRESH_ALL_OPENED_WEB_PAGES_IN_DRAWER && r != m_treeTabs->CurRow())
                 continue;
             for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
                 if (CZR_PanelView *v = m_treeTabs->TabView(r, t); v && v->hasWindows())
                     v->RefreshView(2, true);
         }
         return false;
-    case 34638:
+    case ID_REFRESH_SECTION_VIEW:
         if (m_activeView)
             m_activeView->RefreshView(4, false);
         return false;
-    case 34641:
+    case ID_STOP_LOADING_ALL_WEB_PAGES:
         StopAllPages();
         return true;
-    case 34642:
+    case ID_SHOW_RSS_PROPERTIES:
         // Deferred: the links library's folder properties of a feed section
         // (the links library's property sheets).
         return false;
-    case 34643:
+    case ID_SEND_RSS_LINKS:
         if (h)
             h->prompts().messageBox({ .text = QStringLiteral("Not implemented yet") });
         return true;
@@ -595,15 +601,18 @@ bool mailLinks(IPanelCommandHost *h, unsigned id, CZRO_Cabinet *cabinet, int cur
         return false;
     std::unique_ptr<MailLinkNode> root;
     int dialog = 800;
-    if (id == 34615 || id == 34614) {
+    if (id == ID_SEND_ALL_CABINET_LINKS_BY_MAIL || id == ID_SEND_ALL_DRAWER_LINKS_BY_MAIL) {
         if (currentRow < 0 || !cabinet)
             return true;
         const CZRO_Drawer *drawer = cabinet->drawerAt(drawerRow);
-        root = id == 34615 ? panelmail::cabinetRecord(cabinet) : panelmail::drawerRecord(drawer);
+        root = id == ID_SEND_ALL_CABINET_LINKS_BY_MAIL ? panelmail::cabinetRecord(cabinet)
+                                                       : panelmail::drawerRecord(drawer);
         if (!root)
             return true;
         if (root->children.empty()) {
-            tellMail(h, id == 34615 ? IDS_MAIL_CABINET_EMPTY : IDS_MAIL_DRAWER_EMPTY, root->name);
+            tellMail(h,
+                id == ID_SEND_ALL_CABINET_LINKS_BY_MAIL ? IDS_MAIL_CABINET_EMPTY : IDS_MAIL_DRAWER_EMPTY,
+                root->name);
             return true;
         }
     } else {
@@ -703,22 +712,22 @@ bool CZR_PanelApp::HandlePageBarGesture(int message, bool shift, bool ctrl, bool
     case 2:
         if (page == 0)
             return false;
-        command = 34650;
+        command = ID_LOCK_PAGE_TAB;
         break;
     case 3:
-        command = 34658;
+        command = ID_CLEAR_PAGE_TAB;
         break;
     case 4:
-        command = 37624;
+        command = ID_WEB_REFRESH;
         break;
     case 5:
-        command = 37623;
+        command = ID_WEB_STOP;
         break;
     case 6:
-        command = 34653;
+        command = ID_ADD_PAGE_TAB_AS_CABINET_SECTION;
         break;
     default:
-        command = 34652;
+        command = ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER;
         break;
     }
     h->postCommand(command, 0);
@@ -794,163 +803,165 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     if (UpdateFilterCommandState(id, enabled, checked))
         return;
     switch (id) {
-    case 34561:
+    case ID_FOLDER_UP:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty()
             && m_activeView->CurrentFolder(ListPane) != m_activeView->LinkFolder());
-    case 34562:
-    case 34585:
+    case ID_REFRESH_TV_LV:
+    case ID_SECTION_HOME:
         return set(m_activeView != nullptr);
-    case 34567:
+    case ID_CUT:
         return set(viewCommandState().canCut);
-    case 34568:
+    case ID_COPY:
         return set(viewCommandState().canCopy);
-    case 34569:
+    case ID_PASTE_FROM_CLIPBOARD:
         // The sixth cached value tells a target of the links library's items.
         return set(viewCommandState().canPaste && clipboardCanPaste(h, viewCommandState().isStartFolder));
-    case 34570:
+    case ID_DELETE:
         return set(viewCommandState().canDelete);
-    case 34571:
+    case ID_PROPERTIES:
         return set(viewCommandState().canShowProperties);
-    case 34575:
+    case ID_NEW_FOLDER:
         return set(m_listPaneUsed && m_activeView && m_activeView->CanCreateFolderHere());
-    case 34576:
-    case 34577:
-    case 34578:
-    case 34579:
+    case ID_VIEW_LARGE_ICONS:
+    case ID_VIEW_SMALL_ICONS:
+    case ID_VIEW_LIST:
+    case ID_VIEW_DETAILS:
         return set(m_activeView && !m_activeView->HoldsWebPage(), GetViewMode(true) == int(id - 34575));
-    case 34574:
+    case ID_VIEW_TYPE:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
-    case 34581:
+    case ID_WEB_MODE:
         return set(false);
-    case 34586:
-    case 34587: {
+    case ID_VIEW_DRAWERS:
+    case ID_VIEW_SECTIONS: {
         const bool known = pane == TreePane || pane == ListPane;
         const pf::i32 flag = pane == TreePane
-            ? (id == 34586 ? m_settings.treeRowStripShown : m_settings.treeTabStripShown)
-            : pane == ListPane ? (id == 34586 ? m_settings.listRowStripShown : m_settings.listTabStripShown)
-                               : 0;
+            ? (id == ID_VIEW_DRAWERS ? m_settings.treeRowStripShown : m_settings.treeTabStripShown)
+            : pane == ListPane
+            ? (id == ID_VIEW_DRAWERS ? m_settings.listRowStripShown : m_settings.listTabStripShown)
+            : 0;
         return set(known, flag != 0);
     }
-    case 34589:
+    case ID_VELUNOR_BOOKMARK:
         return set(h && h->canManagerCommand(id));
-    case 34591:
-    case 34592:
-    case 34593:
-    case 34594:
-    case 34595:
+    case ID_NEW_CABINET:
+    case ID_NEW_DRAWER:
+    case ID_NEW_SECTION:
+    case ID_INSERT_DRAWER:
+    case ID_INSERT_SECTION:
         return set(true);
-    case 34596:
+    case ID_DELETE_DRAWER:
         return set(drawers > 1);
-    case 34597: {
+    case ID_DELETE_SECTION: {
         const CZRO_BaseObject *drawer = m_cabinet ? m_cabinet->drawerAt(row) : nullptr;
         return set(drawer && drawer->children().size() > 1 && section && !section->isHome());
     }
-    case 34598:
+    case ID_RESTORE_DELETED_DRAWER:
         return set(m_cabinet && m_cabinet->CanRestoreDrawer());
-    case 34599:
+    case ID_RESTORE_DELETED_SECTION:
         return set(m_cabinet && m_cabinet->CanRestoreSection());
-    case 34600:
+    case ID_SHOW_LINK_PROPERTIES:
         return set(section && section->link() && section->link()->HasPropertiesVerb());
-    case 34601:
+    case ID_CLOSE_SECTION_VIEW:
         return set(view && view->hasWindows());
-    case 34602: {
+    case ID_MOVE_SECTION_BACKWARDS: {
         const int index = m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_listTabs->CurTab();
         return set(index >= 0 && index < m_treeTabs->TabCount(row) - 1);
     }
-    case 34603: {
+    case ID_MOVE_SECTION_FORWARDS: {
         const int index = m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_listTabs->CurTab();
         return set(index > 0);
     }
-    case 34604: {
+    case ID_MOVE_DRAWER_BACKWARDS: {
         const int index = contextDrawerIndex();
         return set(index >= 0 && index < m_listTabs->RowCount() - 1);
     }
-    case 34605:
+    case ID_MOVE_DRAWER_FORWARDS:
         return set(contextDrawerIndex() > 0);
-    case 34606:
+    case ID_CLOSE_ALL_SECTION_VIEWS_IN_SELECTED_DRAWER:
         return set(true);
-    case 34607:
+    case ID_SELECT_ROOT_FOLDER:
         return set(view && view->HasTreePane() && view->CurrentFolder(TreePane) != view->LinkFolder());
-    case 34611:
+    case ID_USE_CABINET_SKIN:
         return set(true, m_settings.followCabinetSkin != 0);
-    case 34616:
-    case 34617:
-    case 34618:
-    case 34620:
-    case 34621:
-    case 34622:
-    case 34643:
+    case ID_CUSTOMIZE_CABINET:
+    case ID_CUSTOMIZE_DRAWER:
+    case ID_CUSTOMIZE_SECTION:
+    case ID_CUSTOMIZE_PANEL:
+    case ID_CUSTOMIZE_VIEWS:
+    case ID_CUSTOMIZE_SKIN:
+    case ID_SEND_RSS_LINKS:
         return set(true);
-    case 34642:
-    case 34624:
-    case 34625:
-    case 34608:
+    case ID_SHOW_RSS_PROPERTIES:
+    case ID_OPEN_LINK:
+    case ID_SELECT_ITEM:
+    case ID_INTERNET_HOME:
         return set(false);
-    case 34626:
+    case ID_VIEW_FILE:
         return set(!(h && h->autoPreview()) && !m_pendingPreviewPath.isEmpty());
-    case 34633: {
+    case ID_CLEAR_PREVIEWER: {
         QString location;
-        const bool shows = m_activePreview && pf::succeeded(m_activePreview->GetLocation(&location));
-        const bool blankWeb = m_activePreview && m_activePreview->GetContentKind() == 1
+        const bool shows
+            = m_activePreview && pf::succeeded(previewer_ops::Location(m_activePreview, &location));
+        const bool blankWeb = m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1
             && location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
         const int mode = h ? h->previewSettings().mode : 0;
         return set(shows && !(blankWeb && mode != 0));
     }
-    case 34641:
+    case ID_STOP_LOADING_ALL_WEB_PAGES:
         return set(CountOpenPages() > 0 || !m_previewPages.empty());
-    case 34634:
-    case 34635:
-    case 34636:
-    case 34637:
-    case 34638:
-    case 34639:
-    case 34640:
+    case ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_DRAWER:
+    case ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_PANEL:
+    case ID_REFRESH_ALL_OPENED_WEB_PAGES_IN_DRAWER:
+    case ID_REFRESH_ALL_OPENED_WEB_PAGES_IN_PANEL:
+    case ID_REFRESH_SECTION_VIEW:
+    case ID_REFRESH_ALL_OPENED_SECTION_VIEWS_IN_DRAWER:
+    case ID_REFRESH_ALL_OPENED_SECTION_VIEWS_IN_PANEL:
         return set(true);
-    case 34645:
+    case ID_PAGE_TABS_ENABLE_DISABLE:
         return set(true, tabsOn);
-    case 34646:
+    case ID_VIEW_PAGE_TABS:
         return set(m_activeView != nullptr, IsPageBarShown() && m_activeView);
-    case 34647:
-    case 34648:
+    case ID_NEW_BLANK_PAGE_TAB:
+    case ID_NEW_HOME_PAGE_TAB:
         return set(tabsOn && listCounts);
-    case 34649:
+    case ID_NEW_CURRENT_PAGE_TAB:
         return set(
             tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(m_activeView->currentPage()));
-    case 34650:
-    case 34654: {
+    case ID_LOCK_PAGE_TAB:
+    case ID_CLOSE_PAGE_TAB: {
         const int page = !m_activeView ? -1
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
         CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
-        if (id == 34654)
+        if (id == ID_CLOSE_PAGE_TAB)
             return set(tabsOn && listCounts && m_activeView && page > 0);
-        const bool web = link && link->previewer()->GetContentKind() == 1;
+        const bool web = link && previewer_ops::ContentKind(link->previewer()) == 1;
         return set(tabsOn && listCounts && page > 0 && web,
             page > 0 && m_activeView->pages()[std::size_t(page)]->locked);
     }
-    case 34651:
-    case 34652:
-    case 34653: {
+    case ID_ADD_PAGE_TAB_TO_FAVORITES:
+    case ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER:
+    case ID_ADD_PAGE_TAB_AS_CABINET_SECTION: {
         const int page = !m_activeView ? -1
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
         CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
-        return set(tabsOn && listCounts && link && link->previewer()->GetContentKind() == 1);
+        return set(tabsOn && listCounts && link && previewer_ops::ContentKind(link->previewer()) == 1);
     }
-    case 34658: {
+    case ID_CLEAR_PAGE_TAB: {
         const int page = !m_activeView ? -1
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
         return set(tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(page));
     }
-    case 34655:
-    case 34656:
-    case 34657:
+    case ID_CLOSE_ALL_PAGE_TABS:
+    case ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT:
+    case ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST:
         return set(tabsOn && listCounts);
-    case 34659:
-    case 34660:
+    case ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER:
+    case ID_CLOSE_ALL_PAGE_TABS_IN_PANEL:
         return set(tabsOn);
-    case 39383:
+    case ID_SELECT_PAGE_TAB_SUBMENU:
         return set(tabsOn && listCounts);
     default:
         break;
@@ -983,7 +994,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         // Deferred: Web Search, Internet Properties, Organize Favorites and
         // the previewer's own answer for the page's commands (the previewer
         // library); with no web browser to carry them out they are disabled.
-        return set(id == 37627 || id == 37680);
+        return set(id == ID_WEB_FAVORITES || id == ID_OPEN_FAVORITE);
     }
 }
 

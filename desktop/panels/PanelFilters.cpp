@@ -3,6 +3,7 @@
 // the active section view, and the filter in force that the views ask
 // about every item they list.
 
+#include "commands/CommandIds.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -639,17 +640,19 @@ bool CZR_PanelApp::BuildFilterBarMenu(int filterIndex, Menu *menu)
         m->append(mf::STRING, dummy, QString::fromUtf8(text));
         return m;
     };
-    menu->append(mf::STRING, 34588, QStringLiteral("Filter Bar On/Off"));
-    menu->append(mf::STRING, 34609, QStringLiteral("Enable/Disable Filters"));
-    menu->append(mf::STRING, 34610, QStringLiteral("Toggle Filter mode"));
+    menu->append(mf::STRING, ID_FILTERS, QStringLiteral("Filter Bar On/Off"));
+    menu->append(mf::STRING, ID_FILTERS_ENABLE, QStringLiteral("Enable/Disable Filters"));
+    menu->append(mf::STRING, ID_FILTERS_TOGGLE_MODE, QStringLiteral("Toggle Filter mode"));
     menu->appendSeparator();
-    menu->append(mf::POPUP, 0, QStringLiteral("Select Filter"), sub(38928, "Select Filter Dummy"));
-    menu->append(mf::POPUP, 0, QStringLiteral("Change To Filter"), sub(38926, "Change To Filter"));
     menu->append(
-        mf::POPUP, 0, QStringLiteral("Change To Filter Group"), sub(38929, "Change To Filter Group"));
+        mf::POPUP, 0, QStringLiteral("Select Filter"), sub(ID_SELECT_FILTER_DUMMY, "Select Filter Dummy"));
+    menu->append(
+        mf::POPUP, 0, QStringLiteral("Change To Filter"), sub(ID_CHANGE_TO_FILTER_DUMMY, "Change To Filter"));
+    menu->append(mf::POPUP, 0, QStringLiteral("Change To Filter Group"),
+        sub(ID_CHANGE_TO_FILTER_GROUP_DUMMY, "Change To Filter Group"));
     menu->appendSeparator();
-    menu->append(mf::STRING, 32826, QStringLiteral("Customize Filters..."));
-    menu->append(mf::STRING, 32827, QStringLiteral("Customize Filter Groups..."));
+    menu->append(mf::STRING, ID_NEW_FILTER, QStringLiteral("Customize Filters..."));
+    menu->append(mf::STRING, ID_NEW_FILTER_GROUP, QStringLiteral("Customize Filter Groups..."));
     const bool quick = m_settings.quickFilterMode != 0;
     const bool withGroup = m_settings.filterGroupGuid != CGuid() && !quick;
     if (quick)
@@ -662,9 +665,9 @@ bool CZR_PanelApp::BuildFilterBarMenu(int filterIndex, Menu *menu)
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
     };
     if (withGroup)
-        menu->insert(0, mf::STRING, 34623, third(34623, "Customize Filter Group..."));
+        menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER_GROUP, third(34623, "Customize Filter Group..."));
     if (filterIndex >= 0) {
-        menu->insert(0, mf::STRING, 34619, third(34619, "Customize Filter..."));
+        menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER, third(34619, "Customize Filter..."));
         m_menu.filterIndex = filterIndex;
     }
     m_menu.pane = ListPane;
@@ -756,18 +759,18 @@ bool CZR_PanelApp::OnFilterCommand(unsigned id)
         return true;
     }
     switch (id) {
-    case 34588:
+    case ID_FILTERS:
         ShowFilterBar(!IsFilterBarShown(false), false);
         return true;
-    case 34609:
+    case ID_FILTERS_ENABLE:
         EnableFilters(!AreFiltersEnabled(false), false);
         if (m_filterBar)
             m_filterBar->checkButton(IFilterBar::EnableButton, AreFiltersEnabled(false));
         return true;
-    case 34610:
+    case ID_FILTERS_TOGGLE_MODE:
         SetQuickFilterMode(!m_settings.quickFilterMode);
         return true;
-    case 34619: {
+    case ID_CUSTOMIZE_FILTER: {
         CZRO_Filter *filter = nullptr;
         CZRO_FilterGroup *group = manager ? manager->FindGroup(m_settings.filterGroupGuid) : nullptr;
         auto filterOfTab = [&](int tab) -> CZRO_Filter * {
@@ -788,7 +791,7 @@ bool CZR_PanelApp::OnFilterCommand(unsigned id)
                 h->root(IPanelCommandHost::FiltersRoot), filter, -1, -1, IDS_CUSTOMIZE_FILTER);
         return true;
     }
-    case 34623:
+    case ID_CUSTOMIZE_FILTER_GROUP:
         if (CZRO_FilterGroup *group = manager ? manager->FindGroup(m_settings.filterGroupGuid) : nullptr;
             group && h)
             h->showObjectManager(
@@ -828,20 +831,20 @@ bool CZR_PanelApp::UpdateFilterCommandState(unsigned id, bool *enabled, bool *ch
         return set(g && g->filterCount() > 0, g && !quick && g->objectGuid() == s.filterGroupGuid);
     }
     switch (id) {
-    case 34588:
+    case ID_FILTERS:
         return set(m_listPaneUsed && m_activeView, IsFilterBarShown(false));
-    case 34609:
+    case ID_FILTERS_ENABLE:
         return set(true, AreFiltersEnabled(false));
-    case 34610:
+    case ID_FILTERS_TOGGLE_MODE:
         return set(m_activeView && IsFilterBarShown(false), quick);
-    case 34619:
+    case ID_CUSTOMIZE_FILTER:
         return set(enabledFilters && !quick && (m_menu.filterIndex != -1 || s.filterGuid != CGuid()));
-    case 34623:
+    case ID_CUSTOMIZE_FILTER_GROUP:
         return set(enabledFilters && !quick && s.filterGroupGuid != CGuid());
-    case 39378:
-    case 39381:
+    case ID_CHANGE_TO_FILTER_SUBMENU:
+    case ID_CHANGE_TO_FILTER_GROUP_SUBMENU:
         return set(enabledFilters && (!quick || IsFilterBarShown(false)));
-    case 39380:
+    case ID_SELECT_FILTER_SUBMENU:
         return set(enabledFilters && !quick);
     default:
         return false;

@@ -216,7 +216,7 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
                 || (preview.mode == 2 && !m_activeView->GetPageLink(m_activeView->currentPage())));
         if (usePreview) {
             QString location;
-            m_activePreview->GetLocation(&location);
+            previewer_ops::Location(m_activePreview, &location);
             const bool blank = location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
             if (!blank && (!options || options->newPageFromAddressBar) && m_settings.pageTabsEnabled
                 && m_activeView) {
@@ -227,11 +227,11 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
             }
             const QFileInfo info(path);
             if (info.exists() && !info.isDir())
-                m_activePreview->Open(path);
-            else if (m_activePreview->GetContentKind() == 1 || !info.exists())
-                m_activePreview->Navigate(path);
+                previewer_ops::Open(m_activePreview, path);
+            else if (previewer_ops::ContentKind(m_activePreview) == 1 || !info.exists())
+                previewer_ops::Open(m_activePreview, path);
             else
-                m_activePreview->Open(path);
+                previewer_ops::Open(m_activePreview, path);
             if (m_windows)
                 m_windows->focusPane(PreviewPane);
             UpdatePaneCaptions();

@@ -2,6 +2,7 @@
 // extended set 849 as data) and the generated lists that replace the
 // placeholders of the program's menus when they open.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -44,23 +45,23 @@ const Row separator {};
 const std::vector<Row> &sectionTabRows()
 {
     static const std::vector<Row> rows = {
-        { 34618, "Customize Section..." }, { 34597, "Delete Section" }, { 34595, "Insert Section..." }, separator,
-        { 34601, "Close Section View" }, { 34600, "Show Link Properties..." }, { 34642, "Show RSS Properties..." },
-        { 34643, "Send RSS Links by Mail..." }, { 34607, "Select Root Folder" },
-        { 34613, "Send Section Link by Mail" }, separator,
-        { 34603, "Move Section Forwards" }, { 34602, "Move Section Backwards" } };
+        { ID_CUSTOMIZE_SECTION, "Customize Section..." }, { ID_DELETE_SECTION, "Delete Section" }, { ID_INSERT_SECTION, "Insert Section..." }, separator,
+        { ID_CLOSE_SECTION_VIEW, "Close Section View" }, { ID_SHOW_LINK_PROPERTIES, "Show Link Properties..." }, { ID_SHOW_RSS_PROPERTIES, "Show RSS Properties..." },
+        { ID_SEND_RSS_LINKS, "Send RSS Links by Mail..." }, { ID_SELECT_ROOT_FOLDER, "Select Root Folder" },
+        { ID_SEND_SECTION_LINK_BY_MAIL, "Send Section Link by Mail" }, separator,
+        { ID_MOVE_SECTION_FORWARDS, "Move Section Forwards" }, { ID_MOVE_SECTION_BACKWARDS, "Move Section Backwards" } };
     return rows;
 }
 
 const std::vector<Row> &drawerTabRows()
 {
     static const std::vector<Row> rows = {
-        { 34617, "Customize Drawer..." }, { 34596, "Delete Drawer" }, { 34606, "Close all Section Views in Drawer" },
-        { 34614, "Send all Drawer Links by Mail" }, separator,
-        { 34594, "Insert Drawer..." }, { 34593, "New Section..." }, separator,
-        { 34605, "Move Drawer Forwards" }, { 34604, "Move Drawer Backwards" }, separator,
-        { 0, "Select Section", { { 38923, "Section Dummy Item" } } }, separator,
-        { 32847, "Export to RSS File..." }, { 32862, "Export to OPML File..." } };
+        { ID_CUSTOMIZE_DRAWER, "Customize Drawer..." }, { ID_DELETE_DRAWER, "Delete Drawer" }, { ID_CLOSE_ALL_SECTION_VIEWS_IN_SELECTED_DRAWER, "Close all Section Views in Drawer" },
+        { ID_SEND_ALL_DRAWER_LINKS_BY_MAIL, "Send all Drawer Links by Mail" }, separator,
+        { ID_INSERT_DRAWER, "Insert Drawer..." }, { ID_NEW_SECTION, "New Section..." }, separator,
+        { ID_MOVE_DRAWER_FORWARDS, "Move Drawer Forwards" }, { ID_MOVE_DRAWER_BACKWARDS, "Move Drawer Backwards" }, separator,
+        { 0, "Select Section", { { ID_SECTION_IN_DRAWER_DUMMY, "Section Dummy Item" } } }, separator,
+        { ID_EXPORT_TO_RSS, "Export to RSS File..." }, { ID_EXPORT_TO_OPML, "Export to OPML File..." } };
     return rows;
 }
 
@@ -69,21 +70,21 @@ std::vector<Row> selectRows(bool extended);
 const std::vector<Row> extendedRows()
 {
     return { separator,
-        { 0, "&Customize", { { 34616, "Customize Cabinet..." }, { 34621, "Customize Views..." },
-            { 34620, "Customize Panel..." }, { 34622, "Customize Skin..." }, { 32797, "Customize Preview..." } } },
-        { 0, "Desktop", { { 32804, "Load Desktop..." }, { 32803, "Save Desktop..." },
-            { 32805, "Save Desktop As..." }, separator, { 32807, "Export Wizard..." },
-            { 32808, "Import Wizard...." } } },
-        separator, { 32770, "Desktop Manager..." } };
+        { 0, "&Customize", { { ID_CUSTOMIZE_CABINET, "Customize Cabinet..." }, { ID_CUSTOMIZE_VIEWS, "Customize Views..." },
+            { ID_CUSTOMIZE_PANEL, "Customize Panel..." }, { ID_CUSTOMIZE_SKIN, "Customize Skin..." }, { ID_CUSTOMIZE_PREVIEW, "Customize Preview..." } } },
+        { 0, "Desktop", { { ID_LOAD_DESKTOP, "Load Desktop..." }, { ID_SAVE_DESKTOP, "Save Desktop..." },
+            { ID_SAVE_DESKTOP_AS, "Save Desktop As..." }, separator, { ID_EXPORT_WIZARD, "Export Wizard..." },
+            { ID_IMPORT_WIZARD, "Import Wizard...." } } },
+        separator, { ID_DESKTOP_MANAGER, "Desktop Manager..." } };
 }
 
 std::vector<Row> selectRows(bool extended)
 {
     std::vector<Row> rows = {
-        { 0, "Select Cabinet", { { 38920, "Cabinet Dummy Item" } } },
-        { 0, "Select Drawer", { { 38921, "<Drawer Dummy Item>" } } },
-        { 0, "Select S&tate", { { 38918, "Dummy State ID" } } }, separator,
-        { 32847, "Export to RSS File..." }, { 32862, "Export to OPML File..." } };
+        { 0, "Select Cabinet", { { ID_OTHER_CABINET_DUMMY, "Cabinet Dummy Item" } } },
+        { 0, "Select Drawer", { { ID_SELECT_DRAWER_DUMMY, "<Drawer Dummy Item>" } } },
+        { 0, "Select S&tate", { { ID_SELECT_STATE_DUMMY, "Dummy State ID" } } }, separator,
+        { ID_EXPORT_TO_RSS, "Export to RSS File..." }, { ID_EXPORT_TO_OPML, "Export to OPML File..." } };
     if (extended)
         for (const Row &r : extendedRows())
             rows.push_back(r);
@@ -93,37 +94,37 @@ std::vector<Row> selectRows(bool extended)
 std::vector<Row> backgroundRows(bool extended)
 {
     return {
-        { 34593, "New Section..." }, { 34592, "New Drawer..." }, { 34591, "New Cabinet..." }, separator,
-        { 34616, "Customize Cabinet..." }, separator,
-        { 34615, "Send all Cabinet Links by Mail" },
-        { 0, "Close Section Views", { { 32848, "Close all Section Views" },
-            { 32849, "Close all Section Views - Keep the current one" },
-            { 32850, "Close Section View - Show List" } } },
-        { 0, "Show&/Hide", { { 34586, "Drawer Tabs On/Off" }, { 34587, "Section Tabs On/Off" },
-            { 34588, "Filter Bar On/Off" } } },
+        { ID_NEW_SECTION, "New Section..." }, { ID_NEW_DRAWER, "New Drawer..." }, { ID_NEW_CABINET, "New Cabinet..." }, separator,
+        { ID_CUSTOMIZE_CABINET, "Customize Cabinet..." }, separator,
+        { ID_SEND_ALL_CABINET_LINKS_BY_MAIL, "Send all Cabinet Links by Mail" },
+        { 0, "Close Section Views", { { ID_CLOSE_ALL_SECTION_VIEWS, "Close all Section Views" },
+            { ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT, "Close all Section Views - Keep the current one" },
+            { ID_CLOSE_SECTION_VIEWS_SHOW_LIST, "Close Section View - Show List" } } },
+        { 0, "Show&/Hide", { { ID_VIEW_DRAWERS, "Drawer Tabs On/Off" }, { ID_VIEW_SECTIONS, "Section Tabs On/Off" },
+            { ID_FILTERS, "Filter Bar On/Off" } } },
         { 0, "Select", selectRows(extended) } };
 }
 
 std::vector<Row> pageTabRows()
 {
-    return { { 0, "New Page-Tab", { { 34647, "Blank" }, { 34648, "Home" }, { 34649, "Current" } } },
-        { 0, "Select Page-Tab", { { 38909, "Select Page-Tab Dummy" } } },
-        { 34650, "Page-Tab Locked" }, separator,
-        { 37623, "Stop" }, { 37624, "Refresh" }, { 34658, "Clear" }, separator,
-        { 34646, "Page-Tabs Show/Hide" }, { 34645, "Page-Tabs Enable/Disable" }, separator,
-        { 0, "Add As", { { 34652, "Velunor Bookmark Folder" }, { 34653, "Velunor Desktop Section" } } },
+    return { { 0, "New Page-Tab", { { ID_NEW_BLANK_PAGE_TAB, "Blank" }, { ID_NEW_HOME_PAGE_TAB, "Home" }, { ID_NEW_CURRENT_PAGE_TAB, "Current" } } },
+        { 0, "Select Page-Tab", { { ID_SELECT_PAGE_TAB_DUMMY, "Select Page-Tab Dummy" } } },
+        { ID_LOCK_PAGE_TAB, "Page-Tab Locked" }, separator,
+        { ID_WEB_STOP, "Stop" }, { ID_WEB_REFRESH, "Refresh" }, { ID_CLEAR_PAGE_TAB, "Clear" }, separator,
+        { ID_VIEW_PAGE_TABS, "Page-Tabs Show/Hide" }, { ID_PAGE_TABS_ENABLE_DISABLE, "Page-Tabs Enable/Disable" }, separator,
+        { 0, "Add As", { { ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER, "Velunor Bookmark Folder" }, { ID_ADD_PAGE_TAB_AS_CABINET_SECTION, "Velunor Desktop Section" } } },
         separator,
-        { 0, "Close All", { { 34655, "Close All Page-Tabs" }, { 34656, "Close All Page-Tabs - Keep Current" },
-            { 34657, "Close All Page-Tabs - Show List" }, separator,
-            { 34659, "Close All Page-Tabs In Drawer" }, { 34660, "Close All Page-Tabs In Panel" } } },
-        { 34654, "Close Page-Tab" }, { 34601, "Close Section View" }, separator,
-        { 34612, "Desktop &Search" } };
+        { 0, "Close All", { { ID_CLOSE_ALL_PAGE_TABS, "Close All Page-Tabs" }, { ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT, "Close All Page-Tabs - Keep Current" },
+            { ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, "Close All Page-Tabs - Show List" }, separator,
+            { ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER, "Close All Page-Tabs In Drawer" }, { ID_CLOSE_ALL_PAGE_TABS_IN_PANEL, "Close All Page-Tabs In Panel" } } },
+        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_CLOSE_SECTION_VIEW, "Close Section View" }, separator,
+        { ID_DESKTOP_SEARCH, "Desktop &Search" } };
 }
 
 std::vector<Row> previewRows()
 {
-    return { { 34626, "View File" }, { 34633, "Clear Previewer" }, separator,
-        { 0, "Select S&tate", { { 38918, "Dummy State ID" } } } };
+    return { { ID_VIEW_FILE, "View File" }, { ID_CLEAR_PREVIEWER, "Clear Previewer" }, separator,
+        { 0, "Select S&tate", { { ID_SELECT_STATE_DUMMY, "Dummy State ID" } } } };
 }
 // clang-format on
 
@@ -207,7 +208,7 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
         m_menu.cabinetIndex = index;
         buildSubmenu(menu, position, extended);
         if (index == -1)
-            menu->deleteCommand(34616);
+            menu->deleteCommand(ID_CUSTOMIZE_CABINET);
         break;
     }
     case 2: {
@@ -218,7 +219,7 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
         buildSubmenu(menu, position, extended);
         Menu *holder = nullptr;
         int at = -1;
-        if (menu->findCommand(38923, &holder, &at))
+        if (menu->findCommand(ID_SECTION_IN_DRAWER_DUMMY, &holder, &at))
             holder->setCommandId(at, 38934 + unsigned(index));
         break;
     }
@@ -232,11 +233,11 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
         const CZR_Link *link = view && view->section() ? view->section()->link() : nullptr;
         const pf::u32 type = link ? link->kind() : 0;
         if (type & (0x8000 | 0x10000 | 0x20000)) {
-            menu->deleteCommand(34600);
+            menu->deleteCommand(ID_SHOW_LINK_PROPERTIES);
         } else {
-            menu->deleteCommand(34642);
+            menu->deleteCommand(ID_SHOW_RSS_PROPERTIES);
             if (!link || (link->QueryFolderValue() & 0xF) == 0)
-                menu->deleteCommand(34643);
+                menu->deleteCommand(ID_SEND_RSS_LINKS);
         }
         m_menu.sectionIndex = index;
         break;
@@ -259,10 +260,10 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
     }
     if (m_cabinet && m_cabinet->CanRestoreSection()) {
         menu->appendSeparator();
-        menu->append(mf::STRING, 34599, QStringLiteral("Restore Deleted Section"));
+        menu->append(mf::STRING, ID_RESTORE_DELETED_SECTION, QStringLiteral("Restore Deleted Section"));
     } else if (m_cabinet && m_cabinet->CanRestoreDrawer()) {
         menu->appendSeparator();
-        menu->append(mf::STRING, 34598, QStringLiteral("Restore Deleted Drawer"));
+        menu->append(mf::STRING, ID_RESTORE_DELETED_DRAWER, QStringLiteral("Restore Deleted Drawer"));
     }
     return true;
 }
@@ -296,7 +297,7 @@ bool CZR_PanelApp::BuildPageMenu(int pane, int index, Menu *menu)
     // The pages of the pane, to choose from.
     for (int i = 0; i < menu->count(); ++i) {
         Menu *sub = menu->itemAt(i)->subMenu.get();
-        if (sub && sub->count() == 1 && sub->itemAt(0)->id == 38909) {
+        if (sub && sub->count() == 1 && sub->itemAt(0)->id == ID_SELECT_PAGE_TAB_DUMMY) {
             FillPagesMenu(sub, 38155);
             break;
         }
@@ -417,7 +418,7 @@ void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bo
     for (const unsigned id : { 34591u, 32777u }) {
         QString text = h ? h->commandText(id) : QString();
         if (text.isEmpty())
-            text = id == 34591 ? QStringLiteral("New Cabinet") : QStringLiteral("Duzeved Oruzoza...");
+            text = id == ID_NEW_CABINET ? QStringLiteral("New Cabinet") : QStringLiteral("Cabinet Manager...");
         menu->append(mf::STRING, id, text);
     }
 }
@@ -509,15 +510,15 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
         CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
         return cabinets ? static_cast<CZRO_Cabinet *>(cabinets->GetChildAt(int(index))) : nullptr;
     };
-    if (id == 38919)
+    if (id == ID_CABINET_DUMMY)
         FillCabinetsMenu(menu, 34809, 34936, true);
-    else if (id == 38920)
+    else if (id == ID_OTHER_CABINET_DUMMY)
         FillCabinetsMenu(menu, 36119, 36246, false);
-    else if (id == 38921)
+    else if (id == ID_SELECT_DRAWER_DUMMY)
         FillDrawersMenu(menu, 35065, 35094);
-    else if (id == 38922)
+    else if (id == ID_SECTION_IN_CABINET_DUMMY)
         FillDrawerSectionsMenu(menu, 35065, 35094, nullptr);
-    else if (id == 38923)
+    else if (id == ID_SECTION_IN_DRAWER_DUMMY)
         FillSectionsMenu(menu, 35095, 36118, -1);
     else if (id >= 38934 && id <= 38963)
         FillSectionsMenu(menu, 35095, 36118, int(id - 38934));
@@ -525,19 +526,19 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
         FillSectionsMenu(menu, 36277, 37300, int(id - 38964));
     else if (id >= 38994 && id <= 39121) {
         FillDrawerSectionsMenu(menu, 36247, 36276, cabinetAt(id - 38994));
-    } else if (id == 38928)
+    } else if (id == ID_SELECT_FILTER_DUMMY)
         FillFiltersMenu(menu, 37301);
-    else if (id == 38926)
+    else if (id == ID_CHANGE_TO_FILTER_DUMMY)
         FillFilterChoiceMenu(menu, 37429, 37556);
-    else if (id == 38929)
+    else if (id == ID_CHANGE_TO_FILTER_GROUP_DUMMY)
         FillFilterGroupChoiceMenu(menu, 37557, 37620);
     else if (id >= CZRO_FilterManager::groupDummyFirst
         && id <= CZRO_FilterManager::groupDummyFirst + CZRO_FilterManager::allFiltersIndex)
         FillFilterGroupFiltersMenu(menu, 37429, 37556, int(id - CZRO_FilterManager::groupDummyFirst));
-    else if (id == 38909)
+    else if (id == ID_SELECT_PAGE_TAB_DUMMY)
         FillPagesMenu(menu, 38155);
-    else if (id == 38907 || id == 38908)
-        FillLoginMenu(menu, id == 38907 ? 38219 : 38251, id == 38908);
+    else if (id == ID_LOGIN_DUMMY || id == ID_LOGOUT_DUMMY)
+        FillLoginMenu(menu, id == ID_LOGIN_DUMMY ? 38219 : 38251, id == ID_LOGOUT_DUMMY);
     else
         return false;
     finishList(menu, 1);

@@ -3,6 +3,7 @@
 // texts and icons of pages and the hand-over of a page to the desktop or
 // the links library.
 
+#include "commands/CommandIds.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -28,7 +29,7 @@ bool isBlank(const QString &location)
 QString locationOf(IPreviewer *previewer)
 {
     QString text;
-    if (!previewer || !pf::succeeded(previewer->GetLocation(&text)))
+    if (!previewer || !pf::succeeded(previewer_ops::Location(previewer, &text)))
         return {};
     return text.left(2048);
 }
@@ -134,7 +135,7 @@ int CZR_Panel::CountLockedPages(const PageList *list) const
 {
     const PageList &pages = list ? *list : m_previewPages;
     int count = 0;
-    for (const CPageRecord *p : pages)
+    for (const auto &p : pages)
         count += p->locked ? 1 : 0;
     return count;
 }
@@ -157,7 +158,7 @@ int CZR_Panel::FindPageByWindow(const QWidget *window, const PageList *list) con
         return -1;
     for (int i = int(pages.size()) - 1; i >= 0; --i)
         if (IPreviewer *previewer = pages[std::size_t(i)]->link.previewer())
-            if (previewer->viewerWindow() == window)
+            if (previewer_ops::Window(previewer) == window)
                 return i;
     return -1;
 }
@@ -193,7 +194,7 @@ CPageRecord *CZR_Panel::findRecord(const IPreviewer *previewer, const PageList *
     const int i = FindPage(previewer, &pages);
     if (index)
         *index = i;
-    return i >= 0 ? pages[std::size_t(i)] : nullptr;
+    return i >= 0 ? pages[std::size_t(i)].get() : nullptr;
 }
 
 IPageBar *CZR_Panel::barOf(const PageList *list) const
@@ -249,13 +250,16 @@ int CZR_Panel::Navigate(
     }
     IPreviewer *previewer = link.previewer();
     previewer->SetSite(previewerSite());
+    ConfigurePreviewer(previewer);
+    // The previewer shows into its window: made in the list pane before it shows anything.
+    previewer_ops::CreateWindow(previewer, view->listWindow(), 0x4000);
     QString shown = address;
     switch (kind) {
     case NavigateBlank:
-        previewer->Navigate(QStringLiteral("about:blank"));
+        previewer_ops::Open(previewer, QStringLiteral("about:blank"));
         break;
     case NavigateHome:
-        previewer->WebCommand(4664, 0);
+        previewer_ops::WebCommand(previewer, 4664, 0);
         break;
     case NavigateCurrent: {
         QString location = current ? locationOf(current->previewer()).left(260) : QString();
@@ -263,9 +267,9 @@ int CZR_Panel::Navigate(
             location = QStringLiteral("about:blank");
         if (!location.isEmpty()) {
             if (QFileInfo::exists(location))
-                previewer->Open(location);
+                previewer_ops::Open(previewer, location);
             else
-                previewer->Navigate(location);
+                previewer_ops::Open(previewer, location);
         }
         shown = location.isEmpty() ? address : location;
         break;
@@ -273,11 +277,11 @@ int CZR_Panel::Navigate(
     default: {
         const QFileInfo info(address);
         if (!text1.isEmpty() || !text2.isEmpty())
-            previewer->ShowWithFrames(address, text2, text1); // shows the address itself
+            previewer_ops::ShowWithFrames(previewer, address, text2, text1); // shows the address itself
         else if (info.exists() && !info.isDir())
-            previewer->Open(address);
+            previewer_ops::Open(previewer, address);
         else
-            previewer->Navigate(address);
+            previewer_ops::Open(previewer, address);
         break;
     }
     }
@@ -424,9 +428,9 @@ int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
 
 void CZR_Panel::StopAllPages()
 {
-    for (CPageRecord *p : m_previewPages)
+    for (const auto &p : m_previewPages)
         if (IPreviewer *previewer = p->link.previewer())
-            previewer->WebCommand(4662, 0);
+            previewer_ops::WebCommand(previewer, 4662, 0);
     for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
         for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t)
             if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
@@ -449,11 +453,9 @@ int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
 {
     if (position != 0 || !m_previewPages.empty() || !previewer)
         return -1;
-    auto *page = new CPageRecord;
-    if (!page->link.Attach(previewer)) {
-        page->Release();
+    const auto page = newPageRecord();
+    if (!page->link.Attach(previewer))
         return -1;
-    }
     page->closeCallback = [this](CPageRecord *record) {
         // Only unlocked pages after the first would close: none here.
         for (std::size_t i = 0; i < m_previewPages.size(); ++i)
@@ -461,11 +463,11 @@ int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
                 return;
     };
     QString title;
-    previewer->GetTitle(&title);
+    previewer_ops::Title(previewer, &title);
     page->title = title.left(260);
     if (page->title.isEmpty())
         page->title = pf::StringTable::text(IDS_PAGE_EMPTY);
-    if (previewer->GetContentKind() == 1 && page->iconKind != 7) {
+    if (previewer_ops::ContentKind(previewer) == 1 && page->iconKind != 7) {
         page->iconKind = 7;
         if (m_previewPageBar) {
             page->smallIcon = m_previewPageBar->kindIcon(7, false);
@@ -473,7 +475,7 @@ int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
         }
     }
     page->address = locationOf(previewer).left(260);
-    page->pageWnd = previewer->viewerWindow();
+    page->pageWnd = previewer_ops::Window(previewer);
     m_previewPages.insert(m_previewPages.begin(), page);
     if (m_currentPreviewPage >= 0)
         ++m_currentPreviewPage;
@@ -486,7 +488,7 @@ void CZR_Panel::LockPreviewPage(int index, int state)
 {
     if (index != 0 || state == 0 || m_previewPages.empty())
         return;
-    CPageRecord *page = m_previewPages.front();
+    CPageRecord *page = m_previewPages.front().get();
     const bool locked = state == -1 ? !page->locked : true;
     if (locked == page->locked)
         return;
@@ -503,18 +505,17 @@ void CZR_Panel::releasePreviewPages()
     m_currentPreviewPage = -1;
     m_activePreview = nullptr;
     m_boundPreview = nullptr;
-    for (CPageRecord *page : pages) {
+    for (const auto &page : pages) {
         page->pageWnd = nullptr;
-        page->link.Release();
-        page->Release();
+        page->link.reset();
     }
     if (IPreviewer *own = m_previewer.previewer()) {
         // The preview pane stops and closes its viewer before it goes.
-        own->WebCommand(4662, 1);
-        own->CloseViewer();
+        previewer_ops::WebCommand(own, 4662, 1);
+        previewer_ops::CloseViewer(own);
         own->SetSite(nullptr);
     }
-    m_previewer.Release();
+    m_previewer.reset();
 }
 
 void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
@@ -563,13 +564,13 @@ void CZR_Panel::FollowPageTexts(IPreviewer *previewer)
         bar = m_listPageBar && m_listPageBar->pages() == list ? m_listPageBar : nullptr;
     }
     QString title;
-    previewer->GetTitle(&title);
+    previewer_ops::Title(previewer, &title);
     title = title.left(260);
     if (title.isEmpty() && list == &m_previewPages)
         title = pf::StringTable::text(IDS_PAGE_EMPTY);
     const QString location = locationOf(previewer).left(260);
-    const QFileInfo info(previewer->GetPath());
-    if (previewer->GetContentKind() != 1 && info.exists())
+    const QFileInfo info(previewer_ops::Path(previewer));
+    if (previewer_ops::ContentKind(previewer) != 1 && info.exists())
         SetPageTitleAndIcons(previewer, title, info.filePath(),
             s_fileIcons ? s_fileIcons(info.filePath(), false) : QVariant(),
             s_fileIcons ? s_fileIcons(info.filePath(), true) : QVariant(), list, bar);
@@ -638,7 +639,7 @@ void CZR_Panel::UpdatePageIcon(const IPreviewer *previewer, int kind, const Page
         return;
     if (wanted == 7) {
         if (index == 0 || !page->locked) {
-            const bool browser = shown && shown->HasWebBrowser();
+            const bool browser = shown && previewer_ops::HasWebBrowser(shown);
             CPageOptions *options = pageOptions();
             IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
             if (browser && (!options || options->showSiteIcons) && h)
@@ -666,7 +667,7 @@ void CZR_Panel::OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const 
         return;
     bool taken = false;
     for (std::size_t i = 0; i < m_previewPages.size(); ++i) {
-        CPageRecord *page = m_previewPages[i];
+        CPageRecord *page = m_previewPages[i].get();
         if (page->link.previewer() != previewer)
             continue;
         page->smallIcon = icon1;
@@ -704,23 +705,24 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
     }
     if (!list || index < 0 || index >= int(list->size()))
         return;
-    CPageRecord *page = (*list)[std::size_t(index)];
+    CPageRecord *page = (*list)[std::size_t(index)].get();
     IPreviewer *previewer = page->link.previewer();
     if (!previewer)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (command == 34651) {
-        previewer->RunCommand(51);
+    if (command == ID_ADD_PAGE_TAB_TO_FAVORITES) {
+        previewer_ops::RunCommand(previewer, 51);
         return;
     }
-    if (command != 34652 && command != 34653)
+    if (command != ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER
+        && command != ID_ADD_PAGE_TAB_AS_CABINET_SECTION)
         return;
     QString extra;
-    if (!pf::succeeded(previewer->GetExtraText(QStringLiteral("\r\n"), &extra)))
+    if (!pf::succeeded(previewer_ops::FrameAddresses(previewer, QStringLiteral("\r\n"), &extra)))
         return;
     const QString location = locationOf(previewer);
     QString title;
-    previewer->GetTitle(&title);
+    previewer_ops::Title(previewer, &title);
     title = title.left(2048);
     const QChar sep(8);
     const QString text
@@ -729,7 +731,7 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
     // receiver would otherwise read the previous page's text.
     int result = 1;
     if (text.toUtf8().size() + 1 <= handOverBlockSize)
-        result = h ? h->handOverPage(text, command == 34652) : 2;
+        result = h ? h->handOverPage(text, command == ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER) : 2;
     if (result == 1 && h) {
         const QString name = title.isEmpty() ? location.left(260) : title.left(260);
         h->prompts().warning({ .text

@@ -30,37 +30,58 @@ IPreviewerSite *CZR_Panel::previewerSite()
     return m_site.get();
 }
 
+IPreviewer *CZR_Panel::EnsureOwnPreviewer()
+{
+    if (!m_previewer.isValid() && !m_previewer.Create())
+        return nullptr;
+    return m_previewer.previewer();
+}
+
 bool CZR_Panel::CreatePreviewer()
 {
-    if (m_previewer.isValid())
+    IPreviewer *own = m_previewer.previewer();
+    if (own && previewer_ops::Window(own))
         return true;
-    if (!m_previewer.Create()) {
+    own = EnsureOwnPreviewer();
+    if (!own) {
         qCWarning(lcDesktopCore) << "the preview pane has no previewer";
         return false;
     }
-    IPreviewer *own = m_previewer.previewer();
     if (!pf::succeeded(own->SetSite(previewerSite()))
-        || !own->CreateViewerWindow(m_previewFrame ? m_previewFrame->frameWindow() : nullptr, 0x4000)) {
+        || !previewer_ops::CreateWindow(
+            own, m_previewFrame ? m_previewFrame->frameWindow() : nullptr, 0x4000)) {
         qCWarning(lcDesktopCore) << "the preview pane's previewer refused its site or window";
-        m_previewer.Release();
+        m_previewer.reset();
         return false;
     }
-    ConfigurePreviewer();
+    // Settings read from the desktop file listed its viewers already.
+    if (own->GetViewerCount() == 0)
+        ConfigurePreviewer();
     m_activePreview = own;
     return true;
 }
 
 void CZR_Panel::ConfigurePreviewer()
 {
-    IPreviewer *own = m_previewer.previewer();
-    if (!own)
+    ConfigurePreviewer(m_previewer.previewer());
+}
+
+void CZR_Panel::ConfigurePreviewer(IPreviewer *previewer)
+{
+    if (!previewer)
         return;
-    std::vector<int> codes;
-    for (int code : { 1, 64, 4 })
-        if (own->QueryFeature(code) >= 0)
-            codes.push_back(code);
-    own->Reset();
-    own->SetFeatures(codes);
+    // A page's previewer takes the options of the panel's own, as the host
+    // hands every previewer the options it keeps.
+    IPreviewer *own = m_previewer.previewer();
+    if (own && previewer != own && own->GetViewerCount() > 0) {
+        void *p = nullptr;
+        if (pf::succeeded(previewer->QueryInterface(IID_IPreviewerOptions, &p))) {
+            auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+            if (pf::succeeded(options->CopyOptionsFrom(own)))
+                return;
+        }
+    }
+    previewer_ops::SetDefaultViewers(previewer);
 }
 
 bool CZR_Panel::SelectFirstPreviewPage()
@@ -103,13 +124,13 @@ bool CZR_Panel::UpdatePreview()
         return true;
     }
     QString location;
-    const bool read = m_activePreview && pf::succeeded(m_activePreview->GetLocation(&location));
+    const bool read = m_activePreview && pf::succeeded(previewer_ops::Location(m_activePreview, &location));
     const bool webPage = read && !location.left(2048).contains(QLatin1String("file://"));
     if (m_activePreview && (s.clearMode == 0 || (s.clearMode == 2 && !webPage))) {
         if (s.isBrowser)
-            m_activePreview->Navigate(QStringLiteral("about:blank"));
+            previewer_ops::Open(m_activePreview, QStringLiteral("about:blank"));
         else
-            m_activePreview->Open(QString());
+            previewer_ops::Open(m_activePreview, QString());
         refreshCaptions();
     }
     return false;
@@ -150,15 +171,14 @@ bool CZR_Panel::ShowPendingPreview()
         return false;
     }
     IPreviewer *previewer = m_activePreview;
-    previewer->WebCommand(4662, 1);
+    previewer_ops::WebCommand(previewer, 4662, 1);
     const QString path = m_pendingPreviewPath;
     m_previewNavigated = false;
     m_pendingPreviewPath.clear();
     m_previewLoading = true;
     if (!path.isEmpty())
-        previewer->Open(path);
-    if (previewer->GetContentKind() == 1)
-        previewer->RecordAddress(path);
+        previewer_ops::Open(previewer, path);
+    // Deferred: a web page's previewer keeps the address it was asked for (web pages in the previewer).
     if (h)
         h->setPreviewLoading(false);
     refreshCaptions();
@@ -173,9 +193,9 @@ void CZR_Panel::ClearPreview()
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
     if (m_activePreview) {
         if (settingsOf(h).isBrowser)
-            m_activePreview->Navigate(QStringLiteral("about:blank"));
+            previewer_ops::Open(m_activePreview, QStringLiteral("about:blank"));
         else
-            m_activePreview->Open(QString());
+            previewer_ops::Open(m_activePreview, QString());
     }
     m_pendingPreviewPath.clear();
     refreshCaptions();
@@ -189,7 +209,7 @@ QWidget *CZR_Panel::GetPaneWnd(int view, bool show)
         const IPanelCommandHost::PreviewSettings s = settingsOf(h);
         m_previewPaneShown = true;
         if (m_activePreview)
-            m_activePreview->Activate(true);
+            previewer_ops::Activate(m_activePreview, true);
         if (s.onSelect) {
             if (!UpdatePreview() && !s.keepContent)
                 ClearPreview();
@@ -209,19 +229,19 @@ bool CZR_Panel::HidePane(int view)
         return false;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
     if (m_activePreview && !settingsOf(h).keepContent)
-        m_activePreview->Open(QString());
+        previewer_ops::Open(m_activePreview, QString());
     if (m_windows)
         m_windows->setFrameTitle(2, QString());
     m_pendingPreviewPath.clear();
     if (m_previewFrame)
         m_previewFrame->StopTimer();
     if (m_boundPreview) {
-        m_boundPreview->BindFrame(nullptr);
+        previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
         m_boundPreview = nullptr;
     }
     m_previewPaneShown = false;
     if (m_activePreview)
-        m_activePreview->Activate(false);
+        previewer_ops::Activate(m_activePreview, false);
     return true;
 }
 
@@ -231,17 +251,17 @@ bool CZR_Panel::BindPreviewFrame()
         return false;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
     if (m_boundPreview)
-        m_boundPreview->BindFrame(nullptr);
+        previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
     m_boundPreview = m_activePreview;
-    m_boundPreview->BindFrame(h ? h->previewerWindow() : nullptr);
+    previewer_ops::AttachStatusBar(m_boundPreview, h ? h->previewerWindow() : nullptr);
     return true;
 }
 
 QString CZR_Panel::GetCurrentLocation() const
 {
-    if (m_activePane == PreviewPane && m_activePreview && m_activePreview->GetContentKind() == 1) {
+    if (m_activePane == PreviewPane && m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1) {
         QString location;
-        m_activePreview->GetLocation(&location);
+        previewer_ops::Location(m_activePreview, &location);
         return location.left(260);
     }
     return m_activeView ? m_activeView->GetLocationText() : QString();
@@ -293,7 +313,7 @@ void CZR_Panel::OnPanelActivated()
     if (m_activeView && m_activePane && !m_activeView->isActive())
         m_activeView->Activate(true, m_activePane);
     if (m_previewPaneShown && m_activePreview && m_activePane == PreviewPane)
-        m_activePreview->Activate(true);
+        previewer_ops::Activate(m_activePreview, true);
 }
 
 void CZR_Panel::OnPanelDeactivated()
@@ -301,7 +321,7 @@ void CZR_Panel::OnPanelDeactivated()
     if (m_activeView && m_activeView->isActive())
         m_activeView->Activate(false, m_activePane);
     if (m_previewPaneShown && m_activePreview)
-        m_activePreview->Activate(false);
+        previewer_ops::Activate(m_activePreview, false);
 }
 
 void CZR_Panel::OnViewPathChanged(CZR_PanelView *view, const QString &)
@@ -340,7 +360,7 @@ int CZR_Panel::GetCurrentItemInfo(QString *text, QVariant *icon)
     // Names only: the extension picks the icon, the file need not exist.
     const auto iconOf
         = [](const QString &path) { return s_fileIcons ? s_fileIcons(path, false) : QVariant(); };
-    if (m_activePane == PreviewPane && m_activePreview && m_activePreview->GetContentKind() == 1) {
+    if (m_activePane == PreviewPane && m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1) {
         if (!m_previewPath.isEmpty()) {
             *text = m_previewPath;
             *icon = iconOf(QStringLiteral("x~x~x~x~x.htm"));
@@ -348,7 +368,7 @@ int CZR_Panel::GetCurrentItemInfo(QString *text, QVariant *icon)
             *text = m_pendingPreviewPath;
             *icon = iconOf(m_pendingPreviewPath);
         } else {
-            if (pf::failed(m_activePreview->GetLocation(text))) {
+            if (pf::failed(previewer_ops::Location(m_activePreview, text))) {
                 text->clear();
                 return ItemPlain;
             }
@@ -372,7 +392,8 @@ bool CZR_Panel::AttachPreviewer(IPreviewer *object)
 {
     if (!object)
         return false;
-    object->AttachPreviewer(m_previewer.previewer());
+    // Deferred: a new window's previewer handing its requests to the panel's own (web pages in the
+    // previewer).
     return true;
 }
 
@@ -381,23 +402,21 @@ void CZR_Panel::UpdatePreviewStatusWindow()
     if (m_activePane != PreviewPane || !m_activePreview)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    m_activePreview->BindFrame(h ? h->previewerWindow() : nullptr);
+    previewer_ops::AttachStatusBar(m_activePreview, h ? h->previewerWindow() : nullptr);
 }
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 {
-    IPreviewer *page = nullptr;
-    const int r = OnNewWindow(flags ? *flags : 0, &page);
+    pf::ComPtr<IPreviewer> page;
+    const int r = OnNewWindow(flags ? *flags : 0, page.put());
     if (out)
-        *out = page;
-    else if (page)
-        page->Release();
+        *out = page.detach();
     if (r != 0 && flags)
         *flags = 0;
     return r;
 }
 
-pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
+pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *, const char *)
 {
     // The viewer took over after an address typed for the preview pane: the
     // keys go back to the pane instead of the edit box.
@@ -414,7 +433,7 @@ pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
     return pf::S_OK;
 }
 
-pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer)
+pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer, const char *)
 {
     m_panel->FollowPageTexts(previewer);
     if (previewer && previewer == m_panel->m_activePreview) {
@@ -431,7 +450,7 @@ int CZR_Panel::PreviewerSite::IsStandardInstallation()
     return h && h->isPortableEdition() ? 0 : 1;
 }
 
-int CZR_Panel::PreviewerSite::OnViewerEvent(IPreviewer *object, int code)
+int CZR_Panel::PreviewerSite::OnViewerEvent(IPreviewer *object, int code, const char *, int, int)
 {
     IPanelCommandHost *h = m_panel->m_owner ? m_panel->m_owner->commandHost() : nullptr;
     if ((h && h->isClosing()) || code != 4)

@@ -21,17 +21,15 @@ public:
     pf::u32 AddRef() override { return 2; }
     pf::u32 Release() override { return 1; }
 
-    pf::HResult SetAddress(IPreviewer *previewer, const QString &path) override
+    pf::HResult Reserved3() override { return pf::E_NOTIMPL; }
+    pf::HResult SetAddress(IPreviewer *previewer, const char *text) override
     {
         m_panel->FollowPageTexts(previewer);
-        return m_panel->OnLocationChanged(previewer, path);
+        return m_panel->OnLocationChanged(previewer, QString::fromUtf8(text ? text : ""));
     }
-    pf::HResult AddressCompleted(IPreviewer *) override;
-    pf::HResult SetTitle(IPreviewer *previewer) override;
-    int OpenNewWindow(unsigned flags, IPreviewer **out) override { return m_panel->OnNewWindow(flags, out); }
-    int IsStandardInstallation() override;
-    int OnViewerEvent(IPreviewer *object, int code) override;
-    pf::HResult GetZoom(int *first, int *second) override;
+    pf::HResult AddressCompleted(IPreviewer *previewer, const char *text) override;
+    pf::HResult StatusTextChanged(IPreviewer *) override { return pf::E_NOTIMPL; }
+    pf::HResult SendToolbarMessage(pf::u32, quintptr, qintptr, qintptr *) override { return pf::E_NOTIMPL; }
     pf::HResult GetHistoryCommandRange(int *first, int *last) override
     {
         if (first)
@@ -40,6 +38,16 @@ public:
             *last = 37770;
         return pf::S_OK;
     }
+    pf::HResult GetToolbarButtonRect(int, PreviewerRect *) override { return pf::E_FAIL; }
+    pf::HResult SetTitle(IPreviewer *previewer, const char *text) override;
+    pf::HResult Reserved11() override { return pf::E_NOTIMPL; }
+    pf::HResult OpenNewWindow(IPreviewer *, pf::IUnknown **browser, pf::u32 *flags) override
+    {
+        return m_panel->ForwardNewWindow(browser, flags) == 0 ? pf::S_OK : pf::S_FALSE;
+    }
+    int IsStandardInstallation() override;
+    int OnViewerEvent(IPreviewer *object, int code, const char *text, int value1, int value2) override;
+    pf::HResult GetZoom(int *percent, int *keep) override;
 
 private:
     CZR_Panel *m_panel;

@@ -11,6 +11,11 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZR_TextMatcher.h"
+#include "platform/com/ComPtr.h"
+#include "links/core/ILinkItemAccess.h"
+#include "platform/com/ComPtr.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/Shell.h"
 
 using namespace pf;
 
@@ -33,8 +38,8 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
 {
     result->marker = 1;
     result->objects.clear();
-    auto *matcher = new CZR_TextMatcher;
-    matcher->AddRef();
+    const pf::ComPtr<CZR_TextMatcher> held(new CZR_TextMatcher);
+    CZR_TextMatcher *matcher = held.get();
     // The query's verdict is not asked: a bad query still matches by its
     // signed words (or by nothing).
     matcher->SetQuery(request.query.toUtf8().constData());
@@ -59,17 +64,43 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
             }
         }
     }
-    matcher->Release();
     return HResult(result->count());
 }
 
-HResult CZR_PanelApp::SearchLinks(const DesktopSearchRequest &, DesktopSearchResult *result)
+HResult CZR_PanelApp::SearchLinks(const DesktopSearchRequest &request, DesktopSearchResult *result)
 {
     result->objects.clear();
-    // Deferred: the links library's root folder and its item search (the
-    // links library's folder interface); without it there is nothing to
-    // search in.
-    return E_FAIL;
+    result->links.clear();
+    IPanelCommandHost *h = host();
+    pf::ComPtr<ILinkItemAccess> folder = h ? h->linksRoot() : pf::ComPtr<ILinkItemAccess>();
+    if (!folder)
+        return E_FAIL;
+    // Below the folder of the request when it is one of the library's.
+    const pf::shell::IdList &under
+        = request.kind == DesktopSearchRequest::LinksUnderFolder ? request.folder : request.secondFolder;
+    if (!under.isNull()) {
+        auto desktop = ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+        ComPtr<pf::shell::IShellFolder> bound;
+        ComPtr<ILinkItemAccess> inner;
+        if (desktop
+            && succeeded(desktop->BindToObject(
+                under.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(bound.put())))
+            && bound && succeeded(bound.queryInterface(IID_ILinkItemAccess, inner)))
+            folder = inner;
+    }
+    // Kind 3 (headlines) is the feed store's; the library refuses it.
+    const QByteArray text = request.query.toUtf8();
+    LinkSearchRequest search;
+    search.kind = pf::u32(request.kind);
+    search.text = text.constData();
+    if (request.textFlags)
+        search.textFlags = request.textFlags;
+    LinkSearchResult found;
+    const HResult r = folder->Search(&search, &found);
+    if (failed(r))
+        return r;
+    result->links = std::move(found.hits);
+    return HResult(result->count());
 }
 
 bool CZR_PanelApp::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITextMatcher *matcher)

@@ -39,5 +39,7 @@ struct DesktopSearchResult
 {
     int marker = 1;
     std::vector<CZRO_BaseObject *> objects;
-    int count() const { return int(objects.size()); }
+    // A links search: the absolute lists of the links library's nodes found.
+    std::vector<pf::shell::IdList> links;
+    int count() const { return int(objects.size() + links.size()); }
 };

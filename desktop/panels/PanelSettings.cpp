@@ -161,3 +161,15 @@ void CZR_PanelSettings::Serialize(pf::Archive &ar, CZRO_BaseObject &base, IPrevi
     if (version >= 5)
         ar >> pageTabsEnabled;
 }
+
+pf::HResult CPanelPreviewerSettings::SaveSettings(pf::IStream *stream)
+{
+    IPreviewer *previewer = m_previewer ? m_previewer() : nullptr;
+    return previewer ? previewer->SaveSettings(stream) : m_standIn.SaveSettings(stream);
+}
+
+pf::HResult CPanelPreviewerSettings::LoadSettings(pf::IStream *stream)
+{
+    IPreviewer *previewer = m_previewer ? m_previewer() : nullptr;
+    return previewer ? previewer->LoadSettings(stream) : m_standIn.LoadSettings(stream);
+}

@@ -12,6 +12,9 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
+#include "view/previewer/PreviewerInterfaces.h"
+
+#include <functional>
 
 #include <QString>
 
@@ -44,6 +47,26 @@ public:
     pf::u32 reserved = 0;
     pf::u32 optionBits = 1; // AskViewersFirst
     pf::u32 showShortcutsAsFiles = 0;
+};
+
+// The panel's settings stream is its own previewer's (the preview pane's):
+// the viewers, associations, options and the viewers' states (zoom, font)
+// are the ones the user last had. Without the previewer library the
+// stand-in record keeps the options.
+class CPanelPreviewerSettings : public IPreviewerState
+{
+public:
+    // `previewer` makes (or gives) the panel's own previewer; null without the library.
+    explicit CPanelPreviewerSettings(std::function<IPreviewer *()> previewer)
+        : m_previewer(std::move(previewer))
+    {
+    }
+    pf::HResult SaveSettings(pf::IStream *stream) override;
+    pf::HResult LoadSettings(pf::IStream *stream) override;
+
+private:
+    std::function<IPreviewer *()> m_previewer;
+    CPreviewerSettingsStandIn m_standIn;
 };
 
 struct CZR_PanelSettings

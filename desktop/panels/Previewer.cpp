@@ -1,10 +1,207 @@
 #include "desktop/panels/Previewer.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/shell/IdList.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+template <class I> pf::ComPtr<I> sibling(IPreviewer *p, const pf::Guid &iid)
+{
+    void *out = nullptr;
+    if (!p || pf::failed(p->QueryInterface(iid, &out)))
+        return {};
+    return pf::ComPtr<I>::adopt(static_cast<I *>(out));
+}
+
+} // namespace
+
+namespace previewer_ops {
+
+int ContentKind(IPreviewer *p)
+{
+    return p ? p->GetActiveViewerType() : 0;
+}
+
+QString Path(IPreviewer *p)
+{
+    if (!p)
+        return QString();
+    const int size = p->GetCurrentAddress(nullptr, 0);
+    if (size <= 1)
+        return QString();
+    QByteArray text(size, '\0');
+    if (p->GetCurrentAddress(text.data(), size) == 0)
+        return QString();
+    return QString::fromUtf8(text.constData());
+}
+
+pf::HResult CloseViewer(IPreviewer *p)
+{
+    if (!p)
+        return pf::E_INVALIDARG;
+    const int type = p->GetActiveViewerType();
+    return type == 0 ? pf::S_FALSE : p->CloseViewer(type);
+}
+
+pf::HResult SetViewerTypes(IPreviewer *p, const std::vector<int> &types)
+{
+    auto options = sibling<IPreviewerOptions>(p, IID_IPreviewerOptions);
+    if (!options)
+        return pf::E_NOINTERFACE;
+    std::vector<int> known;
+    for (int t : types) {
+        if (p->IsValidViewerType(t) == pf::S_OK)
+            known.push_back(t);
+    }
+    PreviewerOptionsRecord record;
+    options->GetOptions(&record);
+    record.viewerCount = int(known.size());
+    record.viewerTypes = known.data();
+    options->SetOptions(&record);
+    return pf::S_OK;
+}
+
+pf::HResult SetDefaultViewers(IPreviewer *p)
+{
+    if (!p)
+        return pf::E_INVALIDARG;
+    p->Reset();
+    return SetViewerTypes(p, { viewer_type::WebPage, viewer_type::ImageText, viewer_type::OleDocument });
+}
+
+bool HasViewerType(IPreviewer *p, int type)
+{
+    return p && p->FindViewer(type) >= 0;
+}
+
+bool CreateWindow(IPreviewer *p, QWidget *parent, int id)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    if (!window)
+        return false;
+    if (window->GetWindow())
+        return true;
+    return window->Create(0, 0x40000000, PreviewerRect {}, parent, id);
+}
+
+QWidget *Window(IPreviewer *p)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window ? window->GetWindow() : nullptr;
+}
+
+pf::HResult Open(IPreviewer *p, const QString &path)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    if (!window)
+        return pf::E_NOINTERFACE;
+    if (path.isEmpty()) {
+        window->ShowItem(nullptr, nullptr);
+        return pf::S_OK;
+    }
+    const int r = window->ShowFile(path.toUtf8().constData(), nullptr);
+    return r == show_result::Shown ? pf::S_OK : pf::S_FALSE;
+}
+
+pf::HResult ShowWithFrames(
+    IPreviewer *p, const QString &address, const QString &frames, const QString &appended)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    if (!window)
+        return pf::E_NOINTERFACE;
+    const QByteArray a = address.toUtf8(), f = frames.toUtf8(), x = appended.toUtf8();
+    ShowWithFramesRecord record;
+    record.unused = 24;
+    record.address = a.constData();
+    record.frameAddresses = f.constData();
+    record.appended = x.constData();
+    return window->ShowWithFrames(&record, nullptr) == show_result::Shown ? pf::S_OK : pf::S_FALSE;
+}
+
+pf::HResult Location(IPreviewer *p, QString *location)
+{
+    const QString path = Path(p);
+    if (path.isEmpty())
+        return pf::E_FAIL;
+    if (location)
+        *location = QFileInfo(path).isAbsolute() && !path.contains(QLatin1String("://"))
+            ? QUrl::fromLocalFile(path).toString()
+            : path;
+    return pf::S_OK;
+}
+
+pf::HResult Title(IPreviewer *p, QString *title)
+{
+    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    char buffer[1024];
+    if (browser && pf::succeeded(browser->GetPageTitle(buffer, int(sizeof buffer)))) {
+        if (title)
+            *title = QString::fromUtf8(buffer);
+        return pf::S_OK;
+    }
+    // Without a page title a file shown is named by its file name.
+    const QString path = Path(p);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return pf::E_FAIL;
+    if (title)
+        *title = QFileInfo(path).fileName();
+    return pf::S_OK;
+}
+
+pf::HResult FrameAddresses(IPreviewer *p, const QString &separator, QString *text)
+{
+    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    char *out = nullptr;
+    // Joined by a character no address holds, then by the caller's separator.
+    if (!browser || pf::failed(browser->GetFrameAddresses('\x01', &out)) || !out)
+        return pf::E_FAIL;
+    if (text)
+        *text = QString::fromUtf8(out).replace(QLatin1Char('\x01'), separator);
+    pf::shell::shellFree(out);
+    return pf::S_OK;
+}
+
+pf::HResult RunCommand(IPreviewer *p, int code)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window ? window->ExecCommand(code) : pf::E_NOINTERFACE;
+}
+
+pf::HResult WebCommand(IPreviewer *p, int command, qintptr value)
+{
+    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    return browser ? browser->ExecWebCommand(command, value) : pf::E_NOINTERFACE;
+}
+
+pf::HResult AttachStatusBar(IPreviewer *p, QWidget *bar)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window ? window->AttachStatusBar(bar) : pf::E_NOINTERFACE;
+}
+
+void Activate(IPreviewer *p, bool active)
+{
+    if (auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow))
+        window->RelayMessage(previewer_message::ActivateApp, active ? 1 : 0, 0);
+}
+
+bool HasWebBrowser(IPreviewer *p)
+{
+    void *browser = nullptr;
+    if (!p || pf::failed(p->QueryInterface(IID_IWebBrowser2, &browser)) || !browser)
+        return false;
+    static_cast<pf::IUnknown *>(browser)->Release();
+    return true;
+}
+
+} // namespace previewer_ops
 
 bool CPreviewerLink::Attach(pf::IUnknown *object)
 {
-    Release();
+    reset();
     if (!object)
         return false;
     void *p = nullptr;
@@ -17,7 +214,7 @@ bool CPreviewerLink::Attach(pf::IUnknown *object)
 
 bool CPreviewerLink::Create()
 {
-    Release();
+    reset();
     pf::ComPtr<IPreviewer> made;
     if (!pf::succeeded(
             pf::com::ClassRegistry::instance().createInstance(CLSID_PreviewerObject, IID_IPreviewer, made))
@@ -28,7 +225,7 @@ bool CPreviewerLink::Create()
     return true;
 }
 
-void CPreviewerLink::Release()
+void CPreviewerLink::reset()
 {
     m_previewer = nullptr;
     m_valid = false;

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-CViewLimitList::~CViewLimitList()
+CViewLimitList::CViewLimitList(int maxCount)
+    : m_maxCount(maxCount < 0 ? 0 : maxCount)
 {
-    if (m_locked)
-        m_locked->Release();
 }
+
+CViewLimitList::~CViewLimitList() = default;
 
 bool CViewLimitList::contains(const CZR_PanelView *view) const
 {
@@ -57,8 +58,7 @@ bool CViewLimitList::Lock(CZR_PanelView *view)
     if (!contains(view))
         return false;
     Unlock();
-    m_locked = view;
-    m_locked->AddRef();
+    m_locked = pf::ComPtr<CZR_PanelView>(view);
     return true;
 }
 
@@ -66,11 +66,9 @@ bool CViewLimitList::Unlock()
 {
     if (!m_locked)
         return false;
-    CZR_PanelView *view = m_locked;
-    m_locked = nullptr;
-    if (!contains(view))
+    const pf::ComPtr<CZR_PanelView> view = std::move(m_locked);
+    if (!contains(view.get()))
         view->CloseContent();
-    view->Release();
     return true;
 }
 
@@ -82,9 +80,7 @@ bool CViewLimitList::Remove(CZR_PanelView *view)
     if (it == m_views.end())
         return false;
     m_views.erase(it);
-    if (m_locked == view) {
+    if (m_locked == view)
         m_locked = nullptr;
-        view->Release();
-    }
     return true;
 }

@@ -1,3 +1,4 @@
+#include "platform/com/ComPtr.h"
 #pragma once
 // The open section views of a panel, least recently used first, with a
 // maximum: touching one view more than the maximum allows closes the
@@ -17,10 +18,8 @@ class CZR_PanelView;
 class CViewLimitList
 {
 public:
-    explicit CViewLimitList(int maxCount = 0)
-        : m_maxCount(maxCount < 0 ? 0 : maxCount)
-    {
-    }
+    // Out of line: the locked view's owner needs the whole view class.
+    explicit CViewLimitList(int maxCount = 0);
     ~CViewLimitList();
     CViewLimitList(const CViewLimitList &) = delete;
     CViewLimitList &operator=(const CViewLimitList &) = delete;
@@ -37,7 +36,7 @@ public:
     int maxCount() const { return m_maxCount; }
     int count() const { return int(m_views.size()); }
     bool contains(const CZR_PanelView *view) const;
-    CZR_PanelView *lockedView() const { return m_locked; }
+    CZR_PanelView *lockedView() const { return m_locked.get(); }
     const std::list<CZR_PanelView *> &views() const { return m_views; }
 
 private:
@@ -45,5 +44,5 @@ private:
 
     std::list<CZR_PanelView *> m_views;
     int m_maxCount;
-    CZR_PanelView *m_locked = nullptr;
+    pf::ComPtr<CZR_PanelView> m_locked;
 };

@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "platform/com/ComPtr.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -193,7 +194,9 @@ CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *
         return nullptr;
     if (position < 0 || position >= count)
         position = count;
-    CZR_PanelView *view = MakeSectionView(section);
+    // The tabs take over the view's reference once both hold it.
+    auto made = pf::ComPtr<CZR_PanelView>::adopt(MakeSectionView(section));
+    CZR_PanelView *view = made.get();
     bool inTree = false;
     if (view->AttachSection(section)) {
         const PanelTabItem item = TabItemOf(section, false);
@@ -202,7 +205,7 @@ CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *
             int &current = m_settings.currentTab;
             if (row == m_settings.currentRow && current >= position && current < count)
                 ++current;
-            return view;
+            return made.detach();
         }
     }
     // A tab the two controls do not hold alike would leave them out of step.
@@ -210,7 +213,6 @@ CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *
     if (inTree)
         m_treeTabs->RemoveTab(row, position);
     view->Close();
-    view->Release();
     return nullptr;
 }
 
@@ -236,7 +238,9 @@ void CZR_Panel::BuildTabs()
 
 void CZR_Panel::dropTab(int row, int tab)
 {
-    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    // The tab's reference, let go once both tabs have gone.
+    const auto held = pf::ComPtr<CZR_PanelView>::adopt(m_treeTabs->TabView(row, tab));
+    CZR_PanelView *view = held.get();
     if (view) {
         if (view == m_activeView) {
             view->Activate(false, m_activePane);
@@ -249,8 +253,6 @@ void CZR_Panel::dropTab(int row, int tab)
     }
     m_treeTabs->RemoveTab(row, tab);
     m_listTabs->RemoveTab(row, tab);
-    if (view)
-        view->Release();
 }
 
 void CZR_Panel::CloseCabinet()
@@ -267,10 +269,10 @@ void CZR_Panel::CloseCabinet()
         bindPageView(nullptr);
         for (int row = m_treeTabs->RowCount() - 1; row >= 0; --row)
             for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab)
-                if (CZR_PanelView *view = m_treeTabs->TabView(row, tab)) {
-                    m_openViews.Remove(view);
+                if (const auto view = pf::ComPtr<CZR_PanelView>::adopt(m_treeTabs->TabView(row, tab))) {
+                    // The tab's reference goes with the loop's owner.
+                    m_openViews.Remove(view.get());
                     view->Close();
-                    view->Release();
                 }
         m_treeTabs->SetRedraw(false);
         m_listTabs->SetRedraw(false);

@@ -281,9 +281,14 @@ public:
     bool SelectFirstPreviewPage();
     bool BindPreviewFrame();
     void ConfigurePreviewer();
+    // The viewers and options of a previewer the panel hands a window.
+    void ConfigurePreviewer(IPreviewer *previewer);
     // Makes the panel's own previewer in the preview frame; false without
     // a previewer class.
     bool CreatePreviewer();
+    // The panel's own previewer, made without its window when there is none yet;
+    // null without the previewer library.
+    IPreviewer *EnsureOwnPreviewer();
     QString GetCurrentLocation() const;
     // The previewer-site answers of the panel.
     IPreviewerSite *previewerSite();

@@ -247,10 +247,10 @@ QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
         // A web page's caption text is its location (the previewer gives no
         // other); a file shows its path.
         QString location;
-        const bool web = m_activePreview->GetContentKind() == 1
-            && pf::succeeded(m_activePreview->GetLocation(&location)) && !location.isEmpty();
+        const bool web = previewer_ops::ContentKind(m_activePreview) == 1
+            && pf::succeeded(previewer_ops::Location(m_activePreview, &location)) && !location.isEmpty();
         const QString pageText = web ? location.left(260) : QString();
-        const QString path = m_activePreview->GetPath().left(260);
+        const QString path = previewer_ops::Path(m_activePreview).left(260);
         if (web)
             shown = pageText;
         else if (!path.isEmpty())

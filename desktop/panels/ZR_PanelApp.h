@@ -321,6 +321,6 @@ private:
     int m_historySize = 10;
     CZRO_BaseObject m_object;
     std::unique_ptr<IPanelTrees> m_panelTrees;
-    // Deferred: the preview pane's own previewer object of the previewer library
-    CPreviewerSettingsStandIn m_previewer;
+    // The preview pane's own previewer keeps its settings in the panel's record.
+    CPanelPreviewerSettings m_previewer { [this] { return EnsureOwnPreviewer(); } };
 };

@@ -258,7 +258,7 @@ void CZR_PanelView::ViewReady()
 void CZR_PanelView::makeFirstPage()
 {
     releasePages();
-    auto *page = new CPageRecord;
+    const auto page = newPageRecord();
     page->title = sectionName();
     page->address = GetLocationText();
     page->pageWnd = m_windows.content ? m_windows.content : m_windows.list;
@@ -277,13 +277,12 @@ void CZR_PanelView::releasePages()
     PageList pages;
     pages.swap(m_pages);
     m_currentPage = -1;
-    for (CPageRecord *page : pages) {
-        dropFromLimits(page);
+    for (const auto &page : pages) {
+        dropFromLimits(page.get());
         page->closeCallback = nullptr;
-        PageClosing(page);
+        PageClosing(page.get());
         page->pageWnd = nullptr;
-        page->link.Release();
-        page->Release();
+        page->link.reset();
     }
 }
 
@@ -305,22 +304,20 @@ int CZR_PanelView::AddPage(int position, IPreviewer *previewer)
 {
     if (!m_open || !previewer)
         return -1;
-    auto *page = new CPageRecord;
-    if (!page->link.Attach(previewer)) {
-        page->Release();
+    const auto page = newPageRecord();
+    if (!page->link.Attach(previewer))
         return -1;
-    }
-    if (!previewer->viewerWindow())
-        previewer->CreateViewerWindow(m_windows.list, 0x4000);
+    if (!previewer_ops::Window(previewer))
+        previewer_ops::CreateWindow(previewer, m_windows.list, 0x4000);
     // The previewer makes its window hidden: the page bar shows it.
-    page->pageWnd = previewer->viewerWindow();
-    previewer->GetTitle(&page->title);
+    page->pageWnd = previewer_ops::Window(previewer);
+    previewer_ops::Title(previewer, &page->title);
     page->title = page->title.left(260);
     if (page->title.isEmpty())
         page->title = pf::StringTable::text(IDS_PAGE_BLANK);
     // The page bar's preview icon until the page has icons of its own.
     page->iconKind = 1;
-    previewer->GetLocation(&page->address);
+    previewer_ops::Location(previewer, &page->address);
     return InsertPage(position, page);
 }
 
@@ -328,14 +325,13 @@ bool CZR_PanelView::ClosePage(int index)
 {
     if (index <= 0 || index >= int(m_pages.size()))
         return false;
-    CPageRecord *page = m_pages[std::size_t(index)];
+    // Held until it has gone: the array lets go of it below.
+    const pf::ComPtr<CPageRecord> page = m_pages[std::size_t(index)];
     if (index == m_currentPage) {
         // Selecting touches the neighbour into its list; the page is looked
         // for again in case that closed it already.
-        page->AddRef();
         SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
         const auto at = std::find(m_pages.begin(), m_pages.end(), page);
-        page->Release();
         if (at == m_pages.end())
             return true;
         index = int(at - m_pages.begin());
@@ -346,7 +342,7 @@ bool CZR_PanelView::ClosePage(int index)
     m_pages.erase(m_pages.begin() + index);
     if (m_currentPage > index)
         --m_currentPage;
-    dropFromLimits(page);
+    dropFromLimits(page.get());
     if (page->locked) {
         page->locked = false;
         setPageLimitMaximum(m_pageLimit.maxCount() + 1);
@@ -355,11 +351,10 @@ bool CZR_PanelView::ClosePage(int index)
     // none until the previewer library); a search page tells the Search
     // Manager that it goes (the search pages).
     refreshBar();
-    PageClosing(page);
+    PageClosing(page.get());
     page->pageWnd = nullptr;
     // The previewer takes its window with it.
-    page->link.Release();
-    page->Release();
+    page->link.reset();
     return true;
 }
 
@@ -385,7 +380,7 @@ void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose, bool ask)
     if (choose) {
         IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr;
         if (!windows || !windows->choosePagesToClose(m_pages)) {
-            for (CPageRecord *page : m_pages)
+            for (const auto &page : m_pages)
                 page->markedForClose = false;
             return;
         }
@@ -419,7 +414,7 @@ void CZR_PanelView::OnPageSelected(int index)
     // The page bar shows and hides the pages' windows.
     const bool changed = index != m_currentPage;
     m_currentPage = index;
-    touchPage(m_pages[std::size_t(index)]);
+    touchPage(m_pages[std::size_t(index)].get());
     // The list caption and the address bar follow the page shown.
     if (changed && m_panel) {
         m_panel->OnViewChanged(this);
@@ -436,7 +431,7 @@ bool CZR_PanelView::LockPage(int index, int state)
     }
     if (index < 1 || index >= int(m_pages.size()))
         return false;
-    CPageRecord *page = m_pages[std::size_t(index)];
+    CPageRecord *page = m_pages[std::size_t(index)].get();
     if (page->pageType == 2)
         return false;
     const bool locked = state == -1 ? !page->locked : state != 0;
@@ -450,7 +445,7 @@ void CZR_PanelView::StopAllPages()
 {
     for (int i = int(m_pages.size()) - 1; i >= 0; --i)
         if (IPreviewer *p = m_pages[std::size_t(i)]->link.previewer())
-            p->WebCommand(4662, 0);
+            previewer_ops::WebCommand(p, 4662, 0);
 }
 
 int CZR_PanelView::FindPageOfObject(const IPreviewer *previewer) const
@@ -477,7 +472,7 @@ bool CZR_PanelView::SetPageIcons(
     const int index = FindPageOfObject(previewer);
     if (index < 0)
         return false;
-    CPageRecord *page = m_pages[std::size_t(index)];
+    CPageRecord *page = m_pages[std::size_t(index)].get();
     page->smallIcon = smallIcon;
     page->largeIcon = largeIcon;
     page->iconsOwned = true;
@@ -496,7 +491,7 @@ void CZR_PanelView::RefreshPageTitles()
     for (std::size_t i = 1; i < m_pages.size(); ++i) {
         if (IPreviewer *p = m_pages[i]->link.previewer()) {
             QString title;
-            if (pf::succeeded(p->GetTitle(&title)) && !title.isEmpty())
+            if (pf::succeeded(previewer_ops::Title(p, &title)) && !title.isEmpty())
                 m_pages[i]->title = title;
         }
     }

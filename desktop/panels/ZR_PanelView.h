@@ -254,10 +254,10 @@ protected:
     CZR_Panel *panel() const { return m_panel; }
     // The view finished a navigation: whoever waits for it hears of it.
     void ViewReady();
-    // A page made by the view itself (one reference handed over) at the
-    // position (-1: the end), touched into its limit list; its index, or
-    // -1 when a full list closed it at once.
-    int InsertPage(int position, CPageRecord *page);
+    // A page made by the view itself at the position (-1: the end),
+    // touched into its limit list; its index, or -1 when a full list closed
+    // it at once.
+    int InsertPage(int position, pf::ComPtr<CPageRecord> page);
     // The page leaves the view (its window is still set).
     virtual void PageClosing(CPageRecord *) { }
 

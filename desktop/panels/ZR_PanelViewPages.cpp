@@ -2,6 +2,7 @@
 // least-recently-used limits on open pages, locking, blanking, the look-ups
 // and the page-tab menu of the list pane's page bar.
 
+#include "commands/CommandIds.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -35,7 +36,7 @@ CPageOptions *optionsOf(const CZR_Panel *panel)
 bool showsBlank(IPreviewer *previewer)
 {
     QString location;
-    return previewer && pf::succeeded(previewer->GetLocation(&location))
+    return previewer && pf::succeeded(previewer_ops::Location(previewer, &location))
         && location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
 }
 
@@ -116,7 +117,7 @@ void CZR_PanelView::touchPage(CPageRecord *page)
     // The page shown is the one shown last: touched first, a full list
     // never closes it for the new one.
     if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
-        CPageRecord *current = m_pages[std::size_t(m_currentPage)];
+        CPageRecord *current = m_pages[std::size_t(m_currentPage)].get();
         if (current != page && !current->locked)
             touchInto(current);
     }
@@ -147,22 +148,18 @@ void CZR_PanelView::setPageLimitMaximum(int maximum)
         return;
     // A list without a maximum let its pages go: the unlocked ones come
     // back in tab order, the current one last.
-    std::vector<CPageRecord *> pages;
+    PageList pages;
     for (std::size_t i = 1; i < m_pages.size(); ++i)
-        if (!m_pages[i]->locked && m_pages[i]->pageType != 2) {
-            m_pages[i]->AddRef();
+        if (!m_pages[i]->locked && m_pages[i]->pageType != 2)
             pages.push_back(m_pages[i]);
-        }
-    for (CPageRecord *page : pages) {
+    for (const auto &page : pages)
         if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end() && !page->locked)
-            touchPage(page);
-        page->Release();
-    }
+            touchPage(page.get());
 }
 
 void CZR_PanelView::setLocked(int index, bool locked)
 {
-    CPageRecord *page = m_pages[std::size_t(index)];
+    CPageRecord *page = m_pages[std::size_t(index)].get();
     if (locked) {
         dropFromLimits(page);
         page->locked = true;
@@ -189,25 +186,23 @@ void CZR_PanelView::ApplyPageLimits()
 {
     createPageLimits();
     const int tabs = maxPageTabs();
-    std::vector<CPageRecord *> unlocked;
+    PageList unlocked;
     if (tabs < LockedPageCount()) {
         for (std::size_t i = 1; i < m_pages.size(); ++i)
             if (m_pages[i]->locked) {
                 m_pages[i]->locked = false;
-                m_pages[i]->AddRef();
                 unlocked.push_back(m_pages[i]);
             }
     }
     setPageLimitMaximum(tabs - LockedPageCount());
     IPageBar *bar = m_pageBar && m_pageBar->pages() == &m_pages ? m_pageBar : nullptr;
     // The pages unlocked join the list; a full list closes the oldest.
-    for (CPageRecord *page : unlocked) {
+    for (const auto &page : unlocked) {
         if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end()) {
-            touchPage(page);
+            touchPage(page.get());
             if (m_panel && page->link.previewer() && FindPageOfObject(page->link.previewer()) >= 0)
                 m_panel->UpdatePageIcon(page->link.previewer(), 7, &m_pages, bar);
         }
-        page->Release();
     }
     refreshBar();
     // Deferred: the search limit taken again from the Search Manager's
@@ -222,7 +217,8 @@ void CZR_PanelView::SetSearchPageLimit(int count)
 
 int CZR_PanelView::LockedPageCount() const
 {
-    return int(std::count_if(m_pages.begin(), m_pages.end(), [](const CPageRecord *p) { return p->locked; }));
+    return int(std::count_if(
+        m_pages.begin(), m_pages.end(), [](const pf::ComPtr<CPageRecord> &p) { return p->locked; }));
 }
 
 int CZR_PanelView::OtherPageCount() const
@@ -230,14 +226,10 @@ int CZR_PanelView::OtherPageCount() const
     return std::max(0, int(m_pages.size()) - 1);
 }
 
-int CZR_PanelView::InsertPage(int position, CPageRecord *page)
+int CZR_PanelView::InsertPage(int position, pf::ComPtr<CPageRecord> page)
 {
-    if (!page)
+    if (!page || !m_open)
         return -1;
-    if (!m_open) {
-        page->Release();
-        return -1;
-    }
     createPageLimits();
     page->closeCallback = [this](CPageRecord *entry) { OnPageEntryClose(entry); };
     if (position < 0 || position > int(m_pages.size()))
@@ -247,7 +239,7 @@ int CZR_PanelView::InsertPage(int position, CPageRecord *page)
         ++m_currentPage;
     refreshBar();
     // A full list closes the page shown least recently.
-    touchPage(page);
+    touchPage(page.get());
     refreshBar();
     const auto at = std::find(m_pages.begin(), m_pages.end(), page);
     return at == m_pages.end() ? -1 : int(at - m_pages.begin());
@@ -293,14 +285,14 @@ bool CZR_PanelView::BlankPage(int index)
     CPreviewerLink *link = GetPageLink(index);
     if (!link)
         return false;
-    CPageRecord *page = m_pages[std::size_t(index)];
+    CPageRecord *page = m_pages[std::size_t(index)].get();
     page->smallIcon = QVariant();
     page->largeIcon = QVariant();
     page->iconsOwned = false;
     page->iconKind = 0;
     if (m_pageBar && m_pageBar->pages() == &m_pages)
         m_pageBar->RefreshTab(index);
-    link->previewer()->Navigate(QStringLiteral("about:blank"));
+    previewer_ops::Open(link->previewer(), QStringLiteral("about:blank"));
     return true;
 }
 
@@ -310,17 +302,17 @@ void CZR_PanelView::BuildPageMenu(pf::ui::Menu *menu)
 {
     // clang-format off
     static const std::vector<MenuRow> rows = {
-        { 0, "New Page-Tab", { { 34647, "Blank" }, { 34648, "Home" }, { 34649, "Current" } } },
-        { 0, "Select Page-Tab", { { 38909, "Page-Tab Dummy Item" } } },
-        { 34650, "Page-Tab Locked" }, {},
-        { 37623, "Stop" }, { 37624, "Refresh" }, { 34658, "Clear" }, {},
-        { 34646, "Page-Tabs Show/Hide" }, { 34645, "Page-Tabs Enable/Disable" }, {},
-        { 0, "Add As", { { 34652, "Velunor Bookmark Folder" }, { 34653, "Velunor Desktop Section" } } }, {},
-        { 0, "Close All", { { 34655, "Close All Page-Tabs" }, { 34656, "Close All Page-Tabs - Keep Current" },
-            { 34657, "Close All Page-Tabs - Show List" }, {}, { 34659, "Close All Page-Tabs In Drawer" },
-            { 34660, "Close All Page-Tabs In Panel" } } },
-        { 34654, "Close Page-Tab" }, { 34601, "Close Section View" }, {},
-        { 34612, "Desktop &Search" } };
+        { 0, "New Page-Tab", { { ID_NEW_BLANK_PAGE_TAB, "Blank" }, { ID_NEW_HOME_PAGE_TAB, "Home" }, { ID_NEW_CURRENT_PAGE_TAB, "Current" } } },
+        { 0, "Select Page-Tab", { { ID_SELECT_PAGE_TAB_DUMMY, "Page-Tab Dummy Item" } } },
+        { ID_LOCK_PAGE_TAB, "Page-Tab Locked" }, {},
+        { ID_WEB_STOP, "Stop" }, { ID_WEB_REFRESH, "Refresh" }, { ID_CLEAR_PAGE_TAB, "Clear" }, {},
+        { ID_VIEW_PAGE_TABS, "Page-Tabs Show/Hide" }, { ID_PAGE_TABS_ENABLE_DISABLE, "Page-Tabs Enable/Disable" }, {},
+        { 0, "Add As", { { ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER, "Velunor Bookmark Folder" }, { ID_ADD_PAGE_TAB_AS_CABINET_SECTION, "Velunor Desktop Section" } } }, {},
+        { 0, "Close All", { { ID_CLOSE_ALL_PAGE_TABS, "Close All Page-Tabs" }, { ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT, "Close All Page-Tabs - Keep Current" },
+            { ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, "Close All Page-Tabs - Show List" }, {}, { ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER, "Close All Page-Tabs In Drawer" },
+            { ID_CLOSE_ALL_PAGE_TABS_IN_PANEL, "Close All Page-Tabs In Panel" } } },
+        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_CLOSE_SECTION_VIEW, "Close Section View" }, {},
+        { ID_DESKTOP_SEARCH, "Desktop &Search" } };
     // clang-format on
     if (!menu)
         return;
@@ -343,7 +335,7 @@ void CZR_PanelView::ShowPageMenu(int x, int y, int index)
     if (auto *app = dynamic_cast<CZR_PanelApp *>(m_panel)) {
         pf::ui::Menu *holder = nullptr;
         int at = -1;
-        if (menu.findCommand(38909, &holder, &at))
+        if (menu.findCommand(ID_SELECT_PAGE_TAB_DUMMY, &holder, &at))
             app->FillPlaceholder(holder, 38909);
     }
     host->showPopupMenu(menu, x, y, CZR_Panel::ListPane);

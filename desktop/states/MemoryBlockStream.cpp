@@ -84,18 +84,13 @@ private:
 
 } // namespace
 
-CMemoryBlockStream::~CMemoryBlockStream()
-{
-    if (m_stream)
-        m_stream->Release();
-}
+CMemoryBlockStream::~CMemoryBlockStream() = default;
 
 void CMemoryBlockStream::LoadFromStream(pf::IStream *stream)
 {
     if (m_stream || !stream)
         return;
-    stream->AddRef();
-    m_stream = stream;
+    m_stream = pf::ComPtr<pf::IStream>(stream);
     ReadAll();
 }
 
@@ -151,25 +146,24 @@ bool CMemoryBlockStream::SetBlock(const void *source, pf::u32 length)
 pf::IStream *CMemoryBlockStream::CreateStreamFromBlock()
 {
     if (!m_stream && m_hasBlock) {
-        auto *made = new MemoryStream;
+        auto made = pf::ComPtr<MemoryStream>::adopt(new MemoryStream);
         pf::u32 written = 0;
         made->SetSize(pf::u64(m_block.size()));
         if (pf::failed(made->Write(m_block.constData(), pf::u32(m_block.size()), &written))
             || written != pf::u32(m_block.size())) {
             qCWarning(lcStates) << "a memory stream took" << written << "of" << m_block.size() << "bytes";
-            made->Release();
             return nullptr;
         }
-        m_stream = made;
+        m_stream = std::move(made);
     }
     if (m_stream)
         m_stream->Seek(0, pf::STREAM_SEEK_SET, nullptr);
-    return m_stream;
+    return m_stream.get();
 }
 
 pf::IStream *CMemoryBlockStream::DetachStream()
 {
-    pf::IStream *stream = CreateStreamFromBlock();
-    m_stream = nullptr;
-    return stream;
+    CreateStreamFromBlock();
+    // The caller takes over the reference.
+    return m_stream.detach();
 }

@@ -8,6 +8,7 @@
 // Errors: failures answer false / 0 / null and are logged; nothing throws.
 // Memory: ReadAll allocates the stream's length (a stream it was given).
 
+#include "platform/com/ComPtr.h"
 #include "platform/core/Types.h"
 
 #include <QByteArray>
@@ -39,10 +40,10 @@ public:
     pf::IStream *DetachStream();
 
     bool hasBlock() const { return m_hasBlock; }
-    pf::IStream *stream() const { return m_stream; }
+    pf::IStream *stream() const { return m_stream.get(); }
 
 private:
-    pf::IStream *m_stream = nullptr;
+    pf::ComPtr<pf::IStream> m_stream;
     QByteArray m_block;
     bool m_hasBlock = false;
 };

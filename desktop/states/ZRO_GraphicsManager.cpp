@@ -1,13 +1,17 @@
 #include "desktop/states/ZRO_GraphicsManager.h"
 
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/states/ZRO_DesktopSettings.h"
 
 CZRO_GraphicsManager::CZRO_GraphicsManager(const DesktopServices *services)
     : CManagerObject(ObjectType::GraphicsManager, services)
 {
 }
 
-void CZRO_GraphicsManager::Serialize(pf::Archive &) { }
+void CZRO_GraphicsManager::Serialize(pf::Archive &ar)
+{
+    SerializeRootNodeRecord(*this, ar);
+}
 
 bool CZRO_GraphicsManager::Attach(CZRO_BaseObject *parent, ResetImages resetImages)
 {

@@ -1,5 +1,6 @@
 #include "desktop/toolbars/MenuResources.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -131,28 +132,46 @@ std::unique_ptr<Menu> popupOf(std::initializer_list<unsigned> ids)
     return m;
 }
 
-// clang-format off
 std::unique_ptr<Menu> composeMainMenu()
 {
     auto menu = std::make_unique<Menu>();
     auto add = [&](int title, std::initializer_list<unsigned> ids) {
         menu->append(mf::POPUP, 0, pf::loadString(title), popupOf(ids));
     };
-    add(IDS_MENU_FILE, { 32806, 32804, 32803, 32805, 39379, 0, 32807, 32808, 32847, 32862, 0, 34575, 34626,
-        34571, 0, 32768 });
-    add(IDS_MENU_EDIT, { 34567, 34568, 34569, 34570, 0, 34573, 0, 34598, 34599 });
-    add(IDS_MENU_VIEW, { 39369, 32830, 0, 34574, 32816, 34581, 0, 34586, 34587, 34646, 0, 32817, 32820, 32810,
-        32843, 0, 34562, 32814, 34638 });
-    add(IDS_MENU_TOOLS, { 32788, 32791, 32789, 32790, 0, 32857, 34564, 34565, 0, 38932 });
-    add(IDS_MENU_NEW, { 34591, 34592, 34593, 0, 32815, 32812, 32826, 32827, 0, 32806 });
-    add(IDS_MENU_MANAGERS, { 32770, 32778, 32773, 32777, 32772, 32776, 32775, 32771, 32779, 32780, 32781,
-        32782, 32783, 32784, 32785 });
-    menu->append(mf::POPUP, 0, menuText(39371), popupOf({ 38918 }));
-    menu->append(mf::POPUP, 0, menuText(39372), popupOf({ 38919 }));
-    add(IDS_MENU_INTERNET, { 37621, 37622, 37623, 37624, 37625, 0, 37626, 37629, 0, 32863, 34608, 34641, 0,
-        37628, 37714, 37768, 0, 37661, 37662 });
-    add(IDS_MENU_FAVORITES, { 37672, 37673, 0, 37679 });
-    add(IDS_MENU_HELP, { 32821, 32798, 0, 32859, 0, 32769 });
+    add(IDS_MENU_FILE,
+        { ID_NEW_DESKTOP, ID_LOAD_DESKTOP, ID_SAVE_DESKTOP, ID_SAVE_DESKTOP_AS, ID_RECENT_DESKTOPS_SUBMENU, 0,
+            ID_EXPORT_WIZARD, ID_IMPORT_WIZARD, ID_EXPORT_TO_RSS, ID_EXPORT_TO_OPML, 0, ID_NEW_FOLDER,
+            ID_VIEW_FILE, ID_PROPERTIES, 0, ID_EXIT_VELUNOR_DESKTOP });
+    add(IDS_MENU_EDIT,
+        { ID_CUT, ID_COPY, ID_PASTE_FROM_CLIPBOARD, ID_DELETE, 0, ID_UNDO, 0, ID_RESTORE_DELETED_DRAWER,
+            ID_RESTORE_DELETED_SECTION });
+    add(IDS_MENU_VIEW,
+        { ID_TOOLBARS_SUBMENU, ID_BAR_STATUS_BAR, 0, ID_VIEW_TYPE, ID_VIEW_CAPTIONS, ID_WEB_MODE, 0,
+            ID_VIEW_DRAWERS, ID_VIEW_SECTIONS, ID_VIEW_PAGE_TABS, 0, ID_FULL_SCREEN_ON_OFF,
+            ID_ZOOM_VIEW_ON_OFF, ID_MAXIMIZE_RESTORE_WINDOW, ID_SWAP_PANEL_VIEWS, 0, ID_REFRESH_TV_LV,
+            ID_REFRESH_TV_LV_IN_BOTH_PANEL, ID_REFRESH_SECTION_VIEW });
+    add(IDS_MENU_TOOLS,
+        { ID_CUSTOMIZE_COMMANDS, ID_CUSTOMIZE_TOOLBARS, ID_CUSTOMIZE_SHORTCUTS, ID_CUSTOMIZE_USER_COMMANDS, 0,
+            ID_CLEANUP_INTERNET, ID_MAP_NETWORK_DRIVE, ID_DISCONNECT_NETWORK_DRIVE, 0,
+            ID_USER_COMMANDS_DUMMY });
+    add(IDS_MENU_NEW,
+        { ID_NEW_CABINET, ID_NEW_DRAWER, ID_NEW_SECTION, 0, ID_NEW_STATE, ID_NEW_SKIN, ID_NEW_FILTER,
+            ID_NEW_FILTER_GROUP, 0, ID_NEW_DESKTOP });
+    add(IDS_MENU_MANAGERS,
+        { ID_DESKTOP_MANAGER, ID_FILTER_MANAGER, ID_GRAPHICS_MANAGER, ID_DUZEVED_ORUZOZA, ID_SKIN_MANAGER,
+            ID_STATE_MANAGER, ID_TEMPLATE_MANAGER, ID_TOOLBAR_MANAGER, ID_SHORTCUT_MANAGER, ID_ALIAS_MANAGER,
+            ID_POPUP_MANAGER, ID_LOGIN_MANAGER, ID_EXPORT_IMPORT_MANAGER, ID_ZOZ_IVURAVO,
+            ID_SEARCH_MANAGER });
+    menu->append(mf::POPUP, 0, menuText(ID_SELECT_STATE_SUBMENU), popupOf({ ID_SELECT_STATE_DUMMY }));
+    menu->append(mf::POPUP, 0, menuText(ID_SELECT_CABINET_SUBMENU), popupOf({ ID_CABINET_DUMMY }));
+    add(IDS_MENU_INTERNET,
+        { ID_WEB_BACK, ID_WEB_FORWARD, ID_WEB_STOP, ID_WEB_REFRESH, ID_WEB_HOME, 0, ID_WEB_SEARCH,
+            ID_WEB_PRINT, 0, ID_NEW_WEB_POPUP_WINDOW, ID_INTERNET_HOME, ID_STOP_LOADING_ALL_WEB_PAGES, 0,
+            ID_WEB_TEXT_SIZE, ID_WEB_ENCODING, ID_WEB_ZOOM_PAGE, 0, ID_WEB_PAGE_INFORMATION,
+            ID_WEB_INTERNET_PROPERTIES });
+    add(IDS_MENU_FAVORITES, { ID_WEB_ADD_TO_FAVORITES, ID_WEB_ORGANIZE_FAVORITES, 0, ID_FAVORITES_DUMMY });
+    add(IDS_MENU_HELP,
+        { ID_VELUNOR_DESKTOP_HELP, ID_TIP_OF_THE_DAY, 0, ID_MAIL_TO_SUPPORT, 0, ID_ABOUT_VELUNOR_DESKTOP });
     return menu;
 }
 
@@ -160,16 +179,17 @@ std::unique_ptr<Menu> composeWebPageMenu()
 {
     auto menu = std::make_unique<Menu>();
     menu->append(mf::POPUP, 0, pf::loadString(IDS_MENU_INTERNET).remove(QLatin1Char('&')),
-        popupOf({ 37621, 37622, 37623, 37624, 37625, 0, 37626, 37627, 37629, 0, 37689, 37690 }));
+        popupOf({ ID_WEB_BACK, ID_WEB_FORWARD, ID_WEB_STOP, ID_WEB_REFRESH, ID_WEB_HOME, 0, ID_WEB_SEARCH,
+            ID_WEB_FAVORITES, ID_WEB_PRINT, 0, ID_SEND_PAGE_BY_MAIL, ID_SEND_LINK_BY_MAIL }));
     return menu;
 }
-// clang-format on
 
 } // namespace
 
 std::unique_ptr<Menu> ParseMenuText(const QString &text, QString *error)
 {
-    static const QRegularExpression itemLine(QStringLiteral(R"re(^(\d+)(?:\s+"([^"]*)")?$)re"));
+    static const QRegularExpression itemLine(
+        QStringLiteral(R"re(^(\d+)(?:\s+[A-Za-z_]\w*)?(?:\s+"([^"]*)")?$)re"));
     static const QRegularExpression popupLine(QStringLiteral(R"re(^POPUP\s+"([^"]*)"$)re"));
     auto root = std::make_unique<Menu>();
     std::vector<Menu *> stack { root.get() };

@@ -1,5 +1,8 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
+#include "commands/CommandIds.h"
+#include "platform/shell/ItemIds.h"
+
 #include "desktop/content/SkinSettings.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
@@ -41,12 +44,20 @@ namespace {
 CZRO_ToolbarManager *g_current = nullptr;
 IToolbarFrame *g_frame = nullptr;
 
-// clang-format off
-const unsigned kBasicCommands[] = { 32842, 32769, 32798, 32864, 32832, 32818, 34658, 34655, 34656, 34657, 34659,
-    34660, 34601, 32850, 34654, 32836, 32834, 34586, 32788, 32795, 32796, 32770, 32865, 32768, 32807, 34588, 32837,
-    34566, 32819, 32808, 32804, 32829, 32841, 32838, 34647, 34592, 32806, 34593, 34591, 32863, 32835, 34587, 32821,
-    32781, 32833, 34638, 34562, 32814, 32803, 32805, 32776, 32830, 32828, 32771, 32839, 32840, 34645, 34646 };
-// clang-format on
+const unsigned kBasicCommands[] = { ID_BAR_GO_BUTTON, ID_ABOUT_VELUNOR_DESKTOP, ID_TIP_OF_THE_DAY,
+    ID_ADD_POPUP_FILTER, ID_BAR_ADDRESS, ID_DESKTOP_BACK, ID_CLEAR_PAGE_TAB, ID_CLOSE_ALL_PAGE_TABS,
+    ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT, ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER,
+    ID_CLOSE_ALL_PAGE_TABS_IN_PANEL, ID_CLOSE_SECTION_VIEW, ID_CLOSE_SECTION_VIEWS_SHOW_LIST,
+    ID_CLOSE_PAGE_TAB, ID_BAR_COMMANDS, ID_BAR_DRAWER, ID_VIEW_DRAWERS, ID_CUSTOMIZE_COMMANDS,
+    ID_CUSTOMIZE_CURRENT_DESKTOP, ID_CUSTOMIZE_DESKTOP_SETTINGS, ID_DESKTOP_MANAGER,
+    ID_ENABLE_DISABLE_POPUP_KILLER, ID_EXIT_VELUNOR_DESKTOP, ID_EXPORT_WIZARD, ID_FILTERS, ID_BAR_FILTERS,
+    ID_FIND_FILES_OR_FOLDERS, ID_DESKTOP_FORWARD, ID_IMPORT_WIZARD, ID_LOAD_DESKTOP, ID_BAR_MENU_BAR,
+    ID_BAR_NAVIGATION_MINIBAR, ID_BAR_NAVIGATION, ID_NEW_BLANK_PAGE_TAB, ID_NEW_DRAWER, ID_NEW_DESKTOP,
+    ID_NEW_SECTION, ID_NEW_CABINET, ID_NEW_WEB_POPUP_WINDOW, ID_BAR_SECTION, ID_VIEW_SECTIONS,
+    ID_VELUNOR_DESKTOP_HELP, ID_POPUP_MANAGER, ID_BAR_CABINET, ID_REFRESH_SECTION_VIEW, ID_REFRESH_TV_LV,
+    ID_REFRESH_TV_LV_IN_BOTH_PANEL, ID_SAVE_DESKTOP, ID_SAVE_DESKTOP_AS, ID_STATE_MANAGER, ID_BAR_STATUS_BAR,
+    ID_BAR_LABELS, ID_TOOLBAR_MANAGER, ID_BAR_VIEWS, ID_BAR_WEB_BROWSER, ID_PAGE_TABS_ENABLE_DISABLE,
+    ID_VIEW_PAGE_TABS };
 
 QString commandPart(unsigned id, int part)
 {
@@ -372,7 +383,7 @@ CQXHToolBar *CZRO_ToolbarManager::CreateToolBar(int controlId, int title)
 void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
 {
     if (bar)
-        bar->EnableCustomizeButton(true, 32791, commandPart(32791, 2));
+        bar->EnableCustomizeButton(true, 32791, commandPart(ID_CUSTOMIZE_TOOLBARS, 2));
 }
 
 void CZRO_ToolbarManager::FillToolbar(int controlId)
@@ -386,31 +397,31 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
     case idCommandsBar:
         for (unsigned id : { 32860u, 37690u, 37629u, 32816u })
             add(plainButton(id, false));
-        add(placeholderButton(34574, 38930, QStringLiteral("Change View Type Dummy Item")));
-        add(plainButton(34575, false));
-        add(plainButton(34571, false));
+        add(placeholderButton(ID_VIEW_TYPE, 38930, QStringLiteral("Change View Type Dummy Item")));
+        add(plainButton(ID_NEW_FOLDER, false));
+        add(plainButton(ID_PROPERTIES, false));
         bar->InsertSeparator();
-        add(plainButton(32850, false));
-        add(plainButton(34601, false));
+        add(plainButton(ID_CLOSE_SECTION_VIEWS_SHOW_LIST, false));
+        add(plainButton(ID_CLOSE_SECTION_VIEW, false));
         break;
     case idFiltersBar:
         for (unsigned id : { 34588u, 34609u, 34610u })
             add(plainButton(id, true));
         break;
     case idNavigationBar:
-        add(placeholderButton(32818, 38913, QStringLiteral("Back Dummy Item")));
-        add(placeholderButton(32819, 38914, QStringLiteral("Forward Dummy Item")));
-        add(plainButton(34561, false));
+        add(placeholderButton(ID_DESKTOP_BACK, 38913, QStringLiteral("Back Dummy Item")));
+        add(placeholderButton(ID_DESKTOP_FORWARD, 38914, QStringLiteral("Forward Dummy Item")));
+        add(plainButton(ID_FOLDER_UP, false));
         bar->InsertSeparator();
-        add(plainButton(34563, true));
-        add(plainButton(34589, false));
-        add(plainButton(37625, false));
+        add(plainButton(ID_DESKTOP_HOME, true));
+        add(plainButton(ID_VELUNOR_BOOKMARK, false));
+        add(plainButton(ID_WEB_HOME, false));
         break;
     case idNavigationMiniBar: {
-        add(placeholderButton(39372, 38919, QStringLiteral("Cabinet Dummy Item")));
-        add(placeholderButton(39371, 38918, QStringLiteral("State Dummy Item")));
-        add(plainButton(32816, false));
-        add(plainButton(34581, false));
+        add(placeholderButton(ID_SELECT_CABINET_SUBMENU, 38919, QStringLiteral("Cabinet Dummy Item")));
+        add(placeholderButton(ID_SELECT_STATE_SUBMENU, 38918, QStringLiteral("State Dummy Item")));
+        add(plainButton(ID_VIEW_CAPTIONS, false));
+        add(plainButton(ID_WEB_MODE, false));
         // The first pop-up of the context menu of the web pages ("Internet").
         const std::unique_ptr<Menu> pageMenu = menures::LoadMenuResource(menures::webPageMenu);
         const Menu *internet = pageMenu->subMenu(0);
@@ -424,8 +435,8 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
             add(plainButton(id, true));
         break;
     case idWebBrowserBar:
-        add(placeholderButton(37621, 38911, QStringLiteral("WEB Back Dummy Item")));
-        add(placeholderButton(37622, 38912, QStringLiteral("WEB Forward Dummy Item")));
+        add(placeholderButton(ID_WEB_BACK, 38911, QStringLiteral("WEB Back Dummy Item")));
+        add(placeholderButton(ID_WEB_FORWARD, 38912, QStringLiteral("WEB Forward Dummy Item")));
         for (unsigned id : { 37623u, 37624u, 34612u, 37626u })
             add(plainButton(id, false));
         break;
@@ -818,10 +829,12 @@ void CZRO_ToolbarManager::RefreshBars()
 
 bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
 {
-    const std::pair<unsigned, ToolBar *> table[] = { { 32829, m_pMenuBar }, { 32832, m_pAddressBar },
-        { 32833, m_pCabinetBar }, { 32834, m_pDrawerBar }, { 32835, m_pSectionBar },
-        { 32836, m_pCommandsBar }, { 32837, m_pFiltersBar }, { 32838, m_pNavigationBar },
-        { 32839, m_pViewsBar }, { 32840, m_pWebBrowserBar }, { 32841, m_pNavigationMiniBar } };
+    const std::pair<unsigned, ToolBar *> table[] = { { ID_BAR_MENU_BAR, m_pMenuBar },
+        { ID_BAR_ADDRESS, m_pAddressBar }, { ID_BAR_CABINET, m_pCabinetBar }, { ID_BAR_DRAWER, m_pDrawerBar },
+        { ID_BAR_SECTION, m_pSectionBar }, { ID_BAR_COMMANDS, m_pCommandsBar },
+        { ID_BAR_FILTERS, m_pFiltersBar }, { ID_BAR_NAVIGATION, m_pNavigationBar },
+        { ID_BAR_VIEWS, m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_pWebBrowserBar },
+        { ID_BAR_NAVIGATION_MINIBAR, m_pNavigationMiniBar } };
     for (const auto &[cmd, b] : table) {
         if (cmd == id) {
             *bar = b;
@@ -845,16 +858,16 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         return 1;
     }
     switch (id) {
-    case 32828:
+    case ID_BAR_LABELS:
         if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels()) {
             m_pCustomizeBar->setTextLabels(!m_pCustomizeBar->textLabels());
             notifyBar(m_pCustomizeBar);
             m_pCustomizeBar = nullptr;
         }
         return 0;
-    case 32831: // the Shortcut Bar slot stays empty
+    case ID_BAR_SHORTCUT: // the Shortcut Bar slot stays empty
         return 1;
-    case 32842:
+    case ID_BAR_GO_BUTTON:
         m_bShowGoButton = !m_bShowGoButton;
         if (CQXH_AddressBar *address = addressBar()) {
             address->ShowGoButton(m_bShowGoButton);
@@ -862,8 +875,8 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         }
         SetModified();
         return 0;
-    case 32858:
-    case 37680:
+    case ID_OPEN_USER_MENU_ITEM:
+    case ID_OPEN_FAVORITE:
         // The entry of a folder list that was chosen last.
         if (m_itemToOpen.isNull())
             return 0;
@@ -883,16 +896,16 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     *enabled = true;
     *checked = false;
     switch (id) {
-    case 32828:
+    case ID_BAR_LABELS:
         *enabled = m_pCustomizeBar != nullptr;
         *checked = m_pCustomizeBar && m_pCustomizeBar->textLabels();
         return;
-    case 32830:
+    case ID_BAR_STATUS_BAR:
         *checked = g_frame && g_frame->isStatusBarVisible();
         return;
-    case 32831:
+    case ID_BAR_SHORTCUT:
         return;
-    case 32842:
+    case ID_BAR_GO_BUTTON:
         *checked = m_bShowGoButton;
         return;
     default:
@@ -932,13 +945,14 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     if (!m_userToolbars.empty())
         popup->appendSeparator();
     if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels() && m_pCustomizeBar != m_pAddressBar) {
-        popup->append(
-            mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), 32828, commandPart(32828, 2));
-        BarKit::instance().addBasicCommand(32828);
+        popup->append(mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), 32828,
+            commandPart(ID_BAR_LABELS, 2));
+        BarKit::instance().addBasicCommand(ID_BAR_LABELS);
         popup->appendSeparator();
     } else if (m_pCustomizeBar && m_pCustomizeBar == m_pAddressBar) {
-        popup->append(mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), 32842, commandPart(32842, 2));
-        BarKit::instance().addBasicCommand(32842);
+        popup->append(
+            mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), 32842, commandPart(ID_BAR_GO_BUTTON, 2));
+        BarKit::instance().addBasicCommand(ID_BAR_GO_BUTTON);
         popup->appendSeparator();
     }
     item(32788);
@@ -946,7 +960,7 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     for (int pos = 0; pos < popup->count(); ++pos) {
         const Menu::Item *it = popup->itemAt(pos);
         bool enabled = true, checked = false;
-        if (it->isSeparator() || (it->id >= first && it->id <= first + 63) || it->id == 32788)
+        if (it->isSeparator() || (it->id >= first && it->id <= first + 63) || it->id == ID_CUSTOMIZE_COMMANDS)
             continue;
         OnUpdateBarCommand(it->id, 0, &enabled, &checked);
         popup->setFlags(
@@ -965,7 +979,7 @@ void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
             m_content->initSelectionSubMenu(menu, position);
         return;
     }
-    if (!menu || menu->count() != 1 || menu->itemAt(0)->id != 38918)
+    if (!menu || menu->count() != 1 || menu->itemAt(0)->id != ID_SELECT_STATE_DUMMY)
         return;
     menu->appendSeparator();
     for (unsigned id : { 32815u, 32776u })
@@ -974,21 +988,30 @@ void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
 
 void CZRO_ToolbarManager::ExpandWebGroup(Menu *popup, unsigned placeholder)
 {
-    // clang-format off
     static const std::pair<unsigned, std::vector<unsigned>> groups[] = {
-        { 39389, { 37711, 37663, 0, 37664, 37629, 37665, 0, 37710, 0, 37666 } },
-        { 39390, { 37685, 37686, 0, 37681, 37682, 37683, 0, 37678, 37688, 0, 37676 } },
-        { 39391, { 37621, 37623, 37624, 37768, 0, 37628, 37714, 0, 37677 } },
-        { 39392, { 37661, 0, 37712, 37713, 0, 37662 } },
+        { ID_WEB_FILE_ITEMS,
+            { ID_WEB_OPEN, ID_WEB_SAVE_AS, 0, ID_WEB_PAGE_SETUP, ID_WEB_PRINT, ID_WEB_PRINT_PREVIEW, 0,
+                ID_WEB_MAIL, 0, ID_WEB_PAGE_PROPERTIES } },
+        { ID_WEB_EDIT_ITEMS,
+            { ID_WEB_UNDO, ID_WEB_REDO, 0, ID_WEB_CUT, ID_WEB_COPY, ID_WEB_PASTE, 0, ID_WEB_SELECT_ALL,
+                ID_WEB_CLEAR_SELECTION, 0, ID_WEB_FIND_ON_THIS_PAGE } },
+        { ID_WEB_VIEW_ITEMS,
+            { ID_WEB_BACK, ID_WEB_STOP, ID_WEB_REFRESH, ID_WEB_ZOOM_PAGE, 0, ID_WEB_TEXT_SIZE,
+                ID_WEB_ENCODING, 0, ID_WEB_VIEW_SOURCE } },
+        { ID_WEB_TOOLS_ITEMS,
+            { ID_WEB_PAGE_INFORMATION, 0, ID_WEB_START_RECORDING, ID_WEB_STOP_RECORDING, 0,
+                ID_WEB_INTERNET_PROPERTIES } },
     };
     static const std::pair<unsigned, std::vector<unsigned>> subMenus[] = {
-        { 37621, { 37621, 37622, 37625 } },
-        { 37628, { 37671, 37670, 37669, 37668, 37667 } },
-        { 37710, { 37689, 37690 } },
-        { 37714, { 38910 } },
-        { 37768, { 37761, 37762, 37763, 37764, 37765, 0, 37766, 37767 } },
+        { ID_WEB_BACK, { ID_WEB_BACK, ID_WEB_FORWARD, ID_WEB_HOME } },
+        { ID_WEB_TEXT_SIZE,
+            { ID_WEB_LARGEST, ID_WEB_LARGER, ID_WEB_MEDIUM, ID_WEB_SMALLER, ID_WEB_SMALLEST } },
+        { ID_WEB_MAIL, { ID_SEND_PAGE_BY_MAIL, ID_SEND_LINK_BY_MAIL } },
+        { ID_WEB_ENCODING, { ID_ENCODING_DUMMY } },
+        { ID_WEB_ZOOM_PAGE,
+            { ID_WEB_25_PERCENT, ID_WEB_50_PERCENT, ID_WEB_ACTUAL_SIZE_100_PERCENT, ID_WEB_150_PERCENT,
+                ID_WEB_200_PERCENT, 0, ID_WEB_ZOOM_IN_10_PERCENT, ID_WEB_ZOOM_OUT_10_PERCENT } },
     };
-    // clang-format on
     const auto group = std::find_if(std::begin(groups), std::end(groups),
         [placeholder](const auto &g) { return g.first == placeholder; });
     if (group == std::end(groups))
@@ -1014,13 +1037,13 @@ void CZRO_ToolbarManager::ExpandWebGroup(Menu *popup, unsigned placeholder)
             for (const unsigned item : sub->second) {
                 if (item == 0)
                     items->appendSeparator();
-                else if (item == 38910)
+                else if (item == ID_ENCODING_DUMMY)
                     items->append(mf::STRING, item, QStringLiteral("Encoding Dummy Item"));
                 else
                     items->append(mf::STRING, item, commandPart(item, 2));
             }
             // "Go To" has no command of its own.
-            const bool goTo = id == 37621;
+            const bool goTo = id == ID_WEB_BACK;
             popup->insert(pos++, mf::POPUP, goTo ? 0 : id, goTo ? loadString(IDS_GO_TO) : commandPart(id, 2),
                 std::move(items));
         }
@@ -1114,14 +1137,17 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             break;
         }
         case Act::UserList:
-            if (id == 38932) {
+            if (id == ID_USER_COMMANDS_DUMMY) {
                 InsertUserCommands(popup, id);
-            } else if (id == 37679) {
+            } else if (id == ID_FAVORITES_DUMMY) {
                 BuildFavoritesMenu(popup, id, 37680);
-            } else if (id == 38906) {
-                // Deferred: the links library's root folder that the shell
-                // browser engine keeps (the links library); no list until then.
-                emptyItem(id);
+            } else if (id == ID_BOOKMARK_DUMMY) {
+                // The links library's root, the desktop item the engine finds
+                // it as; without the library it lists nothing.
+                const pf::shell::IdList root
+                    = pf::shell::makeRootItem(pf::shell::CLSID_LinksRoot, pf::shell::sortbyte::LinksRoot);
+                if (!BuildFolderMenu(popup, id, root.data()))
+                    emptyItem(id);
             } else {
                 return BuildFolderMenu(popup, id, nullptr) ? 1 : 0;
             }

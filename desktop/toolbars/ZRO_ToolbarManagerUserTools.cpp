@@ -4,6 +4,7 @@
 // user-command and folder lists, and the walks over the commands' paths
 // that path aliases ask for.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/IObjectIconStore.h"
@@ -14,6 +15,7 @@
 #include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/Execute.h"
 #include "platform/shell/IEnumIDList.h"
@@ -49,8 +51,6 @@ bool CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
 
 namespace {
 
-constexpr unsigned kOpenItemCommand = 32858;
-constexpr unsigned kFavoritesItemCommand = 37680;
 constexpr unsigned kDropDownPlaceholder = 39219;
 
 CQXHUserTool *toolOf(UserTool *tool)
@@ -67,25 +67,24 @@ QString doubledAmpersands(const QString &text)
 std::vector<IdList> folderEntries(pidl_t folder)
 {
     std::vector<IdList> out;
-    pf::shell::IShellFolder *sf = folder ? PidlBindToFolder(folder) : nullptr;
+    const auto sf = pf::ComPtr<pf::shell::IShellFolder>::adopt(folder ? PidlBindToFolder(folder) : nullptr);
     if (!sf)
         return out;
-    pf::shell::IEnumIDList *items = nullptr;
-    if (sf->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS | pf::shell::shcontf::NONFOLDERS, &items)
+    pf::ComPtr<pf::shell::IEnumIDList> items;
+    if (sf->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS | pf::shell::shcontf::NONFOLDERS, items.put())
             == pf::S_OK
         && items) {
         std::vector<IdList> relative;
         IdList item;
         while (items->Next(&item) == pf::S_OK && !item.isNull())
             relative.push_back(std::move(item));
-        items->Release();
-        std::stable_sort(relative.begin(), relative.end(), [sf](const IdList &a, const IdList &b) {
+        items.reset();
+        std::stable_sort(relative.begin(), relative.end(), [&sf = sf](const IdList &a, const IdList &b) {
             return pf::shell::compareOrder(sf->CompareIDs(0, a.data(), b.data())) < 0;
         });
         for (const IdList &r : relative)
             out.push_back(PidlConcat(folder, r.data()));
     }
-    sf->Release();
     return out;
 }
 
@@ -573,10 +572,10 @@ bool CZRO_ToolbarManager::BuildFolderMenu(Menu *popup, unsigned placeholder, pid
         if (sub) {
             std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
             inner->itemAt(0)->data = key;
-            popup->append(
-                mf::POPUP, kOpenItemCommand, doubledAmpersands(entryName(entry.data())), std::move(inner));
+            popup->append(mf::POPUP, ID_OPEN_USER_MENU_ITEM, doubledAmpersands(entryName(entry.data())),
+                std::move(inner));
         } else {
-            popup->append(mf::STRING, kOpenItemCommand, doubledAmpersands(entryName(entry.data())));
+            popup->append(mf::STRING, ID_OPEN_USER_MENU_ITEM, doubledAmpersands(entryName(entry.data())));
         }
         popup->itemAt(popup->count() - 1)->data = key;
     }
@@ -636,7 +635,7 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
     }
     // Deferred: the hang-up text of the dial-up button (the dial-up
     // connection manager).
-    if (id == 32809) {
+    if (id == ID_GO_TO_ADDRESS) {
         QString box;
         if (m_addressText)
             box = m_addressText();
@@ -785,13 +784,14 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
 
 bool CZRO_ToolbarManager::IsUserCommandEntry(unsigned id)
 {
-    return id == kOpenItemCommand || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
+    return id == ID_OPEN_USER_MENU_ITEM
+        || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
 }
 
 bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
 {
     IdList item;
-    if (id == kOpenItemCommand && key) {
+    if (id == ID_OPEN_USER_MENU_ITEM && key) {
         if (pidl_t listed = menuItem(key))
             item = PidlCopy(listed);
     } else if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {

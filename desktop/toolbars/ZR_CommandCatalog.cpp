@@ -1,5 +1,6 @@
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -211,8 +212,8 @@ void CZR_CommandCatalog::AddMenuCommands(const Menu *menu, bool inCategory, cons
         const QString text = withoutAccessMarks(item->text);
         if (item->isSeparator() || (!item->subMenu && item->id == 0))
             continue;
-        if (!item->subMenu && item->id == 32866) {
-            QString label = commandPart(32866, 2);
+        if (!item->subMenu && item->id == ID_CONNECT) {
+            QString label = commandPart(ID_CONNECT, 2);
             if (label.isEmpty())
                 label = text;
             // Deferred: the dial-up connect button bound to the connection
@@ -272,12 +273,12 @@ void CZR_CommandCatalog::Build()
 
     std::unique_ptr<Menu> menu = menures::LoadMenuResource(menures::commandMenu);
     if (menu) {
-        while (menu->deleteCommand(34611)) { }
+        while (menu->deleteCommand(ID_USE_CABINET_SKIN)) { }
         // The "Select Skin" sub-menu goes wherever it stands.
         for (;;) {
             Menu *holder = nullptr;
             int pos = -1;
-            if (!menu->findCommand(39376, &holder, &pos))
+            if (!menu->findCommand(ID_SELECT_SKIN_SUBMENU, &holder, &pos))
                 break;
             Menu *parent = FindParentMenu(menu.get(), holder);
             if (!parent || holder == menu.get()) {

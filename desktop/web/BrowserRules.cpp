@@ -1,4 +1,5 @@
 #include "desktop/web/BrowserRules.h"
+#include "commands/CommandIds.h"
 
 #include <QUrl>
 
@@ -70,9 +71,9 @@ int ZoomForCommand(int id, int current)
     if (id >= 37761 && id <= 37765)
         return fixed[id - 37761];
     const int base = current < 0 ? 100 : current;
-    if (id == 37766)
+    if (id == ID_WEB_ZOOM_IN_10_PERCENT)
         return qMin(1000, base + 10);
-    if (id == 37767)
+    if (id == ID_WEB_ZOOM_OUT_10_PERCENT)
         return qMax(10, base - 10);
     return -1;
 }

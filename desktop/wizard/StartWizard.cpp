@@ -1,4 +1,5 @@
 #include "desktop/wizard/StartWizard.h"
+#include "platform/core/ByteSize.h"
 
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/file/ResourceText_p.h"
@@ -123,7 +124,7 @@ bool CStartWizard::ValidateDesktopFile(const QString &path, bool checkStreams, Q
         qint64 needed = 0;
         if (!pf::fs::isReadOnlyFile(path) && lacksSpaceForCopy(path, &root, &needed)) {
             *message = formatResource(IDS_SW_NO_SPACE_FOR_DESKTOP_COPY, root.toUtf8().constData(),
-                QLocale::system().formattedDataSize(needed).toUtf8().constData());
+                pf::formatByteSize(needed).toUtf8().constData());
             return false;
         }
         if (m_host.ReadPasswordFlag(path))

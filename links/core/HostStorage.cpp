@@ -200,9 +200,8 @@ bool LoadTreeWithProgress(int reserved1, bool withDialog, QWidget *parentWindow,
     LinkModule *module = LinkModule::current();
     IHostBrowser *host = module ? module->g_pHostBrowser : nullptr;
     if (withDialog) {
-        // Deferred: the progress dialog of tree operations (links views) runs
-        // the load on LoadTreeThread behind "VrLink::ProgressDlgCreated";
-        // until then the load runs here without the dialog.
+        // Deferred: the load in steps behind CProgressDlg and the operation mark (the tree operations
+        // of the links views); until then the load runs here without the dialog.
         qCInfo(lcLinks) << "the tree loads without its progress dialog";
     }
     return LoadTreeFromHostStorage(host);

@@ -1,5 +1,8 @@
 #include "links/core/LinkLibrary.h"
 
+#include "links/core/LinkPaths.h"
+#include "links/feeds/FeedPrompts.h"
+
 #include "desktop/browser/IHostBrowser.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkModule.h"
@@ -71,6 +74,9 @@ bool InitModule()
     }
     if (!lib.g_pShellNotify)
         lib.g_pShellNotify = new CShellChangeWatcher();
+    // The feed layer expands "%" addresses through the attached desktop's resolver.
+    feedSeams().expandPath
+        = [](const QString &path, QString *out, int size) { return ExpandPathPlaceholders(path, out, size); };
     // The image lists, the clipboard formats and the outside login manager
     // are the views' and the platform's (pf::dnd registers the seven
     // formats by name); the login manager is absent (PLATFORM.md 4, 17).

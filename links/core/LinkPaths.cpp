@@ -84,19 +84,6 @@ QString GetTempFolderLongPath()
     return folder;
 }
 
-QString GetUrlHost(const QString &address)
-{
-    if (address.isEmpty())
-        return {};
-    QString host = address.toLower();
-    if (host.startsWith(QLatin1StringView("http://")))
-        host = host.mid(7);
-    const qsizetype slash = host.indexOf(u'/');
-    if (slash > 0)
-        host.truncate(slash);
-    return host;
-}
-
 pf::HResult ResolveLinkFileToShortPath(QWidget *owner, const QString &linkFile, QString *path)
 {
     // ".lnk" targets are Windows paths, and paths have no short form here.
@@ -109,32 +96,6 @@ pf::HResult ResolveLinkFileToShortPath(QWidget *owner, const QString &linkFile, 
 QString ToLongPath(const QString &path)
 {
     return path;
-}
-
-void MakeSafeFileName(QString &text)
-{
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case u':':
-        case u'/':
-        case u'\\':
-        case u'<':
-        case u'>':
-        case u'|':
-            c = u'-';
-            break;
-        case u'"':
-        case u'\n':
-            c = u' ';
-            break;
-        default:
-            break;
-        }
-    }
-    if (text.size() > 64) {
-        text = links::cutText(text, 61);
-        text += QLatin1StringView("...");
-    }
 }
 
 bool IsValidFileNameChars(const QString &text)

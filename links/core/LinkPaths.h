@@ -6,6 +6,7 @@
 // Paths are POSIX: absolute with a leading "/", separated by "/". Errors:
 // false, an empty text or the HRESULT each function names; nothing is shown.
 
+#include "links/feeds/FeedText.h"
 #include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
@@ -29,19 +30,12 @@ bool ResolvePathAliasesInPlace(QString &path);
 void FileUrlToPath(QString &location);
 // The private temporary folder, ending in "/"; empty when it cannot be had.
 QString GetTempFolderLongPath();
-// The address in lower case, without a leading "http://", cut before its
-// first "/" unless that is its first character.
-QString GetUrlHost(const QString &address);
 // Windows shortcut files do not resolve here: always a failure, the path
 // untouched.
 pf::HResult ResolveLinkFileToShortPath(QWidget *owner, const QString &linkFile, QString *path);
 // The path unchanged: paths have no short forms here.
 QString ToLongPath(const QString &path);
 
-// Colon, slash, backslash, <, > and | become "-", the double quote and the
-// line feed a blank; beyond 64 characters the text is cut to 64, its last
-// three becoming "..."; * and ? stay.
-void MakeSafeFileName(QString &text);
 // None of / * ? " < > |.
 bool IsValidFileNameChars(const QString &text);
 // See the .cpp.

@@ -75,8 +75,7 @@ void NodeData::release()
 
 void NodeData::PrepareFeedTextForWrite()
 {
-    // Deferred: the feed store of containers (feeds subsystem) writes its
-    // channel and headlines as RSS into m_strFeedText here.
+    // Plain records keep no headlines; the folder objects of containers write theirs.
 }
 
 void NodeData::OnChildLoginRead(NodeData *child)

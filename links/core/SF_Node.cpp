@@ -12,10 +12,13 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
+#include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
+#include "links/feeds/LinkSettings.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/core/OleDate.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -540,7 +543,10 @@ pf::HResult CSF_Node::SetDisplaySettings(const pf::u32 *block)
     pf::u32 *kept = linkLibrary().displaySettings;
     const bool modeChanged = kept[linkfolder::unreadModeWord] != block[linkfolder::unreadModeWord];
     std::memcpy(kept, block, sizeof linkLibrary().displaySettings);
-    // Deferred: the feed views' redraw for colour changes (links feeds).
+    // The feed services read the block from any thread.
+    static_assert(sizeof linkLibrary().displaySettings == LinkSettings::Count * sizeof(pf::i32));
+    linkSettings().write(reinterpret_cast<const pf::i32 *>(block));
+    // Deferred: the feed views' redraw for colour changes (feeds on screen: headline list, notify window).
     if (modeChanged) {
         if (IHostBrowser *browser = HostBrowser()) {
             // Every item's display: the host refreshes the whole namespace.
@@ -1137,7 +1143,8 @@ bool CSF_Node::RemoveChild(NodeData *child, bool includeHidden, bool queueFiles)
 {
     if (!child || child->parent() != this)
         return false;
-    Q_UNUSED(queueFiles); // Deferred: the headline files of removed feeds (links feeds).
+    if (queueFiles && links::isFeedType(child->type() & 0xFF))
+        m_filesToDelete << fromData(child)->GetFeedFilePath(nullptr);
     child->RemoveAllChildren(includeHidden);
     return RemoveChildLink(child);
 }
@@ -1202,12 +1209,13 @@ int rewriteTree(NodeData *n, const QString &oldPrefix, const QString &newPrefix)
         QString rest = text.mid(oldPrefix.size());
         while (rest.startsWith(u'\\') || rest.startsWith(u'/'))
             rest.remove(0, 1);
+        // One separator at the join, and only there: a doubled one inside
+        // the rest ("https://") is part of it.
         const QChar sep = newPrefix.contains(u'/') || !newPrefix.contains(u'\\') ? u'/' : u'\\';
-        QString result = rest.isEmpty() ? newPrefix : newPrefix + sep + rest;
-        for (int i = 0; i < 2; ++i) {
-            result.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-            result.replace(QStringLiteral("//"), QStringLiteral("/"));
-        }
+        const bool joined = newPrefix.endsWith(u'\\') || newPrefix.endsWith(u'/');
+        const QString result = rest.isEmpty() ? newPrefix
+            : joined                          ? newPrefix + rest
+                                              : newPrefix + sep + rest;
         const QString old = n->m_strLocation;
         n->m_strLocation = result;
         CSF_Node *c = CSF_Node::fromData(n);

@@ -20,8 +20,10 @@
 #include "platform/shell/IShellFolder.h"
 
 #include <QHash>
+#include <QRecursiveMutex>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // The item a new child is made from (the sheets' item source).
@@ -33,6 +35,12 @@ struct NewItemSource
     double created = 0;
     double modified = 0;
 };
+
+class CRSS_Feed;
+
+// The feed folder of headline files (made when missing; the failure is told
+// over an owner window). Its path is returned also when it could not be made.
+QString GetRSSFolder(QWidget *owner);
 
 class CSF_Node : public NodeData,
                  public pf::shell::IPersistFolder,
@@ -140,6 +148,37 @@ public:
     // A valid node name: 1 to 64 characters without < > : " / \ |.
     static bool IsValidName(const QString &name);
 
+    // --- the feed side: feeds (1, 10, 65, 74) and containers (2, 66) hold
+    // headlines in a feed store made on demand, used under m_cs.
+    // The store (made when missing with create; a feed's headlines loaded
+    // from its file, or downloaded); null when it cannot be had.
+    CRSS_Feed *GetFeed(QWidget *owner, bool create);
+    // Feeds: 0, or -1 when the store cannot be made; -6 for other types.
+    int EnsureFeedStore();
+    // The headline file: the feed folder and the node GUID with ".xml".
+    QString GetFeedFilePath(QWidget *owner);
+    // 0 or a feed code; -14 when there are no headlines, neither read nor
+    // downloaded. *downloaded (when given) says whether it downloaded.
+    int LoadFeedFile(QWidget *owner, bool download, int *downloaded);
+    // Downloads and merges now; 1 when the update ended with code 0 or
+    // more. The message goes to the host's prompts unless quiet (and, for
+    // success, unless report is clear).
+    int UpdateFeedNow(QWidget *owner, bool quiet, bool report);
+    // The code of the last UpdateFeedNow (tests and callers that report).
+    int lastFeedUpdateCode() const { return m_lastFeedCode; }
+    // A negative count takes the store's unread count.
+    void SetUnreadCount(int count);
+    void RecountUnread();
+    // The store's four counts and its number of headlines (0 for others).
+    int GetFeedCounts(int *newCount, int *unread, int *old, int *important);
+    // Sets or clears the Read bit of an existing store's headlines.
+    int MarkAllHeadlines(int read);
+    // Containers: the store's headlines as RSS into the feed text.
+    void PrepareFeedTextForWrite() override;
+
+    std::unique_ptr<CRSS_Feed> m_pFeed;
+    QRecursiveMutex m_cs;
+
 protected:
     pf::HResult queryNode(const pf::Guid &iid, void **out, bool withItemAccess);
     // The display name of a child (decorated by the unread-count mode).
@@ -159,6 +198,7 @@ protected:
 
 private:
     std::atomic<pf::u32> m_cRef { 0 };
+    int m_lastFeedCode = 0;
     QHash<QString, NodeData *> m_nameIndex;
     quint64 m_indexVersion = ~quint64(0);
 };

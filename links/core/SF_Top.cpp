@@ -35,7 +35,11 @@ CSF_Top::~CSF_Top()
 
 pf::HResult CSF_Top::QueryInterface(const pf::Guid &iid, void **out)
 {
-    // Deferred: ILinkRoot, the section feeds of the feeds core.
+    if (out && iid == IID_ILinkRoot) {
+        *out = static_cast<ILinkRoot *>(this);
+        AddRef();
+        return pf::S_OK;
+    }
     return queryNode(iid, out, true);
 }
 

@@ -9,15 +9,18 @@
 // leaves nothing attached and nothing loaded. Detaching empties the tree, so
 // the next attach loads its own desktop file's tree.
 
+#include "links/core/ILinkRoot.h"
 #include "links/core/SF_Node.h"
 
-class CSF_Top final : public CSF_Node
+class CSF_Top final : public CSF_Node, public ILinkRoot
 {
 public:
     CSF_Top();
     ~CSF_Top() override;
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override { return CSF_Node::AddRef(); }
+    pf::u32 Release() override { return CSF_Node::Release(); }
     pf::HResult Initialize(const pf::u8 *absoluteList) override;
     pf::HResult ParseDisplayName(QWidget *owner, const QString &name, pf::u32 *eaten, pf::shell::IdList *out,
         pf::u32 *attributes) override;
@@ -36,8 +39,41 @@ public:
     // host calls missing (HasSection answers exactly S_FALSE).
     void PurgeStaleSectionGroups();
 
+    // ILinkRoot: the desktop's section feeds (LinkRoot.cpp).
+    pf::HResult ClassifyAddress(const char *address) override;
+    pf::HResult GetAddressTitle(const char *address, char *buffer, pf::i32 size) override;
+    pf::HResult CreateSectionFeed(const char *category, pf::i32 kind, const char *section,
+        const char *address, const char *title) override;
+    pf::HResult UpdateSectionFeed(const char *category, const char *section, pf::i32 kind,
+        const char *address, const char *title) override;
+    pf::HResult RemoveSectionFeed(const char *category, const char *section) override;
+    pf::HResult RemoveFeedCategory(const char *category) override;
+    pf::HResult RenameFeedCategory(const char *category, const char *newName) override;
+    pf::HResult GetSectionChannelXml(const char *category, const char *section, char **text) override;
+    pf::HResult SetSectionChannel(const char *category, const char *section, const char *rssText) override;
+    pf::HResult GetSectionFeedSchedule(
+        const char *category, const char *section, FeedSchedule *schedule) override;
+    pf::HResult SetSectionFeedSchedule(
+        const char *category, const char *section, const FeedSchedule *schedule) override;
+    pf::HResult ShowSectionFeedProperties(QWidget *owner, const char *category, const char *section) override;
+    pf::HResult EditNewsQuery(
+        QWidget *owner, const char *category, const char *section, char **address) override;
+    pf::HResult GetSectionFeedIdList(const char *category, const char *section, pf::u8 **idList) override;
+    pf::HResult GetSectionFeedFolder(
+        const char *category, const char *section, pf::IUnknown **folder) override;
+    pf::HResult RetitleSectionFeed(const char *category, const char *section, const char *title) override;
+    pf::HResult MailSectionHeadlines(QWidget *owner, const char *category, const char *section) override;
+    pf::HResult CopySectionHeadlines(const char *category, const char *source, const char *target) override;
+
+    // The channel header of a store as the desktop reads it.
+    static QString WriteChannelXml(const CRSS_Feed &feed);
+
 private:
     void detach(pf::u32 flags);
+    CSF_Node *sectionFeed(const char *category, const char *section, pf::HResult *error);
+    // The section feed; E_INVALIDARG for a null name, else the lookup's error.
+    pf::HResult lookUp(const char *category, const char *section, CSF_Node **feed);
+    CSF_Node *hiddenFolder(CSF_Node *parent, const QString &name, bool create, pf::HResult *error);
 
     pf::shell::IdList m_pidlRoot;
     pf::IUnknown *m_hostObject = nullptr; // the IHostBrowser reference held

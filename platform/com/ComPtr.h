@@ -5,10 +5,12 @@
 // ComPtr<T>(p) adds a reference of its own; ComPtr<T>::adopt(p) takes over a
 // reference the caller already holds (an object made with count 1, an out
 // parameter filled by QueryInterface). put() releases what is held and hands
-// out the slot for a typed out parameter.
+// out the slot for a typed out parameter; queryInterface<U>(p, iid) answers
+// another interface of an object as an owner of its own.
 
 #include "platform/com/IUnknown.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace pf {
@@ -30,6 +32,12 @@ public:
     }
     ComPtr(ComPtr &&o) noexcept
         : m_p(std::exchange(o.m_p, nullptr))
+    {
+    }
+    // Takes over an owner of a derived class's reference.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U *, T *>>>
+    ComPtr(ComPtr<U> &&o) noexcept
+        : m_p(o.detach())
     {
     }
     ~ComPtr() { reset(); }
@@ -91,11 +99,41 @@ public:
         return r;
     }
 
+    // Another interface of the same object, owned; null when it has none.
+    template <class U> ComPtr<U> queryInterface(const Guid &iid) const;
+
     friend bool operator==(const ComPtr &a, const ComPtr &b) { return a.m_p == b.m_p; }
     friend bool operator==(const ComPtr &a, std::nullptr_t) { return a.m_p == nullptr; }
+    friend bool operator==(const ComPtr &a, const T *b) { return a.m_p == b; }
 
 private:
     T *m_p = nullptr;
 };
+
+// Another interface of the object p points at, owned; null when p is null or
+// the object does not answer iid.
+template <class U, class T> ComPtr<U> queryInterface(T *p, const Guid &iid)
+{
+    void *out = nullptr;
+    if (!p || failed(p->QueryInterface(iid, &out)))
+        return {};
+    return ComPtr<U>::adopt(static_cast<U *>(out));
+}
+
+// Answers iid of an object just made (with no reference yet) to a caller;
+// the object goes when it has no such interface. E_OUTOFMEMORY when made is
+// null (a failed nothrow new).
+template <class T> HResult answerNewObject(T *made, const Guid &iid, void **out)
+{
+    if (!made)
+        return E_OUTOFMEMORY;
+    const ComPtr<T> held(made);
+    return held->QueryInterface(iid, out);
+}
+
+template <class T> template <class U> ComPtr<U> ComPtr<T>::queryInterface(const Guid &iid) const
+{
+    return pf::queryInterface<U>(m_p, iid);
+}
 
 } // namespace pf

@@ -3,9 +3,12 @@
 #include "platform/com/ComLogging.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <dlfcn.h>
 
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace pf {
@@ -100,6 +103,24 @@ void Module::unload()
             + (why ? QString::fromLocal8Bit(why) : QLatin1String("unknown reason")));
     }
     m_path.clear();
+}
+
+bool Module::loadServer(QStringView name)
+{
+    static std::mutex lock;
+    // Never unloaded: the servers' own statics end with the process.
+    static auto *servers = new QHash<QString, Module *>();
+    const QString file = fileNameFor(name);
+    if (file.isEmpty())
+        return false;
+    std::lock_guard guard(lock);
+    if (servers->contains(file))
+        return true;
+    auto module = std::make_unique<Module>();
+    if (!module->load(name))
+        return false;
+    servers->insert(file, module.release());
+    return true;
 }
 
 void *Module::symbol(const char *name)

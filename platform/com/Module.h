@@ -37,6 +37,11 @@ public:
 
     bool load(QStringView name);
     void unload();
+
+    // An in-process server: the library of a class asked for by CLSID is
+    // loaded once and stays for the rest of the process, since objects it
+    // made may live until exit. True when it is loaded, now or before.
+    static bool loadServer(QStringView name);
     bool isLoaded() const { return m_handle != nullptr; }
 
     // The address of an export; null (and errorString set) when missing.

@@ -1,6 +1,7 @@
 #include "platform/crypto/Crypto.h"
 
 #include <nettle/md5.h>
+#include <nettle/sha2.h>
 
 namespace pf::crypto {
 
@@ -11,6 +12,16 @@ QByteArray md5(QByteArrayView bytes)
     md5_update(&ctx, static_cast<std::size_t>(bytes.size()), reinterpret_cast<const u8 *>(bytes.data()));
     QByteArray digest(kMd5Size, Qt::Uninitialized);
     md5_digest(&ctx, kMd5Size, reinterpret_cast<u8 *>(digest.data()));
+    return digest;
+}
+
+QByteArray sha256(QByteArrayView bytes)
+{
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, static_cast<std::size_t>(bytes.size()), reinterpret_cast<const u8 *>(bytes.data()));
+    QByteArray digest(kSha256Size, Qt::Uninitialized);
+    sha256_digest(&ctx, kSha256Size, reinterpret_cast<u8 *>(digest.data()));
     return digest;
 }
 

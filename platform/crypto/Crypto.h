@@ -22,6 +22,11 @@ constexpr int kMd5Size = 16;
 // The 16-byte MD5 digest of the bytes.
 QByteArray md5(QByteArrayView bytes);
 
+constexpr int kSha256Size = 32;
+// The 32-byte SHA-256 digest of the bytes (cache keys; .toHex() gives the
+// lower-case text form).
+QByteArray sha256(QByteArrayView bytes);
+
 // The service's user key container has no meaning here; the check always
 // succeeds (0) so callers take their normal path.
 u32 ensureKeyContainer();

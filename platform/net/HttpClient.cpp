@@ -105,6 +105,8 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
                 m_fromCache = true;
                 m_httpStatus = 200;
                 m_contentLength = data->size();
+                if (request.onAnswer)
+                    request.onAnswer(m_contentLength);
                 qint64 total = 0;
                 while (!data->atEnd()) {
                     if (cancel.isCancelled())
@@ -156,6 +158,11 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
         if (code >= 300 && code < 400 && !reply->isFinished())
             return false;
         statusChecked = true;
+        // The limit given with the request can reach Qt's network thread
+        // before its reply exists there and be lost; once the answer has
+        // come it holds, so a slow sink holds the transfer back instead of
+        // the body piling up in memory.
+        reply->setReadBufferSize(reply->readBufferSize());
         m_httpStatus = code;
         m_fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -168,6 +175,8 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
             stop(-15);
             return false;
         }
+        if (request.onAnswer)
+            request.onAnswer(m_contentLength);
         return true;
     };
     const auto drain = [&]() {

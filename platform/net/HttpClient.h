@@ -56,6 +56,9 @@ public:
         // without network access until then.
         QString cacheFolder;
         int cacheSeconds = 86400;
+        // Called once when the server has answered 200, before the body,
+        // with the content length (-1 unknown).
+        std::function<void(qint64 contentLength)> onAnswer;
     };
 
     HttpClient() = default;

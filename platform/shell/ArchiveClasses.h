@@ -6,6 +6,7 @@
 
 #include "platform/core/Guid.h"
 
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <optional>
@@ -31,5 +32,7 @@ inline constexpr Guid CLSID_WarFolder { 0xEAC3ED66, 0x16BF, 0x11D4, 0x92, 0xFE, 
 
 // The folder class for a file name's extension; nullopt when it has none.
 std::optional<Guid> archiveFolderClass(QStringView fileName);
+// The same for a name in UTF-8.
+std::optional<Guid> archiveFolderClass(QByteArrayView utf8Name);
 
 } // namespace pf::shell

@@ -165,7 +165,7 @@ u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const 
         a |= sfgao::LINK;
     if (item.flags & DotNameFlag)
         a |= sfgao::HIDDEN | sfgao::GHOSTED;
-    const bool archive = !folder && archiveFolderClass(QString::fromUtf8(item.name)).has_value();
+    const bool archive = !folder && archiveFolderClass(item.name).has_value();
     if (archive)
         a |= sfgao::STREAM | sfgao::DROPTARGET;
     if (item.kind == ItemKind::VolumeRoot) {

@@ -2,9 +2,11 @@
 #include "platform/shell/UiObjectHooks.h"
 
 #include "platform/com/ComPtr.h"
+#include "platform/shell/ItemOrder.h"
 #include "platform/shell/ShellLogging.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 
 #include <cstring>
 
@@ -32,41 +34,97 @@ int byteOrder(const u8 *a, const u8 *b)
     return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
-int nameOrder(QByteArrayView a, QByteArrayView b)
+const QCollator &nameCollator()
 {
     thread_local QCollator collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return collator.compare(QString::fromUtf8(a), QString::fromUtf8(b));
+    return collator;
+}
+
+// Two names without case: by their keys where a sort made them, else by
+// the collator itself, which gives one pair at a time the same order for
+// less work than two keys.
+int nameOrder(const ItemOrder::Key &a, const ItemOrder::Key &b)
+{
+    if (a.name && b.name)
+        return a.name->compare(*b.name);
+    return nameCollator().compare(QString::fromUtf8(a.nameBytes), QString::fromUtf8(b.nameBytes));
 }
 
 } // namespace
 
+QCollatorSortKey nameSortKey(QByteArrayView utf8)
+{
+    // Folded first: in the C locale the collator's keys keep case, though
+    // its comparisons do not. Case folding changes only case, so the keys
+    // give the collator's case-insensitive order.
+    return nameCollator().sortKey(QString::fromUtf8(utf8).toCaseFolded());
+}
+
+ItemOrder::Key ItemOrder::keyOf(const u8 *item, bool withName)
+{
+    Key k;
+    k.item = item;
+    k.root = rootItemClass(item).has_value();
+    if (k.root)
+        return k;
+    if (const auto f = fsItemData(item)) {
+        k.fileSystem = true;
+        k.folder = isFolderKind(f->kind);
+        k.nameBytes = f->name;
+        if (withName)
+            k.name = nameSortKey(f->name);
+    }
+    return k;
+}
+
+int ItemOrder::compareKeys(const Key &a, const Key &b)
+{
+    if (a.root || b.root) {
+        if (a.root && b.root) {
+            if (a.item[3] != b.item[3])
+                return a.item[3] < b.item[3] ? -1 : 1;
+            return byteOrder(a.item, b.item);
+        }
+        return a.root ? -1 : 1; // root items before the desktop's entries
+    }
+    if (a.fileSystem && b.fileSystem) {
+        if (a.folder != b.folder)
+            return a.folder ? -1 : 1;
+        if (const int c = nameOrder(a, b); c != 0)
+            return c < 0 ? -1 : 1;
+        return byteOrder(a.item, b.item);
+    }
+    if (a.fileSystem || b.fileSystem)
+        return a.fileSystem ? -1 : 1;
+    return byteOrder(a.item, b.item);
+}
+
+ItemOrder::ItemOrder(const std::vector<const u8 *> &items)
+{
+    m_keys.reserve(items.size());
+    for (const u8 *item : items)
+        m_keys.push_back(keyOf(item, true));
+}
+
+int ItemOrder::compare(size_t a, size_t b) const
+{
+    return compareKeys(m_keys[a], m_keys[b]);
+}
+
+bool ordersAsItemOrder(IShellFolder *folder)
+{
+    // FolderBase's CompareIDs is final: every folder of the platform's own
+    // classes orders by it.
+    return dynamic_cast<FolderBase *>(folder) != nullptr;
+}
+
 int compareItems(const u8 *a, const u8 *b)
 {
-    const auto ra = rootItemClass(a), rb = rootItemClass(b);
-    if (ra || rb) {
-        if (ra && rb) {
-            if (a[3] != b[3])
-                return a[3] < b[3] ? -1 : 1;
-            return byteOrder(a, b);
-        }
-        return ra ? -1 : 1; // root items before the desktop's entries
-    }
-    const auto fa = fsItemData(a), fb = fsItemData(b);
-    if (fa && fb) {
-        const bool da = isFolderKind(fa->kind), db = isFolderKind(fb->kind);
-        if (da != db)
-            return da ? -1 : 1;
-        if (const int c = nameOrder(fa->name, fb->name); c != 0)
-            return c < 0 ? -1 : 1;
-        return byteOrder(a, b);
-    }
-    if (fa || fb)
-        return fa ? -1 : 1;
-    return byteOrder(a, b);
+    return ItemOrder::compareKeys(ItemOrder::keyOf(a, false), ItemOrder::keyOf(b, false));
 }
 
 int compareLists(const u8 *a, const u8 *b)

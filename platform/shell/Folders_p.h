@@ -50,7 +50,9 @@ public:
     HResult EnumObjects(QWidget *, u32, IEnumIDList **out) override;
     HResult BindToObject(const u8 *list, const Guid &iid, void **out) override;
     HResult BindToStorage(const u8 *, const Guid &, void **out) override;
-    HResult CompareIDs(i64 lParam, const u8 *a, const u8 *b) override;
+    // Final: ordersAsItemOrder tells callers that sort many items that this
+    // is the order of every platform folder.
+    HResult CompareIDs(i64 lParam, const u8 *a, const u8 *b) final;
     HResult CreateViewObject(QWidget *, const Guid &, void **out) override;
     HResult GetAttributesOf(u32 count, const u8 *const *lists, u32 *inOut) override;
     HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **out) override;

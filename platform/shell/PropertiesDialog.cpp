@@ -1,4 +1,5 @@
 #include "platform/shell/PropertiesDialog.h"
+#include "platform/core/ByteSize.h"
 
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
@@ -53,7 +54,7 @@ QLabel *value(const QString &text, const char *name)
 
 QString sizeText(qint64 n)
 {
-    return QStringLiteral("%1 (%2 bytes)").arg(QLocale().formattedDataSize(n), QLocale().toString(n));
+    return QStringLiteral("%1 (%2 bytes)").arg(formatByteSize(n), QLocale().toString(n));
 }
 
 } // namespace

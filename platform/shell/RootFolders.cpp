@@ -2,12 +2,14 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/Module.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellLogging.h"
 #include "platform/shell/SpecialFolders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace pf::shell {
@@ -55,24 +57,62 @@ QList<Guid> registeredPlugins()
     Registry *reg = registry();
     if (!reg)
         return out;
-    const QString path
-        = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace");
-    for (RegistryRoot root : { RegistryRoot::LocalMachine, RegistryRoot::CurrentUser }) {
-        RegistryKey key;
-        if (reg->openKey(root, path, RegistryAccess::Read, &key) != 0)
-            continue;
-        for (const QString &name : key.subKeyNames())
-            if (const auto g = Guid::fromRegistryString(name); g && !out.contains(*g))
-                out.append(*g);
+    // Plug-ins registered for the desktop or for My Computer both show as
+    // desktop items: there is one namespace root here.
+    const QString base = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\");
+    for (const QString &place : { QStringLiteral("Desktop"), QStringLiteral("MyComputer") }) {
+        for (RegistryRoot root : { RegistryRoot::LocalMachine, RegistryRoot::CurrentUser }) {
+            RegistryKey key;
+            if (reg->openKey(root, base + place + QStringLiteral("\\NameSpace"), RegistryAccess::Read, &key)
+                != 0)
+                continue;
+            for (const QString &name : key.subKeyNames())
+                if (const auto g = Guid::fromRegistryString(name); g && !out.contains(*g))
+                    out.append(*g);
+        }
     }
     return out;
 }
+
+namespace {
+
+// The library a class's registration names, when it is one of ours: only
+// the program folder's libraries are loaded.
+QString serverLibraryOf(const Guid &clsid)
+{
+    Registry *reg = registry();
+    RegistryKey key;
+    QString path;
+    if (!reg
+        || reg->openKey(RegistryRoot::ClassesRoot,
+               QStringLiteral("CLSID\\") + clsid.toRegistryString() + QStringLiteral("\\InprocServer32"),
+               RegistryAccess::Read, &key)
+            != 0
+        || key.readString(QString(), &path) != 0)
+        return {};
+    const QFileInfo file(path);
+    QString name = file.fileName();
+    if (file.absolutePath() != QFileInfo(Module::programFolder()).absoluteFilePath()
+        || !name.startsWith(QLatin1String("lib")) || !name.endsWith(QLatin1String(".so")))
+        return {};
+    name = name.mid(3, name.size() - 6);
+    return Module::fileNameFor(name) == file.fileName() ? name : QString();
+}
+
+} // namespace
 
 HResult createFolderByClass(const Guid &clsid, const u8 *absolute, IShellFolder **out)
 {
     *out = nullptr;
     ComPtr<IShellFolder> folder;
-    const HResult r = com::ClassRegistry::instance().createInstance(clsid, IID_IShellFolder, folder);
+    const auto &classes = com::ClassRegistry::instance();
+    HResult r = classes.createInstance(clsid, IID_IShellFolder, folder);
+    // As COM does, the registered library of a class not yet known is loaded.
+    if (r == CLASS_E_CLASSNOTAVAILABLE) {
+        const QString library = serverLibraryOf(clsid);
+        if (!library.isEmpty() && Module::loadServer(library))
+            r = classes.createInstance(clsid, IID_IShellFolder, folder);
+    }
     if (failed(r))
         return r;
     ComPtr<IPersistFolder> persist;

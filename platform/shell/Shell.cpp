@@ -277,14 +277,16 @@ void notifyChange(u32 event, const u8 *list1, const u8 *list2)
 
 QString rootItemName(const Guid &clsid)
 {
+    // The names a Linux desktop gives these places; the items' identifiers
+    // (their class ids) stay the same.
     if (clsid == CLSID_MyDocuments)
-        return QStringLiteral("My Documents");
+        return QStringLiteral("Documents");
     if (clsid == CLSID_MyComputer)
-        return QStringLiteral("My Computer");
+        return QStringLiteral("Computer");
     if (clsid == CLSID_Network)
         return QStringLiteral("Network");
     if (clsid == CLSID_RecycleBin)
-        return QStringLiteral("Recycle Bin");
+        return QStringLiteral("Trash");
     if (clsid == CLSID_Internet)
         return QStringLiteral("Internet");
     if (clsid == CLSID_ControlPanel)

@@ -296,4 +296,24 @@ bool removeMimePackage(const QString &name)
     return removeFile(path) && updateMimeDatabase();
 }
 
+bool isMimePackageInstalled(const QString &name)
+{
+    return !QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation, QStringLiteral("mime/packages/") + name + QStringLiteral(".xml"))
+                .isEmpty();
+}
+
+bool isInstalledProgramFolder(const QString &programFolder)
+{
+    if (programFolder.isEmpty())
+        return false;
+    const QDir folder(QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath()));
+    if (folder.dirName() != QLatin1String("velunor"))
+        return false;
+    QDir lib(folder);
+    if (!lib.cdUp() || lib.dirName() != QLatin1String("lib") || !lib.cdUp())
+        return false;
+    return QFileInfo(lib.filePath(QStringLiteral("share/applications"))).isDir();
+}
+
 } // namespace pf::shell::xdg

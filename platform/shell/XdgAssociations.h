@@ -64,5 +64,14 @@ QString mimePackageText(const QList<MimeTypeInfo> &types);
 // on the user's mime folder; true when the package holds the types.
 bool writeMimePackage(const QString &name, const QList<MimeTypeInfo> &types, bool *changed = nullptr);
 bool removeMimePackage(const QString &name);
+// Whether a package of that name is installed in any data folder (the
+// user's or the system's).
+bool isMimePackageInstalled(const QString &name);
+
+// Whether programs in `programFolder` run from an installed prefix
+// ("<prefix>/lib/velunor" with "<prefix>/share" beside it): the package
+// carries the entries and MIME packages there, so the programs write no
+// per-user copies. A build tree or a portable folder answers false.
+bool isInstalledProgramFolder(const QString &programFolder);
 
 } // namespace pf::shell::xdg

@@ -7,11 +7,14 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QNetworkCookie>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -33,10 +36,20 @@ namespace pf::web {
 
 namespace {
 
+struct SeenCookie
+{
+    QNetworkCookie cookie;
+    // When the store added it; invalid for one it held before any page
+    // of the program loaded (read back from its folder).
+    QDateTime added;
+};
+
 struct ProfileState
 {
     QString storage, cache;
     QWebEngineProfile *profile = nullptr;
+    std::vector<SeenCookie> cookies;
+    bool pageLoaded = false;
 };
 
 ProfileState &profileState()
@@ -65,6 +78,19 @@ QWebEngineProfile *sharedProfile()
         s.profile->setCachePath(cache);
     }
     s.profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // The cookies it holds and when each came, for removing those of a
+    // session.
+    QWebEngineCookieStore *store = s.profile->cookieStore();
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, [](const QNetworkCookie &cookie) {
+        ProfileState &st = profileState();
+        std::erase_if(st.cookies, [&](const SeenCookie &c) { return c.cookie.hasSameIdentifier(cookie); });
+        st.cookies.push_back({ cookie, st.pageLoaded ? QDateTime::currentDateTimeUtc() : QDateTime() });
+    });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, [](const QNetworkCookie &cookie) {
+        std::erase_if(
+            profileState().cookies, [&](const SeenCookie &c) { return c.cookie.hasSameIdentifier(cookie); });
+    });
+    store->loadAllCookies();
     return s.profile;
 }
 
@@ -155,7 +181,9 @@ public:
     ~EngineView() override
     {
         // The page goes before the view so that no signal reaches a half-gone
-        // object.
+        // object; the answers the page still owes (it calls them as it goes)
+        // are dropped, as their askers are being destroyed too.
+        m_closing = true;
         m_page->disconnect(this);
         delete m_view;
         delete m_page;
@@ -368,7 +396,7 @@ private:
         QPointer<EngineView> self(this);
         m_page->runJavaScript(QStringLiteral("window.__vrBridge ? window.__vrBridge.%1 : null").arg(call),
             QWebEngineScript::ApplicationWorld, [self, done](const QVariant &v) {
-                if (self && done)
+                if (self && !self->m_closing && done)
                     done(v);
             });
     }
@@ -406,6 +434,7 @@ private:
     void connectPage()
     {
         connect(m_page, &QWebEnginePage::loadStarted, this, [this]() {
+            profileState().pageLoaded = true;
             m_readyState = 1;
             m_frames.clear();
             Q_EMIT loadStarted();
@@ -461,6 +490,7 @@ private:
     WebViewClient *m_client = nullptr;
     std::uint32_t m_downloadControl = DlImages | DlVideos | DlSounds;
     int m_textSize = 2;
+    bool m_closing = false; // in the destructor: late answers are dropped
     int m_readyState = 0;
     bool m_scriptErrorsShown = false;
     bool m_back = false, m_forward = false;
@@ -526,6 +556,44 @@ void clearHttpCache()
 void deleteAllCookies()
 {
     sharedProfile()->cookieStore()->deleteAllCookies();
+}
+
+void watchCookies()
+{
+    sharedProfile();
+}
+
+bool deleteCookies(const std::optional<QDateTime> &since, int waitMs)
+{
+    QWebEngineCookieStore *store = sharedProfile()->cookieStore();
+    std::vector<QNetworkCookie> going;
+    for (const SeenCookie &c : profileState().cookies)
+        if (!since || (c.added.isValid() && c.added > *since))
+            going.push_back(c.cookie);
+    if (!since)
+        store->deleteAllCookies();
+    else
+        for (const QNetworkCookie &cookie : going)
+            store->deleteCookie(cookie);
+    // The store removes them on its own thread and says so for each.
+    const auto left = [&going] {
+        return std::count_if(going.begin(), going.end(), [](const QNetworkCookie &g) {
+            const auto &seen = profileState().cookies;
+            return std::any_of(
+                seen.begin(), seen.end(), [&](const SeenCookie &c) { return c.cookie.hasSameIdentifier(g); });
+        });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (left() > 0 && timer.elapsed() < waitMs)
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    return left() == 0;
+}
+
+int cookieCount()
+{
+    return int(profileState().cookies.size());
 }
 
 void clearVisitedLinks()

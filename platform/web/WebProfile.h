@@ -7,7 +7,10 @@
 //
 // Threading: the user-interface thread only.
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace pf::web {
 
@@ -19,5 +22,14 @@ void setProfileFolders(const QString &storage, const QString &cache);
 void clearHttpCache();
 void deleteAllCookies();
 void clearVisitedLinks();
+
+// The profile follows its cookies from now on (it is made if it was not).
+void watchCookies();
+// Removes every cookie, or those the store added after `since` (cookies it
+// held before the program's first page loaded count as older); waits up to
+// waitMs for the store to confirm. True when every one went.
+bool deleteCookies(const std::optional<QDateTime> &since, int waitMs = 3000);
+// The cookies the profile holds as far as it has seen.
+int cookieCount();
 
 } // namespace pf::web

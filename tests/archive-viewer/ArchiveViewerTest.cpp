@@ -15,10 +15,19 @@
 #include "archive-viewer/ShellViewHost.h"
 #include "archive-viewer/ViewerCommands.h"
 #include "archive-viewer/ViewerToolBar.h"
+#include "archive/shell/ArchiveExports.h"
+#include "platform/com/Module.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ShellDataObjects.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
@@ -32,6 +41,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
@@ -40,6 +50,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstring>
+#include <map>
 #include <set>
 
 using namespace pf;
@@ -552,6 +564,10 @@ TEST_F(ViewerFixture, TheViewMenuShowsTheViewModesAndViewTypeStepsThroughThemAnd
         }
     }
     ASSERT_EQ(modes.size(), 4u);
+    // The viewer's own Toolbars item and its separator come first.
+    ASSERT_GE(view->count(), 2);
+    EXPECT_EQ(view->itemAt(0)->text, QStringLiteral("&Toolbars"));
+    EXPECT_TRUE(view->itemAt(1)->isSeparator()) << view->itemAt(1)->text.toStdString();
     FolderSettings fs;
     tree()->shellView()->GetCurrentInfo(&fs);
     EXPECT_EQ(checkedMode, viewcmd::ICONS - 1 + fs.viewMode);
@@ -645,4 +661,97 @@ TEST_F(ViewerFixture, TheViewModeIsKeptForTheNextStartAndNothingDropsOnTheToolba
     FolderSettings fs;
     tree()->shellView()->GetCurrentInfo(&fs);
     EXPECT_EQ(fs.viewMode, 3u);
+}
+
+// ---- drag and drop
+
+TEST_F(ViewerFixture, ATreeFolderDraggedOutGivesTheFilesTheArchiveHolds)
+{
+    ASSERT_TRUE(open(zip));
+    ArchiveTreeItem *docs = childNamed(tree()->rootItem(), QStringLiteral("docs"));
+    const u8 *items[] = { docs->relative.data() };
+    void *out = nullptr;
+    ASSERT_EQ(docs->parentFolder->GetUIObjectOf(tree(), 1, items, dnd::IID_IDataObject, &out), S_OK);
+    const ComPtr<dnd::IDataObject> data
+        = ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(out));
+    // A disk folder of ours takes the drag's archive drop record and has the
+    // library extract what it names there.
+    QByteArray block;
+    ASSERT_TRUE(dnd::GetDataObjectData(
+        data.get(), dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format")), &block));
+    QList<QByteArray> parts = block.split('\0');
+    ASSERT_GE(parts.size(), 2);
+    const QByteArray archive = parts.takeFirst();
+    EXPECT_EQ(QFile::decodeName(archive), zip);
+    QByteArray names;
+    for (const QByteArray &item : parts)
+        if (!item.isEmpty())
+            names += item + '\0';
+    names += '\0';
+    const QString target = dir.file(QStringLiteral("out"));
+    QDir().mkpath(target);
+    Module library;
+    ASSERT_TRUE(library.load(u"VrArchive.dll"));
+    auto extract = library.function<ExtractFromArchiveFn>("ExtractFromArchive");
+    ASSERT_TRUE(extract);
+    acceptingDialogs([&] {
+        extract(
+            frame(), archive.constData(), names.constData(), "", QFile::encodeName(target).constData(), 0);
+        // The extraction runs without a modal loop: until its last file lands.
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return QFileInfo(target + QStringLiteral("/docs/deep/deeper/c.txt")).size() == 2; },
+            15000));
+    });
+    for (const char *member : { "docs/a.txt", "docs/deep/b.txt", "docs/deep/deeper/c.txt" }) {
+        QByteArray expected;
+        vrtest::runTool(
+            QStringLiteral("unzip"), { QStringLiteral("-p"), zip, QLatin1String(member) }, &expected);
+        EXPECT_EQ(vrtest::fileBytes(target + QLatin1Char('/') + QLatin1String(member)), expected) << member;
+    }
+}
+
+TEST_F(ViewerFixture, FilesDroppedOnATreeFolderGoIntoTheArchiveAndNotOnTheToolbar)
+{
+    ASSERT_TRUE(open(zip));
+    ArchiveTreeItem *pics = childNamed(tree()->rootItem(), QStringLiteral("pics"));
+    vrtest::writeFileBytes(dir.file(QStringLiteral("new/dropped.txt")), "dropped\n");
+    dnd::IDataObject *files = dnd::makeFileSystemDataObject(
+        QFile::encodeName(dir.file(QStringLiteral("new"))), { QByteArray("dropped.txt") });
+    ASSERT_TRUE(files);
+    dnd::IDropTarget *target = dnd::registeredDropTarget(tree());
+    ASSERT_TRUE(target);
+    const QPoint at = tree()->viewport()->mapToGlobal(tree()->visualItemRect(pics).center());
+    u32 effect = dnd::DROPEFFECT_COPY;
+    acceptingDialogs([&] {
+        ASSERT_EQ(target->DragEnter(files, dnd::MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_NE(effect, dnd::DROPEFFECT_NONE);
+        effect = dnd::DROPEFFECT_COPY;
+        target->Drop(files, dnd::MK_LBUTTON, at, &effect);
+    });
+    files->Release();
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        QByteArray out;
+        vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip }, &out);
+        return out.contains("pics/dropped.txt");
+    })) << "the dropped file is in the folder it was dropped on";
+    // The toolbar takes no drop at all.
+    EXPECT_FALSE(frame()->toolbar()->barWidget()->acceptDrops());
+    EXPECT_EQ(dnd::registeredDropTarget(frame()->toolbar()->barWidget()), nullptr);
+}
+
+TEST_F(ViewerFixture, DeleteWhileRenamingEditsTheLabel)
+{
+    ASSERT_TRUE(open(zip));
+    ArchiveTreeItem *pics = childNamed(tree()->rootItem(), QStringLiteral("pics"));
+    tree()->setCurrentItem(pics);
+    focusTree();
+    ASSERT_TRUE(tree()->beginRename(pics));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("picsX"));
+    editor->setCursorPosition(4);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QStringLiteral("pics"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(zipFolders(zip).count(QStringLiteral("pics")));
 }

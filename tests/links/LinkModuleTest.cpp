@@ -1,6 +1,7 @@
 // libVrLink.so as the desktop sees it: loaded by name from the program
 // folder, its factory pre-registered for {D6BD9E90-...}, every instance the
-// root, its unload answer and its registration rows.
+// root, its unload answer and its registration rows; and registered, the
+// namespace's desktop item that binds by its registration.
 
 #include "tests/support/GTestQt.h"
 
@@ -12,7 +13,11 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/SystemVersion.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace pf;
 
@@ -127,4 +132,93 @@ TEST_F(LinkModuleTest, DllRegisterServer_WritesTheClassAndFileTypeRows)
     EXPECT_NE(Registry::program().openKey(
                   RegistryRoot::ClassesRoot, QStringLiteral(".vrt"), RegistryAccess::Read, &gone),
         0u);
+}
+
+namespace {
+
+// The namespace as the program hands it its registry.
+class RegisteredServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous
+            = Registry::replaceProgram(std::make_unique<Registry>(m_dir.filePath(QStringLiteral("reg"))));
+        shell::setRegistry(&Registry::program());
+    }
+    void TearDown() override
+    {
+        shell::setRegistry(nullptr);
+        Registry::replaceProgram(std::move(m_previous));
+    }
+    int linksItemsOnTheDesktop()
+    {
+        auto desktop = ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder());
+        shell::IEnumIDList *raw = nullptr;
+        if (failed(desktop->EnumObjects(nullptr, shell::shcontf::FOLDERS, &raw)) || !raw)
+            return -1;
+        auto e = ComPtr<shell::IEnumIDList>::adopt(raw);
+        int n = 0;
+        for (shell::IdList it; e->Next(&it) == S_OK;)
+            if (const auto c = shell::rootItemClass(it.data()); c && *c == shell::CLSID_LinksRoot)
+                ++n;
+        return n;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Registry> m_previous;
+};
+
+} // namespace
+
+// Registered under My Computer's NameSpace key, the root is one desktop
+// item, and binding it loads the library its class names.
+TEST_F(RegisteredServer, TheRootIsListedOnceAndBindsThroughItsRegistration)
+{
+    EXPECT_EQ(linksItemsOnTheDesktop(), 0);
+    ASSERT_EQ(com::registerServer(u"VrLink.dll", com::RegisterMode::Register), S_OK);
+    EXPECT_EQ(linksItemsOnTheDesktop(), 1);
+    auto desktop = ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder());
+    const shell::IdList item = shell::makeRootItem(shell::CLSID_LinksRoot);
+    ComPtr<shell::IShellFolder> root;
+    ASSERT_EQ(
+        desktop->BindToObject(item.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(root.put())),
+        S_OK);
+    void *links = nullptr;
+    EXPECT_EQ(root->QueryInterface(
+                  Guid(0xB27E28A1, 0x79DE, 0x11D4, 0xA6, 0x65, 0x00, 0x80, 0xC6, 0xFF, 0x39, 0x28), &links),
+        S_OK);
+    if (links)
+        static_cast<IUnknown *>(links)->Release();
+    root.reset();
+    ASSERT_EQ(com::registerServer(u"VrLink.dll", com::RegisterMode::Unregister), S_OK);
+    EXPECT_EQ(linksItemsOnTheDesktop(), 0);
+}
+
+// A class whose registration names a library outside the program folder
+// is not loaded from there.
+TEST_F(RegisteredServer, ALibraryOutsideTheProgramFolderIsNotLoaded)
+{
+    const Guid foreign(0x0BADF00D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    const QString clsid = foreign.toRegistryString();
+    RegistryKey key;
+    ASSERT_EQ(Registry::program().createKey(RegistryRoot::ClassesRoot,
+                  QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\InprocServer32"), &key),
+        0u);
+    ASSERT_EQ(key.setString(QString(), m_dir.filePath(QStringLiteral("libVrLink.so"))), 0u);
+    ASSERT_TRUE(QFile::copy(Module::programFolder() + QStringLiteral("/libVrLink.so"),
+        m_dir.filePath(QStringLiteral("libVrLink.so"))));
+    ASSERT_EQ(
+        Registry::program().createKey(RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                + clsid,
+            &key),
+        0u);
+    auto desktop = ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder());
+    const shell::IdList item = shell::makeRootItem(foreign);
+    ComPtr<shell::IShellFolder> folder;
+    EXPECT_EQ(
+        desktop->BindToObject(item.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_FALSE(folder);
 }

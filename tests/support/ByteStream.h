@@ -49,8 +49,8 @@ public:
     pf::HResult Seek(pf::i64 move, pf::u32 origin, pf::u64 *pos) override
     {
         const qsizetype base = origin == pf::STREAM_SEEK_CUR ? m_pos
-            : origin == pf::STREAM_SEEK_END                 ? m_bytes->size()
-                                                            : 0;
+            : origin == pf::STREAM_SEEK_END                  ? m_bytes->size()
+                                                             : 0;
         m_pos = std::max<qsizetype>(0, base + qsizetype(move));
         if (pos)
             *pos = pf::u64(m_pos);

@@ -180,6 +180,8 @@ int ALArjArchive::readHeader(Member &m)
         m.attributes = ALFileAttributes::ArchiveBit;
     else if (h.fileType != 1 && h.fileType != 4)
         m.attributes = ALFileAttributes::DirectoryBit;
+    if (h.hostOs == kUnixHost && m.kind == Member::File)
+        m.setUnixMode(h.accessMode);
     m.size = h.originalSize;
     m.packedSize = h.compressedSize;
     m.dataPosition = h.dataPosition;

@@ -293,6 +293,17 @@ bool ALReadOnlyArchive::copyData(pf::u64 count, const Sink &write)
     return true;
 }
 
+void ALReadOnlyArchive::Member::setUnixMode(unsigned mode)
+{
+    ALFileAttributes a;
+    const int packed = attributes >= 0 ? attributes
+        : kind == Directory            ? int(ALFileAttributes::DirectoryBit)
+                                       : int(ALFileAttributes::ArchiveBit);
+    a.SetFromPackedAttributes(static_cast<short>(packed));
+    a.SetUnixMode(mode & 0777);
+    attributes = a.PackedAttributes();
+}
+
 int ALReadOnlyArchive::ReadDirectory(ALEntryList &list)
 {
     ALMonitor &monitor = *list.m_monitor;
@@ -372,13 +383,18 @@ int ALReadOnlyArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
         if (fault < 0 && out.m_status >= 0 && m_status >= 0)
             out.m_status = fault;
     }
-    if (sound && m.readOnly && out.GetType() == AL_FILE_OBJECT) {
+    const int unixMode = out.m_attributes.UnixMode();
+    if (sound && (m.readOnly || unixMode >= 0) && out.GetType() == AL_FILE_OBJECT) {
         const std::string path = targetPath(out);
         struct stat st
         {
         };
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            mode_t mode = unixMode >= 0 ? static_cast<mode_t>(unixMode) : (st.st_mode & 07777);
+            if (m.readOnly)
+                mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
+            ::chmod(path.c_str(), mode);
+        }
     }
     if (sound)
         monitor.m_jobSoFar += static_cast<long>(m.packedSize);

@@ -88,6 +88,9 @@ protected:
         pf::u32 crc = 0;
         bool readOnly = false; // the extracted file loses its write bits
         bool stampTime = true; // the extracted file takes time, else the time of its writing
+        // A member made on Unix: its permission bits, which the extracted
+        // file takes (added to the attributes, or to those of its kind).
+        void setUnixMode(unsigned mode);
     };
 
     // One extraction run: the remembered answer starts at 0 and stands once

@@ -27,8 +27,15 @@ struct Bits
     unsigned nextByte()
     {
         if (pos == end) {
-            if (left <= 0)
+            if (left <= 0) {
+                // Past the member's data the bits read as zeros, as far as
+                // the bit buffer reads ahead; a stream that goes on decoding
+                // beyond that (damaged, or a member that claims more than it
+                // holds) is the member's damage.
+                if (++padding > kReadAhead)
+                    overrun = true;
                 return 0;
+            }
             const unsigned want = static_cast<unsigned>(std::min<long>(left, static_cast<long>(kChunk)));
             const unsigned got = in.ReadBuffer(chunk.get(), want);
             if (got == 0) {
@@ -78,6 +85,9 @@ struct Bits
     pf::u64 buffer = 0;
     int count = 0;
     bool failed = false;
+    static constexpr int kReadAhead = 16;
+    int padding = 0; // zero bytes handed out past the data
+    bool overrun = false; // more of them than the read-ahead takes
 };
 
 // A canonical Huffman code as the family assigns it: shorter codes first,
@@ -301,6 +311,10 @@ LhHuffmanDecoder::Result LhHuffmanDecoder::decodeHuffman(
         }
         blockLeft = (blockLeft - 1) & 0xFFFF;
         const int c = d->chars.decode(b);
+        if (b.failed)
+            return ReadError;
+        if (b.overrun)
+            return BadTable;
         if (c < 256) {
             if (!d->put(static_cast<unsigned char>(c), sink))
                 return SinkRefused;
@@ -325,6 +339,10 @@ LhHuffmanDecoder::Result LhHuffmanDecoder::decodeArjFast(pf::u64 original, const
 {
     Bits &b = d->bits;
     for (pf::u64 done = 0; done < original;) {
+        if (b.failed)
+            return ReadError;
+        if (b.overrun)
+            return BadTable;
         int width = 0;
         while (width < 7 && b.get(1))
             ++width;

@@ -339,6 +339,7 @@ int ALTarArchive::readHeader(Member &member)
         if (member.timed)
             member.time.SetTimeDate(&tm);
         member.readOnly = !(mode & 0200);
+        member.setUnixMode(static_cast<unsigned>(mode));
         member.stampTime = false; // the file keeps the time of its writing
         m_type = type;
         m_linkName = systemText(link);

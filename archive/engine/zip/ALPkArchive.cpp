@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -58,15 +59,7 @@ pf::u32 unixMode(const ALFileAttributes &a)
     const bool folder = a.Directory() != 0;
     pf::u32 mode = 0;
     if (a.UnixBitsPresent()) {
-        mode |= a.UserRead() ? 0400 : 0;
-        mode |= a.UserWrite() ? 0200 : 0;
-        mode |= a.UserExecute() ? 0100 : 0;
-        mode |= a.GroupRead() ? 040 : 0;
-        mode |= a.GroupWrite() ? 020 : 0;
-        mode |= a.GroupExecute() ? 010 : 0;
-        mode |= a.OtherRead() ? 04 : 0;
-        mode |= a.OtherWrite() ? 02 : 0;
-        mode |= a.OtherExecute() ? 01 : 0;
+        mode = static_cast<pf::u32>(a.UnixMode());
     } else {
         mode = folder ? 0755 : 0644;
         if (a.ReadOnly())
@@ -98,6 +91,12 @@ void put32(std::string &b, pf::u32 v)
 {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
+}
+
+void put64(std::string &b, pf::u64 v)
+{
+    put32(b, static_cast<pf::u32>(v));
+    put32(b, static_cast<pf::u32>(v >> 32));
 }
 
 void putBytes(std::string &b, const unsigned char *p, std::size_t n)
@@ -179,16 +178,45 @@ std::string format(const char *fmt, const char *a, const char *b = nullptr)
 // Zip programs on Unix store the locale's bytes without the UTF-8 flag, so a
 // Unix-made name that is valid UTF-8 is taken as such (as unzip shows it);
 // names made elsewhere are in the DOS code page.
+bool madeOnUnix(unsigned madeOn)
+{
+    constexpr unsigned kUnix = 3, kMacOsX = 19;
+    return madeOn == kUnix || madeOn == kMacOsX;
+}
+
 std::string nameFromZip(const std::string &raw, bool utf8, unsigned madeOn, bool *unixUtf8)
 {
     const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
-    constexpr unsigned kUnix = 3, kMacOsX = 19;
-    *unixUtf8 = !utf8 && (madeOn == kUnix || madeOn == kMacOsX) && pf::cp::isValidUtf8(bytes);
+    *unixUtf8 = !utf8 && madeOnUnix(madeOn) && pf::cp::isValidUtf8(bytes);
     utf8 = utf8 || *unixUtf8;
     const QString text = utf8 ? pf::cp::fromSystem(bytes) : pf::cp::fromOem(bytes);
     const QByteArray out = pf::cp::toSystem(text);
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
 }
+
+#ifndef AL_SELF_EXTRACTOR_STUB
+// Where a member's local header and data lie in its volume. (Not in the
+// self-extractor: it opens only the archive behind itself, which came with
+// the program, and its fixed size has no room for the check.)
+struct Span
+{
+    unsigned disk;
+    pf::u32 start;
+    pf::u64 end; // past the header, the name and the compressed data
+    ALEntry *entry;
+    unsigned method;
+};
+
+// (qsort: the self-extractor stub has no room for a sort of its own.)
+int bySpanStart(const void *pa, const void *pb)
+{
+    const auto &a = *static_cast<const Span *>(pa);
+    const auto &b = *static_cast<const Span *>(pb);
+    if (a.disk != b.disk)
+        return a.disk < b.disk ? -1 : 1;
+    return a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
+}
+#endif
 
 bool sameDiskFileName(const char *a, const char *b)
 {
@@ -354,6 +382,40 @@ int ALPkArchive::findEcd()
     return 0;
 }
 
+#ifndef AL_SELF_EXTRACTOR_STUB
+// A member whose records hold the start of another one (a bomb made of one
+// stream that many members point into, or a member whose size runs into the
+// next) is not extracted: its data are not its own. unzip and 7z refuse such
+// members too. The others stay extractable.
+namespace {
+
+void refuseOverlappingMembers(std::vector<Span> &spans, const char *archive)
+{
+    if (spans.size() < 2)
+        return;
+    std::qsort(spans.data(), spans.size(), sizeof(Span), bySpanStart);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span &m = spans[i];
+        const bool holdsNext
+            = i + 1 < spans.size() && spans[i + 1].disk == m.disk && spans[i + 1].start < m.end;
+        const bool sharesStart = i > 0 && spans[i - 1].disk == m.disk && spans[i - 1].start == m.start;
+        if (!holdsNext && !sharesStart)
+            continue;
+        ALEntry &e = *m.entry;
+        if (dynamic_cast<ALPkUnextractable *>(e.m_decompressor))
+            continue;
+        auto *refused = new (std::nothrow) ALPkUnextractable(e.m_decompressor->m_compressionType, m.method,
+            -1980, format(ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archive));
+        if (!refused)
+            continue;
+        delete e.m_decompressor;
+        e.m_decompressor = refused;
+    }
+}
+
+} // namespace
+#endif
+
 int ALPkArchive::ReadDirectory(ALEntryList &list)
 {
     ALMonitor &monitor = list.GetMonitor();
@@ -381,6 +443,9 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
 
     const ALToolKit &kit = list.GetToolKit();
     int count = 0;
+#ifndef AL_SELF_EXTRACTOR_STUB
+    std::vector<Span> spans;
+#endif
     for (;;) {
         unsigned char sig[4];
         if (s.ReadBuffer(sig, 4) != 4) {
@@ -498,8 +563,16 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         storage->SetSize(static_cast<long>(size));
         entry->m_diskNumber = static_cast<unsigned short>(disk);
         entry->m_position = static_cast<long>(offset);
+        // A member made on Unix keeps its permission bits; a name that ends
+        // in '/' is a folder even without the folder attribute (jar writes
+        // its folders so).
+        const pf::u32 unixType = (external >> 16) & 0170000u;
+        const bool folder
+            = (external & 0x10) || unixType == 0040000u || (!name.empty() && name.back() == '/');
         ALFileAttributes attributes;
-        attributes.SetFromWinOSAttributes(external & 0xFF);
+        attributes.SetFromWinOSAttributes((external & 0xFF) | (folder ? 0x10 : 0));
+        if (madeOnUnix(h[1]) && (unixType == 0100000u || unixType == 0040000u))
+            attributes.SetUnixMode((external >> 16) & 0777u);
         storage->m_attributes = attributes;
         storage->m_name = name.c_str();
         if (extraLength)
@@ -512,7 +585,23 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             break;
         }
         monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", name.c_str());
+        // An entry handed to the list's reader is gone: only what stays is
+        // checked for overlaps (a listing needs no refusal, a job reads its
+        // own list).
+        const bool handedOver = list.EntryRead(entry);
+#ifndef AL_SELF_EXTRACTOR_STUB
+        // Saturated fields (their numbers are in a ZIP64 extra) are not compared.
+        if (!handedOver && compressedSize != kZip32Limit && offset != kZip32Limit)
+            spans.push_back({ disk, offset, pf::u64(offset) + kLocalHeaderSize + nameLength + compressedSize,
+                entry, method });
+#else
+        (void)handedOver;
+#endif
     }
+#ifndef AL_SELF_EXTRACTOR_STUB
+    if (m_status >= 0)
+        refuseOverlappingMembers(spans, archiveName());
+#endif
     monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
     return m_status < 0 ? m_status.GetStatusCode() : count;
 }
@@ -850,13 +939,45 @@ void ALPkArchive::PostWriteDir()
         qCWarning(lcArchiveZip) << "archive comment cut to 65535 bytes";
         comment.resize(0xFFFF);
     }
+    // From 65,535 members on, the count is in a ZIP64 end record (with its
+    // locator) and the end record's count fields say so; a spanned set of
+    // that many is refused rather than written with a wrapped count.
+#ifndef AL_SELF_EXTRACTOR_STUB
+    const bool zip64 = m_jobCount >= 0xFFFF;
+#else
+    const bool zip64 = false; // it writes no archive
+#endif
+    if (zip64 && s.IsSpanMode() != 0) {
+        m_status.SetError(-1992, ALString(IDS_AL_WRITE_ERROR), archiveName());
+        return;
+    }
+    if (zip64) {
+        const pf::u64 at = static_cast<pf::u64>(s.Tell());
+        const pf::u64 count = static_cast<pf::u64>(m_jobCount);
+        std::string z;
+        put32(z, 0x06064B50u);
+        put64(z, 44); // the record's size after this field
+        put16(z, (kMadeByUnix & 0xFF00u) | 45u);
+        put16(z, 45);
+        put32(z, 0);
+        put32(z, 0);
+        put64(z, count);
+        put64(z, count);
+        put64(z, m_writeDirSize);
+        put64(z, static_cast<pf::u64>(m_writeDirOffset));
+        put32(z, 0x07064B50u);
+        put32(z, 0);
+        put64(z, at);
+        put32(z, 1);
+        writeAtOnce(s, z);
+    }
     auto record = [&](int thisDisk) {
         std::string r;
         putBytes(r, s_szCDSignature, 4);
         put16(r, static_cast<unsigned>(thisDisk));
         put16(r, m_writeDirStartDisk);
-        put16(r, m_writeEntriesOnDisk);
-        put16(r, static_cast<unsigned>(m_jobCount) & 0xFFFF);
+        put16(r, zip64 ? 0xFFFFu : m_writeEntriesOnDisk);
+        put16(r, zip64 ? 0xFFFFu : static_cast<unsigned>(m_jobCount));
         put32(r, m_writeDirSize);
         put32(r, static_cast<pf::u32>(m_writeDirOffset));
         put16(r, static_cast<unsigned>(comment.size()));

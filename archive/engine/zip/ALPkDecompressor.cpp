@@ -33,7 +33,7 @@ ALDecompressor *ALPkDecompressor::Clone(int type) const
     return nullptr;
 }
 
-int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedLength, long)
+int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedLength, long size)
 {
     ALOpenFiles files(in, out);
     if (TakeStorageError(in, out))
@@ -51,6 +51,10 @@ int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedL
     z.next_out = out.buffer();
     z.avail_out = out.GetBufferSize();
     long due = compressedLength;
+    // A stream that gives more than the member's size is not followed past
+    // one more buffer: the job's size check reports it, and a bomb never
+    // fills the disk.
+    long producedInAll = 0;
     do {
         if (z.avail_in == 0 && due != 0) {
             if (in.readIndex() >= in.validCount() && in.LoadBuffer(in.bufferPosition()) <= 0) {
@@ -75,8 +79,10 @@ int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedL
             out.FlushBuffer();
             z.next_out = out.buffer();
             z.avail_out = out.GetBufferSize();
+            producedInAll += static_cast<long>(produced);
         }
-        if (out.m_status < 0 || in.m_status < 0 || (!produced && !consumed))
+        if (out.m_status < 0 || in.m_status < 0 || (!produced && !consumed)
+            || (size >= 0 && producedInAll > size))
             break;
     } while (r == Z_OK);
     // Bytes handed over but not used belong to what follows the member.

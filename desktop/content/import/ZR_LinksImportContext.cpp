@@ -9,6 +9,7 @@
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "links/core/LinksExports.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Module.h"
 #include "platform/registry/RegistryValue.h"
 #include "platform/ui/StringTable.h"
@@ -244,15 +245,12 @@ bool CZR_LinksImportContext::Convert(QString *errorText)
         *errorText = pf::loadString(IDS_VRC_INVALID_LIBRARY);
         return false;
     }
-    void *site = nullptr;
-    QueryInterface(IID_IHostBrowser2, &site);
+    const auto site = pf::queryInterface<IHostBrowser>(this, IID_IHostBrowser2);
     const QByteArray dataFile = m_strDataFile.toUtf8();
     const QByteArray iconFolder = m_strIconFolder.toUtf8();
     pf::u32 unused = 0;
     const pf::HResult r = convert(m_bUseExistingFile ? dataFile.constData() : nullptr,
-        m_bUseExistingFile && m_bImportIcons ? iconFolder.constData() : nullptr,
-        static_cast<IHostBrowser *>(site), &unused);
-    static_cast<IHostBrowser *>(site)->Release();
+        m_bUseExistingFile && m_bImportIcons ? iconFolder.constData() : nullptr, site.get(), &unused);
     library.unload();
     m_bFailed = pf::failed(r);
     if (m_bFailed)

@@ -244,8 +244,6 @@ CDlgLinkToolProperties::CDlgLinkToolProperties(CZRO_LinkManager *manager, CZR_Li
     , m_opening(tool->link())
     , m_image(tool->image)
 {
-    if (m_opening)
-        m_opening->AddHold();
     setWindowTitle(StringTable::text(IDS_LINK_TOOL_PROPERTIES));
     auto *layout = new QVBoxLayout(this);
     auto group = [this, layout](int title) {
@@ -365,9 +363,7 @@ void CDlgLinkToolProperties::finish(bool ok)
         m_tool->initialFolder = m_folder->text();
         m_tool->image = m_ownImage->isChecked() ? m_image : CGuid();
     } else {
-        m_tool->SetLink(m_opening);
+        m_tool->SetLink(m_opening.get());
     }
-    if (m_opening)
-        m_opening->Release();
     m_opening = nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/text/Guid.h"
+#include "platform/com/ComPtr.h"
 
 #include <QDialog>
 
@@ -73,7 +74,7 @@ private:
     CZRO_LinkManager *m_manager;
     CZR_LinkTool *m_tool;
     // The tool's link when the dialog opened, held until it ends.
-    CZR_Link *m_opening;
+    pf::ComPtr<CZR_Link> m_opening;
     CGuid m_image;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_link = nullptr;

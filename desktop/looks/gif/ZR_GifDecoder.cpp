@@ -123,6 +123,91 @@ bool CZR_GifDecoder::ReadData(QByteArrayView data)
     return false;
 }
 
+bool CZR_GifDecoder::ReadLayout(QByteArrayView data, GifLayout *layout)
+{
+    *layout = GifLayout();
+    if (data.size() < 13 || qstrnicmp(data.data(), "GIF", 3) != 0)
+        return false;
+    const uchar *p = reinterpret_cast<const uchar *>(data.data());
+    const uchar *end = p + data.size();
+    layout->screenWidth = qFromLittleEndian<pf::u16>(p + 6);
+    layout->screenHeight = qFromLittleEndian<pf::u16>(p + 8);
+    const uchar packed = p[10];
+    const int background = p[11];
+    p += 13;
+    std::vector<pf::u32> global;
+    const auto readTable = [&](uchar bits, std::vector<pf::u32> *table) {
+        const int n = 1 << ((bits & 7) + 1);
+        if (end - p < 3 * n)
+            return false;
+        table->resize(size_t(n));
+        for (int i = 0; i < n; ++i, p += 3)
+            (*table)[size_t(i)] = pf::u32(p[0]) << 16 | pf::u32(p[1]) << 8 | p[2];
+        return true;
+    };
+    if (packed & 0x80) {
+        if (!readTable(packed, &global))
+            return true;
+        layout->backgroundIndex = background;
+        if (size_t(background) < global.size())
+            layout->backgroundColour = global[size_t(background)];
+    }
+    const auto skipSubBlocks = [&] {
+        while (p < end) {
+            const int length = *p++;
+            if (length == 0)
+                return true;
+            if (end - p < length)
+                return false;
+            p += length;
+        }
+        return false;
+    };
+    GifFrameInfo pending;
+    while (p < end) {
+        const uchar introducer = *p++;
+        if (introducer == 0x21) {
+            if (p >= end)
+                return true;
+            const uchar label = *p++;
+            if (label == 0xF9 && end - p >= 6 && p[0] >= 4) {
+                const uchar flags = p[1];
+                pending.disposal = (flags >> 2) & 7;
+                pending.delay = qFromLittleEndian<pf::u16>(p + 2);
+                pending.transparentIndex = (flags & 1) ? p[4] : -1;
+            }
+            if (!skipSubBlocks())
+                return true;
+        } else if (introducer == 0x2C) {
+            if (end - p < 9)
+                return true;
+            GifFrameInfo frame = pending;
+            pending = GifFrameInfo();
+            frame.left = qFromLittleEndian<pf::u16>(p);
+            frame.top = qFromLittleEndian<pf::u16>(p + 2);
+            frame.width = qFromLittleEndian<pf::u16>(p + 4);
+            frame.height = qFromLittleEndian<pf::u16>(p + 6);
+            const uchar flags = p[8];
+            p += 9;
+            std::vector<pf::u32> local;
+            if ((flags & 0x80) && !readTable(flags, &local))
+                return true;
+            const std::vector<pf::u32> &table = (flags & 0x80) ? local : global;
+            if (frame.transparentIndex >= 0 && size_t(frame.transparentIndex) < table.size())
+                frame.transparentColour = table[size_t(frame.transparentIndex)];
+            if (p >= end)
+                return true;
+            ++p; // minimum code size
+            if (!skipSubBlocks())
+                return true;
+            layout->frames.push_back(frame);
+        } else {
+            return true; // the trailer, or damage
+        }
+    }
+    return true;
+}
+
 bool CZR_GifDecoder::decodeImage(const uchar *&p, const uchar *end, bool interlaced, pf::u32 colourMask)
 {
     if (p >= end)

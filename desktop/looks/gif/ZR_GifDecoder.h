@@ -22,6 +22,28 @@ namespace pf {
 class File;
 }
 
+// What a GIF file says about its images without decoding them: the logical
+// screen, the background index, and per image its place, size, delay
+// (hundredths of a second), disposal method and transparent index (-1 for
+// none) with the colour at that index. Walks the blocks only; a damaged
+// file gives the images before the damage.
+struct GifFrameInfo
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    int delay = 0;
+    int disposal = 0;
+    int transparentIndex = -1;
+    pf::u32 transparentColour = 0; // 0x00RRGGBB, when the index lies in the table
+};
+
+struct GifLayout
+{
+    int screenWidth = 0, screenHeight = 0;
+    int backgroundIndex = -1; // -1 without a global colour table
+    pf::u32 backgroundColour = 0;
+    std::vector<GifFrameInfo> frames;
+};
+
 class CZR_GifDecoder
 {
 public:
@@ -44,6 +66,9 @@ public:
     const std::vector<pf::u32> &palette() const { return m_palette; }
     // One index a pixel, top row first.
     const QByteArray &indexes() const { return m_pixels; }
+
+    // The images' layout; false for data that is not a GIF.
+    static bool ReadLayout(QByteArrayView data, GifLayout *layout);
 
     // Bits a pixel for a colour count: 1, 4, 8, 16, 24, or 0.
     static int BitsForColours(pf::u32 count);

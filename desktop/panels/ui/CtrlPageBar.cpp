@@ -138,7 +138,7 @@ void CCtrlPageBar::setTabIcon(int index)
 {
     if (!m_pages || index < 0 || index >= int(m_pages->size()) || index >= int(m_windows.size()))
         return;
-    const CPageRecord *page = (*m_pages)[std::size_t(index)];
+    const CPageRecord *page = (*m_pages)[std::size_t(index)].get();
     QIcon icon = page->smallIcon.value<QIcon>();
     if (icon.isNull() && !page->iconsOwned)
         icon = GetPageKindIcon(page->iconKind, false);
@@ -153,7 +153,7 @@ void CCtrlPageBar::RefreshTab(int index)
 {
     if (!m_pages || index < 0 || index >= int(m_pages->size()) || index >= int(m_windows.size()))
         return;
-    CPageRecord *page = (*m_pages)[std::size_t(index)];
+    CPageRecord *page = (*m_pages)[std::size_t(index)].get();
     m_strip->SetTabText(index, pagetext::GetPageTabText(*page, maxTextLength));
     m_strip->SetTabToolTip(index, pagetext::GetPageTooltip(*page, maxTextLength));
     setTabIcon(index);
@@ -272,7 +272,7 @@ void CCtrlPageBar::DragPageAsShortcut(int index)
 {
     if (!m_pages || index < 0 || index >= int(m_pages->size()))
         return;
-    const CPageRecord *page = (*m_pages)[std::size_t(index)];
+    const CPageRecord *page = (*m_pages)[std::size_t(index)].get();
     auto *drag = new QDrag(this);
     drag->setMimeData(ShortcutMimeData(page->address, page->title));
     drag->exec(Qt::CopyAction | Qt::LinkAction);

@@ -33,10 +33,11 @@ CDlgClosePageTabs::CDlgClosePageTabs(QWidget *parent, const PageList &pages, CPa
     bold.setBold(true);
     header->setFont(bold);
     top->addWidget(header, 1);
-    for (int id : { 51138, 51137 }) {
+    constexpr int selectAllButton = 51138, deselectAllButton = 51137;
+    for (int id : { selectAllButton, deselectAllButton }) {
         auto *button = new QToolButton;
         pf::ui::setControlId(button, id);
-        const bool all = id == 51138;
+        const bool all = id == selectAllButton;
         button->setText(all ? QStringLiteral("+") : QStringLiteral("-"));
         button->setToolTip(
             all ? QStringLiteral("Select All (Num +)") : QStringLiteral("Deselect All (Num -)"));

@@ -1,5 +1,6 @@
 #include "desktop/panels/ui/PanelDragDrop.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/LinkFolderContents.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -458,13 +459,15 @@ HResult CPanelTabDragDrop::OnDrop(
         // The menu opens once the drop has returned to the drag loop.
         QTimer::singleShot(0, this, [this, settled, screen] {
             pf::ui::Menu menu;
-            menu.append(pf::ui::mf::STRING, 51116, StringTable::text(IDS_TAB_MOVE_HERE));
-            menu.append(pf::ui::mf::STRING, 51117, StringTable::text(IDS_TAB_COPY_HERE));
+            menu.append(pf::ui::mf::STRING, ID_TAB_MOVE_HERE, StringTable::text(IDS_TAB_MOVE_HERE));
+            menu.append(pf::ui::mf::STRING, ID_TAB_COPY_HERE, StringTable::text(IDS_TAB_COPY_HERE));
             menu.appendSeparator();
-            menu.append(pf::ui::mf::STRING, 51118, StringTable::text(IDS_TAB_DROP_CANCEL));
-            menu.setDefaultItem(settled.lastEffect == DROPEFFECT_MOVE ? 51116 : 51117);
+            menu.append(pf::ui::mf::STRING, ID_TAB_DROP_CANCEL, StringTable::text(IDS_TAB_DROP_CANCEL));
+            menu.setDefaultItem(settled.lastEffect == DROPEFFECT_MOVE ? ID_TAB_MOVE_HERE : ID_TAB_COPY_HERE);
             const u32 chosen = runMenu(menu, screen);
-            const u32 e = chosen == 51116 ? DROPEFFECT_MOVE : chosen == 51117 ? DROPEFFECT_COPY : 0;
+            const u32 e = chosen == ID_TAB_MOVE_HERE ? DROPEFFECT_MOVE
+                : chosen == ID_TAB_COPY_HERE         ? DROPEFFECT_COPY
+                                                     : 0;
             if (!e)
                 return;
             drag() = settled;
@@ -749,14 +752,15 @@ HResult CPageBarDropTarget::OnDrop(QWidget *, IDataObject *data, u32 keyState, Q
         pf::ComPtr<IDataObject> held(data);
         QTimer::singleShot(0, this, [this, held, screen, page, newPage] {
             pf::ui::Menu menu;
-            menu.append(pf::ui::mf::STRING, 51284, StringTable::text(IDS_PAGE_DROP_NEW));
-            menu.append(pf::ui::mf::STRING, 51285, StringTable::text(IDS_PAGE_DROP_SHOW));
-            menu.append(pf::ui::mf::STRING, 51286, StringTable::text(IDS_PAGE_DROP_CANCEL));
-            menu.setDefaultItem(newPage ? 51284 : 51285);
+            menu.append(pf::ui::mf::STRING, ID_PAGE_DROP_NEW, StringTable::text(IDS_PAGE_DROP_NEW));
+            menu.append(pf::ui::mf::STRING, ID_PAGE_DROP_SHOW, StringTable::text(IDS_PAGE_DROP_SHOW));
+            menu.append(pf::ui::mf::STRING, ID_PAGE_DROP_CANCEL, StringTable::text(IDS_PAGE_DROP_CANCEL));
+            menu.setDefaultItem(newPage ? ID_PAGE_DROP_NEW : ID_PAGE_DROP_SHOW);
             const u32 chosen = m_menu ? m_menu(menu, screen)
                                       : pf::ui::trackPopupMenu(menu, 258, screen.x(), screen.y(), m_bar);
-            if (chosen == 51284 || chosen == 51285)
-                open(held.get(), chosen == 51284, page >= 0 ? page : (m_bar ? m_bar->currentIndex() : -1));
+            if (chosen == ID_PAGE_DROP_NEW || chosen == ID_PAGE_DROP_SHOW)
+                open(held.get(), chosen == ID_PAGE_DROP_NEW,
+                    page >= 0 ? page : (m_bar ? m_bar->currentIndex() : -1));
         });
         *effect = allowed & DROPEFFECT_COPY ? DROPEFFECT_COPY : DROPEFFECT_LINK;
         return pf::S_OK;

@@ -12,7 +12,6 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "desktop/panels/ui/PanelTabControl.h"
-#include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/panels/ui/WndPreviewFrame.h"
 #include "desktop/panels/ui/WndViewFrame.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
@@ -86,7 +85,6 @@ QVariant fileIcon(const QString &path, bool large)
 CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     : m_panel(panel)
 {
-    CStandInPreviewer::RegisterClass();
     CZR_Panel::setFileIcons(fileIcon);
     for (int i = 0; i < 3; ++i) {
         CWndViewFrame *frame
@@ -169,9 +167,9 @@ bool CPanelWindowSet::openDropped(const QString &target, bool newPage, int page)
         if (CPreviewerLink *link = view->GetPageLink(page)) {
             const QFileInfo info(target);
             if (info.exists() && !info.isDir())
-                link->previewer()->Open(target);
+                previewer_ops::Open(link->previewer(), target);
             else
-                link->previewer()->Navigate(target);
+                previewer_ops::Open(link->previewer(), target);
             view->SelectPage(page);
             // The page may have been current already: its caption names what it shows now.
             m_panel->UpdatePaneCaptions();
@@ -208,7 +206,7 @@ bool CPanelWindowSet::choosePagesToClose(const PageList &pages)
 QWidget *CPanelWindowSet::previewerWindow() const
 {
     IPreviewer *own = m_panel->ownPreviewer();
-    return own ? own->viewerWindow() : nullptr;
+    return own ? previewer_ops::Window(own) : nullptr;
 }
 
 CPanelTabsModel *CPanelWindowSet::treeTabs()

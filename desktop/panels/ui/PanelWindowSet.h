@@ -2,7 +2,7 @@
 // The widgets of one panel: the tree, list and preview pane frames, the
 // two tab controls ("8192" in the tree frame, "12288" in the list frame),
 // the list pane's page bar "102", the preview pane's page bar "101" and the
-// previewer's window "16384", and the section views' stand-in windows. A
+// previewer's window ("VrViewFrameWnd", control id 16384), and the section views' stand-in windows. A
 // section view's list pane window holds its pages: the section's own
 // content and the pages' windows, each filling it, one shown at a time.
 // Files and addresses dropped on the list pane's page bar open as pages.
@@ -54,7 +54,7 @@ public:
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }
     CCtrlFilterBar *filterBar() const { return m_filterBar; }
-    // The panel's own previewer's window ("16384").
+    // The panel's own previewer's window (control id 16384).
     QWidget *previewerWindow() const;
     CPanelTabDragDrop *tabDragDrop() const { return m_tabDrops.get(); }
     CPageBarDropTarget *listPageBarDrops() const { return m_listPageDrops.get(); }

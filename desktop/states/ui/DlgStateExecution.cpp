@@ -16,6 +16,9 @@ CDlgStateExecution::CDlgStateExecution(QWidget *parent, const QString &descripti
 {
     setObjectName(QStringLiteral("467"));
     setModal(false);
+    // The box asks for no title bar; a window manager that draws one anyway
+    // shows this rather than "Untitled".
+    setWindowTitle(QStringLiteral("Please wait..."));
     // Without a title bar the box keeps an edge of its own.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

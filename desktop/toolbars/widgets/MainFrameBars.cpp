@@ -1,5 +1,6 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
@@ -266,8 +267,9 @@ void CMainFrameBars::invoke(unsigned id)
 {
     if (id == 0 || id == ToolbarButton::noCommand)
         return;
-    const bool barCommand = id == 32828 || id == 32829 || (id >= 32831 && id <= 32842) || id == 32858
-        || id == 37680 || (id >= 32868 && id <= 32995) || (id >= 33124 && id <= 33379);
+    const bool barCommand = id == ID_BAR_LABELS || id == ID_BAR_MENU_BAR || (id >= 32831 && id <= 32842)
+        || id == ID_OPEN_USER_MENU_ITEM || id == ID_OPEN_FAVORITE || (id >= 32868 && id <= 32995)
+        || (id >= 33124 && id <= 33379);
     if (barCommand && m_manager) {
         m_manager->OnBarCommand(id);
         updateButtons();
@@ -325,7 +327,7 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             continue;
         }
         // An entry of a folder list shows its item's icon.
-        const bool listEntry = it->data && (it->id == 32858 || it->id == 37680);
+        const bool listEntry = it->data && (it->id == ID_OPEN_USER_MENU_ITEM || it->id == ID_OPEN_FAVORITE);
         const pidl_t listed = listEntry && m_manager ? m_manager->menuItem(it->data) : nullptr;
         const QIcon itemIcon
             = listed ? (IsPidlFolder(listed) ? FolderIcon() : ItemTypeIcon(GetPidlPath(listed))) : QIcon();
@@ -662,7 +664,7 @@ void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shi
     m_manager->ShowAllMenuCommands();
     m_manager->setCustomizeBar(bar);
     Menu model;
-    model.append(mf::STRING, 38916, QStringLiteral("Toolbars Dummy Item"));
+    model.append(mf::STRING, ID_TOOLBARS_DUMMY, QStringLiteral("Toolbars Dummy Item"));
     std::unique_ptr<QMenu> qmenu(makePopup(&model, m_frame));
     qmenu->setObjectName(QStringLiteral("barsContextMenu"));
     qmenu->exec(globalPos);

@@ -9,6 +9,7 @@
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
 #include "desktop/web/ui/WebShellView.h"
+#include "platform/com/ComPtr.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,7 +22,9 @@ namespace {
 struct Entry
 {
     QPointer<CWB_MainFrame> frame;
-    CWB_View *view;
+    // The list's reference (a view with a parent is never deleted by its
+    // count: it goes with its window).
+    pf::ComPtr<CWB_View> view;
 };
 
 QList<Entry> &windowList()
@@ -126,9 +129,7 @@ CWB_MainFrame *createFrame()
 {
     installInputHooks();
     auto *frame = new CWB_MainFrame();
-    CWB_View *view = frame->GetBrowserView();
-    view->AddRef();
-    windowList().append({ frame, view });
+    windowList().append({ frame, pf::ComPtr<CWB_View>(frame->GetBrowserView()) });
     return frame;
 }
 
@@ -233,9 +234,9 @@ int OpenBrowserRequest(
     Q_UNUSED(mode);
     if (!found)
         return 0;
-    found->WebCommand(4677, 1);
+    previewer_ops::WebCommand(found, 4677, 1);
     if (checked)
-        found->WebCommand(4678, 1);
+        previewer_ops::WebCommand(found, 4678, 1);
     if (previewer)
         *previewer = found;
     return 2;
@@ -280,9 +281,6 @@ bool RemoveBrowserWindow(CWB_MainFrame *frame)
     QList<Entry> &list = windowList();
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
         if (list[i].frame == frame || (!list[i].frame && frame == nullptr)) {
-            // The view goes with its window; the list's reference is only
-            // dropped (a view with a parent is never deleted by its count).
-            list[i].view->Release();
             list.removeAt(i);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "desktop/web/ui/WB_MainFrame.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -101,53 +102,56 @@ void CWB_MainFrame::createMenus()
         return a;
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    item(file, 37711, "&Open...");
-    item(file, 57601, "Open &File...");
-    item(file, 37663, "Save &As...");
+    item(file, ID_WEB_OPEN, "&Open...");
+    item(file, ID_FILE_OPEN, "Open &File...");
+    item(file, ID_WEB_SAVE_AS, "Save &As...");
     file->addSeparator();
-    item(file, 37664, "Page Set&up...");
-    item(file, 37665, "Print Pre&view...");
-    item(file, 37629, "&Print...");
+    item(file, ID_WEB_PAGE_SETUP, "Page Set&up...");
+    item(file, ID_WEB_PRINT_PREVIEW, "Print Pre&view...");
+    item(file, ID_WEB_PRINT, "&Print...");
     file->addSeparator();
-    item(file, 37689, "Send Page by E-mail");
-    item(file, 37690, "Send Link by E-mail");
-    item(file, 37666, "P&roperties");
+    item(file, ID_SEND_PAGE_BY_MAIL, "Send Page by E-mail");
+    item(file, ID_SEND_LINK_BY_MAIL, "Send Link by E-mail");
+    item(file, ID_WEB_PAGE_PROPERTIES, "P&roperties");
     file->addSeparator();
-    item(file, 57665, "&Close");
+    item(file, ID_APP_EXIT, "&Close");
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> { { 37685, "Undo" },
-             { 37686, "Redo" }, { 37681, "Cut" }, { 37682, "Copy" }, { 37683, "Paste" },
-             { 37678, "Select All" }, { 37688, "Clear Selection" }, { 37676, "Find on this Page" } })
+    for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> {
+             { ID_WEB_UNDO, "Undo" }, { ID_WEB_REDO, "Redo" }, { ID_WEB_CUT, "Cut" }, { ID_WEB_COPY, "Copy" },
+             { ID_WEB_PASTE, "Paste" }, { ID_WEB_SELECT_ALL, "Select All" },
+             { ID_WEB_CLEAR_SELECTION, "Clear Selection" },
+             { ID_WEB_FIND_ON_THIS_PAGE, "Find on this Page" } })
         item(edit, id, text);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> {
-             { 51804, "&Toolbar" }, { 51800, "&Address Bar" }, { 51803, "&Status Bar" } }) {
+    for (const auto &[id, text] :
+        std::initializer_list<std::pair<int, const char *>> { { ID_VIEW_TOOLBAR, "&Toolbar" },
+            { ID_VIEW_ADDRESS_BAR, "&Address Bar" }, { ID_VIEW_STATUS_BAR, "&Status Bar" } }) {
         QAction *a = commandAction(id, QString::fromLatin1(text));
         a->setCheckable(true);
         a->setChecked(true);
         view->addAction(a);
     }
     view->addSeparator();
-    item(view, 37623, "S&top");
-    item(view, 37624, "&Refresh");
-    QMenu *textSize = view->addMenu(commandPart(37628, 2, QStringLiteral("Te&xt Size")));
+    item(view, ID_WEB_STOP, "S&top");
+    item(view, ID_WEB_REFRESH, "&Refresh");
+    QMenu *textSize = view->addMenu(commandPart(ID_WEB_TEXT_SIZE, 2, QStringLiteral("Te&xt Size")));
     for (int id = 37671; id >= 37667; --id)
         item(textSize, id, "")->setCheckable(true);
     QMenu *zoom = view->addMenu(QStringLiteral("&Zoom"));
     for (int id = 37761; id <= 37767; ++id)
         item(zoom, id, "");
-    QMenu *encoding = view->addMenu(commandPart(37714, 2, QStringLiteral("Encoding")));
+    QMenu *encoding = view->addMenu(commandPart(ID_WEB_ENCODING, 2, QStringLiteral("Encoding")));
     encoding->setObjectName(QStringLiteral("38910"));
     connect(encoding, &QMenu::aboutToShow, this, [this, encoding]() { fillEncodingMenu(encoding); });
     connect(encoding, &QMenu::triggered, this, [this](QAction *a) { OnCommand(a->objectName().toInt()); });
-    item(view, 37677, "Sour&ce");
+    item(view, ID_WEB_VIEW_SOURCE, "Sour&ce");
     QMenu *favorites = bar->addMenu(QStringLiteral("F&avorites"));
-    item(favorites, 37672, "&Add to Favorites...");
-    item(favorites, 37673, "&Organize Favorites...");
+    item(favorites, ID_WEB_ADD_TO_FAVORITES, "&Add to Favorites...");
+    item(favorites, ID_WEB_ORGANIZE_FAVORITES, "&Organize Favorites...");
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
-    item(tools, 37662, "Internet &Options...");
+    item(tools, ID_WEB_INTERNET_PROPERTIES, "Internet &Options...");
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    item(help, 32769, "&About Velunor Desktop...");
+    item(help, ID_ABOUT_VELUNOR_DESKTOP, "&About Velunor Desktop...");
     for (QMenu *menu : { file, edit, view, textSize, zoom, favorites, tools })
         connect(menu, &QMenu::aboutToShow, this, &CWB_MainFrame::updateCommandStates);
 }
@@ -174,15 +178,15 @@ void CWB_MainFrame::createToolbar()
         if (auto *tb = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(a)))
             tb->setPopupMode(QToolButton::MenuButtonPopup);
     };
-    historyButton(37621, QStyle::SP_ArrowBack, true);
-    historyButton(37622, QStyle::SP_ArrowForward, false);
-    button(37623, QStyle::SP_BrowserStop);
-    button(37624, QStyle::SP_BrowserReload);
-    button(37625, QStyle::SP_DirHomeIcon);
+    historyButton(ID_WEB_BACK, QStyle::SP_ArrowBack, true);
+    historyButton(ID_WEB_FORWARD, QStyle::SP_ArrowForward, false);
+    button(ID_WEB_STOP, QStyle::SP_BrowserStop);
+    button(ID_WEB_REFRESH, QStyle::SP_BrowserReload);
+    button(ID_WEB_HOME, QStyle::SP_DirHomeIcon);
     m_toolbar->addSeparator();
-    button(37626, QStyle::SP_FileDialogContentsView);
-    button(37629, QStyle::SP_DialogSaveButton);
-    QAction *text = button(37628, QStyle::SP_FileDialogDetailedView);
+    button(ID_WEB_SEARCH, QStyle::SP_FileDialogContentsView);
+    button(ID_WEB_PRINT, QStyle::SP_DialogSaveButton);
+    QAction *text = button(ID_WEB_TEXT_SIZE, QStyle::SP_FileDialogDetailedView);
     auto *textMenu = new QMenu(this);
     for (int id = 37671; id >= 37667; --id) {
         QAction *size = textMenu->addAction(commandPart(id, 2));
@@ -195,7 +199,7 @@ void CWB_MainFrame::createToolbar()
     if (auto *tb = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(text)))
         tb->setPopupMode(QToolButton::InstantPopup);
     m_toolbar->addSeparator();
-    button(37713, QStyle::SP_MediaStop);
+    button(ID_WEB_STOP_RECORDING, QStyle::SP_MediaStop);
 }
 
 void CWB_MainFrame::createAddressBar()
@@ -208,7 +212,7 @@ void CWB_MainFrame::createAddressBar()
     m_address->setClearButtonEnabled(false);
     m_addressBar->addWidget(m_address);
     connect(m_address, &QLineEdit::textEdited, this, [this]() { m_bTyped = true; });
-    connect(m_address, &QLineEdit::returnPressed, this, [this]() { OnCommand(32825); });
+    connect(m_address, &QLineEdit::returnPressed, this, [this]() { OnCommand(ID_ADDRESS_ENTER); });
     m_completion = std::make_unique<CShellAutoComplete>();
     m_completion->history = []() {
         CUrlHistoryDropDown history;
@@ -305,10 +309,10 @@ void CWB_MainFrame::updateCommandStates()
 {
     for (QAction *action : std::as_const(m_actions)) {
         const int id = action->objectName().toInt();
-        if (id == 51800 || id == 51803 || id == 51804) {
-            action->setChecked(id == 51800 ? m_addressBar->isVisible()
-                    : id == 51803          ? statusBar()->isVisible()
-                                           : m_toolbar->isVisible());
+        if (id == ID_VIEW_ADDRESS_BAR || id == ID_VIEW_STATUS_BAR || id == ID_VIEW_TOOLBAR) {
+            action->setChecked(id == ID_VIEW_ADDRESS_BAR ? m_addressBar->isVisible()
+                    : id == ID_VIEW_STATUS_BAR           ? statusBar()->isVisible()
+                                                         : m_toolbar->isVisible());
             continue;
         }
         const CWB_View::CommandState s = m_view->OnUpdateCommandId(id);
@@ -323,32 +327,32 @@ void CWB_MainFrame::updateCommandStates()
 bool CWB_MainFrame::OnCommand(int id)
 {
     switch (id) {
-    case 32769:
-    case 32821:
+    case ID_ABOUT_VELUNOR_DESKTOP:
+    case ID_VELUNOR_DESKTOP_HELP:
         if (CZRO_DesktopManager *manager = GetDesktopManager()) {
             m_bInCommand = true;
             manager->OnCommand(unsigned(id), 0);
             m_bInCommand = false;
         }
         return true;
-    case 32809:
-    case 32825:
+    case ID_GO_TO_ADDRESS:
+    case ID_ADDRESS_ENTER:
         GoToAddress();
         return true;
-    case 57665:
+    case ID_APP_EXIT:
         if (!m_bInCommand)
             RequestClose();
         return true;
-    case 51800:
+    case ID_VIEW_ADDRESS_BAR:
         m_addressBar->setVisible(!m_addressBar->isVisible());
         return true;
-    case 51803:
+    case ID_VIEW_STATUS_BAR:
         statusBar()->setVisible(!statusBar()->isVisible());
         return true;
-    case 51804:
+    case ID_VIEW_TOOLBAR:
         m_toolbar->setVisible(!m_toolbar->isVisible());
         return true;
-    case 51806:
+    case ID_VIEW_TEXT_LABELS:
         m_bLabels = !m_bLabels;
         m_toolbar->setToolButtonStyle(m_bLabels ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         return true;
@@ -409,9 +413,9 @@ QMenu *CWB_MainFrame::createPopupMenu()
     const bool onStandard = under && (under == m_toolbar || m_toolbar->isAncestorOf(under));
     auto *menu = new QMenu(this);
     for (const auto &[id, text, on] : std::initializer_list<std::tuple<int, const char *, bool>> {
-             { 51804, "&Toolbar", m_toolbar->isVisible() },
-             { 51800, "&Address Bar", m_addressBar->isVisible() },
-             { 51803, "&Status Bar", statusBar()->isVisible() } }) {
+             { ID_VIEW_TOOLBAR, "&Toolbar", m_toolbar->isVisible() },
+             { ID_VIEW_ADDRESS_BAR, "&Address Bar", m_addressBar->isVisible() },
+             { ID_VIEW_STATUS_BAR, "&Status Bar", statusBar()->isVisible() } }) {
         QAction *a = menu->addAction(QString::fromLatin1(text));
         a->setObjectName(QString::number(id));
         a->setCheckable(true);
@@ -424,7 +428,7 @@ QMenu *CWB_MainFrame::createPopupMenu()
     labels->setCheckable(true);
     labels->setChecked(m_bLabels);
     labels->setEnabled(onStandard);
-    connect(labels, &QAction::triggered, this, [this]() { OnCommand(51806); });
+    connect(labels, &QAction::triggered, this, [this]() { OnCommand(ID_VIEW_TEXT_LABELS); });
     return menu;
 }
 

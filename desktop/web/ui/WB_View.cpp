@@ -1,5 +1,6 @@
 #include "desktop/web/ui/WB_View.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/web/BrowserWindows.h"
@@ -414,12 +415,12 @@ void CWB_View::sendPage(bool asLink)
 void CWB_View::printPage(int id)
 {
     static QPrinter printer(QPrinter::HighResolution);
-    if (id == 37664) {
+    if (id == ID_WEB_PAGE_SETUP) {
         QPageSetupDialog dialog(&printer, m_frame);
         dialog.exec();
         return;
     }
-    if (id == 37665) {
+    if (id == ID_WEB_PRINT_PREVIEW) {
         QPrintPreviewDialog preview(&printer, m_frame);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
             bool done = false;
@@ -480,63 +481,63 @@ CWB_View::CommandState CWB_View::OnUpdateCommandId(int id) const
     const bool page = !url.isEmpty() && url != QLatin1String("about:blank");
     const pf::web::WebView *b = browser();
     switch (id) {
-    case 37621:
+    case ID_WEB_BACK:
         s.enabled = m_bBack;
         break;
-    case 37622:
+    case ID_WEB_FORWARD:
         s.enabled = m_bForward;
         break;
-    case 37624:
+    case ID_WEB_REFRESH:
         s.enabled = m_bRefresh;
         break;
-    case 37623:
-    case 37625:
-    case 37626:
-    case 37628:
-    case 37672:
-    case 37673:
-    case 37680:
-    case 37711:
-    case 37676:
-    case 37691:
-    case 37629:
-    case 37663:
-    case 37664:
-    case 37665:
-    case 37677:
+    case ID_WEB_STOP:
+    case ID_WEB_HOME:
+    case ID_WEB_SEARCH:
+    case ID_WEB_TEXT_SIZE:
+    case ID_WEB_ADD_TO_FAVORITES:
+    case ID_WEB_ORGANIZE_FAVORITES:
+    case ID_OPEN_FAVORITE:
+    case ID_WEB_OPEN:
+    case ID_WEB_FIND_ON_THIS_PAGE:
+    case ID_WEB_FIND_NEXT:
+    case ID_WEB_PRINT:
+    case ID_WEB_SAVE_AS:
+    case ID_WEB_PAGE_SETUP:
+    case ID_WEB_PRINT_PREVIEW:
+    case ID_WEB_VIEW_SOURCE:
         s.enabled = true;
         break;
-    case 37661: // Deferred: the page-information dialog (the previewer library).
-    case 37662: // no Internet options here
-    case 37666: // no page properties here
+    case ID_WEB_PAGE_INFORMATION: // Deferred: the page-information dialog (the previewer library).
+    case ID_WEB_INTERNET_PROPERTIES: // no Internet options here
+    case ID_WEB_PAGE_PROPERTIES: // no page properties here
         s.enabled = false;
         break;
-    case 37678:
+    case ID_WEB_SELECT_ALL:
         s.enabled = b->canEdit(pf::web::EditAction::SelectAll);
         break;
-    case 37681:
+    case ID_WEB_CUT:
         s.enabled = b->canEdit(pf::web::EditAction::Cut);
         break;
-    case 37682:
+    case ID_WEB_COPY:
         s.enabled = b->canEdit(pf::web::EditAction::Copy);
         break;
-    case 37683:
+    case ID_WEB_PASTE:
         s.enabled = b->canEdit(pf::web::EditAction::Paste);
         break;
-    case 37685:
+    case ID_WEB_UNDO:
         s.enabled = b->canEdit(pf::web::EditAction::Undo);
         break;
-    case 37686:
+    case ID_WEB_REDO:
         s.enabled = b->canEdit(pf::web::EditAction::Redo);
         break;
-    case 37688:
+    case ID_WEB_CLEAR_SELECTION:
         s.enabled = true;
         break;
-    case 37689:
-    case 37690:
+    case ID_SEND_PAGE_BY_MAIL:
+    case ID_SEND_LINK_BY_MAIL:
         s.enabled = page;
         break;
-    case 37713:
+    case ID_WEB_STOP_RECORDING:
         s.enabled = host() && (GetHostFlags() & WebHostRecording);
         break;
     default:
@@ -558,30 +559,30 @@ bool CWB_View::OnCommandId(int id)
 {
     pf::web::WebView *b = browser();
     switch (id) {
-    case 37621:
+    case ID_WEB_BACK:
         if (m_bBack)
             b->back();
         return true;
-    case 37622:
+    case ID_WEB_FORWARD:
         if (m_bForward)
             b->forward();
         return true;
-    case 37623:
+    case ID_WEB_STOP:
         b->stop();
         return true;
-    case 37624:
+    case ID_WEB_REFRESH:
         b->reload(1);
         return true;
-    case 37625:
+    case ID_WEB_HOME:
         return OnAppCommand(7);
-    case 37626:
+    case ID_WEB_SEARCH:
         return OnAppCommand(5);
-    case 37629:
-    case 37664:
-    case 37665:
+    case ID_WEB_PRINT:
+    case ID_WEB_PAGE_SETUP:
+    case ID_WEB_PRINT_PREVIEW:
         printPage(id);
         return true;
-    case 37663: {
+    case ID_WEB_SAVE_AS: {
         const QString path = QFileDialog::getSaveFileName(m_frame, {},
             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                 .filePath(FileTitle(m_strTitle).trimmed() + QLatin1String(".htm")));
@@ -595,76 +596,76 @@ bool CWB_View::OnCommandId(int id)
         });
         return true;
     }
-    case 37678:
+    case ID_WEB_SELECT_ALL:
         b->edit(pf::web::EditAction::SelectAll);
         return true;
-    case 37681:
+    case ID_WEB_CUT:
         b->edit(pf::web::EditAction::Cut);
         return true;
-    case 37682:
+    case ID_WEB_COPY:
         b->edit(pf::web::EditAction::Copy);
         return true;
-    case 37683:
+    case ID_WEB_PASTE:
         b->edit(pf::web::EditAction::Paste);
         return true;
-    case 37685:
+    case ID_WEB_UNDO:
         b->edit(pf::web::EditAction::Undo);
         return true;
-    case 37686:
+    case ID_WEB_REDO:
         b->edit(pf::web::EditAction::Redo);
         return true;
-    case 37688:
+    case ID_WEB_CLEAR_SELECTION:
         b->edit(pf::web::EditAction::ClearSelection);
         return true;
-    case 37661:
+    case ID_WEB_PAGE_INFORMATION:
         // Deferred: the page-information dialog (the previewer library's
         // notice 4672).
         return true;
-    case 37662:
-    case 37666:
+    case ID_WEB_INTERNET_PROPERTIES:
+    case ID_WEB_PAGE_PROPERTIES:
         return true;
-    case 37676: {
+    case ID_WEB_FIND_ON_THIS_PAGE: {
         bool ok = false;
         const QString text = QInputDialog::getText(m_frame, {}, {}, QLineEdit::Normal, {}, &ok);
         if (ok && !text.isEmpty())
             b->findText(text);
         return true;
     }
-    case 37677:
+    case ID_WEB_VIEW_SOURCE:
         if (CWB_MainFrame *frame = OpenNewBrowserWindow(true))
             frame->GetBrowserView()->Navigate2(QLatin1String("view-source:") + location());
         return true;
-    case 37672:
+    case ID_WEB_ADD_TO_FAVORITES:
         AddToFavorites();
         return true;
-    case 37673: {
+    case ID_WEB_ORGANIZE_FAVORITES: {
         // The Favorites folder opens in a browser window of its own.
         const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
         if (CWB_MainFrame *frame = OpenNewBrowserWindow(true))
             frame->GetBrowserView()->Navigate2(QUrl::fromLocalFile(folder).toString());
         return true;
     }
-    case 37689:
+    case ID_SEND_PAGE_BY_MAIL:
         sendPage(false);
         return true;
-    case 37690:
+    case ID_SEND_LINK_BY_MAIL:
         sendPage(true);
         return true;
-    case 37711: {
+    case ID_WEB_OPEN: {
         bool ok = false;
         const QString address = QInputDialog::getText(m_frame, {}, {}, QLineEdit::Normal, location(), &ok);
         if (ok && !address.isEmpty())
             NavigateTo(address);
         return true;
     }
-    case 57601: {
+    case ID_FILE_OPEN: {
         const QString file
             = QFileDialog::getOpenFileName(m_frame, {}, {}, pf::StringTable::text(IDS_WEB_OPEN_FILTER));
         if (!file.isEmpty())
             NavigateTo(QUrl::fromLocalFile(file).toString());
         return true;
     }
-    case 37713:
+    case ID_WEB_STOP_RECORDING:
         // Deferred: the web recorder stops and saves (the recorder binding).
         return true;
     default:

@@ -41,8 +41,9 @@ protected:
 private:
     QWidget *previewerWindow() const
     {
-        return m_view && m_view->m_previewer.previewer() ? m_view->m_previewer.previewer()->viewerWindow()
-                                                         : nullptr;
+        return m_view && m_view->m_previewer.previewer()
+            ? previewer_ops::Window(m_view->m_previewer.previewer())
+            : nullptr;
     }
     CWebShellView *m_view;
 };
@@ -75,7 +76,7 @@ HResult CWebShellView::GetWindow(QWidget **window)
 {
     if (!window)
         return E_INVALIDARG;
-    *window = m_previewer.previewer() ? m_previewer.previewer()->viewerWindow() : nullptr;
+    *window = m_previewer.previewer() ? previewer_ops::Window(m_previewer.previewer()) : nullptr;
     return *window ? S_OK : E_FAIL;
 }
 
@@ -83,7 +84,7 @@ HResult CWebShellView::TranslateAccelerator(QKeyEvent *key)
 {
     if (!key || key->type() != QEvent::KeyPress || !m_previewer.previewer())
         return S_FALSE;
-    QWidget *window = m_previewer.previewer()->viewerWindow();
+    QWidget *window = previewer_ops::Window(m_previewer.previewer());
     if (!window)
         return S_FALSE;
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
@@ -120,22 +121,24 @@ HResult CWebShellView::CreateViewWindow(shell::IShellView *previous, const shell
         return E_FAIL;
     }
     IPreviewer *previewer = m_previewer.previewer();
-    if (!previewer->viewerWindow() && !previewer->CreateViewerWindow(frame, 0x4000)) {
+    if (!previewer_ops::Window(previewer) && !previewer_ops::CreateWindow(previewer, frame, 0x4000)) {
         delete frame;
         releaseAll();
         return E_FAIL;
     }
+    if (previewer->GetViewerCount() == 0)
+        previewer_ops::SetDefaultViewers(previewer);
     *window = frame;
     frame->setGeometry(rect);
     frame->show();
-    if (QWidget *w = previewer->viewerWindow()) {
+    if (QWidget *w = previewer_ops::Window(previewer)) {
         w->setGeometry(0, 0, frame->width(), frame->height());
         w->show();
     }
-    previewer->WebCommand(4659, 0);
-    previewer->WebCommand(4664, 0);
+    previewer_ops::WebCommand(previewer, 4659, 0);
+    previewer_ops::WebCommand(previewer, 4664, 0);
     if (!m_path.isEmpty())
-        previewer->Open(m_path);
+        previewer_ops::Open(previewer, m_path);
     return S_OK;
 }
 
@@ -143,7 +146,7 @@ void CWebShellView::releaseAll()
 {
     if (auto *frame = dynamic_cast<WebShellFrame *>(m_frame.data()))
         frame->detach();
-    m_previewer.Release();
+    m_previewer.reset();
     m_browser = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -138,10 +139,19 @@ bool DefaultBrowser::WriteDesktopEntry(const QString &programPath)
         }
     }
     const bool browser = !mimes.isEmpty();
-    if (QFile::exists(pf::shell::xdg::mimePackagePath(fileTypesPackage())))
+    if (!browser && pf::shell::xdg::isInstalledProgramFolder(QFileInfo(programPath).absolutePath()))
+        return pf::shell::xdg::writeDesktopEntry(desktopFileId(), {});
+    // The file types count wherever their package is installed, the
+    // system's data folders included.
+    if (pf::shell::xdg::isMimePackageInstalled(fileTypesPackage()))
         mimes += fileTypeMimes();
     if (mimes.isEmpty())
         return pf::shell::xdg::writeDesktopEntry(desktopFileId(), {});
+    return pf::shell::xdg::writeDesktopEntry(desktopFileId(), DesktopEntryText(programPath, mimes, browser));
+}
+
+QString DefaultBrowser::DesktopEntryText(const QString &programPath, const QStringList &mimes, bool browser)
+{
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Velunor Desktop\n");
@@ -149,13 +159,14 @@ bool DefaultBrowser::WriteDesktopEntry(const QString &programPath)
     const QString verb = pf::loadString(IDS_SW_OPEN_WITH_VELUNOR_DESKTOP).remove(QLatin1Char('&'));
     if (!verb.isEmpty())
         text += QStringLiteral("GenericName=") + verb + QLatin1Char('\n');
+    text += QStringLiteral("Icon=velunor-desktop\n");
     // Web addresses come as URLs, desktop files as paths.
     text += QStringLiteral("Exec=") + pf::shell::xdg::execArgument(programPath)
         + (browser ? QStringLiteral(" %u\n") : QStringLiteral(" %f\n"));
     text += browser ? QStringLiteral("Categories=Network;WebBrowser;\n")
                     : QStringLiteral("Categories=Office;\n");
     text += QStringLiteral("MimeType=") + mimes.join(QLatin1Char(';')) + QStringLiteral(";\n");
-    return pf::shell::xdg::writeDesktopEntry(desktopFileId(), text);
+    return text;
 }
 
 bool DefaultBrowser::updateTypes(

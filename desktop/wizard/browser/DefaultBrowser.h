@@ -79,8 +79,12 @@ public:
     static QStringList fileTypeMimes();
     // Writes the entry for what it is the default of now (the browser types
     // in the user's list, the file types while their package is there);
-    // removes it when that is nothing.
+    // removes it when that is nothing. A program run from an installed
+    // prefix writes the user's entry only while it is a browser default (the
+    // entry then hides the installed one of the same id), else removes it.
     static bool WriteDesktopEntry(const QString &programPath);
+    // The entry's text for those types; `browser` when they hold web types.
+    static QString DesktopEntryText(const QString &programPath, const QStringList &mimes, bool browser);
 
 private:
     bool updateTypes(const QStringList &add, const QStringList &remove, const QString &programPath);

@@ -1,9 +1,11 @@
 #include "platform/shell/views/FolderModel.h"
+#include "platform/core/ByteSize.h"
 
 #include "platform/core/UiThread.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/shell/notify/FolderWatcher.h"
@@ -111,18 +113,13 @@ private:
     QHash<QString, u16> m_byName;
 };
 
-// Per worker thread: the extension cache and the collator.
+// Per worker thread: the extension cache.
 struct WorkerCaches
 {
     QMimeDatabase db;
     QHash<QString, u16> byExtension;
     u16 folderType
         = TypeTable::instance().indexOf(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")));
-    QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
 
     u16 typeOfName(const QString &name)
     {
@@ -171,9 +168,7 @@ std::optional<FolderRow> readEntry(int dirFd, const char *name)
         return std::nullopt;
     r.name = QFile::decodeName(QByteArray(bytes.data(), bytes.size()));
     auto &c = caches();
-    // Folded first: in the C locale the collator's keys keep case, though
-    // its comparison (the folder's CompareIDs) does not.
-    r.key = c.collator.sortKey(QString::fromUtf8(bytes).toCaseFolded());
+    r.key = nameSortKey(bytes);
     r.folder = folder;
     r.size = folder ? -1 : qint64(st.st_size);
     r.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -201,8 +196,8 @@ QString sizeText(qint64 size)
 {
     if (size < 0)
         return {};
-    // Kilobytes, rounded up, as a file list shows them.
-    return QStringLiteral("%1 KB").arg(QLocale().toString((size + 1023) / 1024));
+    // The program's one size text, as the status bar shows it too.
+    return formatByteSize(size);
 }
 
 QByteArray itemKey(const u8 *item)

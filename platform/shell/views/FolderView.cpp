@@ -1,4 +1,5 @@
 #include "platform/shell/views/FolderView.h"
+#include "platform/core/ByteSize.h"
 
 #include "platform/dnd/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
@@ -90,9 +91,15 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        Base::mouseReleaseEvent(e);
-        if (e->button() != Qt::RightButton)
+        if (e->button() != Qt::RightButton) {
+            Base::mouseReleaseEvent(e);
             return;
+        }
+        // A right click on a selected item asks for its menu, never a rename.
+        const QAbstractItemView::EditTriggers triggers = this->editTriggers();
+        this->setEditTriggers(triggers & ~QAbstractItemView::SelectedClicked);
+        Base::mouseReleaseEvent(e);
+        this->setEditTriggers(triggers);
         m_rightDown = false;
         if (m_heldMenu) {
             m_heldMenu = false;
@@ -132,6 +139,14 @@ protected:
     }
     void keyPressEvent(QKeyEvent *e) override
     {
+        // Shift+F10 asks for the menu as the menu key does.
+        if (this->state() != QAbstractItemView::EditingState && e->key() == Qt::Key_F10
+            && e->modifiers() == Qt::ShiftModifier) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                this->viewport()->mapToGlobal(QPoint(1, 1)), Qt::ShiftModifier);
+            contextMenuEvent(&menu);
+            return;
+        }
         if (this->state() != QAbstractItemView::EditingState && m_owner->handleKey(e))
             return;
         Base::keyPressEvent(e);
@@ -217,8 +232,8 @@ HResult FolderView::GetWindow(QWidget **window)
     return m_window ? S_OK : E_FAIL;
 }
 
-HResult FolderView::CreateViewWindow(
-    IShellView *, const FolderSettings &settings, IShellBrowser *browser, const QRect &rect, QWidget **window)
+HResult FolderView::CreateViewWindow(IShellView *previous, const FolderSettings &settings,
+    IShellBrowser *browser, const QRect &rect, QWidget **window)
 {
     if (window)
         *window = nullptr;
@@ -233,6 +248,12 @@ HResult FolderView::CreateViewWindow(
     QWidget *parent = nullptr;
     browser->GetWindow(&parent);
     m_flags = settings.flags;
+    // A folder with no state of its own keeps the sort of the one shown
+    // before, as a file manager does.
+    if (auto *before = dynamic_cast<FolderView *>(previous); before && before->m_model) {
+        m_state.sortColumn = before->m_model->sortColumn();
+        m_state.descending = before->m_model->sortOrder() == Qt::DescendingOrder;
+    }
     readState();
     if (settings.viewMode >= 1 && settings.viewMode <= 5)
         m_state.mode = settings.viewMode;
@@ -621,7 +642,7 @@ void FolderView::updateStatus()
             for (int r : sel)
                 add(r);
         if (files)
-            size = QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+            size = formatByteSize(bytes);
     }
     if (IBrowserStatusBar *bar = m_browser->statusBar()) {
         if (!m_statusParts) {

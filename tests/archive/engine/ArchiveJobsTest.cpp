@@ -237,6 +237,15 @@ protected:
         return names;
     }
 
+    // More than the small disks of the full-disk tests take, even packed.
+    static QByteArray megabyteThatDoesNotPack()
+    {
+        QByteArray big(1 << 20, Qt::Uninitialized);
+        for (unsigned i = 0; i < unsigned(big.size()); ++i)
+            big[i] = char(i * 7919u >> 3);
+        return big;
+    }
+
     vrtest::TempDir m_dir;
     std::vector<std::string> log;
 };
@@ -710,9 +719,7 @@ TEST(ALExtractPath, SafeMemberNames_Table)
 // it was.
 TEST_F(Jobs, Extract_AWriteThatFailsLeavesNoPartOfAFile)
 {
-    QByteArray big(1 << 20, Qt::Uninitialized);
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char(i * 7919 >> 3);
+    const QByteArray big = megabyteThatDoesNotPack();
     write("src/big.bin", big);
     write("src/small.txt", "small");
     {
@@ -769,9 +776,7 @@ TEST_F(Jobs, Extract_RemovesTheTemporaryFilesOfKilledWritersOnly)
 // and keeps the old archive.
 TEST_F(Jobs, Add_OnAFullDisk_TheMessageNamesTheArchive)
 {
-    QByteArray big(1 << 20, Qt::Uninitialized);
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char(i * 7919 >> 3);
+    const QByteArray big = megabyteThatDoesNotPack();
     write("big.bin", big);
     write("a.txt", "a");
     vrtest::SmallDisk disk(QString::fromStdString(file("disk")), 256 << 10);

@@ -1,6 +1,7 @@
 // The zlib engines (checked against Python's zlib), the copy engines, the
 // placeholder, the tool kit's creators and the FullTools table, and the
 // monitor's arithmetic and answers.
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALCopyCompressor.h"
@@ -23,18 +24,12 @@
 
 namespace {
 
-QByteArray blockOf(ALMemory &m)
-{
-    m.Close();
-    return QByteArray(m.GetBlock(), int(m.GetSize()));
-}
-
 QByteArray compressWith(ALCompressor &c, QByteArray data)
 {
     ALMemory in("in", data.data(), unsigned(data.size()));
     ALMemory out("out");
     EXPECT_EQ(c.Compress(in, out), 0) << c.m_status.GetStatusDetail();
-    return blockOf(out);
+    return vrtest::archiveBytes(out);
 }
 
 QByteArray decompressWith(ALDecompressor &d, QByteArray data, long length, pf::u32 *crc = nullptr)
@@ -44,7 +39,7 @@ QByteArray decompressWith(ALDecompressor &d, QByteArray data, long length, pf::u
     EXPECT_EQ(d.Decompress(in, out, length), 0) << d.m_status.GetStatusDetail();
     if (crc)
         *crc = out.GetCrc32();
-    return out.GetSize() > 0 ? blockOf(out) : QByteArray();
+    return out.GetSize() > 0 ? vrtest::archiveBytes(out) : QByteArray();
 }
 
 QByteArray python(const char *script, const QByteArray &input)

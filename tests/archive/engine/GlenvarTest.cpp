@@ -1,6 +1,7 @@
 // The Glenvar method: round trips at every level, the stream's shape on the
 // small cases, the fall-back to stored data, and damaged streams.
 
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALGlCompressor.h"
@@ -10,12 +11,6 @@
 #include <QRandomGenerator>
 
 namespace {
-
-QByteArray blockOf(ALMemory &m)
-{
-    m.Close();
-    return m.GetSize() > 0 ? QByteArray(m.GetBlock(), static_cast<qsizetype>(m.GetSize())) : QByteArray();
-}
 
 struct Packed
 {
@@ -31,7 +26,7 @@ Packed compress(ALGlCompressor &c, QByteArray data)
     Packed p;
     p.status = c.Compress(in, out);
     p.crc = in.GetCrc32();
-    p.bytes = blockOf(out);
+    p.bytes = vrtest::archiveBytes(out);
     return p;
 }
 
@@ -42,7 +37,7 @@ Packed expand(ALGlDecompressor &d, QByteArray data, long length)
     Packed p;
     p.status = d.Decompress(in, out, length);
     p.crc = out.GetCrc32();
-    p.bytes = blockOf(out);
+    p.bytes = vrtest::archiveBytes(out);
     return p;
 }
 
@@ -191,7 +186,7 @@ TEST(Glenvar, WithTheCheck_DataThatDoNotShrinkAreStored)
     ALMemory engineData("data");
     engineData.Create();
     c.WriteEngineData(&engineData);
-    EXPECT_EQ(blockOf(engineData).toHex(), QByteArray("0002ffff"));
+    EXPECT_EQ(vrtest::archiveBytes(engineData).toHex(), QByteArray("0002ffff"));
 
     ALGlDecompressor d(4);
     ALMemory read("read", engineData.GetBlock(), static_cast<unsigned>(engineData.GetSize()));

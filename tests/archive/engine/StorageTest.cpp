@@ -1,5 +1,6 @@
 // The storage base over memory: byte orders, strings, CRC-32, spanned-set
 // bookkeeping, the sticky status; the memory storages' block rules.
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALMemory.h"
@@ -22,13 +23,6 @@ struct Reader
     std::vector<unsigned char> data;
     ALMemory storage;
 };
-
-// What a memory storage holds after writing and closing.
-QByteArray written(ALMemory &m)
-{
-    m.Close();
-    return QByteArray(m.GetBlock(), int(m.GetSize()));
-}
 
 } // namespace
 
@@ -56,7 +50,7 @@ TEST(ALStorage, PkAndGlNumbers_ByteOrders)
     w.WritePkLong(0x01020304);
     w.WritePkShort(short(0xABCD));
     w.WriteGlShort(short(0xABCD));
-    EXPECT_EQ(written(w), QByteArray::fromHex("0102030404030201cdababcd"));
+    EXPECT_EQ(vrtest::archiveBytes(w), QByteArray::fromHex("0102030404030201cdababcd"));
 }
 
 TEST(ALStorage, Strings_LengthPrefixedBigEndian)
@@ -70,7 +64,7 @@ TEST(ALStorage, Strings_LengthPrefixedBigEndian)
     w.Create();
     w.WriteString(nullptr);
     w.WriteString("xy");
-    EXPECT_EQ(written(w), QByteArray::fromHex("00000002") + "xy");
+    EXPECT_EQ(vrtest::archiveBytes(w), QByteArray::fromHex("00000002") + "xy");
 
     Reader empty({ 0x00 });
     EXPECT_EQ(empty.storage.ReadString(name), -1993);

@@ -8,6 +8,10 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
+#include "archive/engine/ALArchive.h"
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
@@ -267,7 +271,10 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     for (const IdList &i : items(root.get()))
         byName[QString::fromUtf8(ArchiveItem::name(i.data()))] = i;
     ASSERT_EQ(byName.size(), 4u);
-    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("README.TXT")], 0), QStringLiteral("Readme.txt"));
+    // Member names show as stored (not title-cased).
+    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("README.TXT")], 0), QStringLiteral("README.TXT"));
+    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("a.txt")], 0), QStringLiteral("a.txt"));
+    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("empty.txt")], 0), QStringLiteral("empty.txt"));
     EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("docs")], 0), QStringLiteral("docs"));
     ComPtr<IShellFolder> docs;
     ASSERT_EQ(root->BindToObject(byName[QStringLiteral("docs")].data(), IID_IShellFolder,
@@ -510,6 +517,111 @@ TEST(ArchiveTree, EdgeCasesOfBuilding)
 } // namespace
 
 namespace {
+
+// Every node below node, in order, with its item's name, flags and size.
+void dumpTree(const ArchiveNode *node, const QByteArray &prefix, QByteArrayList *out)
+{
+    for (const auto &child : node->children()) {
+        const u8 *item = child->item();
+        const QByteArray path = prefix + ArchiveItem::name(item).toByteArray();
+        out->append(path + ' ' + QByteArray::number(ArchiveItem::flags(item)) + ' '
+            + QByteArray::number(qint64(ArchiveItem::size(item))));
+        dumpTree(child.get(), path + '/', out);
+    }
+}
+
+// The tree the document shows, against one built from the whole entry list
+// as the directory used to become the tree: its duplicates found in it,
+// every member shown when there are any.
+TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
+{
+    vrtest::TempDir tmp;
+    struct Row
+    {
+        const char *what;
+        const char *members; // python list of names
+        int state;
+        const char *patch = ""; // python run on the archive's bytes b
+    };
+    const Row rows[] = {
+        { "nested, folders after and before their files",
+            "['b/x.txt', 'a/', 'a/one.txt', 'a/deep/two.txt', 'top.txt', 'b/']", CArchiveDocument::Loaded },
+        { "a name given twice", "['a/x.txt', 'b.txt', 'a/x.txt', 'c.txt']", CArchiveDocument::Duplicates },
+        { "names that differ by case only", "['Docs/Read.me', 'docs/READ.ME', 'docs/z.txt']",
+            CArchiveDocument::Duplicates },
+        { "many names, one twice at the end",
+            "['f%d/m%d.txt' % (i // 50, i) for i in range(3000)] + ['f3/m150.txt']",
+            CArchiveDocument::Duplicates },
+        // The reader refuses such members after the whole directory; the
+        // entries the tree took are gone by then.
+        { "members whose records all point at the first one's bytes", "['one.txt', 'two.txt', 'six.txt']",
+            CArchiveDocument::Loaded,
+            "for c in [i for i in range(len(b)) if b[i:i+4] == b'PK\\x01\\x02']: b[c+42:c+46] = bytes(4)\n" },
+    };
+    int n = 0;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = tmp.file(QStringLiteral("t%1.zip").arg(++n));
+        const QString script = QStringLiteral("import zipfile,sys,warnings\n"
+                                              "warnings.simplefilter('ignore')\n"
+                                              "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                              "for i,m in enumerate(%1): z.writestr(m, b'x'*i)\n"
+                                              "z.close()\n"
+                                              "b=bytearray(open(sys.argv[1],'rb').read())\n"
+                                              "%2"
+                                              "open(sys.argv[1],'wb').write(b)\n")
+                                   .arg(QString::fromUtf8(r.members), QString::fromUtf8(r.patch));
+        ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
+
+        std::unique_ptr<ALArchive> archive = CArchiveDocument::CreateArchiveObject(ArchiveType::Zip, path);
+        ALEntryList list;
+        ASSERT_GT(archive->ReadDirectory(list), 0);
+        list.UnmarkDuplicates(list, "");
+        // An archive with duplicates the user did not fix shows every member.
+        if (list.GetUnmarkedCount() > 0)
+            list.SetMarks();
+        CArchiveTree whole;
+        whole.InsertRoot(path.toUtf8());
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
+            if (e->GetMark())
+                whole.AddEntry(*e, false);
+        }
+        QByteArrayList expected;
+        dumpTree(whole.root(), {}, &expected);
+
+        CArchiveDocument *doc = OpenArchiveDocument(path, nullptr);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->Load(nullptr, false), r.state);
+        QByteArrayList shown;
+        dumpTree(doc->tree()->root(), {}, &shown);
+        EXPECT_EQ(shown, expected);
+        CloseArchiveDocument(doc, nullptr);
+    }
+}
+
+// A central directory that goes bad after its first records: the entries
+// already placed leave the tree, which shows the one error item.
+TEST(ArchiveTree, ADirectoryDamagedPartWayShowsOnlyTheErrorItem)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("bad.zip"));
+    const QString script = QStringLiteral("import zipfile,sys\n"
+                                          "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                          "for i in range(20): z.writestr('d/m%d.txt' % i, b'data')\n"
+                                          "z.close()\n"
+                                          "b=bytearray(open(sys.argv[1],'rb').read())\n"
+                                          "c=[i for i in range(len(b)) if b[i:i+4]==b'PK\\x01\\x02']\n"
+                                          "b[c[10]+2]=0x7F\n"
+                                          "open(sys.argv[1],'wb').write(b)\n");
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
+    CArchiveDocument *doc = OpenArchiveDocument(path, nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->Load(nullptr, false), CArchiveDocument::Corrupted);
+    ASSERT_EQ(doc->tree()->root()->childCount(), 1);
+    EXPECT_TRUE(ArchiveItem::isError(doc->tree()->root()->children()[0]->item()));
+    CloseArchiveDocument(doc, nullptr);
+}
+
 TEST(ArchiveZip64, MoreThan65535MembersReadAsTheToolsWriteThem)
 {
     vrtest::TempDir tmp;

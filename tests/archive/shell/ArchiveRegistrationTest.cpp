@@ -163,6 +163,22 @@ TEST_F(Registration, ServerRowsEntriesAndNoTakeOver)
     EXPECT_FALSE(QFile::exists(xdg::userMimeAppsList()));
 }
 
+// From an installed prefix the package carries the entries and the MIME
+// package: the classes-root records are written, no per-user copies.
+TEST_F(Registration, FromAnInstalledPrefix_RecordsOnly)
+{
+    const QString prefix = tmp.file(QStringLiteral("usr"));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/lib/velunor")));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+    const reg::Location installed { prefix + QStringLiteral("/lib/velunor/libVrArchive.so"),
+        prefix + QStringLiteral("/lib/velunor") };
+    ASSERT_EQ(reg::registerServer(installed), S_OK);
+    EXPECT_EQ(value(RegistryRoot::ClassesRoot, QStringLiteral("VelunorArchive.ZIP\\DefaultIcon")),
+        installed.library + QStringLiteral(",2"));
+    EXPECT_FALSE(QFileInfo::exists(dataHome + QStringLiteral("/applications")));
+    EXPECT_FALSE(QFileInfo::exists(xdg::mimePackagePath(reg::mimePackageName())));
+}
+
 TEST_F(Registration, TakeOverAnswersOurEntriesAndGivesBackTheOthers)
 {
     ASSERT_EQ(reg::registerServer(where), S_OK);

@@ -185,13 +185,13 @@ TEST_F(ArchiveViewTest, SevenColumnsSortedBySizeUpThenDown)
     const int sizeX = s.list->header()->sectionViewportPosition(1) + 5;
     QTest::mouseClick(s.list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeX, 5));
     EXPECT_EQ(columnTexts(s.list, 0),
-        (QStringList { QStringLiteral("docs"), QStringLiteral("Small.txt"), QStringLiteral("Mid.dat"),
-            QStringLiteral("Big.bin") }));
+        (QStringList { QStringLiteral("docs"), QStringLiteral("small.txt"), QStringLiteral("mid.dat"),
+            QStringLiteral("big.bin") }));
     QTest::mouseClick(s.list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeX, 5));
     EXPECT_TRUE(s.archiveView()->descending());
     EXPECT_EQ(columnTexts(s.list, 0),
-        (QStringList { QStringLiteral("docs"), QStringLiteral("Big.bin"), QStringLiteral("Mid.dat"),
-            QStringLiteral("Small.txt") }));
+        (QStringList { QStringLiteral("docs"), QStringLiteral("big.bin"), QStringLiteral("mid.dat"),
+            QStringLiteral("small.txt") }));
     s.archiveView()->SortByColumn(1, false);
     EXPECT_FALSE(s.archiveView()->descending()) << "a menu choice sorts ascending again";
     EXPECT_EQ(columnTexts(s.list, 1).at(1), QStringLiteral("1 KB"));
@@ -397,7 +397,7 @@ TEST_F(ArchiveViewTest, ADragOverAFolderHighlightsItAndTheDropLandsInIt)
     ASSERT_TRUE(target);
     const QStringList names = columnTexts(s.list, 0);
     const int docsRow = int(names.indexOf(QStringLiteral("docs")));
-    const int fileRow = int(names.indexOf(QStringLiteral("Small.txt")));
+    const int fileRow = int(names.indexOf(QStringLiteral("small.txt")));
     ASSERT_GE(docsRow, 0);
     ASSERT_GE(fileRow, 0);
     auto screenOf = [&](int row) {

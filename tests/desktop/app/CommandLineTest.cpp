@@ -123,6 +123,41 @@ TEST(CommandLine, UserSwitchWithoutUserOrFileNamesTheProblem)
     EXPECT_EQ(cl.iniPathOrError(), pf::loadString(52826));
 }
 
+// "--help" and switches the program does not know end the start before
+// anything is made; a switch's path and Qt's own options pass.
+TEST(CommandLine, HelpAndUnknownSwitchesAreToldBeforeTheStart)
+{
+    using Check = CDesktopCommandLine::Check;
+    const struct
+    {
+        QStringList arguments;
+        Check check;
+        const char *unknown;
+    } rows[] = {
+        { {}, Check::Start, "" },
+        { { QStringLiteral("desk.zrd") }, Check::Start, "" },
+        { { QStringLiteral("-a1"), QStringLiteral("-m"), QStringLiteral("-rc"), QStringLiteral("x.zrd") },
+            Check::Start, "" },
+        { { QStringLiteral("-i"), QStringLiteral("-odd.ini") }, Check::Start, "" },
+        { { QStringLiteral("-session"), QStringLiteral("1234"), QStringLiteral("-platform"),
+              QStringLiteral("xcb") },
+            Check::Start, "" },
+        { { QStringLiteral("--help") }, Check::Help, "" },
+        { { QStringLiteral("x.zrd"), QStringLiteral("-h") }, Check::Help, "" },
+        { { QStringLiteral("--new") }, Check::Unknown, "--new" },
+        { { QStringLiteral("-x"), QStringLiteral("desk.zrd") }, Check::Unknown, "-x" },
+        { { QStringLiteral("-a2") }, Check::Unknown, "-a2" },
+        { { QStringLiteral("-") }, Check::Unknown, "-" },
+    };
+    for (const auto &r : rows) {
+        QString unknown;
+        EXPECT_EQ(CDesktopCommandLine::checkArguments(r.arguments, &unknown), r.check)
+            << r.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(unknown, QString::fromUtf8(r.unknown)) << r.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_TRUE(CDesktopCommandLine::usage().contains(QStringLiteral("-i FILE")));
+}
+
 TEST(CommandLine, ArgumentsJoinAsAShellHandsThemOver)
 {
     EXPECT_EQ(CDesktopCommandLine::joinArguments(

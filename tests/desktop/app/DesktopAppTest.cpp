@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cstdlib>
@@ -72,6 +73,7 @@ public:
         unsigned style;
         bool dialog;
         bool okOnly;
+        bool yesDefault; // Yes (IDOK) is the default button
     };
     QList<Asked> asked;
     // By default: Yes, OK, No to dialog questions.
@@ -96,8 +98,9 @@ private:
         if (auto *dlg = dynamic_cast<MessageDialogBase *>(r.dialog))
             text = dlg->m_strMessage;
         auto *question = dynamic_cast<CDlgWarningQuestion *>(r.dialog);
-        asked.append(
-            { text, r.style, r.kind == ModalRequest::Kind::Dialog, question && question->m_bOkOnly });
+        const auto *yes = r.dialog ? pf::ui::findControl<QPushButton>(r.dialog, IDOK) : nullptr;
+        asked.append({ text, r.style, r.kind == ModalRequest::Kind::Dialog, question && question->m_bOkOnly,
+            yes && yes->isDefault() });
         if (policy) {
             const int a = policy(r);
             if (a != 0)
@@ -175,6 +178,7 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     ASSERT_FALSE(answers.asked.isEmpty());
     EXPECT_EQ(answers.asked.first().text, pf::loadString(52512));
     EXPECT_FALSE(answers.asked.first().okOnly) << "a question with Yes and No";
+    EXPECT_TRUE(answers.asked.first().yesDefault) << "it recommends Yes";
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));

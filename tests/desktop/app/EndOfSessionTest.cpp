@@ -84,3 +84,50 @@ TEST_P(EndOfSession, SignalEndsTheProgramWithoutLeavingAWorkingCopy)
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndOfSession,
     ::testing::Values(SignalCase { "SIGTERM", SIGTERM }, SignalCase { "SIGHUP", SIGHUP }), vrtest::RowName());
+
+// "--help" prints the switches and starts nothing; a switch the program does
+// not know is refused with that text and never taken for a desktop file.
+namespace {
+class ProgramSwitches : public ProgramFixture
+{
+};
+} // namespace
+
+TEST_F(ProgramSwitches, HelpAndUnknownSwitches_EndTheProgramBeforeItStarts)
+{
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char *said; // on the output for 0, on the error output otherwise
+    } rows[] = {
+        { { QStringLiteral("--help") }, 0, "Usage: vrdesktop" },
+        { { QStringLiteral("--new-desktop"), QStringLiteral("made.zrd") }, 2,
+            "unknown switch \"--new-desktop\"" },
+    };
+    for (const auto &r : rows) {
+        const QString folder = m_dir.file(QStringLiteral("run-") + QString::number(r.exitCode));
+        QDir().mkpath(folder);
+        QProcess program;
+        program.setProgram(QStringLiteral(VR_DESKTOP_PROGRAM));
+        program.setArguments(r.arguments);
+        program.setWorkingDirectory(folder);
+        // No display: nothing may need one.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(env);
+        program.start();
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), r.exitCode) << r.arguments.join(QLatin1Char(' ')).toStdString();
+        const QByteArray out
+            = r.exitCode == 0 ? program.readAllStandardOutput() : program.readAllStandardError();
+        EXPECT_TRUE(out.contains(r.said)) << out.toStdString();
+        EXPECT_TRUE(program.readAllStandardError().isEmpty() || r.exitCode != 0);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << QDir(folder)
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                   .join(QLatin1Char(' '))
+                   .toStdString();
+    }
+}

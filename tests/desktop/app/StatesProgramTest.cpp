@@ -262,7 +262,17 @@ TEST_F(StatesProgram, Shots)
     state->options().main[stateoption::toolbarVisibility] = 1;
     state->Capture();
     frame->statusBar()->setVisible(false);
+    // The execution box while the state is applied: the shot is taken inside
+    // the apply's own pause, in front of the window being put back.
+    bool boxShown = false;
+    QTimer::singleShot(150, [shots, &boxShown] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            boxShown = boxShown || (w->isVisible() && w->objectName() == QLatin1String("467"));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/state-execution.png"));
+    });
     ASSERT_TRUE(dm->OnStateCommand(state->GetCommandId()));
+    EXPECT_TRUE(boxShown);
     QTest::qWait(300); // the restored window painted for the shot
     pf::ui::Menu entries;
     dm->stateHistory()->FillHistoryMenu(&entries, true);

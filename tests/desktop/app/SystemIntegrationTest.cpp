@@ -105,6 +105,62 @@ TEST_F(SystemIntegration, FileTypes_KnownToTheToolsAndToAFreshProcess)
     EXPECT_EQ(xdgFiles().keys(), before.keys()) << "nothing left behind";
 }
 
+// A program in an installed prefix: the package holds the MIME package and
+// the entry, so the start writes only the user's defaults, and naming the
+// installed entry is enough for xdg-mime.
+TEST_F(SystemIntegration, FromAnInstalledPrefix_WritesOnlyTheUsersDefaults)
+{
+    const QString prefix = dir.file(QStringLiteral("usr"));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/lib/velunor")));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+    const QString installed = prefix + QStringLiteral("/lib/velunor/vrdesktop");
+    ASSERT_TRUE(QFile::copy(program, installed));
+    const QMap<QString, QByteArray> before = xdgFiles();
+
+    CSystemIntegration integration(installed);
+    ASSERT_TRUE(integration.RegisterFileTypes());
+    EXPECT_FALSE(QFile::exists(pf::shell::xdg::mimePackagePath(QStringLiteral("velunor-desktop"))));
+    EXPECT_FALSE(QFile::exists(pf::shell::xdg::desktopEntryPath(QStringLiteral("velunor-desktop.desktop"))));
+    const auto defaults = pf::shell::xdg::readMimeDefaults(pf::shell::xdg::userMimeAppsList());
+    EXPECT_EQ(defaults.value(QStringLiteral("application/x-velunor-desktop")),
+        QStringList { QStringLiteral("velunor-desktop.desktop") });
+    QStringList added;
+    for (const QString &path : xdgFiles().keys())
+        if (!before.contains(path))
+            added << path;
+    EXPECT_EQ(added, QStringList { pf::shell::xdg::userMimeAppsList() });
+
+    ASSERT_TRUE(integration.UnregisterFileTypes());
+    EXPECT_EQ(xdgFiles().keys(), before.keys()) << "nothing left behind";
+}
+
+TEST(XdgInstalledFolder, OnlyLibVelunorWithShareBesideIt)
+{
+    vrtest::TempDir dir;
+    for (const char *folder : { "usr/lib/velunor", "usr/share/applications", "opt/lib/velunor", "build/bin",
+             "drive/Velunor Desktop", "other/lib/velunor" })
+        ASSERT_TRUE(QDir().mkpath(dir.file(QLatin1String(folder))));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("opt/share/applications"))));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("build/share/applications"))));
+    const struct
+    {
+        const char *folder;
+        bool installed;
+    } cases[] = {
+        { "usr/lib/velunor", true },
+        { "opt/lib/velunor/", true },
+        { "usr/lib/velunor/../velunor", true },
+        { "other/lib/velunor", false }, // no share/ beside it
+        { "build/bin", false },
+        { "drive/Velunor Desktop", false },
+        { "usr/lib", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pf::shell::xdg::isInstalledProgramFolder(dir.file(QLatin1String(c.folder))), c.installed)
+            << c.folder;
+    EXPECT_FALSE(pf::shell::xdg::isInstalledProgramFolder(QString()));
+}
+
 TEST(XdgExec, ArgumentsQuotedByTheDesktopEntryRules)
 {
     using pf::shell::xdg::execArgument;

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace pf;
@@ -260,6 +261,66 @@ protected:
 TEST_F(Favorites, ExpandedTreeEqualsFind)
 {
     EXPECT_EQ(treeAsFind(*engine, favItem), findOutput(fav));
+}
+
+// A folder's children come in its own order (folders first, names without
+// case, then bytes), whatever order the disk gives them; a child folder
+// shows the indicator exactly when expanding it would show something.
+TEST_F(Favorites, ChildrenComeInTheFolderOrderAndShowWhetherTheyHoldAnything)
+{
+    const QString dir = fav + QStringLiteral("/order");
+    for (const char *f : { "b.txt", "B2.txt", "a.txt", "A.txt", "\xC3\x84pfel.txt", "10.txt", "9.txt",
+             "zz.txt", "Zed/in.txt", "hiddenonly/.secret", "deep/sub/x.txt" })
+        vrtest::writeFileBytes(dir + QLatin1Char('/') + QString::fromUtf8(f), "x");
+    for (const char *f : { "alpha", "target" })
+        QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(f));
+    QDir().mkpath(dir + QStringLiteral("/linkonly"));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/target"), dir + QStringLiteral("/linkonly/to")));
+
+    const HTREEITEM item = itemOf(dir);
+    ASSERT_NE(item, 0u);
+    engine->tree()->Expand(item);
+    const std::vector<HTREEITEM> kids = engine->tree()->children(item);
+    QStringList shown;
+    std::vector<IdList> relatives;
+    for (HTREEITEM h : kids) {
+        shown << recorder->name(h);
+        relatives.push_back(IdList::copyOf(engine->tree()->GetItemData(h)->relative.data()));
+    }
+    // The folder's own comparison, one pair at a time.
+    IShellFolder *folder = engine->tree()->GetItemData(kids[0])->parentFolder.get();
+    std::vector<size_t> byFolder(kids.size());
+    for (size_t i = 0; i < byFolder.size(); ++i)
+        byFolder[i] = i;
+    std::stable_sort(byFolder.begin(), byFolder.end(), [&](size_t a, size_t b) {
+        return compareOrder(folder->CompareIDs(0, relatives[a].data(), relatives[b].data())) < 0;
+    });
+    for (size_t i = 0; i < byFolder.size(); ++i)
+        EXPECT_EQ(byFolder[i], i) << shown.join(QLatin1Char(' ')).toStdString();
+
+    const auto at = [&](const char *name) { return shown.indexOf(QString::fromUtf8(name)); };
+    struct Before
+    {
+        const char *first, *second;
+    };
+    for (const Before &b : { Before { "alpha", "Zed" }, Before { "Zed", "10.txt" },
+             Before { "A.txt", "a.txt" }, Before { "a.txt", "b.txt" }, Before { "b.txt", "B2.txt" },
+             Before { "B2.txt", "zz.txt" }, Before { "10.txt", "9.txt" } }) {
+        ASSERT_GE(at(b.first), 0) << b.first;
+        EXPECT_LT(at(b.first), at(b.second)) << b.first << " before " << b.second;
+    }
+    struct Indicator
+    {
+        const char *name;
+        bool children;
+    };
+    for (const Indicator &c :
+        { Indicator { "alpha", false }, Indicator { "Zed", true }, Indicator { "hiddenonly", false },
+            Indicator { "linkonly", true }, Indicator { "deep", true } }) {
+        const qsizetype i = at(c.name);
+        ASSERT_GE(i, 0) << c.name;
+        EXPECT_EQ(engine->tree()->ItemHasChildren(kids[size_t(i)]), c.children) << c.name;
+    }
 }
 
 TEST_F(Favorites, ChangesByAnotherProcessReachTheListenersAndTheTree)

@@ -36,7 +36,6 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
-#include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
@@ -54,6 +53,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
+#include "tests/support/ShowingPreviewer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -617,6 +617,8 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
     view = nullptr;
 }
 
+// A folder keeps the sort it was given; one with no state of its own takes
+// the sort of the folder shown before it (never reset to Name).
 TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
 {
     mkdir(QStringLiteral("docs"));
@@ -633,7 +635,9 @@ TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
     ASSERT_TRUE(loaded(docs));
     // The new view asked for its own folder's state, the old one saved its own.
     EXPECT_EQ(owner.opens.mid(1), QStringList({ QStringLiteral("r ") + docs, QStringLiteral("w ") + root }));
-    EXPECT_EQ(folderView()->model()->sortColumn(), int(FolderModel::NameColumn));
+    EXPECT_EQ(folderView()->model()->sortColumn(), int(FolderModel::SizeColumn));
+    EXPECT_EQ(folderView()->model()->sortOrder(), Qt::DescendingOrder);
+    folderView()->model()->sort(FolderModel::TypeColumn, Qt::AscendingOrder);
 
     const IdList top = listOf(root);
     ASSERT_EQ(view->BrowseObject(top.data(), sbsp::SAMEBROWSER), S_OK);
@@ -805,22 +809,35 @@ TEST_F(FolderPanel, TheEditMenuDropsClipboardVerbsAndGreysTheRoot)
 }
 
 // The list's status bar: the object count, then the size of the files (the
-// selection's, or all of them) with the free space of the folder's volume.
+// selection's, or all of them) with the free space of the folder's volume;
+// the list's size column and the bar write sizes alike.
 TEST_F(FolderPanel, TheStatusBarShowsTheFilesSizeAndTheFreeSpace)
 {
     mkdir(QStringLiteral("docs"));
     write(QStringLiteral("a.txt"), QByteArray(2048, 'a'));
-    write(QStringLiteral("b.txt"), QByteArray(1024, 'b'));
+    write(QStringLiteral("b.txt"), QByteArray(1500, 'b'));
+    write(QStringLiteral("c.txt"), QByteArray(10, 'c'));
     open();
     CBrowserStatusBar *bar = view->listFrame()->statusBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("3 object(s)"); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("4 object(s)"); }));
     ASSERT_EQ(bar->parts().size(), 2);
     const QString free = QStringLiteral(" (Disk Free Space: ");
-    EXPECT_TRUE(bar->text(1).startsWith(QStringLiteral("3.0 kB") + free)) << bar->text(1).toStdString();
-    select(QStringLiteral("b.txt"));
-    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("1 object(s) selected"); }));
-    EXPECT_TRUE(bar->text(1).startsWith(QStringLiteral("1.0 kB") + free)) << bar->text(1).toStdString();
+    EXPECT_TRUE(bar->text(1).startsWith(QStringLiteral("3.47kB") + free)) << bar->text(1).toStdString();
+    const auto sizeColumn = [&](const QString &name) {
+        FolderModel *m = folderView()->model();
+        return m->data(m->index(int(names().indexOf(name)), FolderModel::SizeColumn), Qt::DisplayRole)
+            .toString();
+    };
+    for (const char *name : { "b.txt", "c.txt" }) {
+        select(QString::fromLatin1(name));
+        ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("1 object(s) selected"); }));
+        EXPECT_TRUE(bar->text(1).startsWith(sizeColumn(QString::fromLatin1(name)) + free))
+            << name << ": " << bar->text(1).toStdString() << " against "
+            << sizeColumn(QString::fromLatin1(name)).toStdString();
+    }
+    EXPECT_EQ(sizeColumn(QStringLiteral("c.txt")), QStringLiteral("10 bytes"));
+    EXPECT_EQ(sizeColumn(QStringLiteral("b.txt")), QStringLiteral("1.46kB"));
     EXPECT_EQ(bar->text(1).count(QStringLiteral("Disk Free Space")), 1);
 }
 
@@ -833,10 +850,10 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
     vrtest::writeFileBytes(docs + QStringLiteral("/a.txt"), "x");
     open(nullptr, true);
     ASSERT_TRUE(waitUntil([&] { return view->shellView() && !folderView()->model()->isLoading(); }));
-    ASSERT_TRUE(names().contains(QStringLiteral("My Documents"))) << names().join(',').toStdString();
+    ASSERT_TRUE(names().contains(QStringLiteral("Documents"))) << names().join(',').toStdString();
     // A folder outside the file system goes by its name.
     EXPECT_EQ(view->GetLocationText(), QStringLiteral("Desktop"));
-    select(QStringLiteral("My Documents"));
+    select(QStringLiteral("Documents"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(folderView()->listWidget(), &enter);
     ASSERT_TRUE(waitUntil([&] { return shown() == docs && !folderView()->model()->isLoading(); }))
@@ -1648,12 +1665,9 @@ TEST_F(FolderPanel, TheAddressBarItemIsThePagesAddressOrTheListsFolder)
              Page {
                  QStringLiteral("https://example.org/x"), false, 3, QStringLiteral("https://example.org/x") },
              Page { root + QStringLiteral("/gone.txt"), true, 3, root + QStringLiteral("/gone.txt") } }) {
-        auto *previewer = new CStandInPreviewer;
+        auto *previewer = new vrtest::ShowingPreviewer;
         previewer->AddRef();
-        if (c.file)
-            previewer->Open(c.shown);
-        else
-            previewer->Navigate(c.shown);
+        previewer->ShowFile(c.shown.toUtf8().constData(), nullptr);
         const int index = view->AddPage(-1, previewer);
         previewer->Release();
         ASSERT_GT(index, 0);
@@ -1752,7 +1766,7 @@ TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
         = view->AddLinksPage(-1, folder, nullptr, QString(), QStringLiteral("links://news"), {}, {});
     folder->Release();
     ASSERT_EQ(index, 1);
-    const CPageRecord *page = view->pages()[1];
+    const CPageRecord *page = view->pages()[1].get();
     EXPECT_EQ(page->pageType, 3);
     EXPECT_EQ(page->title, QStringLiteral("Blank"));
     EXPECT_EQ(page->address, QStringLiteral("links://news"));
@@ -2193,9 +2207,9 @@ TEST_F(LinksPages, ThePageBarShowsOnePageOfTheListPaneAtATime)
     auto *folder = makeFolder(3);
     ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
     folder->Release();
-    auto *previewer = new CStandInPreviewer;
+    auto *previewer = new vrtest::ShowingPreviewer;
     previewer->AddRef();
-    previewer->Open(root + QStringLiteral("/a.txt"));
+    previewer->ShowFile((root + QStringLiteral("/a.txt")).toUtf8().constData(), nullptr);
     ASSERT_EQ(view->AddPage(-1, previewer), 2);
     previewer->Release();
     ASSERT_EQ(bar.tabCount(), 3);
@@ -2311,7 +2325,7 @@ TEST_F(FolderPanel, ExploreFromTheListsMenuStaysBelowMyDocuments)
     installFileDrops(); // the selection's data objects
     open(nullptr, true);
     ASSERT_TRUE(waitUntil([&] { return view->shellView() && !folderView()->model()->isLoading(); }));
-    select(QStringLiteral("My Documents"));
+    select(QStringLiteral("Documents"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(folderView()->listWidget(), &enter);
     ASSERT_TRUE(waitUntil([&] { return shown() == docs && !folderView()->model()->isLoading(); }));

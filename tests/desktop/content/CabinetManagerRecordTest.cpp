@@ -71,7 +71,7 @@ TEST(CabinetManagerRecord, StoresVersionTwoWithTheGuidsAndReadsThemBack)
     read(loaded, bytes);
     EXPECT_EQ(namesOf(loaded), (QStringList { "Cabinet0", "Cabinet1", "Cabinet2" }));
     EXPECT_EQ(loaded.GetChildAt(2)->objectGuid(), guidOf(32));
-    EXPECT_EQ(loaded.GetName(), QStringLiteral("Duzeved Oruzoza"));
+    EXPECT_EQ(loaded.GetName(), QStringLiteral("Cabinet Manager"));
     EXPECT_FALSE(loaded.IsModified(true));
 }
 

@@ -118,8 +118,7 @@ TEST_F(SectionKinds, ARootItemsSectionIsNamedByTheItemsName)
     {
         pf::Guid clsid;
         const char *name;
-    } rows[] = { { pf::shell::CLSID_MyDocuments, "My Documents" },
-        { pf::shell::CLSID_MyComputer, "My Computer" } };
+    } rows[] = { { pf::shell::CLSID_MyDocuments, "Documents" }, { pf::shell::CLSID_MyComputer, "Computer" } };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
         const IdList list = pf::shell::makeRootItem(r.clsid);

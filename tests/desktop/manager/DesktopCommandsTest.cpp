@@ -176,7 +176,7 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
 {
     // One row of each subsystem that is not built yet.
-    for (unsigned id : { 32795u, 32857u, 32781u, 32865u }) {
+    for (unsigned id : { 32795u, 32781u, 32865u }) {
         SCOPED_TRACE(id);
         ASSERT_NE(dm->standInManagerOf(id), nullptr);
         EXPECT_FALSE(dm->OnCommand(id, 0));

@@ -45,12 +45,12 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
     for (CZRO_BaseObject *child : dm->children())
         names << child->GetName();
     const QStringList expected = { QStringLiteral("* Current Desktop"), QStringLiteral("* Desktop Settings"),
-        QStringLiteral("Alias Manager"), QStringLiteral("Duzeved Oruzoza"),
+        QStringLiteral("Alias Manager"), QStringLiteral("Cabinet Manager"),
         QStringLiteral("Export/Import Manager"), QStringLiteral("Filter Manager"),
         QStringLiteral("Graphics Manager"), QStringLiteral("Link Manager"), QStringLiteral("Login Manager"),
-        QStringLiteral("Popup Manager"), QStringLiteral("Search Manager"), QStringLiteral("Shortcut Manager"),
-        QStringLiteral("Skin Manager"), QStringLiteral("State Manager"), QStringLiteral("Template Manager"),
-        QStringLiteral("Toolbar Manager"), QStringLiteral("ZOZ Ivuravo") };
+        QStringLiteral("Popup Manager"), QStringLiteral("RSS Manager"), QStringLiteral("Search Manager"),
+        QStringLiteral("Shortcut Manager"), QStringLiteral("Skin Manager"), QStringLiteral("State Manager"),
+        QStringLiteral("Template Manager"), QStringLiteral("Toolbar Manager") };
     EXPECT_EQ(names, expected);
     EXPECT_NE(dm->secondPanel(), nullptr);
     EXPECT_EQ(dm->cabinetCount(), 1) << "the default cabinet";

@@ -498,7 +498,7 @@ TEST_P(ObjectTypeText, ComesFromTheStringTable)
 
 INSTANTIATE_TEST_SUITE_P(Codes, ObjectTypeText,
     ::testing::Values(TypeTextCase { 0, "", ObjectTypeInfo::NoText },
-        TypeTextCase { 6, "Duzeved Oruzoza", ObjectTypeInfo::ObjectName },
+        TypeTextCase { 6, "Cabinet Manager", ObjectTypeInfo::ObjectName },
         TypeTextCase { 7, "Desktop Manager", ObjectTypeInfo::ObjectName },
         TypeTextCase { 14, "* Desktop Settings", ObjectTypeInfo::ObjectName },
         TypeTextCase { 19, "Cabinet", ObjectTypeInfo::KindName },
@@ -506,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ObjectTypeText,
         TypeTextCase { 27, "* Current Desktop", ObjectTypeInfo::ObjectName },
         TypeTextCase { 30, "State Template", ObjectTypeInfo::KindName },
         TypeTextCase { 36, "Drag&Drop", ObjectTypeInfo::ObjectName },
-        TypeTextCase { 47, "ZOZ Ivuravo", ObjectTypeInfo::ObjectName },
+        TypeTextCase { 47, "RSS Manager", ObjectTypeInfo::ObjectName },
         TypeTextCase { 48, "Search Manager", ObjectTypeInfo::ObjectName }),
     [](const auto &info) { return "code" + std::to_string(info.param.code); });
 

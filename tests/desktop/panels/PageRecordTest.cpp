@@ -9,9 +9,9 @@
 
 namespace {
 
-CPageRecord *page(const QString &title, const QString &address, QWidget *window = nullptr)
+pf::ComPtr<CPageRecord> page(const QString &title, const QString &address, QWidget *window = nullptr)
 {
-    auto *p = new CPageRecord;
+    auto p = newPageRecord();
     p->title = title;
     p->address = address;
     p->pageWnd = window;
@@ -65,11 +65,6 @@ struct FakeStrip : IPageStrip
 struct Pages
 {
     PageList list;
-    ~Pages()
-    {
-        for (CPageRecord *p : list)
-            p->Release();
-    }
 };
 
 } // namespace
@@ -97,21 +92,19 @@ TEST(PageTabText, TitleAddressHostAndCut)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CPageRecord *p = page(c.title, c.address);
+        const auto p = page(c.title, c.address);
         EXPECT_EQ(pagetext::GetPageTabText(*p, 16), c.want);
-        p->Release();
     }
 }
 
 TEST(PageTabText, Tooltip_FileUrlLosesItsPrefixOnce)
 {
-    CPageRecord *p = page(QStringLiteral("Doc"), QStringLiteral("file:///tmp/none/doc.html"));
+    const auto p = page(QStringLiteral("Doc"), QStringLiteral("file:///tmp/none/doc.html"));
     EXPECT_EQ(pagetext::GetPageTooltip(*p, 16), QStringLiteral("/tmp/none/doc.html"));
     EXPECT_EQ(p->address, QStringLiteral("/tmp/none/doc.html")) << "the record keeps the local path";
     p->title = QStringLiteral("A title longer than sixteen");
     EXPECT_EQ(pagetext::GetPageTooltip(*p, 16),
         QStringLiteral("A title longer than sixteen\n\r/tmp/none/doc.html"));
-    p->Release();
 }
 
 TEST(PageBarMerge, KeepsMatchingTabsInsertsAndRemoves)
@@ -133,7 +126,6 @@ TEST(PageBarMerge, KeepsMatchingTabsInsertsAndRemoves)
 
     // A page gone and a title changed.
     pages.list[0]->title = QStringLiteral("Renamed");
-    pages.list[2]->Release();
     pages.list.erase(pages.list.begin() + 2);
     strip.inserts = strip.removes = strip.updates = 0;
     MergePageTabs(strip, pages.list, 16);

@@ -8,6 +8,7 @@
 // main frame during a section drag with its insertion mark.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
@@ -108,6 +109,7 @@ QStringList namesOf(const CZRO_BaseObject *drawer)
 class PanelDrops : public ProgramFixture
 {
 protected:
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
     void SetUp() override
     {
         ProgramFixture::SetUp();
@@ -1139,16 +1141,16 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     dragTo(bar, file.get(), empty);
     leave(bar);
     ASSERT_EQ(view->GetPageCount(), before + 1);
-    const CPageRecord *page = view->pages().back();
+    const CPageRecord *page = view->pages().back().get();
     EXPECT_EQ(page->title, QStringLiteral("notes.txt"));
     EXPECT_EQ(page->address, folder + QStringLiteral("/notes.txt"));
     EXPECT_EQ(bar->tabCount(), before + 1);
     // The page's previewer window lives in the section's list pane window.
     ASSERT_TRUE(page->pageWnd);
     EXPECT_EQ(page->pageWnd->parentWidget(), view->listWindow());
-    auto *heading = page->pageWnd->findChild<QLabel *>(QStringLiteral("previewHeading"));
-    ASSERT_TRUE(heading);
-    EXPECT_TRUE(heading->text().contains(QStringLiteral("notes.txt")));
+    // The previewer's frame shows the text in its text viewer.
+    EXPECT_EQ(page->pageWnd->objectName(), QStringLiteral("VrViewFrameWnd"));
+    EXPECT_TRUE(page->pageWnd->findChild<QWidget *>(QStringLiteral("TextViewerWindow")));
     // Choosing its tab shows it in place of the section's own page.
     bar->SelectPage(before);
     EXPECT_EQ(view->currentPage(), before);
@@ -1189,7 +1191,7 @@ TEST_F(PanelDrops, AFileDroppedOnAPageTabShowsInThatPageAndTheCaptionFollows)
     leave(bar);
     QApplication::processEvents();
     EXPECT_EQ(view->GetPageCount(), page + 1);
-    const CPageRecord *shown = view->pages().back();
+    const CPageRecord *shown = view->pages().back().get();
     EXPECT_EQ(shown->title, QStringLiteral("second.txt"));
     EXPECT_EQ(shown->address, folder + QStringLiteral("/second.txt"));
     EXPECT_TRUE(set->frameTitle(1).contains(QStringLiteral("second.txt")))

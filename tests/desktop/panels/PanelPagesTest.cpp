@@ -19,10 +19,12 @@
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/IdList.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/ui/Menu.h"
+#include "tests/support/FakePreviewer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,95 +40,105 @@ namespace {
 QStringList g_calls;
 std::function<void(const QString &)> g_onOpen;
 
-class FakePreviewer final : public IPreviewer, public pf::RefCounted
+class FakePreviewer final : public vrtest::FakePreviewerBase
 {
 public:
-    FakePreviewer()
-        : pf::RefCounted(0)
-    {
-    }
+    // A web page's browser, while it has one.
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
     {
-        return pf::queryInterfaceTable(
-            this, iid, out, { pf::interfaceEntry<IPreviewer>(IID_IPreviewer, this) });
+        if (iid == IID_IWebBrowser2 && out && browser) {
+            *out = static_cast<IPreviewer *>(this);
+            AddRef();
+            return pf::S_OK;
+        }
+        return FakePreviewerBase::QueryInterface(iid, out);
     }
-    pf::u32 AddRef() override { return addRef(); }
-    pf::u32 Release() override { return release(); }
-
-    int GetContentKind() override { return kind; }
-    QString GetPath() override { return kind == 0 ? location : QString(); }
+    int GetActiveViewerType() override { return kind; }
+    int GetCurrentAddress(char *buffer, int size) override { return copyAddress(location, buffer, size); }
     pf::HResult Reset() override { return pf::S_OK; }
     pf::HResult SetSite(IPreviewerSite *s) override
     {
         site = s;
         return pf::S_OK;
     }
-    pf::HResult CloseViewer() override { return pf::S_OK; }
-    int QueryFeature(int code) override { return code == 64 ? -1 : 0; }
-    pf::HResult SetFeatures(const std::vector<int> &codes) override
+    pf::HResult CloseViewer(int) override { return pf::S_OK; }
+    pf::HResult IsValidViewerType(int type) override { return type == 64 ? pf::E_FAIL : pf::S_OK; }
+    int GetOptions(PreviewerOptionsRecord *options) override
     {
-        features = codes;
-        return pf::S_OK;
+        options->viewerCount = int(features.size());
+        return options->viewerCount;
     }
-    bool CreateViewerWindow(QWidget *, int) override { return true; }
-    QWidget *viewerWindow() override { return window; }
-    pf::HResult Open(const QString &path) override
+    void SetOptions(const PreviewerOptionsRecord *options) override
     {
+        if (options->viewerTypes)
+            features.assign(options->viewerTypes, options->viewerTypes + options->viewerCount);
+    }
+    bool Create(pf::u32, pf::u32, const PreviewerRect &, QWidget *, int) override { return true; }
+    QWidget *GetWindow() override { return window; }
+    int ShowItem(const pf::u8 *, int *) override
+    {
+        g_calls << QStringLiteral("open ");
+        kind = 0;
+        location.clear();
+        if (g_onOpen)
+            g_onOpen(QString());
+        return show_result::NotSupported;
+    }
+    int ShowFile(const char *address, int *) override
+    {
+        const QString path = QString::fromUtf8(address);
+        if (path.contains(QLatin1Char(':')) && !path.startsWith(QLatin1Char('/'))) {
+            g_calls << QStringLiteral("navigate ") + path;
+            kind = 1;
+            location = path;
+            return show_result::Shown;
+        }
         g_calls << QStringLiteral("open ") + path;
         kind = 0;
         location = path;
         if (g_onOpen)
             g_onOpen(path);
-        return pf::S_OK;
+        return show_result::Shown;
     }
-    pf::HResult ShowWithFrames(const QString &a, const QString &f, const QString &t) override
+    int ShowWithFrames(const ShowWithFramesRecord *r, int *) override
     {
-        g_calls << QStringLiteral("frames %1|%2|%3").arg(a, f, t);
+        g_calls << QStringLiteral("frames %1|%2|%3")
+                       .arg(QString::fromUtf8(r->address), QString::fromUtf8(r->frameAddresses),
+                           QString::fromUtf8(r->appended));
         kind = 1;
-        location = a;
+        location = QString::fromUtf8(r->address);
+        return show_result::Shown;
+    }
+    pf::HResult GetPageTitle(char *buffer, int size) override
+    {
+        const QByteArray text = title.toUtf8().left(size - 1);
+        std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
         return pf::S_OK;
     }
-    pf::HResult Navigate(const QString &address) override
+    pf::HResult GetFrameAddresses(char separator, char **out) override
     {
-        g_calls << QStringLiteral("navigate ") + address;
-        kind = 1;
-        location = address;
+        const QByteArray text = extra.toUtf8().replace("\r\n", QByteArray(1, separator));
+        *out = static_cast<char *>(pf::shell::shellAlloc(size_t(text.size()) + 1));
+        std::memcpy(*out, text.constData(), size_t(text.size()) + 1);
         return pf::S_OK;
     }
-    pf::HResult GetLocation(QString *out) override
-    {
-        *out = location;
-        return location.isEmpty() ? pf::E_FAIL : pf::S_OK;
-    }
-    pf::HResult GetTitle(QString *out) override
-    {
-        *out = title;
-        return pf::S_OK;
-    }
-    pf::HResult GetExtraText(const QString &, QString *out) override
-    {
-        *out = extra;
-        return pf::S_OK;
-    }
-    pf::HResult RunCommand(int code) override
+    pf::HResult ExecCommand(int code) override
     {
         g_calls << QStringLiteral("command %1").arg(code);
         return pf::S_OK;
     }
-    pf::HResult WebCommand(int command, int value) override
+    pf::HResult ExecWebCommand(int command, qintptr value) override
     {
         g_calls << QStringLiteral("web %1 %2").arg(command).arg(value);
         return pf::S_OK;
     }
-    pf::HResult BindFrame(QWidget *) override { return pf::S_OK; }
-    pf::HResult Activate(bool on) override
+    qintptr RelayMessage(pf::u32 message, quintptr on, qintptr) override
     {
-        g_calls << (on ? QStringLiteral("activate") : QStringLiteral("deactivate"));
-        return pf::S_OK;
+        if (message == previewer_message::ActivateApp)
+            g_calls << (on ? QStringLiteral("activate") : QStringLiteral("deactivate"));
+        return 0;
     }
-    pf::HResult RecordAddress(const QString &) override { return pf::S_OK; }
-    pf::HResult AttachPreviewer(IPreviewer *) override { return pf::S_OK; }
-    bool HasWebBrowser() override { return browser; }
+    pf::HResult AttachStatusBar(QWidget *) override { return pf::S_OK; }
 
     IPreviewerSite *site = nullptr;
     QWidget *window = nullptr; // compared only
@@ -484,7 +496,7 @@ TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
         view()->pages()[std::size_t(index)]->iconKind = -1;
         host.siteIconLoads = 0;
         panel->UpdatePageIcon(p, c.asked, &view()->pages(), &listBar);
-        const CPageRecord *page = view()->pages()[std::size_t(index)];
+        const CPageRecord *page = view()->pages()[std::size_t(index)].get();
         EXPECT_EQ(page->iconKind, c.kind);
         EXPECT_EQ(host.siteIconLoads, c.siteLoads);
         EXPECT_EQ(page->smallIcon, listBar.kindIcon(c.kind, false)) << "the bar's pair of the kind";
@@ -519,8 +531,8 @@ TEST_F(PanelPages, PreviewPane_OwnLockedPageAndItsCommands)
     // The previewer was told what it may show: the codes it accepts, in order.
     EXPECT_EQ(own()->features, (std::vector<int> { 1, 4 }));
     // Viewer request 4 asks whether it is the preview pane's first page.
-    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 4), 1);
-    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 3), 0);
+    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 4, nullptr, 0, 0), 1);
+    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 3, nullptr, 0, 0), 0);
     int first = 0, last = 0;
     panel->previewerSite()->GetHistoryCommandRange(&first, &last);
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(37621, 37770));

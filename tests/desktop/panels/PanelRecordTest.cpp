@@ -6,10 +6,12 @@
 
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelSettings.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/support/PreviewerLibrary.h"
 
 using vrtest::LeBytes;
 
@@ -220,4 +222,34 @@ TEST(PageOptions, ACutRecordStillLeavesTheLimitsInRange)
         readWith(cut.bytes(), [&](pf::Archive &ar) { options.Serialize(ar); }), pf::ArchiveException);
     EXPECT_EQ(options.maxPageTabs, 2);
     EXPECT_EQ(options.maxTabTextLength, 255);
+}
+
+// The record carries the panel's own previewer's settings: what the user
+// set there comes back after the desktop is read again, inside the record
+// the panel's other fields follow.
+TEST(PanelRecord, ThePreviewersSettingsTravelInTheRecord)
+{
+    vrtest::loadPreviewerLibrary();
+    CPreviewerLink first, second;
+    ASSERT_TRUE(first.Create() && second.Create());
+    IPreviewer *own = first.previewer();
+    own->AddViewer(viewer_type::ImageText, -1);
+    own->AddViewer(viewer_type::WebPage, -1);
+    void *p = nullptr;
+    ASSERT_EQ(own->QueryInterface(IID_IPreviewerAssociations, &p), pf::S_OK);
+    auto associations = pf::ComPtr<IPreviewerAssociations>::adopt(static_cast<IPreviewerAssociations *>(p));
+    associations->SetAssociation("txt", viewer_type::ImageText);
+    CZRO_BaseObject base;
+    CPanelPreviewerSettings saved([&] { return first.previewer(); });
+    CZR_PanelSettings s;
+    s.currentRow = 3;
+    const QByteArray bytes = bytesOf([&](pf::Archive &ar) { s.Serialize(ar, base, saved); });
+    CPanelPreviewerSettings read([&] { return second.previewer(); });
+    CZR_PanelSettings back;
+    readWith(bytes, [&](pf::Archive &ar) { back.Serialize(ar, base, read); });
+    EXPECT_EQ(back.currentRow, 3);
+    ASSERT_EQ(second.previewer()->GetViewerCount(), 2);
+    EXPECT_EQ(second.previewer()->GetViewerType(0), viewer_type::ImageText);
+    EXPECT_EQ(second.previewer()->GetViewerType(1), viewer_type::WebPage);
+    EXPECT_EQ(bytesOf([&](pf::Archive &ar) { back.Serialize(ar, base, read); }), bytes);
 }

@@ -3,6 +3,7 @@
 // closing and the page-tab menu of the list pane's page bar.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -84,6 +85,7 @@ QStringList menuRows(const pf::ui::Menu &menu)
 class ViewPages : public ProgramFixture
 {
 protected:
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
     void SetUp() override
     {
         ProgramFixture::SetUp();
@@ -121,7 +123,7 @@ protected:
     std::vector<int> shown() const
     {
         std::vector<int> numbers;
-        for (const CPageRecord *page : view->pages()) {
+        for (const auto &page : view->pages()) {
             const int at = page->address.indexOf(QLatin1String("page"));
             numbers.push_back(at < 0 ? 0 : page->address.mid(at + 4).toInt());
         }
@@ -138,9 +140,9 @@ protected:
     ::testing::AssertionResult listsMatchThePages() const
     {
         std::vector<const CPageEntry *> unlocked;
-        for (const CPageRecord *page : view->pages())
+        for (const auto &page : view->pages())
             if (!page->locked)
-                unlocked.push_back(page);
+                unlocked.push_back(page.get());
         auto sorted = [](std::list<CPageEntry *> l) {
             std::vector<const CPageEntry *> v(l.begin(), l.end());
             std::sort(v.begin(), v.end());
@@ -249,7 +251,7 @@ TEST_F(ViewPages, Locking_TogglesMovesOutOfTheListAndMarksTheTab)
         EXPECT_EQ(view->LockPage(c.index, c.state), c.changes);
         const int index = c.index == -1 ? view->currentPage() : c.index;
         if (index < view->GetPageCount()) {
-            const CPageRecord *page = view->pages()[std::size_t(index)];
+            const CPageRecord *page = view->pages()[std::size_t(index)].get();
             EXPECT_EQ(page->locked, c.lockedAfter);
             if (index > 0) {
                 EXPECT_EQ(page->iconKind == 8, c.lockedAfter) << "the tab shows the locked icon";
@@ -262,7 +264,7 @@ TEST_F(ViewPages, Locking_TogglesMovesOutOfTheListAndMarksTheTab)
     }
     // An unlocked page comes back as the one used last.
     ASSERT_TRUE(view->LockPage(3, 0));
-    EXPECT_EQ(view->pageLimit().pages().back(), view->pages()[3]);
+    EXPECT_EQ(view->pageLimit().pages().back(), view->pages()[3].get());
     // With the page menu opened over page 1, -1 means that page.
     panel->menuContext().pane = CZR_Panel::ListPane;
     panel->menuContext().pageIndex = 1;
@@ -310,7 +312,7 @@ TEST_F(ViewPages, Limits_AllTabsLockedAndOneUnlockedAgainKeepTheMaximum)
     EXPECT_EQ(view->pageLimit().maxCount(), 0);
     // A page closed meanwhile leaves the desktop-wide list as well.
     ASSERT_TRUE(view->ClosePage(4));
-    EXPECT_EQ(options->openPages.pages(), (std::list<CPageEntry *> { view->pages()[3] }));
+    EXPECT_EQ(options->openPages.pages(), (std::list<CPageEntry *> { view->pages()[3].get() }));
     // Unlocking one gives room for one unlocked page again: page 3 goes
     // rather than stay unbounded.
     ASSERT_TRUE(view->LockPage(1, 0));

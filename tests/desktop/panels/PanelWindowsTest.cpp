@@ -4,6 +4,7 @@
 // page tab dragged out and the Close Page-Tabs dialog.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -11,6 +12,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -21,9 +23,11 @@
 #include "desktop/controls/CtrlTabBar.h"
 #include "desktop/looks/SkinFields.h"
 #include "desktop/looks/ZRO_Skin.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -104,6 +108,7 @@ void addCabinets(CZRO_DesktopManager *dm)
 class PanelWindows : public ProgramFixture
 {
 protected:
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
     void SetUp() override
     {
         ProgramFixture::SetUp();
@@ -199,7 +204,7 @@ TEST_F(PanelWindows, MainFrame_ShowsBothPanelsInTheSplitter)
     EXPECT_EQ(all<CCtrlPeTab2D>("12288").size(), 2);
     EXPECT_EQ(all<CCtrlPageBar>("101").size(), 2);
     EXPECT_EQ(all<CCtrlPageBar>("102").size(), 2);
-    EXPECT_EQ(all<QWidget>("16384").size(), 2);
+    EXPECT_EQ(all<QWidget>("VrViewFrameWnd").size(), 2);
     // The new layout: the first panel's tree top left, its list bottom right.
     EXPECT_EQ(view->PaneWindow(0), dm->firstPanel()->GetViewWindow(0));
     EXPECT_EQ(view->PaneWindow(3), dm->firstPanel()->GetViewWindow(1));
@@ -521,7 +526,7 @@ TEST_F(PanelWindows, PageTabDrag_OnlyWhileAButtonIsHeld)
 {
     PageList pages;
     for (int i = 0; i < 2; ++i) {
-        auto *p = new CPageRecord;
+        auto p = newPageRecord();
         p->title = QStringLiteral("Page %1").arg(i);
         p->address = QStringLiteral("https://example.org/%1").arg(i);
         pages.push_back(p);
@@ -566,15 +571,13 @@ TEST_F(PanelWindows, PageTabDrag_OnlyWhileAButtonIsHeld)
         QApplication::sendEvent(strip, &move);
         EXPECT_EQ(bar.dragged, c.want);
     }
-    for (CPageRecord *p : pages)
-        p->Release();
 }
 
 TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
 {
     PageList pages;
     for (int i = 0; i < 3; ++i) {
-        auto *p = new CPageRecord;
+        auto p = newPageRecord();
         p->title = QStringLiteral("Page %1").arg(i);
         p->address = QStringLiteral("https://example.org/%1").arg(i);
         pages.push_back(p);
@@ -620,15 +623,13 @@ TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
         dlg.reject();
     }
     EXPECT_FALSE(pages[1]->markedForClose) << "Cancel marks nothing";
-    for (CPageRecord *p : pages)
-        p->Release();
 }
 
 TEST_F(PanelWindows, ClosePageTabs_KeysWorkWhileTheListHasTheFocus)
 {
     PageList pages;
     for (int i = 0; i < 4; ++i) {
-        auto *p = new CPageRecord;
+        auto p = newPageRecord();
         p->title = QStringLiteral("Page %1").arg(i);
         pages.push_back(p);
     }
@@ -671,8 +672,6 @@ TEST_F(PanelWindows, ClosePageTabs_KeysWorkWhileTheListHasTheFocus)
         EXPECT_EQ(ok->isEnabled(), after.contains(QLatin1Char('x'))) << "OK follows the checks";
         dlg.reject();
     }
-    for (CPageRecord *p : pages)
-        p->Release();
 }
 
 TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
@@ -916,7 +915,7 @@ TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
     QString shown;
     EXPECT_TRUE(waitUntil([&] {
         shown.clear();
-        return pf::succeeded(own->GetLocation(&shown)) && shown.endsWith(expected);
+        return pf::succeeded(previewer_ops::Location(own, &shown)) && shown.endsWith(expected);
     })) << shown.toStdString();
 }
 
@@ -956,9 +955,10 @@ TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
     ASSERT_EQ(panel->previewPages().size(), 1u);
     EXPECT_TRUE(panel->previewPages()[0]->locked);
     IPreviewer *own = panel->ownPreviewer();
-    ASSERT_TRUE(own && own->viewerWindow());
-    EXPECT_EQ(own->viewerWindow()->objectName(), QStringLiteral("16384"));
-    own->Open(file);
+    ASSERT_TRUE(own && previewer_ops::Window(own));
+    EXPECT_EQ(previewer_ops::Window(own)->objectName(), QStringLiteral("VrViewFrameWnd"));
+    EXPECT_EQ(previewer_ops::Window(own)->property("controlId").toInt(), 0x4000);
+    previewer_ops::Open(own, file);
     panel->UpdatePaneCaptions();
     EXPECT_TRUE(panel->GetViewWindow(2)->windowTitle().endsWith(QStringLiteral(" - ") + file))
         << panel->GetViewWindow(2)->windowTitle().toStdString();
@@ -1034,13 +1034,13 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
     };
     for (const Case &c : { Case { true, web, web, 3 }, Case { false, file, viewText, viewKind } }) {
         SCOPED_TRACE(c.shown.toStdString());
-        if (c.navigate)
-            own->Navigate(c.shown);
-        else
-            own->Open(c.shown);
+        previewer_ops::Open(own, c.shown);
+        // Until the previewer shows web pages, one it cannot show leaves the
+        // address to the section's view as a file does.
+        const bool shown = !c.navigate || previewer_ops::ContentKind(own) == viewer_type::WebPage;
         QString text;
-        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind);
-        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), shown ? c.kind : viewKind);
+        EXPECT_EQ(text, shown ? c.text : viewText);
     }
 }
 
@@ -1226,7 +1226,7 @@ TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
     ASSERT_EQ(view->GetPageCount(), 3);
     EXPECT_EQ(view->pages()[1]->address, QStringLiteral("https://example.org/a"));
     EXPECT_EQ(view->pages()[2]->address, QStringLiteral("https://example.org/c"));
-    for (CPageRecord *page : view->pages())
+    for (const auto &page : view->pages())
         EXPECT_FALSE(page->markedForClose);
 }
 
@@ -1289,7 +1289,7 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
         edit->setFocus();
         ASSERT_TRUE(waitUntil([&] { return panel->activePane() == 0; })) << c.pane;
         ASSERT_TRUE(dm->commandHost()->addressBarHasFocus());
-        panel->previewerSite()->AddressCompleted(panel->ownPreviewer());
+        panel->previewerSite()->AddressCompleted(panel->ownPreviewer(), nullptr);
         QApplication::processEvents();
         EXPECT_EQ(focusInside(preview), c.backToPreview) << c.pane;
         EXPECT_EQ(focusInside(edit), !c.backToPreview) << c.pane;
@@ -1402,4 +1402,33 @@ TEST(PulldownTree, SizedOnlyFromItsEdgesAndNeverBelowTheMinimum)
     QApplication::sendEvent(&frame, &release);
     EXPECT_EQ(frame.width(), T::minimumSide);
     EXPECT_EQ(frame.geometry().right(), before.right());
+}
+
+// A view that asks the desktop for a previewer gets one of the Desktop
+// Manager's, made in its window; handed back, it is closed at the next idle
+// step once it is ready.
+TEST_F(PanelWindows, TheDesktopManagersPreviewers_AreMadeForAWindowAndClosedAtIdle)
+{
+    CShellBrowserEngine *engine = doc->engine();
+    ASSERT_TRUE(engine);
+    QWidget window(frame.get());
+    window.resize(300, 200);
+    pf::IUnknown *object = nullptr;
+    ASSERT_EQ(engine->GetPreviewer(&window, &object), pf::S_OK);
+    ASSERT_TRUE(object);
+    void *p = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IPreviewer, &p), pf::S_OK);
+    pf::ComPtr<IPreviewer> previewer = pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
+    QPointer<QWidget> shown = previewer_ops::Window(previewer.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->parentWidget(), &window);
+    EXPECT_TRUE(previewer_ops::HasViewerType(previewer.get(), viewer_type::ImageText));
+    previewer.reset();
+    EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK);
+    object->Release();
+    EXPECT_EQ(dm->previewerManager().retiredCount(), 1);
+    EXPECT_NE(shown->parentWidget(), &window); // parked under the main window
+    doc->OnIdle(0);
+    EXPECT_EQ(dm->previewerManager().retiredCount(), 0);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return shown.isNull(); }));
 }

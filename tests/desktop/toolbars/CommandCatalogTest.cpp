@@ -17,6 +17,7 @@
 #include "platform/ui/MenuUtilities.h"
 #include "platform/ui/bars/BarKit.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <set>
@@ -369,6 +370,53 @@ TEST_F(CommandCatalogTest, ListableCommands)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CZR_CommandCatalog::HasListableCommand(c.list), c.listable) << c.what;
+}
+
+// The bars' texts name what each command does, and the two managers whose
+// names read as gibberish show as the names a user knows.
+TEST_F(CommandCatalogTest, CommandPromptsNameWhatTheCommandDoes)
+{
+    const std::pair<unsigned, const char *> rows[] = {
+        { 34601, "Close Section View" },
+        { 32850, "Close Section Views - Show List" },
+        { 32777, "Cabinet Manager" },
+        { 32784, "RSS Manager" },
+    };
+    for (const auto &[id, prompt] : rows) {
+        QString text;
+        EXPECT_TRUE(GetCommandPrompt(id, text)) << id;
+        EXPECT_EQ(text, QString::fromUtf8(prompt)) << id;
+    }
+}
+
+// No text a user sees carries the two replaced manager names; the stored
+// stream names and version texts are not in the string tables.
+TEST(MenuResources, NoStringTableTextCarriesTheReplacedManagerNames)
+{
+    QDirIterator it(
+        vrtest::sourceDir(), { QStringLiteral("*.strings") }, QDir::Files, QDirIterator::Subdirectories);
+    int tables = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QStringLiteral("/build")))
+            continue;
+        ++tables;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        int line = 0;
+        while (!f.atEnd()) {
+            const QByteArray text = f.readLine();
+            ++line;
+            if (text.startsWith('#'))
+                continue;
+            // The text column: after the id and the symbol.
+            const QByteArray shown = text.mid(text.lastIndexOf('\t') + 1);
+            for (const char *name : { "Duzeved", "Oruzoza", "Ivuravo" })
+                EXPECT_FALSE(shown.contains(name))
+                    << path.toStdString() << ":" << line << ": " << shown.toStdString();
+        }
+    }
+    EXPECT_GT(tables, 0);
 }
 
 TEST_F(CommandCatalogTest, CommandTexts)

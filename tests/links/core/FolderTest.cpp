@@ -399,6 +399,14 @@ TEST_F(Folders, ReplaceLocationPrefix_MatchesWholeLeadingParts)
     EXPECT_EQ(b->m_strLocation, QStringLiteral("C:\\Database"));
     EXPECT_EQ(root->ReplaceLocationPrefix("/home/u/Data", "/srv/Data"), pf::HResult(1));
     EXPECT_EQ(c->m_strLocation, QStringLiteral("/srv/Data"));
+    // A prefix that ends in a separator joins without doubling one, and the
+    // rest keeps its own ("https://" stays whole).
+    CSF_Node *d = make(root, 0, QStringLiteral("D"), QStringLiteral("https://example.org/page"));
+    EXPECT_EQ(root->ReplaceLocationPrefix("https://example.org/", "https://example.net/"), pf::HResult(1));
+    EXPECT_EQ(d->m_strLocation, QStringLiteral("https://example.net/page"));
+    EXPECT_EQ(
+        root->ReplaceLocationPrefix("https://example.net", "http://mirror.example.net"), pf::HResult(1));
+    EXPECT_EQ(d->m_strLocation, QStringLiteral("http://mirror.example.net/page"));
     QStringList seen;
     root->EnumLocations(
         "/SRV", [](const char *l, void *u) { static_cast<QStringList *>(u)->append(QString::fromUtf8(l)); },

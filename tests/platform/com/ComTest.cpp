@@ -227,6 +227,39 @@ TEST_F(ComTest, ComPtr_QueryInterface)
     EXPECT_EQ(g_deleted, 1);
 }
 
+TEST_F(ComTest, QueryInterfaceHelper_AnswersAnOwnerOrNothing)
+{
+    Probe *p = new Probe(1);
+    ComPtr<IFirst> first = ComPtr<IFirst>::adopt(p);
+    {
+        const ComPtr<ISecond> second = first.queryInterface<ISecond>(IID_ISecond);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->second(), 2);
+        EXPECT_EQ(p->refCount(), 2u); // the answer holds one reference of its own
+        const ComPtr<ISecond> fromRaw = pf::queryInterface<ISecond>(static_cast<IFirst *>(p), IID_ISecond);
+        EXPECT_EQ(p->refCount(), 3u);
+        EXPECT_FALSE(first.queryInterface<ISecond>(IID_INone));
+        EXPECT_FALSE(pf::queryInterface<ISecond>(static_cast<IFirst *>(nullptr), IID_ISecond));
+        EXPECT_EQ(p->refCount(), 3u);
+    }
+    EXPECT_EQ(p->refCount(), 1u);
+    first.reset();
+    EXPECT_EQ(g_deleted, 1);
+}
+
+TEST_F(ComTest, ComPtr_TakesOverAnOwnerOfTheDerivedClass)
+{
+    auto made = ComPtr<Probe>::adopt(new Probe(1));
+    Probe *p = made.get();
+    ComPtr<IFirst> first = std::move(made);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(first.get(), static_cast<IFirst *>(p));
+    EXPECT_EQ(p->refCount(), 1u); // moved, not shared
+    EXPECT_TRUE(first == static_cast<IFirst *>(p));
+    first.reset();
+    EXPECT_EQ(g_deleted, 1);
+}
+
 namespace {
 
 // {B0000001-...}: classes registered by the tests below.

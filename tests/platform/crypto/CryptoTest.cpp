@@ -17,26 +17,52 @@ QByteArray rc4(QByteArrayView key, QByteArray data)
 
 TEST(Md5, Digest_MatchesPublishedVectors)
 {
-    struct Row { const char *input; const char *hex; };
+    struct Row
+    {
+        const char *input;
+        const char *hex;
+    };
     const Row rows[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
+        { "", "d41d8cd98f00b204e9800998ecf8427e" },
+        { "a", "0cc175b9c0f1b6a831c399e269772661" },
+        { "abc", "900150983cd24fb0d6963f7d28e17f72" },
+        { "message digest", "f96b697d7cb7938d525a2f31aaf161d0" },
+        { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+            "57edf4a22be3c955ac49da2e2107b67a" },
     };
     for (const Row &r : rows)
         EXPECT_EQ(crypto::md5(QByteArray(r.input)).toHex(), QByteArray(r.hex)) << r.input;
 }
 
+TEST(Sha256, Digest_MatchesPublishedVectors)
+{
+    struct Row
+    {
+        const char *input;
+        const char *hex;
+    };
+    const Row rows[] = {
+        { "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855" },
+        { "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" },
+        { "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1" },
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(crypto::sha256(QByteArray(r.input)).toHex(), QByteArray(r.hex)) << r.input;
+}
+
 TEST(Rc4Key, KeyStream_MatchesPublishedVectors)
 {
-    struct Row { const char *key; const char *plain; const char *hex; };
+    struct Row
+    {
+        const char *key;
+        const char *plain;
+        const char *hex;
+    };
     const Row rows[] = {
-        {"Key", "Plaintext", "bbf316e8d940af0ad3"},
-        {"Wiki", "pedia", "1021bf0420"},
-        {"Secret", "Attack at dawn", "45a01f645fc35b383552544b9bf5"},
+        { "Key", "Plaintext", "bbf316e8d940af0ad3" },
+        { "Wiki", "pedia", "1021bf0420" },
+        { "Secret", "Attack at dawn", "45a01f645fc35b383552544b9bf5" },
     };
     for (const Row &r : rows)
         EXPECT_EQ(rc4(QByteArray(r.key), QByteArray(r.plain)).toHex(), QByteArray(r.hex)) << r.key;

@@ -1328,10 +1328,40 @@ TEST_F(FolderViewFixture, MenuKey_TheMenuComesAtTheSelectedItem)
         EXPECT_TRUE(
             QRect(list->viewport()->mapToGlobal(item.topLeft()), item.size()).contains(events.at.first()))
             << events.at.first().x() << "," << events.at.first().y();
+        // Shift+F10 is the menu key's other form.
+        QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+        QApplication::sendEvent(list, &shiftF10);
+        ASSERT_EQ(events.at.size(), 2);
+        EXPECT_TRUE(
+            QRect(list->viewport()->mapToGlobal(item.topLeft()), item.size()).contains(events.at.last()));
         list->selectionModel()->clearSelection();
         QApplication::sendEvent(list->viewport(), &key);
-        ASSERT_EQ(events.at.size(), 2);
+        ASSERT_EQ(events.at.size(), 3);
         EXPECT_EQ(events.at.last(), list->viewport()->mapToGlobal(QPoint(1, 1)));
+
+        // A right click on the selected item shows its menu at the release
+        // and starts no rename (the rename of a left click on it would).
+        events.at.clear();
+        select(view.get(), QStringLiteral("f45.txt"));
+        QWidget *port = list->viewport();
+        const QPoint on = list->visualRect(list->currentIndex()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, on, port->mapToGlobal(on), Qt::RightButton,
+            Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &press);
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, on, port->mapToGlobal(on));
+        QApplication::sendEvent(port, &asked);
+        QMouseEvent release(QEvent::MouseButtonRelease, on, port->mapToGlobal(on), Qt::RightButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &release);
+        EXPECT_EQ(events.at.size(), 1);
+        // Qt starts a rename of a clicked selected item after the double-click
+        // interval: that long, no editor may come.
+        EXPECT_FALSE(vrtest::waitUntil(
+            [&] {
+                const auto *editor = list->viewport()->findChild<QLineEdit *>();
+                return editor && editor->isVisible();
+            },
+            QApplication::doubleClickInterval() + 200));
         view->setEvents(nullptr);
         view->DestroyViewWindow();
     }

@@ -5,6 +5,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IPersistFolder.h"
@@ -135,7 +136,7 @@ TEST_F(Namespace, ParseAndDisplay_RoundTrips)
 
     const IdList docs = parse(QStringLiteral("::{450d8fba-ad25-11d0-98a8-0800361b1103}"));
     EXPECT_EQ(nameOf(docs, shgdn::FORPARSING), QStringLiteral("::{450D8FBA-AD25-11D0-98A8-0800361B1103}"));
-    EXPECT_EQ(nameOf(docs, shgdn::NORMAL), QStringLiteral("My Documents"));
+    EXPECT_EQ(nameOf(docs, shgdn::NORMAL), QStringLiteral("Documents"));
     EXPECT_EQ(parse(nameOf(docs, shgdn::FORPARSING)), docs);
 
     const IdList url = parse(QStringLiteral("http://example.org/a?b=1"));
@@ -239,6 +240,41 @@ QMap<QString, QString> findView(const QString &dir)
         if (!line.isEmpty())
             m.insert(QString::fromUtf8(line.split('\t').first()), QString::fromUtf8(line));
     return m;
+}
+
+// The archive folder class of a name: the last extension, without case,
+// the same from a string and from UTF-8 bytes.
+TEST(ArchiveClasses, TheLastExtensionWithoutCaseNamesTheClass)
+{
+    struct Row
+    {
+        const char *name;
+        std::optional<Guid> clsid;
+    };
+    const Row rows[] = {
+        { "a.zip", CLSID_ZipFolder },
+        { "A.ZIP", CLSID_ZipFolder },
+        { "x.tar.ZiP", CLSID_ZipFolder },
+        { ".zip", CLSID_ZipFolder },
+        { "\xC3\xA9t\xC3\xA9.rar", CLSID_RarFolder },
+        { "b.LZH", CLSID_LhaFolder },
+        { "b.lha", CLSID_LhaFolder },
+        { "c.arj", CLSID_ArjFolder },
+        { "c.tar", CLSID_TarFolder },
+        { "c.jar", CLSID_JarFolder },
+        { "c.Ear", CLSID_EarFolder },
+        { "c.war", CLSID_WarFolder },
+        { "zip", std::nullopt },
+        { "a.zipx", std::nullopt },
+        { "a.zi", std::nullopt },
+        { "a.zip.txt", std::nullopt },
+        { "a.z\xC4\xB1p", std::nullopt }, // a dotless i is no i
+        { "", std::nullopt },
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(archiveFolderClass(QString::fromUtf8(r.name)), r.clsid) << r.name;
+        EXPECT_EQ(archiveFolderClass(QByteArrayView(r.name)), r.clsid) << r.name;
+    }
 }
 
 TEST_F(Namespace, Attributes_MatchFindAndStat)
@@ -557,8 +593,8 @@ TEST_F(Namespace, Plugins_UnderANameSpaceKeyAreRootItems)
         if (rootItemClass(it.data()))
             names.append(nameOf(it, shgdn::NORMAL));
     EXPECT_EQ(names,
-        (QStringList { QStringLiteral("My Documents"), QStringLiteral("My Computer"),
-            QStringLiteral("My Plug-in"), QStringLiteral("Network"), QStringLiteral("Recycle Bin") }));
+        (QStringList { QStringLiteral("Documents"), QStringLiteral("Computer"), QStringLiteral("My Plug-in"),
+            QStringLiteral("Network"), QStringLiteral("Trash") }));
     setRegistry(nullptr);
 }
 

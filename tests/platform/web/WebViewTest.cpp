@@ -268,6 +268,17 @@ TEST_F(WebViewTest, TextSizeAndCssZoom)
     EXPECT_EQ(zoom, QStringLiteral("150%"));
 }
 
+// A view destroyed while it still owes an answer never answers: its asker
+// (a window) is being destroyed with it.
+TEST_F(WebViewTest, AnswersOwedAtTheViewsEnd_AreDropped)
+{
+    ASSERT_TRUE(load("/"));
+    bool answered = false;
+    view->cssZoom([&](const QString &) { answered = true; });
+    view.reset();
+    EXPECT_FALSE(answered);
+}
+
 TEST(WebEngine, VersionNamesTheEngine)
 {
     EXPECT_TRUE(engineVersion().startsWith(QLatin1String("Qt WebEngine 6.")));

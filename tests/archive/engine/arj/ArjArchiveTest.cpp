@@ -98,7 +98,8 @@ TEST_P(ArjMethods, ListsWhatArjShows)
         EXPECT_EQ(got[i].size, expected[i].size) << expected[i].name;
         EXPECT_EQ(got[i].compressedSize, expected[i].compressed) << expected[i].name;
         EXPECT_EQ(arjTime(got[i].time), expected[i].time) << expected[i].name;
-        EXPECT_EQ(got[i].attributes, 0x8u) << expected[i].name;
+        // Made here, on Unix: the archive bit and the Unix bits (0x3FE0) present.
+        EXPECT_EQ(got[i].attributes & ~0x3FE0u, 0x18u) << expected[i].name;
     }
 }
 

@@ -315,6 +315,19 @@ QByteArray badTables()
         + QByteArray(1, '\0');
 }
 
+// Ten stored bytes whose header claims 4,000,000,000 of them.
+QByteArray claimsMore()
+{
+    QByteArray m = level0("claims.bin", "0123456789");
+    ziptest::put32(m, 7, 4000000000u);
+    ziptest::put32(m, 11, 4000000000u);
+    unsigned sum = 0;
+    for (qsizetype i = 2; i < static_cast<unsigned char>(m[0]) + 2; ++i)
+        sum += static_cast<unsigned char>(m[i]);
+    m[1] = static_cast<char>(sum & 0xFF);
+    return m;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, LzhDamaged,
@@ -325,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LzhDamaged,
         LzhDamage { "EndsInsideAMember",
             (level0("a.txt", "a\n") + level0("b.txt", pseudoRandom(900, 1))).left(200), 2, -1980 },
         LzhDamage { "HalfAHeader", level0("a.txt", "a\n") + QByteArray("\x30\x01-lh5-", 7), 1, -1980 },
-        LzhDamage { "BadTables", badTables(), 2, 2 }, LzhDamage { "Noise", pseudoRandom(3000, 9), 0, -1980 }),
+        LzhDamage { "BadTables", badTables(), 2, 2 }, LzhDamage { "Noise", pseudoRandom(3000, 9), 0, -1980 },
+        LzhDamage { "ClaimsMoreThanItHolds", claimsMore(), 1, -1980 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LzhArchive, ReadsThroughAStorageThatDeliversAFewBytesAtATime)
@@ -336,4 +350,31 @@ TEST(LzhArchive, ReadsThroughAStorageThatDeliversAFewBytesAtATime)
     ALEntryList list;
     ASSERT_EQ(lzh.ReadDirectory(list), 2);
     EXPECT_EQ(names(list), (std::vector<std::string> { "a.txt", "dir/b.txt" }));
+}
+
+// A "-lh5-" member whose header claims far more than its data decode to (a
+// fuzzer's find: it wrote zeros up to the claimed gigabytes) is that
+// member's damage as soon as its data run out, and leaves no file.
+TEST(LzhArchive, AMemberThatDecodesPastItsDataIsDamage)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("claims.lzh"));
+    QFile::copy(vrtest::dataFile(QStringLiteral("lzh/claims-more-than-it-holds.lzh")), path);
+    ALLzhArchive lzh(path.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_GE(lzh.ReadDirectory(list), 2) << lzh.m_status.GetStatusDetail();
+    lzh.ClearError();
+    const QString out = tmp.file(QStringLiteral("out"));
+    EXPECT_LT(extractInto(lzh, list, out), 0) << lzh.m_status.GetStatusDetail();
+    EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/a.txt")), "hello hello hello\n");
+    bool damaged = false;
+    for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+        damaged = damaged || e->m_storage->m_status.GetStatusCode() == -1984;
+    EXPECT_TRUE(damaged) << "the member is its own damage";
+    // Nothing near the claimed size was written (the archive is 3 KB).
+    QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        EXPECT_LT(f.size(), 65536) << f.filePath().toStdString();
+    }
 }

@@ -182,7 +182,8 @@ TEST_P(TarFormats, ListsWhatTarShows)
         EXPECT_EQ(got[i].compressedSize, size) << name;
         EXPECT_EQ(timeText(got[i].time), time) << name;
         const bool folder = !name.empty() && name.back() == '/';
-        EXPECT_EQ(got[i].attributes, folder ? 0x4000u : 0x8u) << name;
+        // The kind's bit, and the Unix bits (the permissions, 0x3FE0) present.
+        EXPECT_EQ(got[i].attributes & ~0x3FE0u, (folder ? 0x4000u : 0x8u) | 0x10u) << name;
     }
 }
 

@@ -644,11 +644,89 @@ TEST(ALPkArchive, DirectoryClaiming4GB_IsListedAndCostsNothing)
     ASSERT_EQ(o.read(), 3);
     auto e = byName(o.list);
     EXPECT_EQ(e.at("big/")->m_storage->GetSize(), 4294967295L);
-    // Nothing is allocated or written by the claimed sizes: the data decide.
+    // Nothing is allocated or written by the claimed sizes; a member whose
+    // data end before its size is damage of that member (as 7z reports it),
+    // and the others extract.
     const QString dest = tmp.file(QStringLiteral("out"));
-    EXPECT_EQ(extractTo(o.archive, o.list, dest), 2) << o.archive.m_status.GetStatusDetail();
-    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/claims.bin")), "tiny");
+    EXPECT_EQ(extractTo(o.archive, o.list, dest), -1980) << o.archive.m_status.GetStatusDetail();
+    EXPECT_EQ(e.at("claims.bin")->m_storage->m_status.GetStatusCode(), -1980);
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/claims.bin")));
     EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/ok.txt")), "ok");
+}
+
+namespace {
+
+// data deflated raw, as ZIP stores it.
+QByteArray deflated(const QByteArray &data)
+{
+    QByteArray out(static_cast<qsizetype>(compressBound(static_cast<uLong>(data.size()))) + 64, '\0');
+    z_stream z {};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+// Members that lie about their sizes, or share their bytes, are reported as
+// the damage they are (as unzip and 7z report them), and leave no file.
+TEST(ALPkArchive, HostileMembers_AreDamageAndWriteNothing)
+{
+    // Ten stored bytes whose records claim 4,000,000,000.
+    RawEntry shortStored { "claims.bin", "0123456789" };
+    shortStored.size = 4000000000LL;
+    QByteArray claimsMore = buildZip({ shortStored });
+    put32(claimsMore, 18, 4000000000u);
+    put32(claimsMore, centralHeaders(claimsMore)[0] + 20, 4000000000u);
+
+    // 10,000,000 bytes deflated under a size of 1,000 (the sum is right).
+    const QByteArray zeros(10000000, '\0');
+    RawEntry bomb { "expands.bin", deflated(zeros), 8 };
+    bomb.size = 1000;
+    bomb.crc
+        = static_cast<pf::u32>(::crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), 10000000u));
+    const QByteArray expands = buildZip({ bomb });
+
+    // Three members whose records all point at the first one's bytes.
+    QByteArray shared = buildZip({ { "one.txt", "shared data" }, { "two.txt", "x" }, { "six.txt", "y" } });
+    for (qsizetype at : centralHeaders(shared))
+        put32(shared, at + 42, 0);
+
+    struct Row
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *member;
+        int listed;
+        int code; // the member's status
+    };
+    const Row rows[] = {
+        { "claims more than it holds", claimsMore, "claims.bin", 1, -1984 },
+        { "expands past its size", expands, "expands.bin", 1, -1984 },
+        { "overlapping members", shared, "two.txt", 3, -1980 },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        vrtest::TempDir tmp;
+        const QString zip = writeZip(tmp, r.bytes);
+        Opened o(zip);
+        EXPECT_EQ(o.read(), r.listed) << o.archive.m_status.GetStatusDetail();
+        const QString dest = tmp.file(QStringLiteral("out"));
+        EXPECT_EQ(extractTo(o.archive, o.list, dest), r.code);
+        const ALStatus &status = byName(o.list).at(r.member)->m_storage->m_status;
+        EXPECT_EQ(status.GetStatusCode(), r.code);
+        if (r.code == -1980) {
+            EXPECT_EQ(status.GetStatusDetail(), text(ALString(32031), zip.toStdString().c_str()));
+        }
+        EXPECT_TRUE(QDir(dest).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << QDir(dest).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST(ALPkArchive, DamagedDirectories_GiveTheirStatus)
@@ -693,7 +771,9 @@ TEST(ALPkArchive, DamagedDirectories_GiveTheirStatus)
     }
 }
 
-TEST(ALPkArchive, TruncatedMember_IsACrcErrorOfThatMember)
+// A member whose size runs into the next member's records is refused as
+// overlapping; the next member is whole and extracts.
+TEST(ALPkArchive, TruncatedMember_IsAnErrorOfThatMemberOnly)
 {
     vrtest::TempDir tmp;
     RawEntry cut { "cut.txt", QByteArray(1000, 'c') };
@@ -713,7 +793,8 @@ TEST(ALPkArchive, TruncatedMember_IsACrcErrorOfThatMember)
     Opened o(zip);
     ASSERT_EQ(o.read(), 2) << o.archive.m_status.GetStatusDetail();
     const QString dest = tmp.file(QStringLiteral("out"));
-    EXPECT_EQ(extractTo(o.archive, o.list, dest), -1984);
-    EXPECT_EQ(byName(o.list).at("cut.txt")->m_storage->m_status.GetStatusCode(), -1984);
+    EXPECT_EQ(extractTo(o.archive, o.list, dest), -1980);
+    EXPECT_EQ(byName(o.list).at("cut.txt")->m_storage->m_status.GetStatusCode(), -1980);
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/cut.txt")));
     EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/ok.txt")), "ok");
 }

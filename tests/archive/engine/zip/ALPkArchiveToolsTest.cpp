@@ -758,3 +758,48 @@ TEST(ZipWithTools, InfoZipUtf8Names_SurviveARewrittenDirectoryAndACopy)
     }
     expectSound("member deleted");
 }
+
+// More members than the end record's 16-bit count holds: the count goes in
+// a ZIP64 end record that Info-ZIP, 7z and python's zipfile read, never
+// wrapped.
+TEST(ZipWithTools, MoreThan65535Members_AreCountedWholeByEveryReader)
+{
+    vrtest::TempDir tmp;
+    const int count = 70070;
+    const QString src = tmp.file(QStringLiteral("src"));
+    std::vector<Item> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("d%1/f%2").arg(i / 1000).arg(i);
+        if (i % 1000 == 0)
+            QDir().mkpath(src + QStringLiteral("/d%1").arg(i / 1000));
+        QFile f(src + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        items.push_back({ name, {}, Method::Stored });
+    }
+    const QString zip = tmp.file(QStringLiteral("many.zip"));
+    {
+        ALEntryList list;
+        addItems(list, src, items);
+        ALPkArchive archive(zip.toStdString().c_str());
+        ASSERT_EQ(archive.Create(list), count) << archive.m_status.GetStatusDetail();
+    }
+    const ToolRun py = run(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import zipfile, sys\nz = zipfile.ZipFile(sys.argv[1])\n"
+                           "print(len(z.infolist()), z.testzip())"),
+            zip });
+    EXPECT_EQ(py.out.trimmed(), QByteArray::number(count) + " None") << py.err.toStdString();
+    const ToolRun u = run(QStringLiteral("unzip"), { QStringLiteral("-l"), zip });
+    EXPECT_EQ(u.code, 0) << u.err.toStdString();
+    EXPECT_TRUE(u.out.trimmed().endsWith(QByteArray::number(count) + " files"))
+        << u.out.right(200).toStdString();
+    const ToolRun z = run(QStringLiteral("7z"), { QStringLiteral("l"), QStringLiteral("-bd"), zip });
+    EXPECT_EQ(z.code, 0);
+    EXPECT_FALSE(z.out.contains("WARNING") || z.out.contains("Warnings")) << z.out.right(400).toStdString();
+    EXPECT_TRUE(z.out.contains(QByteArray::number(count) + " files")) << z.out.right(400).toStdString();
+
+    ALPkArchive again(zip.toStdString().c_str());
+    ALEntryList list;
+    EXPECT_EQ(again.ReadDirectory(list), count) << again.m_status.GetStatusDetail();
+}

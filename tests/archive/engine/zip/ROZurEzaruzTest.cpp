@@ -1,3 +1,4 @@
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALMemory.h"
@@ -41,11 +42,6 @@ std::unique_ptr<ALMemory> memoryWith(const QByteArray &bytes)
     return m;
 }
 
-QByteArray contents(ALMemory &m)
-{
-    return QByteArray(m.GetBlock(), static_cast<qsizetype>(m.GetSize()));
-}
-
 // Runs StartEncrypt of plain into a fresh archive storage; the 12-byte header.
 QByteArray headerFor(ROZurEzaruz &engine, const QByteArray &plain, pf::u32 *crcOut = nullptr)
 {
@@ -63,7 +59,7 @@ QByteArray headerFor(ROZurEzaruz &engine, const QByteArray &plain, pf::u32 *crcO
         EXPECT_EQ(again->CalcCrc32(reg), 0);
         *crcOut = ~reg;
     }
-    return contents(archive);
+    return vrtest::archiveBytes(archive, false);
 }
 
 } // namespace

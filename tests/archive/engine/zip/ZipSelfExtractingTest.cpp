@@ -120,6 +120,22 @@ TEST(SelfExtractingZip, TheLibraryCarriesTheStubOfItsExactSize)
     EXPECT_EQ(stubOfTheLibrary(), program);
 }
 
+namespace {
+
+// The program starts (it is executable) and, with no display, says why it
+// cannot go on.
+void expectRunsAndWantsADisplay(const QString &program)
+{
+    const ToolRun r = run(QStringLiteral("/usr/bin/env"),
+        { QStringLiteral("-u"), QStringLiteral("DISPLAY"), QStringLiteral("-u"),
+            QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("-u"), QStringLiteral("QT_QPA_PLATFORM"),
+            program });
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("no display")) << program.toStdString() << ": " << r.err.toStdString();
+}
+
+} // namespace
+
 TEST(SelfExtractingZip, CreateExe_IsListedAndTestedByTheTools)
 {
     vrtest::TempDir tmp;
@@ -144,6 +160,7 @@ TEST(SelfExtractingZip, CreateExe_IsListedAndTestedByTheTools)
     EXPECT_FALSE(t.out.contains("extra bytes"))
         << "offsets count from the start of the file: " << t.out.toStdString();
     expectEngineExtracts(exe, items, tmp.file(QStringLiteral("out")));
+    expectRunsAndWantsADisplay(exe);
 }
 
 TEST(SelfExtractingZip, CreateExe_KeepsAnExeExtensionWhateverItsCase)
@@ -211,6 +228,7 @@ TEST_P(ConvertToExe, NullTarget_WritesTheProgramBesideTheArchive)
             QByteArray::fromHex(read.value(QStringLiteral("comment")).toString().toLatin1()), row.comment);
     }
     expectEngineExtracts(exe, items, tmp.file(QStringLiteral("out")), row.password);
+    expectRunsAndWantsADisplay(exe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ConvertToExe,
@@ -329,11 +347,5 @@ INSTANTIATE_TEST_SUITE_P(Sets, ConvertToMultivolume,
 
 TEST(SelfExtractingZip, TheProgramWithoutADisplay_SaysWhyAndFails)
 {
-    const QString program = vrtest::binDir() + QStringLiteral("/ZipSelfExtractor");
-    const ToolRun r = run(QStringLiteral("/usr/bin/env"),
-        { QStringLiteral("-u"), QStringLiteral("DISPLAY"), QStringLiteral("-u"),
-            QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("-u"), QStringLiteral("QT_QPA_PLATFORM"),
-            program });
-    EXPECT_NE(r.code, 0);
-    EXPECT_TRUE(r.err.contains("no display")) << r.err.toStdString();
+    expectRunsAndWantsADisplay(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor"));
 }

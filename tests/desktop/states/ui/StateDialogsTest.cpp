@@ -1,9 +1,13 @@
 // The states' dialogs as a user meets them: the three answers of "Invalid
 // State", a refused option-set name keeping its dialog open, the execution
-// box at once or after its delay, and the pause that lets timers run.
+// box at once or after its delay, the pause that lets timers run, and
+// "Cleanup System" with its Clean All rule, and where the templates folder
+// browser opens.
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DlgCleanupSystem.h"
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 #include "desktop/states/ui/DlgInvalidState.h"
 #include "desktop/states/ui/DlgStateExecution.h"
@@ -12,11 +16,14 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -170,4 +177,39 @@ TEST(StateDialogs, Shots)
         auto progress = ui.execution(QStringLiteral("State: Mail and News"), false, 1000);
         shot("state-execution.png");
     }
+}
+
+TEST(CleanupSystemDialog, CleanAllCarriesTheSingleBoxesAndDoCleanupNeedsOne)
+{
+    ICleanupUi::Choice none;
+    CDlgCleanupSystem dialog(nullptr, none, QStringLiteral("&Skip Cleanup"));
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("1"));
+    auto *all = dialog.findChild<QCheckBox *>(QStringLiteral("6602"));
+    auto *cookies = dialog.findChild<QCheckBox *>(QStringLiteral("6604"));
+    ASSERT_TRUE(ok && all && cookies);
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("2"))->text(), QStringLiteral("&Skip Cleanup"));
+    EXPECT_FALSE(ok->isEnabled());
+    cookies->click();
+    EXPECT_TRUE(ok->isEnabled());
+    all->click();
+    for (int id : { 6604, 6605, 6606, 6607 }) {
+        auto *box = dialog.findChild<QCheckBox *>(QString::number(id));
+        EXPECT_TRUE(box->isChecked()) << id;
+        EXPECT_FALSE(box->isEnabled()) << id;
+    }
+    all->click();
+    EXPECT_FALSE(cookies->isChecked());
+    EXPECT_TRUE(cookies->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(dialog.choice().onlyNew, 1);
+}
+
+TEST(LoadSavePage, BrowsingOpensAtTheNearestExistingFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")));
+    const QString a = dir.path() + QStringLiteral("/a");
+    EXPECT_EQ(CDP_Options_LoadSave::browseStart(a), a);
+    EXPECT_EQ(CDP_Options_LoadSave::browseStart(a + QStringLiteral("/gone/also gone")), a);
+    EXPECT_EQ(CDP_Options_LoadSave::browseStart(QString()), QDir::homePath());
 }

@@ -2,9 +2,9 @@
 // its frame window around the previewer, key routing and focus.
 
 #include "desktop/web/ui/WebShellView.h"
-#include "desktop/panels/ui/StandInPreviewer.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
+#include "tests/support/PreviewerLibrary.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,7 +71,7 @@ public:
 class WebShellViewTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { CStandInPreviewer::RegisterClass(); }
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
 
     void SetUp() override
     {
@@ -210,7 +210,9 @@ TEST_F(WebShellViewTest, OpensItsFileAndHandsOutThePreviewer)
     IPreviewer *previewer = nullptr;
     ASSERT_EQ(view->GetPreviewer(&previewer), S_OK);
     ASSERT_TRUE(previewer);
-    EXPECT_EQ(previewer->GetPath(), path);
+    EXPECT_EQ(previewer_ops::Path(previewer), path);
+    // The view's own previewer has its viewers: the text shows.
+    EXPECT_EQ(previewer_ops::ContentKind(previewer), viewer_type::ImageText);
     previewer->Release();
     EXPECT_EQ(view->GetPreviewer(nullptr), E_INVALIDARG);
     view->DestroyViewWindow();

@@ -163,3 +163,33 @@ TEST_F(DefaultBrowserTest, StartUpOfferFollowsTheAnswerAndTheBox)
     ASSERT_TRUE(m_browser.SetDefaultBrowser(DefaultBrowser::kAllTypes, DefaultBrowser::kAllTypes));
     EXPECT_FALSE(m_browser.AskDefaultBrowser([](bool *) { return DefaultBrowser::kYes; }));
 }
+
+// From an installed prefix the package's entry stands for the desktop file
+// types; the user's entry of the same id hides it only while the program is a
+// browser default, and keeps the types the system's package declares.
+TEST_F(DefaultBrowserTest, FromAnInstalledPrefix_UserEntryOnlyWhileABrowser)
+{
+    const QString share = m_tmp.file(QStringLiteral("usr/share"));
+    ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/applications")));
+    ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+    QFile package(share + QStringLiteral("/mime/packages/") + DefaultBrowser::fileTypesPackage()
+        + QStringLiteral(".xml"));
+    ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+    package.close();
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (share + QStringLiteral(":/usr/share")).toUtf8());
+    const QString installed = m_tmp.file(QStringLiteral("usr/lib/velunor/vrdesktop"));
+    QDir().mkpath(QFileInfo(installed).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_program, installed));
+
+    DefaultBrowser browser(m_profile, installed);
+    ASSERT_TRUE(browser.SetDefaultBrowser(DefaultBrowser::kAllTypes, DefaultBrowser::kAllTypes));
+    const std::string text = entryText().toStdString();
+    EXPECT_THAT(text, ::testing::HasSubstr(("Exec=" + installed + " %u\n").toStdString()));
+    EXPECT_THAT(text, ::testing::HasSubstr("x-scheme-handler/https;"));
+    EXPECT_THAT(text, ::testing::HasSubstr("application/x-velunor-desktop;"));
+
+    ASSERT_TRUE(browser.SetDefaultBrowser(0, DefaultBrowser::kAllTypes));
+    EXPECT_FALSE(QFile::exists(DefaultBrowser::desktopFilePath())) << "the installed entry shows again";
+    qputenv("XDG_DATA_DIRS", dataDirs);
+}

@@ -1,0 +1,338 @@
+#include "desktop/manager/DesktopOptionsBridge.h"
+
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
+#include "platform/registry/Profile.h"
+
+#include <QCoreApplication>
+
+CDesktopOptionsBridge::CDesktopOptionsBridge(CZRO_DesktopManager *manager)
+    : m_dm(manager)
+{
+    m_switches.fill(1);
+    // The panels' caption switches as a new panel shows them.
+    for (auto &panel : m_panelSwitches) {
+        panel.fill(1);
+        panel[3] = 0;
+    }
+}
+
+int CDesktopOptionsBridge::programSwitch(int slot) const
+{
+    // The cleanup keeps its history warning in its own record.
+    if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup())
+        return m_dm->internetCleanup()->historyWarningOption;
+    return slot >= 0 && slot < optionslot::count ? m_switches[size_t(slot)] : 0;
+}
+
+void CDesktopOptionsBridge::setProgramSwitch(int slot, int value)
+{
+    if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup()) {
+        CInternetCleanup *cleanup = m_dm->internetCleanup();
+        if (cleanup->historyWarningOption != value) {
+            cleanup->historyWarningOption = value;
+            cleanup->SetChanged(true);
+        }
+        return;
+    }
+    if (slot >= 0 && slot < optionslot::count)
+        m_switches[size_t(slot)] = value;
+}
+
+int CDesktopOptionsBridge::pageTabConfirm(int i) const
+{
+    const CPageOptions *p = m_dm->pageOptions();
+    if (!p)
+        return 1;
+    return i == 0 ? p->confirmClosePage : i == 1 ? p->confirmCloseAll : p->confirmDisable;
+}
+
+void CDesktopOptionsBridge::setPageTabConfirm(int i, int value)
+{
+    if (CPageOptions *p = m_dm->pageOptions())
+        (i == 0 ? p->confirmClosePage : i == 1 ? p->confirmCloseAll : p->confirmDisable) = value;
+}
+
+// Deferred: the feeds' two confirmations come from and go to the links
+// library's feed settings (links feeds); kept here until then.
+void CDesktopOptionsBridge::refreshFeedSettings() { }
+
+int CDesktopOptionsBridge::feedConfirm(int i) const
+{
+    return m_feedConfirms[size_t(i & 1)];
+}
+
+void CDesktopOptionsBridge::setFeedConfirms(int deleteHeadline, int removeOld)
+{
+    m_feedConfirms = { deleteHeadline, removeOld };
+}
+
+int CDesktopOptionsBridge::value(Value which) const
+{
+    return m_values[size_t(which)];
+}
+
+void CDesktopOptionsBridge::setValue(Value which, int value)
+{
+    m_values[size_t(which)] = value;
+}
+
+void CDesktopOptionsBridge::refreshAddressBarMode()
+{
+    m_dm->RefreshAddressBar();
+}
+
+int CDesktopOptionsBridge::profileInt(const QString &section, const QString &entry, int fallback) const
+{
+    return pf::Profile::program().GetProfileInt(section, entry, fallback);
+}
+
+void CDesktopOptionsBridge::setProfileInt(const QString &section, const QString &entry, int value)
+{
+    pf::Profile::program().WriteProfileInt(section, entry, value);
+}
+
+// Deferred: the file browser's view settings (hidden files, name case,
+// known extensions, the attribute column) as the engine's options (the
+// folder view's settings); they cannot be read until then, so the page
+// hides their items.
+int CDesktopOptionsBridge::shellSetting(int) const
+{
+    return -1;
+}
+
+void CDesktopOptionsBridge::setShellSetting(int, int) { }
+
+// Deferred: the archive types the shell engine opens as folders and its
+// watching of archive files (the engine's archive folder settings); kept
+// here until then.
+bool CDesktopOptionsBridge::archiveTypeShown(int type) const
+{
+    return type > 0 && type < 32 && (m_archiveTypes & (1u << type));
+}
+
+bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
+{
+    if (type <= 0 || type >= 32 || archiveTypeShown(type) == shown)
+        return false;
+    m_archiveTypes ^= 1u << type;
+    return true;
+}
+
+bool CDesktopOptionsBridge::archiveWatching() const
+{
+    return m_archiveWatching;
+}
+
+bool CDesktopOptionsBridge::setArchiveWatching(bool on)
+{
+    const bool changed = on != m_archiveWatching;
+    m_archiveWatching = on;
+    return changed;
+}
+
+void CDesktopOptionsBridge::refreshShellFolders()
+{
+    if (const auto &refresh = m_dm->commandHooks().engineRefreshTree)
+        refresh();
+}
+
+void CDesktopOptionsBridge::pumpMessages(int n)
+{
+    for (int i = 0; i < n && QCoreApplication::instance(); ++i)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Deferred: the first panel's previewer settings word (the previewer
+// library); kept here until then.
+pf::u32 CDesktopOptionsBridge::previewerSettings() const
+{
+    return m_previewerSettings;
+}
+
+void CDesktopOptionsBridge::setPreviewerSettings(pf::u32 word)
+{
+    m_previewerSettings = word;
+}
+
+void CDesktopOptionsBridge::redrawFirstPanel()
+{
+    if (CZR_PanelApp *panel = m_dm->panelAt(0))
+        panel->UpdatePreview();
+}
+
+pf::u32 CDesktopOptionsBridge::defaultBrowserState(pf::u32 mask) const
+{
+    const auto &state = m_dm->commandHooks().defaultBrowserState;
+    return state ? state(mask) : 0;
+}
+
+void CDesktopOptionsBridge::registerDefaultBrowser(pf::u32 word, pf::u32 changed)
+{
+    if (const auto &registerBrowser = m_dm->commandHooks().registerDefaultBrowser)
+        registerBrowser(word, changed);
+}
+
+// Deferred: the panels' caption switches and list-type synchronisation
+// (the panels' caption settings); kept here until then.
+int CDesktopOptionsBridge::panelSwitch(int panel, int i) const
+{
+    return m_panelSwitches[size_t(panel & 1)][size_t(i)];
+}
+
+void CDesktopOptionsBridge::setPanelSwitch(int panel, int i, int value)
+{
+    m_panelSwitches[size_t(panel & 1)][size_t(i)] = value;
+}
+
+void CDesktopOptionsBridge::refreshPanelCaptions(int panel)
+{
+    if (CZR_PanelApp *p = m_dm->panelAt(panel))
+        p->UpdatePaneCaptions();
+}
+
+bool CDesktopOptionsBridge::historyEnabled() const
+{
+    return m_dm->isHistoryEnabled();
+}
+
+void CDesktopOptionsBridge::setHistoryEnabled(bool on)
+{
+    m_dm->setHistoryEnabled(on);
+}
+
+int CDesktopOptionsBridge::historySize() const
+{
+    return m_dm->historySize();
+}
+
+void CDesktopOptionsBridge::setHistorySize(int size)
+{
+    m_dm->setHistorySize(size);
+}
+
+std::array<pf::i32, 31> CDesktopOptionsBridge::historyEvents() const
+{
+    CZRO_StateHistory *h = m_dm->stateHistory();
+    return h ? h->eventFlags : std::array<pf::i32, 31> {};
+}
+
+void CDesktopOptionsBridge::setHistoryEvents(const std::array<pf::i32, 31> &events)
+{
+    if (CZRO_StateHistory *h = m_dm->stateHistory()) {
+        h->eventFlags = events;
+        h->Clear(false);
+    }
+}
+
+void CDesktopOptionsBridge::resetHistory()
+{
+    m_dm->RestartHistory();
+}
+
+int CDesktopOptionsBridge::panelStartMode(int panel) const
+{
+    const CZR_PanelApp *p = m_dm->panelAt(panel);
+    return p ? (p->settings().keepSelection ? 1 : 0) : -1;
+}
+
+void CDesktopOptionsBridge::setPanelStartMode(int panel, int mode)
+{
+    if (CZR_PanelApp *p = m_dm->panelAt(panel); p && p->settings().keepSelection != mode) {
+        p->settings().keepSelection = mode;
+        m_dm->SetModified();
+    }
+}
+
+CGuid CDesktopOptionsBridge::startupState() const
+{
+    return m_dm->startupState();
+}
+
+void CDesktopOptionsBridge::setStartupState(const CGuid &state)
+{
+    if (!(m_dm->startupState() == state)) {
+        m_dm->setStartupState(state);
+        m_dm->SetModified();
+    }
+}
+
+std::vector<std::pair<QString, CGuid>> CDesktopOptionsBridge::states() const
+{
+    std::vector<std::pair<QString, CGuid>> list;
+    if (CZRO_StateManager *manager = m_dm->stateManager())
+        for (int i = 0; i < manager->stateCount(); ++i)
+            if (CZRO_DesktopState *state = manager->stateAt(i))
+                list.emplace_back(state->GetName(), state->objectGuid());
+    return list;
+}
+
+bool CDesktopOptionsBridge::desktopProtected() const
+{
+    const auto &protectedHook = m_dm->commandHooks().desktopProtected;
+    return protectedHook && protectedHook();
+}
+
+void CDesktopOptionsBridge::setDesktopPassword(const QString &password)
+{
+    if (const auto &set = m_dm->commandHooks().setDesktopPassword)
+        set(password);
+}
+
+int CDesktopOptionsBridge::autosaveMode() const
+{
+    const auto &autosave = m_dm->commandHooks().autosave;
+    return autosave ? autosave().first : 0;
+}
+
+int CDesktopOptionsBridge::autosaveMinutes() const
+{
+    const auto &autosave = m_dm->commandHooks().autosave;
+    return autosave ? autosave().second : 10;
+}
+
+void CDesktopOptionsBridge::setAutosave(int mode, int minutes)
+{
+    if (const auto &set = m_dm->commandHooks().setAutosave)
+        set(mode, minutes);
+}
+
+bool CDesktopOptionsBridge::confirmSaving() const
+{
+    return m_dm->askBeforeSaving();
+}
+
+void CDesktopOptionsBridge::setConfirmSaving(bool confirm)
+{
+    m_dm->setAskBeforeSaving(confirm);
+}
+
+QString CDesktopOptionsBridge::templatesPath() const
+{
+    return pf::Profile::program().GetProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"));
+}
+
+void CDesktopOptionsBridge::setTemplatesPath(const QString &path)
+{
+    pf::Profile::program().WriteProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"), path);
+}
+
+std::pair<ICleanupUi::Choice, int> CDesktopOptionsBridge::cleanupSettings() const
+{
+    const CInternetCleanup *c = m_dm->internetCleanup();
+    return c ? std::pair { c->settings(), int(c->confirmBeforeClosing) }
+             : std::pair { ICleanupUi::Choice {}, 1 };
+}
+
+void CDesktopOptionsBridge::setCleanupSettings(const ICleanupUi::Choice &choice, int confirm)
+{
+    if (CInternetCleanup *c = m_dm->internetCleanup())
+        c->SetSettings(choice, confirm);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The owners of the options block on the live desktop: the program-wide
+// switches the program's dialogs read, the page options, the Internet
+// cleanup's history warning, the Desktop Manager's values (the folder
+// search order among them), the program's profile and the default-browser
+// registration (through the command hooks).
+//
+// Threading: the main thread only.
+
+#include "desktop/states/OptionsBlock.h"
+
+#include <array>
+
+class CZRO_DesktopManager;
+
+class CDesktopOptionsBridge final : public IOptionsOwners
+{
+public:
+    explicit CDesktopOptionsBridge(CZRO_DesktopManager *manager);
+
+    int programSwitch(int slot) const override;
+    void setProgramSwitch(int slot, int value) override;
+    int pageTabConfirm(int i) const override;
+    void setPageTabConfirm(int i, int value) override;
+    void refreshFeedSettings() override;
+    int feedConfirm(int i) const override;
+    void setFeedConfirms(int deleteHeadline, int removeOld) override;
+    int value(Value which) const override;
+    void setValue(Value which, int value) override;
+    void refreshAddressBarMode() override;
+    int profileInt(const QString &section, const QString &entry, int fallback) const override;
+    void setProfileInt(const QString &section, const QString &entry, int value) override;
+    int shellSetting(int n) const override;
+    void setShellSetting(int n, int value) override;
+    bool archiveTypeShown(int type) const override;
+    bool setArchiveTypeShown(int type, bool shown) override;
+    bool archiveWatching() const override;
+    bool setArchiveWatching(bool on) override;
+    void refreshShellFolders() override;
+    void pumpMessages(int n) override;
+    pf::u32 previewerSettings() const override;
+    void setPreviewerSettings(pf::u32 word) override;
+    void redrawFirstPanel() override;
+    pf::u32 defaultBrowserState(pf::u32 mask) const override;
+    void registerDefaultBrowser(pf::u32 word, pf::u32 changed) override;
+    int panelSwitch(int panel, int i) const override;
+    void setPanelSwitch(int panel, int i, int value) override;
+    void refreshPanelCaptions(int panel) override;
+    bool historyEnabled() const override;
+    void setHistoryEnabled(bool on) override;
+    int historySize() const override;
+    void setHistorySize(int size) override;
+    std::array<pf::i32, 31> historyEvents() const override;
+    void setHistoryEvents(const std::array<pf::i32, 31> &events) override;
+    void resetHistory() override;
+    int panelStartMode(int panel) const override;
+    void setPanelStartMode(int panel, int mode) override;
+    CGuid startupState() const override;
+    void setStartupState(const CGuid &state) override;
+    std::vector<std::pair<QString, CGuid>> states() const override;
+    bool desktopProtected() const override;
+    void setDesktopPassword(const QString &password) override;
+    int autosaveMode() const override;
+    int autosaveMinutes() const override;
+    void setAutosave(int mode, int minutes) override;
+    bool confirmSaving() const override;
+    void setConfirmSaving(bool confirm) override;
+    QString templatesPath() const override;
+    void setTemplatesPath(const QString &path) override;
+    std::pair<ICleanupUi::Choice, int> cleanupSettings() const override;
+    void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) override;
+
+private:
+    CZRO_DesktopManager *m_dm;
+    // The program-wide switches by slot: 1 (show the dialog) at start.
+    std::array<int, optionslot::count> m_switches;
+    std::array<int, 2> m_feedConfirms { 1, 1 };
+    std::array<int, 8> m_values { 1, 1, 1, 0, 0, 0x1F, 0, 1 };
+    std::array<std::array<int, optionslot::panelSlots>, 2> m_panelSwitches;
+    bool m_archiveWatching = false;
+    pf::u32 m_archiveTypes = 0;
+    pf::u32 m_previewerSettings = 0;
+};

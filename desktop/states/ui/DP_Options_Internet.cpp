@@ -1,0 +1,100 @@
+#include "desktop/states/ui/DP_Options_Internet.h"
+
+#include "desktop/states/ui/DlgCleanupSystem.h"
+#include "platform/ui/ControlId.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+CDP_Options_DefaultBrowser::CDP_Options_DefaultBrowser(CZRO_InternetOptions::Copies *copies)
+    : CCtrlTab2DDlgPage(templateId, nullptr, true)
+    , m_copies(copies)
+{
+}
+
+bool CDP_Options_DefaultBrowser::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    // In the order of the copies' boxes.
+    const std::pair<int, const char *> boxes[]
+        = { { 6972, "Prompt to set Velunor Desktop as the default browser" }, { 6973, "HTML Document" },
+              { 6975, "MHTML Document" }, { 6976, "URL - Hypertext Transfer Protocol" },
+              { 6977, "URL - Hyper Text Transfer Protocol with Privacy" }, { 6974, "Internet Shortcut" } };
+    auto *types = new QGroupBox(QStringLiteral("Velunor Desktop opens"));
+    auto *inner = new QVBoxLayout(types);
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        auto *box = new QCheckBox(QString::fromUtf8(boxes[i].second));
+        pf::ui::setControlId(box, boxes[i].first);
+        (i == 0 ? layout : inner)->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+            if (m_filling || !m_copies)
+                return;
+            m_copies->browser[i] = on;
+            OnDataChanged(0);
+        });
+        m_boxes[i] = box;
+    }
+    layout->addWidget(types);
+    layout->addStretch(1);
+    LoadFromCopies();
+    m_bReady = true;
+    return true;
+}
+
+void CDP_Options_DefaultBrowser::LoadFromCopies()
+{
+    if (!m_copies || !m_boxes[0])
+        return;
+    const bool ready = m_bReady;
+    m_bReady = false;
+    m_filling = true;
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        m_boxes[i]->setChecked(m_copies->browser[i]);
+    m_filling = false;
+    m_bChanged = false;
+    m_bReady = ready;
+}
+
+CDP_Options_Cleanup::CDP_Options_Cleanup(CZRO_InternetOptions::Copies *copies)
+    : CCtrlTab2DDlgPage(templateId, nullptr, true)
+    , m_copies(copies)
+{
+}
+
+bool CDP_Options_Cleanup::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_boxes = new CCleanupBoxes;
+    layout->addWidget(m_boxes);
+    m_confirm = new QCheckBox(QStringLiteral("C&onfirm cleanup before closing Velunor Desktop"));
+    pf::ui::setControlId(m_confirm, IDC_CONFIRM);
+    layout->addWidget(m_confirm);
+    layout->addStretch(1);
+    const auto changed = [this] {
+        if (m_filling || !m_copies)
+            return;
+        m_copies->cleanup = m_boxes->choice();
+        m_copies->confirm = m_confirm->isChecked() ? 1 : 0;
+        OnDataChanged(0);
+    };
+    connect(m_boxes, &CCleanupBoxes::changed, this, changed);
+    connect(m_confirm, &QCheckBox::toggled, this, changed);
+    LoadFromCopies();
+    m_bReady = true;
+    return true;
+}
+
+void CDP_Options_Cleanup::LoadFromCopies()
+{
+    if (!m_copies || !m_boxes)
+        return;
+    const bool ready = m_bReady;
+    m_bReady = false;
+    m_filling = true;
+    m_boxes->setChoice(m_copies->cleanup);
+    m_confirm->setChecked(m_copies->confirm != 0);
+    m_filling = false;
+    m_bChanged = false;
+    m_bReady = ready;
+}

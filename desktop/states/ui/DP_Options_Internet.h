@@ -1,0 +1,54 @@
+#pragma once
+// Two pages of the Internet node: "Default Browser" (27104), which file
+// types and addresses the desktop opens and whether it asks at start, and
+// "Cleanup" (27123), the Internet cleanup's settings.
+//
+// Control ids (objectName): 6972 the prompt, 6973 HTML, 6975 MHTML, 6976
+// HTTP, 6977 HTTPS, 6974 Internet shortcut; the cleanup boxes as in
+// "Cleanup System" and 6611 "Confirm cleanup before closing".
+//
+// Threading: the UI thread.
+
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/states/OptionNodes.h"
+
+#include <array>
+
+class QCheckBox;
+class CCleanupBoxes;
+
+class CDP_Options_DefaultBrowser : public CCtrlTab2DDlgPage
+{
+    Q_OBJECT
+public:
+    static constexpr int templateId = 27104;
+    explicit CDP_Options_DefaultBrowser(CZRO_InternetOptions::Copies *copies);
+    void LoadFromCopies();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    CZRO_InternetOptions::Copies *m_copies;
+    std::array<QCheckBox *, 6> m_boxes {};
+    bool m_filling = false;
+};
+
+class CDP_Options_Cleanup : public CCtrlTab2DDlgPage
+{
+    Q_OBJECT
+public:
+    static constexpr int templateId = 27123;
+    enum : int { IDC_CONFIRM = 6611 };
+    explicit CDP_Options_Cleanup(CZRO_InternetOptions::Copies *copies);
+    void LoadFromCopies();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    CZRO_InternetOptions::Copies *m_copies;
+    CCleanupBoxes *m_boxes = nullptr;
+    QCheckBox *m_confirm = nullptr;
+    bool m_filling = false;
+};

@@ -1,0 +1,130 @@
+#include "desktop/states/ui/DP_Options_LoadSave.h"
+
+#include "platform/ui/ControlId.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CDP_Options_LoadSave::CDP_Options_LoadSave(CZRO_LoadSaveOptions::Copies *copies, FolderChooser chooser)
+    : CCtrlTab2DDlgPage(templateId, nullptr, true)
+    , m_copies(copies)
+    , m_chooser(std::move(chooser))
+{
+}
+
+QString CDP_Options_LoadSave::browseStart(const QString &path)
+{
+    QString at = QDir::cleanPath(path);
+    while (!at.isEmpty() && !QFileInfo(at).isDir()) {
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    return QFileInfo(at).isDir() ? at : QDir::homePath();
+}
+
+bool CDP_Options_LoadSave::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *saving = new QGroupBox(QStringLiteral("Saving"));
+    auto *grid = new QGridLayout(saving);
+    auto *group = new QButtonGroup(saving);
+    const std::pair<int, const char *> choices[]
+        = { { 5262, "Confirm saving while closing VD or loading new desktop" },
+              { 5273, "&Autosave while closing VD or loading new desktop" },
+              { 5263, "Autosave when &changes are made to the desktop" }, { 5264, "Autosave &Every" } };
+    for (int i = 0; i < 4; ++i) {
+        auto *radio = new QRadioButton(QString::fromUtf8(choices[i].second));
+        pf::ui::setControlId(radio, choices[i].first);
+        group->addButton(radio, i);
+        grid->addWidget(radio, i, 0);
+        m_choices[size_t(i)] = radio;
+    }
+    m_minutes = new QSpinBox;
+    pf::ui::setControlId(m_minutes, IDC_MINUTES);
+    m_minutes->setRange(1, 600);
+    auto *minutes = new QHBoxLayout;
+    minutes->addWidget(m_minutes);
+    minutes->addWidget(new QLabel(QStringLiteral("min")));
+    grid->addLayout(minutes, 3, 1);
+    layout->addWidget(saving);
+    auto *templates = new QGroupBox(QStringLiteral("New Desktop Templates"));
+    auto *row = new QHBoxLayout(templates);
+    m_path = new QLineEdit;
+    pf::ui::setControlId(m_path, IDC_PATH);
+    auto *label = new QLabel(QStringLiteral("&Path:"));
+    label->setBuddy(m_path);
+    auto *browse = new QPushButton(QStringLiteral("..."));
+    pf::ui::setControlId(browse, IDC_BROWSE);
+    row->addWidget(label);
+    row->addWidget(m_path, 1);
+    row->addWidget(browse);
+    layout->addWidget(templates);
+    layout->addStretch(1);
+    connect(group, &QButtonGroup::idClicked, this, [this](int choice) {
+        if (m_filling || !m_copies || m_copies->saveOption == choice)
+            return;
+        m_copies->saveOption = choice;
+        enable();
+        OnDataChanged(0);
+    });
+    connect(m_minutes, &QSpinBox::valueChanged, this, [this](int value) {
+        if (m_filling || !m_copies || m_copies->minutes == value)
+            return;
+        m_copies->minutes = value;
+        OnDataChanged(0);
+    });
+    connect(m_path, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_filling || !m_copies)
+            return;
+        m_copies->templatesPath = text;
+        OnDataChanged(0);
+    });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        if (!m_copies || !m_chooser)
+            return;
+        const QString chosen = m_chooser(
+            QStringLiteral("Select Desktop Template Directory:"), browseStart(m_copies->templatesPath));
+        if (chosen.isEmpty() || chosen == m_copies->templatesPath)
+            return;
+        m_copies->templatesPath = chosen;
+        LoadFromCopies();
+        OnDataChanged(0);
+    });
+    LoadFromCopies();
+    m_bReady = true;
+    return true;
+}
+
+void CDP_Options_LoadSave::enable()
+{
+    m_minutes->setEnabled(m_copies && m_copies->saveOption == 3);
+}
+
+void CDP_Options_LoadSave::LoadFromCopies()
+{
+    if (!m_copies || !m_minutes)
+        return;
+    const bool ready = m_bReady;
+    m_bReady = false;
+    m_filling = true;
+    for (int i = 0; i < 4; ++i)
+        m_choices[size_t(i)]->setChecked(m_copies->saveOption == i);
+    m_minutes->setValue(CZRO_LoadSaveOptions::clampMinutes(m_copies->minutes));
+    m_path->setText(m_copies->templatesPath);
+    enable();
+    m_filling = false;
+    m_bChanged = false;
+    m_bReady = ready;
+}

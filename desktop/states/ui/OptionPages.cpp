@@ -1,0 +1,203 @@
+#include "desktop/states/ui/OptionPages.h"
+
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/DP_Options_Desktop.h"
+#include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Internet.h"
+#include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Password.h"
+#include "desktop/states/ui/DP_Options_Startup.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace {
+
+// A node's pages: one row per entry, each with its pages.
+class NodePages final : public IOptionPages
+{
+public:
+    struct Page
+    {
+        QPointer<CCtrlTab2DDlgPage> page;
+        int caption, tip;
+    };
+    struct Row
+    {
+        int caption, tip;
+        std::vector<Page> pages;
+    };
+
+    NodePages(std::vector<Row> rows, std::function<void()> load)
+        : m_rows(std::move(rows))
+        , m_load(std::move(load))
+    {
+    }
+    ~NodePages() override
+    {
+        // Pages never given to a dialog are ours.
+        for (Row &row : m_rows)
+            for (Page &p : row.pages)
+                if (p.page && !p.page->m_pDlg && !p.page->parent())
+                    delete p.page.data();
+    }
+
+    bool insert(CCtrlTab2DDlg *dialog) override
+    {
+        int at = dialog->rowCount();
+        for (Row &row : m_rows) {
+            dialog->InsertRow(at, pf::StringTable::text(row.caption), pf::StringTable::text(row.tip));
+            int tab = 0;
+            for (Page &p : row.pages)
+                dialog->InsertPage(
+                    at, tab++, pf::StringTable::text(p.caption), pf::StringTable::text(p.tip), p.page);
+            ++at;
+        }
+        return true;
+    }
+    bool owns(const CCtrlTab2DDlgPage *page) const override
+    {
+        for (const Row &row : m_rows)
+            for (const Page &p : row.pages)
+                if (page && p.page == page)
+                    return true;
+        return false;
+    }
+    void load() override { m_load(); }
+    bool read() override { return true; }
+    bool changed() const override
+    {
+        for (const Row &row : m_rows)
+            for (const Page &p : row.pages)
+                if (p.page && p.page->m_bChanged)
+                    return true;
+        return false;
+    }
+    void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const override
+    {
+        dialog->GetActivePageIndex(row, tab);
+    }
+    void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override
+    {
+        dialog->InitialRow = row;
+        dialog->InitialTab = tab;
+        if (dialog->isVisible() && dialog->container() && row < dialog->rowCount())
+            dialog->container()->SelectTab(row, tab);
+    }
+    void showStrips(CCtrlTab2DDlg *dialog, bool tabStrip, bool rowStrip, bool show) override
+    {
+        if (!dialog || !dialog->container())
+            return;
+        if (tabStrip)
+            dialog->container()->ShowTabStrip(show);
+        if (rowStrip)
+            dialog->container()->ShowRowStrip(show);
+    }
+    void removeAll(CCtrlTab2DDlg *dialog) override
+    {
+        if (CCtrlTab2DDlgPage *active = dialog->GetActivePage();
+            active && active->isCreated() && owns(active))
+            active->DeactivatePage();
+        for (Row &row : m_rows)
+            for (Page &p : row.pages) {
+                if (p.page)
+                    dialog->RemovePage(p.page, true);
+                p.page = nullptr;
+            }
+    }
+    void whenClosed(CCtrlTab2DDlg *dialog, std::function<void()> gone) override
+    {
+        QObject::connect(dialog, &QObject::destroyed, [gone = std::move(gone)] { gone(); });
+    }
+
+private:
+    std::vector<Row> m_rows;
+    std::function<void()> m_load;
+};
+
+std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserPrompts &prompts)
+{
+    auto *page = new CDP_Options_Desktop(prompts);
+    page->setBlock(&node->block());
+    QPointer<CDP_Options_Desktop> guard(page);
+    std::vector<NodePages::Row> rows { { IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP,
+        { { page, IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromBlock();
+    });
+}
+
+// A node of one page in one row, both with the row's texts; the page
+// loads from the node's copies.
+template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int caption, int tip)
+{
+    QPointer<Page> guard(page);
+    std::vector<NodePages::Row> rows { { caption, tip, { { page, caption, tip } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
+    });
+}
+
+std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
+{
+    auto *page = new CDP_Options_LoadSave(&node->copies(), [](const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(nullptr, title, start);
+    });
+    return singlePage(page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP);
+}
+
+std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
+{
+    auto *browser = new CDP_Options_DefaultBrowser(&node->copies());
+    auto *cleanup = new CDP_Options_Cleanup(&node->copies());
+    node->setCleanupPage(cleanup);
+    QPointer<CDP_Options_DefaultBrowser> browserGuard(browser);
+    QPointer<CDP_Options_Cleanup> cleanupGuard(cleanup);
+    // Deferred: the Miscellaneous and Zoom Factor pages of the first row and
+    // the page-tab row (the Internet options' pop-up, zoom and page-tab
+    // settings).
+    std::vector<NodePages::Row> rows {
+        { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
+            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP } } },
+        { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
+    };
+    return std::make_unique<NodePages>(std::move(rows), [browserGuard, cleanupGuard] {
+        if (browserGuard)
+            browserGuard->LoadFromCopies();
+        if (cleanupGuard)
+            cleanupGuard->LoadFromCopies();
+    });
+}
+
+} // namespace
+
+void RegisterOptionPages(pf::IUserPrompts &prompts)
+{
+    pf::IUserPrompts *p = &prompts;
+    COptionNode::setPagesFactory([p](COptionNode *node) -> std::unique_ptr<IOptionPages> {
+        if (auto *options = dynamic_cast<CZRO_OptionsNode *>(node))
+            return optionsPages(options, *p);
+        if (auto *history = dynamic_cast<CZRO_HistoryOptions *>(node))
+            return singlePage(
+                new CDP_Options_History(&history->copies()), IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP);
+        if (auto *startup = dynamic_cast<CZRO_StartupOptions *>(node))
+            return singlePage(
+                new CDP_Options_Startup(&startup->copies()), IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP);
+        if (auto *password = dynamic_cast<CZRO_PasswordOptions *>(node))
+            return singlePage(
+                new CDP_Options_Password(&password->copies()), IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP);
+        if (auto *loadSave = dynamic_cast<CZRO_LoadSaveOptions *>(node))
+            return loadSavePages(loadSave);
+        if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))
+            return internetPages(internet);
+        // Deferred: the pages of the other four nodes (Splitter, Drag&Drop,
+        // Viewer and Advanced) come with the settings each edits (the
+        // splitter's, drop and previewer settings, the list-view queue).
+        return nullptr;
+    });
+}

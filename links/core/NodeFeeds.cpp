@@ -1,0 +1,289 @@
+// The feed side of the tree's nodes: their feed store, headline file,
+// updates and unread counts.
+#include "links/core/SF_Node.h"
+
+#include "desktop/text/Guid.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
+#include "links/core/LinkPaths.h"
+#include "links/core/LinkText.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/RSS_Feed.h"
+#include "platform/core/MessageBoxStyle.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool isFeedNode(pf::u16 type)
+{
+    return links::isFeedType(type & 0xFF);
+}
+
+bool isContainerNode(pf::u16 type)
+{
+    return links::isContainerType(type & 0xFF);
+}
+
+LinkModule *module()
+{
+    return LinkModule::current();
+}
+
+void markTreeDirty()
+{
+    if (LinkModule *m = module())
+        m->g_bTreeDirty = true;
+}
+
+void showFeedMessage(QWidget *owner, int textId, const QString &text, int captionId, unsigned icon)
+{
+    LinkModule *m = module();
+    if (!m)
+        return;
+    pf::UserPrompt prompt;
+    prompt.text = text;
+    prompt.textId = textId;
+    prompt.captionId = captionId;
+    prompt.caption = LoadResString(captionId);
+    prompt.style = pf::ui::MB_OK | icon;
+    prompt.owner = owner;
+    m->prompts.messageBox(prompt);
+}
+
+// The message of a failed update.
+int updateErrorText(int code)
+{
+    switch (code) {
+    case -1:
+        return 35010;
+    case -2:
+        return 35011;
+    case FeedNoAddress:
+        return 35012;
+    case FeedEmptyText:
+        return 35013;
+    case FeedFileMissing:
+        return 35015;
+    case FeedAuthRequired:
+    case FeedAuthCancelled:
+        return 34018;
+    case FeedCancelled:
+        return 35032;
+    case FeedNoData:
+        return 35037;
+    default:
+        return 35014;
+    }
+}
+
+} // namespace
+
+QString GetRSSFolder(QWidget *owner)
+{
+    const QString text = linkLibrary().g_bPortable ? QStringLiteral("%EXEDIR%/RSS")
+                                                   : QStringLiteral("%APPDATA%/Velunor Data/RSS");
+    QString path;
+    if (!ExpandPathPlaceholders(text, &path, 259)) {
+        // Without the desktop's resolver: the data folder of the user's documents.
+        const QString data = GetDataFolder();
+        path = data.isEmpty() ? QString() : data + QStringLiteral("/RSS");
+    }
+    if (!path.isEmpty() && !QFileInfo(path).isDir() && !CreateDirectoryPath(path) && owner)
+        showFeedMessage(owner, 35029, links::linkString(35029, { path }), 35000, pf::ui::MB_ICONERROR);
+    return path;
+}
+
+int CSF_Node::EnsureFeedStore()
+{
+    if (!isFeedNode(m_wType))
+        return FeedNothingToWrite;
+    QMutexLocker locker(&m_cs);
+    if (!m_pFeed) {
+        m_pFeed = std::make_unique<CRSS_Feed>(m_strLocation);
+        m_pFeed->m_title = m_strFeedText;
+    }
+    return 0;
+}
+
+QString CSF_Node::GetFeedFilePath(QWidget *owner)
+{
+    const QString folder = GetRSSFolder(owner);
+    if (folder.isEmpty())
+        return QString();
+    return folder + u'/' + CGuid(m_guidNode).Format() + QStringLiteral(".xml");
+}
+
+CRSS_Feed *CSF_Node::GetFeed(QWidget *owner, bool create)
+{
+    if (isFeedNode(m_wType)) {
+        QMutexLocker locker(&m_cs);
+        if (!m_pFeed && (!create || EnsureFeedStore() != 0))
+            return nullptr;
+        if (!m_pFeed->m_loaded) {
+            if (LoadFeedFile(owner, false, nullptr) != 0)
+                return nullptr;
+            RecountUnread();
+        }
+        return m_pFeed.get();
+    }
+    if (isContainerNode(m_wType)) {
+        if (!m_pFeed && create) {
+            m_pFeed = std::make_unique<CRSS_Feed>();
+            m_pFeed->ParseText(m_strFeedText);
+            // An empty container is still a container that can take headlines.
+            m_pFeed->m_loaded = true;
+        }
+        return m_pFeed.get();
+    }
+    return nullptr;
+}
+
+int CSF_Node::LoadFeedFile(QWidget *owner, bool download, int *downloaded)
+{
+    QMutexLocker locker(&m_cs);
+    if (!m_pFeed) {
+        const int made = EnsureFeedStore();
+        if (made != 0)
+            return made;
+    }
+    const QString path = GetFeedFilePath(owner);
+    bool valid = m_bFeedFileValid != 0;
+    if (valid && !download)
+        valid = QFileInfo(path).isFile() && m_pFeed->ParseFile(path) == FeedOk;
+    if (download || (!valid && (!downloaded || *downloaded != 0))) {
+        // A fresh store takes the download, so a failure costs nothing.
+        CRSS_Feed fresh(m_strLocation);
+        if (fresh.Load(owner, &m_strLocation, m_strFeedUser, m_strFeedPassword, download) == FeedOk) {
+            fresh.m_title = m_pFeed->m_title;
+            m_pFeed->CopyFrom(&fresh);
+            m_pFeed->m_title = fresh.m_title;
+            if (downloaded)
+                *downloaded = 1;
+            valid = !path.isEmpty() && m_pFeed->SaveToFile(path) == FeedOk;
+        }
+    }
+    if (!valid)
+        return -14;
+    if (pf::u32(valid) != m_bFeedFileValid) {
+        m_bFeedFileValid = valid;
+        markTreeDirty();
+    }
+    return 0;
+}
+
+int CSF_Node::UpdateFeedNow(QWidget *owner, bool quiet, bool report)
+{
+    int code = 0;
+    bool fileLost = false;
+    if (!isFeedNode(m_wType)) {
+        code = FeedNothingToWrite;
+    } else {
+        QMutexLocker locker(&m_cs);
+        code = EnsureFeedStore();
+        const QString path = GetFeedFilePath(owner);
+        if (code == 0 && !m_pFeed->m_loaded) {
+            const bool exists = QFileInfo(path).isFile();
+            fileLost = !exists && m_bFeedFileValid;
+            if ((exists && m_bFeedFileValid) || !m_bFeedFileValid) {
+                int noDownload = 0;
+                const int loaded = LoadFeedFile(owner, false, &noDownload);
+                if (loaded != 0 && loaded != -14)
+                    code = loaded;
+            }
+        }
+        if (code == 0) {
+            // The download goes into a temporary store: a failure leaves the
+            // node's headlines and file as they were.
+            CRSS_Feed fresh(m_strLocation);
+            code = fresh.LoadAsNew(owner, &m_strLocation, m_strFeedUser, m_strFeedPassword, true);
+            if (code == 0)
+                code = m_pFeed->MergeItems(&fresh);
+            if (code >= 0 || code == FeedNothingNew) {
+                m_pFeed->m_loaded = true;
+                if (code >= 0) {
+                    m_dtFeedUpdated = m_pFeed->m_updateDate.m_dt;
+                    const bool saved = !path.isEmpty() && m_pFeed->SaveToFile(path) == FeedOk;
+                    m_bFeedFileValid = saved;
+                    RecountUnread();
+                    markTreeDirty();
+                }
+                // Deferred: the open views show the node's page again (links views).
+            }
+        }
+    }
+    m_lastFeedCode = code;
+    if (!quiet && (report || (code < 0 && code != FeedNothingNew))) {
+        const QString name = (m_wType & 0x40) ? m_strTitle : m_strName;
+        if (code < 0 && code != FeedNothingNew) {
+            const int id = updateErrorText(code);
+            showFeedMessage(owner, id, links::linkString(id), 33192, pf::ui::MB_ICONERROR);
+        } else if (fileLost) {
+            showFeedMessage(owner, 35015, links::linkString(35015), 35009, pf::ui::MB_ICONINFORMATION);
+        } else if (code > 0) {
+            showFeedMessage(owner, 35018,
+                links::fillFields(links::linkString(35018), { name, QString::number(code) }), 35009,
+                pf::ui::MB_ICONINFORMATION);
+        } else {
+            showFeedMessage(
+                owner, 35008, links::linkString(35008, { name }), 35009, pf::ui::MB_ICONINFORMATION);
+        }
+    }
+    return code >= 0 || code == FeedNothingNew ? 1 : 0;
+}
+
+void CSF_Node::SetUnreadCount(int count)
+{
+    QMutexLocker locker(&m_cs);
+    if (count < 0 && m_pFeed)
+        count = m_pFeed->GetUnreadCount();
+    const pf::u16 t = m_wType & 0xFF;
+    const bool feedSide = isFeedNode(t) || isContainerNode(t);
+    if (count < 0 || (!feedSide && count != 0) || pf::u32(count) == m_nUnread)
+        return;
+    m_nUnread = pf::u32(count);
+    markTreeDirty();
+    // Deferred: the host's refresh of this node's display by the unread-count mode (links views).
+}
+
+void CSF_Node::RecountUnread()
+{
+    QMutexLocker locker(&m_cs);
+    if (m_pFeed)
+        SetUnreadCount(-1);
+}
+
+int CSF_Node::GetFeedCounts(int *newCount, int *unread, int *old, int *important)
+{
+    if (!isFeedNode(m_wType) && !isContainerNode(m_wType))
+        return 0;
+    QMutexLocker locker(&m_cs);
+    CRSS_Feed *feed = GetFeed(nullptr, true);
+    return feed ? feed->GetCounts(newCount, unread, old, important) : 0;
+}
+
+int CSF_Node::MarkAllHeadlines(int read)
+{
+    QMutexLocker locker(&m_cs);
+    if (!m_pFeed)
+        return 0;
+    if (isFeedNode(m_wType) && !m_pFeed->m_loaded && !GetFeed(nullptr, false))
+        return 0;
+    const int changed = m_pFeed->SetAllRead(read);
+    if (changed) {
+        m_pFeed->m_modified = true;
+        SetUnreadCount(-1);
+    }
+    return changed;
+}
+
+void CSF_Node::PrepareFeedTextForWrite()
+{
+    if (!isContainerNode(m_wType) || !m_pFeed)
+        return;
+    QString text;
+    if (m_pFeed->WriteRss(&text, true))
+        m_strFeedText = text;
+}

@@ -1,0 +1,236 @@
+// Bringing a store up to date from its address: a local file or a web
+// address fetched into the download cache.
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedFiles.h"
+#include "links/feeds/FeedPrompts.h"
+#include "links/feeds/HTTPDownload.h"
+#include "links/feeds/RSS_Feed.h"
+
+#include "platform/net/ConnectionState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool isLocalPath(const QString &address)
+{
+    return address.startsWith(u'/') || address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+QString localPathOf(const QString &address)
+{
+    if (address.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+        return address.mid(7);
+    if (address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return address.mid(5);
+    return address;
+}
+
+QString expanded(const QString &address)
+{
+    QString out;
+    if (address.startsWith(u'%') && feedSeams().expandPath && feedSeams().expandPath(address, &out, 260))
+        return out;
+    return address;
+}
+
+int mapDownloadResult(int result)
+{
+    switch (result) {
+    case HttpOk:
+        return FeedOk;
+    case HttpNotRss:
+        return FeedProbeNotRss;
+    case HttpNotFound:
+        return FeedNotFound;
+    case HttpNoData:
+        return FeedNoData;
+    case HttpAuthRequired:
+        return FeedAuthRequired;
+    case HttpCancelled:
+        return FeedCancelled;
+    case HttpRequestFailed:
+    case HttpNoConnection:
+        return FeedRequestFailed;
+    default:
+        return FeedEmptyText;
+    }
+}
+
+QByteArray readShared(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void stampReceived(CRSS_Feed &feed)
+{
+    for (auto &item : feed.m_items)
+        if (item)
+            item->received = feed.m_updateDate;
+}
+
+} // namespace
+
+int CRSS_Feed::DownloadToFile(QWidget *owner, const QString &address, const QString &user,
+    const QString &password, QString *itemFile, bool force, int flags, const std::atomic<int> *abort)
+{
+    if (address.isEmpty())
+        return FeedMissingArgument;
+    const QString key = MakeFeedFileKey(address, user, password);
+    const bool probe = (flags & (FeedCheckRss | FeedTitleMode)) != 0;
+    if (!force && !probe) {
+        const QString cached = FeedCacheLookup(key);
+        if (!cached.isEmpty()) {
+            if (itemFile)
+                *itemFile = cached;
+            return FeedOk;
+        }
+    }
+    const QString folder = FeedCacheFolder(true);
+    if (folder.isEmpty())
+        return FeedNoCacheFolder;
+    if (!isLocalPath(address) && pf::net::connectionState() != pf::net::connectionOnline)
+        return FeedNoConnection;
+    QString path = FeedCacheEntry(key);
+    if (path.isEmpty())
+        path = FeedCachePathForNewKey(key, address);
+    if (probe) {
+        // A probe never touches a copy the index knows.
+        path = folder + QStringLiteral("/probe-%1.tmp").arg(quintptr(this), 0, 16);
+    }
+    QFile::remove(path);
+    m_url = address;
+    CHTTPDownload download((flags & FeedCheckRss) != 0, (flags & FeedTitleMode) != 0, abort);
+    const int result = download.Download(owner, address, path, user, password);
+    if (result == HttpOk) {
+        if (probe) {
+            m_title = download.GetPageTitle();
+        } else {
+            FeedCacheSet(key, path);
+            SaveFeedFileMap();
+            if (itemFile)
+                *itemFile = path;
+        }
+        return FeedOk;
+    }
+    const int mapped = mapDownloadResult(result);
+    if (mapped == FeedProbeNotRss && (flags & FeedTitleMode))
+        m_title = download.GetPageTitle();
+    return mapped;
+}
+
+int CRSS_Feed::Download(QWidget *owner, const QString &addressIn, QString &user, QString &password, int flags,
+    const std::atomic<int> *abort)
+{
+    if (addressIn.isEmpty())
+        return FeedOk;
+    QString address = expanded(addressIn);
+    if (!isLocalPath(address)) {
+        const qsizetype slashes = address.indexOf(QLatin1String("//"));
+        const QString scheme = slashes > 0 ? address.left(slashes + 2).toLower() : QString();
+        // https is fetched over TLS as it stands.
+        if (scheme != QLatin1String("http://") && scheme != QLatin1String("https://")
+            && scheme != QLatin1String("file://"))
+            address.prepend(QStringLiteral("http://"));
+        int result = DownloadToFile(owner, address, user, password, &m_itemFile, false, flags, abort);
+        while (result == FeedAuthRequired) {
+            QString newUser = user;
+            QString newPassword = password;
+            // A caller without the dialogs (headless) answers Cancel.
+            if (!feedSeams().authenticate || !feedSeams().authenticate(owner, newUser, newPassword))
+                return FeedAuthCancelled;
+            user = newUser;
+            password = newPassword;
+            result = DownloadToFile(owner, address, user, password, &m_itemFile, false, flags, abort);
+        }
+        if (flags & (FeedCheckRss | FeedTitleMode)) {
+            if (!(flags & FeedCheckRss))
+                return result;
+            return result == FeedOk ? FeedRss : result == FeedProbeNotRss ? FeedWebPage : result;
+        }
+        if (result < 0)
+            return result; // nothing usable was read: the store keeps what it had
+        const QByteArray bytes = readShared(m_itemFile);
+        if (bytes.isEmpty())
+            return FeedOk;
+        if (ParseText(bytes) != FeedOk) {
+            const QString title = FindTitleInWindow(bytes.left(65536));
+            m_channel.texts[CRSS_Channel::Title] = title;
+            m_title = title;
+            return FeedWebPage;
+        }
+        if (m_loaded)
+            stampReceived(*this);
+        return FeedRss;
+    }
+    const QString path = localPathOf(address);
+    m_url = path;
+    const QFileInfo info(path);
+    m_title = info.completeBaseName();
+    m_channel.texts[CRSS_Channel::Title] = m_title;
+    if (!info.isFile())
+        return FeedLocalMissing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FeedLocalFile;
+    const QByteArray head = file.read(200);
+    if (head.startsWith("<?xml version=\"1.0\"") || head.contains("<rss")) {
+        const QString title = m_title;
+        if (ParseText(head + file.readAll()) == FeedOk) {
+            m_title = title;
+            stampReceived(*this);
+            return FeedRss;
+        }
+        m_title = title;
+    }
+    return FeedLocalFile;
+}
+
+int CRSS_Feed::Load(
+    QWidget *owner, const QString *address, const QString &user, const QString &password, bool force)
+{
+    if (address)
+        m_url = *address;
+    if (m_url.isEmpty()) {
+        m_itemFile.clear();
+        return FeedNoAddress;
+    }
+    const QString path = localPathOf(expanded(m_url));
+    if (QFileInfo(path).isFile()) {
+        m_itemFile = path;
+    } else {
+        const int result = DownloadToFile(owner, m_url, user, password, &m_itemFile, force, 0, nullptr);
+        if (result < 0) {
+            // The current headlines stay writable.
+            m_loaded = true;
+            return result;
+        }
+    }
+    QFile file(m_itemFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return FeedEmptyText;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FeedEmptyText;
+    const int result = ParseText(bytes);
+    if (result == FeedOk && m_loaded) {
+        m_updateDate.setNow();
+        stampReceived(*this);
+    }
+    return result;
+}
+
+int CRSS_Feed::LoadAsNew(
+    QWidget *owner, const QString *address, const QString &user, const QString &password, bool force)
+{
+    const int result = Load(owner, address, user, password, force);
+    for (auto &item : m_items)
+        if (item)
+            item->flags = (item->flags & ~(kHeadlineStateMask | kHeadlineRead)) | kHeadlineNew;
+    return result;
+}

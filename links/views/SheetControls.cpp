@@ -1,0 +1,190 @@
+#include "links/views/SheetControls.h"
+
+#include "platform/ui/StringTable.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QStyle>
+
+// ---- CToolBarTransparent
+
+CToolBarTransparent::CToolBarTransparent(QWidget *parent)
+    : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("59392")); // the standard toolbar's id
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(16, 15));
+    // Flat, with the page showing through.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+}
+
+// ---- CListCtrlExt
+
+namespace {
+
+struct SelectCommand
+{
+    int id;
+    QKeySequence key;
+    const char *tip;
+    QStyle::StandardPixmap icon;
+};
+
+const SelectCommand selectCommands[] = {
+    { CListCtrlExt::ID_SELECT_ALL, QKeySequence(Qt::CTRL | Qt::Key_A), "Select All (Ctrl + A)",
+        QStyle::SP_DialogApplyButton },
+    { CListCtrlExt::ID_INVERT_SELECTION, QKeySequence(Qt::CTRL | Qt::Key_I), "Invert Selection (Ctrl + I)",
+        QStyle::SP_BrowserReload },
+    { CListCtrlExt::ID_DESELECT_ALL, QKeySequence(Qt::CTRL | Qt::Key_D), "Deselect All (Ctrl + D)",
+        QStyle::SP_DialogCancelButton },
+};
+
+} // namespace
+
+CListCtrlExt::CListCtrlExt(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    setRootIsDecorated(false);
+}
+
+bool CListCtrlExt::Init()
+{
+    if (m_pToolbar)
+        return true;
+    if (!parentWidget())
+        return false;
+    m_pToolbar = new CToolBarTransparent(parentWidget());
+    for (const SelectCommand &c : selectCommands) {
+        auto *action = new QAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip), this);
+        action->setObjectName(QString::number(c.id));
+        action->setToolTip(QString::fromLatin1(c.tip));
+        action->setShortcut(c.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, [this, id = c.id] {
+            if (id == ID_SELECT_ALL)
+                SelectAll();
+            else if (id == ID_INVERT_SELECTION)
+                InvertSelection();
+            else
+                DeselectAll();
+        });
+        // The keys act while the list has the focus; the buttons anywhere.
+        addAction(action);
+        m_pToolbar->addAction(action);
+    }
+    m_pToolbar->show();
+    PositionToolbar();
+    return true;
+}
+
+void CListCtrlExt::PositionToolbar()
+{
+    if (!m_pToolbar)
+        return;
+    const QSize size = m_pToolbar->sizeHint();
+    m_pToolbar->setGeometry(
+        geometry().right() + 1 - size.width(), geometry().top() - size.height(), size.width(), size.height());
+}
+
+QRect CListCtrlExt::GetToolbarRect() const
+{
+    return m_pToolbar ? m_pToolbar->geometry() : QRect();
+}
+
+void CListCtrlExt::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    PositionToolbar();
+}
+
+void CListCtrlExt::moveEvent(QMoveEvent *event)
+{
+    QTreeWidget::moveEvent(event);
+    PositionToolbar();
+}
+
+void CListCtrlExt::SelectAll()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        topLevelItem(row)->setSelected(true);
+}
+
+void CListCtrlExt::DeselectAll()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        topLevelItem(row)->setSelected(false);
+}
+
+void CListCtrlExt::InvertSelection()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = topLevelItem(row);
+        item->setSelected(!item->isSelected());
+    }
+}
+
+// ---- CComboBoxValues
+
+CComboBoxValues::CComboBoxValues(QWidget *parent)
+    : QComboBox(parent)
+{
+}
+
+bool CComboBoxValues::FillFromResource(int stringId)
+{
+    const QString text = pf::StringTable::text(stringId);
+    return !text.isEmpty() && FillFromText(text);
+}
+
+bool CComboBoxValues::FillFromText(const QString &text)
+{
+    QStringView rest(text);
+    for (qsizetype bar = rest.indexOf(u'|'); bar >= 0; bar = rest.indexOf(u'|')) {
+        const QStringView entry = rest.left(bar);
+        const qsizetype semicolon = entry.indexOf(u';');
+        const QString shown = (semicolon < 0 ? entry : entry.left(semicolon)).toString();
+        const QString value = semicolon < 0 ? QString() : entry.mid(semicolon + 1).toString();
+        insertItem(count(), shown);
+        m_values.append(value);
+        rest = rest.mid(bar + 1);
+    }
+    return count() > 0;
+}
+
+QString CComboBoxValues::GetSelectedValue() const
+{
+    const int i = currentIndex();
+    return i >= 0 && i < m_values.size() ? m_values.at(i) : QString();
+}
+
+void CComboBoxValues::SelectValue(const QString &value)
+{
+    const qsizetype i = m_values.indexOf(value);
+    if (i >= 0 && i < count())
+        setCurrentIndex(int(i));
+}
+
+// ---- CStaticText
+
+CStaticText::CStaticText(QWidget *parent)
+    : QLabel(parent)
+{
+    setWordWrap(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void CStaticText::SetTextFont(std::optional<QFont> font)
+{
+    setFont(font ? *font : (parentWidget() ? parentWidget()->font() : QFont()));
+}
+
+void CStaticText::SetTextColour(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour.isValid() ? colour : QPalette().color(QPalette::WindowText));
+    setPalette(p);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The order the platform's own folders give single items (their CompareIDs),
+// for sorting many items of one folder at once: each item's name becomes a
+// collation key once, so that a comparison builds nothing and asks no
+// collator. The items must outlive the object.
+
+#include "platform/core/Types.h"
+
+#include <QByteArrayView>
+#include <QCollatorSortKey>
+
+#include <optional>
+#include <vector>
+
+namespace pf::shell {
+
+class IShellFolder;
+
+// The key a file-system name sorts by in a sort of many names (list views,
+// ItemOrder): the collation key of the case-folded name, whose order is the
+// collator's case-insensitive order.
+QCollatorSortKey nameSortKey(QByteArrayView utf8);
+
+// Whether folder is one of the platform's own classes, whose CompareIDs on
+// two single items is ItemOrder's order.
+bool ordersAsItemOrder(IShellFolder *folder);
+
+class ItemOrder
+{
+public:
+    explicit ItemOrder(const std::vector<const u8 *> &items);
+    // What CompareIDs answers for items a and b, as -1, 0 or 1.
+    int compare(size_t a, size_t b) const;
+    bool less(size_t a, size_t b) const { return compare(a, b) < 0; }
+
+    // One item as the order sees it; the name's key is made on demand when
+    // the key is not built for many comparisons.
+    struct Key
+    {
+        const u8 *item = nullptr;
+        bool root = false;
+        bool fileSystem = false;
+        bool folder = false;
+        std::optional<QCollatorSortKey> name;
+        QByteArrayView nameBytes;
+    };
+    static Key keyOf(const u8 *item, bool withName);
+    static int compareKeys(const Key &a, const Key &b);
+
+private:
+    std::vector<Key> m_keys;
+};
+
+} // namespace pf::shell

@@ -1,0 +1,484 @@
+// The options dialog on the real program: "Customize Desktop Settings..."
+// opens the options tree alone, the Options node's page shows the program's
+// switches, and Apply, Undo and Cancel reach them as a user expects.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/DesktopSession.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/ObjectTypes.h"
+#include "desktop/states/InternetCleanup.h"
+#include "desktop/states/OptionNodes.h"
+#include "desktop/states/ZRO_DesktopSettings.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/DP_Options_Desktop.h"
+#include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Internet.h"
+#include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Startup.h"
+#include "platform/ui/MenuPopup.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace pf::ui;
+
+namespace {
+
+class OptionsProgram : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        pf::ui::installMenuTracker();
+        installContentUi();
+        scope = std::make_unique<ModalResponderScope>([this](const ModalRequest &r) {
+            ++asked;
+            return answer ? answer(r) : 0;
+        });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        frame = app->mainFrame();
+        dm = dynamic_cast<CDesktopManagerDocument *>(app->document())->manager();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->Close();
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+
+    COptionNode *node(int typeCode) const
+    {
+        for (CZRO_BaseObject *child : dm->desktopSettings()->children())
+            if (child->GetTypeCode() == typeCode)
+                return static_cast<COptionNode *>(child);
+        return nullptr;
+    }
+
+    // The Desktop Management window over the options tree, on the Options
+    // node's page.
+    CDP_Options_Desktop *openOptionsPage()
+    {
+        frame->OnCommand(32796, 0);
+        window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+        dialog = window ? window->dialog() : nullptr;
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+            return nullptr;
+        window->SelectObject(node(ObjectType::OptionsNode), false);
+        CDP_Options_Desktop *page = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                page = dialog->findChild<CDP_Options_Desktop *>();
+                return page && page->isCreated() && page->isVisible()
+                    && !window->selectionTimer()->isActive();
+            },
+            3000);
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    // Another node of the open window, once its page shows.
+    template <class Page> Page *showNode(int typeCode)
+    {
+        window->SelectObject(node(typeCode), false);
+        Page *page = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                page = dialog->findChild<Page *>();
+                return page && page->isVisible() && !window->selectionTimer()->isActive();
+            },
+            3000);
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    static void toggle(CDP_Options_Desktop *page, int index)
+    {
+        QTreeWidgetItem *item = page->itemOf(index);
+        ASSERT_NE(item, nullptr) << index;
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+
+    std::unique_ptr<ModalResponderScope> scope;
+    std::function<int(const ModalRequest &)> answer;
+    int asked = 0;
+    std::unique_ptr<CDesktopApp> app;
+    CZR_MainFrame *frame = nullptr;
+    CZRO_DesktopManager *dm = nullptr;
+    CZR_ObjectManagerWindow *window = nullptr;
+    CCtrlTab2DDlg *dialog = nullptr;
+};
+
+constexpr int deleteSectionItem = 3; // slot 2
+constexpr int listTypeEvent = 11;
+constexpr int searchInDrawerItem = 62; // slot 74, bit 16 of the search order
+
+} // namespace
+
+TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
+{
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    IOptionsOwners *owners = dm->optionsOwners();
+    // Loading marks nothing; the switches show as the program holds them.
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Checked);
+    EXPECT_EQ(page->itemOf(searchInDrawerItem)->checkState(0), Qt::Checked);
+    // The shell settings the file browser cannot give hide their items.
+    EXPECT_EQ(page->itemOf(13), nullptr);
+    // Two changes and Apply: the program obeys them at once.
+    toggle(page, deleteSectionItem);
+    toggle(page, searchInDrawerItem);
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(owners->programSwitch(2), 1) << "nothing reaches the program before Apply";
+    dialog->OnApply();
+    EXPECT_EQ(owners->programSwitch(2), 0);
+    EXPECT_EQ(owners->value(IOptionsOwners::Value::FolderSearchOrder), 0x1F & ~16);
+    EXPECT_TRUE(dm->desktopSettings()->IsModified(true));
+    EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Unchecked);
+    // Undo throws away what was not applied.
+    toggle(page, deleteSectionItem);
+    ASSERT_TRUE(dialog->IsModified());
+    answer = [](const ModalRequest &) { return IDOK; }; // "discard the changes?"
+    dialog->OnUndo();
+    EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(owners->programSwitch(2), 0);
+}
+
+TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_History>(ObjectType::HistoryOptions);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(dialog->IsModified());
+    auto *size = page->findChild<QSpinBox *>(QStringLiteral("4842"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->value(), dm->historySize());
+    EXPECT_EQ(page->itemOf(listTypeEvent)->checkState(0), Qt::Checked);
+    EXPECT_FALSE(page->itemOf(27)->flags() & Qt::ItemIsEnabled) << "always on";
+    // An event switched off asks first; Yes resets the history with it.
+    page->itemOf(listTypeEvent)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(page->itemOf(10)->checkState(0), Qt::PartiallyChecked);
+    size->setValue(120);
+    ASSERT_TRUE(dialog->IsModified());
+    int questions = 0;
+    answer = [&questions](const ModalRequest &r) {
+        ++questions;
+        // Yes, in the question box the program asks with.
+        if (auto *box = qobject_cast<QMessageBox *>(r.dialog))
+            box->button(QMessageBox::Yes)->click();
+        return IDYES;
+    };
+    window->SelectObject(node(ObjectType::OptionsNode), false);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
+    EXPECT_EQ(dm->stateHistory()->eventFlags[listTypeEvent], 0) << "leaving the node applies its changes";
+    EXPECT_EQ(dm->historySize(), 120);
+    EXPECT_EQ(dm->stateHistory()->maxEntries(), 120);
+    EXPECT_EQ(questions, 1);
+}
+
+TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
+{
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    state->SetName(QStringLiteral("Morning"), true);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    state->Capture();
+    // A stored state that is gone shows the placeholder.
+    dm->setStartupState(CGuid(1));
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_Startup>(ObjectType::StartupOptions);
+    ASSERT_NE(page, nullptr);
+    QComboBox *combo = page->stateCombo();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("-- Invalid State -- Select a different one --"));
+    EXPECT_FALSE(dialog->IsModified());
+    // Choosing the state takes the placeholder away.
+    const int morning = combo->findText(QStringLiteral("Morning"));
+    ASSERT_GE(morning, 0);
+    combo->setCurrentIndex(morning);
+    emit combo->activated(morning);
+    EXPECT_EQ(combo->findText(QStringLiteral("-- Invalid State -- Select a different one --")), -1);
+    EXPECT_TRUE(dialog->IsModified());
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(dm->startupState(), state->objectGuid());
+    // After the next load the state is applied: the status bar comes back.
+    frame->statusBar()->setVisible(false);
+    asked = 0;
+    dm->SelectStartupState();
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_EQ(asked, 0);
+    // One that is gone is told.
+    dm->setStartupState(CGuid(1));
+    dm->SelectStartupState();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_LoadSave>(ObjectType::LoadSaveOptions);
+    ASSERT_NE(page, nullptr);
+    auto *every = page->findChild<QRadioButton *>(QStringLiteral("5264"));
+    auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("5265"));
+    ASSERT_TRUE(every && minutes);
+    EXPECT_FALSE(minutes->isEnabled());
+    every->click();
+    EXPECT_TRUE(minutes->isEnabled());
+    minutes->setValue(30);
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(app->session().autosaveMode(), 2);
+    EXPECT_EQ(app->session().autosaveMinutes(), 30);
+    EXPECT_FALSE(dm->askBeforeSaving());
+}
+
+namespace {
+
+struct CloseTraces : ICleanupTraces
+{
+    QStringList done;
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    bool removeCookies(const std::optional<QDateTime> &) override
+    {
+        done.append(QStringLiteral("cookies"));
+        return true;
+    }
+    bool clearCache() override
+    {
+        done.append(QStringLiteral("cache"));
+        return true;
+    }
+    bool clearHistory() override { return true; }
+    std::optional<QByteArray> takeTypedAddresses() override { return QByteArray(); }
+    bool restoreTypedAddresses(const QByteArray &) override { return true; }
+    bool removeTypedAddresses(QString *) override { return true; }
+};
+
+struct CloseUi : ICleanupUi
+{
+    QStringList cancelTexts;
+    std::optional<Choice> answer;
+    std::optional<Choice> askCleanup(const Choice &, const QString &cancelText) override
+    {
+        cancelTexts.append(cancelText);
+        return answer;
+    }
+};
+
+} // namespace
+
+// Closes the program with cookies and the cache chosen for the cleanup:
+// what was removed and the Cancel texts the dialog was shown with.
+std::pair<QStringList, QStringList> closeWithCleanup(
+    CDesktopApp *app, CZRO_DesktopManager *dm, int confirm, bool skip)
+{
+    CloseTraces traces;
+    CloseUi ui;
+    ICleanupUi::Choice chosen;
+    chosen.cookies = chosen.temporaryFiles = 1;
+    if (!skip)
+        ui.answer = chosen;
+    dm->setCleanupHost({ &traces, &ui, {} });
+    dm->internetCleanup()->SetSettings(chosen, confirm);
+    EXPECT_TRUE(app->PrepareToClose(true));
+    dm->setCleanupHost({});
+    return { traces.done, ui.cancelTexts };
+}
+
+TEST_F(OptionsProgram, ClosingWithoutConfirmRemovesWhatWasChosenWithoutAQuestion)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 0, false);
+    EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(OptionsProgram, ClosingAsksAndSkipCleanupRemovesNothing)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, true);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(dialogs, QStringList { QStringLiteral("&Skip Cleanup") });
+}
+
+TEST_F(OptionsProgram, ClosingAsksAndDoCleanupRemovesWhatWasChosen)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, false);
+    EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
+    EXPECT_EQ(dialogs.size(), 1);
+}
+
+namespace {
+
+QString httpHandler()
+{
+    QByteArray out;
+    vrtest::runTool(QStringLiteral("xdg-mime"),
+        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/http") },
+        &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+} // namespace
+
+TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
+{
+    const QString before = httpHandler();
+    for (bool apply : { false, true }) {
+        SCOPED_TRACE(apply ? "apply" : "cancel");
+        ASSERT_NE(openOptionsPage(), nullptr);
+        auto *page = showNode<CDP_Options_DefaultBrowser>(ObjectType::InternetOptions);
+        ASSERT_NE(page, nullptr);
+        auto *http = page->findChild<QCheckBox *>(QStringLiteral("6976"));
+        ASSERT_NE(http, nullptr);
+        EXPECT_FALSE(http->isChecked());
+        http->click();
+        apply ? dialog->accept() : dialog->reject();
+        window = nullptr;
+        if (!apply) {
+            EXPECT_EQ(httpHandler(), before) << "a cancelled page registers nothing";
+        }
+    }
+    EXPECT_NE(httpHandler(), before);
+    EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
+}
+
+TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)
+{
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    toggle(page, deleteSectionItem);
+    dialog->reject();
+    window = nullptr;
+    EXPECT_EQ(dm->optionsOwners()->programSwitch(2), 1);
+}
+
+TEST_F(OptionsProgram, RestoreDefaultsAsksAndARadioItemCannotBeUnchecked)
+{
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    // "Switch immediately to new Drawer" is off by default.
+    toggle(page, 28);
+    ASSERT_EQ(page->itemOf(28)->checkState(0), Qt::Checked);
+    answer = [](const ModalRequest &) { return IDNO; };
+    page->findChild<QPushButton *>(QStringLiteral("4442"))->click();
+    EXPECT_EQ(page->itemOf(28)->checkState(0), Qt::Checked);
+    answer = [](const ModalRequest &) { return IDYES; };
+    page->findChild<QPushButton *>(QStringLiteral("4442"))->click();
+    EXPECT_EQ(page->itemOf(28)->checkState(0), Qt::Unchecked);
+    // The address bar's radio pair: unchecking the chosen one keeps it.
+    QTreeWidgetItem *always = page->itemOf(56);
+    ASSERT_NE(always, nullptr);
+    ASSERT_EQ(always->checkState(0), Qt::Checked);
+    always->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(always->checkState(0), Qt::Checked);
+    page->itemOf(55)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(always->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(OptionsProgram, Shots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem *dialogs = page->tree()->topLevelItem(0);
+    for (int i = 0; i < page->tree()->topLevelItemCount(); ++i)
+        if (page->tree()->topLevelItem(i)->text(0) == QLatin1String("Dialogs"))
+            dialogs = page->tree()->topLevelItem(i);
+    dialogs->setExpanded(true);
+    if (dialogs->childCount() > 0) {
+        dialogs->child(0)->setExpanded(true);
+        page->tree()->setCurrentItem(dialogs->child(0)->child(0));
+    }
+    QTest::qWait(500); // painted and framed by the window manager for the shot
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromLocal8Bit(shots) + QStringLiteral("/options-tree.png"));
+}
+
+namespace {
+
+// Grabs the screen once the "Internet Cleanup" window shows, inside the run.
+class ShotOnShow : public QObject
+{
+public:
+    explicit ShotOnShow(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    bool taken = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!taken && event->type() == QEvent::Show && watched->objectName() == QLatin1String("423")) {
+            taken = true;
+            QTimer::singleShot(0, [path = m_path] {
+                QTest::qWait(400); // painted and framed by the window manager for the shot
+                QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+TEST_F(OptionsProgram, CleanupShots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    // The dialogs really show.
+    scope.reset();
+    ICleanupUi::Choice choice;
+    choice.cookies = choice.temporaryFiles = 1;
+    dm->internetCleanup()->SetSettings(choice, 1);
+    QTimer::singleShot(800, [shots] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/cleanup-system.png"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("27124"))
+                if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("1")))
+                    ok->click();
+    });
+    ShotOnShow shot(QString::fromLocal8Bit(shots) + QStringLiteral("/internet-cleanup.png"));
+    qApp->installEventFilter(&shot);
+    frame->OnCommand(32857, 0);
+    qApp->removeEventFilter(&shot);
+    EXPECT_TRUE(shot.taken);
+}

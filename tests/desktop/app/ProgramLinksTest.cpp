@@ -1,0 +1,431 @@
+// The links library inside the running program: the start registers it,
+// the engine attaches the desktop to its root, the browser tree shows
+// "Velunor Bookmark" with its link folders, a feed with its unread count and
+// a virtual folder of real disk folders, and what is added to the tree is
+// saved with the desktop and there again after a reopen.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/controls/MessageDialogBase.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelSearch.h"
+#include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "links/core/LinkPidl.h"
+#include "links/core/SF_Node.h"
+#include "platform/com/RegisterServer.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+
+using namespace linktest;
+
+namespace {
+
+class ProgramLinks : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        m_file = m_dir.file(QStringLiteral("Links.zrd"));
+        // The start registers the library; these tests start quietly.
+        ASSERT_EQ(pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Register), pf::S_OK);
+        scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
+            auto *box = dynamic_cast<MessageDialogBase *>(r.dialog);
+            asked << (box ? box->m_strMessage : r.dialog ? r.dialog->windowTitle() : r.text);
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        close();
+        pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Unregister);
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+
+    // The program on the desktop file (a new desktop when there is none).
+    // attaches: 1 the desktop must be the library's host, -1 either.
+    void start(bool withFile, int attaches = 1)
+    {
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        if (withFile) {
+            ASSERT_TRUE(app->OpenDesktopFile(m_file, false, true, true, false));
+        }
+        doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        ASSERT_NE(doc, nullptr);
+        engine = doc->engine();
+        ASSERT_NE(engine, nullptr);
+        if (attaches == 1) {
+            ASSERT_TRUE(engine->linksAttached()) << "the desktop is the library's host";
+        }
+    }
+    void close()
+    {
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        doc = nullptr;
+        engine = nullptr;
+    }
+    pf::ComPtr<ILinkItemAccess> items()
+    {
+        pf::ComPtr<ILinkItemAccess> access;
+        const pf::ComPtr<ILinkFolder> root = engine->LinksRootFolder();
+        EXPECT_TRUE(root);
+        if (root) {
+            EXPECT_EQ(root.queryInterface(IID_ILinkItemAccess, access), pf::S_OK);
+        }
+        return access;
+    }
+    // The names of the links root's children as the library shows them.
+    QStringList topNames()
+    {
+        QStringList names;
+        const pf::ComPtr<ILinkFolder> root = engine->LinksRootFolder();
+        pf::ComPtr<pf::shell::IShellFolder> folder;
+        if (!root || pf::failed(root.queryInterface(pf::shell::IID_IShellFolder, folder)))
+            return names;
+        pf::shell::IEnumIDList *raw = nullptr;
+        if (pf::failed(folder->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS, &raw)) || !raw)
+            return names;
+        auto e = pf::ComPtr<pf::shell::IEnumIDList>::adopt(raw);
+        for (pf::shell::IdList item; e->Next(&item) == pf::S_OK;) {
+            pf::shell::StrRet s;
+            folder->GetDisplayNameOf(item.data(), 0, &s);
+            names << pf::shell::strRetToString(s, item.data());
+        }
+        return names;
+    }
+
+    // A desktop file whose links tree holds a link folder "Work" with
+    // "Reports", the feed "News" with 3 unread headlines, the virtual folder
+    // "Disk" on the folder given and the link "Example": written by the
+    // library's own code, as a desktop file holds it.
+    void writeTree(const QString &disk)
+    {
+        start(false);
+        ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+        close();
+        Library library;
+        pf::ComPtr<pf::IStorage> storage = openDesktopFile(m_file);
+        ASSERT_TRUE(storage);
+        DesktopHost host(storage.get());
+        CSF_Top *root = library.root();
+        ASSERT_EQ(root->AttachHost(&host, linkfolder::hostOpmlExport), pf::S_OK);
+        auto make = [](CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {}) {
+            NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
+            n->m_strName = name;
+            n->m_strLocation = location;
+            parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
+            n->release();
+            return n;
+        };
+        NodeData *work = make(root, 0, QStringLiteral("Work"));
+        make(CSF_Node::fromData(work), 0, QStringLiteral("Reports"));
+        make(root, 1, QStringLiteral("News"), QStringLiteral("https://example.org/feed.xml"))->m_nUnread = 3;
+        // A virtual folder keeps its target as the text of its item list.
+        const pf::shell::IdList target = pf::shell::listFromPath(QFile::encodeName(disk));
+        make(root, 3, QStringLiteral("Disk"), QString::fromLatin1(PidlToText(target.data())));
+        make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
+        CZR_LinkLibraryHost *save = host.storageHost();
+        void *s = nullptr;
+        save->QueryInterface(IID_ILinkLibraryHost, &s);
+        ASSERT_EQ(root->Command(linkfolder::commandSave, save, nullptr), pf::S_OK);
+        save->Release();
+        ASSERT_EQ(storage->Commit(0), pf::S_OK);
+        root->AttachHost(nullptr, 0);
+    }
+    // The unread-count display mode (1: "[ n ]") in the library's settings.
+    void showUnreadCounts(pf::u32 mode)
+    {
+        const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
+        ASSERT_TRUE(links);
+        pf::u32 block[linkfolder::displaySettingsWords] = {};
+        ASSERT_EQ(links->GetDisplaySettings(block), pf::S_OK);
+        block[linkfolder::unreadModeWord] = mode;
+        ASSERT_EQ(links->SetDisplaySettings(block), pf::S_OK);
+    }
+    // The bytes of a stream of a desktop file; null when it has none.
+    static QByteArray streamOf(const QString &path, const QString &name)
+    {
+        pf::ComPtr<pf::IStorage> storage = openDesktopFile(path);
+        pf::ComPtr<pf::IStream> stream;
+        if (!storage
+            || pf::failed(storage->OpenStream(name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, stream.put())))
+            return {};
+        QByteArray bytes(0, '\0');
+        char buffer[4096];
+        for (pf::u32 got = 0; pf::succeeded(stream->Read(buffer, sizeof buffer, &got)) && got > 0;)
+            bytes.append(buffer, got);
+        return bytes;
+    }
+    // A folder with the sub-folders "Alpha" and "Beta/Inner" and a file.
+    QString makeDisk()
+    {
+        const QString disk = m_dir.file(QStringLiteral("Disk"));
+        for (const char *d : { "Alpha", "Beta/Inner" })
+            QDir().mkpath(disk + QLatin1Char('/') + QString::fromLatin1(d));
+        QFile file(disk + QStringLiteral("/notes.txt"));
+        file.open(QIODevice::WriteOnly);
+        return disk;
+    }
+    // The engine's item of a child of the links root, by its shown name.
+    HTREEITEM rootChild(const QString &shown)
+    {
+        const HTREEITEM root = engine->FindTreeItem(engine->StartFolderPidl().data(), true, true, false);
+        for (HTREEITEM c = root ? engine->GetFirstChild(root, 0x04) : 0; c;
+             c = engine->GetNextSibling(c, 0x04)) {
+            QString name;
+            if (engine->GetItemName(c, 0, &name) && name == shown)
+                return c;
+        }
+        return 0;
+    }
+
+    QString m_file;
+    QStringList asked;
+    std::unique_ptr<pf::ui::ModalResponderScope> scope;
+    std::unique_ptr<CDesktopApp> app;
+    CDesktopManagerDocument *doc = nullptr;
+    CShellBrowserEngine *engine = nullptr;
+};
+
+// The children of a tree node by their texts.
+QStringList childTexts(CCtrlBrowserTree *tree, quintptr node)
+{
+    QStringList texts;
+    for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+        texts << tree->GetItemText(c);
+    return texts;
+}
+
+quintptr childNamed(CCtrlBrowserTree *tree, quintptr node, const QString &text)
+{
+    for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+        if (tree->GetItemText(c) == text)
+            return c;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ProgramLinks, AddedLink_IsSavedWithTheDesktopAndThereAfterAReopen)
+{
+    start(false);
+    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+    const pf::ComPtr<ILinkItemAccess> access = items();
+    ASSERT_TRUE(access);
+    LinkItemSource link = source(4, "Example", "https://example.org/");
+    ASSERT_EQ(access->AddItemFromSource(&link), pf::S_OK);
+    EXPECT_TRUE(doc->IsDesktopModified()) << "the new link makes the desktop changed";
+    ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+    EXPECT_FALSE(doc->IsDesktopModified());
+    close();
+
+    asked.clear();
+    start(true);
+    EXPECT_EQ(topNames(), QStringList { QStringLiteral("Example") });
+    pf::shell::IdList found;
+    EXPECT_EQ(items()->FindByPath("Velunor Bookmark\\Example", &found), pf::S_OK);
+    EXPECT_TRUE(asked.isEmpty()) << "no conversion, no question: " << asked.join(u'|').toStdString();
+}
+
+TEST_F(ProgramLinks, EachFileOpened_HasItsOwnTree)
+{
+    const QString other = m_dir.file(QStringLiteral("Other.zrd"));
+    start(false);
+    ASSERT_TRUE(app->SaveDesktopFile(other, true, false));
+    LinkItemSource link = source(4, "Kept", "https://example.org/kept");
+    ASSERT_EQ(items()->AddItemFromSource(&link), pf::S_OK);
+    // Saved as another file: the tree goes with it; the first file has none.
+    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+    ASSERT_TRUE(app->OpenDesktopFile(other, false, true, true, false));
+    EXPECT_TRUE(engine->linksAttached());
+    EXPECT_TRUE(topNames().isEmpty()) << topNames().join(u'|').toStdString();
+    ASSERT_TRUE(app->OpenDesktopFile(m_file, false, true, true, false));
+    EXPECT_EQ(topNames(), QStringList { QStringLiteral("Kept") });
+}
+
+TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFolder)
+{
+    const QString disk = makeDisk();
+    writeTree(disk);
+    start(true);
+    showUnreadCounts(1);
+
+    // A folder section on the desktop: its tree holds the bookmark root.
+    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_BaseObject *cabinet = dm->GetCabinetManager()->GetChildAt(0);
+    ASSERT_NE(cabinet, nullptr);
+    auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
+    section->SetName(QStringLiteral("Desktop"), true);
+    ASSERT_TRUE(section->SetLinkFromPidl(engine->StartFolderPidl().data(), false));
+    CZR_MainFrame *frame = app->mainFrame();
+    frame->resize(1100, 800);
+    frame->show();
+    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
+    auto *view = dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return view->sectionTree() != nullptr; }));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    // The desktop's node, or its items at the top of the tree.
+    quintptr top = 0;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        top = childNamed(tree, tree->GetRootItem(), QStringLiteral("Velunor Bookmark"));
+        for (quintptr c = tree->GetChildItem(tree->GetRootItem()); !top && c; c = tree->GetNextSiblingItem(c))
+            top = childNamed(tree, c, QStringLiteral("Velunor Bookmark"));
+        return top != 0;
+    })) << tree->GetItemText(tree->GetRootItem()).toStdString()
+        << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
+    tree->Expand(top, tve::EXPAND);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top).size() == 4; }))
+        << childTexts(tree, top).join(u'|').toStdString();
+    EXPECT_EQ(childTexts(tree, top),
+        (QStringList { QStringLiteral("Work"), QStringLiteral("News   [ 3 ]"), QStringLiteral("Disk"),
+            QStringLiteral("Example") }));
+    const quintptr work = childNamed(tree, top, QStringLiteral("Work"));
+    tree->Expand(work, tve::EXPAND);
+    EXPECT_TRUE(vrtest::waitUntil(
+        [&] { return childTexts(tree, work) == QStringList { QStringLiteral("Reports") }; }));
+    // The virtual folder opens into the disk folder's sub-folders only.
+    const quintptr virt = childNamed(tree, top, QStringLiteral("Disk"));
+    ASSERT_NE(virt, 0u);
+    tree->Expand(virt, tve::EXPAND);
+    EXPECT_TRUE(vrtest::waitUntil([&] {
+        return childTexts(tree, virt) == QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") };
+    })) << childTexts(tree, virt).join(u'|').toStdString();
+    tree->SelectItem(virt);
+
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        QApplication::processEvents();
+        QScreen *screen = frame->screen();
+        screen->grabWindow(0).save(shots + QStringLiteral("/links-browser-tree.png"));
+    }
+}
+
+// What the desktop asks of the library: its own item names, its folders of
+// a kind filtered out, its links searched, rewritten and counted with the
+// desktop's, and its feed containers and section icons by the kinds its
+// folders report.
+TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
+{
+    writeTree(makeDisk());
+    start(true);
+    showUnreadCounts(1);
+
+    const HTREEITEM news = rootChild(QStringLiteral("News   [ 3 ]"));
+    ASSERT_NE(news, HTREEITEM(0));
+    QString name;
+    ASSERT_TRUE(engine->GetItemName(news, 0x08000000, &name));
+    EXPECT_EQ(name, QStringLiteral("News")) << "the library's name, without the count";
+    ASSERT_TRUE(engine->GetItemName(news, 0, &name));
+    EXPECT_EQ(name, QStringLiteral("News   [ 3 ]"));
+
+    // Filter 0x08 leaves out the virtual folders (kind 6), 0x10 kind 7 only.
+    const HTREEITEM root = engine->FindTreeItem(engine->StartFolderPidl().data(), true, true, false);
+    auto shown = [&](pf::u32 filter) {
+        QStringList names;
+        for (HTREEITEM c = engine->GetFirstChild(root, filter); c; c = engine->GetNextSibling(c, filter)) {
+            engine->GetItemName(c, 0x08000000, &name);
+            names << name;
+        }
+        return names;
+    };
+    EXPECT_TRUE(shown(0x04).contains(QStringLiteral("Disk")));
+    EXPECT_FALSE(shown(0x04 | 0x08).contains(QStringLiteral("Disk")));
+    EXPECT_TRUE(shown(0x04 | 0x10).contains(QStringLiteral("Disk")));
+
+    // A links search from the panel finds the library's nodes.
+    CZRO_DesktopManager *dm = doc->manager();
+    DesktopSearchRequest request;
+    request.kind = DesktopSearchRequest::LinksUnderFolder;
+    request.query = QStringLiteral("Example");
+    DesktopSearchResult result;
+    ASSERT_EQ(dm->firstPanel()->Search(&request, &result), pf::HResult(1));
+    ASSERT_EQ(result.links.size(), 1u);
+    pf::shell::IdList example;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Example", &example), pf::S_OK);
+    EXPECT_TRUE(result.links.front() == example);
+    request.kind = DesktopSearchRequest::LinksUnderSecondFolder;
+    EXPECT_TRUE(pf::failed(dm->firstPanel()->Search(&request, &result))) << "headlines are the feed store's";
+
+    // The Desktop Manager's path rewrites and counts take the library's links.
+    QStringList seen;
+    dm->ForEachLinkWithPrefix(QStringLiteral("https://example.org/"), [&](const QString &t) { seen << t; });
+    EXPECT_TRUE(seen.contains(QStringLiteral("https://example.org/page"))) << seen.join(u'|').toStdString();
+    EXPECT_GE(
+        dm->MarkLinksWithPath(QStringLiteral("https://example.org/"), QStringLiteral("https://example.net/")),
+        2);
+    seen.clear();
+    dm->ForEachLinkWithPrefix(QStringLiteral("https://example.net/"), [&](const QString &t) { seen << t; });
+    EXPECT_TRUE(seen.contains(QStringLiteral("https://example.net/page"))) << seen.join(u'|').toStdString();
+
+    // Sections on the library's items: kinds reported by its folders.
+    CZRO_BaseObject *drawer = dm->GetCabinetManager()->GetChildAt(0)->GetChildAt(0);
+    auto *section = static_cast<CZRO_Section *>(drawer->GetChildAt(0));
+    pf::shell::IdList feed;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\News", &feed), pf::S_OK);
+    ASSERT_TRUE(section->SetLinkFromPidl(feed.data(), false));
+    ASSERT_NE(section->link(), nullptr);
+    EXPECT_EQ(section->link()->QueryFolderValue() & 0xFFFF, pf::u32(linkfolder::kindFeed));
+    pf::shell::IdList work;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Work", &work), pf::S_OK);
+    ASSERT_TRUE(section->SetLinkFromPidl(work.data(), false));
+    EXPECT_EQ(section->link()->QueryFolderValue(), pf::u32(linkfolder::kindLink | linkfolder::hasLocation))
+        << "a link folder with children";
+}
+
+// Links data the library cannot read is never written over: a save keeps
+// it as it is, and a file saved as another gets it too.
+TEST_F(ProgramLinks, UnreadableLinksData_IsKeptBySavesAndGoesIntoANewFile)
+{
+    start(false);
+    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+    close();
+    const QByteArray junk(64, '\x07');
+    {
+        pf::ComPtr<pf::IStorage> storage = openDesktopFile(m_file);
+        ASSERT_TRUE(storage);
+        pf::ComPtr<pf::IStream> stream;
+        ASSERT_EQ(storage->CreateStream(QStringLiteral("VR Data"),
+                      pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, stream.put()),
+            pf::S_OK);
+        pf::u32 written = 0;
+        ASSERT_EQ(stream->Write(junk.constData(), pf::u32(junk.size()), &written), pf::S_OK);
+        stream.reset();
+        ASSERT_EQ(storage->Commit(0), pf::S_OK);
+    }
+    start(true, -1);
+    doc->manager()->GetCabinetManager()->SetModified();
+    ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+    const QString other = m_dir.file(QStringLiteral("Other.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(other, true, false));
+    close();
+    EXPECT_EQ(streamOf(m_file, QStringLiteral("VR Data")), junk);
+    EXPECT_EQ(streamOf(other, QStringLiteral("VR Data")), junk);
+}

@@ -1,0 +1,356 @@
+// The feed side of the tree's nodes and the root's section feeds, over the
+// real host of a desktop file and a feed server on 127.0.0.1.
+
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/links/feeds/FeedServer.h"
+
+#include "desktop/linkclient/LinkLibClient.h"
+#include "links/core/SF_Folder.h"
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedFiles.h"
+#include "links/feeds/RSS_Feed.h"
+#include "platform/core/MessageBoxStyle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+using namespace linktest;
+
+namespace {
+
+class SectionFeeds : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(FeedCacheFolder(false)).removeRecursively();
+        ResetFeedFileMap();
+        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(library.root()->AttachHost(host.get(), linkfolder::hostOpmlExport), pf::S_OK);
+        root = library.root();
+    }
+    void TearDown() override
+    {
+        library.root()->AttachHost(nullptr, 0);
+        host.reset();
+        ResetFeedFileMap();
+    }
+    CSF_Node *node(const char *section)
+    {
+        pf::IUnknown *folder = nullptr;
+        if (root->GetSectionFeedFolder("VD_Sections", section, &folder) != pf::S_OK)
+            return nullptr;
+        folder->Release();
+        CSF_Node *groups
+            = CSF_Node::fromData(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")));
+        CSF_Node *category = CSF_Node::fromData(groups->findChild(QStringLiteral("VD_Sections")));
+        return CSF_Node::fromData(category->findChild(QString::fromLatin1(section)));
+    }
+
+    Library library;
+    QTemporaryDir dir;
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+    CSF_Top *root = nullptr;
+    FeedServer server;
+};
+
+const char *const kSection = "0123456789ABCDEF0123456789ABCDEF";
+
+} // namespace
+
+TEST_F(SectionFeeds, CreateMakesTheHiddenFoldersOnceAndRefusesATwin)
+{
+    const QByteArray address = server.url("/feed.xml").toUtf8();
+    EXPECT_EQ(root->CreateSectionFeed("VD_Sections", 1, kSection, address, "Title"), pf::S_OK);
+    EXPECT_EQ(root->CreateSectionFeed("VD_Sections", 1, kSection, address, "Title"), pf::E_FAIL);
+    EXPECT_EQ(root->CreateSectionFeed("VD_Sections", 4, "other", address, "Title"), pf::E_INVALIDARG);
+    EXPECT_EQ(root->CreateSectionFeed(nullptr, 1, "other", address, "Title"), pf::E_INVALIDARG);
+    CSF_Node *feed = node(kSection);
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->type() & 0xFF, 65);
+    EXPECT_EQ(feed->m_strTitle, QStringLiteral("Title"));
+    // Feed-side nodes stay out of the root's own listing.
+    EXPECT_TRUE(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#"))->type() & 0x40);
+
+    pf::u8 *list = nullptr;
+    EXPECT_EQ(root->GetSectionFeedIdList("VD_Sections", kSection, &list), pf::S_OK);
+    EXPECT_TRUE(list);
+    std::free(list);
+    pf::IUnknown *folder = nullptr;
+    EXPECT_EQ(root->GetSectionFeedFolder("VD_Sections", "missing", &folder), pf::E_FAIL);
+    EXPECT_EQ(folder, nullptr);
+    EXPECT_EQ(root->GetSectionFeedFolder("Nope", kSection, &folder), pf::E_FAIL);
+}
+
+TEST_F(SectionFeeds, ArgumentChecksComeBeforeLookups)
+{
+    struct Row
+    {
+        const char *name;
+        pf::HResult result;
+        pf::HResult expected;
+    };
+    char buffer[4];
+    char *text = nullptr;
+    ILinkRoot::FeedSchedule schedule;
+    const Row rows[] = {
+        { "copy to itself", root->CopySectionHeadlines("VD_Sections", "a", "a"), pf::E_INVALIDARG },
+        { "rename missing category, bad name", root->RenameFeedCategory("Missing", "a|b"), pf::E_FAIL },
+        { "channel without out", root->GetSectionChannelXml("VD_Sections", kSection, nullptr),
+            pf::E_INVALIDARG },
+        { "schedule without block", root->GetSectionFeedSchedule("VD_Sections", kSection, nullptr),
+            pf::E_INVALIDARG },
+        { "title without buffer", root->GetAddressTitle("x", nullptr, 4), pf::E_INVALIDARG },
+        { "title size 0", root->GetAddressTitle("x", buffer, 0), pf::E_INVALIDARG },
+        { "classify null", root->ClassifyAddress(nullptr), pf::E_INVALIDARG },
+        { "classify empty", root->ClassifyAddress(""), pf::E_FAIL },
+        { "remove missing", root->RemoveSectionFeed("VD_Sections", "none"), pf::E_FAIL },
+        { "channel of missing", root->GetSectionChannelXml("VD_Sections", "none", &text), pf::E_FAIL },
+        { "schedule of missing", root->GetSectionFeedSchedule("VD_Sections", "none", &schedule), pf::E_FAIL },
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(r.result, r.expected) << r.name;
+}
+
+TEST_F(SectionFeeds, RenameCategoryChecksTheNewName)
+{
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, kSection, "", "Box"), pf::S_OK);
+    EXPECT_EQ(root->RenameFeedCategory("VD_Sections", QByteArray(65, 'a')), pf::E_INVALIDARG);
+    EXPECT_EQ(root->RenameFeedCategory("VD_Sections", "a|b"), pf::E_INVALIDARG);
+    EXPECT_EQ(root->RenameFeedCategory("VD_Sections", "Renamed"), pf::S_OK);
+    pf::IUnknown *folder = nullptr;
+    EXPECT_EQ(root->GetSectionFeedFolder("Renamed", kSection, &folder), pf::S_OK);
+    folder->Release();
+    EXPECT_EQ(root->RemoveFeedCategory("Renamed"), pf::S_OK);
+    EXPECT_EQ(root->GetSectionFeedFolder("Renamed", kSection, &folder), pf::E_FAIL);
+}
+
+TEST_F(SectionFeeds, ClassifyAddressTellsFeedPageFileAndDeadServer)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const QByteArray dead = "http://127.0.0.1:" + QByteArray::number(probe.serverPort()) + "/x";
+    probe.close();
+    const QString local = dir.filePath(QStringLiteral("local.xml"));
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>L</title></channel></rss>");
+    f.close();
+    struct Row
+    {
+        QByteArray address;
+        pf::HResult result;
+    };
+    const Row rows[] = {
+        { server.url("/feed.xml").toUtf8(), 2 },
+        { server.url("/page.html").toUtf8(), 1 },
+        { local.toUtf8(), 2 },
+        { dir.filePath(QStringLiteral("none.txt")).toUtf8(), 3 },
+        { dead, FeedRequestFailed },
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(root->ClassifyAddress(r.address), r.result) << r.address.constData();
+}
+
+TEST_F(SectionFeeds, AddressTitleFillsTheBufferSafely)
+{
+    char buffer[64];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(root->GetAddressTitle(server.url("/page.html").toUtf8(), buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "A Page & Its Title");
+    char one[1] = { 'x' };
+    EXPECT_EQ(root->GetAddressTitle(server.url("/page.html").toUtf8(), one, 1), 0);
+    EXPECT_EQ(one[0], 0);
+    char small[5];
+    EXPECT_EQ(root->GetAddressTitle(server.url("/feed.xml").toUtf8(), small, 5), 0);
+    EXPECT_STREQ(small, "Serv");
+    EXPECT_EQ(root->GetAddressTitle(server.url("/missing").toUtf8(), small, 5), FeedNotFound);
+}
+
+TEST_F(SectionFeeds, ChannelXmlScheduleAndCopiedHeadlines)
+{
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, "A", "", "Box A"), pf::S_OK);
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, "B", "", "Box B"), pf::S_OK);
+    // Not RSS: accepted, nothing changes.
+    EXPECT_EQ(root->SetSectionChannel("VD_Sections", "A", "not rss"), pf::S_OK);
+    EXPECT_EQ(root->SetSectionChannel("VD_Sections", "A",
+                  "<rss version=\"2.0\"><channel><title>T &amp; U</title><link>http://l/</link>"
+                  "<language>en</language><item><title>h</title></item></channel></rss>"),
+        pf::S_OK);
+    char *text = nullptr;
+    ASSERT_EQ(root->GetSectionChannelXml("VD_Sections", "A", &text), pf::S_OK);
+    EXPECT_STREQ(text,
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<vr_rss version=\"2.0\"><channel><title>T &amp; "
+        "U</title><link>http://l/</link><language>en</language><version>2.0</version></channel></vr_rss>");
+    std::free(text);
+
+    CRSS_Feed *a = node("A")->GetFeed(nullptr, true);
+    auto item = std::make_unique<CRSS_Item>();
+    item->title() = QStringLiteral("kept");
+    ASSERT_EQ(a->AddItem(item, nullptr), 1);
+    EXPECT_EQ(root->CopySectionHeadlines("VD_Sections", "A", "B"), pf::S_OK);
+    CSF_Node *b = node("B");
+    EXPECT_EQ(b->GetFeed(nullptr, true)->m_items.size(), 1u);
+    EXPECT_EQ(b->m_nUnread, 1u);
+
+    ILinkRoot::FeedSchedule in { 46000.25, 4, 3 };
+    EXPECT_EQ(root->SetSectionFeedSchedule("VD_Sections", "A", &in), pf::S_OK);
+    ILinkRoot::FeedSchedule out;
+    EXPECT_EQ(root->GetSectionFeedSchedule("VD_Sections", "A", &out), pf::S_OK);
+    EXPECT_EQ(out.lastUpdate, 46000.25);
+    EXPECT_EQ(out.updateInterval, 4);
+    EXPECT_EQ(out.cleanup, 3);
+
+    // The container's headlines travel in its feed text.
+    node("A")->PrepareFeedTextForWrite();
+    CRSS_Feed back;
+    ASSERT_EQ(back.ParseText(node("A")->m_strFeedText), FeedOk);
+    EXPECT_EQ(back.m_items.size(), 1u);
+}
+
+TEST_F(SectionFeeds, UpdateAsksBeforeHeadlinesAreLost)
+{
+    const QByteArray address = server.url("/feed.xml").toUtf8();
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 1, "F", address, "Feed"), pf::S_OK);
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, "C", "", "Box"), pf::S_OK);
+    struct Row
+    {
+        const char *section;
+        int kind;
+        QByteArray address;
+        int answer;
+        pf::HResult result;
+        int asked; // text id, 0 none
+    };
+    const Row rows[] = {
+        { "F", 1, address.toUpper().replace("HTTP", "http"), pf::ui::IDCANCEL, pf::S_OK, 0 },
+        { "F", 1, "http://other/", pf::ui::IDCANCEL, pf::E_FAIL, 36137 },
+        { "F", 1, "http://other/", pf::ui::IDOK, pf::S_OK, 36137 },
+        { "C", 2, "", pf::ui::IDCANCEL, pf::S_OK, 0 },
+        { "C", 1, "http://x/", pf::ui::IDCANCEL, pf::E_FAIL, 36019 },
+    };
+    for (const Row &r : rows) {
+        host->prompts.asked.clear();
+        host->prompts.clearAnswers();
+        host->prompts.fallback = [&](const pf::UserPrompt &, bool *) { return r.answer; };
+        EXPECT_EQ(root->UpdateSectionFeed("VD_Sections", r.section, r.kind, r.address, "New"), r.result)
+            << r.section << r.address.constData();
+        EXPECT_EQ(host->prompts.textIds(), r.asked ? QList<int> { r.asked } : QList<int> {}) << r.section;
+    }
+    EXPECT_EQ(node("F")->m_strLocation, QStringLiteral("http://other/"));
+    EXPECT_EQ(node("C")->type() & 0xFF, 66);
+    EXPECT_EQ(root->RetitleSectionFeed("VD_Sections", "C", "Retitled"), pf::S_OK);
+    EXPECT_EQ(node("C")->m_strTitle, QStringLiteral("Retitled"));
+}
+
+TEST_F(SectionFeeds, UpdateFeedNowReportsEveryCode)
+{
+    struct Row
+    {
+        const char *path;
+        bool report;
+        int returned;
+        QList<int> texts;
+    };
+    const Row rows[] = {
+        { "/feed.xml", true, 1, { 35018 } },
+        { "/feed.xml", true, 1, { 35008 } },
+        { "/feed.xml", false, 1, {} },
+        { "/missing", false, 0, { 35014 } },
+        { "/empty", false, 0, { 35037 } },
+        { "/cut", true, 0, { 35013 } },
+    };
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "Served feed"),
+        pf::S_OK);
+    CSF_Node *feed = node("F");
+    for (const Row &r : rows) {
+        host->prompts.asked.clear();
+        feed->m_strLocation = server.url(r.path);
+        EXPECT_EQ(feed->UpdateFeedNow(nullptr, false, r.report), r.returned) << r.path;
+        EXPECT_EQ(host->prompts.textIds(), r.texts) << r.path;
+    }
+    // A failed update left the headlines and the file as they were.
+    ASSERT_TRUE(feed->m_pFeed);
+    EXPECT_EQ(feed->m_pFeed->m_items.size(), 2u);
+    EXPECT_EQ(feed->m_nUnread, 2u);
+    const QString path = feed->GetFeedFilePath(nullptr);
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xml")));
+
+    int n = 0, u = 0, o = 0, imp = 0;
+    EXPECT_EQ(feed->GetFeedCounts(&n, &u, &o, &imp), 2);
+    EXPECT_EQ(u, 2);
+    EXPECT_EQ(feed->MarkAllHeadlines(1), 2);
+    EXPECT_EQ(feed->m_nUnread, 0u);
+
+    // The file it expected is gone: said after the merge.
+    QFile::remove(path);
+    feed->m_pFeed.reset();
+    feed->m_bFeedFileValid = 1;
+    feed->m_strLocation = server.url("/feed.xml");
+    host->prompts.asked.clear();
+    EXPECT_EQ(feed->UpdateFeedNow(nullptr, false, true), 1);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 35015 });
+
+    // Not a feed: the unknown error, unless quiet.
+    CSF_Node *groups
+        = CSF_Node::fromData(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")));
+    host->prompts.asked.clear();
+    EXPECT_EQ(groups->UpdateFeedNow(nullptr, false, false), 0);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 35014 });
+    host->prompts.asked.clear();
+    EXPECT_EQ(groups->UpdateFeedNow(nullptr, true, true), 0);
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
+}
+
+TEST_F(SectionFeeds, UnreadCountsOnlyForFeedSideNodes)
+{
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, "C", "", "Box"), pf::S_OK);
+    CSF_Node *groups
+        = CSF_Node::fromData(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")));
+    CSF_Node *container = node("C");
+    container->SetUnreadCount(5);
+    EXPECT_EQ(container->m_nUnread, 5u);
+    // A link folder takes no count but 0.
+    groups->m_nUnread = 3;
+    groups->SetUnreadCount(5);
+    EXPECT_EQ(groups->m_nUnread, 3u);
+    groups->SetUnreadCount(0);
+    EXPECT_EQ(groups->m_nUnread, 0u);
+}
+
+// The desktop's client over the root, as the desktop drives it.
+TEST_F(SectionFeeds, TheDesktopsClientDrivesTheRoot)
+{
+    CLinkLibClient client;
+    ASSERT_TRUE(client.Attach(root->identity()));
+    const CGuid section(1);
+    EXPECT_FALSE(client.SectionFeedExists(section));
+    EXPECT_EQ(client.CreateSectionFeed(1, section, server.url("/feed.xml"), QStringLiteral("Served")), 0);
+    EXPECT_TRUE(client.SectionFeedExists(section));
+    EXPECT_EQ(client.CheckLinkType(server.url("/feed.xml")), 2);
+    EXPECT_EQ(client.CheckLinkType(server.url("/page.html")), 1);
+    QString title;
+    EXPECT_GE(client.GetFeedTitle(server.url("/page.html"), title), 0);
+    EXPECT_EQ(title, QStringLiteral("A Page & Its Title"));
+    pf::u8 *list = nullptr;
+    EXPECT_EQ(client.GetSectionFeedPidl(section, &list), 0);
+    EXPECT_TRUE(list);
+    std::free(list);
+    EXPECT_EQ(client.ChangeSectionFeed(section, 1, server.url("/feed.xml"), QStringLiteral("Renamed")), 0);
+    EXPECT_EQ(node(section.Format().toLatin1().constData())->m_strTitle, QStringLiteral("Renamed"));
+    char *text = nullptr;
+    EXPECT_NE(client.RunSectionFeedWizard(nullptr, nullptr, &text), 0);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(client.DeleteSectionFeed(section), 0);
+    EXPECT_FALSE(client.SectionFeedExists(section));
+    client.Release();
+}

@@ -1,0 +1,252 @@
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/RSS_Feed.h"
+
+#include "tests/support/GTestQt.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(vrtest::dataFile(QStringLiteral("feeds/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+QStringList itemTitles(const CRSS_Feed &f)
+{
+    QStringList out;
+    for (const auto &i : f.m_items)
+        out << i->title();
+    return out;
+}
+
+QString writeFile(const vrtest::TempDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.file(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// What feedparser reads of a file: the feed's title and each entry's title,
+// link and publication date as seconds since the epoch (-1 without one).
+QJsonObject readWithFeedparser(const QString &path)
+{
+    const QString script = QStringLiteral(
+        "import sys, json, calendar, feedparser\n"
+        "d = feedparser.parse(sys.argv[1])\n"
+        "out = {'bozo': int(d.bozo), 'title': d.feed.get('title', ''), 'entries': []}\n"
+        "for e in d.entries:\n"
+        "    p = e.get('published_parsed')\n"
+        "    out['entries'].append({'title': e.get('title', ''), 'link': e.get('link', ''),\n"
+        "        'date': calendar.timegm(p) if p else -1})\n"
+        "print(json.dumps(out))\n");
+    QByteArray out, err;
+    EXPECT_EQ(vrtest::runTool(
+                  QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, path }, &out, &err),
+        0)
+        << err.constData();
+    return QJsonDocument::fromJson(out).object();
+}
+
+void expectXmllintPasses(const QString &path)
+{
+    QByteArray out, err;
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path }, &out, &err), 0)
+        << err.constData();
+}
+
+} // namespace
+
+TEST(RssRead, FixturesOfEachKind)
+{
+    struct Row
+    {
+        const char *file;
+        const char *title;
+        QStringList items;
+        const char *encoding;
+        const char *version;
+    };
+    const Row rows[] = {
+        { "rss091.xml", "Caf\u00e9 News", { "First headline", "Second headline" }, "ISO-8859-1", "0.91" },
+        { "rss20.xml", "Two Point Oh",
+            { "Tom & Jerry <live>", "Quote \u2019s and \u201cmarks\u201d", "No date at all" }, "UTF-8",
+            "2.0" },
+        { "rss10.rdf", "Resource Feed", { "Eins", "Zwei" }, "utf-8", "" },
+        { "rss-cp1251.xml", "\u041d\u043e\u0432\u043e\u0441\u0442\u0438 \u0434\u043d\u044f",
+            { "\u041f\u0435\u0440\u0432\u0430\u044f \u043d\u043e\u0432\u043e\u0441\u0442\u044c" },
+            "windows-1251", "2.0" },
+        { "own.vr_rss", "Own headline file", { "Read and important", "Plain" }, "ISO-8859-1", "2.0" },
+    };
+    for (const Row &r : rows) {
+        CRSS_Feed f;
+        ASSERT_EQ(f.ParseText(fixture(r.file)), FeedOk) << r.file;
+        EXPECT_TRUE(f.m_loaded) << r.file;
+        EXPECT_EQ(f.m_channel.texts[CRSS_Channel::Title], QString::fromUtf8(r.title)) << r.file;
+        EXPECT_EQ(itemTitles(f), r.items) << r.file;
+        EXPECT_EQ(f.m_encoding, QString::fromLatin1(r.encoding)) << r.file;
+        EXPECT_EQ(f.m_channel.texts[CRSS_Channel::Version], QString::fromLatin1(r.version)) << r.file;
+    }
+}
+
+TEST(RssRead, ElementsOfChannelAndHeadlines)
+{
+    CRSS_Feed old;
+    ASSERT_EQ(old.ParseText(fixture("rss091.xml")), FeedOk);
+    EXPECT_EQ(old.m_channel.texts[CRSS_Channel::ImageUrl], QStringLiteral("http://news.example/logo.gif"));
+    EXPECT_EQ(old.m_channel.texts[CRSS_Channel::ImageWidth], QStringLiteral("88"));
+    EXPECT_EQ(old.m_items[0]->link(), QStringLiteral("http://news.example/1"));
+    EXPECT_EQ(old.m_items[0]->description(), QStringLiteral("One <b>bold</b> word"));
+
+    CRSS_Feed two;
+    ASSERT_EQ(two.ParseText(fixture("rss20.xml")), FeedOk);
+    EXPECT_EQ(two.m_items[0]->description(), QStringLiteral("<p>Raw <b>HTML</b> &amp; stays</p>"));
+    EXPECT_EQ(two.m_items[0]->texts[CRSS_Item::Category], QStringLiteral("Cartoons"));
+    EXPECT_EQ(two.m_items[0]->texts[CRSS_Item::PubDate], QStringLiteral("Mon, 14 Dec 2026 20:00:00 EST"));
+    EXPECT_EQ(two.m_channel.texts[CRSS_Channel::Ttl], QStringLiteral("60"));
+
+    CRSS_Feed rdf;
+    ASSERT_EQ(rdf.ParseText(fixture("rss10.rdf")), FeedOk);
+    EXPECT_EQ(rdf.m_channel.texts[CRSS_Channel::Language], QStringLiteral("de"));
+    EXPECT_EQ(rdf.m_channel.texts[CRSS_Channel::Copyright], QStringLiteral("Publisher Ltd"));
+    EXPECT_EQ(rdf.m_channel.texts[CRSS_Channel::WebMaster], QStringLiteral("Editor"));
+    EXPECT_EQ(rdf.m_channel.texts[CRSS_Channel::ImageTitle], QStringLiteral("RDF image"));
+    // RSS 1.0 links keep their trailing blank; dc:date is not read.
+    EXPECT_EQ(rdf.m_items[0]->link(), QStringLiteral("http://rdf.example/1 "));
+    EXPECT_TRUE(rdf.m_items[0]->texts[CRSS_Item::PubDate].isEmpty());
+
+    CRSS_Feed own;
+    ASSERT_EQ(own.ParseText(fixture("own.vr_rss")), FeedOk);
+    EXPECT_EQ(own.m_items[0]->flags, kHeadlineRead | kHeadlineImportant);
+    EXPECT_EQ(own.m_items[0]->received.toDateTime(), QDateTime(QDate(2026, 12, 14), QTime(20, 0, 0)));
+    EXPECT_EQ(own.m_items[1]->flags, 0u);
+    EXPECT_FALSE(own.m_items[1]->received.isValid());
+    EXPECT_TRUE(own.m_updateDate.isValid());
+}
+
+TEST(RssRead, BadInputGivesACodeAndAnEmptyStore)
+{
+    struct Row
+    {
+        QByteArray text;
+        int result;
+        bool loaded;
+    };
+    const Row rows[] = {
+        { QByteArray(), FeedEmptyText, false },
+        { "<html><title>page</title></html>", FeedNotRss, false },
+        { "just text", FeedNotRss, false },
+        { "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>cut", FeedNotRss, false },
+        { "<rss version=\"2.0\"><other/></rss>", FeedOk, true },
+        { "<rss><channel><item><title>a</title></item><item><title>b", FeedNotRss, false },
+        { QByteArray(100000, '<'), FeedNotRss, false },
+    };
+    for (const Row &r : rows) {
+        CRSS_Feed f;
+        f.m_items.push_back(std::make_unique<CRSS_Item>());
+        EXPECT_EQ(f.ParseText(r.text), r.result) << r.text.left(60).constData();
+        EXPECT_EQ(f.m_loaded, r.loaded) << r.text.left(60).constData();
+        EXPECT_TRUE(f.m_items.empty());
+    }
+}
+
+TEST(RssWrite, UnloadedStoreWritesNothing)
+{
+    CRSS_Feed f;
+    QString text = QStringLiteral("old");
+    EXPECT_EQ(f.WriteRss(&text, true), 0);
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(RssWrite, FullFormRoundTripKeepsFlagsAndDates)
+{
+    CRSS_Feed f;
+    ASSERT_EQ(f.ParseText(fixture("rss20.xml")), FeedOk);
+    f.m_updateDate.setDateTime(QDateTime(QDate(2026, 12, 15), QTime(13, 5, 7)));
+    f.m_items[0]->flags = kHeadlineNew | kHeadlineImportant;
+    f.m_items[1]->flags = 0;
+    f.m_items[0]->received.setDateTime(QDateTime(QDate(2026, 11, 1), QTime(8, 0, 0)));
+    QString text;
+    ASSERT_EQ(f.WriteRss(&text, true), 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<vr_rss")));
+    CRSS_Feed back;
+    ASSERT_EQ(back.ParseText(text), FeedOk);
+    ASSERT_EQ(back.m_items.size(), f.m_items.size());
+    for (size_t i = 0; i < f.m_items.size(); ++i) {
+        EXPECT_TRUE(back.m_items[i]->IsEqual(*f.m_items[i])) << i;
+        EXPECT_EQ(back.m_items[i]->flags, f.m_items[i]->flags) << i;
+        EXPECT_EQ(back.m_items[i]->received.toDateTime(), f.m_items[i]->received.toDateTime()) << i;
+    }
+    EXPECT_EQ(back.m_updateDate.toDateTime(), f.m_updateDate.toDateTime());
+    EXPECT_EQ(text.count(QStringLiteral("<vr_itemflags>")), 1);
+}
+
+TEST(RssWrite, PlainFormHasNoOwnElementsAndDeclaresLatin1ByDefault)
+{
+    CRSS_Feed f;
+    ASSERT_EQ(f.ParseText(fixture("rss20.xml")), FeedOk);
+    f.m_encoding.clear();
+    f.m_updateDate.setNow();
+    f.m_items[0]->flags = kHeadlineRead;
+    QByteArray bytes;
+    ASSERT_EQ(f.WriteRssBytes(&bytes, false), 1);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<rss version=\"2.0\">"));
+    EXPECT_FALSE(bytes.contains("vr_"));
+    // Characters Latin-1 lacks travel as references.
+    EXPECT_TRUE(bytes.contains("&#8217;"));
+}
+
+TEST(RssWrite, OutsideReadersAcceptBothForms)
+{
+    vrtest::TempDir dir;
+    struct Row
+    {
+        const char *fixture;
+        const char *encoding;
+    };
+    const Row rows[] = { { "rss20.xml", "UTF-8" }, { "rss091.xml", "" }, { "rss-cp1251.xml", "windows-1251" },
+        { "rss20.xml", "x-unknown-encoding" } };
+    for (const Row &r : rows) {
+        CRSS_Feed f;
+        ASSERT_EQ(f.ParseText(fixture(r.fixture)), FeedOk);
+        f.m_encoding = QString::fromLatin1(r.encoding);
+        // A character no XML document may hold is dropped, not written.
+        f.m_items[0]->description() += QChar(0x01);
+        for (bool full : { false, true }) {
+            QByteArray bytes;
+            ASSERT_EQ(f.WriteRssBytes(&bytes, full), 1);
+            const QString path = writeFile(dir, full ? "full.xml" : "plain.xml", bytes);
+            expectXmllintPasses(path);
+            if (full)
+                continue;
+            const QJsonObject parsed = readWithFeedparser(path);
+            EXPECT_EQ(
+                parsed.value(QStringLiteral("title")).toString(), f.m_channel.texts[CRSS_Channel::Title])
+                << r.fixture << r.encoding;
+            const QJsonArray entries = parsed.value(QStringLiteral("entries")).toArray();
+            ASSERT_EQ(entries.size(), qsizetype(f.m_items.size())) << r.fixture;
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const QJsonObject e = entries[i].toObject();
+                const CRSS_Item &item = *f.m_items[size_t(i)];
+                EXPECT_EQ(e.value(QStringLiteral("title")).toString(), item.title()) << r.fixture << i;
+                EXPECT_EQ(e.value(QStringLiteral("link")).toString(), item.link()) << r.fixture << i;
+                // The program's own 12-hour form is not RFC 822; feedparser
+                // misreads it, so only the feed's RFC 822 dates are compared.
+                const QString &pubDate = item.texts[CRSS_Item::PubDate];
+                if (pubDate.contains(QLatin1String(" PM")) || pubDate.contains(QLatin1String(" AM")))
+                    continue;
+                CRSS_Date date;
+                const qint64 expected
+                    = date.Parse(item.texts[CRSS_Item::PubDate]) ? date.toDateTime().toSecsSinceEpoch() : -1;
+                EXPECT_EQ(qint64(e.value(QStringLiteral("date")).toDouble()), expected) << r.fixture << i;
+            }
+        }
+    }
+}

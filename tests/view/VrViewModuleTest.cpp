@@ -1,0 +1,112 @@
+// libVrView.so loaded by name, as the desktop loads it: its exports, its
+// class registration and its count of live objects.
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/IClassFactory.h"
+#include "platform/com/Module.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/SystemVersion.h"
+#include "view/previewer/PreviewerInterfaces.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using GetClassObject = pf::HResult (*)(const pf::Guid *, const pf::Guid *, void **);
+using NoArguments = pf::HResult (*)();
+using GetVersion = pf::HResult (*)(DLLVERSIONINFO *);
+
+class VrViewModule : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_module.load(u"VrView.dll")) << m_module.errorString().toStdString();
+    }
+    pf::Module m_module;
+};
+
+QString registryValue(const QString &key, const QString &name)
+{
+    pf::RegistryKey k;
+    if (pf::Registry::program().openKey(pf::RegistryRoot::ClassesRoot, key, pf::RegistryAccess::Read, &k)
+        != 0)
+        return QStringLiteral("<no key>");
+    QString text;
+    return k.readString(name, &text) == 0 ? text : QStringLiteral("<no value>");
+}
+
+} // namespace
+
+TEST_F(VrViewModule, EachInstanceIsAPreviewerOfItsOwn)
+{
+    auto get = m_module.function<GetPreviewerInstanceFunction>("GetPreviewerInstance");
+    auto canUnload = m_module.function<NoArguments>("DllCanUnloadNow");
+    ASSERT_TRUE(get && canUnload);
+    EXPECT_EQ(canUnload(), pf::S_OK);
+    IPreviewer *a = get();
+    IPreviewer *b = get();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    // Options reach the other listed previewer.
+    a->AddViewer(viewer_type::ImageText, 0);
+    void *p = nullptr;
+    ASSERT_EQ(a->QueryInterface(IID_IPreviewerOptions, &p), pf::S_OK);
+    static_cast<IPreviewerOptions *>(p)->ApplyOptionsToAll();
+    static_cast<IPreviewerOptions *>(p)->Release();
+    EXPECT_EQ(b->GetViewerCount(), 1);
+    EXPECT_EQ(canUnload(), pf::S_FALSE);
+    a->Release();
+    EXPECT_EQ(canUnload(), pf::S_FALSE);
+    b->Release();
+    EXPECT_EQ(canUnload(), pf::S_OK);
+}
+
+TEST_F(VrViewModule, TheClassFactoryServesOnlyThePreviewerClass)
+{
+    auto getClassObject = m_module.function<GetClassObject>("DllGetClassObject");
+    auto canUnload = m_module.function<NoArguments>("DllCanUnloadNow");
+    ASSERT_TRUE(getClassObject);
+    void *out = reinterpret_cast<void *>(1);
+    const pf::Guid other = previewerIid(0x545B3880);
+    EXPECT_EQ(getClassObject(&other, &pf::IID_IClassFactory, &out), pf::CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(getClassObject(&CLSID_VelunorViewer, &pf::IID_IClassFactory, &out), pf::S_OK);
+    auto *factory = static_cast<pf::IClassFactory *>(out);
+    EXPECT_EQ(canUnload(), pf::S_FALSE); // the factory counts
+    void *object = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPreviewerWindow, &object), pf::S_OK);
+    static_cast<pf::IUnknown *>(object)->Release();
+    EXPECT_EQ(factory->LockServer(true), pf::E_NOTIMPL);
+    factory->Release();
+    EXPECT_EQ(canUnload(), pf::S_OK);
+    // The class registered while the library is loaded.
+    pf::ComPtr<IPreviewer> previewer;
+    EXPECT_EQ(
+        pf::com::ClassRegistry::instance().createInstance(CLSID_VelunorViewer, IID_IPreviewer, previewer),
+        pf::S_OK);
+    EXPECT_TRUE(previewer);
+}
+
+TEST_F(VrViewModule, VersionAndRegistration)
+{
+    auto getVersion = m_module.function<GetVersion>("DllGetVersion");
+    auto reg = m_module.function<NoArguments>("DllRegisterServer");
+    auto unreg = m_module.function<NoArguments>("DllUnregisterServer");
+    ASSERT_TRUE(getVersion && reg && unreg);
+    EXPECT_EQ(getVersion(nullptr), pf::E_INVALIDARG);
+    DLLVERSIONINFO info;
+    info.cbSize = 99;
+    getVersion(&info);
+    EXPECT_EQ(info.cbSize, 20u);
+    EXPECT_EQ(info.dwPlatformID, 1u);
+    const QString key = QStringLiteral("CLSID\\") + CLSID_VelunorViewer.toRegistryString();
+    ASSERT_EQ(reg(), pf::S_OK);
+    EXPECT_EQ(registryValue(key, QString()), QStringLiteral("Velunor Viewer"));
+    EXPECT_EQ(registryValue(key + QStringLiteral("\\InprocServer32"), QString()), m_module.path());
+    EXPECT_EQ(registryValue(key + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel")),
+        QStringLiteral("Apartment"));
+    EXPECT_EQ(unreg(), pf::S_OK);
+    EXPECT_EQ(registryValue(key, QString()), QStringLiteral("<no key>"));
+    EXPECT_EQ(unreg(), pf::S_OK); // nothing there: still S_OK
+}

@@ -1,0 +1,191 @@
+// The previewer with its windows, as a host uses it: the frame in the
+// host's window, a picture with the viewer's commands, a GIF's thumbnails,
+// a text file, the message for what cannot be shown; the frame's lifetime.
+
+#include "view/previewer/ui/PreviewerWindows.h"
+#include "FakeViewers.h"
+#include "tests/support/WaitFor.h"
+#include "view/previewer/ui/ImageWindows.h"
+#include "view/previewer/ui/TextScrollView.h"
+#include "view/previewer/ui/ViewerFrame.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vrtest;
+
+namespace {
+
+class PreviewerWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        installPreviewerWindows();
+        host.resize(640, 480);
+        host.setCentralWidget(new QWidget);
+        host.show();
+        previewer = makePreviewer();
+        previewer->AddViewer(viewer_type::ImageText, 0);
+        window = query<IPreviewerWindow>(previewer.get(), IID_IPreviewerWindow);
+        QWidget *parent = host.centralWidget();
+        ASSERT_TRUE(window->Create(
+            0, 0x50000000, PreviewerRect { 0, 0, parent->width(), parent->height() }, parent, 1));
+        window->AttachStatusBar(host.statusBar());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        previewer.reset();
+        uninstallPreviewerWindows();
+    }
+    CViewerFrame *frame() { return host.findChild<CViewerFrame *>(QStringLiteral("VrViewFrameWnd")); }
+    CPreviewer *object() { return static_cast<CPreviewer *>(previewer.get()); }
+    CImageViewer *imageViewer()
+    {
+        return static_cast<CImageTextViewer *>(object()->currentViewer())->imageViewer();
+    }
+    CViewXImgSplitter *splitter() { return frame()->findChild<CViewXImgSplitter *>(); }
+    int show(const QString &path) { return window->ShowFile(path.toUtf8().constData(), nullptr); }
+    QString statusPart(int i)
+    {
+        auto *label = host.statusBar()->findChild<QLabel *>(QStringLiteral("PreviewerStatusPart%1").arg(i));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+    QMainWindow host;
+    pf::ComPtr<IPreviewer> previewer;
+    pf::ComPtr<IPreviewerWindow> window;
+};
+
+QString makeGif(const QString &path)
+{
+    // Four frames of 30 x 20, each a colour of its own (Qt writes no GIF).
+    QProcess p;
+    p.start(QStringLiteral("convert"),
+        { QStringLiteral("-dispose"), QStringLiteral("Background"), QStringLiteral("-delay"),
+            QStringLiteral("5"), QStringLiteral("-size"), QStringLiteral("30x20"), QStringLiteral("xc:red"),
+            QStringLiteral("xc:lime"), QStringLiteral("xc:blue"), QStringLiteral("xc:yellow"), path });
+    p.waitForFinished(60000);
+    return path;
+}
+
+} // namespace
+
+TEST_F(PreviewerWindows, APictureShowsAndFollowsTheViewersCommands)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString png = dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(picture.save(png));
+    ASSERT_EQ(show(png), show_result::Shown);
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(splitter());
+    EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::ImageText);
+    EXPECT_EQ(statusPart(0), QStringLiteral("wide.png"));
+    EXPECT_EQ(statusPart(1), QStringLiteral("40x20"));
+    EXPECT_EQ(statusPart(3), QStringLiteral("100%"));
+    window->ExecCommand(112); // rotate right
+    EXPECT_EQ(statusPart(1), QStringLiteral("20x40"));
+    window->ExecCommand(102); // fit
+    EXPECT_EQ(statusPart(2), QStringLiteral("Fit To Window"));
+    EXPECT_EQ(statusPart(3), QStringLiteral("0%"));
+    int enabled = 0, checked = 0;
+    window->QueryCommandState(102, &enabled, &checked);
+    EXPECT_EQ(checked, 1);
+    window->QueryCommandState(103, &enabled, &checked);
+    EXPECT_EQ(enabled, 0); // no zoom in while fitting
+    window->ExecCommand(109);
+    EXPECT_EQ(statusPart(3), QStringLiteral("200%"));
+    // The image pane draws the picture at twice its size.
+    QImage shot(splitter()->size(), QImage::Format_RGB32);
+    QPainter painter(&shot);
+    splitter()->Paint(&painter);
+    painter.end();
+    EXPECT_EQ(shot.pixelColor(10, 70), QColor(Qt::darkCyan));
+}
+
+TEST_F(PreviewerWindows, AGifShowsItsFramesAsThumbnails)
+{
+    const QString gif = makeGif(dir.filePath(QStringLiteral("four.gif")));
+    ASSERT_EQ(show(gif), show_result::Shown);
+    window->ExecCommand(118); // thumbnails
+    CViewXImg1 *thumbs = splitter()->thumbnails();
+    ASSERT_EQ(thumbs->frames().size(), 4u);
+    EXPECT_GT(thumbs->width(), 0);
+    int enabled = 0, checked = 0;
+    window->QueryCommandState(120, &enabled, &checked);
+    EXPECT_EQ(enabled, 1);
+    window->ExecCommand(119); // page and thumbnails
+    // Clicking the third cell shows frame index 2.
+    const QRect third = thumbnailCell(2, thumbs->viewport()->width());
+    QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(splitter()->CurrentFrame(), 2);
+    EXPECT_EQ(splitter()->imagePane()->image().pixelColor(0, 0), QColor(Qt::blue));
+    window->ExecCommand(120); // animate
+    EXPECT_TRUE(vrtest::waitUntil([&] { return splitter()->imagePane()->animationFrame() >= 1; }));
+    // Another file stops the animation.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString png = dir.filePath(QStringLiteral("w.png"));
+    picture.save(png);
+    ASSERT_EQ(show(png), show_result::Shown);
+    EXPECT_FALSE(splitter()->imagePane()->animating());
+}
+
+TEST_F(PreviewerWindows, TextThenAnArchiveThenNothing)
+{
+    const QString text
+        = write(QStringLiteral("notes.txt"), "first line\nsecond\tline\n" + QByteArray(200, 'w'));
+    ASSERT_EQ(show(text), show_result::Shown);
+    CTextScrollView *scroll = frame()->findChild<CTextScrollView *>();
+    ASSERT_TRUE(scroll);
+    // The longest line is wider than the pane: it scrolls sideways.
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(statusPart(1), QStringLiteral("3 lines"));
+    window->ExecCommand(30);
+    EXPECT_EQ(
+        static_cast<CImageTextViewer *>(object()->currentViewer())->textViewer()->logFont().height, -14);
+    const QString zip = write(QStringLiteral("a.zip"), "PK\x03\x04");
+    EXPECT_EQ(show(zip), show_result::MessageShown);
+    EXPECT_EQ(previewer->GetActiveViewerType(), 0);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return !frame()->findChild<CTextScrollView *>(); }));
+    EXPECT_TRUE(frame()->MessageText().contains(QStringLiteral("File format not supported")));
+    const QString binary = write(QStringLiteral("blob.bin"), QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(show(binary), show_result::NotSupported);
+    const QString damaged = write(QStringLiteral("broken.png"), "\x89PNG\r\n\x1a\n broken");
+    EXPECT_EQ(show(damaged), show_result::MessageShown);
+    EXPECT_TRUE(frame()->MessageText().startsWith(QStringLiteral("Cannot display contents of")));
+}
+
+TEST_F(PreviewerWindows, TheFrameHoldsThePreviewerUntilItsWindowGoes)
+{
+    QPointer<CViewerFrame> f = frame();
+    ASSERT_TRUE(f);
+    int before = previewer_module::liveObjects();
+    window.reset();
+    previewer.reset(); // the frame still holds it
+    EXPECT_EQ(previewer_module::liveObjects(), before);
+    f->close();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return f.isNull(); }));
+    EXPECT_EQ(previewer_module::liveObjects(), before - 1);
+}

@@ -1,0 +1,227 @@
+#pragma once
+// The previewer object (CPreviewer): one preview area of a host. It owns its
+// viewers (one per type, in display-priority order), the table from file
+// extensions to viewer types, its options and the frame the viewers draw in;
+// showing an address picks a viewer by extension, then by asking the
+// viewers, and reports what cannot be shown as a message in the frame.
+//
+// Seven interfaces share one reference count (IPreviewer is the identity);
+// the count starts at 0 and the creator's first QueryInterface takes the
+// first reference. The browser and menu interfaces answer E_NOTIMPL until
+// web pages show in the previewer.
+// Errors: HRESULTs and result codes; nothing throws to a host.
+// Threading: the host's UI thread only.
+
+#include "platform/com/ComPtr.h"
+#include "view/previewer/PreviewerInterfaces.h"
+#include "view/previewer/PreviewerSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CContentViewer;
+class IViewerFrame;
+
+// IPreviewerCommands::ExecCommand and IPreviewerWindow::ExecCommand differ
+// only in their result: each reaches the previewer by a name of its own.
+class CPreviewerCommandsPart : public IPreviewerCommands
+{
+public:
+    void ExecCommand(int id) final { ExecMenuCommand(id); }
+
+protected:
+    ~CPreviewerCommandsPart() = default;
+    virtual void ExecMenuCommand(int id) = 0;
+};
+
+class CPreviewerWindowPart : public IPreviewerWindow
+{
+public:
+    pf::HResult ExecCommand(int id) final { return ExecWindowCommand(id); }
+
+protected:
+    ~CPreviewerWindowPart() = default;
+    virtual pf::HResult ExecWindowCommand(int id) = 0;
+};
+
+class CPreviewer final : public IPreviewer,
+                         public CPreviewerWindowPart,
+                         public CPreviewerCommandsPart,
+                         public IPreviewerOptions,
+                         public IPreviewerAssociations,
+                         public IPreviewerBrowser,
+                         public IPreviewerMenus
+{
+public:
+    CPreviewer();
+    CPreviewer(const CPreviewer &) = delete;
+    CPreviewer &operator=(const CPreviewer &) = delete;
+
+    // IUnknown (one for all seven)
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override;
+    pf::u32 Release() override;
+
+    // IPreviewer
+    int GetActiveViewerType() override;
+    int GetCurrentAddress(char *buffer, int size) override;
+    int GetViewerCount() override;
+    int GetViewerType(int index) override;
+    int GetViewerFileMasks(int type, char *buffer, int size) override;
+    int FindViewer(int type) override;
+    int GetViewerName(int type, char *buffer, int size) override;
+    int AddViewer(int type, int position) override;
+    pf::HResult Reset() override;
+    int RemoveViewer(int type) override;
+    pf::HResult SaveSettings(pf::IStream *stream) override;
+    pf::HResult LoadSettings(pf::IStream *stream) override;
+    pf::HResult SetSite(IPreviewerSite *site) override;
+    pf::HResult CloseViewer(int type) override;
+    pf::HResult IsValidViewerType(int type) override;
+    bool HasContent() override;
+    pf::HResult SetHostFeatures(int reserved, pf::u32 flags) override;
+
+    // IPreviewerWindow
+    bool Create(pf::u32 exStyle, pf::u32 style, const PreviewerRect &rect, QWidget *parent, int id) override;
+    QWidget *GetWindow() override;
+    void Move(int x, int y, int width, int height, bool repaint) override;
+    QWidget *SetParent(QWidget *parent) override;
+    int ShowItem(const pf::u8 *itemIds, int *result) override;
+    int ShowFile(const char *address, int *result) override;
+    void Show(int showCommand) override;
+    int TranslateAccelerator(void *message) override;
+    pf::HResult Reserved11() override { return pf::E_NOTIMPL; }
+    pf::HResult AttachStatusBar(QWidget *statusBar) override;
+    pf::HResult StatusBarChanged(QWidget *statusBar) override;
+    pf::HResult Reserved14() override { return pf::E_NOTIMPL; }
+    pf::HResult Reserved15() override { return pf::E_FAIL; }
+    pf::HResult Reserved16() override { return pf::E_NOTIMPL; }
+    pf::HResult SetNotifySite(bool notify) override;
+    pf::HResult QueryCommandState(int id, int *enabled, int *checked) override;
+    pf::HResult ExecWindowCommand(int id) override;
+    pf::HResult CanShowFile(const char *path) override;
+    int ShowWithFrames(const ShowWithFramesRecord *record, int *result) override;
+    void OpenAddressDialog(int reserved1, int reserved2) override;
+    qintptr RelayMessage(pf::u32 message, quintptr wParam, qintptr lParam) override;
+
+    // IPreviewerCommands
+    void ExecMenuCommand(int id) override;
+    bool MergeMenu(pf::ui::Menu *menu, int position, int firstId, int lastId) override;
+    bool GetCommandPrompt(int id, char *buffer, int size) override;
+    void TrackContextMenu(QWidget *owner, int x, int y) override;
+
+    // IPreviewerOptions
+    int GetOptions(PreviewerOptionsRecord *options) override;
+    void SetOptions(const PreviewerOptionsRecord *options) override;
+    bool SetHomePage(const char *text) override;
+    pf::HResult CopyOptionsFrom(IPreviewer *source) override;
+    void ApplyOptionsToAll() override;
+
+    // IPreviewerAssociations
+    pf::HResult SetAssociation(const char *extension, int type) override;
+    pf::HResult RemoveAssociation(const char *extension) override;
+    pf::HResult RemoveAllAssociations() override;
+    pf::HResult ResetEnumeration() override;
+    pf::HResult NextAssociation(char *buffer, int size, int *type) override;
+    int GetAssociationCount() override;
+    pf::HResult GetExtensionsOfType(int type, char **out, int *length, char separator) override;
+    pf::HResult GetDefaultExtensions(int type, char *buffer, int size, char separator) override;
+    pf::HResult IsDefaultExtension(int type, const char *extension) override;
+
+    // IPreviewerBrowser: the web viewer's, not here yet.
+    pf::HResult Reserved3() override { return pf::E_NOTIMPL; }
+    pf::HResult ExecWebCommand(int command, qintptr argument) override;
+    qintptr OnMenuMessage(pf::u32, int, quintptr, qintptr) override { return 0; }
+    pf::HResult Reserved6() override { return pf::E_NOTIMPL; }
+    pf::HResult GetWebOptions(void *) override { return pf::E_NOTIMPL; }
+    pf::HResult SetWebOptions(const void *) override { return pf::E_NOTIMPL; }
+    pf::HResult SetAutoComplete(QWidget *, pf::u32) override { return pf::E_NOTIMPL; }
+    pf::HResult ResetWebOptions() override { return pf::E_NOTIMPL; }
+    pf::HResult GetProgress(int *) override { return pf::E_NOTIMPL; }
+    pf::HResult Navigate(const char *) override { return pf::E_NOTIMPL; }
+    pf::HResult GetLocationURL(char *, int) override { return pf::E_NOTIMPL; }
+    pf::HResult GetLocationName(char *, int) override { return pf::E_NOTIMPL; }
+    pf::HResult GetPageTitle(char *, int) override { return pf::E_NOTIMPL; }
+    pf::HResult GetFrameAddresses(char, char **out) override;
+    pf::HResult GetHistoryIndex(int *) override { return pf::E_NOTIMPL; }
+    pf::HResult GetHistoryEntry(int, char **) override { return pf::E_NOTIMPL; }
+    pf::HResult GetHistoryList(int, int *, char **) override { return pf::E_NOTIMPL; }
+    pf::HResult GetHistoryCount(int *) override { return pf::E_NOTIMPL; }
+    pf::HResult GoHistory(int) override { return pf::E_NOTIMPL; }
+    pf::HResult GetLinkAddresses(char, char **, int) override { return pf::E_NOTIMPL; }
+
+    // IPreviewerMenus: the web viewer's extra menus, not here yet.
+    void ExecMenuItem(int, int) override { }
+    pf::HResult MergeViewerMenu(int, pf::ui::Menu *, int, int, int) override { return pf::E_NOTIMPL; }
+    pf::HResult Reserved5() override { return pf::E_NOTIMPL; }
+    pf::HResult QueryMenuItemState(int, int, int *, int *) override { return pf::E_NOTIMPL; }
+
+    // For the viewers and the frame.
+    QString currentAddress() const { return m_address; }
+    IViewerFrame *frame() const { return m_frame; }
+    CContentViewer *currentViewer() const;
+    IPreviewerSite *site() const { return m_site.get(); }
+    // The frame's window went away (it releases its reference after this).
+    void FrameGone();
+    // The frame's message 2025 and 2026.
+    void ShowPostedAddress(const QString &address);
+    void ReportAddress(const QString &text);
+    // The frame's text query 2027: the web viewer's frame addresses, cut to
+    // `chars` characters into `buffer` (chars + 1 bytes) or, with a null
+    // buffer, their length. 0 without a web viewer.
+    int QueryFrameText(char *buffer, int chars);
+    // The frame's system close: no viewers, no associations.
+    void FrameClosing();
+    // The settings as one record (what SaveSettings writes).
+    PreviewerSettings settings() const;
+
+    // The system's text for a Win32 error, as the frame's message 0 shows it.
+    static QString errorText(int code);
+
+private:
+    ~CPreviewer();
+    struct Entry
+    {
+        int type = 0;
+        std::unique_ptr<CContentViewer> viewer;
+    };
+
+    int showFile(const QString &address, int *result);
+    int showFileChecked(const QString &address, int *result);
+    // Leaves the current viewer (no viewer is current afterwards).
+    void leaveCurrent();
+    void showMessage(int message, const QString &address, int error = 0);
+    void showFrameAndTell();
+    void succeed(int index, const QString &address);
+    int viewerIndexOfType(int type) const;
+    void runCommand(int id);
+    bool addressNamesFile(const QString &address) const;
+
+    pf::u32 m_refs = 0;
+    IViewerFrame *m_frame = nullptr;
+    std::vector<Entry> m_viewers;
+    std::vector<PreviewerAssociation> m_associations;
+    pf::u32 m_style = 0x40000000;
+    int m_current = -1;
+    QString m_address;
+    QString m_homePage;
+    bool m_shownThroughShortcut = false;
+    QByteArray m_shownItem;
+    bool m_hasShownItem = false;
+    int m_enumeration = 0;
+    pf::u32 m_reserved = 0;
+    bool m_askViewersFirst = true;
+    bool m_showShortcutsAsFiles = false;
+    bool m_suppressScriptErrors = false;
+    QString m_script;
+    bool m_isScriptAddress = false;
+    bool m_notifySite = false;
+    bool m_relayoutWhenShown = true;
+    pf::ComPtr<IPreviewerSite> m_site;
+    QStringList m_lines;
+    int m_depth = 0; // ShowFile nesting (".url" targets)
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The windows the headless viewers draw through, made by the widget layer:
+// it installs its makers when the library loads (installViewerWindows in
+// view/previewer/ui). Without makers (a headless test) no frame or viewer
+// window can be made, and the viewers answer as for a failed window.
+// Threading: the UI thread only.
+
+#include "view/previewer/PreviewerInterfaces.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CPreviewer;
+class CImageViewer;
+class CTextViewer;
+class IViewerFrame;
+class QPainter;
+
+// The image viewer's splitter: thumbnails pane and image pane.
+class IImageWindow
+{
+public:
+    virtual ~IImageWindow() = default;
+    virtual bool Create(QWidget *parent) = 0;
+    virtual bool HasWindow() const = 0;
+    virtual void DestroyWindow() = 0;
+    virtual bool Load(const QString &path, int typeCode) = 0;
+    virtual void SetMode(int mode) = 0;
+    virtual int Mode() const = 0;
+    virtual void SetThumbnailWidth(int width) = 0;
+    virtual int ThumbnailWidth() const = 0;
+    virtual void SelectFrame(int index) = 0;
+    virtual void SetZoom(float zoom) = 0;
+    virtual int FrameCount() const = 0;
+    virtual int CurrentFrame() const = 0;
+    virtual int ImageWidth() const = 0;
+    virtual int ImageHeight() const = 0;
+    // 1 the image pane is active, 0 the thumbnails pane, -1 neither.
+    virtual int ActivePaneKind() const = 0;
+    // 111 left, 112 right, 113 flip, 114 mirror.
+    virtual void Transform(int command) = 0;
+    virtual void Paint(QPainter *painter) = 0;
+    virtual void Move(int x, int y, int width, int height) = 0;
+};
+
+// The text viewer's scroll view.
+class ITextWindow
+{
+public:
+    virtual ~ITextWindow() = default;
+    virtual bool Create(QWidget *parent) = 0;
+    virtual void Layout() = 0;
+    virtual void Repaint() = 0;
+    virtual void Move(int x, int y, int width, int height) = 0;
+    // The font dialog, started with the given font; false when cancelled.
+    virtual bool ChooseFont(QFont *font) = 0;
+};
+
+struct ViewerWindowMakers
+{
+    std::function<IViewerFrame *(CPreviewer *owner)> frame;
+    std::function<std::unique_ptr<IImageWindow>(CImageViewer *owner)> imageWindow;
+    std::function<std::unique_ptr<ITextWindow>(CTextViewer *owner)> textWindow;
+};
+
+void setViewerWindowMakers(ViewerWindowMakers makers);
+const ViewerWindowMakers &viewerWindowMakers();
+
+// The cell of thumbnail `index` in a pane `clientWidth` pixels wide: cells
+// of 85 x 110 every 105 pixels from a margin of 20, rows 150 apart.
+QRect thumbnailCell(int index, int clientWidth);
+// A picture of `size` fitted into `cell`: at its own size when it fits, else
+// scaled down by the larger ratio; centred.
+QRect thumbnailPicture(const QSize &size, const QRect &cell);

@@ -1,0 +1,284 @@
+#include "view/previewer/ui/ViewerFrame.h"
+
+#include "view/previewer/Previewer.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <cstring>
+
+namespace {
+
+// The host's status bar as parts: one label a part, sized by right edges.
+class StatusBarParts final : public IPreviewerStatusBar
+{
+public:
+    explicit StatusBarParts(QStatusBar *bar)
+        : m_bar(bar)
+    {
+    }
+    ~StatusBarParts() override { clear(); }
+    void SetSimple(bool) override { }
+    void SetParts(const std::vector<int> &edges) override
+    {
+        clear();
+        if (!m_bar)
+            return;
+        int left = 0;
+        for (int edge : edges) {
+            auto *label = new QLabel(m_bar);
+            label->setObjectName(QStringLiteral("PreviewerStatusPart%1").arg(m_labels.size()));
+            if (edge >= 0) {
+                label->setFixedWidth(std::max(0, edge - left));
+                left = edge;
+                m_bar->addWidget(label);
+            } else {
+                m_bar->addWidget(label, 1);
+            }
+            label->show();
+            m_labels.push_back(label);
+        }
+    }
+    void SetText(int part, const QString &text) override
+    {
+        if (part >= 0 && part < int(m_labels.size()) && m_labels[size_t(part)])
+            m_labels[size_t(part)]->setText(text);
+    }
+
+private:
+    void clear()
+    {
+        for (QPointer<QLabel> &label : m_labels) {
+            if (label) {
+                if (m_bar)
+                    m_bar->removeWidget(label);
+                delete label.data();
+            }
+        }
+        m_labels.clear();
+    }
+    QPointer<QStatusBar> m_bar;
+    std::vector<QPointer<QLabel>> m_labels;
+};
+
+} // namespace
+
+CViewerFrame::CViewerFrame(CPreviewer *previewer)
+    : m_previewer(previewer)
+{
+    setObjectName(QStringLiteral("VrViewFrameWnd"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+}
+
+CViewerFrame::~CViewerFrame()
+{
+    m_statusBar.reset();
+    releasePreviewer();
+}
+
+void CViewerFrame::releasePreviewer()
+{
+    CPreviewer *previewer = m_previewer;
+    m_previewer = nullptr;
+    if (!previewer)
+        return;
+    previewer->FrameGone();
+    if (m_holdsReference) {
+        m_holdsReference = false;
+        static_cast<IPreviewer *>(previewer)->Release();
+    }
+}
+
+bool CViewerFrame::CreateWindow(
+    pf::u32, pf::u32, int x, int y, int width, int height, QWidget *parent, int id)
+{
+    if (!parent)
+        return false;
+    setParent(parent);
+    setProperty("controlId", id);
+    setGeometry(x, y, std::max(0, width), std::max(0, height));
+    m_created = true;
+    if (!m_holdsReference && m_previewer) {
+        static_cast<IPreviewer *>(m_previewer)->AddRef();
+        m_holdsReference = true;
+    }
+    RecalcLayout();
+    return true;
+}
+
+void CViewerFrame::MoveWindow(int x, int y, int width, int height)
+{
+    setGeometry(x, y, std::max(0, width), std::max(0, height));
+}
+
+QWidget *CViewerFrame::SetParentWidget(QWidget *parent)
+{
+    QWidget *old = parentWidget();
+    const bool shown = isVisible();
+    setParent(parent);
+    if (shown)
+        show();
+    return old;
+}
+
+void CViewerFrame::AttachStatusBar(QWidget *bar)
+{
+    m_statusBar.reset();
+    if (auto *status = qobject_cast<QStatusBar *>(bar))
+        m_statusBar = std::make_unique<StatusBarParts>(status);
+}
+
+void CViewerFrame::PreviewerGone()
+{
+    m_previewer = nullptr;
+    m_holdsReference = false;
+    // The previewer's own last reference went: the window closes soon.
+    QMetaObject::invokeMethod(
+        this, [this] { deleteLater(); }, Qt::QueuedConnection);
+}
+
+void CViewerFrame::PostClose()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void CViewerFrame::SetMessage(const QString &text, bool withIcon, const QString &iconPath)
+{
+    m_text = text;
+    m_icon = QIcon();
+    if (withIcon && !iconPath.isEmpty()) {
+        static QFileIconProvider provider;
+        m_icon = provider.icon(QFileInfo(iconPath));
+    }
+    if (isVisible())
+        repaint();
+    else if (!text.isEmpty() && m_created)
+        show();
+    RecalcLayout();
+}
+
+bool CViewerFrame::HasMessage() const
+{
+    return !m_text.isEmpty() || !m_icon.isNull();
+}
+
+void CViewerFrame::ShowFrame(bool show)
+{
+    if (!m_created)
+        return;
+    setVisible(show);
+}
+
+void CViewerFrame::RecalcLayout()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    // The current viewer's window fills the frame.
+    for (QObject *child : children()) {
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->property("fillsFrame").toBool())
+            w->setGeometry(rect());
+    }
+    m_inLayout = false;
+}
+
+void CViewerFrame::PostShowAddress(const QString &address)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, copy = address] {
+            if (m_previewer)
+                m_previewer->ShowPostedAddress(copy);
+        },
+        Qt::QueuedConnection);
+}
+
+void CViewerFrame::reportAddress(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, copy = text] {
+            if (m_previewer)
+                m_previewer->ReportAddress(copy);
+        },
+        Qt::QueuedConnection);
+}
+
+int CViewerFrame::queryText(char *buffer, int chars)
+{
+    return m_previewer ? m_previewer->QueryFrameText(buffer, chars) : 0;
+}
+
+void CViewerFrame::ScreenOrigin(int *x, int *y) const
+{
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    *x = p.x();
+    *y = p.y();
+}
+
+void CViewerFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!HasMessage()) {
+        if (!m_previewer || !m_previewer->currentViewer())
+            painter.fillRect(rect(), palette().base());
+        return;
+    }
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().text().color());
+    int top = height() / 2;
+    if (!m_icon.isNull()) {
+        const int size = style()->pixelMetric(QStyle::PM_LargeIconSize);
+        const int iconTop = (height() - size) / 2;
+        m_icon.paint(&painter, QRect((width() - size) / 2, iconTop, size, size));
+        top = iconTop + size;
+    }
+    painter.drawText(
+        QRect(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+}
+
+void CViewerFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (QWidget *recorder
+        = findChild<QWidget *>(QStringLiteral("VV_RecorderView"), Qt::FindDirectChildrenOnly)) {
+        recorder->setGeometry(rect());
+        return;
+    }
+    RecalcLayout();
+    if (!m_previewer || !m_previewer->currentViewer())
+        update();
+}
+
+void CViewerFrame::contextMenuEvent(QContextMenuEvent *event)
+{
+    CContentViewer *viewer = m_previewer ? m_previewer->currentViewer() : nullptr;
+    if (!viewer)
+        return;
+    int x = event->globalPos().x(), y = event->globalPos().y();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        x = y = -1;
+    viewer->ContextMenu(this, x, y);
+}
+
+void CViewerFrame::closeEvent(QCloseEvent *event)
+{
+    // The system close: no viewers, no associations; the previewer lives on.
+    if (m_previewer)
+        m_previewer->FrameClosing();
+    event->accept();
+    releasePreviewer();
+    deleteLater();
+}
