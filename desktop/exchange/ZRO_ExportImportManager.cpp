@@ -304,6 +304,14 @@ QString CZRO_ExportImportManager::GetLastExportDirectory()
     return m_lastExportDirectory;
 }
 
+void CZRO_ExportImportManager::SetLastExportDirectory(const QString &folder)
+{
+    if (folder.isEmpty() || folder == m_lastExportDirectory)
+        return;
+    m_lastExportDirectory = folder;
+    profile().WriteProfileString(kSection, QStringLiteral("Last Export Directory"), folder);
+}
+
 void CZRO_ExportImportManager::setDesktop(const ExchangeDesktop &desktop)
 {
     m_desktop = desktop;
@@ -412,7 +420,6 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     if (mode == 2 || mode == 3)
         m_exportFileType = mode;
     m_exportWizardRunning = true;
-    // Deferred: the export wizard's selection to finish pages complete the sheet; until then: cancelled.
     if (sheets().exportWizard)
         sheets().exportWizard(*this, mode);
     m_exportWizardRunning = false;
@@ -642,7 +649,8 @@ bool CZRO_ExportImportManager::SelectExportTemplate(int index)
     m_workingExport.SyncWithDesktop();
     m_workingExport.setChangeFlags(false, false);
     m_selectedExport = index;
-    // Deferred: the running wizard's image, bitmap and expert pages refill their lists (wizard pages issue).
+    if (m_wizardListsReset)
+        m_wizardListsReset();
     return true;
 }
 

@@ -25,6 +25,7 @@ class QCheckBox;
 class QTreeWidgetItem;
 class QLabel;
 class QListWidget;
+class QToolBar;
 
 // The dialog ids of the export wizard's pages.
 namespace ExportPage {
@@ -138,7 +139,7 @@ public:
     // The check boxes of link kinds 1 to 8.
     static constexpr int boxIds[8] = { 5362, 5363, 5364, 5365, 5366, 5367, 5371, 5372 };
 
-    CWP_E_04_SelCabinets();
+    explicit CWP_E_04_SelCabinets(int dialogId = ExportPage::SelCabinets);
     ~CWP_E_04_SelCabinets() override;
     void OnInitDialog() override;
     bool OnSetActive() override;
@@ -159,23 +160,71 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // What differs on the section page: the option numbers of its show
+    // flags, the flag an option gives for the type, the controls, a
+    // section's visibility and its row.
+    virtual QList<int> options() const;
+    virtual bool optionFlag(int option) const;
+    virtual void buildPage();
+    virtual void readBoxes();
+    virtual void showFlags();
+    virtual void enableBoxes();
+    virtual void writeOptions(CExportTemplate &t);
+    virtual bool sectionShown(const CExpImpNode &node) const;
+    virtual void decorate(QTreeWidgetItem *item, const CExpImpNode &node);
+    void FillTree();
+    void flagsFromTemplate();
+
+    int m_type = 0;
+    // By option number (1 to 10).
+    bool m_show[11] = {};
+    CCtrlOXTreeEx *m_tree = nullptr;
 
 private:
-    void flagsFromTemplate();
-    void showFlags();
-    void enableBoxes();
-    void FillTree();
     void addRows(QTreeWidgetItem *row, const CExpImpNode &node);
     bool visibilityPass(QTreeWidgetItem *parent);
     void hideEmpty();
     void refreshStates(QTreeWidgetItem *row);
     void refreshAll();
 
-    int m_type = 0;
-    bool m_show[8] = {};
     std::unique_ptr<CExpImpNode> m_copy;
-    CCtrlOXTreeEx *m_tree = nullptr;
     QCheckBox *m_boxes[8] = {};
+};
+
+// The sections of library, RSS and OPML exports: only sections whose links
+// lead to the Internet or to feeds, with the link in a second column; four
+// toolbar toggles choose the kinds (export files only).
+class CWP_E_04a_SelCabinetsURL : public CWP_E_04_SelCabinets
+{
+public:
+    enum {
+        IDC_TREE = 2433,
+        IDC_LABEL = 2432,
+        ID_INTERNET = 51301,
+        ID_LINK_FOLDERS = 51302,
+        ID_FEEDS = 51303,
+        ID_FEED_FOLDERS = 51304,
+        ID_SELECT_ALL = 51305,
+        ID_DESELECT_ALL = 51306
+    };
+    CWP_E_04a_SelCabinetsURL();
+    // The text of a section row's "Link" column.
+    static QString linkText(const CExpImpNode &node);
+
+protected:
+    QList<int> options() const override;
+    bool optionFlag(int option) const override;
+    void buildPage() override;
+    void readBoxes() override;
+    void showFlags() override;
+    void enableBoxes() override { }
+    void writeOptions(CExportTemplate &t) override;
+    bool sectionShown(const CExpImpNode &node) const override;
+    void decorate(QTreeWidgetItem *item, const CExpImpNode &node) override;
+
+private:
+    void toggle(int option);
+    QToolBar *m_bar = nullptr;
 };
 
 // The pages that list one kind of object with a state picture each: rule

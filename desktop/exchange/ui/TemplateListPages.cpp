@@ -4,6 +4,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -479,4 +480,5 @@ void RegisterExchangePages()
               *comment = dialog.m_strComment;
               return true;
           };
+    RegisterExportWizard();
 }

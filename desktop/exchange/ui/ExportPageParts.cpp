@@ -1,0 +1,118 @@
+#include "desktop/exchange/ui/ExportPageParts.h"
+
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/exchange/ui/ExchangePageBase.h"
+#include "platform/ui/ControlId.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace exportpage {
+
+QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(header);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 10, 20, 10);
+    layout->addLayout(body, 1);
+    return body;
+}
+
+QLabel *wrapped(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip)
+{
+    auto *button = new QRadioButton(text, parent);
+    pf::ui::setControlId(button, id);
+    button->setToolTip(tip);
+    return button;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
+    const char *deselectTip, const std::function<void(bool select)> &select)
+{
+    auto *bar = new QToolBar(page);
+    bar->setIconSize(QSize(16, 15));
+    const struct
+    {
+        int id;
+        QStyle::StandardPixmap icon;
+        const char *tip;
+        bool on;
+    } commands[] = { { selectId, QStyle::SP_DialogApplyButton, selectTip, true },
+        { deselectId, QStyle::SP_DialogResetButton, deselectTip, false } };
+    for (const auto &c : commands) {
+        QAction *action = bar->addAction(page->style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
+        QObject::connect(action, &QAction::triggered, page, [select, on = c.on] { select(on); });
+        if (QWidget *button = bar->widgetForAction(action))
+            pf::ui::setControlId(button, c.id);
+    }
+    return bar;
+}
+
+QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return nullptr;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    QTreeWidgetItem *item = tree->itemAt(mouse->position().toPoint());
+    if (!item || mouse->button() != Qt::LeftButton)
+        return nullptr;
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualItemRect(item);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree);
+    return box.contains(mouse->position().toPoint()) ? item : nullptr;
+}
+
+QList<QIcon> statePictures()
+{
+    auto box = [](bool checked, bool yellow) {
+        QPixmap pixmap(17, 15);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        const QRect frame(2, 1, 13, 13);
+        painter.fillRect(frame, yellow ? QColor(255, 255, 128) : QColor(Qt::white));
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        if (checked) {
+            painter.setPen(QPen(QColor(0, 0, 0), 2));
+            painter.drawPolyline(QPolygon({ QPoint(5, 7), QPoint(7, 10), QPoint(12, 4) }));
+        }
+        return QIcon(pixmap);
+    };
+    const QIcon none = box(false, false);
+    const QIcon chosen = box(true, false);
+    const QIcon used = box(true, true);
+    return { none, chosen, chosen, used, none, chosen, chosen, used };
+}
+
+} // namespace exportpage

@@ -1,0 +1,53 @@
+#pragma once
+// Small pieces the export wizard's pages share: the layout of a page with a
+// header band, wrapped labels and radio buttons with tips, the flat bar of
+// Select all and Deselect all, the hit test of a row's state picture and a
+// wait cursor for long passes.
+//
+// Threading: the UI thread.
+
+#include <QString>
+
+#include <QList>
+
+#include <functional>
+
+class CCtrlCaptionStatic;
+class CWP_E_Common;
+class QEvent;
+class QIcon;
+class QLabel;
+class QRadioButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class QWidget;
+
+namespace exportpage {
+
+// The layout of an ordinary page: the header band, then a padded body.
+QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header);
+QLabel *wrapped(QWidget *parent, const QString &text);
+QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip);
+// The flat bar of a list's Select all and Deselect all buttons.
+QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
+    const char *deselectTip, const std::function<void(bool select)> &select);
+// The row whose state picture a left press hit; null for any other press.
+QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event);
+
+// The state pictures of the picture lists, 17 x 15: 1 an empty box, 2 a
+// checked one, 4 a checked one on yellow (used by chosen objects); the
+// other places repeat those.
+QList<QIcon> statePictures();
+
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace exportpage

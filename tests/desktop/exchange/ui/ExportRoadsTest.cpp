@@ -1,0 +1,541 @@
+// The export wizard as the program runs it, through the manager's command
+// and the registered sheet, on a small desktop: the pages each Next and Back
+// reach on the novice, library, RSS and OPML roads, the files the finish page
+// writes (read back by python3-olefile, python3-feedparser and xmllint), the
+// destination page's name rules and refusals, the summary with nothing
+// chosen, and the finish page's Close and cancelled states.
+// VR_SHOT_DIR=<dir> saves pictures of the summary, destination and finish
+// pages.
+
+#include "tests/desktop/content/ContentTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/app/DlgProgressPane.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/LibraryFile.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sheet = CWP_PropertySheetEx;
+
+int runTool(const QString &program, const QStringList &args, QString *out)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+}
+
+class ExportRoads : public contenttest::ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        ContentTest::SetUp();
+        auto *cab = new CZRO_Cabinet(cabinets);
+        cab->SetName(QStringLiteral("Work"), true);
+        auto *dr = new CZRO_Drawer(cab);
+        dr->SetName(QStringLiteral("News"), true);
+        for (int i = 0; i < 2; ++i) {
+            auto *s = new CZRO_Section(dr);
+            s->SetName(QStringLiteral("Site %1").arg(i), true);
+            s->SetWebLink(
+                QStringLiteral("http://127.0.0.1/page%1").arg(i), QString(), QString(), CGuid(), true);
+            s->setObjectGuid(CGuid(1));
+        }
+        auto *feed = new CZRO_Section(dr);
+        feed->SetName(QStringLiteral("Feed"), true);
+        feed->ShareText(
+            QStringLiteral("http://127.0.0.1/feed.xml"), LinkKind::RssFeed, QString(), QString(), CGuid());
+        for (CZRO_BaseObject *o : { static_cast<CZRO_BaseObject *>(cab), static_cast<CZRO_BaseObject *>(dr),
+                 static_cast<CZRO_BaseObject *>(feed) })
+            o->setObjectGuid(CGuid(1));
+        images.Create(16, 16, 32, 32, 33, 0, 10);
+        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        manager.SetExportFileType(0);
+        manager.SetExportWizardMode(0);
+        manager.SetInstantExportMode(false);
+        manager.SetLastExportDirectory(dir.path());
+        services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
+        RegisterExportWizard();
+        CWP_E_17_Finish::setPaneFactory([](QWidget *page) {
+            auto *pane = new CDlgProgressPane(page, false);
+            pane->setBackgroundColor(Qt::white);
+            return ExportProgressPane { pane, pane };
+        });
+    }
+    void TearDown() override
+    {
+        CWP_E_17_Finish::setPaneFactory({});
+        CZRO_ExportImportManager::registeredSheets().exportWizard = {};
+        CZRO_BaseObject::deleteOwned(cabinets);
+        CZRO_BaseObject::deleteOwned(skins);
+        CZRO_BaseObject::deleteOwned(filters);
+        ContentTest::TearDown();
+    }
+
+    // Runs the command's wizard; the test drives the sheet and presses its
+    // last button itself.
+    void runWizard(unsigned command, const std::function<void(Sheet &)> &drive)
+    {
+        bool driven = false;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+            if (request.kind != pf::ui::ModalRequest::Kind::Dialog || !sheet)
+                return 0;
+            driven = true;
+            drive(*sheet);
+            if (sheet->isVisible())
+                sheet->PressButton(Sheet::IDCANCEL);
+            return sheet->result();
+        });
+        ASSERT_TRUE(manager.RunCommand(command, 0));
+        EXPECT_TRUE(driven);
+    }
+    static int at(Sheet &sheet) { return sheet.GetActivePage()->pageId(); }
+    static void next(Sheet &sheet) { sheet.PressButton(Sheet::ID_WIZNEXT); }
+    static void back(Sheet &sheet) { sheet.PressButton(Sheet::ID_WIZBACK); }
+    template <typename T> static T *child(Sheet &sheet, int id)
+    {
+        return sheet.GetActivePage()->findChild<T *>(QString::number(id));
+    }
+    static void shot(Sheet &sheet, const char *name)
+    {
+        const QByteArray dir = qgetenv("VR_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        sheet.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+    }
+    // Types the name into the destination page's box.
+    static void typeName(Sheet &sheet, int boxId, const QString &name)
+    {
+        auto *box = child<QComboBox>(sheet, boxId);
+        ASSERT_TRUE(box);
+        box->setEditText(name);
+        QApplication::processEvents();
+    }
+    // Presses Finish and waits for the run's end.
+    static void finish(Sheet &sheet)
+    {
+        auto *page = dynamic_cast<CWP_E_17_Finish *>(sheet.GetActivePage());
+        ASSERT_TRUE(page);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return page->done() && !page->running(); }));
+    }
+    // Selects every row of the cabinet or section page.
+    static void chooseAll(Sheet &sheet)
+    {
+        auto *page = dynamic_cast<CWP_E_04_SelCabinets *>(sheet.GetActivePage());
+        ASSERT_TRUE(page);
+        page->SelectAll(true);
+    }
+    static QString status(Sheet &sheet) { return child<QLabel>(sheet, CWP_E_17_Finish::IDC_STATUS)->text(); }
+
+    TestDesktopServices services;
+    CZRO_ExportImportManager manager { &services };
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
+    CZRO_SkinManager *skins = new CZRO_SkinManager;
+    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZR_Images images;
+    CZR_BMPManager bitmaps;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
+{
+    const unsigned kBackNext = Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT;
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        QList<int> road { at(sheet) };
+        next(sheet); // the file type, export file chosen
+        road << at(sheet);
+        next(sheet);
+        road << at(sheet);
+        EXPECT_FALSE(child<QRadioButton>(sheet, CWP_E_02_SelWizardMode::IDC_EXPERT)->isEnabled())
+            << "no expert road without the expert page";
+        next(sheet);
+        road << at(sheet);
+        next(sheet);
+        road << at(sheet);
+        chooseAll(sheet);
+        for (int i = 0; i < 9 && at(sheet) != ExportPage::DestFile; ++i) {
+            if (at(sheet) == ExportPage::ExpTotal) {
+                auto *list = child<QTreeWidget>(sheet, CWP_E_11_ExpTotal::IDC_LIST);
+                ASSERT_EQ(list->topLevelItemCount(), 8) << "every kind of an export file";
+                EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("Sections"));
+                EXPECT_EQ(list->topLevelItem(2)->text(2), QStringLiteral("3"));
+                EXPECT_FALSE(child<QLabel>(sheet, CWP_E_11_ExpTotal::IDC_NOTHING)->isVisible());
+                shot(sheet, "export-summary.png");
+            }
+            // The cabinet page reached from the template page still has no Back.
+            if (at(sheet) != ExportPage::SelCabinets) {
+                EXPECT_EQ(sheet.wizButtons() & kBackNext, kBackNext) << at(sheet);
+            }
+            next(sheet);
+            road << at(sheet);
+        }
+        const QList<int> expected { ExportPage::Start, ExportPage::SelFileType, ExportPage::SelWizardMode,
+            ExportPage::SelTemplate, ExportPage::SelCabinets, ExportPage::SelSkins, ExportPage::SelFilters,
+            ExportPage::SelImages, ExportPage::SelBitmaps, ExportPage::ExpTotal, ExportPage::DestFileList,
+            ExportPage::AskSaveTemplate, ExportPage::AskShowExpert, ExportPage::DestFile };
+        EXPECT_EQ(road, expected);
+        // Back from the destination returns to the question; nothing asked.
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::AskShowExpert);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        EXPECT_FALSE(child<QCheckBox>(sheet, CWP_E_16_Dest::IDC_LIST_OPTION)->isEnabled())
+            << "no list, no list option";
+        EXPECT_TRUE(child<QCheckBox>(sheet, 5307)->isChecked());
+        typeName(sheet, 5306, dir.filePath(QStringLiteral("backup.tmx")));
+        shot(sheet, "export-destination.png");
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        const QString path = dir.filePath(QStringLiteral("backup.zrx"));
+        EXPECT_EQ(manager.workingExportTemplate().exportPath, path) << "the other kind's extension replaced";
+        EXPECT_EQ(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text(),
+            QStringLiteral("Store the export file at:\n%1.").arg(path));
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_FINISH);
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")))
+            << status(sheet).toStdString();
+        auto *close = sheet.findChild<QPushButton *>(QString::number(Sheet::ID_WIZFINISH));
+        EXPECT_EQ(close->text(), QStringLiteral("Close"));
+        EXPECT_FALSE(sheet.findChild<QPushButton *>(QString::number(Sheet::IDCANCEL))->isEnabled());
+        shot(sheet, "export-finish.png");
+        const QDateTime written = QFileInfo(path).lastModified();
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        EXPECT_FALSE(sheet.isVisible()) << "Close ends the wizard";
+        EXPECT_EQ(QFileInfo(path).lastModified(), written) << "no second run";
+    });
+    const QString path = dir.filePath(QStringLiteral("backup.zrx"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(manager.exportHistory().value(0), path);
+    QString out;
+    const QString script = QStringLiteral(R"(
+import sys, struct, olefile
+o = olefile.OleFileIO(sys.argv[1])
+names = sorted('/'.join(e) for e in o.listdir())
+assert 'ZR Portals' in names and 'ZR Export Info' in names and 'ZR_ExportTemplate' in names, names
+for n in names:
+    if n.startswith('ZR'):
+        d = o.openstream(n).read()
+        assert (sum(d[:-4]) & 0xffffffff) == struct.unpack('<I', d[-4:])[0], n
+info = o.openstream('ZR Export Info').read()[:-4]
+n = info[0]
+counts = struct.unpack('<8i', info[1 + n:1 + n + 32])
+assert counts[:3] == (1, 1, 3), counts
+print('ok')
+)");
+    EXPECT_EQ(runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, path }, &out), 0)
+        << out.toStdString();
+}
+
+TEST_F(ExportRoads, ExportToRssWritesAFeedThatFeedparserReads)
+{
+    runWizard(ExchangeCommand::ExportToRss, [&](Sheet &sheet) {
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinetsURL) << "the short road starts at the sections";
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_NEXT);
+        auto *tree = child<QTreeWidget>(sheet, CWP_E_04a_SelCabinetsURL::IDC_TREE);
+        ASSERT_TRUE(tree);
+        EXPECT_FALSE(sheet.GetActivePage()->findChild<QWidget *>(
+            QString::number(CWP_E_04a_SelCabinetsURL::ID_INTERNET)))
+            << "no kind toggles for RSS";
+        QTreeWidgetItem *drawer = tree->topLevelItem(0)->child(0);
+        ASSERT_EQ(drawer->childCount(), 3);
+        EXPECT_FALSE(drawer->child(0)->isHidden());
+        EXPECT_EQ(drawer->child(0)->text(1), QStringLiteral("http://127.0.0.1/page0"));
+        EXPECT_TRUE(drawer->child(2)->isHidden()) << "feeds are not RSS items";
+        chooseAll(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::ExpTotal);
+        auto *list = child<QTreeWidget>(sheet, CWP_E_11_ExpTotal::IDC_LIST);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("2"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::RssHeader);
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK) << "the three starred fields first";
+        child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_TITLE)->setText(QStringLiteral("My links"));
+        child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_LINK)->setText(QStringLiteral("http://127.0.0.1/"));
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK);
+        child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_DESCRIPTION)->setText(QStringLiteral("Sites"));
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestRssFile);
+        typeName(sheet, 2424, QStringLiteral("news.XML"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        EXPECT_EQ(manager.workingExportTemplate().exportPath, dir.filePath(QStringLiteral("news.XML")))
+            << "an upper-case XML is the page's own extension";
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    EXPECT_EQ(manager.exportFileType(), 0) << "the command's type is for its run only";
+    QString out;
+    const QString script = QStringLiteral(R"(
+import sys, feedparser
+f = feedparser.parse(sys.argv[1])
+assert not f.bozo, f.bozo_exception
+assert f.feed.title == 'My links', f.feed
+links = sorted(e.link for e in f.entries)
+assert links == ['http://127.0.0.1/page0', 'http://127.0.0.1/page1'], links
+print('ok')
+)");
+    EXPECT_EQ(runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"), script, dir.filePath(QStringLiteral("news.XML")) }, &out),
+        0)
+        << out.toStdString();
+}
+
+TEST_F(ExportRoads, ExportToOpmlWritesOnlyFeedsAndXmllintAcceptsIt)
+{
+    runWizard(ExchangeCommand::ExportToOpml, [&](Sheet &sheet) {
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinetsURL);
+        auto *tree = child<QTreeWidget>(sheet, CWP_E_04a_SelCabinetsURL::IDC_TREE);
+        QTreeWidgetItem *drawer = tree->topLevelItem(0)->child(0);
+        EXPECT_TRUE(drawer->child(0)->isHidden()) << "web links are no OPML outlines";
+        EXPECT_FALSE(drawer->child(2)->isHidden());
+        chooseAll(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::ExpTotal);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestRssFile);
+        typeName(sheet, 2424, QStringLiteral("list.xml"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        back(sheet);
+        EXPECT_EQ(child<QComboBox>(sheet, 2424)->currentText(), QStringLiteral("list.opml"))
+            << "the RSS extension made the OPML one";
+        next(sheet);
+        finish(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    const QString path = dir.filePath(QStringLiteral("list.opml"));
+    QString out;
+    EXPECT_EQ(runTool(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path }, &out), 0)
+        << out.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("http://127.0.0.1/feed.xml"));
+    EXPECT_FALSE(text.contains("page0"));
+}
+
+TEST_F(ExportRoads, ALibraryFileIsProtectedByAPasswordTheRulesAccept)
+{
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        next(sheet);
+        child<QListWidget>(sheet, CWP_E_01a_SelFileType::IDC_LIST)->setCurrentRow(1);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinetsURL);
+        chooseAll(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::ExpTotal);
+        EXPECT_EQ(child<QTreeWidget>(sheet, CWP_E_11_ExpTotal::IDC_LIST)->topLevelItemCount(), 3)
+            << "cabinets, drawers and sections";
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestLibFile);
+        typeName(sheet, 5306, QStringLiteral("books"));
+        child<QCheckBox>(sheet, CWP_E_16_Dest::IDC_PROTECT)->click();
+        for (int id : { CWP_E_16_Dest::IDC_PASSWORD, CWP_E_16_Dest::IDC_CONFIRM })
+            child<CCtrlPasswordEdit>(sheet, id)->SetPassword(QStringLiteral("abcd"));
+        next(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::DestLibFile) << "four characters are refused";
+        for (int id : { CWP_E_16_Dest::IDC_PASSWORD, CWP_E_16_Dest::IDC_CONFIRM })
+            child<CCtrlPasswordEdit>(sheet, id)->SetPassword(QStringLiteral("abcde"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    const QString path = dir.filePath(QStringLiteral("books.tmx"));
+    auto load = [&](const QString &password) {
+        CLibraryFile file;
+        file.setPasswordAsker([&](const QString &, QString *out) {
+            *out = password;
+            return !password.isEmpty();
+        });
+        return file.Load(path, nullptr, false);
+    };
+    EXPECT_EQ(load(QStringLiteral("abcde")), 0);
+    EXPECT_EQ(load(QString()), -9) << "a protected file does not open without its password";
+}
+
+TEST_F(ExportRoads, TheDestinationPageMendsNamesAndRefusesBadOnes)
+{
+    QTemporaryDir other;
+    const struct
+    {
+        unsigned command;
+        const char *typed;
+        bool save, mail;
+        int refusedWith; // 0: accepted
+        const char *stored; // relative to the folder
+    } cases[] = {
+        { ExchangeCommand::ExportToRss, "a.zrx", true, false, 0, "a.xml" },
+        { ExchangeCommand::ExportToRss, "b.opml", true, false, 0, "b.xml" },
+        { ExchangeCommand::ExportToOpml, "c.OPML", true, false, 0, "c.OPML" },
+        { ExchangeCommand::ExportToRss, "missing/d.xml", true, false, 52505, nullptr },
+        { ExchangeCommand::ExportToRss, "e?f", false, true, 52602, nullptr },
+        { ExchangeCommand::ExportToRss, "", true, false, -1, nullptr },
+    };
+    for (const auto &c : cases) {
+        services.recorder.clearAnswers();
+        services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
+        runWizard(c.command, [&](Sheet &sheet) {
+            chooseAll(sheet);
+            next(sheet);
+            next(sheet);
+            if (at(sheet) == ExportPage::RssHeader) {
+                for (int id : { CWP_E_15a_RSSHeader::IDC_TITLE, CWP_E_15a_RSSHeader::IDC_LINK,
+                         CWP_E_15a_RSSHeader::IDC_DESCRIPTION })
+                    child<QLineEdit>(sheet, id)->setText(QStringLiteral("x"));
+                next(sheet);
+            }
+            ASSERT_EQ(at(sheet), ExportPage::DestRssFile);
+            child<QCheckBox>(sheet, 2421)->setChecked(c.save);
+            child<QCheckBox>(sheet, 2422)->setChecked(c.mail);
+            emit child<QCheckBox>(sheet, 2422)->clicked(c.mail);
+            typeName(sheet, 2424, QString::fromLatin1(c.typed));
+            const int asked = int(services.recorder.asked.size());
+            next(sheet);
+            if (c.refusedWith == 0) {
+                EXPECT_EQ(at(sheet), ExportPage::Finish) << c.typed;
+                EXPECT_EQ(
+                    manager.workingExportTemplate().exportPath, dir.filePath(QString::fromLatin1(c.stored)));
+            } else {
+                EXPECT_EQ(at(sheet), ExportPage::DestRssFile) << c.typed;
+                if (c.refusedWith > 0) {
+                    ASSERT_GT(int(services.recorder.asked.size()), asked) << c.typed;
+                    EXPECT_EQ(services.recorder.asked.last().prompt.textId, c.refusedWith) << c.typed;
+                } else {
+                    EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK) << "no name, no Next";
+                }
+            }
+            const int before = int(services.recorder.asked.size());
+            if (at(sheet) == ExportPage::DestRssFile)
+                back(sheet);
+            EXPECT_EQ(int(services.recorder.asked.size()), before) << "Back asks nothing";
+        });
+    }
+}
+
+TEST_F(ExportRoads, ASummaryWithNothingChosenOffersOnlyBack)
+{
+    runWizard(ExchangeCommand::ExportToRss, [&](Sheet &sheet) {
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::ExpTotal);
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_E_11_ExpTotal::IDC_NOTHING)->isVisible());
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_E_11_ExpTotal::IDC_GO_BACK)->isVisible());
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK);
+        EXPECT_TRUE(
+            child<QTreeWidget>(sheet, CWP_E_11_ExpTotal::IDC_LIST)->topLevelItem(0)->text(2).isEmpty());
+        next(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::ExpTotal);
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::SelCabinetsURL);
+    });
+}
+
+TEST_F(ExportRoads, ACancelDuringTheRunKeepsTheWizardAndBackLeadsToAnotherTry)
+{
+    const QString path = dir.filePath(QStringLiteral("e.zrx"));
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        for (int i = 0; i < 4; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinets);
+        chooseAll(sheet);
+        for (int i = 0; i < 12 && at(sheet) != ExportPage::DestFile; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        typeName(sheet, 5306, QStringLiteral("e"));
+        next(sheet);
+        auto *page = dynamic_cast<CWP_E_17_Finish *>(sheet.GetActivePage());
+        ASSERT_TRUE(page);
+        // Cancel pressed as soon as the run lets events through.
+        bool pressedWhileRunning = false;
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        QTimer::singleShot(0, &sheet, [&] {
+            pressedWhileRunning = page->running();
+            sheet.PressButton(Sheet::IDCANCEL);
+        });
+        ASSERT_TRUE(vrtest::waitUntil([&] { return page->done() && !page->running(); }));
+        ASSERT_TRUE(pressedWhileRunning);
+        EXPECT_TRUE(sheet.isVisible()) << "Cancel during the run keeps the wizard";
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Export canceled!")))
+            << status(sheet).toStdString();
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_DISABLEDFINISH);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::DestFile);
+        next(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::Finish);
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_FINISH);
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST(ExportFinishText, SaysWhatTheRunWillDo)
+{
+    const struct
+    {
+        bool save, mail, list;
+        int listFiles;
+        const char *text;
+    } cases[] = {
+        { true, false, false, 0, "Store the export file at:\n/x/e.zrx." },
+        { false, true, false, 0, "Send the export file by e-mail." },
+        { true, true, false, 0, "Store the export file at:\n/x/e.zrx,\n\nSend the export file by e-mail." },
+        { false, false, true, 2, "Export the selected objects to all files from predefined list." },
+        { false, false, true, 0, "." },
+    };
+    for (const auto &c : cases) {
+        CExportTemplate t;
+        t.exportPath = QStringLiteral("/x/e.zrx");
+        t.saveAsFile = c.save;
+        t.sendByMail = c.mail;
+        t.copyToDestinationList = c.list;
+        for (int i = 0; i < c.listFiles; ++i)
+            t.destinationFiles << QStringLiteral("/x/%1.zrx").arg(i);
+        EXPECT_EQ(CWP_E_17_Finish::TaskText(t), QString::fromLatin1(c.text));
+    }
+}
