@@ -113,7 +113,12 @@ protected:
         bool driven = false;
         pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
             auto *sheet = dynamic_cast<Sheet *>(request.dialog);
-            if (request.kind != pf::ui::ModalRequest::Kind::Dialog || !sheet)
+            // The progress pane's question whether to stop: Yes.
+            if (request.kind == pf::ui::ModalRequest::Kind::MessageBox) {
+                boxes << request.text;
+                return int(pf::ui::IDYES);
+            }
+            if (!sheet)
                 return 0;
             driven = true;
             drive(*sheet);
@@ -172,6 +177,7 @@ protected:
     CZR_Images images;
     CZR_BMPManager bitmaps;
     QTemporaryDir dir;
+    QStringList boxes;
 };
 
 } // namespace
@@ -497,6 +503,7 @@ TEST_F(ExportRoads, ACancelDuringTheRunKeepsTheWizardAndBackLeadsToAnotherTry)
         });
         ASSERT_TRUE(vrtest::waitUntil([&] { return page->done() && !page->running(); }));
         ASSERT_TRUE(pressedWhileRunning);
+        EXPECT_EQ(boxes.size(), 1) << "the pane asks once whether to stop";
         EXPECT_TRUE(sheet.isVisible()) << "Cancel during the run keeps the wizard";
         EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Export canceled!")))
             << status(sheet).toStdString();
