@@ -230,6 +230,8 @@ void CWP_E_09_SelImages::ToggleRow(int row)
     CExportTemplate *t = tmpl();
     if (!t || row < 0 || row >= int(m_items.size()) || m_images->selectedItems().isEmpty())
         return;
+    // The rows mirror the template's entries as they are now.
+    refresh();
     const bool usedCounts = m_used->isChecked();
     const ImageListItem &clicked = *m_items[size_t(row)];
     if (clicked.b > 0 && usedCounts)
@@ -406,6 +408,7 @@ void CWP_E_10_SelBitmaps::ToggleRow(int row)
     CExportTemplate *t = tmpl();
     if (!t || row < 0 || row >= int(m_items.size()))
         return;
+    refresh();
     const ImageListItem &clicked = *m_items[size_t(row)];
     if (clicked.b > 0)
         return;

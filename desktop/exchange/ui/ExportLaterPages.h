@@ -63,6 +63,10 @@ public:
     CCtrlOXTreeEx *groups() const { return m_groups; }
     // The picture the state box shows for a row (1 none, 2 chosen, 4 used).
     int pictureOf(int row) const;
+    CGuid uidOf(int row) const
+    {
+        return row >= 0 && row < int(m_uids.size()) ? m_uids[size_t(row)] : CGuid();
+    }
     void ToggleRow(int row);
     void SelectAll(bool select);
     void SetLarge(bool large);

@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/LibraryFile.h"
@@ -26,6 +27,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "platform/image/Dib.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
@@ -83,6 +85,15 @@ protected:
                  static_cast<CZRO_BaseObject *>(feed) })
             o->setObjectGuid(CGuid(1));
         images.Create(16, 16, 32, 32, 33, 0, 10);
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32),
+            bitmap(8, 8, QImage::Format_RGB32);
+        small.fill(qRgb(10, 20, 30));
+        large.fill(qRgb(10, 20, 30));
+        bitmap.fill(qRgb(200, 100, 0));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(images.AddIcon(CGuid(1), small, large, nullptr, false));
+            ASSERT_TRUE(bitmaps.AddBitmap(CGuid(1), pf::image::Dib::fromImage(bitmap, 24), nullptr));
+        }
         manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
         manager.SetExportFileType(0);
         manager.SetExportWizardMode(0);
@@ -519,6 +530,58 @@ TEST_F(ExportRoads, ACancelDuringTheRunKeepsTheWizardAndBackLeadsToAnotherTry)
         sheet.PressButton(Sheet::ID_WIZFINISH);
     });
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST_F(ExportRoads, PicturesInUseKeepTheirYellowBoxWhateverIsClicked)
+{
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        for (int i = 0; i < 20 && at(sheet) != ExportPage::SelImages; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelImages);
+        auto *imagesPage = dynamic_cast<CWP_E_09_SelImages *>(sheet.GetActivePage());
+        QTreeWidget *groups = imagesPage->groups();
+        EXPECT_EQ(groups->topLevelItemCount(), images.GetGroupCount() - 2) << "no built-in groups 1 and 2";
+        EXPECT_EQ(groups->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 0) << "all images first";
+        CExportTemplate &t = manager.workingExportTemplate();
+        ASSERT_GE(imagesPage->images()->count(), 3);
+        imagesPage->images()->setCurrentRow(0);
+        imagesPage->ToggleRow(0);
+        EXPECT_EQ(imagesPage->pictureOf(0), 2) << "chosen";
+        // An image in use (as a chosen cabinet's icon makes it) cannot be clicked away.
+        CExpImpStoreEntry *used = t.FindImageEntry(imagesPage->uidOf(1));
+        ASSERT_TRUE(used);
+        used->useCount = 1;
+        imagesPage->images()->setCurrentRow(1);
+        imagesPage->ToggleRow(1);
+        EXPECT_EQ(used->selected, 0);
+        EXPECT_EQ(imagesPage->pictureOf(1), 4);
+        imagesPage->SelectAll(true);
+        imagesPage->SelectAll(false);
+        EXPECT_EQ(used->selected, 0) << "deselect all clears used images too";
+        EXPECT_EQ(imagesPage->pictureOf(1), 4) << "and they still show yellow";
+        EXPECT_EQ(imagesPage->pictureOf(0), 1);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelBitmaps);
+        auto *bitmapsPage = dynamic_cast<CWP_E_10_SelBitmaps *>(sheet.GetActivePage());
+        QListWidget *list = bitmapsPage->list();
+        ASSERT_EQ(list->count(), bitmaps.GetCount());
+        CExpImpStoreEntry *inUse = t.FindBitmapEntry(bitmaps.GetBitmapGuid(1));
+        ASSERT_TRUE(inUse);
+        inUse->useCount = 1;
+        bitmapsPage->ToggleRow(1);
+        EXPECT_EQ(inUse->selected, 0) << "a bitmap used by an exported skin does not change";
+        EXPECT_EQ(bitmapsPage->pictureOf(1), 4);
+        // Several rows selected: a click on an unchosen one chooses them all but the used one.
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(true);
+        bitmapsPage->ToggleRow(2);
+        EXPECT_EQ(bitmapsPage->pictureOf(0), 2);
+        EXPECT_EQ(bitmapsPage->pictureOf(2), 2);
+        EXPECT_EQ(inUse->selected, 0);
+        bitmapsPage->SelectAll(false);
+        EXPECT_EQ(bitmapsPage->pictureOf(0), 1);
+        EXPECT_EQ(bitmapsPage->pictureOf(1), 4) << "still used, still yellow";
+    });
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
