@@ -539,7 +539,6 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     }
     const QString title = index == -1 ? QStringLiteral("Create New Export Template")
                                       : QStringLiteral("Modify Export Template Settings");
-    // Deferred: the template settings page with its eight settings panels; until then: cancelled.
     if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
         return -1;
     if (index == -1)

@@ -5,6 +5,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/exchange/ui/ExportSettingsPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -481,4 +482,5 @@ void RegisterExchangePages()
               return true;
           };
     RegisterExportWizard();
+    RegisterExportTemplateSettings();
 }

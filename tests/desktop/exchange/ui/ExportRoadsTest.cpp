@@ -23,11 +23,15 @@
 #include "desktop/exchange/LibraryFile.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
@@ -110,7 +114,8 @@ protected:
     void TearDown() override
     {
         CWP_E_17_Finish::setPaneFactory({});
-        CZRO_ExportImportManager::registeredSheets().exportWizard = {};
+        CZRO_ExportImportManager::setSheets({});
+        CZRO_ExportImportManager::setPagesFactory({});
         CZRO_BaseObject::deleteOwned(cabinets);
         CZRO_BaseObject::deleteOwned(skins);
         CZRO_BaseObject::deleteOwned(filters);
@@ -130,7 +135,7 @@ protected:
                 return int(pf::ui::IDYES);
             }
             if (!sheet)
-                return 0;
+                return otherDialog ? otherDialog(request.dialog) : 0;
             driven = true;
             drive(*sheet);
             if (sheet->isVisible())
@@ -189,7 +194,26 @@ protected:
     CZR_BMPManager bitmaps;
     QTemporaryDir dir;
     QStringList boxes;
+    // Answers a dialog other than the wizard (the template properties).
+    std::function<int(QDialog *)> otherDialog;
 };
+
+QByteArray stored(CZRO_ExportImportManager &m)
+{
+    pf::MemFile file;
+    pf::Archive ar(&file, pf::Archive::store);
+    m.Serialize(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+void load(CZRO_ExportImportManager &m, const QByteArray &bytes)
+{
+    pf::MemFile file;
+    file.Attach(bytes);
+    pf::Archive ar(&file, pf::Archive::load);
+    m.Serialize(ar);
+}
 
 } // namespace
 
@@ -582,6 +606,116 @@ TEST_F(ExportRoads, PicturesInUseKeepTheirYellowBoxWhateverIsClicked)
         EXPECT_EQ(bitmapsPage->pictureOf(0), 1);
         EXPECT_EQ(bitmapsPage->pictureOf(1), 4) << "still used, still yellow";
     });
+}
+
+TEST_F(ExportRoads, TheSettingsSheetChecksTheNameAndKeepsWhatItsTabsChose)
+{
+    RegisterExportTemplateSettings();
+    CExportTemplate kept;
+    kept.AttachToManager(nullptr);
+    kept.SetName(QStringLiteral("Kept"));
+    manager.AppendExportTemplate(kept);
+    QStringList warnings;
+    services.recorder.fallback = [&](const pf::UserPrompt &p, bool *) {
+        warnings << p.text;
+        return int(pf::ui::IDOK);
+    };
+    bool driven = false;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+        if (!sheet)
+            return 0;
+        driven = true;
+        auto *page = dynamic_cast<CWP_ETP_Settings *>(sheet->GetActivePage());
+        EXPECT_TRUE(page);
+        if (!page)
+            return 0;
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Create New Export Template"));
+        QStringList tabs;
+        for (int i = 0; i < page->tabs()->count(); ++i)
+            tabs << page->tabs()->tabText(i);
+        EXPECT_EQ(tabs,
+            QStringList(
+                { "Cabinets", "Skins", "Groups", "Filters", "Images", "Graphic", "Summary", "Files" }));
+        auto *cabinetsPage = dynamic_cast<CWP_E_04_SelCabinets *>(page->panel(0)->page());
+        EXPECT_TRUE(cabinetsPage);
+        if (cabinetsPage)
+            cabinetsPage->SelectAll(true);
+        page->tabs()->setCurrentIndex(6);
+        auto *summary = dynamic_cast<CWP_E_11_ExpTotal *>(page->panel(6)->page());
+        EXPECT_TRUE(summary && summary->list()->topLevelItem(2)->text(2) == QStringLiteral("3"))
+            << "the summary counts what the cabinets tab chose";
+        auto *name = page->findChild<QLineEdit *>(QString::number(CWP_ETP_Settings::IDC_NAME));
+        const struct
+        {
+            const char *typed;
+            bool finishes;
+        } names[] = { { "  ", false }, { "KEPT", false }, { " Mine ", true } };
+        for (const auto &n : names) {
+            name->setText(QString::fromLatin1(n.typed));
+            sheet->PressButton(Sheet::ID_WIZFINISH);
+            EXPECT_EQ(sheet->isVisible(), !n.finishes) << n.typed;
+        }
+        return sheet->result();
+    });
+    const int index = manager.EditExportTemplate(-1);
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(index, 1);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Template name not specified.")));
+    EXPECT_EQ(manager.exportTemplateAt(1)->GetName(), QStringLiteral("Mine"));
+    EXPECT_EQ(manager.exportTemplateAt(1)->CountObjects(ExchangeKind::Sections, true), 3);
+    CZRO_ExportImportManager reopened { &services };
+    load(reopened, stored(manager));
+    ASSERT_EQ(reopened.exportTemplateCount(), 2);
+    EXPECT_EQ(reopened.exportTemplateAt(0)->GetName(), QStringLiteral("Kept"));
+    EXPECT_EQ(reopened.exportTemplateAt(1)->GetName(), QStringLiteral("Mine"));
+    EXPECT_EQ(reopened.exportTemplateAt(1)->CountObjects(ExchangeKind::Sections, true), 3)
+        << "the choices survive the desktop's record";
+}
+
+TEST_F(ExportRoads, TheWizardsChoicesBecomeATemplate)
+{
+    RegisterExchangePages();
+    RegisterExportWizard();
+    otherDialog = [](QDialog *dialog) {
+        auto *properties = dynamic_cast<CDlgTemplateProperties *>(dialog);
+        if (!properties)
+            return 0;
+        properties->nameEdit()->setText(QStringLiteral("From the wizard"));
+        emit properties->nameEdit()->textEdited(properties->nameEdit()->text());
+        properties->okButton()->click();
+        return properties->result();
+    };
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        for (int i = 0; i < 4; ++i)
+            next(sheet);
+        chooseAll(sheet);
+        for (int i = 0; i < 12 && at(sheet) != ExportPage::AskSaveTemplate; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::AskSaveTemplate);
+        child<QRadioButton>(sheet, CWP_E_12_AskSaveTemplate::IDC_SAVE)->click();
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SaveTemplate);
+        auto *page = dynamic_cast<CWP_E_13_SaveTemplate *>(sheet.GetActivePage());
+        EXPECT_EQ(child<QLineEdit>(sheet, CWP_E_13_SaveTemplate::IDC_NAME)->text(),
+            QStringLiteral("<No Template used>"));
+        EXPECT_FALSE(page->commandEnabled(CWP_E_13_SaveTemplate::ID_PROPERTIES));
+        EXPECT_FALSE(page->commandEnabled(CWP_E_13_SaveTemplate::ID_UPDATE));
+        ASSERT_TRUE(page->commandEnabled(CWP_E_13_SaveTemplate::ID_NEW));
+        page->OnCtrlKey(Qt::Key_N);
+        EXPECT_EQ(child<QLineEdit>(sheet, CWP_E_13_SaveTemplate::IDC_NAME)->text(),
+            QStringLiteral("From the wizard"));
+        EXPECT_FALSE(child<QLabel>(sheet, CWP_E_13_SaveTemplate::IDC_MODIFIED)->isVisible());
+        EXPECT_TRUE(page->commandEnabled(CWP_E_13_SaveTemplate::ID_PROPERTIES));
+        next(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::AskShowExpert);
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::SaveTemplate) << "Back remembers the answer to save";
+    });
+    ASSERT_EQ(manager.exportTemplateCount(), 1);
+    EXPECT_EQ(manager.exportTemplateAt(0)->GetName(), QStringLiteral("From the wizard"));
+    EXPECT_EQ(manager.exportTemplateAt(0)->CountObjects(ExchangeKind::Sections, true), 3);
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
