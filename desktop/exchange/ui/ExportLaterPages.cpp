@@ -10,6 +10,7 @@
 #include "desktop/exchange/ExportRun.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportPageParts.h"
+#include "desktop/exchange/ui/ExportSettingsPage.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -1680,9 +1681,9 @@ void RegisterExportWizard()
         pages << new CWP_E_04a_SelCabinetsURL << new CWP_E_05_SelFiles << new CWP_E_06_SelSkins
               << new CWP_E_07_SelFilterGroups << new CWP_E_08_SelFilters << images << bitmaps
               << new CWP_E_11_ExpTotal << new CWP_E_12_DestFileList << askSave << new CWP_E_13_SaveTemplate
-              << askExpert << new CWP_E_16_Dest(CWP_E_16_Dest::ExportFile) << new CWP_E_15a_RSSHeader
-              << new CWP_E_16_Dest(CWP_E_16_Dest::FeedFile) << new CWP_E_16_Dest(CWP_E_16_Dest::LibraryFile)
-              << new CWP_E_17_Finish;
+              << askExpert << new CWP_E_15_Expert << new CWP_E_16_Dest(CWP_E_16_Dest::ExportFile)
+              << new CWP_E_15a_RSSHeader << new CWP_E_16_Dest(CWP_E_16_Dest::FeedFile)
+              << new CWP_E_16_Dest(CWP_E_16_Dest::LibraryFile) << new CWP_E_17_Finish;
         for (CWP_E_Common *page : pages) {
             page->m_pManager = &manager;
             sheet.AddPage(page);

@@ -369,6 +369,11 @@ CWP_E_04_SelCabinets::CWP_E_04_SelCabinets(int dialogId)
 
 CWP_E_04_SelCabinets::~CWP_E_04_SelCabinets() = default;
 
+int CWP_E_04_SelCabinets::chosenSections() const
+{
+    return m_copy ? m_copy->CountNodes(CExpImpNode::Section, true) : 0;
+}
+
 CExpImpNode *CWP_E_04_SelCabinets::nodeOf(const QTreeWidgetItem *item)
 {
     return item ? reinterpret_cast<CExpImpNode *>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;

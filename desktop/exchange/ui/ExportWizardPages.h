@@ -149,6 +149,8 @@ public:
     bool OnCtrlKey(int key) override;
 
     CCtrlOXTreeEx *tree() const { return m_tree; }
+    // The chosen sections of the page's copy of the tree.
+    int chosenSections() const;
     // The row's rule code (2, 3 or 10).
     static int stateOf(const QTreeWidgetItem *item);
     static CExpImpNode *nodeOf(const QTreeWidgetItem *item);

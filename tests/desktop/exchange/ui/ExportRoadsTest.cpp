@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -226,8 +227,6 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
         road << at(sheet);
         next(sheet);
         road << at(sheet);
-        EXPECT_FALSE(child<QRadioButton>(sheet, CWP_E_02_SelWizardMode::IDC_EXPERT)->isEnabled())
-            << "no expert road without the expert page";
         next(sheet);
         road << at(sheet);
         next(sheet);
@@ -716,6 +715,72 @@ TEST_F(ExportRoads, TheWizardsChoicesBecomeATemplate)
     ASSERT_EQ(manager.exportTemplateCount(), 1);
     EXPECT_EQ(manager.exportTemplateAt(0)->GetName(), QStringLiteral("From the wizard"));
     EXPECT_EQ(manager.exportTemplateAt(0)->CountObjects(ExchangeKind::Sections, true), 3);
+}
+
+TEST_F(ExportRoads, TheExpertPageSwitchesAndRemovesTemplatesAndKeepsDelForText)
+{
+    CExportTemplate chosen;
+    chosen.setDesktop(manager.desktop());
+    chosen.AttachToManager(nullptr);
+    chosen.SyncWithDesktop();
+    chosen.root()->SetChecked(true, CExpImpNode::AllLeaves, false);
+    chosen.SetName(QStringLiteral("All sections"));
+    manager.AppendExportTemplate(chosen);
+    services.recorder.answer(52565, pf::ui::IDNO);
+    services.recorder.answer(QStringLiteral("Would you like to remove an export Template"), pf::ui::IDYES);
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        next(sheet);
+        next(sheet);
+        child<QRadioButton>(sheet, CWP_E_02_SelWizardMode::IDC_EXPERT)->setChecked(true);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Expert);
+        auto *expert = dynamic_cast<CWP_E_15_Expert *>(sheet.GetActivePage());
+        QComboBox *box = expert->templateBox();
+        ASSERT_EQ(box->count(), 2);
+        EXPECT_EQ(box->itemText(0), QStringLiteral("< No Template in use >"));
+        EXPECT_EQ(expert->tabs()->count(), 8);
+        expert->UpdateState();
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK) << "nothing chosen, no Next";
+        EXPECT_FALSE(expert->commandEnabled(CWP_E_15_Expert::ID_REMOVE));
+        shot(sheet, "export-expert.png");
+
+        // The template in use chooses the sections; the summary tab shows them.
+        expert->OnTemplateChosen(1);
+        EXPECT_EQ(expert->templateIndex(), 0);
+        expert->UpdateState();
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT);
+        expert->tabs()->setCurrentIndex(6);
+        auto *summary = dynamic_cast<CWP_E_11_ExpTotal *>(expert->panel(6)->page());
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->list()->topLevelItem(2)->text(2), QStringLiteral("3"));
+
+        // A change, then another template: No keeps the changes and the template.
+        expert->tabs()->setCurrentIndex(0);
+        auto *cabinetsPage = dynamic_cast<CWP_E_04_SelCabinets *>(expert->panel(0)->page());
+        ASSERT_TRUE(cabinetsPage);
+        cabinetsPage->ToggleRow(cabinetsPage->tree()->topLevelItem(0)->child(0)->child(0));
+        expert->OnTemplateChosen(0);
+        EXPECT_EQ(box->currentIndex(), 1);
+        EXPECT_EQ(expert->templateIndex(), 0);
+        EXPECT_EQ(manager.workingExportTemplate().CountObjects(ExchangeKind::Sections, true), 2)
+            << "the changed choice stays";
+
+        // Del in the combo box edits nothing away; on the tree it removes the template in use.
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(manager.exportTemplateCount(), 1);
+        QTest::keyClick(cabinetsPage->tree(), Qt::Key_Delete);
+        EXPECT_EQ(manager.exportTemplateCount(), 0);
+        EXPECT_EQ(box->currentIndex(), 0);
+        EXPECT_EQ(box->count(), 1);
+        EXPECT_EQ(manager.workingExportTemplate().CountObjects(ExchangeKind::Sections, true), 2)
+            << "removing the template keeps the selections";
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::Expert) << "the expert mode's destination goes back to it";
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::SelWizardMode);
+    });
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
