@@ -17,8 +17,10 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/controls/CtrlEditList.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/MailSender.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/LibraryFile.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
@@ -781,6 +783,123 @@ TEST_F(ExportRoads, TheExpertPageSwitchesAndRemovesTemplatesAndKeepsDelForText)
         back(sheet);
         EXPECT_EQ(at(sheet), ExportPage::SelWizardMode);
     });
+}
+
+// Walks the novice road of an export file from the start to the file list.
+void toFileList(Sheet &sheet)
+{
+    for (int i = 0; i < 4; ++i)
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+    auto *cabinets = dynamic_cast<CWP_E_04_SelCabinets *>(sheet.GetActivePage());
+    ASSERT_TRUE(cabinets);
+    cabinets->SelectAll(true);
+    for (int i = 0; i < 12 && sheet.GetActivePage()->pageId() != ExportPage::DestFileList; ++i)
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+    ASSERT_EQ(sheet.GetActivePage()->pageId(), ExportPage::DestFileList);
+}
+
+TEST_F(ExportRoads, AListOfThreeFilesReportsWhatCouldNotBeWritten)
+{
+    QFile existing(dir.filePath(QStringLiteral("old.zrx")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    services.recorder.answerReplace({ pf::ReplaceAnswer::Yes });
+    const QStringList files { dir.filePath(QStringLiteral("new")), dir.filePath(QStringLiteral("old.zrx")),
+        dir.filePath(QStringLiteral("gone/x.zrx")) };
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        auto *page = dynamic_cast<CWP_E_12_DestFileList *>(sheet.GetActivePage());
+        for (const QString &file : files) {
+            auto *item = new QListWidgetItem(file, page->list());
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+        }
+        QStringList texts;
+        QList<int> states;
+        for (int row = 0; row < page->list()->count(); ++row) {
+            page->OnEndEdit(row);
+            texts << page->list()->item(row)->text();
+            states << page->list()->item(row)->data(Qt::UserRole).toInt();
+        }
+        EXPECT_EQ(texts.value(0), files[0] + QStringLiteral(".zrx")) << "an absolute name gets the extension";
+        EXPECT_EQ(states, QList<int>({ 2, 3, 1 })) << "new, existing, missing folder";
+        next(sheet);
+        next(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        auto *listOption = child<QCheckBox>(sheet, CWP_E_16_Dest::IDC_LIST_OPTION);
+        EXPECT_TRUE(listOption->isEnabled());
+        EXPECT_TRUE(listOption->isChecked()) << "a template with a list starts on it";
+        EXPECT_FALSE(child<QComboBox>(sheet, 5306)->isEnabled()) << "the list alone needs no name";
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        EXPECT_EQ(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text(),
+            QStringLiteral("Export the selected objects to all files from predefined list."));
+        finish(sheet);
+        EXPECT_EQ(status(sheet),
+            QStringLiteral(
+                "Not all files from from export file list were created successfully.\n\nCopy result:"));
+        EXPECT_EQ(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text(),
+            QStringLiteral("\tFiles with invalid path \t-   1\n"));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    EXPECT_TRUE(QFileInfo::exists(files[0] + QStringLiteral(".zrx")));
+    EXPECT_GT(QFileInfo(files[1]).size(), 3) << "the existing file replaced";
+}
+
+TEST_F(ExportRoads, AMailOnlyExportHandsTheMailProgramAFileInThePrivateFolder)
+{
+    // A stand-in mail program first on PATH records its arguments and whether the file is there.
+    QTemporaryDir bin;
+    const QString record = bin.filePath(QStringLiteral("record.txt"));
+    QFile script(bin.filePath(QStringLiteral("xdg-email")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.part'\n"
+                       "while [ $# -gt 0 ]; do if [ \"$1\" = --attach ]; then test -f \"$2\" && echo "
+                       "present >> '%1.part'; fi; shift; done\nmv '%1.part' '%1'\n")
+            .arg(record)
+            .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        next(sheet);
+        next(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        child<QCheckBox>(sheet, 5307)->click();
+        child<QCheckBox>(sheet, 5308)->click();
+        typeName(sheet, 5306, QStringLiteral("mailed"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        EXPECT_EQ(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text(),
+            QStringLiteral("Send the export file by e-mail."));
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    WaitForMailWorkers();
+    qputenv("PATH", path);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return QFileInfo::exists(record); }));
+    QFile recorded(record);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QStringList lines
+        = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qsizetype at = lines.indexOf(QStringLiteral("--attach"));
+    ASSERT_GE(at, 0) << lines.join(QLatin1Char(' ')).toStdString();
+    const QString attached = lines.value(at + 1);
+    EXPECT_TRUE(attached.endsWith(QStringLiteral(".zrx")));
+    EXPECT_FALSE(attached.startsWith(dir.path())) << "not beside the user's files";
+    EXPECT_EQ(QFileInfo(QFileInfo(attached).path()).permissions()
+            & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QFileDevice::Permissions())
+        << "a private folder";
+    EXPECT_EQ(lines.last(), QStringLiteral("present")) << "the file existed when the mail program ran";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("mailed.zrx")))) << "nothing saved";
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
