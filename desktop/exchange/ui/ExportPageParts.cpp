@@ -74,6 +74,8 @@ QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int 
         if (QWidget *button = bar->widgetForAction(action))
             pf::ui::setControlId(button, c.id);
     }
+    // Both buttons stay visible in narrow hosts (the expert and settings tabs).
+    bar->setMinimumWidth(bar->sizeHint().width());
     return bar;
 }
 

@@ -646,6 +646,8 @@ TEST_F(ExportRoads, TheSettingsSheetChecksTheNameAndKeepsWhatItsTabsChose)
         auto *summary = dynamic_cast<CWP_E_11_ExpTotal *>(page->panel(6)->page());
         EXPECT_TRUE(summary && summary->list()->topLevelItem(2)->text(2) == QStringLiteral("3"))
             << "the summary counts what the cabinets tab chose";
+        page->tabs()->setCurrentIndex(0);
+        shot(*sheet, "export-settings.png");
         auto *name = page->findChild<QLineEdit *>(QString::number(CWP_ETP_Settings::IDC_NAME));
         const struct
         {
