@@ -304,6 +304,14 @@ QString CZRO_ExportImportManager::GetLastExportDirectory()
     return m_lastExportDirectory;
 }
 
+void CZRO_ExportImportManager::SetLastImportDirectory(const QString &folder)
+{
+    if (folder.isEmpty() || folder == m_lastImportDirectory)
+        return;
+    m_lastImportDirectory = folder;
+    profile().WriteProfileString(kSection, QStringLiteral("Last Import Directory"), folder);
+}
+
 void CZRO_ExportImportManager::SetLastExportDirectory(const QString &folder)
 {
     if (folder.isEmpty() || folder == m_lastExportDirectory)
@@ -440,7 +448,6 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     m_currentImport.CopySettings(m_workingImport);
     m_selectedImport = -1;
     m_importWizardRunning = true;
-    // Deferred: the import wizard's pages (next issue) register the sheet; until then it answers cancelled.
     if (sheets().importWizard)
         sheets().importWizard(*this, path);
     m_importWizardRunning = false;

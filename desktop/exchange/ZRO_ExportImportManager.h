@@ -124,6 +124,9 @@ public:
     QString GetLastExportDirectory();
     // Takes the folder when it differs, and keeps it in the profile.
     void SetLastExportDirectory(const QString &folder);
+    QString lastImportDirectory() const { return m_lastImportDirectory; }
+    // The same for the import wizard's folder.
+    void SetLastImportDirectory(const QString &folder);
     const QStringList &exportHistory() const { return m_history; }
     void AddExportHistory(const QString &path);
 

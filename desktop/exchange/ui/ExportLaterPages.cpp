@@ -1496,6 +1496,28 @@ void CWP_E_17_Finish::setPaneFactory(PaneFactory factory)
     paneFactory() = std::move(factory);
 }
 
+ExportProgressPane CWP_E_17_Finish::ShowPane(QWidget *page, QWidget *anchor, int below)
+{
+    // Without the program's pane the run shows no progress.
+    ExportProgressPane pane;
+    if (paneFactory())
+        pane = paneFactory()(page);
+    if (pane.widget) {
+        pane.widget->move(anchor->mapTo(page, QPoint(0, below)) - QPoint(20, 0));
+        pane.widget->show();
+    }
+    return pane;
+}
+
+void CWP_E_17_Finish::ShowClose(CWP_PropertySheetEx *sheet)
+{
+    if (!sheet)
+        return;
+    sheet->SetFinishText(QStringLiteral("Close"));
+    if (auto *cancel = sheet->findChild<QPushButton *>(QString::number(CWP_PropertySheetEx::IDCANCEL)))
+        cancel->setEnabled(false);
+}
+
 CWP_E_17_Finish::CWP_E_17_Finish()
     : CWP_E_Common(ExportPage::Finish)
 {
@@ -1590,13 +1612,7 @@ void CWP_E_17_Finish::RunExport()
     m_done = true;
     m_running = true;
     setButtons(kDisabledFinish);
-    // Without the program's pane the run shows no progress.
-    if (paneFactory())
-        m_pane = paneFactory()(this);
-    if (m_pane.widget) {
-        m_pane.widget->move(m_task->mapTo(this, QPoint(0, 0)) - QPoint(20, 0));
-        m_pane.widget->show();
-    }
+    m_pane = ShowPane(this, m_task);
     m_task->clear();
     m_status->setText(QStringLiteral("Export in Progress!\nPlease Wait!"));
     CExportTemplate &t = m_pManager->workingExportTemplate();
@@ -1626,11 +1642,7 @@ void CWP_E_17_Finish::RunExport()
     delete m_pane.widget;
     m_pane = {};
     if (result == ExchangeResult::Done) {
-        if (CWP_PropertySheetEx *s = sheet()) {
-            s->SetFinishText(QStringLiteral("Close"));
-            if (auto *cancel = s->findChild<QPushButton *>(QString::number(CWP_PropertySheetEx::IDCANCEL)))
-                cancel->setEnabled(false);
-        }
+        ShowClose(sheet());
         if (t.copyToDestinationList && !t.destinationFiles.isEmpty()
             && t.copied != t.destinationFiles.size()) {
             m_status->setText(QStringLiteral(

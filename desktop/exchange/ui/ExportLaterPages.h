@@ -332,6 +332,11 @@ public:
     enum { IDC_TITLE = 5341, IDC_STATUS = 5342, IDC_TASK = 5343 };
     using PaneFactory = std::function<ExportProgressPane(QWidget *parent)>;
     static void setPaneFactory(PaneFactory factory);
+    // The program's pane on the page, shown 20 pixels left of anchor's
+    // corner (nothing without a factory); and the sheet of a run that
+    // succeeded: only Finish, reading "Close", and Cancel off.
+    static ExportProgressPane ShowPane(QWidget *page, QWidget *anchor, int below = 0);
+    static void ShowClose(CWP_PropertySheetEx *sheet);
 
     CWP_E_17_Finish();
     ~CWP_E_17_Finish() override;

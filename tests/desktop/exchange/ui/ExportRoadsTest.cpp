@@ -26,6 +26,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
@@ -129,6 +130,11 @@ protected:
     // last button itself.
     void runWizard(unsigned command, const std::function<void(Sheet &)> &drive)
     {
+        runWizardOf(manager, command, drive);
+    }
+    void runWizardOf(
+        CZRO_ExportImportManager &owner, unsigned command, const std::function<void(Sheet &)> &drive)
+    {
         bool driven = false;
         pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
             auto *sheet = dynamic_cast<Sheet *>(request.dialog);
@@ -145,7 +151,7 @@ protected:
                 sheet->PressButton(Sheet::IDCANCEL);
             return sheet->result();
         });
-        ASSERT_TRUE(manager.RunCommand(command, 0));
+        ASSERT_TRUE(owner.RunCommand(command, 0));
         EXPECT_TRUE(driven);
     }
     static int at(Sheet &sheet) { return sheet.GetActivePage()->pageId(); }
@@ -902,6 +908,87 @@ TEST_F(ExportRoads, AMailOnlyExportHandsTheMailProgramAFileInThePrivateFolder)
         << "a private folder";
     EXPECT_EQ(lines.last(), QStringLiteral("present")) << "the file existed when the mail program ran";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("mailed.zrx")))) << "nothing saved";
+}
+
+TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
+{
+    const QString path = dir.filePath(QStringLiteral("backup.zrx"));
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        for (int i = 0; i < 3; ++i)
+            next(sheet);
+        typeName(sheet, 5306, QStringLiteral("backup"));
+        next(sheet);
+        finish(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    auto *freshCabinets = new CZRO_CabinetManager;
+    auto *freshSkins = new CZRO_SkinManager;
+    auto *freshFilters = new CZRO_FilterManager;
+    CZR_Images freshImages;
+    freshImages.Create(16, 16, 32, 32, 33, 0, 10);
+    CZR_BMPManager freshBitmaps;
+    TestDesktopServices freshServices;
+    CZRO_ExportImportManager fresh { &freshServices };
+    fresh.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
+        [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {} });
+    fresh.SetInstantImportMode(true);
+    RegisterImportWizard();
+    runWizardOf(fresh, ExchangeCommand::ImportWizard, [&](Sheet &sheet) {
+        ASSERT_EQ(at(sheet), ImportPage::Start);
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_NEXT);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportFile);
+        auto *file = dynamic_cast<CWP_I_02_ImportFile *>(sheet.GetActivePage());
+        file->ChangeFolder(dir.path());
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK) << "no file chosen yet";
+        int row = -1;
+        for (int i = 0; i < file->files()->topLevelItemCount(); ++i)
+            if (file->files()->topLevelItem(i)->text(0) == QStringLiteral("backup.zrx"))
+                row = i;
+        ASSERT_GE(row, 0);
+        file->files()->setCurrentItem(file->files()->topLevelItem(row));
+        ASSERT_EQ(file->contents()->topLevelItemCount(), 8);
+        EXPECT_EQ(file->contents()->topLevelItem(2)->text(1), QStringLiteral("   3"));
+        EXPECT_TRUE(file->contents()->topLevelItem(3)->text(1).isEmpty()) << "no skins: no count";
+        shot(sheet, "import-file.png");
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::LoadFile);
+        auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet.GetActivePage());
+        auto *status = child<QLabel>(sheet, CWP_I_03_LoadFile::IDC_STATUS);
+        ASSERT_TRUE(vrtest::waitUntil([&] {
+            return !load->running() && status->text().startsWith(QStringLiteral("Loading file contents has"));
+        })) << status->text().toStdString();
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelInstantImport);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Finish);
+        EXPECT_EQ(freshCabinets->children().size(), 0u) << "nothing changes before Finish";
+        auto *finishPage = dynamic_cast<CWP_I_17_Finish *>(sheet.GetActivePage());
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return finishPage->started() && !finishPage->running(); }));
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
+                        ->text()
+                        .startsWith(QStringLiteral("Object import successful!")));
+        shot(sheet, "import-finish.png");
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    ASSERT_EQ(freshCabinets->children().size(), 1u);
+    CZRO_BaseObject *cabinet = freshCabinets->cabinetAt(0);
+    EXPECT_EQ(cabinet->GetName(), QStringLiteral("Work"));
+    EXPECT_EQ(cabinet->objectGuid(), cabinets->cabinetAt(0)->objectGuid());
+    ASSERT_FALSE(cabinet->children().empty());
+    QStringList names;
+    for (CZRO_BaseObject *o : cabinet->GetChildAt(0)->children())
+        names << o->GetName();
+    for (const char *name : { "Site 0", "Site 1", "Feed" })
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << names.join(QLatin1Char(',')).toStdString();
+    CZRO_BaseObject::deleteOwned(freshCabinets);
+    CZRO_BaseObject::deleteOwned(freshSkins);
+    CZRO_BaseObject::deleteOwned(freshFilters);
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)

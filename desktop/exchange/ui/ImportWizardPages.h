@@ -1,0 +1,142 @@
+#pragma once
+// The import wizard's road from a file to the desktop: the welcome page
+// (738), the file page (27037: folders and ".zrx"/".tmx" files with the
+// chosen file's description and counts), the loading page (27040), the
+// choice of an instant import (27087) and the finish page (27062), which
+// runs the import in a progress pane on the page. RegisterImportWizard
+// gives the manager the sheet.
+//
+// Threading: the UI thread.
+
+#include "desktop/exchange/ui/ExportLaterPages.h"
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace ImportPage {
+enum : int {
+    Start = 738,
+    ImportFile = 27037,
+    LoadFile = 27040,
+    SelTemplate = 27043,
+    SelInstantImport = 27087,
+    SelWizardMode = 27039,
+    SelCabinets = 27038,
+    ImportTotal = 27057,
+    AskShowExpert = 27088,
+    Expert = 27058,
+    Finish = 27062,
+};
+}
+
+class CWP_I_01_Start : public CWP_E_Common
+{
+public:
+    CWP_I_01_Start();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+};
+
+class CWP_I_02_ImportFile : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_FILES = 5821,
+        IDC_DESCRIPTION = 5822,
+        IDC_CONTENTS = 5823,
+        IDC_FOLDER = 5824,
+        IDC_DESCRIPTION_LABEL = 5825,
+        IDC_CONTENTS_LABEL = 5826,
+        ID_UP = 51178
+    };
+    CWP_I_02_ImportFile();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override { return ImportPage::Start; }
+
+    QTreeWidget *files() const { return m_files; }
+    QTreeWidget *contents() const { return m_contents; }
+    QString folder() const { return m_strFolder; }
+    // Opens the folder (the current one stays when it cannot be read).
+    void ChangeFolder(const QString &folder);
+    void UpOneLevel();
+    // The row's file or folder chosen, as a click on it does.
+    void ShowRow(int row);
+
+    QString m_strFile;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fill(const QString &select);
+    void openRow(int row);
+    QString m_strFolder;
+    QLineEdit *m_folder = nullptr;
+    QTreeWidget *m_files = nullptr;
+    QLineEdit *m_description = nullptr;
+    QTreeWidget *m_contents = nullptr;
+    QAction *m_up = nullptr;
+};
+
+class CWP_I_03_LoadFile : public CWP_E_Common
+{
+public:
+    enum { IDC_TITLE = 5901, IDC_STATUS = 5902 };
+    CWP_I_03_LoadFile();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    bool OnQueryCancel() override;
+    int OnWizardNext() override { return ImportPage::SelInstantImport; }
+    int OnWizardBack() override { return ImportPage::ImportFile; }
+    bool running() const { return m_running; }
+    // Loads the working template's file unless it was loaded last.
+    void Load();
+
+private:
+    QLabel *m_status = nullptr;
+    ExportProgressPane m_pane;
+    QString m_strLoaded;
+    bool m_running = false;
+};
+
+class CWP_I_05_SelInstantImport : public CWP_E_RadioChoice
+{
+public:
+    enum { IDC_START = 5862, IDC_REFINE = 5863 };
+    CWP_I_05_SelInstantImport();
+    void OnInitDialog() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override { return ImportPage::LoadFile; }
+};
+
+class CWP_I_17_Finish : public CWP_E_Common
+{
+public:
+    enum { IDC_TITLE = 5801, IDC_STATUS = 5802, IDC_TASK = 5803 };
+    CWP_I_17_Finish();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardBack() override;
+    bool OnWizardFinish() override;
+    bool OnQueryCancel() override;
+    bool started() const { return m_bStarted; }
+    bool running() const { return m_bRunning; }
+    void RunImport();
+
+private:
+    QLabel *m_status = nullptr;
+    QLabel *m_task = nullptr;
+    ExportProgressPane m_pane;
+    bool m_bStarted = false;
+    bool m_bSucceeded = false;
+    bool m_bRunning = false;
+};
+
+// Gives the manager the import wizard's sheet.
+void RegisterImportWizard();
