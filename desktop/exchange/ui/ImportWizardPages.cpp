@@ -7,6 +7,7 @@
 #include "desktop/file/ProgressSink.h"
 #include "platform/core/ByteSize.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,6 +345,17 @@ void CWP_I_03_LoadFile::Load()
     m_running = true;
     m_pane = CWP_E_17_Finish::ShowPane(this, m_status, m_status->height() + 5);
     m_strLoaded = t.exportPath;
+    // A protected library file asks for its password over the page.
+    t.passwordAsker = [this](const QString &prompt, QString *password) {
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Velunor Desktop"));
+        dialog.setLabelText(prompt);
+        dialog.setTextEchoMode(QLineEdit::Password);
+        if (pf::ui::execModal(&dialog) != QDialog::Accepted)
+            return false;
+        *password = dialog.textValue();
+        return true;
+    };
     const int result = t.LoadImportFile(m_pManager->prompts(), m_pane.sink);
     delete m_pane.widget;
     m_pane = {};

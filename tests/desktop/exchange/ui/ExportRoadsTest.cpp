@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -989,6 +990,168 @@ TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
     CZRO_BaseObject::deleteOwned(freshCabinets);
     CZRO_BaseObject::deleteOwned(freshSkins);
     CZRO_BaseObject::deleteOwned(freshFilters);
+}
+
+// The import wizard of a fresh desktop up to the loading page's outcome:
+// the file page's description when it refuses the file, else the loading
+// page's status.
+struct FreshDesktop
+{
+    FreshDesktop()
+    {
+        images.Create(16, 16, 32, 32, 33, 0, 10);
+        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps,
+            [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {} });
+        services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
+    }
+    ~FreshDesktop()
+    {
+        CZRO_BaseObject::deleteOwned(cabinets);
+        CZRO_BaseObject::deleteOwned(skins);
+        CZRO_BaseObject::deleteOwned(filters);
+    }
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
+    CZRO_SkinManager *skins = new CZRO_SkinManager;
+    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZR_Images images;
+    CZR_BMPManager bitmaps;
+    TestDesktopServices services;
+    CZRO_ExportImportManager manager { &services };
+};
+
+QString loadOutcome(Sheet &sheet, const QString &path)
+{
+    sheet.PressButton(Sheet::ID_WIZNEXT);
+    auto *file = dynamic_cast<CWP_I_02_ImportFile *>(sheet.GetActivePage());
+    if (!file)
+        return QStringLiteral("no file page");
+    file->ChangeFolder(QFileInfo(path).path());
+    for (int i = 0; i < file->files()->topLevelItemCount(); ++i)
+        if (file->files()->topLevelItem(i)->text(0) == QFileInfo(path).fileName())
+            file->files()->setCurrentItem(file->files()->topLevelItem(i));
+    if (file->m_strFile.isEmpty())
+        return QStringLiteral("file page: ")
+            + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))->text();
+    sheet.PressButton(Sheet::ID_WIZNEXT);
+    auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet.GetActivePage());
+    if (!load)
+        return QStringLiteral("no loading page");
+    auto *status = load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS));
+    vrtest::waitUntil(
+        [&] { return !load->running() && !status->text().startsWith(QStringLiteral("File contents")); });
+    return QStringLiteral("loading page: ") + status->text();
+}
+
+TEST_F(ExportRoads, DamagedImportFilesAreRefusedAndTheDesktopStaysAsItWas)
+{
+    // A good export file to damage.
+    const QString good = dir.filePath(QStringLiteral("good.zrx"));
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        for (int i = 0; i < 3; ++i)
+            next(sheet);
+        typeName(sheet, 5306, QStringLiteral("good"));
+        next(sheet);
+        finish(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = goodFile.readAll();
+    goodFile.close();
+    QByteArray flipped = bytes;
+    // The template stream is written last: a byte of the file's second half.
+    flipped[flipped.size() * 3 / 4] = char(flipped[flipped.size() * 3 / 4] ^ 0x5A);
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        { "flipped.zrx", flipped },
+        { "truncated.zrx", bytes.left(bytes.size() / 2) },
+        { "text.zrx", QByteArray("not a compound file at all\n") },
+        { "empty.tmx", QByteArray() },
+    };
+    RegisterImportWizard();
+    for (const auto &c : cases) {
+        QTemporaryDir bad;
+        const QString path = bad.filePath(QString::fromLatin1(c.name));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.content);
+        out.close();
+        FreshDesktop fresh;
+        fresh.services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
+        QString outcome;
+        runWizardOf(fresh.manager, ExchangeCommand::ImportWizard,
+            [&](Sheet &sheet) { outcome = loadOutcome(sheet, path); });
+        const bool refused = outcome.startsWith(QStringLiteral("file page: Invalid export file"))
+            || outcome.startsWith(QStringLiteral("loading page: Error loading contents"))
+            || outcome.startsWith(QStringLiteral("loading page: Wrong Version"));
+        EXPECT_TRUE(refused) << c.name << ": " << outcome.toStdString();
+        EXPECT_TRUE(fresh.cabinets->children().empty()) << c.name;
+    }
+}
+
+TEST_F(ExportRoads, AProtectedLibraryFileAsksForItsPasswordOnTheLoadingPage)
+{
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        next(sheet);
+        child<QListWidget>(sheet, CWP_E_01a_SelFileType::IDC_LIST)->setCurrentRow(1);
+        next(sheet);
+        chooseAll(sheet);
+        next(sheet);
+        next(sheet);
+        typeName(sheet, 5306, QStringLiteral("books"));
+        child<QCheckBox>(sheet, CWP_E_16_Dest::IDC_PROTECT)->click();
+        for (int id : { CWP_E_16_Dest::IDC_PASSWORD, CWP_E_16_Dest::IDC_CONFIRM })
+            child<CCtrlPasswordEdit>(sheet, id)->SetPassword(QStringLiteral("secret"));
+        next(sheet);
+        finish(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    const QString path = dir.filePath(QStringLiteral("books.tmx"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    RegisterImportWizard();
+    const struct
+    {
+        QStringList typed; // empty: Cancel
+        const char *outcome;
+        int asked;
+    } cases[] = {
+        { {}, "loading page: Error loading contents", 1 },
+        { { "wrong", "secret" }, "loading page: Loading file contents has been successful!", 2 },
+    };
+    for (const auto &c : cases) {
+        FreshDesktop fresh;
+        fresh.services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
+        int asked = 0;
+        QString outcome;
+        pf::ui::ModalResponderScope passwords([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+            if (sheet) {
+                outcome = loadOutcome(*sheet, path);
+                sheet->PressButton(Sheet::IDCANCEL);
+                return sheet->result();
+            }
+            auto *input = dynamic_cast<QInputDialog *>(request.dialog);
+            if (!input)
+                return 0;
+            if (asked >= c.typed.size()) {
+                ++asked;
+                input->reject();
+                return int(QDialog::Rejected);
+            }
+            input->setTextValue(c.typed.value(asked++));
+            input->accept();
+            return int(QDialog::Accepted);
+        });
+        fresh.manager.RunCommand(ExchangeCommand::ImportWizard, 0);
+        EXPECT_EQ(outcome.left(int(qstrlen(c.outcome))), QString::fromLatin1(c.outcome))
+            << outcome.toStdString();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(fresh.cabinets->children().empty()) << "loading changes nothing";
+    }
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
