@@ -97,6 +97,11 @@ void CWP_E_Common::keyPressEvent(QKeyEvent *event)
     WizardPage::keyPressEvent(event);
 }
 
+CExportTemplate *CWP_E_Common::tmpl() const
+{
+    return m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
+}
+
 CCtrlCaptionStatic *CWP_E_Common::makeHeader(int id, const QString &text)
 {
     auto *header = new CCtrlCaptionStatic(this);

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 class CCtrlCaptionStatic;
+class CExportTemplate;
 class CZRO_ExportImportManager;
 class QLabel;
 
@@ -52,6 +53,8 @@ public:
     bool m_bConfirmCancel = true;
 
 protected:
+    // The manager's working export template; null without a manager.
+    CExportTemplate *tmpl() const;
     // The header band of an ordinary page: title and description split at
     // the first line break, with the header picture (724).
     CCtrlCaptionStatic *makeHeader(int id, const QString &text);

@@ -85,11 +85,6 @@ CWP_E_09_SelImages::CWP_E_09_SelImages()
 
 CWP_E_09_SelImages::~CWP_E_09_SelImages() = default;
 
-CExportTemplate *CWP_E_09_SelImages::tmpl() const
-{
-    return m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
-}
-
 void CWP_E_09_SelImages::OnInitDialog()
 {
     QVBoxLayout *body = headedBody(this,
@@ -317,11 +312,6 @@ CWP_E_10_SelBitmaps::CWP_E_10_SelBitmaps()
 }
 
 CWP_E_10_SelBitmaps::~CWP_E_10_SelBitmaps() = default;
-
-CExportTemplate *CWP_E_10_SelBitmaps::tmpl() const
-{
-    return m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
-}
 
 void CWP_E_10_SelBitmaps::OnInitDialog()
 {
@@ -788,25 +778,12 @@ void CWP_E_13_SaveTemplate::OnInitDialog()
     m_name->setToolTip(QStringLiteral(
         "Name of the template selected at the begin of export wizard or name new created export template"));
     row->addWidget(m_name, 1);
-    m_bar = new QToolBar(this);
-    m_bar->setIconSize(QSize(16, 15));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        const char *tip;
-    } commands[] = {
-        { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
-        { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
-        { ID_NEW, QStyle::SP_FileDialogNewFolder, "Create a new Template using current settings (Ctrl + N)" },
-    };
-    for (const auto &c : commands) {
-        QAction *action = m_bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
-        action->setObjectName(QString::number(c.id));
-        connect(action, &QAction::triggered, this, [this, id = c.id] { OnCommand(id); });
-        if (QWidget *button = m_bar->widgetForAction(action))
-            pf::ui::setControlId(button, c.id);
-    }
+    m_bar = makeCommandBar(this,
+        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
+            { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
+            { ID_NEW, QStyle::SP_FileDialogNewFolder,
+                "Create a new Template using current settings (Ctrl + N)" } },
+        [this](int id) { OnCommand(id); });
     row->addWidget(m_bar, 0, Qt::AlignVCenter);
     body->addLayout(row);
     m_modified = redLabel(this, IDC_MODIFIED, QStringLiteral("Template was modified"), false);
@@ -879,19 +856,12 @@ void CWP_E_13_SaveTemplate::OnCommand(int id)
 
 bool CWP_E_13_SaveTemplate::OnCtrlKey(int key)
 {
-    switch (key) {
-    case Qt::Key_P:
-        OnCommand(ID_PROPERTIES);
-        return true;
-    case Qt::Key_U:
-        OnCommand(ID_UPDATE);
-        return true;
-    case Qt::Key_N:
-        OnCommand(ID_NEW);
-        return true;
-    default:
+    // The page has no empty-settings command.
+    const int id = templateCommandOfKey(key);
+    if (id == 0 || id == ID_EMPTY)
         return false;
-    }
+    OnCommand(id);
+    return true;
 }
 
 // ---- the RSS channel texts
@@ -1483,20 +1453,20 @@ bool CWP_E_16_Dest::OnCtrlKey(int key)
 
 namespace {
 
-CWP_E_17_Finish::PaneFactory &paneFactory()
+CWP_E_RunPage::PaneFactory &paneFactory()
 {
-    static CWP_E_17_Finish::PaneFactory factory;
+    static CWP_E_RunPage::PaneFactory factory;
     return factory;
 }
 
 } // namespace
 
-void CWP_E_17_Finish::setPaneFactory(PaneFactory factory)
+void CWP_E_RunPage::setPaneFactory(PaneFactory factory)
 {
     paneFactory() = std::move(factory);
 }
 
-ExportProgressPane CWP_E_17_Finish::ShowPane(QWidget *page, QWidget *anchor, int below)
+ExportProgressPane CWP_E_RunPage::ShowPane(QWidget *page, QWidget *anchor, int below)
 {
     // Without the program's pane the run shows no progress.
     ExportProgressPane pane;
@@ -1509,7 +1479,7 @@ ExportProgressPane CWP_E_17_Finish::ShowPane(QWidget *page, QWidget *anchor, int
     return pane;
 }
 
-void CWP_E_17_Finish::ShowClose(CWP_PropertySheetEx *sheet)
+void CWP_E_RunPage::ShowClose(CWP_PropertySheetEx *sheet)
 {
     if (!sheet)
         return;
@@ -1518,8 +1488,62 @@ void CWP_E_17_Finish::ShowClose(CWP_PropertySheetEx *sheet)
         cancel->setEnabled(false);
 }
 
+CWP_E_RunPage::CWP_E_RunPage(int dialogId)
+    : CWP_E_Common(dialogId)
+{
+}
+
+void CWP_E_RunPage::buildRunPage(
+    int titleId, const QString &title, int statusId, const QString &status, int taskId, const QString &task)
+{
+    QWidget *area = whitePage();
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(16, 20, 16, 16);
+    column->addWidget(makeWhiteTitle(titleId, title));
+    column->addSpacing(16);
+    m_status = wrapped(area, status);
+    pf::ui::setControlId(m_status, statusId);
+    column->addWidget(m_status);
+    if (taskId) {
+        column->addSpacing(10);
+        m_task = wrapped(area, task);
+        pf::ui::setControlId(m_task, taskId);
+        m_task->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        column->addWidget(m_task, 1);
+    } else {
+        column->addStretch(1);
+    }
+}
+
+bool CWP_E_RunPage::OnWizardFinish()
+{
+    if (m_started)
+        return mayClose();
+    // The run starts once the button's own press has ended.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_started)
+            Run();
+    });
+    return false;
+}
+
+bool CWP_E_RunPage::OnKillActive()
+{
+    setButtons(kBack | kNext);
+    return true;
+}
+
+bool CWP_E_RunPage::OnQueryCancel()
+{
+    if (m_pane.sink) {
+        m_pane.sink->Cancel();
+        return false;
+    }
+    return !m_running;
+}
+
 CWP_E_17_Finish::CWP_E_17_Finish()
-    : CWP_E_Common(ExportPage::Finish)
+    : CWP_E_RunPage(ExportPage::Finish)
 {
 }
 
@@ -1527,22 +1551,11 @@ CWP_E_17_Finish::~CWP_E_17_Finish() = default;
 
 void CWP_E_17_Finish::OnInitDialog()
 {
-    QWidget *area = whitePage();
-    auto *column = new QVBoxLayout(area);
-    column->setContentsMargins(16, 20, 16, 16);
-    column->addWidget(makeWhiteTitle(IDC_TITLE, QStringLiteral("Export file and exit the wizard")));
-    column->addSpacing(16);
-    m_status = wrapped(area,
+    buildRunPage(IDC_TITLE, QStringLiteral("Export file and exit the wizard"), IDC_STATUS,
         QStringLiteral(
             "You are now ready to complete your export process.  Please click the Finish button to "
-            "complete the process:"));
-    pf::ui::setControlId(m_status, IDC_STATUS);
-    column->addWidget(m_status);
-    column->addSpacing(10);
-    m_task = wrapped(area, QStringLiteral("< Task Description >"));
-    pf::ui::setControlId(m_task, IDC_TASK);
-    m_task->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    column->addWidget(m_task, 1);
+            "complete the process:"),
+        IDC_TASK, QStringLiteral("< Task Description >"));
 }
 
 QString CWP_E_17_Finish::TaskText(const CExportTemplate &t)
@@ -1568,48 +1581,20 @@ bool CWP_E_17_Finish::OnSetActive()
     return true;
 }
 
-bool CWP_E_17_Finish::OnKillActive()
-{
-    setButtons(kBack | kNext);
-    return true;
-}
-
 int CWP_E_17_Finish::OnWizardBack()
 {
-    m_done = false;
-    m_running = false;
+    rearm();
     const int type = m_pManager ? m_pManager->exportFileType() : 0;
     if (type == 1)
         return ExportPage::DestLibFile;
     return type >= 2 ? int(ExportPage::DestRssFile) : int(ExportPage::DestFile);
 }
 
-bool CWP_E_17_Finish::OnWizardFinish()
-{
-    if (m_done)
-        return !m_running;
-    // The run starts once the button's own press has ended.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_done)
-            RunExport();
-    });
-    return false;
-}
-
-bool CWP_E_17_Finish::OnQueryCancel()
-{
-    if (m_pane.sink) {
-        m_pane.sink->Cancel();
-        return false;
-    }
-    return !m_running;
-}
-
 void CWP_E_17_Finish::RunExport()
 {
     if (!m_pManager || m_running)
         return;
-    m_done = true;
+    m_started = true;
     m_running = true;
     setButtons(kDisabledFinish);
     m_pane = ShowPane(this, m_task);

@@ -78,7 +78,6 @@ protected:
 private:
     void showGroup(int group);
     void refresh();
-    CExportTemplate *tmpl() const;
     CCtrlOXTreeEx *m_groups = nullptr;
     CCtrlImageListBox *m_images = nullptr;
     QCheckBox *m_used = nullptr;
@@ -112,7 +111,6 @@ protected:
 private:
     void fill();
     void refresh();
-    CExportTemplate *tmpl() const;
     CCtrlBitmapListBox *m_list = nullptr;
     std::vector<std::unique_ptr<ImageListItem>> m_items;
     std::vector<CGuid> m_uids;
@@ -193,7 +191,15 @@ public:
 class CWP_E_13_SaveTemplate : public CWP_E_Common
 {
 public:
-    enum { IDC_NAME = 5564, IDC_MODIFIED = 5563, ID_PROPERTIES = 51156, ID_UPDATE = 51157, ID_NEW = 51158 };
+    enum {
+        IDC_NAME = 5564,
+        IDC_MODIFIED = 5563,
+        ID_PROPERTIES = 51156,
+        ID_UPDATE = 51157,
+        ID_NEW = 51158,
+        // The expert page's empty-settings command, not on this page.
+        ID_EMPTY = 51160
+    };
     CWP_E_13_SaveTemplate();
     void OnInitDialog() override;
     bool OnSetActive() override;
@@ -326,10 +332,14 @@ struct ExportProgressPane
     CProgressSink *sink = nullptr;
 };
 
-class CWP_E_17_Finish : public CWP_E_Common
+// A start or finish page that runs a long step in the program's progress
+// pane: the white page with its title, status line and task text; Finish
+// posts the run (so the press returns first) and closes only when the page
+// allows it; Cancel during the run asks the pane to stop and keeps the
+// wizard.
+class CWP_E_RunPage : public CWP_E_Common
 {
 public:
-    enum { IDC_TITLE = 5341, IDC_STATUS = 5342, IDC_TASK = 5343 };
     using PaneFactory = std::function<ExportProgressPane(QWidget *parent)>;
     static void setPaneFactory(PaneFactory factory);
     // The program's pane on the page, shown 20 pixels left of anchor's
@@ -338,29 +348,54 @@ public:
     static ExportProgressPane ShowPane(QWidget *page, QWidget *anchor, int below = 0);
     static void ShowClose(CWP_PropertySheetEx *sheet);
 
+    bool OnKillActive() override;
+    bool OnWizardFinish() override;
+    bool OnQueryCancel() override;
+    bool started() const { return m_started; }
+    bool running() const { return m_running; }
+    CProgressSink *sink() const { return m_pane.sink; }
+
+protected:
+    explicit CWP_E_RunPage(int dialogId);
+    // The white page's lines; a task id of 0 makes no task text.
+    void buildRunPage(int titleId, const QString &title, int statusId, const QString &status, int taskId,
+        const QString &task);
+    // The page's long step, posted by Finish.
+    virtual void Run() { }
+    // Back: the next Finish runs again.
+    void rearm()
+    {
+        m_started = false;
+        m_running = false;
+    }
+    virtual bool mayClose() const { return !m_running; }
+
+    QLabel *m_status = nullptr;
+    QLabel *m_task = nullptr;
+    ExportProgressPane m_pane;
+    bool m_started = false;
+    bool m_running = false;
+};
+
+class CWP_E_17_Finish : public CWP_E_RunPage
+{
+public:
+    enum { IDC_TITLE = 5341, IDC_STATUS = 5342, IDC_TASK = 5343 };
+
     CWP_E_17_Finish();
     ~CWP_E_17_Finish() override;
     void OnInitDialog() override;
     bool OnSetActive() override;
-    bool OnKillActive() override;
     int OnWizardBack() override;
-    bool OnWizardFinish() override;
-    bool OnQueryCancel() override;
 
-    bool done() const { return m_done; }
-    bool running() const { return m_running; }
-    CProgressSink *sink() const { return m_pane.sink; }
+    bool done() const { return m_started; }
     // The description of what Finish will do.
     static QString TaskText(const CExportTemplate &t);
     // Runs the export now (what a press of Finish posts).
     void RunExport();
 
-private:
-    QLabel *m_status = nullptr;
-    QLabel *m_task = nullptr;
-    ExportProgressPane m_pane;
-    bool m_done = false;
-    bool m_running = false;
+protected:
+    void Run() override { RunExport(); }
 };
 
 // Gives the manager the export wizard's sheet of every page.

@@ -55,25 +55,29 @@ WaitCursor::~WaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
-    const char *deselectTip, const std::function<void(bool select)> &select)
+QToolBar *makeCommandBar(
+    QWidget *page, std::initializer_list<BarCommand> commands, const std::function<void(int id)> &run)
 {
     auto *bar = new QToolBar(page);
     bar->setIconSize(QSize(16, 15));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        const char *tip;
-        bool on;
-    } commands[] = { { selectId, QStyle::SP_DialogApplyButton, selectTip, true },
-        { deselectId, QStyle::SP_DialogResetButton, deselectTip, false } };
-    for (const auto &c : commands) {
-        QAction *action = bar->addAction(page->style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
-        QObject::connect(action, &QAction::triggered, page, [select, on = c.on] { select(on); });
+    for (const BarCommand &c : commands) {
+        QAction *action = bar->addAction(
+            page->style()->standardIcon(QStyle::StandardPixmap(c.icon)), QString::fromLatin1(c.tip));
+        action->setObjectName(QString::number(c.id));
+        QObject::connect(action, &QAction::triggered, page, [run, id = c.id] { run(id); });
         if (QWidget *button = bar->widgetForAction(action))
             pf::ui::setControlId(button, c.id);
     }
+    return bar;
+}
+
+QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
+    const char *deselectTip, const std::function<void(bool select)> &select)
+{
+    QToolBar *bar = makeCommandBar(page,
+        { { selectId, QStyle::SP_DialogApplyButton, selectTip },
+            { deselectId, QStyle::SP_DialogResetButton, deselectTip } },
+        [select, selectId](int id) { select(id == selectId); });
     // Both buttons stay visible in narrow hosts (the expert and settings tabs).
     bar->setMinimumWidth(bar->sizeHint().width());
     return bar;
@@ -93,6 +97,22 @@ QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
     opt.features |= QStyleOptionViewItem::HasCheckIndicator;
     const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree);
     return box.contains(mouse->position().toPoint()) ? item : nullptr;
+}
+
+int templateCommandOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_P:
+        return 51156;
+    case Qt::Key_U:
+        return 51157;
+    case Qt::Key_N:
+        return 51158;
+    case Qt::Key_C:
+        return 51160;
+    default:
+        return 0;
+    }
 }
 
 QList<QIcon> statePictures()

@@ -238,26 +238,13 @@ void CWP_E_15_Expert::OnInitDialog()
                        "You can also save current export settings as a new export template"));
     label->setBuddy(m_box);
     row->addWidget(m_box, 1);
-    m_bar = new QToolBar(this);
-    m_bar->setIconSize(QSize(16, 15));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        const char *tip;
-    } commands[] = {
-        { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
-        { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
-        { ID_NEW, QStyle::SP_FileDialogNewFolder, "Create a new Template using current settings (Ctrl + N)" },
-        { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" },
-    };
-    for (const auto &c : commands) {
-        QAction *action = m_bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
-        action->setObjectName(QString::number(c.id));
-        connect(action, &QAction::triggered, this, [this, id = c.id] { OnCommand(id); });
-        if (QWidget *button = m_bar->widgetForAction(action))
-            pf::ui::setControlId(button, c.id);
-    }
+    m_bar = exportpage::makeCommandBar(this,
+        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
+            { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
+            { ID_NEW, QStyle::SP_FileDialogNewFolder,
+                "Create a new Template using current settings (Ctrl + N)" },
+            { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" } },
+        [this](int id) { OnCommand(id); });
     row->addWidget(m_bar, 0, Qt::AlignVCenter);
     body->addLayout(row);
     body->addWidget(m_tabs.build(this, IDC_TABS), 1);
@@ -438,23 +425,11 @@ void CWP_E_15_Expert::OnCommand(int id)
 
 bool CWP_E_15_Expert::OnCtrlKey(int key)
 {
-    switch (key) {
-    case Qt::Key_P:
-        OnCommand(ID_PROPERTIES);
-        return true;
-    case Qt::Key_U:
-        OnCommand(ID_UPDATE);
-        return true;
-    case Qt::Key_N:
-        OnCommand(ID_NEW);
-        return true;
-    case Qt::Key_C:
-    case Qt::Key_Delete:
-        OnCommand(ID_EMPTY);
-        return true;
-    default:
+    const int id = key == Qt::Key_Delete ? int(ID_EMPTY) : exportpage::templateCommandOfKey(key);
+    if (id == 0)
         return false;
-    }
+    OnCommand(id);
+    return true;
 }
 
 bool CWP_E_15_Expert::eventFilter(QObject *watched, QEvent *event)

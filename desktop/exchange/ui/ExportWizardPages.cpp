@@ -954,11 +954,6 @@ CWP_E_ObjectList::CWP_E_ObjectList(int dialogId)
 {
 }
 
-CExportTemplate *CWP_E_ObjectList::tmpl() const
-{
-    return m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
-}
-
 QVBoxLayout *CWP_E_ObjectList::buildList(
     const QString &header, int labelId, const QString &label, int listId, const QStringList &columns)
 {

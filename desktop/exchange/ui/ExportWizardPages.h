@@ -253,7 +253,6 @@ protected:
         const QString &header, int labelId, const QString &label, int listId, const QStringList &columns);
     void addRow(const CGuid &uid, const QStringList &texts);
     void refreshStates();
-    CExportTemplate *tmpl() const;
     virtual bool chosen(const CGuid &uid) const = 0;
     virtual bool marked(const CGuid &) const { return false; }
     virtual void choose(const CGuid &uid, bool on) = 0;

@@ -309,21 +309,14 @@ bool CWP_I_02_ImportFile::eventFilter(QObject *watched, QEvent *event)
 // ---- loading
 
 CWP_I_03_LoadFile::CWP_I_03_LoadFile()
-    : CWP_E_Common(ImportPage::LoadFile)
+    : CWP_E_RunPage(ImportPage::LoadFile)
 {
 }
 
 void CWP_I_03_LoadFile::OnInitDialog()
 {
-    QWidget *area = whitePage();
-    auto *column = new QVBoxLayout(area);
-    column->setContentsMargins(16, 20, 16, 16);
-    column->addWidget(makeWhiteTitle(IDC_TITLE, QStringLiteral("Loading Import File")));
-    column->addSpacing(16);
-    m_status
-        = whiteText(area, IDC_STATUS, QStringLiteral("File contents loading  in progress\n\nPlease wait!"));
-    column->addWidget(m_status);
-    column->addStretch(1);
+    buildRunPage(IDC_TITLE, QStringLiteral("Loading Import File"), IDC_STATUS,
+        QStringLiteral("File contents loading  in progress\n\nPlease wait!"), 0, QString());
 }
 
 bool CWP_I_03_LoadFile::OnSetActive()
@@ -343,7 +336,7 @@ void CWP_I_03_LoadFile::Load()
     m_status->setText(QStringLiteral("File contents loading  in progress\n\nPlease wait!"));
     setButtons(0);
     m_running = true;
-    m_pane = CWP_E_17_Finish::ShowPane(this, m_status, m_status->height() + 5);
+    m_pane = ShowPane(this, m_status, m_status->height() + 5);
     m_strLoaded = t.exportPath;
     // A protected library file asks for its password over the page.
     t.passwordAsker = [this](const QString &prompt, QString *password) {
@@ -386,21 +379,6 @@ void CWP_I_03_LoadFile::Load()
     m_running = false;
 }
 
-bool CWP_I_03_LoadFile::OnKillActive()
-{
-    setButtons(kBack | kNext);
-    return true;
-}
-
-bool CWP_I_03_LoadFile::OnQueryCancel()
-{
-    if (m_pane.sink) {
-        m_pane.sink->Cancel();
-        return false;
-    }
-    return !m_running;
-}
-
 // ---- instant import
 
 CWP_I_05_SelInstantImport::CWP_I_05_SelInstantImport()
@@ -438,26 +416,17 @@ int CWP_I_05_SelInstantImport::OnWizardNext()
 // ---- the finish page
 
 CWP_I_17_Finish::CWP_I_17_Finish()
-    : CWP_E_Common(ImportPage::Finish)
+    : CWP_E_RunPage(ImportPage::Finish)
 {
 }
 
 void CWP_I_17_Finish::OnInitDialog()
 {
-    QWidget *area = whitePage();
-    auto *column = new QVBoxLayout(area);
-    column->setContentsMargins(16, 20, 16, 16);
-    column->addWidget(makeWhiteTitle(IDC_TITLE, QStringLiteral("Import and Exit the Wizard")));
-    column->addSpacing(16);
-    m_status = whiteText(area, IDC_STATUS,
+    buildRunPage(IDC_TITLE, QStringLiteral("Import and Exit the Wizard"), IDC_STATUS,
         QStringLiteral(
             "Now you are ready to import your selections.  Press the Finish button to complete the "
-            "process."));
-    column->addWidget(m_status);
-    column->addSpacing(10);
-    m_task = whiteText(area, IDC_TASK, QStringLiteral("< Task Description >"));
-    m_task->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    column->addWidget(m_task, 1);
+            "process."),
+        IDC_TASK, QStringLiteral("< Task Description >"));
 }
 
 bool CWP_I_17_Finish::OnSetActive()
@@ -469,48 +438,21 @@ bool CWP_I_17_Finish::OnSetActive()
     return true;
 }
 
-bool CWP_I_17_Finish::OnKillActive()
-{
-    setButtons(kBack | kNext);
-    return true;
-}
-
 int CWP_I_17_Finish::OnWizardBack()
 {
-    m_bStarted = false;
-    m_bRunning = false;
+    rearm();
     return ImportPage::SelInstantImport;
-}
-
-bool CWP_I_17_Finish::OnWizardFinish()
-{
-    if (m_bStarted)
-        return m_bSucceeded && !m_bRunning;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_bStarted)
-            RunImport();
-    });
-    return false;
-}
-
-bool CWP_I_17_Finish::OnQueryCancel()
-{
-    if (m_pane.sink) {
-        m_pane.sink->Cancel();
-        return false;
-    }
-    return !m_bRunning;
 }
 
 void CWP_I_17_Finish::RunImport()
 {
-    if (!m_pManager || m_bRunning)
+    if (!m_pManager || m_running)
         return;
-    m_bStarted = true;
-    m_bRunning = true;
+    m_started = true;
+    m_running = true;
     m_bSucceeded = false;
     setButtons(kDisabledFinish);
-    m_pane = CWP_E_17_Finish::ShowPane(this, m_task);
+    m_pane = ShowPane(this, m_task);
     m_task->clear();
     m_task->hide();
     m_status->setText(QStringLiteral("Import in progress!\nPlease wait!"));
@@ -518,7 +460,7 @@ void CWP_I_17_Finish::RunImport()
     delete m_pane.widget;
     m_pane = {};
     if (result == 1) {
-        CWP_E_17_Finish::ShowClose(sheet());
+        ShowClose(sheet());
         m_status->setText(
             QStringLiteral("Object import successful!\nPress \"Close\" to exit the Import Wizard.."));
         m_bSucceeded = true;
@@ -533,7 +475,7 @@ void CWP_I_17_Finish::RunImport()
         setButtons(kBack | kDisabledFinish);
     }
     m_task->show();
-    m_bRunning = false;
+    m_running = false;
 }
 
 // ---- the sheet

@@ -82,26 +82,20 @@ private:
     QAction *m_up = nullptr;
 };
 
-class CWP_I_03_LoadFile : public CWP_E_Common
+class CWP_I_03_LoadFile : public CWP_E_RunPage
 {
 public:
     enum { IDC_TITLE = 5901, IDC_STATUS = 5902 };
     CWP_I_03_LoadFile();
     void OnInitDialog() override;
     bool OnSetActive() override;
-    bool OnKillActive() override;
-    bool OnQueryCancel() override;
     int OnWizardNext() override { return ImportPage::SelInstantImport; }
     int OnWizardBack() override { return ImportPage::ImportFile; }
-    bool running() const { return m_running; }
     // Loads the working template's file unless it was loaded last.
     void Load();
 
 private:
-    QLabel *m_status = nullptr;
-    ExportProgressPane m_pane;
     QString m_strLoaded;
-    bool m_running = false;
 };
 
 class CWP_I_05_SelInstantImport : public CWP_E_RadioChoice
@@ -114,28 +108,23 @@ public:
     int OnWizardBack() override { return ImportPage::LoadFile; }
 };
 
-class CWP_I_17_Finish : public CWP_E_Common
+class CWP_I_17_Finish : public CWP_E_RunPage
 {
 public:
     enum { IDC_TITLE = 5801, IDC_STATUS = 5802, IDC_TASK = 5803 };
     CWP_I_17_Finish();
     void OnInitDialog() override;
     bool OnSetActive() override;
-    bool OnKillActive() override;
     int OnWizardBack() override;
-    bool OnWizardFinish() override;
-    bool OnQueryCancel() override;
-    bool started() const { return m_bStarted; }
-    bool running() const { return m_bRunning; }
     void RunImport();
 
+protected:
+    void Run() override { RunImport(); }
+    // Finish closes only after a successful import.
+    bool mayClose() const override { return m_bSucceeded && !m_running; }
+
 private:
-    QLabel *m_status = nullptr;
-    QLabel *m_task = nullptr;
-    ExportProgressPane m_pane;
-    bool m_bStarted = false;
     bool m_bSucceeded = false;
-    bool m_bRunning = false;
 };
 
 // Gives the manager the import wizard's sheet.
