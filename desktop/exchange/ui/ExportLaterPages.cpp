@@ -510,17 +510,8 @@ bool CWP_E_11_ExpTotal::OnSetActive()
     for (const auto &row : rows) {
         if (!row.forType[m_type >= 0 && m_type < 4 ? m_type : 0])
             continue;
-        const int all = t ? t->CountObjects(row.kind, false) : 0;
         const int chosen = t ? t->CountObjects(row.kind, true) : 0;
-        auto *item = new QTreeWidgetItem(m_list);
-        item->setText(0, QString::fromLatin1(row.text));
-        item->setText(1, QString::asprintf("%d", all));
-        item->setText(2, chosen > 0 ? QString::asprintf("%d", chosen) : QString());
-        for (int c = 1; c < 3; ++c)
-            item->setTextAlignment(c, Qt::AlignCenter);
-        if (chosen > 0)
-            for (int c = 0; c < 3; ++c)
-                item->setForeground(c, QColor(0, 0, 255));
+        addCountRow(m_list, row.text, t ? t->CountObjects(row.kind, false) : 0, chosen);
         m_total += chosen;
     }
     m_nothing->setVisible(m_total == 0);

@@ -99,6 +99,19 @@ QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
     return box.contains(mouse->position().toPoint()) ? item : nullptr;
 }
 
+void addCountRow(QTreeWidget *list, const char *label, int all, int carried)
+{
+    auto *item = new QTreeWidgetItem(list);
+    item->setText(0, QString::fromLatin1(label));
+    item->setText(1, QString::asprintf("%d", all));
+    item->setText(2, carried > 0 ? QString::asprintf("%d", carried) : QString());
+    for (int c = 1; c < 3; ++c)
+        item->setTextAlignment(c, Qt::AlignCenter);
+    if (carried > 0)
+        for (int c = 0; c < 3; ++c)
+            item->setForeground(c, QColor(0, 0, 255));
+}
+
 int templateCommandOfKey(int key)
 {
     switch (key) {

@@ -52,6 +52,10 @@ QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event);
 // C new empty settings (51160); 0 for any other key.
 int templateCommandOfKey(int key);
 
+// A summary row: the count of all objects of the kind and of those that
+// will be carried, blue when any will.
+void addCountRow(QTreeWidget *list, const char *label, int all, int carried);
+
 // The state pictures of the picture lists, 17 x 15: 1 an empty box, 2 a
 // checked one, 4 a checked one on yellow (used by chosen objects); the
 // other places repeat those.

@@ -1,5 +1,6 @@
 #include "desktop/exchange/ui/ImportWizardPages.h"
 
+#include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
@@ -284,7 +285,7 @@ int CWP_I_02_ImportFile::OnWizardNext()
         t.exportPath = m_strFile;
         // A file loaded already is not read again; paths compare exactly.
         if (!t.loadedFile.isEmpty() && t.loadedFile == m_strFile)
-            return ImportPage::SelInstantImport;
+            return ImportPage::SelTemplate;
     }
     return ImportPage::LoadFile;
 }
@@ -379,6 +380,294 @@ void CWP_I_03_LoadFile::Load()
     m_running = false;
 }
 
+// ---- the template
+
+CWP_I_04_SelTemplate::CWP_I_04_SelTemplate()
+    : CWP_E_Common(ImportPage::SelTemplate)
+{
+}
+
+void CWP_I_04_SelTemplate::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER_BAND,
+            QStringLiteral(
+                "Select and/or create a new Import Template\nYou can select an Import template from "
+                "the menu below, or create a new template.  Templates offer you the ability to "
+                "determine the parameters that specify the actions to be taken by the Import "
+                "function.")));
+    body->addWidget(wrapped(this,
+        QStringLiteral(
+            "In order to make importing of files easier, import templates  let you pre-define import "
+            "actions to streamline the import of velunor desktop Cabinets and its associated "
+            "objects.")));
+    auto *top = new QHBoxLayout;
+    top->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Template List")), 1);
+    m_bar = makeCommandBar(this,
+        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl+P)" },
+            { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" },
+            { ID_CREATE, QStyle::SP_FileDialogNewFolder, "Create New Template (Ctrl+C)" } },
+        [this](int id) { OnCommand(id); });
+    top->addWidget(m_bar, 0, Qt::AlignRight | Qt::AlignBottom);
+    body->addLayout(top);
+    m_list = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_list, IDC_LIST);
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({ QStringLiteral("Template Name"), QStringLiteral("Description") });
+    m_list->setColumnWidth(0, 200);
+    m_list->installEventFilter(this);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { updateBar(); });
+    body->addWidget(m_list, 1);
+    body->addWidget(
+        wrapped(this, QStringLiteral("The default template is chosen if no other templates are created.")));
+}
+
+void CWP_I_04_SelTemplate::fill()
+{
+    m_nTemplate = m_pManager ? m_pManager->selectedImportTemplate() : -1;
+    m_list->clear();
+    auto add = [this](const QString &name, const QString &comment, int data, bool blue) {
+        auto *item = new QTreeWidgetItem(m_list, { name, comment });
+        item->setData(0, Qt::UserRole, data);
+        item->setSizeHint(0, QSize(0, 17));
+        if (blue)
+            for (int c = 0; c < 2; ++c)
+                item->setForeground(c, QColor(0, 0, 255));
+        if ((data < 0 && m_nTemplate < 0) || (data >= 0 && data == m_nTemplate))
+            m_list->setCurrentItem(item);
+    };
+    add(QStringLiteral("Default Template"),
+        QStringLiteral("Select this item if you want use default import settings"), -1, true);
+    for (int i = 0; m_pManager && i < m_pManager->importTemplateCount(); ++i)
+        add(m_pManager->importTemplateAt(i)->GetName(), m_pManager->importTemplateAt(i)->GetComment(), i,
+            false);
+    updateBar();
+}
+
+int CWP_I_04_SelTemplate::chosen() const
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -2 : selected.first()->data(0, Qt::UserRole).toInt();
+}
+
+bool CWP_I_04_SelTemplate::commandEnabled(int id) const
+{
+    switch (id) {
+    case ID_PROPERTIES:
+        return chosen() != -2;
+    case ID_REMOVE:
+        return chosen() >= 0;
+    case ID_CREATE:
+        return m_pManager != nullptr;
+    default:
+        return false;
+    }
+}
+
+void CWP_I_04_SelTemplate::updateBar()
+{
+    for (int id : { int(ID_PROPERTIES), int(ID_REMOVE), int(ID_CREATE) })
+        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
+            action->setEnabled(commandEnabled(id));
+}
+
+void CWP_I_04_SelTemplate::OnCommand(int id)
+{
+    if (!commandEnabled(id)) {
+        if (id == ID_REMOVE)
+            QApplication::beep();
+        return;
+    }
+    const int n = chosen();
+    switch (id) {
+    case ID_PROPERTIES:
+        if (m_pManager->EditImportTemplate(n < 0 ? -2 : n) >= 0) {
+            if (n >= 0) {
+                QTreeWidgetItem *row = m_list->topLevelItem(n + 1);
+                row->setText(0, m_pManager->importTemplateAt(n)->GetName());
+                row->setText(1, m_pManager->importTemplateAt(n)->GetComment());
+            }
+            if (n == m_nTemplate)
+                m_nTemplate = -2;
+        }
+        break;
+    case ID_REMOVE:
+        if (m_pManager->DeleteImportTemplate(n)) {
+            delete m_list->takeTopLevelItem(n + 1);
+            // The rows after it name the templates that moved up.
+            for (int row = n + 1; row < m_list->topLevelItemCount(); ++row)
+                m_list->topLevelItem(row)->setData(0, Qt::UserRole, row - 1);
+            m_list->setCurrentItem(m_list->topLevelItem(0));
+        }
+        break;
+    case ID_CREATE: {
+        const int index = m_pManager->EditImportTemplate(-1);
+        if (index >= 0) {
+            auto *item = new QTreeWidgetItem(m_list,
+                { m_pManager->importTemplateAt(index)->GetName(),
+                    m_pManager->importTemplateAt(index)->GetComment() });
+            item->setData(0, Qt::UserRole, index);
+            m_list->setCurrentItem(item);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    updateBar();
+}
+
+bool CWP_I_04_SelTemplate::OnCtrlKey(int key)
+{
+    if (key == Qt::Key_P || key == Qt::Key_C || key == Qt::Key_Delete) {
+        OnCommand(key == Qt::Key_P ? ID_PROPERTIES : ID_CREATE);
+        return true;
+    }
+    return false;
+}
+
+bool CWP_I_04_SelTemplate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Del on the list removes the chosen template (never in a text field).
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete
+            && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            OnCommand(ID_REMOVE);
+            return true;
+        }
+    }
+    return CWP_E_Common::eventFilter(watched, event);
+}
+
+bool CWP_I_04_SelTemplate::OnSetActive()
+{
+    fill();
+    return true;
+}
+
+bool CWP_I_04_SelTemplate::OnKillActive()
+{
+    WaitCursor wait;
+    const int n = chosen() == -2 ? -1 : chosen();
+    if (n != m_nTemplate && m_pManager) {
+        // -2: the template in use was edited here and applies again.
+        const bool again = m_nTemplate == -2;
+        m_nTemplate = n;
+        if (m_pManager->SelectImportTemplate(n) || again)
+            m_pManager->workingImportTemplate().ApplyTemplateRules(&m_pManager->prompts());
+    }
+    return true;
+}
+
+int CWP_I_04_SelTemplate::OnWizardNext()
+{
+    if (m_pTotalPage) {
+        m_pTotalPage->m_nNextPage = ImportPage::SelInstantImport;
+        m_pTotalPage->m_nBackPage = ImportPage::SelTemplate;
+    }
+    return ImportPage::ImportTotal;
+}
+
+// ---- the summary
+
+CWP_I_15_ImportTotal::CWP_I_15_ImportTotal()
+    : CWP_E_Common(ImportPage::ImportTotal)
+{
+}
+
+void CWP_I_15_ImportTotal::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER_BAND,
+            QStringLiteral(
+                "Import Summary\nA summary of all the objects to be imported is outlined below.  Please "
+                "review and make sure you have selected the appropriate template and actions before "
+                "proceeding to the next screen.")));
+    body->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
+    m_list = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_list, IDC_LIST);
+    m_list->setRootIsDecorated(false);
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels(
+        { QStringLiteral("Object Name"), QStringLiteral("In Import File"), QStringLiteral("To Import") });
+    m_list->setColumnWidth(0, 260);
+    body->addWidget(m_list, 1);
+    for (auto [label, id, text] :
+        { std::tuple { &m_nothing, int(IDC_NOTHING), "No objects for import selected!" },
+            std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
+        *label = new QLabel(QString::fromLatin1(text), this);
+        pf::ui::setControlId(*label, id);
+        (*label)->setAlignment(Qt::AlignCenter);
+        QPalette palette = (*label)->palette();
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        (*label)->setPalette(palette);
+        QFont font = (*label)->font();
+        font.setBold(true);
+        font.setPixelSize(15);
+        (*label)->setFont(font);
+        body->addWidget(*label);
+    }
+}
+
+void CWP_I_15_ImportTotal::FillSummary()
+{
+    static const struct
+    {
+        const char *label;
+        int kind;
+    } rows[] = { { "Cabinets", ExchangeKind::Cabinets }, { "Drawers", ExchangeKind::Drawers },
+        { "Sections", ExchangeKind::Sections }, { "Skins", ExchangeKind::Skins },
+        { "Filters", ExchangeKind::Filters }, { "Filter Groups", ExchangeKind::FilterGroups },
+        { "Images", ExchangeKind::Images }, { "Bitmaps", ExchangeKind::Bitmaps } };
+    m_list->clear();
+    m_total = 0;
+    const CImportTemplate *t = m_pManager ? &m_pManager->workingImportTemplate() : nullptr;
+    for (const auto &row : rows) {
+        const int carried = t ? t->CountObjects(row.kind, true) : 0;
+        addCountRow(m_list, row.label, t ? t->CountObjects(row.kind, false) : 0, carried);
+        m_total += carried;
+    }
+    m_list->setCurrentItem(m_list->topLevelItem(0));
+    m_nothing->setVisible(m_total == 0);
+    m_goBack->setVisible(m_total == 0 && m_nNextPage == 0);
+}
+
+bool CWP_I_15_ImportTotal::OnSetActive()
+{
+    FillSummary();
+    if (m_total == 0 && m_nNextPage == 0)
+        setButtons(kBack);
+    return true;
+}
+
+bool CWP_I_15_ImportTotal::OnKillActive()
+{
+    m_nNextPage = 0;
+    m_nBackPage = 0;
+    setButtons(kBack | kNext);
+    return true;
+}
+
+int CWP_I_15_ImportTotal::OnWizardNext()
+{
+    if (m_nNextPage)
+        return m_nNextPage;
+    return m_pManager && m_pManager->instantImportMode() ? int(ImportPage::Finish)
+                                                         : int(ImportPage::AskShowExpert);
+}
+
+int CWP_I_15_ImportTotal::OnWizardBack()
+{
+    if (m_nBackPage)
+        return m_nBackPage;
+    // Deferred: outside the template road Back leads to the last selection page the file holds (the import
+    // wizard's selection pages); until then to the instant-import choice.
+    return ImportPage::SelInstantImport;
+}
+
 // ---- instant import
 
 CWP_I_05_SelInstantImport::CWP_I_05_SelInstantImport()
@@ -405,6 +694,15 @@ void CWP_I_05_SelInstantImport::OnInitDialog()
         if (m_pManager)
             m_pManager->SetInstantImportMode(id == 0);
     });
+}
+
+int CWP_I_05_SelInstantImport::OnWizardBack()
+{
+    if (m_pTotalPage) {
+        m_pTotalPage->m_nNextPage = ImportPage::SelInstantImport;
+        m_pTotalPage->m_nBackPage = ImportPage::SelTemplate;
+    }
+    return ImportPage::ImportTotal;
 }
 
 int CWP_I_05_SelInstantImport::OnWizardNext()
@@ -487,8 +785,13 @@ void RegisterImportWizard()
               CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
               auto *file = new CWP_I_02_ImportFile;
               file->m_strFile = path;
-              const QList<CWP_E_Common *> pages { new CWP_I_01_Start, file, new CWP_I_03_LoadFile,
-                  new CWP_I_05_SelInstantImport, new CWP_I_17_Finish };
+              auto *templates = new CWP_I_04_SelTemplate;
+              auto *instant = new CWP_I_05_SelInstantImport;
+              auto *total = new CWP_I_15_ImportTotal;
+              templates->m_pTotalPage = total;
+              instant->m_pTotalPage = total;
+              const QList<CWP_E_Common *> pages { new CWP_I_01_Start, file, new CWP_I_03_LoadFile, templates,
+                  instant, total, new CWP_I_17_Finish };
               for (CWP_E_Common *page : pages) {
                   page->m_pManager = &manager;
                   sheet.AddPage(page);

@@ -89,13 +89,81 @@ public:
     CWP_I_03_LoadFile();
     void OnInitDialog() override;
     bool OnSetActive() override;
-    int OnWizardNext() override { return ImportPage::SelInstantImport; }
+    int OnWizardNext() override { return ImportPage::SelTemplate; }
     int OnWizardBack() override { return ImportPage::ImportFile; }
     // Loads the working template's file unless it was loaded last.
     void Load();
 
 private:
     QString m_strLoaded;
+};
+
+class CWP_I_15_ImportTotal;
+
+class CWP_I_04_SelTemplate : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_HEADER_BAND = 5941,
+        IDC_LABEL = 5942,
+        IDC_LIST = 5943,
+        ID_PROPERTIES = 51192,
+        ID_REMOVE = 51193,
+        ID_CREATE = 51194
+    };
+    CWP_I_04_SelTemplate();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override { return ImportPage::ImportFile; }
+    bool OnCtrlKey(int key) override;
+    CCtrlOXTreeEx *list() const { return m_list; }
+    bool commandEnabled(int id) const;
+    void OnCommand(int id);
+    CWP_I_15_ImportTotal *m_pTotalPage = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fill();
+    void updateBar();
+    // The selected row's template (-1 the default settings, -2 none).
+    int chosen() const;
+    CCtrlOXTreeEx *m_list = nullptr;
+    QToolBar *m_bar = nullptr;
+    int m_nTemplate = -1;
+};
+
+class CWP_I_15_ImportTotal : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_HEADER_BAND = 5881,
+        IDC_LABEL = 5882,
+        IDC_LIST = 5883,
+        IDC_NOTHING = 5884,
+        IDC_GO_BACK = 5885
+    };
+    CWP_I_15_ImportTotal();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    CCtrlOXTreeEx *list() const { return m_list; }
+    int total() const { return m_total; }
+    void FillSummary();
+    // Set by the template and instant-import pages before they jump here.
+    int m_nNextPage = 0;
+    int m_nBackPage = 0;
+
+private:
+    CCtrlOXTreeEx *m_list = nullptr;
+    QLabel *m_nothing = nullptr;
+    QLabel *m_goBack = nullptr;
+    int m_total = 0;
 };
 
 class CWP_I_05_SelInstantImport : public CWP_E_RadioChoice
@@ -105,7 +173,8 @@ public:
     CWP_I_05_SelInstantImport();
     void OnInitDialog() override;
     int OnWizardNext() override;
-    int OnWizardBack() override { return ImportPage::LoadFile; }
+    int OnWizardBack() override;
+    CWP_I_15_ImportTotal *m_pTotalPage = nullptr;
 };
 
 class CWP_I_17_Finish : public CWP_E_RunPage

@@ -963,6 +963,27 @@ TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
             return !load->running() && status->text().startsWith(QStringLiteral("Loading file contents has"));
         })) << status->text().toStdString();
         next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelTemplate);
+        auto *templates = dynamic_cast<CWP_I_04_SelTemplate *>(sheet.GetActivePage());
+        ASSERT_EQ(templates->list()->topLevelItemCount(), 1);
+        EXPECT_EQ(templates->list()->topLevelItem(0)->text(0), QStringLiteral("Default Template"));
+        EXPECT_FALSE(templates->commandEnabled(CWP_I_04_SelTemplate::ID_REMOVE));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        auto *total = child<QTreeWidget>(sheet, CWP_I_15_ImportTotal::IDC_LIST);
+        ASSERT_EQ(total->topLevelItemCount(), 8);
+        EXPECT_EQ(total->topLevelItem(2)->text(1), QStringLiteral("3"));
+        EXPECT_EQ(total->topLevelItem(2)->text(2), QStringLiteral("3"))
+            << "the default rules take every section";
+        shot(sheet, "import-summary.png");
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelInstantImport) << "the summary armed by the template page";
+        back(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        back(sheet);
+        EXPECT_EQ(at(sheet), ImportPage::SelTemplate) << "armed again by the instant-import page";
+        next(sheet);
+        next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelInstantImport);
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::Finish);
@@ -1152,6 +1173,50 @@ TEST_F(ExportRoads, AProtectedLibraryFileAsksForItsPasswordOnTheLoadingPage)
         EXPECT_EQ(asked, c.asked);
         EXPECT_TRUE(fresh.cabinets->children().empty()) << "loading changes nothing";
     }
+}
+
+TEST_F(ExportRoads, TheImportTemplatePageRemovesTheChosenTemplateByDelOnTheList)
+{
+    const QString path = dir.filePath(QStringLiteral("t.zrx"));
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        for (int i = 0; i < 3; ++i)
+            next(sheet);
+        typeName(sheet, 5306, QStringLiteral("t"));
+        next(sheet);
+        finish(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    FreshDesktop fresh;
+    for (const char *name : { "First", "Second" }) {
+        CImportTemplate t;
+        t.AttachToManager(nullptr);
+        t.SetName(QString::fromLatin1(name));
+        fresh.manager.AppendImportTemplate(t);
+    }
+    fresh.services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDYES); };
+    RegisterImportWizard();
+    runWizardOf(fresh.manager, ExchangeCommand::ImportWizard, [&](Sheet &sheet) {
+        ASSERT_TRUE(
+            loadOutcome(sheet, path).startsWith(QStringLiteral("loading page: Loading file contents has")));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelTemplate);
+        auto *page = dynamic_cast<CWP_I_04_SelTemplate *>(sheet.GetActivePage());
+        QTreeWidget *list = page->list();
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << "the default settings in use";
+        list->setCurrentItem(list->topLevelItem(1));
+        EXPECT_TRUE(page->commandEnabled(CWP_I_04_SelTemplate::ID_REMOVE));
+        QTest::keyClick(list, Qt::Key_Delete);
+        ASSERT_EQ(fresh.manager.importTemplateCount(), 1);
+        EXPECT_EQ(fresh.manager.importTemplateAt(0)->GetName(), QStringLiteral("Second"));
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 0) << "the row follows its template";
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+        list->setCurrentItem(list->topLevelItem(1));
+        next(sheet);
+        EXPECT_EQ(fresh.manager.selectedImportTemplate(), 0) << "leaving the page takes the chosen template";
+    });
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
