@@ -575,7 +575,6 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         m_workingImport.CopySettings(m_currentImport);
         title = QStringLiteral("Modify Current Import Settings");
     }
-    // Deferred: the import settings sheet comes with the wizard pages; until then: cancelled.
     if (!sheets().importSettings || !sheets().importSettings(*this, index, title))
         return -1;
     if (index == -1)

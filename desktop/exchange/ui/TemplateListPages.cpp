@@ -6,6 +6,7 @@
 #include "desktop/exchange/ui/ExchangePageBase.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
@@ -485,4 +486,5 @@ void RegisterExchangePages()
     RegisterExportWizard();
     RegisterExportTemplateSettings();
     RegisterImportWizard();
+    RegisterImportTemplateSettings();
 }

@@ -26,6 +26,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -1217,6 +1218,146 @@ TEST_F(ExportRoads, TheImportTemplatePageRemovesTheChosenTemplateByDelOnTheList)
         next(sheet);
         EXPECT_EQ(fresh.manager.selectedImportTemplate(), 0) << "leaving the page takes the chosen template";
     });
+}
+
+TEST(ImportTemplateSettings, TheRulePanelsShowAndWriteEveryRuleFlagBothWays)
+{
+    using R = CImportTemplate;
+    const struct
+    {
+        int tab;
+        int id;
+        int rule;
+        bool box;
+    } flags[] = {
+        { 0, 6002, R::NewCabinets, false },
+        { 0, 6003, R::ExistingCabinets, false },
+        { 1, 5922, R::NewDrawers, false },
+        { 1, 5923, R::ExistingDrawers, false },
+        { 1, 5924, R::MovedDrawers, false },
+        { 2, 6014, R::NewSections, false },
+        { 2, 6015, R::ExistingSections, false },
+        { 2, 6016, R::MovedSections, false },
+        { 3, 6022, R::NewSkins, false },
+        { 3, 6023, R::ExistingSkins, false },
+        { 3, 6025, R::NoReplaceSkins, true },
+        { 4, 5962, R::NewFilters, false },
+        { 4, 5963, R::ExistingFilters, false },
+        { 4, 5964, R::NoReplaceFilters, true },
+        { 5, 5982, R::NewImages, false },
+        { 5, 5983, R::ExistingImages, false },
+        { 5, 5985, R::NoReplaceImages, true },
+        { 6, 5952, R::NewBitmaps, false },
+        { 6, 5953, R::ExistingBitmaps, false },
+        { 6, 5954, R::NoReplaceBitmaps, true },
+    };
+    TestDesktopServices services;
+    CZRO_ExportImportManager manager { &services };
+    RegisterImportTemplateSettings();
+    bool driven = false;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+        auto *page = sheet ? dynamic_cast<CWP_ITP_Settings *>(sheet->GetActivePage()) : nullptr;
+        if (!page)
+            return 0;
+        driven = true;
+        CImportTemplate &t = manager.workingImportTemplate();
+        EXPECT_EQ(page->tabs()->count(), 7);
+        if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+            page->tabs()->setCurrentIndex(2);
+            QApplication::processEvents();
+            sheet->grab().save(
+                QString::fromLocal8Bit(dir) + QStringLiteral("/import-template-properties.png"));
+        }
+        for (const auto &f : flags) {
+            page->tabs()->setCurrentIndex(f.tab);
+            CWP_ITP_Rules *panel = page->panel(f.tab);
+            for (int v : { 0, 1 }) {
+                t.setRule(f.rule, v);
+                t.setChangeFlags(false, false);
+                // Shown again, the panel reads the template.
+                page->tabs()->setCurrentIndex((f.tab + 1) % 7);
+                page->tabs()->setCurrentIndex(f.tab);
+                if (f.box) {
+                    QCheckBox *box = panel->box(f.id);
+                    EXPECT_EQ(box->isChecked(), v == 1) << f.id;
+                    box->click();
+                } else {
+                    QComboBox *list = panel->list(f.id);
+                    EXPECT_EQ(list->currentIndex(), v) << f.id;
+                    list->setCurrentIndex(1 - v);
+                    emit list->activated(1 - v);
+                }
+                EXPECT_EQ(t.rule(f.rule), 1 - v) << f.id;
+                EXPECT_TRUE(t.IsModified()) << f.id;
+            }
+        }
+        page->findChild<QLineEdit *>(QString::number(CWP_ITP_Settings::IDC_NAME))
+            ->setText(QStringLiteral("Rules"));
+        sheet->PressButton(Sheet::ID_WIZFINISH);
+        return sheet->result();
+    });
+    EXPECT_EQ(manager.EditImportTemplate(-1), 0);
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(manager.importTemplateCount(), 1);
+    EXPECT_EQ(manager.importTemplateAt(0)->GetName(), QStringLiteral("Rules"));
+    CZRO_ExportImportManager::setSheets({});
+}
+
+TEST(ImportTemplateSettings, NamesAreCheckedAndTheDefaultSettingsHaveNone)
+{
+    TestDesktopServices services;
+    CZRO_ExportImportManager manager { &services };
+    CImportTemplate garden;
+    garden.AttachToManager(nullptr);
+    garden.SetName(QStringLiteral("Garden"));
+    manager.AppendImportTemplate(garden);
+    RegisterImportTemplateSettings();
+    QStringList told;
+    services.recorder.fallback = [&](const pf::UserPrompt &p, bool *) {
+        told << p.text;
+        return int(pf::ui::IDOK);
+    };
+    struct Case
+    {
+        int index;
+        QStringList typed;
+        bool namesEnabled;
+        int result;
+        int told;
+    };
+    const Case cases[] = {
+        { -1, { "  ", "GARDEN", " Mine " }, true, 1, 2 },
+        { 0, { "garden" }, true, 0, 0 },
+        { -2, {}, false, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        told.clear();
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+            if (!sheet)
+                return 0;
+            auto *name = sheet->findChild<QLineEdit *>(QString::number(CWP_ITP_Settings::IDC_NAME));
+            EXPECT_EQ(name->isEnabled(), c.namesEnabled) << c.index;
+            if (!c.namesEnabled) {
+                EXPECT_TRUE(name->text().isEmpty());
+            }
+            for (const QString &typed : c.typed) {
+                name->setText(typed);
+                sheet->PressButton(Sheet::ID_WIZFINISH);
+            }
+            if (c.typed.isEmpty())
+                sheet->PressButton(Sheet::ID_WIZFINISH);
+            EXPECT_FALSE(sheet->isVisible()) << c.index;
+            return sheet->result();
+        });
+        EXPECT_EQ(manager.EditImportTemplate(c.index), c.result) << c.index;
+        EXPECT_EQ(told.size(), c.told) << c.index << told.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(manager.importTemplateAt(0)->GetName(), QStringLiteral("garden"))
+        << "its own name in other case";
+    EXPECT_EQ(manager.importTemplateAt(1)->GetName(), QStringLiteral("Mine"));
+    CZRO_ExportImportManager::setSheets({});
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
