@@ -7,10 +7,12 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WizardBitmaps.h"
 
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,6 +145,22 @@ QLabel *CWP_E_Common::makeWhiteTitle(int id, const QString &text)
     title->setPalette(pal);
     title->setWordWrap(true);
     return title;
+}
+
+QVBoxLayout *CWP_E_Common::makeNameAndComment(
+    QLineEdit **name, const QString &nameText, QLineEdit **comment, const QString &commentText)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    *name = new QLineEdit(nameText, this);
+    pf::ui::setControlId(*name, 6271);
+    *comment = new QLineEdit(commentText, this);
+    pf::ui::setControlId(*comment, 6272);
+    form->addRow(QStringLiteral("&Name:"), *name);
+    form->addRow(QStringLiteral("&Comment:"), *comment);
+    layout->addLayout(form);
+    layout->addWidget(makeSectionLabel(2214, QString()));
+    return layout;
 }
 
 QWidget *CWP_E_Common::makeSectionLabel(int id, const QString &text)

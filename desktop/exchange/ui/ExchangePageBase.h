@@ -23,6 +23,8 @@ class CCtrlCaptionStatic;
 class CExportTemplate;
 class CZRO_ExportImportManager;
 class QLabel;
+class QLineEdit;
+class QVBoxLayout;
 
 class CWP_E_Common : public WizardPage
 {
@@ -66,6 +68,10 @@ protected:
     QWidget *whitePage();
     // A section label: the text in the highlight colour and an etched line.
     QWidget *makeSectionLabel(int id, const QString &text);
+    // The top of a template properties page: the name (6271) and comment
+    // (6272) edits and a blank separator (2214); answers the page's layout.
+    QVBoxLayout *makeNameAndComment(
+        QLineEdit **name, const QString &nameText, QLineEdit **comment, const QString &commentText);
     // Gives every numbered child its tip (tipTextOf its id).
     void applyTips();
 

@@ -134,16 +134,7 @@ void CWP_ETP_Settings::OnInitDialog()
 {
     if (sheet() && !m_strTitle.isEmpty())
         sheet()->setWindowTitle(m_strTitle);
-    auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    m_name = new QLineEdit(m_strName, this);
-    pf::ui::setControlId(m_name, IDC_NAME);
-    m_comment = new QLineEdit(m_strComment, this);
-    pf::ui::setControlId(m_comment, IDC_COMMENT);
-    form->addRow(QStringLiteral("&Name:"), m_name);
-    form->addRow(QStringLiteral("&Comment:"), m_comment);
-    layout->addLayout(form);
-    layout->addWidget(makeSectionLabel(IDC_SEPARATOR, QString()));
+    QVBoxLayout *layout = makeNameAndComment(&m_name, m_strName, &m_comment, m_strComment);
     layout->addWidget(m_tabs.build(this, IDC_TABS), 1);
     applyTips();
 }

@@ -187,16 +187,7 @@ void CWP_ITP_Settings::OnInitDialog()
         sheet()->setWindowTitle(m_strCaption);
     // Room for the sections tab's lists and its eight boxes.
     setMinimumSize(540, 500);
-    auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    m_name = new QLineEdit(m_strName, this);
-    pf::ui::setControlId(m_name, IDC_NAME);
-    m_comment = new QLineEdit(m_strComment, this);
-    pf::ui::setControlId(m_comment, IDC_COMMENT);
-    form->addRow(QStringLiteral("&Name:"), m_name);
-    form->addRow(QStringLiteral("&Comment:"), m_comment);
-    layout->addLayout(form);
-    layout->addWidget(makeSectionLabel(IDC_SEPARATOR, QString()));
+    QVBoxLayout *layout = makeNameAndComment(&m_name, m_strName, &m_comment, m_strComment);
     m_tabs = new QTabWidget(this);
     pf::ui::setControlId(m_tabs, IDC_TABS);
     layout->addWidget(m_tabs, 1);
