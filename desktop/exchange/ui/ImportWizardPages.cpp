@@ -686,7 +686,7 @@ void CWP_I_05_SelInstantImport::OnInitDialog()
     m_group->button(0)->setToolTip(QStringLiteral("Select this option to complete the import"));
     m_group->button(1)->setToolTip(
         QStringLiteral("Select this option to continue with the selection wizard"));
-    // Deferred: refining the selection needs the import selection, summary and expert pages (the import
+    // Deferred: refining the selection needs the import selection and expert pages (the import
     // wizard's selection pages); until then the import runs with the template's rules.
     m_group->button(1)->setEnabled(sheet() && sheet()->IndexOfPageId(ImportPage::SelWizardMode) >= 0);
     setValue(m_pManager && !m_pManager->instantImportMode() && m_group->button(1)->isEnabled() ? 1 : 0);
