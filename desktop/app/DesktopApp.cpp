@@ -10,6 +10,7 @@
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/DlgProgress.h"
+#include "desktop/app/DlgProgressPane.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/PortableSettings.h"
 #include "desktop/app/SettingsLocations.h"
@@ -27,6 +28,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
@@ -193,6 +195,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterFilterPages();
     RegisterSearchManagerPage();
     RegisterExchangePages();
+    CWP_E_17_Finish::setPaneFactory([](QWidget *page) {
+        auto *pane = new CDlgProgressPane(page, false);
+        pane->setBackgroundColor(Qt::white);
+        return ExportProgressPane { pane, pane };
+    });
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
     RegisterOptionPages(prompts());

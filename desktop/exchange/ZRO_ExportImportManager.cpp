@@ -304,6 +304,22 @@ QString CZRO_ExportImportManager::GetLastExportDirectory()
     return m_lastExportDirectory;
 }
 
+void CZRO_ExportImportManager::SetLastImportDirectory(const QString &folder)
+{
+    if (folder.isEmpty() || folder == m_lastImportDirectory)
+        return;
+    m_lastImportDirectory = folder;
+    profile().WriteProfileString(kSection, QStringLiteral("Last Import Directory"), folder);
+}
+
+void CZRO_ExportImportManager::SetLastExportDirectory(const QString &folder)
+{
+    if (folder.isEmpty() || folder == m_lastExportDirectory)
+        return;
+    m_lastExportDirectory = folder;
+    profile().WriteProfileString(kSection, QStringLiteral("Last Export Directory"), folder);
+}
+
 void CZRO_ExportImportManager::setDesktop(const ExchangeDesktop &desktop)
 {
     m_desktop = desktop;
@@ -412,7 +428,6 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     if (mode == 2 || mode == 3)
         m_exportFileType = mode;
     m_exportWizardRunning = true;
-    // Deferred: the export wizard's selection to finish pages complete the sheet; until then: cancelled.
     if (sheets().exportWizard)
         sheets().exportWizard(*this, mode);
     m_exportWizardRunning = false;
@@ -433,7 +448,6 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     m_currentImport.CopySettings(m_workingImport);
     m_selectedImport = -1;
     m_importWizardRunning = true;
-    // Deferred: the import wizard's pages (next issue) register the sheet; until then it answers cancelled.
     if (sheets().importWizard)
         sheets().importWizard(*this, path);
     m_importWizardRunning = false;
@@ -532,7 +546,6 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     }
     const QString title = index == -1 ? QStringLiteral("Create New Export Template")
                                       : QStringLiteral("Modify Export Template Settings");
-    // Deferred: the template settings page with its eight settings panels; until then: cancelled.
     if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
         return -1;
     if (index == -1)
@@ -562,7 +575,6 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         m_workingImport.CopySettings(m_currentImport);
         title = QStringLiteral("Modify Current Import Settings");
     }
-    // Deferred: the import settings sheet comes with the wizard pages; until then: cancelled.
     if (!sheets().importSettings || !sheets().importSettings(*this, index, title))
         return -1;
     if (index == -1)
@@ -642,7 +654,8 @@ bool CZRO_ExportImportManager::SelectExportTemplate(int index)
     m_workingExport.SyncWithDesktop();
     m_workingExport.setChangeFlags(false, false);
     m_selectedExport = index;
-    // Deferred: the running wizard's image, bitmap and expert pages refill their lists (wizard pages issue).
+    if (m_wizardListsReset)
+        m_wizardListsReset();
     return true;
 }
 

@@ -122,11 +122,19 @@ public:
     void SetConfirmTemplateSync(bool on);
     void SetConfirmUpdateImportSettings(bool on);
     QString GetLastExportDirectory();
+    // Takes the folder when it differs, and keeps it in the profile.
+    void SetLastExportDirectory(const QString &folder);
+    QString lastImportDirectory() const { return m_lastImportDirectory; }
+    // The same for the import wizard's folder.
+    void SetLastImportDirectory(const QString &folder);
     const QStringList &exportHistory() const { return m_history; }
     void AddExportHistory(const QString &path);
 
     // ---- wizards
     bool RunExportWizard(int mode);
+    // Called when another export template is chosen while the wizard runs:
+    // its picture lists fill again from the new template.
+    void setWizardListsReset(std::function<void()> reset) { m_wizardListsReset = std::move(reset); }
     bool RunImportWizard(const QString &path);
     bool ConfirmCancelWizard();
     bool exportWizardRunning() const { return m_exportWizardRunning; }
@@ -198,6 +206,7 @@ private:
     std::vector<std::unique_ptr<CExportTemplate>> m_exportTemplates;
     std::vector<std::unique_ptr<CImportTemplate>> m_importTemplates;
     QString m_lastImportDirectory;
+    std::function<void()> m_wizardListsReset;
     QString m_lastExportDirectory;
     std::unique_ptr<IExchangeListPages> m_pages;
     bool m_exportWizardRunning = false;

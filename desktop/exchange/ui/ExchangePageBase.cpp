@@ -2,15 +2,17 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/SeparatorLabel.h"
-#include "platform/ui/WizardBitmaps.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/WizardBitmaps.h"
 
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,6 +99,11 @@ void CWP_E_Common::keyPressEvent(QKeyEvent *event)
     WizardPage::keyPressEvent(event);
 }
 
+CExportTemplate *CWP_E_Common::tmpl() const
+{
+    return m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
+}
+
 CCtrlCaptionStatic *CWP_E_Common::makeHeader(int id, const QString &text)
 {
     auto *header = new CCtrlCaptionStatic(this);
@@ -138,6 +145,22 @@ QLabel *CWP_E_Common::makeWhiteTitle(int id, const QString &text)
     title->setPalette(pal);
     title->setWordWrap(true);
     return title;
+}
+
+QVBoxLayout *CWP_E_Common::makeNameAndComment(
+    QLineEdit **name, const QString &nameText, QLineEdit **comment, const QString &commentText)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    *name = new QLineEdit(nameText, this);
+    pf::ui::setControlId(*name, 6271);
+    *comment = new QLineEdit(commentText, this);
+    pf::ui::setControlId(*comment, 6272);
+    form->addRow(QStringLiteral("&Name:"), *name);
+    form->addRow(QStringLiteral("&Comment:"), *comment);
+    layout->addLayout(form);
+    layout->addWidget(makeSectionLabel(2214, QString()));
+    return layout;
 }
 
 QWidget *CWP_E_Common::makeSectionLabel(int id, const QString &text)

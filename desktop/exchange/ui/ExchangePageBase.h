@@ -20,8 +20,11 @@
 #include <QWidget>
 
 class CCtrlCaptionStatic;
+class CExportTemplate;
 class CZRO_ExportImportManager;
 class QLabel;
+class QLineEdit;
+class QVBoxLayout;
 
 class CWP_E_Common : public WizardPage
 {
@@ -52,6 +55,8 @@ public:
     bool m_bConfirmCancel = true;
 
 protected:
+    // The manager's working export template; null without a manager.
+    CExportTemplate *tmpl() const;
     // The header band of an ordinary page: title and description split at
     // the first line break, with the header picture (724).
     CCtrlCaptionStatic *makeHeader(int id, const QString &text);
@@ -63,6 +68,10 @@ protected:
     QWidget *whitePage();
     // A section label: the text in the highlight colour and an etched line.
     QWidget *makeSectionLabel(int id, const QString &text);
+    // The top of a template properties page: the name (6271) and comment
+    // (6272) edits and a blank separator (2214); answers the page's layout.
+    QVBoxLayout *makeNameAndComment(
+        QLineEdit **name, const QString &nameText, QLineEdit **comment, const QString &commentText);
     // Gives every numbered child its tip (tipTextOf its id).
     void applyTips();
 

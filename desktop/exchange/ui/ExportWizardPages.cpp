@@ -1,16 +1,25 @@
 #include "desktop/exchange/ui/ExportWizardPages.h"
 
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExpImpNode.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportPageParts.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,46 +33,16 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 
-// The layout of an ordinary page: the header band, then a padded body.
-QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header)
-{
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(header);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 10, 20, 10);
-    layout->addLayout(body, 1);
-    return body;
-}
-
-QLabel *wrapped(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip)
-{
-    auto *button = new QRadioButton(text, parent);
-    pf::ui::setControlId(button, id);
-    button->setToolTip(tip);
-    return button;
-}
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
+
+using namespace exportpage;
 
 // ---- the welcome page
 
@@ -203,6 +182,11 @@ void CWP_E_02_SelWizardMode::OnInitDialog()
 bool CWP_E_02_SelWizardMode::OnSetActive()
 {
     setButtons(kNext);
+    // The expert road is offered only by a sheet that holds the expert page.
+    if (sheet() && sheet()->IndexOfPageId(ExportPage::Expert) < 0) {
+        m_group->button(1)->setEnabled(false);
+        m_group->button(0)->setChecked(true);
+    }
     m_shown = m_group ? m_group->checkedId() : 0;
     return true;
 }
@@ -378,12 +362,17 @@ QColor fromColorRef(std::uint32_t ref)
 
 constexpr int CWP_E_04_SelCabinets::boxIds[8];
 
-CWP_E_04_SelCabinets::CWP_E_04_SelCabinets()
-    : CWP_E_Common(ExportPage::SelCabinets)
+CWP_E_04_SelCabinets::CWP_E_04_SelCabinets(int dialogId)
+    : CWP_E_Common(dialogId)
 {
 }
 
 CWP_E_04_SelCabinets::~CWP_E_04_SelCabinets() = default;
+
+int CWP_E_04_SelCabinets::chosenSections() const
+{
+    return m_copy ? m_copy->CountNodes(CExpImpNode::Section, true) : 0;
+}
 
 CExpImpNode *CWP_E_04_SelCabinets::nodeOf(const QTreeWidgetItem *item)
 {
@@ -395,21 +384,45 @@ int CWP_E_04_SelCabinets::stateOf(const QTreeWidgetItem *item)
     return item ? item->data(0, kStateRole).toInt() : 0;
 }
 
+QList<int> CWP_E_04_SelCabinets::options() const
+{
+    return { 1, 2, 3, 4, 5, 6, 7, 8 };
+}
+
+bool CWP_E_04_SelCabinets::optionFlag(int option) const
+{
+    const CExportTemplate *t = m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
+    const bool exportFileOnly = option != 1 && option != 6;
+    return t && t->GetLinkTypeOption(option) != 0 && !(m_type != 0 && exportFileOnly);
+}
+
 void CWP_E_04_SelCabinets::flagsFromTemplate()
 {
     m_type = m_pManager ? m_pManager->exportFileType() : 0;
-    const CExportTemplate *t = m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
-    for (int kind = 1; kind <= 8; ++kind) {
-        const bool exportFileOnly = kind != 1 && kind != 6;
-        m_show[kind - 1] = t && t->GetLinkTypeOption(kind) != 0 && !(m_type != 0 && exportFileOnly);
-    }
+    for (int option : options())
+        m_show[option] = optionFlag(option);
+}
+
+void CWP_E_04_SelCabinets::readBoxes()
+{
+    for (int i = 0; i < 8; ++i)
+        m_show[i + 1] = m_boxes[i]->isChecked();
+}
+
+void CWP_E_04_SelCabinets::writeOptions(CExportTemplate &t)
+{
+    t.SetLinkTypeOption(1, m_show[1] ? 1 : 0);
+    t.SetLinkTypeOption(6, m_show[6] ? 1 : 0);
+    if (m_type == 0)
+        for (int kind : { 7, 3, 2, 5, 4, 8 })
+            t.SetLinkTypeOption(kind, m_show[kind] ? 1 : 0);
 }
 
 void CWP_E_04_SelCabinets::showFlags()
 {
     for (int i = 0; i < 8; ++i)
         if (m_boxes[i])
-            m_boxes[i]->setChecked(m_show[i]);
+            m_boxes[i]->setChecked(m_show[i + 1]);
 }
 
 void CWP_E_04_SelCabinets::enableBoxes()
@@ -427,6 +440,14 @@ void CWP_E_04_SelCabinets::OnInitDialog()
         = std::make_unique<CExpImpNode>(m_pManager ? &m_pManager->workingExportTemplate() : nullptr, nullptr);
     if (m_pManager && m_pManager->workingExportTemplate().root())
         m_copy->CopyFrom(*m_pManager->workingExportTemplate().root());
+    buildPage();
+    showFlags();
+    enableBoxes();
+    FillTree();
+}
+
+void CWP_E_04_SelCabinets::buildPage()
+{
     QVBoxLayout *body = headedBody(this,
         makeHeader(IDC_HEADER,
             QStringLiteral(
@@ -440,21 +461,8 @@ void CWP_E_04_SelCabinets::OnInitDialog()
     auto *left = new QVBoxLayout;
     auto *treeTop = new QHBoxLayout;
     treeTop->addWidget(makeSectionLabel(IDC_TREE_LABEL, QStringLiteral("Cabinets for Export")), 1);
-    auto *bar = new QToolBar(this);
-    bar->setIconSize(QSize(16, 15));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        const char *tip;
-    } commands[] = { { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, "Selects all Cabinets (Ctrl + S)" },
-        { ID_DESELECT_ALL, QStyle::SP_DialogResetButton, "Deselects all Cabinets (Ctrl + D)" } };
-    for (const auto &c : commands) {
-        QAction *action = bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
-        connect(action, &QAction::triggered, this, [this, id = c.id] { SelectAll(id == ID_SELECT_ALL); });
-        if (QWidget *button = bar->widgetForAction(action))
-            pf::ui::setControlId(button, c.id);
-    }
+    QToolBar *bar = makeSelectBar(this, ID_SELECT_ALL, "Selects all Cabinets (Ctrl + S)", ID_DESELECT_ALL,
+        "Deselects all Cabinets (Ctrl + D)", [this](bool select) { SelectAll(select); });
     treeTop->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
     left->addLayout(treeTop);
     m_tree = new CCtrlOXTreeEx(this);
@@ -507,9 +515,6 @@ void CWP_E_04_SelCabinets::OnInitDialog()
     }
     right->addStretch(1);
     columns->addLayout(right, 2);
-    showFlags();
-    enableBoxes();
-    FillTree();
 }
 
 void CWP_E_04_SelCabinets::addRows(QTreeWidgetItem *row, const CExpImpNode &node)
@@ -519,10 +524,23 @@ void CWP_E_04_SelCabinets::addRows(QTreeWidgetItem *row, const CExpImpNode &node
         item->setText(0, child->name);
         item->setData(0, kNodeRole, QVariant::fromValue(quintptr(child.get())));
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        if (child->kind == CExpImpNode::Section && child->linkKind >= 1 && child->linkKind <= 8)
-            item->setForeground(0, fromColorRef(kKindColours[child->linkKind - 1]));
+        decorate(item, *child);
         addRows(item, *child);
     }
+}
+
+void CWP_E_04_SelCabinets::decorate(QTreeWidgetItem *item, const CExpImpNode &node)
+{
+    if (node.kind == CExpImpNode::Section && node.linkKind >= 1 && node.linkKind <= 8)
+        item->setForeground(0, fromColorRef(kKindColours[node.linkKind - 1]));
+}
+
+bool CWP_E_04_SelCabinets::sectionShown(const CExpImpNode &node) const
+{
+    const int kind = node.linkKind;
+    // Deferred: a links-library section outside export files shows only with an Internet target (the
+    // links library's folder lookup of a section's item list).
+    return kind < 1 || kind > 8 || m_show[kind];
 }
 
 void CWP_E_04_SelCabinets::FillTree()
@@ -554,10 +572,7 @@ bool CWP_E_04_SelCabinets::visibilityPass(QTreeWidgetItem *parent)
         if (!node)
             continue;
         if (node->kind == CExpImpNode::Section) {
-            const int kind = node->linkKind;
-            // Deferred: a links-library section outside export files shows only with an Internet target (the
-            // links library's folder lookup of a section's item list).
-            const bool shown = kind < 1 || kind > 8 || m_show[kind - 1];
+            const bool shown = sectionShown(*node);
             if (shown == m_tree->isItemHidden(row)) {
                 m_tree->HideItem(row, !shown);
                 changed = true;
@@ -643,8 +658,7 @@ void CWP_E_04_SelCabinets::SelectAll(bool check)
 void CWP_E_04_SelCabinets::OnShowBox()
 {
     WaitCursor wait;
-    for (int i = 0; i < 8; ++i)
-        m_show[i] = m_boxes[i]->isChecked();
+    readBoxes();
     visibilityPass(nullptr);
     hideEmpty();
     refreshAll();
@@ -670,10 +684,8 @@ bool CWP_E_04_SelCabinets::OnSetActive()
         if (m_type == 0)
             m_copy->CopyStates(*t.root());
         bool same = !typeChanged;
-        for (int kind = 1; kind <= 8 && same; ++kind) {
-            const bool exportFileOnly = kind != 1 && kind != 6;
-            same = m_show[kind - 1] == (t.GetLinkTypeOption(kind) != 0 && !(m_type != 0 && exportFileOnly));
-        }
+        for (int option : options())
+            same = same && m_show[option] == optionFlag(option);
         if (same) {
             refreshAll();
             return true;
@@ -696,15 +708,10 @@ bool CWP_E_04_SelCabinets::OnSetActive()
 
 bool CWP_E_04_SelCabinets::OnKillActive()
 {
-    for (int i = 0; i < 8; ++i)
-        m_show[i] = m_boxes[i]->isChecked();
+    readBoxes();
     if (m_pManager) {
         CExportTemplate &t = m_pManager->workingExportTemplate();
-        t.SetLinkTypeOption(1, m_show[0] ? 1 : 0);
-        t.SetLinkTypeOption(6, m_show[5] ? 1 : 0);
-        if (m_type == 0)
-            for (int kind : { 7, 3, 2, 5, 4, 8 })
-                t.SetLinkTypeOption(kind, m_show[kind - 1] ? 1 : 0);
+        writeOptions(t);
         t.ApplySelectionTree(*m_copy);
     }
     setButtons(kBack | kNext);
@@ -743,21 +750,522 @@ bool CWP_E_04_SelCabinets::eventFilter(QObject *watched, QEvent *event)
         if (mods == Qt::ControlModifier && OnCtrlKey(key->key()))
             return true;
     }
-    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        QTreeWidgetItem *item = m_tree->itemAt(mouse->position().toPoint());
-        if (item && mouse->button() == Qt::LeftButton) {
-            QStyleOptionViewItem opt;
-            opt.initFrom(m_tree);
-            opt.rect = m_tree->visualItemRect(item);
-            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-            const QRect box
-                = m_tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_tree);
-            if (box.contains(mouse->position().toPoint())) {
-                ToggleRow(item);
-                return true;
-            }
+    if (watched == m_tree->viewport()) {
+        if (QTreeWidgetItem *item = stateHit(m_tree, event)) {
+            ToggleRow(item);
+            return true;
         }
     }
     return CWP_E_Common::eventFilter(watched, event);
+}
+
+// ---- the sections of library, RSS and OPML exports
+
+namespace {
+
+// The URL of a ".url" file the path names; empty for anything else.
+QString shortcutUrl(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) != 0 || !file.isFile())
+        return {};
+    return ReadInternetShortcutUrl(path);
+}
+
+bool isFileSystemPath(const QString &text)
+{
+    return text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+CWP_E_04a_SelCabinetsURL::CWP_E_04a_SelCabinetsURL()
+    : CWP_E_04_SelCabinets(ExportPage::SelCabinetsURL)
+{
+}
+
+QList<int> CWP_E_04a_SelCabinetsURL::options() const
+{
+    return { 1, 6, 9, 10 };
+}
+
+bool CWP_E_04a_SelCabinetsURL::optionFlag(int option) const
+{
+    const CExportTemplate *t = m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
+    const bool feeds = option == 9 || option == 10;
+    if ((m_type == 2 && feeds) || (m_type == 3 && !feeds))
+        return false;
+    return t && t->GetLinkTypeOption(option) != 0;
+}
+
+QString CWP_E_04a_SelCabinetsURL::linkText(const CExpImpNode &node)
+{
+    switch (node.linkKind) {
+    case 1:
+    case 10:
+        return node.path;
+    case 3:
+        return shortcutUrl(node.path);
+    default:
+        return {};
+    }
+}
+
+void CWP_E_04a_SelCabinetsURL::buildPage()
+{
+    static const char *const headers[3] = {
+        "Export - Cabinet, Drawer, Section Selection\nBellow you see the tree with all Cabinets, Drawers and "
+        "Sections. Please mark all objects you want to export. Sections are linked with different types of "
+        "objects. Select the filter button in the toolbar and decide which Sections should be shown in the "
+        "tree. Only visible and checked Sections will be exported.",
+        "RSS Feed Export - Section Selection\nYou can export your Section tab links as an RSS Feed file. "
+        "Simply select the sections you want to export by checking the desired boxes. The links will be "
+        "exported to an XML feed file..",
+        "OPML File Export - Section Selection\nOPML is a format for exporting a set of RSS feeds. All "
+        "Sections with RSS feed links in your Cabinets are listed below. Select the ones you want to export "
+        "to an OPML file.",
+    };
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QString::fromLatin1(headers[m_type == 2 ? 1
+                    : m_type == 3                   ? 2
+                                                    : 0])));
+    auto *top = new QHBoxLayout;
+    top->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Objects for Export ")), 1);
+    m_bar = makeSelectBar(this, ID_SELECT_ALL, "Select all (Ctrl+S)", ID_DESELECT_ALL,
+        "Deselect all (Ctrl+D)", [this](bool select) { SelectAll(select); });
+    // The kind toggles only where the user may choose the kinds.
+    if (m_type != 2 && m_type != 3) {
+        const struct
+        {
+            int id;
+            int option;
+            const char *tip;
+        } toggles[] = { { ID_INTERNET, 1, "Section with Internet Link" },
+            { ID_LINK_FOLDERS, 6, "Velunor Bookmark Folders with Internet Link" },
+            { ID_FEEDS, 10, "RSS Feed Sections" },
+            { ID_FEED_FOLDERS, 9, "Velunor Bookmark RSS Feed Folders " } };
+        QAction *first = m_bar->actions().value(0);
+        for (const auto &t : toggles) {
+            auto *action = new QAction(QString::fromLatin1(t.tip), m_bar);
+            action->setCheckable(true);
+            action->setObjectName(QString::number(t.id));
+            action->setIcon(style()->standardIcon(
+                t.option == 1 || t.option == 6 ? QStyle::SP_DriveNetIcon : QStyle::SP_FileLinkIcon));
+            connect(action, &QAction::triggered, this, [this, option = t.option] { toggle(option); });
+            m_bar->insertAction(first, action);
+            if (QWidget *button = m_bar->widgetForAction(action))
+                pf::ui::setControlId(button, t.id);
+        }
+        m_bar->insertSeparator(first);
+    }
+    top->addWidget(m_bar, 0, Qt::AlignRight | Qt::AlignBottom);
+    body->addLayout(top);
+    m_tree = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_tree, IDC_TREE);
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderLabels({ QStringLiteral("Object Name"), QStringLiteral("Link") });
+    m_tree->setColumnWidth(0, 250);
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
+    body->addWidget(m_tree, 1);
+}
+
+void CWP_E_04a_SelCabinetsURL::showFlags()
+{
+    const struct
+    {
+        int id;
+        int option;
+    } toggles[] = { { ID_INTERNET, 1 }, { ID_LINK_FOLDERS, 6 }, { ID_FEEDS, 10 }, { ID_FEED_FOLDERS, 9 } };
+    for (const auto &t : toggles)
+        if (auto *action = m_bar ? m_bar->findChild<QAction *>(QString::number(t.id)) : nullptr)
+            action->setChecked(m_show[t.option]);
+}
+
+void CWP_E_04a_SelCabinetsURL::readBoxes()
+{
+    // The flags live in the page; the toggles only show them.
+}
+
+void CWP_E_04a_SelCabinetsURL::toggle(int option)
+{
+    m_show[option] = !m_show[option];
+    showFlags();
+    OnShowBox();
+}
+
+void CWP_E_04a_SelCabinetsURL::writeOptions(CExportTemplate &t)
+{
+    for (int option : options())
+        t.SetLinkTypeOption(option, m_show[option] ? 1 : 0);
+}
+
+bool CWP_E_04a_SelCabinetsURL::sectionShown(const CExpImpNode &node) const
+{
+    switch (node.linkKind) {
+    case 1:
+        return m_show[1];
+    case 3: {
+        if (!m_show[1])
+            return false;
+        if (m_type == 0)
+            return true;
+        const QString url = shortcutUrl(node.path);
+        return !url.isEmpty() && !isFileSystemPath(url);
+    }
+    case 6:
+        // Deferred: outside export files a links-library section shows only by its item's kind and Internet
+        // target (the links library's folder lookup of a section's item list).
+        return m_show[6] || m_show[9];
+    case 9:
+        return m_show[9];
+    case 10:
+        return m_show[10];
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CWP_E_04a_SelCabinetsURL::decorate(QTreeWidgetItem *item, const CExpImpNode &node)
+{
+    if (node.kind != CExpImpNode::Section)
+        return;
+    static const std::uint32_t colours[11]
+        = { 0, 0x800000, 0x004000, 0x00C000, 0x0000C0, 0xFF00FF, 0x008080, 0x408000, 0x804000, 0, 0x0040F0 };
+    if (node.linkKind >= 1 && node.linkKind <= 10 && colours[node.linkKind])
+        item->setForeground(0, fromColorRef(colours[node.linkKind]));
+    const QString link = linkText(node);
+    item->setText(1, link);
+    if (!link.isEmpty())
+        item->setForeground(1, fromColorRef(0xFF0000));
+}
+
+// ---- the lists of skins, filter groups and filters
+
+CWP_E_ObjectList::CWP_E_ObjectList(int dialogId)
+    : CWP_E_Common(dialogId)
+{
+}
+
+QVBoxLayout *CWP_E_ObjectList::buildList(
+    const QString &header, int labelId, const QString &label, int listId, const QStringList &columns)
+{
+    QVBoxLayout *body = headedBody(this, makeHeader(IDC_HEADER, header));
+    auto *top = new QHBoxLayout;
+    top->addWidget(makeSectionLabel(labelId, label), 1);
+    QToolBar *bar = makeSelectBar(this, ID_SELECT_ALL, "Select all objects (Ctrl + S)", ID_DESELECT_ALL,
+        "Deselect all objects (Ctrl + D)", [this](bool select) { SelectAll(select); });
+    top->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
+    body->addLayout(top);
+    m_list = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_list, listId);
+    m_list->setRootIsDecorated(false);
+    m_list->setColumnCount(int(columns.size()));
+    m_list->setHeaderLabels(columns);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    body->addWidget(m_list, 1);
+    return body;
+}
+
+void CWP_E_ObjectList::addRow(const CGuid &uid, const QStringList &texts)
+{
+    auto *item = new QTreeWidgetItem(m_list);
+    for (int c = 0; c < texts.size(); ++c)
+        item->setText(c, texts[c]);
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    item->setSizeHint(0, QSize(0, 17));
+    m_uids.push_back(uid);
+}
+
+int CWP_E_ObjectList::rowCount() const
+{
+    return m_list ? m_list->topLevelItemCount() : 0;
+}
+
+int CWP_E_ObjectList::stateOf(int row) const
+{
+    const QTreeWidgetItem *item = m_list ? m_list->topLevelItem(row) : nullptr;
+    return item ? item->data(0, kStateRole).toInt() : 0;
+}
+
+void CWP_E_ObjectList::refreshStates()
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        const CGuid &uid = m_uids[size_t(i)];
+        const int code = MakeRuleCode(chosen(uid), marked(uid), false);
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        item->setData(0, kStateRole, code);
+        item->setData(0, Qt::CheckStateRole, code == 2 ? Qt::Unchecked : Qt::Checked);
+        // The yellow box of objects exported because chosen ones use them.
+        item->setBackground(0, code == 5 ? QBrush(QColor(255, 255, 160)) : QBrush());
+    }
+}
+
+void CWP_E_ObjectList::ToggleRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const int code = stateOf(row);
+    if (code != 2 && code != 3)
+        return;
+    choose(m_uids[size_t(row)], code == 2);
+    refreshStates();
+}
+
+void CWP_E_ObjectList::SelectAll(bool select)
+{
+    WaitCursor wait;
+    for (const CGuid &uid : m_uids)
+        choose(uid, select);
+    refreshStates();
+}
+
+bool CWP_E_ObjectList::OnSetActive()
+{
+    refreshStates();
+    return true;
+}
+
+bool CWP_E_ObjectList::OnCtrlKey(int key)
+{
+    if (key == Qt::Key_S || key == Qt::Key_D) {
+        SelectAll(key == Qt::Key_S);
+        return true;
+    }
+    return false;
+}
+
+bool CWP_E_ObjectList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_Space && mods == Qt::NoModifier) {
+            ToggleRow(m_list->indexOfTopLevelItem(m_list->currentItem()));
+            return true;
+        }
+        if (mods == Qt::ControlModifier && OnCtrlKey(key->key()))
+            return true;
+    }
+    if (watched == m_list->viewport()) {
+        if (QTreeWidgetItem *item = stateHit(m_list, event)) {
+            ToggleRow(m_list->indexOfTopLevelItem(item));
+            return true;
+        }
+    }
+    return CWP_E_Common::eventFilter(watched, event);
+}
+
+// ---- skins
+
+CWP_E_06_SelSkins::CWP_E_06_SelSkins()
+    : CWP_E_ObjectList(ExportPage::SelSkins)
+{
+}
+
+void CWP_E_06_SelSkins::OnInitDialog()
+{
+    QVBoxLayout *body = buildList(
+        QStringLiteral(
+            "Export/Novice Mode - Skin Selection\nA list of all the skins available in the current desktop "
+            "is enumerated in the list below.  Check all the skins you want to have exported in this "
+            "window.  All the skins associated with the selected Cabinets to be exported are marked by "
+            "yellow check boxes.  These skins will be exported automatically when the check box below "
+            "is marked."),
+        IDC_LABEL, QStringLiteral("Skins for Export"), IDC_LIST,
+        { QStringLiteral("Skin Name"), QStringLiteral("Used in Cabinets") });
+    m_list->setColumnWidth(0, 300);
+    m_used = new QCheckBox(QStringLiteral("&Export all skins associated with the selected Cabinets."), this);
+    pf::ui::setControlId(m_used, IDC_USED);
+    m_used->setToolTip(
+        QStringLiteral("If checked, all Skins associated with the Cabinets to be exported will be "
+                       "exported automatically; otherwise only manually selected Skins will be "
+                       "exported"));
+    body->addWidget(m_used);
+    connect(m_used, &QCheckBox::clicked, this, [this](bool on) {
+        if (CExportTemplate *t = tmpl())
+            t->SetExportUsedSkins(on);
+        refreshStates();
+    });
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    if (desktop && desktop->skins) {
+        for (CZRO_BaseObject *child : desktop->skins->children()) {
+            auto *skin = dynamic_cast<CZRO_Skin *>(child);
+            if (!skin)
+                continue;
+            // Cabinets of the desktop only: the new-cabinet template is no user.
+            int used = 0;
+            for (const CZRO_BaseObject *user : skin->cabinetUsers())
+                used += user && desktop->cabinets
+                        && user->parentObject() == static_cast<const CZRO_BaseObject *>(desktop->cabinets)
+                    ? 1
+                    : 0;
+            addRow(skin->objectGuid(), { skin->GetName(), QString::asprintf("%d", used) });
+            m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
+        }
+    }
+    if (rowCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+bool CWP_E_06_SelSkins::OnSetActive()
+{
+    if (m_used && tmpl())
+        m_used->setChecked(tmpl()->GetExportUsedSkins());
+    return CWP_E_ObjectList::OnSetActive();
+}
+
+bool CWP_E_06_SelSkins::chosen(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->GetSkinRule(uid) != 0;
+}
+
+bool CWP_E_06_SelSkins::marked(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->IsSkinMarked(uid);
+}
+
+void CWP_E_06_SelSkins::choose(const CGuid &uid, bool on)
+{
+    if (tmpl())
+        tmpl()->SetSkinRule(uid, on);
+}
+
+int CWP_E_06_SelSkins::OnWizardNext()
+{
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    return desktop && desktop->filters && desktop->filters->groupCount() > 0 ? ExportPage::SelFilterGroups
+                                                                             : ExportPage::SelFilters;
+}
+
+// ---- filter groups
+
+CWP_E_07_SelFilterGroups::CWP_E_07_SelFilterGroups()
+    : CWP_E_ObjectList(ExportPage::SelFilterGroups)
+{
+}
+
+void CWP_E_07_SelFilterGroups::OnInitDialog()
+{
+    QVBoxLayout *body = buildList(
+        QStringLiteral(
+            "Export/Novice Mode - Filter Group Selection\nSelect all filter Groups to be exported."),
+        IDC_GROUPS_LABEL, QStringLiteral("Filter Groups for Export"), IDC_GROUPS,
+        { QStringLiteral("Filter Group Name") });
+    body->addWidget(makeSectionLabel(IDC_FILTERS_LABEL, QStringLiteral("Filters in Group")));
+    m_filters = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_filters, IDC_FILTERS);
+    m_filters->setRootIsDecorated(false);
+    m_filters->setHeaderLabels({ QStringLiteral("Filter Name") });
+    body->addWidget(m_filters, 1);
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    if (desktop && desktop->filters)
+        for (int i = 0; i < desktop->filters->groupCount(); ++i)
+            addRow(desktop->filters->groupAt(i)->objectGuid(), { desktop->filters->groupAt(i)->GetName() });
+    connect(m_list, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { showFiltersOf(m_list->indexOfTopLevelItem(item)); });
+    if (rowCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+void CWP_E_07_SelFilterGroups::showFiltersOf(int row)
+{
+    m_filters->clear();
+    const ExchangeDesktop &desktop = m_pManager->desktop();
+    CZRO_FilterGroup *group
+        = desktop.filters && row >= 0 ? desktop.filters->FindGroup(m_uids[size_t(row)]) : nullptr;
+    if (!group)
+        return;
+    for (int i = 0; i < group->filterCount(); ++i)
+        if (CZRO_Filter *filter = group->GetFilter(i))
+            new QTreeWidgetItem(m_filters, { filter->GetName() });
+    if (m_filters->topLevelItemCount() > 0)
+        m_filters->setCurrentItem(m_filters->topLevelItem(0));
+}
+
+bool CWP_E_07_SelFilterGroups::chosen(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->GetFilterGroupRule(uid) != 0;
+}
+
+void CWP_E_07_SelFilterGroups::choose(const CGuid &uid, bool on)
+{
+    if (tmpl())
+        tmpl()->SetFilterGroupRule(uid, on);
+}
+
+// ---- filters
+
+CWP_E_08_SelFilters::CWP_E_08_SelFilters()
+    : CWP_E_ObjectList(ExportPage::SelFilters)
+{
+}
+
+void CWP_E_08_SelFilters::OnInitDialog()
+{
+    buildList(QStringLiteral(
+                  "Export/Novice Mode - Filter Selection\nSelect all filters to be exported.  All filters "
+                  "in use by Filter Groups selected in the previous screen are marked by yellow check "
+                  "boxes and will be exported automatically."),
+        IDC_LABEL, QStringLiteral("Filter for Export"), IDC_LIST,
+        { QStringLiteral("Filter Name"), QStringLiteral("Used in Groups") });
+    m_list->setColumnWidth(0, 300);
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    if (desktop && desktop->filters) {
+        for (int i = 0; i < desktop->filters->filterCount(); ++i) {
+            CZRO_Filter *filter = desktop->filters->filterAt(i);
+            addRow(filter->objectGuid(), { filter->GetName(), QString::asprintf("%d", filter->userCount()) });
+            m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
+        }
+    }
+    if (rowCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+int CWP_E_08_SelFilters::OnWizardBack()
+{
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    return desktop && desktop->filters && desktop->filters->groupCount() > 0 ? ExportPage::SelFilterGroups
+                                                                             : ExportPage::SelSkins;
+}
+
+bool CWP_E_08_SelFilters::chosen(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->GetFilterRule(uid) != 0;
+}
+
+bool CWP_E_08_SelFilters::marked(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->IsFilterMarked(uid);
+}
+
+void CWP_E_08_SelFilters::choose(const CGuid &uid, bool on)
+{
+    if (tmpl())
+        tmpl()->SetFilterRule(uid, on);
+}
+
+// ---- files and folders
+
+CWP_E_05_SelFiles::CWP_E_05_SelFiles()
+    : CWP_E_Common(ExportPage::SelFiles)
+{
+}
+
+void CWP_E_05_SelFiles::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral("File and Folder Selection\nSelect files and folders you want to export")));
+    body->addWidget(wrapped(this, QStringLiteral("Must be done")));
+    body->addStretch(1);
 }

@@ -4,6 +4,10 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/ImportRulePages.h"
+#include "desktop/exchange/ui/ImportWizardPages.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -479,4 +483,8 @@ void RegisterExchangePages()
               *comment = dialog.m_strComment;
               return true;
           };
+    RegisterExportWizard();
+    RegisterExportTemplateSettings();
+    RegisterImportWizard();
+    RegisterImportTemplateSettings();
 }

@@ -408,11 +408,14 @@ TEST_F(InstanceHandOver, AnExportFileHandedOverOpensTheImportWizard)
         opened << path;
         return true;
     };
-    CZRO_ExportImportManager::setSheets(sheets);
     withProgramDesktop([&](CDesktopApp &app) {
+        // The program registers its own wizards as it starts; the stand-in comes after.
+        CZRO_ExportImportManager::Sheets saved = CZRO_ExportImportManager::registeredSheets();
+        CZRO_ExportImportManager::setSheets(sheets);
         auto *requests = dynamic_cast<IDesktopRequests *>(app.document());
         ASSERT_NE(requests, nullptr);
         requests->ImportExchangeFile(QStringLiteral("/stick/Work.zrx"));
+        CZRO_ExportImportManager::setSheets(saved);
     });
     CZRO_ExportImportManager::setSheets({});
     EXPECT_EQ(opened, QStringList { QStringLiteral("/stick/Work.zrx") });

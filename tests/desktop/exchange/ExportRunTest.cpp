@@ -25,12 +25,14 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "platform/image/Dib.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -585,4 +587,91 @@ TEST_F(ExportRun, ANewerFileIsRefusedWithItsMessage)
     imp.exportPath = QStringLiteral("e.zrx");
     EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
     EXPECT_EQ(imp.RunImport(ui, nullptr), 0);
+}
+
+TEST_F(ExportRun, OlefileListsTheStreamsOfEachChosenKindWithTheirCounts)
+{
+    // The section's icon is an image of the store; one skin, one bitmap, two
+    // filters of which a chosen group uses one.
+    ASSERT_TRUE(images.Create(16, 16, 32, 32, 33, 0, 10));
+    QImage icon(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32),
+        bitmap(4, 4, QImage::Format_RGB32);
+    icon.fill(qRgb(1, 2, 3));
+    large.fill(qRgb(1, 2, 3));
+    bitmap.fill(qRgb(9, 8, 7));
+    const CGuid iconId(1);
+    ASSERT_TRUE(images.AddIcon(iconId, icon, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([this] { return &images; });
+    cabinets->cabinetAt(0)->children().at(0)->children().at(0)->SetIconGuid(iconId);
+    ASSERT_TRUE(skins->NewSkin(INSERT_LAST, nullptr));
+    ASSERT_TRUE(bitmaps.AddBitmap(CGuid(1), pf::image::Dib::fromImage(bitmap, 24), nullptr));
+    CZRO_Filter *docs = filters->AddFilter(QStringLiteral("Docs"));
+    CZRO_Filter *pics = filters->AddFilter(QStringLiteral("Pics"));
+    CZRO_FilterGroup *group = filters->AddGroup(QStringLiteral("Mine"));
+    ASSERT_TRUE(docs && pics && group);
+    group->AddFilter(docs->objectGuid());
+    ASSERT_TRUE(tmpl.SyncWithDesktop());
+    tmpl.root()->childAt(0)->childAt(0)->childAt(0)->SetChecked(true, CExpImpNode::AllLeaves, false);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> choose;
+        const char *streams; // beside the three every file has
+        const char *counts; // cabinets, drawers, sections, skins, groups, filters, images, bitmaps
+    };
+    const Case cases[] = {
+        { "sections only", [] {}, "", "1,1,1,0,0,0,0,0" },
+        { "the section's icon",
+            [&] {
+                // As the cabinet page hands its tree over, which counts the icon's use.
+                tmpl.SetExportUsedImages(true);
+                tmpl.SyncWithDesktop();
+                tmpl.root()->ClearChecked();
+                CExpImpNode page(&tmpl, nullptr);
+                page.CopyFrom(*tmpl.root());
+                page.childAt(0)->childAt(0)->childAt(0)->SetChecked(true, CExpImpNode::AllLeaves, false);
+                tmpl.ApplySelectionTree(page);
+            },
+            "ZR ImageLists", "1,1,1,0,0,0,1,0" },
+        { "a skin", [&] { tmpl.SetSkinSelected(0, true); }, "ZR Panel Skins", "1,1,1,1,0,0,0,0" },
+        { "a group brings its filter", [&] { tmpl.SetFilterGroupSelected(0, true); }, "ZR Filters",
+            "1,1,1,0,1,1,0,0" },
+        { "a bitmap", [&] { tmpl.SetBitmapRule(bitmaps.GetBitmapGuid(0), true); }, "ZR Bitmaps",
+            "1,1,1,0,0,0,0,1" },
+    };
+    const QString script = QStringLiteral(R"(
+import sys, struct, olefile
+o = olefile.OleFileIO(sys.argv[1])
+names = sorted('/'.join(e) for e in o.listdir())
+want = sorted(['Corvana Signature', 'RZ Desktop Version', 'ZR Portals', 'ZR Export Info', 'ZR_ExportTemplate']
+              + [s for s in sys.argv[2].split(';') if s])
+assert names == want, names
+for n in names:
+    if n.startswith('ZR'):
+        d = o.openstream(n).read()
+        assert (sum(d[:-4]) & 0xffffffff) == struct.unpack('<I', d[-4:])[0], n
+info = o.openstream('ZR Export Info').read()[:-4]
+n = info[0]
+counts = ','.join(str(c) for c in struct.unpack('<8i', info[1 + n:1 + n + 32]))
+assert counts == sys.argv[3], counts
+print('ok')
+)");
+    for (const Case &c : cases) {
+        tmpl.SetExportUsedImages(false);
+        tmpl.SetExportUsedSkins(false);
+        tmpl.SetSkinSelected(0, false);
+        tmpl.SetFilterGroupSelected(0, false);
+        tmpl.SetBitmapRule(bitmaps.GetBitmapGuid(0), false);
+        c.choose();
+        tmpl.exportPath
+            = dir.filePath(QStringLiteral("%1.zrx").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+        ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1) << c.name;
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"), script, tmpl.exportPath, QString::fromLatin1(c.streams),
+                QString::fromLatin1(c.counts) });
+        ASSERT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << c.name << ": " << python.readAllStandardError().toStdString();
+    }
 }

@@ -1,0 +1,153 @@
+#include "desktop/exchange/ui/ExportPageParts.h"
+
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/exchange/ui/ExchangePageBase.h"
+#include "platform/ui/ControlId.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace exportpage {
+
+QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(header);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 10, 20, 10);
+    layout->addLayout(body, 1);
+    return body;
+}
+
+QLabel *wrapped(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip)
+{
+    auto *button = new QRadioButton(text, parent);
+    pf::ui::setControlId(button, id);
+    button->setToolTip(tip);
+    return button;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QToolBar *makeCommandBar(
+    QWidget *page, std::initializer_list<BarCommand> commands, const std::function<void(int id)> &run)
+{
+    auto *bar = new QToolBar(page);
+    bar->setIconSize(QSize(16, 15));
+    for (const BarCommand &c : commands) {
+        QAction *action = bar->addAction(
+            page->style()->standardIcon(QStyle::StandardPixmap(c.icon)), QString::fromLatin1(c.tip));
+        action->setObjectName(QString::number(c.id));
+        QObject::connect(action, &QAction::triggered, page, [run, id = c.id] { run(id); });
+        if (QWidget *button = bar->widgetForAction(action))
+            pf::ui::setControlId(button, c.id);
+    }
+    return bar;
+}
+
+QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
+    const char *deselectTip, const std::function<void(bool select)> &select)
+{
+    QToolBar *bar = makeCommandBar(page,
+        { { selectId, QStyle::SP_DialogApplyButton, selectTip },
+            { deselectId, QStyle::SP_DialogResetButton, deselectTip } },
+        [select, selectId](int id) { select(id == selectId); });
+    // Both buttons stay visible in narrow hosts (the expert and settings tabs).
+    bar->setMinimumWidth(bar->sizeHint().width());
+    return bar;
+}
+
+QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return nullptr;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    QTreeWidgetItem *item = tree->itemAt(mouse->position().toPoint());
+    if (!item || mouse->button() != Qt::LeftButton)
+        return nullptr;
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualItemRect(item);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree);
+    return box.contains(mouse->position().toPoint()) ? item : nullptr;
+}
+
+void addCountRow(QTreeWidget *list, const char *label, int all, int carried)
+{
+    auto *item = new QTreeWidgetItem(list);
+    item->setText(0, QString::fromLatin1(label));
+    item->setText(1, QString::asprintf("%d", all));
+    item->setText(2, carried > 0 ? QString::asprintf("%d", carried) : QString());
+    for (int c = 1; c < 3; ++c)
+        item->setTextAlignment(c, Qt::AlignCenter);
+    if (carried > 0)
+        for (int c = 0; c < 3; ++c)
+            item->setForeground(c, QColor(0, 0, 255));
+}
+
+int templateCommandOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_P:
+        return 51156;
+    case Qt::Key_U:
+        return 51157;
+    case Qt::Key_N:
+        return 51158;
+    case Qt::Key_C:
+        return 51160;
+    default:
+        return 0;
+    }
+}
+
+QList<QIcon> statePictures()
+{
+    auto box = [](bool checked, bool yellow) {
+        QPixmap pixmap(17, 15);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        const QRect frame(2, 1, 13, 13);
+        painter.fillRect(frame, yellow ? QColor(255, 255, 128) : QColor(Qt::white));
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        if (checked) {
+            painter.setPen(QPen(QColor(0, 0, 0), 2));
+            painter.drawPolyline(QPolygon({ QPoint(5, 7), QPoint(7, 10), QPoint(12, 4) }));
+        }
+        return QIcon(pixmap);
+    };
+    const QIcon none = box(false, false);
+    const QIcon chosen = box(true, false);
+    const QIcon used = box(true, true);
+    return { none, chosen, chosen, used, none, chosen, chosen, used };
+}
+
+} // namespace exportpage

@@ -1,0 +1,73 @@
+#pragma once
+// Small pieces the export wizard's pages share: the layout of a page with a
+// header band, wrapped labels and radio buttons with tips, the flat bar of
+// Select all and Deselect all, the hit test of a row's state picture and a
+// wait cursor for long passes.
+//
+// Threading: the UI thread.
+
+#include <QString>
+
+#include <QList>
+
+#include <functional>
+#include <initializer_list>
+
+class CCtrlCaptionStatic;
+class CWP_E_Common;
+class QEvent;
+class QIcon;
+class QLabel;
+class QRadioButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class QWidget;
+
+namespace exportpage {
+
+// The layout of an ordinary page: the header band, then a padded body.
+QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header);
+QLabel *wrapped(QWidget *parent, const QString &text);
+QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip);
+// A flat bar of 16 x 15 buttons, one per command: each action is named by
+// its command id and its button carries the id; a press runs run(id).
+struct BarCommand
+{
+    int id;
+    int icon; // a QStyle::StandardPixmap
+    const char *tip;
+};
+QToolBar *makeCommandBar(
+    QWidget *page, std::initializer_list<BarCommand> commands, const std::function<void(int id)> &run);
+// The flat bar of a list's Select all and Deselect all buttons.
+QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
+    const char *deselectTip, const std::function<void(bool select)> &select);
+// The row whose state picture a left press hit; null for any other press.
+QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event);
+
+// The template command of a key pressed with Ctrl alone on the template
+// and expert pages: P properties (51156), U update (51157), N new (51158),
+// C new empty settings (51160); 0 for any other key.
+int templateCommandOfKey(int key);
+
+// A summary row: the count of all objects of the kind and of those that
+// will be carried, blue when any will.
+void addCountRow(QTreeWidget *list, const char *label, int all, int carried);
+
+// The state pictures of the picture lists, 17 x 15: 1 an empty box, 2 a
+// checked one, 4 a checked one on yellow (used by chosen objects); the
+// other places repeat those.
+QList<QIcon> statePictures();
+
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace exportpage

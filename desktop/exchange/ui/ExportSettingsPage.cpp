@@ -1,0 +1,443 @@
+#include "desktop/exchange/ui/ExportSettingsPage.h"
+
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/ExpImpNode.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/exchange/ui/ExportPageParts.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/ui/ControlId.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+constexpr int CExportSettingsTabs::panelIds[CExportSettingsTabs::Count];
+
+// ---- a panel
+
+CExportSettingsPanel::CExportSettingsPanel(int templateId, CZRO_ExportImportManager *manager, PageMaker make)
+    : CDlgTemplateSettings(templateId)
+    , m_manager(manager)
+    , m_make(std::move(make))
+{
+}
+
+void CExportSettingsPanel::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_page = m_make();
+    m_page->m_pManager = m_manager;
+    m_page->setParent(this);
+    m_page->OnInitDialog();
+    // The tab names the kind; the wizard's header band is not shown here.
+    if (QWidget *header = m_page->findChild<QWidget *>(QString::number(CWP_E_Common::IDC_HEADER)))
+        header->hide();
+    m_page->setMinimumSize(0, 0);
+    layout->addWidget(m_page);
+    m_page->show();
+}
+
+void CExportSettingsPanel::Activate(bool show, QWidget *parent)
+{
+    if (!show && isBuilt() && m_page)
+        m_page->OnKillActive();
+    CDlgTemplateSettings::Activate(show, parent);
+    if (show && m_page)
+        m_page->OnSetActive();
+}
+
+// ---- the tabs
+
+QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
+{
+    m_page = page;
+    m_tabs = new QTabWidget(page);
+    pf::ui::setControlId(m_tabs, tabsId);
+    const struct
+    {
+        const char *text;
+        CExportSettingsPanel::PageMaker make;
+    } tabs[Count] = {
+        { "Cabinets", [] { return new CWP_E_04_SelCabinets; } },
+        { "Skins", [] { return new CWP_E_06_SelSkins; } },
+        { "Groups", [] { return new CWP_E_07_SelFilterGroups; } },
+        { "Filters", [] { return new CWP_E_08_SelFilters; } },
+        { "Images", [] { return new CWP_E_09_SelImages; } },
+        { "Graphic", [] { return new CWP_E_10_SelBitmaps; } },
+        { "Summary", [] { return new CWP_E_11_ExpTotal; } },
+        { "Files", [] { return new CWP_E_12_DestFileList; } },
+    };
+    for (int i = 0; i < Count; ++i) {
+        auto *holder = new QWidget(m_tabs);
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 4, 0, 2);
+        m_panels[i] = new CExportSettingsPanel(panelIds[i], page->m_pManager, tabs[i].make);
+        holderLayout->addWidget(m_panels[i]);
+        m_tabs->addTab(holder, QString::fromLatin1(tabs[i].text));
+    }
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, page, [this](int tab) { ShowTab(tab); });
+    ShowTab(0);
+    return m_tabs;
+}
+
+void CExportSettingsTabs::ShowTab(int tab)
+{
+    if (tab == m_current || tab < 0 || tab >= Count)
+        return;
+    if (m_current >= 0)
+        m_panels[m_current]->Activate(false, m_page);
+    m_current = tab;
+    if (m_tabs->currentIndex() != tab)
+        m_tabs->setCurrentIndex(tab);
+    m_panels[tab]->Activate(true, m_tabs->widget(tab));
+}
+
+void CExportSettingsTabs::Store(bool hide)
+{
+    if (m_current >= 0)
+        m_panels[m_current]->Activate(false, hide ? m_page : nullptr);
+}
+
+void CExportSettingsTabs::Refresh()
+{
+    for (int i = 0; i < Count; ++i)
+        if (i != m_current && i != Cabinets && m_panels[i]->isBuilt() && m_panels[i]->page())
+            m_panels[i]->page()->OnSetActive();
+    if (m_current >= 0)
+        m_panels[m_current]->Activate(true, nullptr);
+    // The cabinets tree follows the template even while it is not shown.
+    if (m_current != Cabinets && m_panels[Cabinets]->isBuilt()) {
+        m_panels[Cabinets]->page()->OnSetActive();
+        m_panels[Cabinets]->page()->OnKillActive();
+    }
+}
+
+// ---- the settings page
+
+CWP_ETP_Settings::CWP_ETP_Settings()
+    : CWP_E_Common(27032)
+{
+}
+
+void CWP_ETP_Settings::OnInitDialog()
+{
+    if (sheet() && !m_strTitle.isEmpty())
+        sheet()->setWindowTitle(m_strTitle);
+    QVBoxLayout *layout = makeNameAndComment(&m_name, m_strName, &m_comment, m_strComment);
+    layout->addWidget(m_tabs.build(this, IDC_TABS), 1);
+    applyTips();
+}
+
+bool CWP_ETP_Settings::OnKillActive()
+{
+    m_tabs.Store(true);
+    return true;
+}
+
+bool CWP_ETP_Settings::OnWizardFinish()
+{
+    m_strName = m_name->text().trimmed();
+    m_strComment = m_comment->text().trimmed();
+    m_tabs.Store(false);
+    if (!m_pManager)
+        return !m_strName.isEmpty();
+    CExportTemplate &t = m_pManager->workingExportTemplate();
+    t.RecountBitmapUses();
+    if (m_strName.isEmpty()) {
+        m_pManager->prompts().warning(
+            { .text = QStringLiteral("Template name not specified. Please enter Template name!"),
+                .caption = QStringLiteral("Velunor Desktop Warning!"),
+                .owner = this });
+        m_name->setFocus();
+        return false;
+    }
+    if (!m_pManager->CheckExportTemplateName(m_nIndex, m_strName)) {
+        m_name->setFocus();
+        return false;
+    }
+    t.SetName(m_strName);
+    t.SetComment(m_strComment);
+    return true;
+}
+
+void RegisterExportTemplateSettings()
+{
+    CZRO_ExportImportManager::registeredSheets().exportSettings
+        = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
+              CWP_PropertySheetEx sheet(title);
+              sheet.m_bFinishOnly = true;
+              auto *page = new CWP_ETP_Settings;
+              page->m_pManager = &manager;
+              page->m_strTitle = title;
+              page->m_nIndex = index;
+              page->m_strName = manager.workingExportTemplate().GetName();
+              page->m_strComment = manager.workingExportTemplate().GetComment();
+              sheet.AddPage(page);
+              return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
+          };
+}
+
+// ---- the expert page
+
+namespace {
+
+// The controls where Del edits text rather than removing the template.
+bool editsText(const QObject *widget)
+{
+    for (const QObject *o = widget; o; o = o->parent()) {
+        if (o->inherits("QLineEdit") || o->inherits("QTextEdit") || o->inherits("QPlainTextEdit")
+            || o->inherits("QAbstractSpinBox") || o->inherits("QComboBox"))
+            return true;
+        if (o->inherits("QAbstractItemView"))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+CWP_E_15_Expert::CWP_E_15_Expert()
+    : CWP_E_Common(ExportPage::Expert)
+{
+}
+
+void CWP_E_15_Expert::OnInitDialog()
+{
+    QVBoxLayout *body = exportpage::headedBody(this,
+        makeHeader(IDC_HEADER_BAND,
+            QStringLiteral("Export - Expert Mode - Object Selection\nPlease select the objects you want to "
+                           "export or choose an Export Template. Changes of object selections and settings "
+                           "can be saved in a new or existing Template.")));
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("Current used &Template"), this);
+    row->addWidget(label);
+    m_box = new QComboBox(this);
+    pf::ui::setControlId(m_box, IDC_TEMPLATE);
+    m_box->setToolTip(
+        QStringLiteral("Select existing Template name to automatically select objects for export. "
+                       "You can also save current export settings as a new export template"));
+    label->setBuddy(m_box);
+    row->addWidget(m_box, 1);
+    m_bar = exportpage::makeCommandBar(this,
+        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
+            { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
+            { ID_NEW, QStyle::SP_FileDialogNewFolder,
+                "Create a new Template using current settings (Ctrl + N)" },
+            { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" } },
+        [this](int id) { OnCommand(id); });
+    row->addWidget(m_bar, 0, Qt::AlignVCenter);
+    body->addLayout(row);
+    body->addWidget(m_tabs.build(this, IDC_TABS), 1);
+    connect(
+        m_box, QOverload<int>::of(&QComboBox::activated), this, [this](int item) { OnTemplateChosen(item); });
+    connect(m_tabs.tabs(), &QTabWidget::currentChanged, this, [this] { watchDelete(); });
+    fillBox();
+    // The command states and Next follow the choices as the program idles.
+    m_idle = new QTimer(this);
+    m_idle->setInterval(200);
+    connect(m_idle, &QTimer::timeout, this, [this] { UpdateState(); });
+    watchDelete();
+}
+
+void CWP_E_15_Expert::watchDelete()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->removeEventFilter(this);
+        child->installEventFilter(this);
+    }
+}
+
+void CWP_E_15_Expert::fillBox()
+{
+    m_box->clear();
+    m_box->addItem(QStringLiteral("< No Template in use >"));
+    for (int i = 0; m_pManager && i < m_pManager->exportTemplateCount(); ++i)
+        m_box->addItem(m_pManager->exportTemplateAt(i)->GetName());
+    m_box->setCurrentIndex(m_index + 1);
+}
+
+bool CWP_E_15_Expert::OnSetActive()
+{
+    m_index = m_pManager ? m_pManager->selectedExportTemplate() : -1;
+    if (m_pManager && m_box->count() == m_pManager->exportTemplateCount() + 1)
+        m_box->setCurrentIndex(m_index + 1);
+    else
+        fillBox();
+    m_tabs.Refresh();
+    m_active = true;
+    m_lastButtons = 0;
+    UpdateState();
+    m_idle->start();
+    return true;
+}
+
+bool CWP_E_15_Expert::OnKillActive()
+{
+    if (m_pManager)
+        m_pManager->workingExportTemplate().RecountBitmapUses();
+    m_active = false;
+    m_idle->stop();
+    m_tabs.Store(false);
+    setButtons(CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    return true;
+}
+
+int CWP_E_15_Expert::OnWizardNext()
+{
+    return ExportPage::DestFile;
+}
+
+int CWP_E_15_Expert::OnWizardBack()
+{
+    return m_pManager && m_pManager->exportWizardMode() != 0 ? int(ExportPage::SelWizardMode)
+                                                             : int(ExportPage::AskShowExpert);
+}
+
+bool CWP_E_15_Expert::commandEnabled(int id) const
+{
+    switch (id) {
+    case ID_PROPERTIES:
+    case ID_UPDATE:
+    case ID_REMOVE:
+        return m_index >= 0;
+    case ID_NEW:
+    case ID_EMPTY:
+        return m_pManager != nullptr;
+    default:
+        return false;
+    }
+}
+
+void CWP_E_15_Expert::UpdateState()
+{
+    for (int id : { int(ID_PROPERTIES), int(ID_UPDATE), int(ID_NEW), int(ID_REMOVE) })
+        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
+            action->setEnabled(commandEnabled(id));
+    if (!m_active || !m_pManager)
+        return;
+    const CExportTemplate &t = m_pManager->workingExportTemplate();
+    auto *cabinets
+        = dynamic_cast<CWP_E_04_SelCabinets *>(m_tabs.panel(CExportSettingsTabs::Cabinets)->page());
+    const bool chosen = t.HasSelection(true) || (cabinets && cabinets->chosenSections() > 0)
+        || (t.root() && t.root()->CountNodes(CExpImpNode::Section, true) > 0);
+    const unsigned buttons
+        = CWP_PropertySheetEx::PSWIZB_BACK | (chosen ? CWP_PropertySheetEx::PSWIZB_NEXT : 0u);
+    if (buttons != m_lastButtons) {
+        m_lastButtons = buttons;
+        setButtons(buttons);
+    }
+}
+
+void CWP_E_15_Expert::OnTemplateChosen(int item)
+{
+    if (!m_pManager || item == m_index + 1)
+        return;
+    m_tabs.Store(false);
+    if (m_pManager->workingExportTemplate().IsModified()
+        && !m_pManager->prompts().askYesNo({ .text
+            = QStringLiteral("Current settings were modified. Discard changes and use another Template?"),
+            .textId = 52565,
+            .caption = QStringLiteral("Velunor Desktop Warning!"),
+            .owner = this })) {
+        m_box->setCurrentIndex(m_index + 1);
+        return;
+    }
+    m_pManager->SelectExportTemplate(item - 1);
+    m_index = item - 1;
+    m_box->setCurrentIndex(item);
+    m_tabs.Refresh();
+    UpdateState();
+}
+
+void CWP_E_15_Expert::OnCommand(int id)
+{
+    if (!commandEnabled(id))
+        return;
+    switch (id) {
+    case ID_PROPERTIES:
+        if (m_pManager->EditExportTemplateProperties(m_index)) {
+            m_box->setItemText(m_index + 1, m_pManager->exportTemplateAt(m_index)->GetName());
+            m_box->setCurrentIndex(m_index + 1);
+        }
+        break;
+    case ID_UPDATE:
+        m_tabs.Store(false);
+        m_pManager->UpdateExportTemplate(m_index);
+        break;
+    case ID_NEW: {
+        m_tabs.Store(false);
+        const int index = m_pManager->CreateExportTemplate(true, nullptr);
+        if (index >= 0) {
+            m_index = index;
+            m_pManager->SelectExportTemplate(index);
+            fillBox();
+        }
+        break;
+    }
+    case ID_REMOVE:
+        if (m_pManager->DeleteExportTemplate(m_index)) {
+            m_box->removeItem(m_index + 1);
+            m_box->setCurrentIndex(0);
+            m_index = -1;
+        }
+        break;
+    case ID_EMPTY:
+        m_tabs.Store(false);
+        if (m_pManager->workingExportTemplate().IsModified()
+            && !m_pManager->prompts().askYesNo(
+                { .text = QStringLiteral("Current export settings are modified. "
+                                         "Would you like to discard this settings "
+                                         "and create new ones?"),
+                    .textId = 52564,
+                    .caption = QStringLiteral("Velunor Desktop Warning!"),
+                    .owner = this }))
+            break;
+        m_index = -1;
+        m_pManager->SelectExportTemplate(-1);
+        m_box->setCurrentIndex(0);
+        m_tabs.Refresh();
+        break;
+    default:
+        break;
+    }
+    UpdateState();
+}
+
+bool CWP_E_15_Expert::OnCtrlKey(int key)
+{
+    const int id = key == Qt::Key_Delete ? int(ID_EMPTY) : exportpage::templateCommandOfKey(key);
+    if (id == 0)
+        return false;
+    OnCommand(id);
+    return true;
+}
+
+bool CWP_E_15_Expert::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        // Del removes the template only where it edits no text.
+        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier && !editsText(watched)) {
+            OnCommand(ID_REMOVE);
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier && !editsText(watched)) {
+            OnCommand(ID_EMPTY);
+            return true;
+        }
+    }
+    return CWP_E_Common::eventFilter(watched, event);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// An export template edited outside the wizard: the one-page sheet whose
+// page (27032) holds the template's name and comment and eight tabs, one
+// settings panel each for cabinets, skins, filter groups, filters, images,
+// bitmaps, the summary and the destination files. Each panel hosts the
+// wizard's own list of that kind (one component, two hosts), so the panel
+// and the wizard page choose the same way; every choice goes straight into
+// the manager's working export template.
+//
+// Threading: the UI thread.
+
+#include "desktop/exchange/ui/ExchangePageBase.h"
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+
+// A settings panel around one of the wizard's list pages: built on its
+// first showing, the page's activation on showing and its leaving (which
+// stores its choices) on hiding.
+class CExportSettingsPanel : public CDlgTemplateSettings
+{
+public:
+    using PageMaker = std::function<CWP_E_Common *()>;
+    CExportSettingsPanel(int templateId, CZRO_ExportImportManager *manager, PageMaker make);
+    void Activate(bool show, QWidget *parent) override;
+    CWP_E_Common *page() const { return m_page; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    CZRO_ExportImportManager *m_manager;
+    PageMaker m_make;
+    CWP_E_Common *m_page = nullptr;
+};
+
+// The eight tabs of panels the settings page and the expert page show:
+// cabinets, skins, filter groups, filters, images, bitmaps, the summary
+// and the destination files.
+class CExportSettingsTabs
+{
+public:
+    enum { Cabinets = 0, Summary = 6, Count = 8 };
+    // The panels' dialog ids in tab order.
+    static constexpr int panelIds[Count] = { 725, 27014, 27016, 27015, 27017, 27018, 27033, 27094 };
+
+    // Builds the tab widget (given the control id) in the page.
+    QTabWidget *build(CWP_E_Common *page, int tabsId);
+    QTabWidget *tabs() const { return m_tabs; }
+    CExportSettingsPanel *panel(int tab) const { return m_panels[tab]; }
+    int current() const { return m_current; }
+    void ShowTab(int tab);
+    // The current panel stores its choices (and hides with hide).
+    void Store(bool hide);
+    // Every built panel reads the template again; the cabinets panel's
+    // tree is brought up to date even while another tab shows.
+    void Refresh();
+
+private:
+    CWP_E_Common *m_page = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    CExportSettingsPanel *m_panels[Count] = {};
+    int m_current = -1;
+};
+
+class CWP_ETP_Settings : public CWP_E_Common
+{
+public:
+    enum { IDC_NAME = 6271, IDC_COMMENT = 6272, IDC_TABS = 6273, IDC_SEPARATOR = 2214 };
+
+    CWP_ETP_Settings();
+    void OnInitDialog() override;
+    bool OnKillActive() override;
+    bool OnWizardFinish() override;
+
+    QTabWidget *tabs() const { return m_tabs.tabs(); }
+    CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
+
+    QString m_strTitle;
+    int m_nIndex = -1;
+    QString m_strName;
+    QString m_strComment;
+
+private:
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_comment = nullptr;
+    CExportSettingsTabs m_tabs;
+};
+
+// The expert page (721): the template in use chosen in a combo box, the
+// template commands on a small bar, and the eight tabs of panels.
+class CWP_E_15_Expert : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_TABS = 5421,
+        IDC_TEMPLATE = 5422,
+        IDC_HEADER_BAND = 5423,
+        ID_PROPERTIES = 51156,
+        ID_UPDATE = 51157,
+        ID_NEW = 51158,
+        ID_REMOVE = 51159,
+        ID_EMPTY = 51160
+    };
+    CWP_E_15_Expert();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    bool OnCtrlKey(int key) override;
+
+    QTabWidget *tabs() const { return m_tabs.tabs(); }
+    CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
+    QComboBox *templateBox() const { return m_box; }
+    int templateIndex() const { return m_index; }
+    bool commandEnabled(int id) const;
+    void OnCommand(int id);
+    // A combo box item chosen (0 none, n template n - 1).
+    void OnTemplateChosen(int item);
+    // The idle step: command states and Next.
+    void UpdateState();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillBox();
+    void watchDelete();
+    QComboBox *m_box = nullptr;
+    QToolBar *m_bar = nullptr;
+    CExportSettingsTabs m_tabs;
+    QTimer *m_idle = nullptr;
+    int m_index = -1;
+    unsigned m_lastButtons = 0;
+    bool m_active = false;
+};
+
+// Gives the manager the export template settings sheet.
+void RegisterExportTemplateSettings();

@@ -1,0 +1,200 @@
+#pragma once
+// The import wizard's road from a file to the desktop: the welcome page
+// (738), the file page (27037: folders and ".zrx"/".tmx" files with the
+// chosen file's description and counts), the loading page (27040), the
+// choice of an instant import (27087) and the finish page (27062), which
+// runs the import in a progress pane on the page. RegisterImportWizard
+// gives the manager the sheet.
+//
+// Threading: the UI thread.
+
+#include "desktop/exchange/ui/ExportLaterPages.h"
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace ImportPage {
+enum : int {
+    Start = 738,
+    ImportFile = 27037,
+    LoadFile = 27040,
+    SelTemplate = 27043,
+    SelInstantImport = 27087,
+    SelWizardMode = 27039,
+    SelCabinets = 27038,
+    ImportTotal = 27057,
+    AskShowExpert = 27088,
+    Expert = 27058,
+    Finish = 27062,
+};
+}
+
+class CWP_I_01_Start : public CWP_E_Common
+{
+public:
+    CWP_I_01_Start();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+};
+
+class CWP_I_02_ImportFile : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_FILES = 5821,
+        IDC_DESCRIPTION = 5822,
+        IDC_CONTENTS = 5823,
+        IDC_FOLDER = 5824,
+        IDC_DESCRIPTION_LABEL = 5825,
+        IDC_CONTENTS_LABEL = 5826,
+        ID_UP = 51178
+    };
+    CWP_I_02_ImportFile();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override { return ImportPage::Start; }
+
+    QTreeWidget *files() const { return m_files; }
+    QTreeWidget *contents() const { return m_contents; }
+    QString folder() const { return m_strFolder; }
+    // Opens the folder (the current one stays when it cannot be read).
+    void ChangeFolder(const QString &folder);
+    void UpOneLevel();
+    // The row's file or folder chosen, as a click on it does.
+    void ShowRow(int row);
+
+    QString m_strFile;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fill(const QString &select);
+    void openRow(int row);
+    QString m_strFolder;
+    QLineEdit *m_folder = nullptr;
+    QTreeWidget *m_files = nullptr;
+    QLineEdit *m_description = nullptr;
+    QTreeWidget *m_contents = nullptr;
+    QAction *m_up = nullptr;
+};
+
+class CWP_I_03_LoadFile : public CWP_E_RunPage
+{
+public:
+    enum { IDC_TITLE = 5901, IDC_STATUS = 5902 };
+    CWP_I_03_LoadFile();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override { return ImportPage::SelTemplate; }
+    int OnWizardBack() override { return ImportPage::ImportFile; }
+    // Loads the working template's file unless it was loaded last.
+    void Load();
+
+private:
+    QString m_strLoaded;
+};
+
+class CWP_I_15_ImportTotal;
+
+class CWP_I_04_SelTemplate : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_HEADER_BAND = 5941,
+        IDC_LABEL = 5942,
+        IDC_LIST = 5943,
+        ID_PROPERTIES = 51192,
+        ID_REMOVE = 51193,
+        ID_CREATE = 51194
+    };
+    CWP_I_04_SelTemplate();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override { return ImportPage::ImportFile; }
+    bool OnCtrlKey(int key) override;
+    CCtrlOXTreeEx *list() const { return m_list; }
+    bool commandEnabled(int id) const;
+    void OnCommand(int id);
+    CWP_I_15_ImportTotal *m_pTotalPage = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fill();
+    void updateBar();
+    // The selected row's template (-1 the default settings, -2 none).
+    int chosen() const;
+    CCtrlOXTreeEx *m_list = nullptr;
+    QToolBar *m_bar = nullptr;
+    int m_nTemplate = -1;
+};
+
+class CWP_I_15_ImportTotal : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_HEADER_BAND = 5881,
+        IDC_LABEL = 5882,
+        IDC_LIST = 5883,
+        IDC_NOTHING = 5884,
+        IDC_GO_BACK = 5885
+    };
+    CWP_I_15_ImportTotal();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    CCtrlOXTreeEx *list() const { return m_list; }
+    int total() const { return m_total; }
+    void FillSummary();
+    // Set by the template and instant-import pages before they jump here.
+    int m_nNextPage = 0;
+    int m_nBackPage = 0;
+
+private:
+    CCtrlOXTreeEx *m_list = nullptr;
+    QLabel *m_nothing = nullptr;
+    QLabel *m_goBack = nullptr;
+    int m_total = 0;
+};
+
+class CWP_I_05_SelInstantImport : public CWP_E_RadioChoice
+{
+public:
+    enum { IDC_START = 5862, IDC_REFINE = 5863 };
+    CWP_I_05_SelInstantImport();
+    void OnInitDialog() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    CWP_I_15_ImportTotal *m_pTotalPage = nullptr;
+};
+
+class CWP_I_17_Finish : public CWP_E_RunPage
+{
+public:
+    enum { IDC_TITLE = 5801, IDC_STATUS = 5802, IDC_TASK = 5803 };
+    CWP_I_17_Finish();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardBack() override;
+    void RunImport();
+
+protected:
+    void Run() override { RunImport(); }
+    // Finish closes only after a successful import.
+    bool mayClose() const override { return m_bSucceeded && !m_running; }
+
+private:
+    bool m_bSucceeded = false;
+};
+
+// Gives the manager the import wizard's sheet.
+void RegisterImportWizard();
