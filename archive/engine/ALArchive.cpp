@@ -23,6 +23,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <memory>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -90,6 +92,17 @@ long copyBytes(ALStorage &from, ALStorage &to, long n)
 }
 
 } // namespace
+
+int alResolveThreadCount(int threads)
+{
+    if (threads != 0)
+        return std::max(1, threads);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
 
 ALArchive::ALArchive(ALStorage *storage, short owns)
     : m_storage(storage)
@@ -241,6 +254,11 @@ int ALArchive::CompressJobs(ALEntryList &list)
 {
     ALMonitor &monitor = *list.m_monitor;
     widenBuffer(*m_storage);
+    // A spanned set moves between volumes (and asks for disks) as its bytes
+    // are written: it keeps the one-thread road.
+    const int threads = alResolveThreadCount(m_threads);
+    std::unique_ptr<ALWorkAhead> ahead(
+        m_workAhead && threads > 1 && !m_storage->IsSpanMode() ? m_workAhead(*this, list, threads) : nullptr);
     bool passedFailed = false;
     for (ALEntry *e = list.GetFirstEntry(); e && m_status >= 0; e = e->GetNextEntry()) {
         if (!e->GetMark())
@@ -280,7 +298,8 @@ int ALArchive::CompressJobs(ALEntryList &list)
                 m_storage->m_crypto = e->m_crypto;
                 e->SetEncrypted();
             }
-            e->m_compressor->Compress(input, *m_storage);
+            if (!ahead || !ahead->Compress(*e, input, *m_storage))
+                e->m_compressor->Compress(input, *m_storage);
             e->m_crc32 = input.GetCrc32();
             if (e->m_crypto) {
                 const int r = e->m_crypto->EndEncrypt(input, *m_storage);
@@ -762,6 +781,7 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
         ::unlink(tempPath.c_str());
         return m_status.SetError(-1101, "The archive %s cannot be changed", m_storage->m_name.GetSafeName());
     }
+    rebuilt->SetThreadCount(m_threads);
     const bool wasOpen = m_storage->IsOpen();
     if (wasOpen)
         m_storage->Close();
