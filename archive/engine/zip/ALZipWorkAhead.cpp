@@ -8,8 +8,11 @@
 #include "strings/VrArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,37 +39,41 @@ struct Piece
     unsigned long crc = 0; // zlib's form
     std::size_t length = 0; // input bytes
     int error = 0; // errno of a failed read
-    bool done = false;
-    std::size_t charge = 0; // counted against the bytes ahead until retired
-    bool retired = false;
     bool last = false; // the source ended here (it shrank since it was measured)
+    std::size_t charge = 0; // counted against the bytes ahead until retired
+    std::atomic<bool> done { false };
+    std::atomic<bool> retired { false };
 };
 
 struct Item
 {
     alzip::AheadMember member;
-    // Known once the first block's worker has measured the source.
-    bool measured = false;
-    bool unreadable = false;
+    enum State { Unmeasured, Measured, Unreadable };
+    // Set by the worker of the first block, which measures the source.
+    std::atomic<int> state { Unmeasured };
     long size = -1;
     std::size_t blocks = 0;
-    std::vector<Piece> pieces;
-    bool abandoned = false;
+    std::unique_ptr<Piece[]> pieces;
+    std::atomic<bool> abandoned { false };
 };
 
 class WorkerStream;
 
+// Workers take the members in the job's order, small ones several at a time;
+// the later blocks of a large member go before any new member. The job reads
+// what is done without a lock and sleeps only when it must wait.
 class ZipWorkAhead final : public ALWorkAhead
 {
 public:
-    ZipWorkAhead(std::vector<Item> items, int threads)
+    ZipWorkAhead(std::vector<std::unique_ptr<Item>> items, int threads)
         : m_items(std::move(items))
+        , m_threads(static_cast<std::size_t>(threads))
         , m_limit((static_cast<std::size_t>(threads) * 2 + 2) * kBlockSize)
     {
         for (std::size_t i = 0; i < m_items.size(); ++i)
-            m_index.emplace(m_items[i].member.entry, i);
-        m_workers.reserve(static_cast<std::size_t>(threads));
-        for (int i = 0; i < threads; ++i)
+            m_index.emplace(m_items[i]->member.entry, i);
+        m_workers.reserve(m_threads);
+        for (std::size_t i = 0; i < m_threads; ++i)
             m_workers.emplace_back([this] { work(); });
     }
 
@@ -86,29 +93,40 @@ public:
 private:
     struct Task
     {
-        Item *item = nullptr;
+        std::size_t item = 0;
         std::size_t block = 0;
+        std::size_t charge = 0;
     };
 
-    bool take(Task &task);
+    bool take(std::vector<Task> &batch);
     void work();
-    void run(WorkerStream &stream, Item &item, std::size_t block);
-    void release(Item &item);
+    void run(WorkerStream &stream, const Task &task);
+    void publish(Item &item, Piece &piece);
     void retire(Piece &piece);
-    bool waitFor(Item &item, std::size_t block);
+    void uncharge(std::size_t n);
+    void release(Item &item);
+    template<typename Ready> void waitUntil(Ready ready, bool laterBlock = false);
 
-    std::vector<Item> m_items;
+    std::vector<std::unique_ptr<Item>> m_items;
     std::unordered_map<const ALEntry *, std::size_t> m_index;
+    const std::size_t m_threads;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_workCv; // workers: a task, room or the end
     std::condition_variable m_doneCv; // the job: a block done, a source measured
-    std::size_t m_nextItem = 0; // the workers' place, in the job's order
-    std::size_t m_nextBlock = 0;
-    std::size_t m_taken = 0; // the job's place
-    std::size_t m_waiting = 0; // input bytes of the blocks started and not yet retired
-    const std::size_t m_limit;
+    // Under the mutex:
+    std::size_t m_nextItem = 0; // the next member no worker has taken
+    std::deque<Task> m_blocks; // later blocks of large members, in order
     bool m_stop = false;
+    // Shared without the mutex:
+    std::atomic<std::size_t> m_waiting { 0 }; // input bytes taken and not retired
+    std::atomic<std::size_t> m_sleepers { 0 }; // workers asleep (or about to be) in take
+    std::atomic<std::size_t> m_measuring { 0 }; // first blocks whose worker may still add blocks
+    const std::size_t m_limit;
+    std::atomic<std::size_t> m_jobItem { 0 }; // where the job waits
+    std::atomic<std::size_t> m_jobBlock { 0 };
+    std::atomic<bool> m_jobWaits { false };
+    std::size_t m_taken = 0; // the job's own place
 };
 
 // Reads exactly n bytes at offset, fewer only at the end; -1 with errno set.
@@ -192,81 +210,170 @@ void deflateBlock(WorkerStream &stream, const Item &item, const unsigned char *d
     piece.out.resize(piece.out.size() - z.avail_out);
 }
 
-bool ZipWorkAhead::take(Task &task)
+// A batch of small members goes to one worker: one lock for several.
+constexpr std::size_t kBatchCharge = 4 * kLeastCharge;
+constexpr std::size_t kBatchCount = 4;
+
+bool ZipWorkAhead::take(std::vector<Task> &batch)
 {
+    batch.clear();
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_stop || m_nextItem >= m_items.size())
+        if (m_stop)
             return false;
-        Item &item = m_items[m_nextItem];
-        if (item.abandoned || (item.measured && m_nextBlock >= item.blocks)) {
-            ++m_nextItem;
-            m_nextBlock = 0;
+        // Counted before the limit is read: one who frees room sees a
+        // sleeper that saw none.
+        ++m_sleepers;
+        while (!m_blocks.empty() && m_items[m_blocks.front().item]->abandoned)
+            m_blocks.pop_front();
+        const bool room = m_waiting < m_limit;
+        if (!m_blocks.empty()) {
+            const Task t = m_blocks.front();
+            // The block the job waits for, and a few after it, go even
+            // when the bytes ahead are at their limit: later members hold them.
+            const bool wanted = t.item == m_jobItem && t.block <= m_jobBlock + m_threads;
+            if (room || wanted) {
+                --m_sleepers;
+                m_blocks.pop_front();
+                batch.push_back(t);
+                m_waiting += t.charge;
+                return true;
+            }
+        } else if (m_nextItem < m_items.size() && room) {
+            --m_sleepers;
+            std::size_t charged = 0;
+            while (m_nextItem < m_items.size() && batch.size() < kBatchCount && charged < kBatchCharge
+                && m_waiting < m_limit) {
+                const std::size_t i = m_nextItem++;
+                if (m_items[i]->abandoned)
+                    continue;
+                batch.push_back(Task { i, 0, kLeastCharge });
+                charged += kLeastCharge;
+                m_waiting += kLeastCharge;
+                ++m_measuring;
+            }
+            if (!batch.empty())
+                return true;
             continue;
+        } else if (m_nextItem >= m_items.size() && m_measuring == 0) {
+            --m_sleepers;
+            return false;
         }
-        // Past the first block the count of blocks must be known; the
-        // worker that measures the source says so soon.
-        const bool ready = m_nextBlock == 0 || item.measured;
-        if (ready && m_waiting < m_limit)
-            break;
         m_workCv.wait(lock);
+        --m_sleepers;
     }
-    task.item = &m_items[m_nextItem];
-    task.block = m_nextBlock++;
-    // The first block counts as a whole one until the source is measured.
-    if (task.block > 0)
-        task.item->pieces[task.block].charge = kBlockSize;
-    m_waiting += kBlockSize;
-    return true;
 }
 
 void ZipWorkAhead::work()
 {
-    Task task;
+    std::vector<Task> batch;
     WorkerStream stream;
-    while (take(task))
-        run(stream, *task.item, task.block);
+    while (take(batch)) {
+        for (const Task &task : batch)
+            run(stream, task);
+    }
 }
 
-void ZipWorkAhead::run(WorkerStream &stream, Item &item, std::size_t block)
+void ZipWorkAhead::uncharge(std::size_t n)
 {
-    const int fd = ::open(item.member.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Workers stopped by the limit wake when half of it is free again, not
+    // for each small member the job writes.
+    const std::size_t before = m_waiting.fetch_sub(n);
+    if (before >= m_limit / 2 && before - n < m_limit / 2 && m_sleepers > 0) {
+        std::lock_guard lock(m_mutex);
+        m_workCv.notify_all();
+    }
+}
+
+void ZipWorkAhead::retire(Piece &piece)
+{
+    if (piece.retired.exchange(true))
+        return;
+    piece.out = {};
+    uncharge(piece.charge);
+}
+
+// The piece is the job's now; one the job no longer wants is retired here.
+void ZipWorkAhead::publish(Item &item, Piece &piece)
+{
+    piece.done = true;
+    if (item.abandoned)
+        retire(piece);
+    if (m_jobWaits) {
+        std::lock_guard lock(m_mutex);
+        m_doneCv.notify_one();
+    }
+}
+
+void ZipWorkAhead::run(WorkerStream &stream, const Task &task)
+{
+    Item &item = *m_items[task.item];
+    const std::size_t block = task.block;
+    const int fd = item.abandoned ? -1 : ::open(item.member.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (block == 0) {
         struct stat st
         {
         };
         const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        std::lock_guard lock(m_mutex);
-        item.measured = true;
-        item.unreadable = !ok;
-        item.size = ok ? static_cast<long>(st.st_size) : -1;
-        item.blocks = ok ? std::max<std::size_t>(1, (static_cast<std::size_t>(item.size) + kBlockSize - 1) / kBlockSize)
-                         : 0;
-        item.pieces.resize(item.blocks);
         if (ok) {
-            const std::size_t charge = item.blocks > 1
-                ? kBlockSize
-                : std::max(kLeastCharge, static_cast<std::size_t>(item.size));
+            item.size = static_cast<long>(st.st_size);
+            item.blocks = std::max<std::size_t>(1, (static_cast<std::size_t>(item.size) + kBlockSize - 1) / kBlockSize);
+            item.pieces.reset(new Piece[item.blocks]);
+            const std::size_t charge = std::max(kLeastCharge, std::min(kBlockSize, static_cast<std::size_t>(item.size)));
             item.pieces[0].charge = charge;
-            m_waiting -= kBlockSize - charge;
+            if (charge > task.charge)
+                m_waiting += charge - task.charge;
+            else
+                uncharge(task.charge - charge);
+        } else {
+            // The job opens it itself and says what is wrong.
+            uncharge(task.charge);
         }
-        m_workCv.notify_all();
-        m_doneCv.notify_all();
+        item.state = ok ? Item::Measured : Item::Unreadable;
+        if (ok && item.blocks > 1) {
+            std::lock_guard lock(m_mutex);
+            if (!item.abandoned) {
+                // Kept in the order of the members.
+                auto at = m_blocks.end();
+                while (at != m_blocks.begin() && std::prev(at)->item > task.item)
+                    --at;
+                std::vector<Task> more;
+                for (std::size_t b = 1; b < item.blocks; ++b)
+                    more.push_back(Task { task.item, b, kBlockSize });
+                m_blocks.insert(at, more.begin(), more.end());
+                m_workCv.notify_all();
+            }
+        }
+        if (m_measuring.fetch_sub(1) == 1) {
+            // The last member may have been measured: idle workers may end.
+            std::lock_guard lock(m_mutex);
+            if (m_nextItem >= m_items.size())
+                m_workCv.notify_all();
+        }
+        if (!ok && m_jobWaits) {
+            std::lock_guard lock(m_mutex);
+            m_doneCv.notify_one();
+        }
         if (!ok) {
-            // Not started: the job runs this member itself.
-            m_waiting -= kBlockSize;
             if (fd >= 0)
                 ::close(fd);
             return;
         }
     }
-    Piece result;
+    Piece &result = item.pieces[block];
+    if (block > 0)
+        result.charge = task.charge;
+    if (fd < 0) {
+        result.error = item.abandoned ? ECANCELED : (errno ? errno : EIO);
+        publish(item, result);
+        return;
+    }
     const long offset = static_cast<long>(block * kBlockSize);
     const std::size_t dictionary = block == 0 ? 0 : std::min(kDictionary, std::size_t(1) << item.member.windowBits);
     const std::size_t want = std::min<std::size_t>(kBlockSize, static_cast<std::size_t>(item.size - offset));
     std::unique_ptr<unsigned char[]> data(new unsigned char[dictionary + want]);
-    const long got = fd < 0 ? -1 : readAt(fd, data.get(), dictionary + want, offset - static_cast<long>(dictionary));
-    if (fd < 0 || got < 0) {
+    const long got = readAt(fd, data.get(), dictionary + want, offset - static_cast<long>(dictionary));
+    if (got < 0) {
         result.error = errno ? errno : EIO;
     } else {
         const std::size_t dictionaryRead = std::min<std::size_t>(dictionary, static_cast<std::size_t>(got));
@@ -274,48 +381,35 @@ void ZipWorkAhead::run(WorkerStream &stream, Item &item, std::size_t block)
         result.last = block + 1 == item.blocks || result.length < want;
         deflateBlock(stream, item, data.get(), dictionaryRead, data.get() + dictionaryRead, result, result.last);
     }
-    if (fd >= 0)
-        ::close(fd);
+    ::close(fd);
     data.reset();
-    std::lock_guard lock(m_mutex);
-    if (item.abandoned) {
-        retire(item.pieces[block]);
-        return;
-    }
-    result.done = true;
-    result.charge = item.pieces[block].charge;
-    item.pieces[block] = std::move(result);
-    m_doneCv.notify_all();
+    publish(item, result);
 }
 
-// Called with the lock held.
-void ZipWorkAhead::retire(Piece &piece)
+template<typename Ready> void ZipWorkAhead::waitUntil(Ready ready, bool laterBlock)
 {
-    if (piece.retired)
+    if (ready())
         return;
-    piece.retired = true;
-    piece.out = {};
-    m_waiting -= piece.charge;
-    m_workCv.notify_all();
-}
-
-bool ZipWorkAhead::waitFor(Item &item, std::size_t block)
-{
     std::unique_lock lock(m_mutex);
-    m_doneCv.wait(lock, [&] { return item.measured && (item.unreadable || block >= item.blocks || item.pieces[block].done); });
-    return !item.unreadable && block < item.blocks;
+    m_jobWaits = true;
+    // A later block of a large member may be one that only the job's own
+    // place lets a worker take past the limit.
+    if (laterBlock)
+        m_workCv.notify_all();
+    m_doneCv.wait(lock, ready);
+    m_jobWaits = false;
 }
 
 // The job is done with item: what its workers made or still make is dropped.
 void ZipWorkAhead::release(Item &item)
 {
-    std::lock_guard lock(m_mutex);
-    if (item.abandoned)
+    if (item.abandoned.exchange(true))
         return;
-    item.abandoned = true;
-    for (Piece &p : item.pieces) {
-        if (p.done)
-            retire(p);
+    if (item.state == Item::Measured) {
+        for (std::size_t b = 0; b < item.blocks; ++b) {
+            if (item.pieces[b].done)
+                retire(item.pieces[b]);
+        }
     }
 }
 
@@ -326,22 +420,22 @@ bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive
         return false;
     // Members the job passed over are not waited for.
     for (; m_taken < found->second; ++m_taken)
-        release(m_items[m_taken]);
-    Item &item = m_items[m_taken++];
+        release(*m_items[m_taken]);
+    Item &item = *m_items[m_taken];
+    m_jobBlock = 0;
+    m_jobItem = m_taken++;
     struct Release
     {
         ZipWorkAhead &self;
         Item &item;
-        ~Release()
-        {
-            self.release(item);
-        }
+        ~Release() { self.release(item); }
     } done { *this, item };
-    if (input.m_status < 0 || !input.IsOpen() || !waitFor(item, 0))
+    if (input.m_status < 0 || !input.IsOpen())
         return false;
+    waitUntil([&] { return item.state != Item::Unmeasured; });
     // The file changed between the worker's look and the job's: the job
     // reads it itself, as it stands now.
-    if (item.size != input.GetSize())
+    if (item.state != Item::Measured || item.size != input.GetSize())
         return false;
 
     ALCompressor &engine = *entry.m_compressor;
@@ -349,8 +443,9 @@ bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive
     long position = 0;
     unsigned long crc = ::crc32(0L, nullptr, 0);
     for (std::size_t block = 0; block < item.blocks; ++block) {
-        waitFor(item, block);
+        m_jobBlock = block;
         Piece &piece = item.pieces[block];
+        waitUntil([&] { return piece.done.load(); }, block > 0);
         const long end = static_cast<long>(block * kBlockSize + piece.length);
         if (piece.error) {
             input.m_status.SetError(-1993, ALString(IDS_AL_READ_FAILURE), input.m_name.GetSafeName(),
@@ -358,19 +453,33 @@ bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive
             engine.TakeStorageError(input, archive);
             return true;
         }
+        // The output goes out in step with the input's buffers, as the
+        // compressor's would: a disk that fills stops near the same place.
+        const long start = static_cast<long>(block * kBlockSize);
+        const std::size_t total = piece.out.size();
+        std::size_t written = 0;
         for (; position < end; position += step) {
             if (input.YieldTimeAt(position) == 0) {
                 input.m_status.SetError(-1100, "%s", ALString(IDS_AL_CANCELED_BY_USER));
                 engine.TakeStorageError(input, archive);
                 return true;
             }
+            const std::size_t upTo = position + step >= end
+                ? total
+                : static_cast<std::size_t>(double(total) * double(position + step - start) / double(end - start));
+            if (upTo > written) {
+                archive.WriteBuffer(piece.out.data() + written, static_cast<unsigned>(upTo - written));
+                written = upTo;
+            }
+            if (archive.m_status < 0) {
+                engine.TakeStorageError(input, archive);
+                return true;
+            }
         }
-        archive.WriteBuffer(piece.out.data(), static_cast<unsigned>(piece.out.size()));
+        if (written < total)
+            archive.WriteBuffer(piece.out.data() + written, static_cast<unsigned>(total - written));
         crc = ::crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.length));
-        {
-            std::lock_guard lock(m_mutex);
-            retire(piece);
-        }
+        retire(piece);
         if (archive.m_status < 0) {
             engine.TakeStorageError(input, archive);
             return true;
@@ -388,8 +497,11 @@ ALWorkAhead *alzip::startWorkAhead(std::vector<AheadMember> members, int threads
 {
     if (members.empty() || threads < 1)
         return nullptr;
-    std::vector<Item> items(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i)
-        items[i].member = std::move(members[i]);
+    std::vector<std::unique_ptr<Item>> items;
+    items.reserve(members.size());
+    for (alzip::AheadMember &m : members) {
+        items.push_back(std::make_unique<Item>());
+        items.back()->member = std::move(m);
+    }
     return new ZipWorkAhead(std::move(items), threads);
 }
