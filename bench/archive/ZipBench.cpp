@@ -342,9 +342,10 @@ Measured measure(const std::string &self, const fs::path &work, const fs::path &
     const fs::path back = work / "engine-own";
     const bool checked = runChild({ "unzip", "-tqq", ours }, {}).ok
         && runChild({ "7z", "t", "-bd", "-bso0", "-bsp0", ours }, {}).ok
-        && runChild({ "python3", "-c",
-                          "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nsys.exit(z.testzip() is not None)",
-                          ours },
+        && runChild(
+            { "python3", "-c",
+                "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nsys.exit(z.testzip() is not None)",
+                ours },
             {})
                .ok
         && runChild({ "diff", "-rq", tree.string(), outOf(Engine).string() }, {}).ok
@@ -442,7 +443,8 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
     const fs::path one = work / "one-member.zip";
     fs::remove(one);
     bool ok = runChild({ "zip", "-q", one.string(), "member0.txt" }, tree / "folder0").ok;
-    const Step start = runChild(withThreads({ self, "extract", one.string(), (work / "one-member").string() }), {});
+    const Step start
+        = runChild(withThreads({ self, "extract", one.string(), (work / "one-member").string() }), {});
     ok = ok && start.ok;
     fs::remove_all(work / "one-member");
     fs::remove(one);
@@ -528,7 +530,8 @@ int run(const std::string &self, int argc, char **argv)
     };
     const std::uint64_t quarter = std::max<std::uint64_t>(1, mb / 4);
     const std::vector<Set> sets = {
-        { std::to_string(quarter) + " MB tree", [&](const fs::path &t) { return makeTree(t, quarter << 20).files; } },
+        { std::to_string(quarter) + " MB tree",
+            [&](const fs::path &t) { return makeTree(t, quarter << 20).files; } },
         { std::to_string(mb) + " MB tree", [&](const fs::path &t) { return makeTree(t, mb << 20).files; } },
         { std::to_string(bigMb) + " MB file",
             [&](const fs::path &t) {
@@ -554,17 +557,18 @@ int run(const std::string &self, int argc, char **argv)
             set.name.c_str(), count, m.create[Engine], m.create[InfoZip], m.create[SevenZip],
             m.create[Engine] / m.create[InfoZip], m.create[Engine] / m.create[SevenZip],
             static_cast<double>(m.zipBytes[Engine]) / zipSize, m.extract[Engine], m.extract[InfoZip],
-            m.extract[SevenZip], m.extract[Engine] / m.extract[InfoZip], m.extract[Engine] / m.extract[SevenZip],
-            m.createMb[Engine], m.extractMb[Engine]);
+            m.extract[SevenZip], m.extract[Engine] / m.extract[InfoZip],
+            m.extract[Engine] / m.extract[SevenZip], m.createMb[Engine], m.extractMb[Engine]);
         std::fflush(stdout);
         fs::remove_all(dir);
     }
     double load[3] = {};
     if (getloadavg(load, 3) < 0)
         load[0] = -1;
-    std::printf("engine threads %d (0: every core, %d here); medians of %d runs; x: the engine's wall time / the "
-                "other's; size x: the engine's archive / zip -6's; extraction of zip -6's archive by all three; "
-                "MB: the engine's peak resident memory; load average at the end %.1f\n",
+    std::printf(
+        "engine threads %d (0: every core, %d here); medians of %d runs; x: the engine's wall time / the "
+        "other's; size x: the engine's archive / zip -6's; extraction of zip -6's archive by all three; "
+        "MB: the engine's peak resident memory; load average at the end %.1f\n",
         g_threads, alResolveThreadCount(0), runs, load[0]);
     return ok ? 0 : 1;
 }

@@ -105,7 +105,7 @@ private:
     void retire(Piece &piece);
     void uncharge(std::size_t n);
     void release(Item &item);
-    template<typename Ready> void waitUntil(Ready ready, bool laterBlock = false);
+    template <typename Ready> void waitUntil(Ready ready, bool laterBlock = false);
 
     std::vector<std::unique_ptr<Item>> m_items;
     std::unordered_map<const ALEntry *, std::size_t> m_index;
@@ -134,7 +134,8 @@ long readAt(int fd, unsigned char *p, std::size_t n, long offset)
 {
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t r = ::pread(fd, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t r
+            = ::pread(fd, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -181,8 +182,8 @@ private:
 
 // One block of a member: the whole member as one stream, or a block of a
 // longer one primed with the bytes before it.
-void deflateBlock(WorkerStream &stream, const Item &item, const unsigned char *dictionary, std::size_t dictionaryLength,
-    const unsigned char *data, Piece &piece, bool final)
+void deflateBlock(WorkerStream &stream, const Item &item, const unsigned char *dictionary,
+    std::size_t dictionaryLength, const unsigned char *data, Piece &piece, bool final)
 {
     const std::size_t n = piece.length;
     piece.crc = ::crc32(0L, data, static_cast<uInt>(n));
@@ -317,9 +318,11 @@ void ZipWorkAhead::run(WorkerStream &stream, const Task &task)
         const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         if (ok) {
             item.size = static_cast<long>(st.st_size);
-            item.blocks = std::max<std::size_t>(1, (static_cast<std::size_t>(item.size) + kBlockSize - 1) / kBlockSize);
+            item.blocks = std::max<std::size_t>(
+                1, (static_cast<std::size_t>(item.size) + kBlockSize - 1) / kBlockSize);
             item.pieces.reset(new Piece[item.blocks]);
-            const std::size_t charge = std::max(kLeastCharge, std::min(kBlockSize, static_cast<std::size_t>(item.size)));
+            const std::size_t charge
+                = std::max(kLeastCharge, std::min(kBlockSize, static_cast<std::size_t>(item.size)));
             item.pieces[0].charge = charge;
             if (charge > task.charge)
                 m_waiting += charge - task.charge;
@@ -369,7 +372,8 @@ void ZipWorkAhead::run(WorkerStream &stream, const Task &task)
         return;
     }
     const long offset = static_cast<long>(block * kBlockSize);
-    const std::size_t dictionary = block == 0 ? 0 : std::min(kDictionary, std::size_t(1) << item.member.windowBits);
+    const std::size_t dictionary
+        = block == 0 ? 0 : std::min(kDictionary, std::size_t(1) << item.member.windowBits);
     const std::size_t want = std::min<std::size_t>(kBlockSize, static_cast<std::size_t>(item.size - offset));
     std::unique_ptr<unsigned char[]> data(new unsigned char[dictionary + want]);
     const long got = readAt(fd, data.get(), dictionary + want, offset - static_cast<long>(dictionary));
@@ -379,14 +383,15 @@ void ZipWorkAhead::run(WorkerStream &stream, const Task &task)
         const std::size_t dictionaryRead = std::min<std::size_t>(dictionary, static_cast<std::size_t>(got));
         result.length = static_cast<std::size_t>(got) - dictionaryRead;
         result.last = block + 1 == item.blocks || result.length < want;
-        deflateBlock(stream, item, data.get(), dictionaryRead, data.get() + dictionaryRead, result, result.last);
+        deflateBlock(
+            stream, item, data.get(), dictionaryRead, data.get() + dictionaryRead, result, result.last);
     }
     ::close(fd);
     data.reset();
     publish(item, result);
 }
 
-template<typename Ready> void ZipWorkAhead::waitUntil(Ready ready, bool laterBlock)
+template <typename Ready> void ZipWorkAhead::waitUntil(Ready ready, bool laterBlock)
 {
     if (ready())
         return;
@@ -466,7 +471,8 @@ bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive
             }
             const std::size_t upTo = position + step >= end
                 ? total
-                : static_cast<std::size_t>(double(total) * double(position + step - start) / double(end - start));
+                : static_cast<std::size_t>(
+                    double(total) * double(position + step - start) / double(end - start));
             if (upTo > written) {
                 archive.WriteBuffer(piece.out.data() + written, static_cast<unsigned>(upTo - written));
                 written = upTo;

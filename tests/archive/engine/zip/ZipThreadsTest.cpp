@@ -23,7 +23,8 @@ public:
     }
     int ArchiveOperation(ALArchiveOperation code, ALArchive *archive, ALEntry *entry) override
     {
-        log.push_back("op " + std::to_string(code) + (entry ? std::string(" ") + entry->m_storage->m_name.GetSafeName() : ""));
+        log.push_back("op " + std::to_string(code)
+            + (entry ? std::string(" ") + entry->m_storage->m_name.GetSafeName() : ""));
         return ALMonitor::ArchiveOperation(code, archive, entry);
     }
     int Progress(long position, ALStorage &storage) override
@@ -102,8 +103,9 @@ std::vector<std::string> listing(const QString &zip)
     if (archive.ReadDirectory(list) < 0)
         return { "<unreadable>" };
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
-        out.push_back(std::string(e->m_storage->m_name.GetSafeName()) + " " + std::to_string(e->m_storage->GetSize())
-            + " " + std::to_string(e->GetCrc32()) + " " + std::to_string(e->m_decompressor->m_compressionType));
+        out.push_back(std::string(e->m_storage->m_name.GetSafeName()) + " "
+            + std::to_string(e->m_storage->GetSize()) + " " + std::to_string(e->GetCrc32()) + " "
+            + std::to_string(e->m_decompressor->m_compressionType));
     return out;
 }
 
@@ -117,7 +119,8 @@ std::vector<QString> filesBelow(const QString &dir)
 
 // Creates zip in dir from items below dir/src with the given thread count.
 void createFrom(const QString &dir, const std::vector<Item> &items, int threads, RecordingMonitor &monitor,
-    Outcome &out, const std::function<void(ALEntryList &)> &beforeJob = {}, const QString &zipName = QStringLiteral("t.zip"))
+    Outcome &out, const std::function<void(ALEntryList &)> &beforeJob = {},
+    const QString &zipName = QStringLiteral("t.zip"))
 {
     const QString src = makeTree(dir, items);
     ALEntryList list(&monitor);
@@ -150,7 +153,8 @@ std::vector<Item> mixedItems()
 std::vector<Item> withLargeMember()
 {
     std::vector<Item> items = mixedItems();
-    items.insert(items.begin() + 2, { QStringLiteral("large.txt"), text(3 * kBlock + 777, 6) + noise(kBlock / 3, 7) });
+    items.insert(
+        items.begin() + 2, { QStringLiteral("large.txt"), text(3 * kBlock + 777, 6) + noise(kBlock / 3, 7) });
     return items;
 }
 
@@ -316,8 +320,8 @@ std::vector<Item> sizedItems()
     for (const SizeRow &r : kSizes) {
         items.push_back({ QString::fromLatin1(r.name) + QStringLiteral(".txt"), text(r.size, ++seed) });
         const qsizetype half = r.size / 2;
-        items.push_back(
-            { QString::fromLatin1(r.name) + QStringLiteral(".mix"), noise(half, ++seed) + text(r.size - half, ++seed) });
+        items.push_back({ QString::fromLatin1(r.name) + QStringLiteral(".mix"),
+            noise(half, ++seed) + text(r.size - half, ++seed) });
     }
     return items;
 }
@@ -371,13 +375,15 @@ TEST(ZipThreads, BlockJoinedMembersReadEverywhere)
     for (const Item &i : items)
         want[i.name] = i.data;
     const QJsonObject read = pythonRead(zip);
-    ASSERT_FALSE(read.contains(QStringLiteral("error"))) << read.value(QStringLiteral("error")).toString().toStdString();
+    ASSERT_FALSE(read.contains(QStringLiteral("error")))
+        << read.value(QStringLiteral("error")).toString().toStdString();
     std::map<QString, QByteArray> got;
     for (const QJsonValue m : read.value(QStringLiteral("members")).toArray())
         got[m.toObject().value(QStringLiteral("name")).toString()] = hexData(m.toObject());
     EXPECT_TRUE(got == want);
 
-    const ToolRun unzipped = run(QStringLiteral("unzip"), { QStringLiteral("-qo"), zip, QStringLiteral("-d"), dir + QStringLiteral("/unzip") });
+    const ToolRun unzipped = run(QStringLiteral("unzip"),
+        { QStringLiteral("-qo"), zip, QStringLiteral("-d"), dir + QStringLiteral("/unzip") });
     EXPECT_EQ(unzipped.code, 0) << unzipped.err.toStdString();
     EXPECT_TRUE(treeOf(dir + QStringLiteral("/unzip")) == want);
 
