@@ -67,13 +67,12 @@ std::string diskPathOf(const ALStorage &s)
     return alDiskPath(s.prefixedName(s.m_name.GetSafeName()));
 }
 
-bool sameDiskFile(const std::string &a, const std::string &b)
+bool sameDiskFile(const std::string &path, const struct stat &other)
 {
-    struct stat sa
+    struct stat st
     {
-    }, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
-        && sa.st_ino == sb.st_ino;
+    };
+    return ::stat(path.c_str(), &st) == 0 && st.st_dev == other.st_dev && st.st_ino == other.st_ino;
 }
 
 // Copies n bytes from one storage to the other; the count copied.
@@ -196,8 +195,13 @@ void ALArchive::unmarkSelf(ALEntryList &list)
     if (m_storage->GetType() != AL_FILE_OBJECT)
         return;
     list.ClearMarks(m_storage->m_name.GetSafeName());
-    // The same file under another name: an archive never reads itself.
-    const std::string self = diskPathOf(*m_storage);
+    // The same file under another name: an archive never reads itself. The
+    // archive is looked at once, not once per entry.
+    struct stat self
+    {
+    };
+    if (::stat(diskPathOf(*m_storage).c_str(), &self) != 0)
+        return;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (e->GetMark() && e->m_storage && e->m_storage->GetType() == AL_FILE_OBJECT
             && sameDiskFile(alDiskPath(e->m_storage->m_name.GetSafeName()), self))

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace ziptest;
 
 namespace {
@@ -117,12 +120,22 @@ std::vector<QString> filesBelow(const QString &dir)
     return out;
 }
 
+// Every source gets the same time, so archives made apart in time compare.
+void sameTimes(const QString &root)
+{
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const struct timespec times[2] = { { 1700000000, 0 }, { 1700000000, 0 } };
+    while (it.hasNext())
+        ::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, 0);
+}
+
 // Creates zip in dir from items below dir/src with the given thread count.
 void createFrom(const QString &dir, const std::vector<Item> &items, int threads, RecordingMonitor &monitor,
     Outcome &out, const std::function<void(ALEntryList &)> &beforeJob = {},
     const QString &zipName = QStringLiteral("t.zip"))
 {
     const QString src = makeTree(dir, items);
+    sameTimes(src);
     ALEntryList list(&monitor);
     addItems(list, src, items);
     if (beforeJob)
