@@ -161,9 +161,9 @@ void fillFile(const fs::path &path, std::uint64_t size, unsigned kind, Random &r
     }
 }
 
-TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
+// The words of the text files: 600 of 2 to 10 letters.
+std::vector<std::string> wordsOf(Random &rnd)
 {
-    Random rnd { 0x9E3779B97F4A7C15ull ^ totalBytes };
     std::vector<std::string> words;
     for (int i = 0; i < 600; ++i) {
         std::string w;
@@ -172,6 +172,13 @@ TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
             w += static_cast<char>('a' + rnd.below(26));
         words.push_back(w);
     }
+    return words;
+}
+
+TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
+{
+    Random rnd { 0x9E3779B97F4A7C15ull ^ totalBytes };
+    const std::vector<std::string> words = wordsOf(rnd);
     TreeStats stats;
     std::vector<fs::path> folders { root };
     fs::create_directories(root);
@@ -378,14 +385,7 @@ Measured measure(const std::string &self, const fs::path &work, const fs::path &
 void makeBigFile(const fs::path &path, std::uint64_t size)
 {
     Random rnd { 0xB16F11Eull ^ size };
-    std::vector<std::string> words;
-    for (int i = 0; i < 600; ++i) {
-        std::string w;
-        const unsigned len = 2 + rnd.below(9);
-        for (unsigned c = 0; c < len; ++c)
-            w += static_cast<char>('a' + rnd.below(26));
-        words.push_back(w);
-    }
+    const std::vector<std::string> words = wordsOf(rnd);
     fs::create_directories(path.parent_path());
     const fs::path part = path.parent_path() / "part";
     std::ofstream out(path, std::ios::binary);

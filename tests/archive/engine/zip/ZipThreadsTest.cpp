@@ -120,6 +120,16 @@ std::vector<QString> filesBelow(const QString &dir)
     return out;
 }
 
+// What a job left: its result, its status and the archive.
+void takeOutcome(Outcome &out, int result, const ALPkArchive &archive, const QString &zip)
+{
+    out.result = result;
+    out.status = archive.m_status.GetStatusCode();
+    out.detail = archive.m_status.GetStatusDetail();
+    out.members = listing(zip);
+    out.bytes = vrtest::fileBytes(zip);
+}
+
 // Every source gets the same time, so archives made apart in time compare.
 void sameTimes(const QString &root)
 {
@@ -143,11 +153,8 @@ void createFrom(const QString &dir, const std::vector<Item> &items, int threads,
     const QString zip = dir + QLatin1Char('/') + zipName;
     ALPkArchive archive(zip.toStdString().c_str());
     archive.SetThreadCount(threads);
-    out.result = archive.Create(list);
-    out.status = archive.m_status.GetStatusCode();
-    out.detail = archive.m_status.GetStatusDetail();
-    out.members = listing(zip);
-    out.bytes = vrtest::fileBytes(zip);
+    const int rc = archive.Create(list);
+    takeOutcome(out, rc, archive, zip);
 }
 
 std::vector<Item> mixedItems()
@@ -226,11 +233,8 @@ const Scenario kScenarios[] = {
             const QString zip = dir + QStringLiteral("/t.zip");
             ALPkArchive archive(zip.toStdString().c_str());
             archive.SetThreadCount(threads);
-            out.result = archive.Add(list);
-            out.status = archive.m_status.GetStatusCode();
-            out.detail = archive.m_status.GetStatusDetail();
-            out.members = listing(zip);
-            out.bytes = vrtest::fileBytes(zip);
+            const int rc = archive.Add(list);
+            takeOutcome(out, rc, archive, zip);
         },
         false },
 };
