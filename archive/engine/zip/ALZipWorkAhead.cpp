@@ -290,7 +290,7 @@ void ZipWorkAhead::retire(Piece &piece)
 {
     if (piece.retired.exchange(true))
         return;
-    piece.out = {};
+    std::vector<unsigned char>().swap(piece.out); // "= {}" would keep the capacity
     uncharge(piece.charge);
 }
 
