@@ -5,6 +5,8 @@
 #include "tests/archive/engine/zip/ZipArchiveSupport.h"
 #include "tests/support/SmallDisk.h"
 
+#include "bench/support/ProcStatus.h"
+
 #include "archive/engine/zip/ALZipWorkAhead.h"
 
 #include <functional>
@@ -409,4 +411,38 @@ TEST(ZipThreads, BlockJoinedMembersReadEverywhere)
     ASSERT_EQ(archive.ReadDirectory(list), int(items.size()));
     EXPECT_EQ(extractTo(archive, list, dir + QStringLiteral("/engine")), int(items.size()));
     EXPECT_TRUE(treeOf(dir + QStringLiteral("/engine")) == want);
+}
+
+namespace {
+
+// The largest resident size the job reaches, looked at as its bytes pass.
+class MemoryWatch : public ALMonitor
+{
+public:
+    int Progress(long position, ALStorage &storage) override
+    {
+        peakKb = std::max(peakKb, bench::statusKb("VmRSS:"));
+        return ALMonitor::Progress(position, storage);
+    }
+    long peakKb = 0;
+};
+
+} // namespace
+
+// However large the member, the job holds a few blocks per worker, not the
+// member: a 64 MB file passes with far less than 64 MB more.
+TEST(ZipThreads, MemoryStaysBoundedWhateverTheMemberSize)
+{
+    vrtest::TempDir tmp;
+    const QString src = tmp.path() + QStringLiteral("/src");
+    vrtest::writeFileBytes(src + QStringLiteral("/big.txt"), text(64 * kBlock, 30));
+    MemoryWatch monitor;
+    ALEntryList list(&monitor);
+    addItems(list, src, { { QStringLiteral("big.txt"), {} } });
+    ALPkArchive archive((tmp.path() + QStringLiteral("/t.zip")).toStdString().c_str());
+    archive.SetThreadCount(2);
+    const long before = bench::statusKb("VmRSS:");
+    ASSERT_EQ(archive.Create(list), 1) << archive.m_status.GetStatusDetail();
+    ASSERT_GT(before, 0);
+    EXPECT_LT(monitor.peakKb - before, 40 * 1024) << "peak " << monitor.peakKb << " kB, before " << before;
 }
