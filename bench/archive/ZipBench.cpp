@@ -424,18 +424,7 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
     const fs::path tree = work / "small-tree";
     const fs::path zip = work / "small.zip";
     fs::remove_all(work / "small-tree");
-    fs::create_directories(tree);
-    Random rnd { 0x51A11ull };
-    for (unsigned i = 0; i < files; ++i) {
-        const fs::path dir = tree / ("folder" + std::to_string(i % 20));
-        if (i < 20)
-            fs::create_directories(dir);
-        std::ofstream out(dir / ("member" + std::to_string(i) + ".txt"), std::ios::binary);
-        std::string text = "member " + std::to_string(i) + ":";
-        while (text.size() < 90 + rnd.below(20))
-            text += static_cast<char>('a' + rnd.below(26));
-        out << text << '\n';
-    }
+    makeSmallTree(tree, files);
     fs::remove(zip);
     if (!runChild({ "zip", "-q", "-6", "-r", zip.string(), "." }, tree).ok)
         return false;
