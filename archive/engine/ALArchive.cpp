@@ -23,6 +23,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <memory>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -65,13 +67,12 @@ std::string diskPathOf(const ALStorage &s)
     return alDiskPath(s.prefixedName(s.m_name.GetSafeName()));
 }
 
-bool sameDiskFile(const std::string &a, const std::string &b)
+bool sameDiskFile(const std::string &path, const struct stat &other)
 {
-    struct stat sa
+    struct stat st
     {
-    }, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
-        && sa.st_ino == sb.st_ino;
+    };
+    return ::stat(path.c_str(), &st) == 0 && st.st_dev == other.st_dev && st.st_ino == other.st_ino;
 }
 
 // Copies n bytes from one storage to the other; the count copied.
@@ -90,6 +91,17 @@ long copyBytes(ALStorage &from, ALStorage &to, long n)
 }
 
 } // namespace
+
+int alResolveThreadCount(int threads)
+{
+    if (threads != 0)
+        return std::max(1, threads);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
 
 ALArchive::ALArchive(ALStorage *storage, short owns)
     : m_storage(storage)
@@ -183,8 +195,13 @@ void ALArchive::unmarkSelf(ALEntryList &list)
     if (m_storage->GetType() != AL_FILE_OBJECT)
         return;
     list.ClearMarks(m_storage->m_name.GetSafeName());
-    // The same file under another name: an archive never reads itself.
-    const std::string self = diskPathOf(*m_storage);
+    // The same file under another name: an archive never reads itself. The
+    // archive is looked at once, not once per entry.
+    struct stat self
+    {
+    };
+    if (::stat(diskPathOf(*m_storage).c_str(), &self) != 0)
+        return;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (e->GetMark() && e->m_storage && e->m_storage->GetType() == AL_FILE_OBJECT
             && sameDiskFile(alDiskPath(e->m_storage->m_name.GetSafeName()), self))
@@ -241,6 +258,11 @@ int ALArchive::CompressJobs(ALEntryList &list)
 {
     ALMonitor &monitor = *list.m_monitor;
     widenBuffer(*m_storage);
+    // A spanned set moves between volumes (and asks for disks) as its bytes
+    // are written: it keeps the one-thread road.
+    const int threads = alResolveThreadCount(m_threads);
+    std::unique_ptr<ALWorkAhead> ahead(
+        m_workAhead && threads > 1 && !m_storage->IsSpanMode() ? m_workAhead(*this, list, threads) : nullptr);
     bool passedFailed = false;
     for (ALEntry *e = list.GetFirstEntry(); e && m_status >= 0; e = e->GetNextEntry()) {
         if (!e->GetMark())
@@ -280,7 +302,8 @@ int ALArchive::CompressJobs(ALEntryList &list)
                 m_storage->m_crypto = e->m_crypto;
                 e->SetEncrypted();
             }
-            e->m_compressor->Compress(input, *m_storage);
+            if (!ahead || !ahead->Compress(*e, input, *m_storage))
+                e->m_compressor->Compress(input, *m_storage);
             e->m_crc32 = input.GetCrc32();
             if (e->m_crypto) {
                 const int r = e->m_crypto->EndEncrypt(input, *m_storage);
@@ -762,6 +785,7 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
         ::unlink(tempPath.c_str());
         return m_status.SetError(-1101, "The archive %s cannot be changed", m_storage->m_name.GetSafeName());
     }
+    rebuilt->SetThreadCount(m_threads);
     const bool wasOpen = m_storage->IsOpen();
     if (wasOpen)
         m_storage->Close();

@@ -14,10 +14,13 @@
 // Extraction never writes outside the destination: a member name that is
 // absolute, has a drive or UNC prefix or a ".." part, or that would pass
 // through a symbolic link, is refused as an entry error (see ALExtractPath.h).
-// A job runs on the calling thread; nothing is locked.
+// A job runs on the calling thread; nothing is locked. A format may have its
+// members compressed ahead on worker threads (ALWorkAhead.h): the job's
+// calls, questions and results stay the same, in the same order.
 
 #include "archive/engine/ALName.h"
 #include "archive/engine/ALStatus.h"
+#include "archive/engine/ALWorkAhead.h"
 
 class ALStorage;
 class ALEntry;
@@ -90,6 +93,10 @@ public:
     void RenameArchiveFile(const char *name);
     int GetSelfextractingCodeSize() const { return AL_SELF_EXTRACTING_CODE_SIZE; }
     long GetDirectoryOffset() const { return m_directoryOffset; }
+    // Worker threads of the jobs: 0 every core this process may use, 1 the
+    // job's own thread alone. Set by tests and benchmarks, not by users.
+    void SetThreadCount(int threads) { m_threads = threads; }
+    int GetThreadCount() const { return m_threads; }
 
     ALStorage *m_storage;
     ALName m_comment;
@@ -106,6 +113,10 @@ protected:
     // The base has none and returns null (the jobs then fail with -1101).
     virtual ALArchive *NewUpdateArchive(const char *name);
 
+    // Set by a format whose members can be compressed ahead; null keeps
+    // every member on the job's thread.
+    ALWorkAheadFactory m_workAhead = nullptr;
+
     int CompressJobs(ALEntryList &list);
     int CopyJobs(ALArchive &source, ALEntryList &list);
     int AddReplaceJobs(ALEntryList &kept, ALEntryList &added);
@@ -115,6 +126,8 @@ protected:
     long CalculateCompressedJobSize(ALEntryList &list);
 
 private:
+    int m_threads = 0;
+
     int notify(ALEntryList &list, int code, ALEntry *entry);
     int create(ALEntryList &list, bool cutSpannedName, bool stubFirst);
     int failClose(int code);

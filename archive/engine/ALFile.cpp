@@ -110,24 +110,18 @@ ALName ALFile::GetVolumeName(int isLast, const char *name) const
     return ALName(text.c_str(), m_name.GetCaseMode());
 }
 
-int ALFile::readFileInfo(const char *path)
+int ALFile::readFileInfo(const char *path, const struct stat &st)
 {
-    struct stat st
-    {
-    };
-    if (::fstat(m_handle, &st) != 0) {
-        const int err = errno;
-        return m_status.SetError(-1995, ALString(IDS_AL_FILE_INFO_FAILURE), path, alReason(err).c_str());
-    }
     m_size = static_cast<long>(st.st_size);
     m_timeDate.SetFromUtcSeconds(st.st_mtime);
     attributesFromStat(m_attributes, st, path);
     return 0;
 }
 
-int ALFile::openPath(const char *path, bool readOnly)
+int ALFile::openPath(const char *path, bool readOnly, struct stat &st)
 {
     int fd = -1;
+    int statError = 0;
     if (readOnly) {
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } else {
@@ -136,10 +130,9 @@ int ALFile::openPath(const char *path, bool readOnly)
             fd = ::open(path, O_RDONLY | O_CLOEXEC);
     }
     if (fd >= 0) {
-        struct stat st
-        {
-        };
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fd, &st) != 0) {
+            statError = errno;
+        } else if (S_ISDIR(st.st_mode)) {
             ::close(fd);
             fd = -1;
             errno = EISDIR;
@@ -150,6 +143,9 @@ int ALFile::openPath(const char *path, bool readOnly)
         return m_status.SetError(-1995, ALString(IDS_AL_OPEN_FAILURE), path, alReason(err).c_str());
     }
     m_handle = fd;
+    if (statError)
+        return m_status.SetError(
+            -1995, ALString(IDS_AL_FILE_INFO_FAILURE), path, alReason(statError).c_str());
     return 0;
 }
 
@@ -161,11 +157,15 @@ int ALFile::Open()
     const std::string path = m_readOnly ? alDiskPath(base) : alDiskPath(prefixedName(base));
     closeHandle();
     dropStaged();
-    if (openPath(path.c_str(), m_readOnly) < 0)
+    // One look at the opened file serves the folder check and the file's information.
+    struct stat st
+    {
+    };
+    if (openPath(path.c_str(), m_readOnly, st) < 0)
         return m_status;
     if (ALStorage::Open() < 0)
         return m_status;
-    return readFileInfo(path.c_str());
+    return readFileInfo(path.c_str(), st);
 }
 
 int ALFile::OpenVolume()

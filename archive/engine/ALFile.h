@@ -21,6 +21,8 @@
 
 #include <string>
 
+struct stat;
+
 class ALFile : public ALStorage
 {
 public:
@@ -62,9 +64,9 @@ public:
     ALName m_volumeFileName;
 
 private:
-    int openPath(const char *path, bool readOnly);
+    int openPath(const char *path, bool readOnly, struct stat &st);
     int createPath(const char *path);
-    int readFileInfo(const char *path);
+    int readFileInfo(const char *path, const struct stat &st);
     void closeHandle();
     // Reading a set: a volume missing under its name is looked for under the
     // other naming (name.z01 for name.zip.z01, and back).

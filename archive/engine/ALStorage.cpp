@@ -197,11 +197,16 @@ void ALStorage::RequestStop()
 
 int ALStorage::YieldTime()
 {
+    return YieldTimeAt(Tell());
+}
+
+int ALStorage::YieldTimeAt(long position)
+{
     if (g_stopRequested.load(std::memory_order_relaxed))
         return 0;
     int result = 1;
     if (m_monitor)
-        result = m_monitor->Progress(Tell(), *this);
+        result = m_monitor->Progress(position, *this);
 
     // Let the thread's events run (the monitor's window lives on them), but
     // not after every buffer: a drain costs more than a 4 KB copy.

@@ -73,6 +73,9 @@ public:
     // Reports progress to the monitor and lets the thread's events run;
     // 0 asks the job to stop.
     virtual int YieldTime();
+    // YieldTime as if the storage stood at position: work done elsewhere
+    // reports the progress its buffers would have given here.
+    int YieldTimeAt(long position);
     virtual int Rename(const char *newName = nullptr, int deleteFirst = 1) = 0;
     virtual int UnRename(int deleteFirst = 1) = 0;
     virtual int RenameToBackup(int deleteFirst = 1) = 0;

@@ -1,11 +1,15 @@
-// Times the engine's ZIP jobs against Info-ZIP zip and unzip (tools/zip-bench):
-//   zip_bench run [--mb N] [--runs R] [--work DIR]
-//       makes a tree of N MB of mixed files (and one of N/4 MB), then creates
-//       and extracts it with the engine and with `zip -6 -r` / `unzip`, each in
-//       its own process, and prints the median times, their ratios and the
-//       peak memory of every step
-//   zip_bench create <archive.zip> <folder>   every file and folder below folder, deflate level 6
-//   zip_bench extract <archive.zip> <folder>  every member into folder
+// Times the engine's ZIP jobs against Info-ZIP and 7z (tools/zip-bench):
+//   zip_bench run [--mb N] [--big MB] [--files N] [--runs R] [--work DIR] [--threads T]
+//       makes a tree of N MB of mixed files, one of N/4 MB, one file of MB and
+//       N files of about 100 bytes; creates each with the engine, `zip -6 -r`
+//       and `7z a -tzip -mmt=on`, extracts zip's archive with the engine,
+//       `unzip` and `7z x`, each in its own process, and prints the median
+//       times, their ratios and the engine's peak memory; checks the engine's
+//       archive with unzip -t, 7z t and python's zipfile, its extraction
+//       against the tree, and that two threads give the same bytes as T
+//   zip_bench create <archive.zip> <folder> [--threads T]   every file and folder below folder, level 6
+//   zip_bench extract <archive.zip> <folder> [--threads T]  every member into folder
+//   T is the engine's worker count: 0 (the default) every core, 1 one thread
 //   zip_bench tree <folder> <MB>              only the tree, for profiling one step
 //   zip_bench small [--files N] [--runs R] [--work DIR]
 //       many small members: N files of about 100 bytes in a few folders, zipped
@@ -31,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The engine's worker threads in its create and extract steps (--threads).
+int g_threads = 0;
 
 int create(const char *zip, const QString &folder)
 {
@@ -59,6 +67,7 @@ int create(const char *zip, const QString &folder)
     }
     list.SetPathRemoveOffset((root + QLatin1Char('/')).toUtf8().constData());
     ALPkArchive archive(zip);
+    archive.SetThreadCount(g_threads);
     const int rc = archive.Create(list);
     if (rc < 0)
         std::fprintf(stderr, "create failed: %d %s\n", rc, archive.m_status.GetStatusDetail());
@@ -75,6 +84,7 @@ int extract(const char *zip, const QString &folder)
     }
     QDir().mkpath(folder);
     list.SetPathAddOffset(QDir(folder).absolutePath().toUtf8().constData());
+    archive.SetThreadCount(g_threads);
     const int rc = archive.Extract(list);
     if (rc < 0)
         std::fprintf(stderr, "extract failed: %d %s\n", rc, archive.m_status.GetStatusDetail());
@@ -151,9 +161,9 @@ void fillFile(const fs::path &path, std::uint64_t size, unsigned kind, Random &r
     }
 }
 
-TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
+// The words of the text files: 600 of 2 to 10 letters.
+std::vector<std::string> wordsOf(Random &rnd)
 {
-    Random rnd { 0x9E3779B97F4A7C15ull ^ totalBytes };
     std::vector<std::string> words;
     for (int i = 0; i < 600; ++i) {
         std::string w;
@@ -162,6 +172,13 @@ TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
             w += static_cast<char>('a' + rnd.below(26));
         words.push_back(w);
     }
+    return words;
+}
+
+TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
+{
+    Random rnd { 0x9E3779B97F4A7C15ull ^ totalBytes };
+    const std::vector<std::string> words = wordsOf(rnd);
     TreeStats stats;
     std::vector<fs::path> folders { root };
     fs::create_directories(root);
@@ -244,79 +261,151 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+std::vector<std::string> withThreads(std::vector<std::string> argv)
+{
+    argv.push_back("--threads");
+    argv.push_back(std::to_string(g_threads));
+    return argv;
+}
+
+// The three roads timed on the same bytes: the engine, Info-ZIP, and 7z with
+// its threads on.
+enum Road { Engine, InfoZip, SevenZip, Roads };
+const char *const kRoadName[Roads] = { "engine", "zip", "7z" };
+
+Step createWith(Road road, const std::string &self, const fs::path &zip, const fs::path &tree)
+{
+    switch (road) {
+    case Engine:
+        return runChild(withThreads({ self, "create", zip.string(), tree.string() }), {});
+    case InfoZip:
+        return runChild({ "zip", "-q", "-6", "-r", zip.string(), "." }, tree);
+    default:
+        return runChild({ "7z", "a", "-tzip", "-mmt=on", "-bd", "-bso0", "-bsp0", zip.string(), "." }, tree);
+    }
+}
+
+Step extractWith(Road road, const std::string &self, const fs::path &zip, const fs::path &out)
+{
+    switch (road) {
+    case Engine:
+        return runChild(withThreads({ self, "extract", zip.string(), out.string() }), {});
+    case InfoZip:
+        return runChild({ "unzip", "-q", zip.string(), "-d", out.string() }, {});
+    default:
+        return runChild(
+            { "7z", "x", "-y", "-mmt=on", "-bd", "-bso0", "-bsp0", "-o" + out.string(), zip.string() }, {});
+    }
+}
+
 struct Measured
 {
-    double create[2]; // engine, Info-ZIP
-    double extract[2]; // engine, Info-ZIP
-    double createCpu; // engine CPU time / Info-ZIP's
-    double extractCpu;
-    double createMb[2];
-    double extractMb[2];
-    std::uintmax_t zipBytes[2];
+    double create[Roads] {};
+    double extract[Roads] {};
+    double createMb[Roads] {};
+    double extractMb[Roads] {};
+    std::uintmax_t zipBytes[Roads] {};
     bool ok = true;
 };
 
+// Every road creates the tree; every road extracts Info-ZIP's archive of it
+// (the same bytes for all). Medians of the runs; the order turns each run so
+// that no road always meets a colder cache.
 Measured measure(const std::string &self, const fs::path &work, const fs::path &tree, int runs)
 {
-    const fs::path ours = work / "engine.zip", theirs = work / "infozip.zip";
-    const fs::path oursOut = work / "engine-out", theirsOut = work / "infozip-out";
-    std::vector<double> times[4], cpu[4], mem[4];
+    std::vector<double> times[2][Roads];
     Measured m {};
+    const auto zipOf = [&](int road) { return work / (std::string(kRoadName[road]) + ".zip"); };
+    const auto outOf = [&](int road) { return work / (std::string(kRoadName[road]) + "-out"); };
     for (int r = 0; r < runs; ++r) {
-        for (const fs::path &p : { ours, theirs, oursOut, theirsOut })
-            fs::remove_all(p);
-        // Alternate who goes first so neither always meets a colder cache.
-        const bool engineFirst = r % 2 == 0;
-        const Step s[4] = {
-            engineFirst ? runChild({ self, "create", ours.string(), tree.string() }, {})
-                        : runChild({ "zip", "-q", "-6", "-r", theirs.string(), "." }, tree),
-            engineFirst ? runChild({ "zip", "-q", "-6", "-r", theirs.string(), "." }, tree)
-                        : runChild({ self, "create", ours.string(), tree.string() }, {}),
-            engineFirst ? runChild({ self, "extract", ours.string(), oursOut.string() }, {})
-                        : runChild({ "unzip", "-q", theirs.string(), "-d", theirsOut.string() }, {}),
-            engineFirst ? runChild({ "unzip", "-q", theirs.string(), "-d", theirsOut.string() }, {})
-                        : runChild({ self, "extract", ours.string(), oursOut.string() }, {}),
-        };
-        const int order[4]
-            = { engineFirst ? 0 : 1, engineFirst ? 1 : 0, engineFirst ? 2 : 3, engineFirst ? 3 : 2 };
-        for (int i = 0; i < 4; ++i) {
-            m.ok = m.ok && s[i].ok;
-            times[order[i]].push_back(s[i].seconds);
-            cpu[order[i]].push_back(s[i].cpu);
-            mem[order[i]].push_back(s[i].peakMb);
+        for (int i = 0; i < Roads; ++i) {
+            const Road road = static_cast<Road>((i + r) % Roads);
+            fs::remove(zipOf(road));
+            const Step s = createWith(road, self, zipOf(road), tree);
+            m.ok = m.ok && s.ok;
+            times[0][road].push_back(s.seconds);
+            m.createMb[road] = std::max(m.createMb[road], s.peakMb);
+        }
+        for (int i = 0; i < Roads; ++i) {
+            const Road road = static_cast<Road>((i + r) % Roads);
+            fs::remove_all(outOf(road));
+            const Step s = extractWith(road, self, zipOf(InfoZip), outOf(road));
+            m.ok = m.ok && s.ok;
+            times[1][road].push_back(s.seconds);
+            m.extractMb[road] = std::max(m.extractMb[road], s.peakMb);
+            if (r + 1 < runs || road != Engine)
+                fs::remove_all(outOf(road));
         }
     }
-    // 0 engine create, 1 zip, 2 engine extract, 3 unzip
-    m.create[0] = median(times[0]), m.create[1] = median(times[1]);
-    m.extract[0] = median(times[2]), m.extract[1] = median(times[3]);
-    m.createCpu = median(cpu[0]) / median(cpu[1]);
-    m.extractCpu = median(cpu[2]) / median(cpu[3]);
-    m.createMb[0] = *std::max_element(mem[0].begin(), mem[0].end());
-    m.createMb[1] = *std::max_element(mem[1].begin(), mem[1].end());
-    m.extractMb[0] = *std::max_element(mem[2].begin(), mem[2].end());
-    m.extractMb[1] = *std::max_element(mem[3].begin(), mem[3].end());
-    std::error_code ec;
-    m.zipBytes[0] = fs::file_size(ours, ec);
-    m.zipBytes[1] = fs::file_size(theirs, ec);
-    // The engine's archive must be one unzip accepts, its extraction the tree itself.
-    if (runChild({ "unzip", "-tqq", ours.string() }, {}).ok == false
-        || runChild({ "diff", "-rq", tree.string(), oursOut.string() }, {}).ok == false) {
+    for (int road = 0; road < Roads; ++road) {
+        m.create[road] = median(times[0][road]);
+        m.extract[road] = median(times[1][road]);
+        std::error_code ec;
+        m.zipBytes[road] = fs::file_size(zipOf(road), ec);
+    }
+    // The engine's archive passes every outside test and gives the tree back;
+    // so does its extraction of Info-ZIP's archive.
+    const std::string ours = zipOf(Engine).string();
+    const fs::path back = work / "engine-own";
+    const bool checked = runChild({ "unzip", "-tqq", ours }, {}).ok
+        && runChild({ "7z", "t", "-bd", "-bso0", "-bsp0", ours }, {}).ok
+        && runChild(
+            { "python3", "-c",
+                "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nsys.exit(z.testzip() is not None)",
+                ours },
+            {})
+               .ok
+        && runChild({ "diff", "-rq", tree.string(), outOf(Engine).string() }, {}).ok
+        && runChild(withThreads({ self, "extract", ours, back.string() }), {}).ok
+        && runChild({ "diff", "-rq", tree.string(), back.string() }, {}).ok;
+    if (!checked) {
         std::fprintf(stderr, "the engine's archive or extraction differs from the tree\n");
         m.ok = false;
     }
-    for (const fs::path &p : { oursOut, theirsOut })
+    // With two threads or more the bytes do not depend on the count.
+    if (g_threads != 1) {
+        const fs::path two = work / "engine-2.zip";
+        const int kept = g_threads;
+        g_threads = 2;
+        const bool same = runChild(withThreads({ self, "create", two.string(), tree.string() }), {}).ok
+            && runChild({ "cmp", "-s", two.string(), ours }, {}).ok;
+        g_threads = kept;
+        if (!same) {
+            std::fprintf(stderr, "the archive made with two threads differs\n");
+            m.ok = false;
+        }
+        fs::remove(two);
+    }
+    for (const fs::path &p : { back, outOf(Engine) })
         fs::remove_all(p);
     return m;
 }
 
-// Many small members: the cost of each member beside its bytes.
-bool small(const std::string &self, const fs::path &work, unsigned files, int runs)
+// One large file of every kind of content, 4 MB of each kind at a time.
+void makeBigFile(const fs::path &path, std::uint64_t size)
 {
-    const fs::path tree = work / "small-tree";
-    const fs::path zip = work / "small.zip";
-    fs::remove_all(work / "small-tree");
-    fs::create_directories(tree);
+    Random rnd { 0xB16F11Eull ^ size };
+    const std::vector<std::string> words = wordsOf(rnd);
+    fs::create_directories(path.parent_path());
+    const fs::path part = path.parent_path() / "part";
+    std::ofstream out(path, std::ios::binary);
+    for (std::uint64_t done = 0; done < size;) {
+        const unsigned roll = rnd.below(100);
+        const unsigned kind = roll < 45 ? 0 : roll < 65 ? 1 : roll < 90 ? 2 : 3;
+        const std::uint64_t n = std::min<std::uint64_t>(4u << 20, size - done);
+        fillFile(part, n, kind, rnd, words);
+        std::ifstream in(part, std::ios::binary);
+        out << in.rdbuf();
+        done += n;
+    }
+    fs::remove(part);
+}
+
+// Files of about 100 bytes in 20 folders.
+void makeSmallTree(const fs::path &tree, unsigned files)
+{
     Random rnd { 0x51A11ull };
+    fs::create_directories(tree);
     for (unsigned i = 0; i < files; ++i) {
         const fs::path dir = tree / ("folder" + std::to_string(i % 20));
         if (i < 20)
@@ -327,6 +416,15 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
             text += static_cast<char>('a' + rnd.below(26));
         out << text << '\n';
     }
+}
+
+// Many small members: the cost of each member beside its bytes.
+bool small(const std::string &self, const fs::path &work, unsigned files, int runs)
+{
+    const fs::path tree = work / "small-tree";
+    const fs::path zip = work / "small.zip";
+    fs::remove_all(work / "small-tree");
+    makeSmallTree(tree, files);
     fs::remove(zip);
     if (!runChild({ "zip", "-q", "-6", "-r", zip.string(), "." }, tree).ok)
         return false;
@@ -334,7 +432,8 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
     const fs::path one = work / "one-member.zip";
     fs::remove(one);
     bool ok = runChild({ "zip", "-q", one.string(), "member0.txt" }, tree / "folder0").ok;
-    const Step start = runChild({ self, "extract", one.string(), (work / "one-member").string() }, {});
+    const Step start
+        = runChild(withThreads({ self, "extract", one.string(), (work / "one-member").string() }), {});
     ok = ok && start.ok;
     fs::remove_all(work / "one-member");
     fs::remove(one);
@@ -347,7 +446,7 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
             const int i = r % 2 == 0 ? who : 1 - who;
             const fs::path out = work / (i == 0 ? "small-engine" : "small-unzip");
             fs::remove_all(out);
-            const Step s = i == 0 ? runChild({ self, "extract", zip.string(), out.string() }, {})
+            const Step s = i == 0 ? runChild(withThreads({ self, "extract", zip.string(), out.string() }), {})
                                   : runChild({ "unzip", "-q", zip.string(), "-d", out.string() }, {});
             ok = ok && s.ok;
             best[i] = std::min(best[i], s.seconds);
@@ -382,6 +481,8 @@ int runSmall(const std::string &self, int argc, char **argv)
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--work") == 0)
             work = argv[i + 1];
+        else if (std::strcmp(argv[i], "--threads") == 0)
+            g_threads = std::atoi(argv[i + 1]);
     }
     fs::create_directories(work);
     return small(self, work, files, runs) ? 0 : 1;
@@ -389,44 +490,75 @@ int runSmall(const std::string &self, int argc, char **argv)
 
 int run(const std::string &self, int argc, char **argv)
 {
-    std::uint64_t mb = 200;
+    std::uint64_t mb = 200, bigMb = 1024;
+    unsigned files = 10000;
     int runs = 3;
     fs::path work = fs::temp_directory_path() / "zip-bench";
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--mb") == 0)
             mb = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--big") == 0)
+            bigMb = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--files") == 0)
+            files = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--work") == 0)
             work = argv[i + 1];
+        else if (std::strcmp(argv[i], "--threads") == 0)
+            g_threads = std::atoi(argv[i + 1]);
     }
     bool ok = true;
-    std::printf("%-10s %7s %6s %7s | %8s %8s %6s %6s | %8s %8s %6s %6s | %7s %7s %7s %7s\n", "tree", "files",
-        "ratio", "zip MB", "create", "zip -6", "x", "cpu x", "extract", "unzip", "x", "cpu x", "MB cre",
-        "MB zip", "MB ext", "MB unz");
-    for (const std::uint64_t size : { std::max<std::uint64_t>(1, mb / 4), std::max<std::uint64_t>(1, mb) }) {
-        const fs::path dir = work / ("size-" + std::to_string(size));
+    std::printf("%-17s %6s | %7s %7s %7s %6s %6s %7s | %7s %7s %7s %6s %6s | %6s %6s\n", "data", "files",
+        "create", "zip -6", "7z", "x zip", "x 7z", "size x", "extract", "unzip", "7z x", "x unz", "x 7z",
+        "MB cre", "MB ext");
+    struct Set
+    {
+        std::string name;
+        std::function<unsigned(const fs::path &)> make; // the file count
+    };
+    const std::uint64_t quarter = std::max<std::uint64_t>(1, mb / 4);
+    const std::vector<Set> sets = {
+        { std::to_string(quarter) + " MB tree",
+            [&](const fs::path &t) { return makeTree(t, quarter << 20).files; } },
+        { std::to_string(mb) + " MB tree", [&](const fs::path &t) { return makeTree(t, mb << 20).files; } },
+        { std::to_string(bigMb) + " MB file",
+            [&](const fs::path &t) {
+                makeBigFile(t / "one.bin", bigMb << 20);
+                return 1u;
+            } },
+        { std::to_string(files) + " small files",
+            [&](const fs::path &t) {
+                makeSmallTree(t, files);
+                return files;
+            } },
+    };
+    for (const Set &set : sets) {
+        const fs::path dir = work / "set";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const TreeStats tree = makeTree(dir / "tree", size << 20);
+        const unsigned count = set.make(dir / "tree");
         const Measured m = measure(self, dir, dir / "tree", runs);
         ok = ok && m.ok;
-        std::printf(
-            "%7.1f MB %7u %6.3f %7.1f | %7.2fs %7.2fs %6.3f %6.3f | %7.2fs %7.2fs %6.3f %6.3f | %7.1f %7.1f "
-            "%7.1f %7.1f\n",
-            static_cast<double>(tree.bytes) / (1 << 20), tree.files,
-            static_cast<double>(m.zipBytes[0]) / static_cast<double>(m.zipBytes[1]),
-            static_cast<double>(m.zipBytes[0]) / (1 << 20), m.create[0], m.create[1],
-            m.create[0] / m.create[1], m.createCpu, m.extract[0], m.extract[1], m.extract[0] / m.extract[1],
-            m.extractCpu, m.createMb[0], m.createMb[1], m.extractMb[0], m.extractMb[1]);
+        const double zipSize = static_cast<double>(std::max<std::uintmax_t>(1, m.zipBytes[InfoZip]));
+        std::printf("%-17s %6u | %6.2fs %6.2fs %6.2fs %6.3f %6.3f %7.4f | %6.2fs %6.2fs %6.2fs %6.3f %6.3f | "
+                    "%6.1f %6.1f\n",
+            set.name.c_str(), count, m.create[Engine], m.create[InfoZip], m.create[SevenZip],
+            m.create[Engine] / m.create[InfoZip], m.create[Engine] / m.create[SevenZip],
+            static_cast<double>(m.zipBytes[Engine]) / zipSize, m.extract[Engine], m.extract[InfoZip],
+            m.extract[SevenZip], m.extract[Engine] / m.extract[InfoZip],
+            m.extract[Engine] / m.extract[SevenZip], m.createMb[Engine], m.extractMb[Engine]);
+        std::fflush(stdout);
         fs::remove_all(dir);
     }
-    fs::create_directories(work);
-    ok = small(self, work, 10000, std::max(3, runs)) && ok;
+    double load[3] = {};
+    if (getloadavg(load, 3) < 0)
+        load[0] = -1;
     std::printf(
-        "x: engine wall time / Info-ZIP's, cpu x: the same for user + system time (medians of %d runs); "
-        "ratio: engine archive size / Info-ZIP's; MB: peak resident memory of each process\n",
-        runs);
+        "engine threads %d (0: every core, %d here); medians of %d runs; x: the engine's wall time / the "
+        "other's; size x: the engine's archive / zip -6's; extraction of zip -6's archive by all three; "
+        "MB: the engine's peak resident memory; load average at the end %.1f\n",
+        g_threads, alResolveThreadCount(0), runs, load[0]);
     return ok ? 0 : 1;
 }
 
@@ -449,10 +581,14 @@ int main(int argc, char **argv)
         return 0;
     }
     QCoreApplication app(argc, argv);
+    if (argc == 6 && std::strcmp(argv[4], "--threads") == 0) {
+        g_threads = std::atoi(argv[5]);
+        argc = 4;
+    }
     if (argc != 4 || (std::strcmp(argv[1], "create") != 0 && std::strcmp(argv[1], "extract") != 0)) {
         std::fprintf(stderr,
-            "usage: zip_bench run [--mb N] [--runs R] [--work DIR]\n"
-            "       zip_bench create|extract <archive.zip> <folder>\n"
+            "usage: zip_bench run [--mb N] [--big MB] [--files N] [--runs R] [--work DIR] [--threads N]\n"
+            "       zip_bench create|extract <archive.zip> <folder> [--threads N]\n"
             "       zip_bench tree <folder> <MB>\n"
             "       zip_bench small [--files N] [--runs R] [--work DIR]\n");
         return 2;

@@ -1,5 +1,6 @@
 #include "archive/engine/zip/ALPkArchive.h"
 
+#include "archive/engine/ALCopyCompressor.h"
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
@@ -12,6 +13,7 @@
 #include "archive/engine/ALToolKit.h"
 #include "archive/engine/zip/ALPkCompressor.h"
 #include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ALZipWorkAhead.h"
 #include "archive/engine/zip/ROZurEzaruz.h"
 #include "archive/engine/zip/ZipLogging.h"
 #include "platform/core/CodePage.h"
@@ -233,16 +235,55 @@ bool sameDiskFileName(const char *a, const char *b)
 
 } // namespace
 
+#ifndef AL_SELF_EXTRACTOR_STUB
+namespace {
+// The members worth compressing ahead: disk files with deflate (levels 1
+// to 9: the stored blocks of level 0 are cut by the job's buffer size) or
+// stored, without encryption.
+ALWorkAhead *zipWorkAhead(ALArchive &, ALEntryList &list, int threads)
+{
+    std::vector<alzip::AheadMember> members;
+    for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
+        if (!e->GetMark() || !e->m_storage || e->m_crypto || e->m_storage->m_status < 0
+            || !dynamic_cast<ALFile *>(e->m_storage))
+            continue;
+        alzip::AheadMember m;
+        if (const auto *pk = dynamic_cast<const ALPkCompressor *>(e->m_compressor)) {
+            if (pk->m_level < 1 || pk->m_level > 9)
+                continue;
+            m.level = pk->m_level;
+            m.windowBits = pk->m_windowBits;
+            m.memLevel = pk->m_memLevel;
+        } else if (dynamic_cast<const ALCopyCompressor *>(e->m_compressor)) {
+            m.copy = true;
+        } else {
+            continue;
+        }
+        m.entry = e;
+        m.path = alDiskPath(e->m_storage->m_name.GetSafeName());
+        members.push_back(std::move(m));
+    }
+    return alzip::startWorkAhead(std::move(members), threads);
+}
+} // namespace
+#endif
+
 ALPkArchive::ALPkArchive(const char *name)
     : ALArchive(new ALFile(name, 4096, AL_IGNORE_CASE), 1)
 {
     m_version = 32;
+#ifndef AL_SELF_EXTRACTOR_STUB
+    m_workAhead = &zipWorkAhead;
+#endif
 }
 
 ALPkArchive::ALPkArchive(ALStorage &storage)
     : ALArchive(&storage, 0)
 {
     m_version = 32;
+#ifndef AL_SELF_EXTRACTOR_STUB
+    m_workAhead = &zipWorkAhead;
+#endif
 }
 
 ALPkArchive::~ALPkArchive() = default;
