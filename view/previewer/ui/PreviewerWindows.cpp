@@ -5,6 +5,7 @@
 #include "view/previewer/ui/ImageWindows.h"
 #include "view/previewer/ui/TextScrollView.h"
 #include "view/previewer/ui/ViewerFrame.h"
+#include "view/previewer/ui/WebPreviewViewer.h"
 
 #include <QFontMetrics>
 #include <QPointer>
@@ -148,10 +149,12 @@ void installPreviewerWindows()
     };
     setViewerWindowMakers(std::move(makers));
     text_printer_metrics::install(printerCell);
+    installWebViewer();
 }
 
 void uninstallPreviewerWindows()
 {
     setViewerWindowMakers(ViewerWindowMakers());
     text_printer_metrics::install({});
+    setWebViewerMaker(nullptr);
 }
