@@ -5,6 +5,7 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/PreviewerLibrary.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -1024,23 +1025,26 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const QString web = QStringLiteral("https://example.org/preview");
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><head><title>P</title></head><body>p</body></html>");
+    });
+    const QString web = QString::fromUtf8(server.url("/preview"));
     struct Case
     {
-        bool navigate;
         QString shown;
         QString text;
         int kind;
     };
-    for (const Case &c : { Case { true, web, web, 3 }, Case { false, file, viewText, viewKind } }) {
+    for (const Case &c : { Case { web, web, 3 }, Case { file, viewText, viewKind } }) {
         SCOPED_TRACE(c.shown.toStdString());
         previewer_ops::Open(own, c.shown);
-        // Until the previewer shows web pages, one it cannot show leaves the
-        // address to the section's view as a file does.
-        const bool shown = !c.navigate || previewer_ops::ContentKind(own) == viewer_type::WebPage;
+        if (c.shown == web) {
+            EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/preview") == 1; }, 20000))
+                << "the preview pane loads the page";
+        }
         QString text;
-        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), shown ? c.kind : viewKind);
-        EXPECT_EQ(text, shown ? c.text : viewText);
+        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind);
+        EXPECT_EQ(text, c.text);
     }
 }
 
