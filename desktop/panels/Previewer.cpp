@@ -170,6 +170,21 @@ pf::HResult RunCommand(IPreviewer *p, int code)
     return window ? window->ExecCommand(code) : pf::E_NOINTERFACE;
 }
 
+pf::HResult CommandState(IPreviewer *p, int command, int *enabled, int *checked)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window ? window->QueryCommandState(command, enabled, checked) : pf::E_NOINTERFACE;
+}
+
+pf::HResult OpenAddressDialog(IPreviewer *p)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    if (!window)
+        return pf::E_NOINTERFACE;
+    window->OpenAddressDialog(0, 0);
+    return pf::S_OK;
+}
+
 pf::HResult WebCommand(IPreviewer *p, int command, qintptr value)
 {
     auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);

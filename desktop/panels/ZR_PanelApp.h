@@ -158,6 +158,12 @@ public:
     static inline bool s_confirmCloseDrawer = true;
     // The section of a section-list command 35095..36118; null otherwise.
     CZRO_Section *GetSectionOfCommand(unsigned id) const;
+    // The previewer "the current page" commands act on: a page menu's page,
+    // else (with `focus`) by the active pane, else the active view's page
+    // or the preview pane's previewer. Null when there is none.
+    IPreviewer *FocusedItemPreviewer(bool focus) const;
+    // Web commands 37621..37770 on that previewer; false without one.
+    bool RunWebCommand(int id);
     // The login list: the Login Manager's login of that number.
     static int loginIndexOfCommand(unsigned id) { return int(id) - 38219; }
 

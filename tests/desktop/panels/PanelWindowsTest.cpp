@@ -4,8 +4,8 @@
 // page tab dragged out and the Close Page-Tabs dialog.
 
 #include "tests/desktop/app/ProgramFixture.h"
-#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -1046,6 +1046,46 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
         EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind);
         EXPECT_EQ(text, c.text);
     }
+}
+
+// The preview pane's web page answers the panel's web commands: Back goes
+// to the page before, a zoom command reaches the page's CSS.
+TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
+{
+    ASSERT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    QApplication::processEvents();
+    frame->activateWindow();
+    CZR_PanelApp *panel = dm->firstPanel();
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own);
+    panel->windows()->focusPane(CZR_Panel::PreviewPane);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; }));
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        const QByteArray title = r.path.mid(1);
+        return LocalHttpServer::answer(
+            200, "<html><head><title>" + title + "</title></head><body>x</body></html>");
+    });
+    auto titled = [&](const char *want) {
+        return vrtest::waitUntil(
+            [&] {
+                QString title;
+                return pf::succeeded(previewer_ops::Title(own, &title)) && title == QLatin1String(want);
+            },
+            20000);
+    };
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/first")));
+    ASSERT_TRUE(titled("first"));
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/second")));
+    ASSERT_TRUE(titled("second"));
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        bool enabled = false, checked = false;
+        panel->UpdateCommandState(37621, &enabled, &checked);
+        return enabled;
+    })) << "Go Back is enabled with a page behind";
+    EXPECT_TRUE(panel->OnCommand(37621, 0));
+    EXPECT_TRUE(titled("first"));
+    EXPECT_TRUE(panel->OnCommand(37765, 0)); // 200 per cent
+    EXPECT_FALSE(panel->OnCommand(37999, 0)) << "the history lists are not the panel's";
 }
 
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
