@@ -4,11 +4,17 @@
 // notices, the saved state, and a page's window.open reaching the site.
 
 #include "FakeViewers.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/IdList.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"
+#include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
+
+#include <QTabWidget>
+#include <QTreeWidget>
 
 #include <QLabel>
 #include <QMainWindow>
@@ -159,6 +165,15 @@ protected:
             return LocalHttpServer::answer(200, page("A", "<a href='/b'>b</a><a href='/c%20d'>c</a>"));
         if (r.path == "/b")
             return LocalHttpServer::answer(200, page("B"));
+        if (r.path == "/fixture")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>Fixture</title><meta http-equiv='Content-Type' content='text/html; "
+                "charset=utf-8'><link rel='stylesheet' href='s.css'><link rel='icon' "
+                "href='/i.png'></head><body>"
+                "<a href='/b'>b</a><a href='/logo'><img src='/l.png' alt='Logo' width='4' height='3'></a>"
+                "<form name='f' method='post' action='/post'><input name='user' value='ann'>"
+                "<input type='password' name='pass' value='s3cret'><select name='c' multiple><option>r"
+                "<option selected>g</select></form><embed type='audio/wav' src='/s.wav'></body></html>");
         if (r.path == "/popup")
             return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
         return LocalHttpServer::answer(404, page("missing"));
@@ -317,6 +332,36 @@ TEST_F(WebViewer, APagesWindowOpenReachesTheSite)
     // No click came first: an automatic request of a loading or complete page.
     ASSERT_FALSE(site.newWindows.isEmpty());
     EXPECT_TRUE(site.newWindows.first() == 1 || site.newWindows.first() == 4) << site.newWindows.first();
+}
+
+TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    PageInformationRecord record;
+    record.parent = &host;
+    record.modal = 0;
+    ASSERT_EQ(browser->ExecWebCommand(4672, reinterpret_cast<qintptr>(&record)), pf::S_OK);
+    QPointer<CVV_DlgPgInfo> dialog = host.findChild<CVV_DlgPgInfo *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&]() { return dialog->isFilled(); }, 20000));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("PageInfo of \"Fixture\""));
+    EXPECT_EQ(dialog->list("1019")->topLevelItemCount(), 4) << "stylesheet, icon and two anchors";
+    EXPECT_EQ(dialog->list("1019")->topLevelItem(0)->text(2), QString::fromUtf8(server.url("/s.css")));
+    EXPECT_EQ(dialog->list("1018")->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog->list("1018")->topLevelItem(1)->text(3), QString::fromLatin1(page_info::kMaskedValue));
+    EXPECT_EQ(dialog->list("1020")->topLevelItemCount(), 3) << "icon, image, embed";
+    EXPECT_GE(dialog->width(), page_info::kMinimumSize);
+    dialog->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(3);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&]() { return dialog.isNull(); })) << "the modeless dialog frees itself";
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().openKey(pf::RegistryRoot::CurrentUser,
+                  QStringLiteral("Software\\Corvana\\Velunor Desktop\\Settings\\PageInfo"),
+                  pf::RegistryAccess::Read, &key),
+        0u);
+    QByteArray page;
+    ASSERT_EQ(key.readBinary(QStringLiteral("Page"), &page), 0u);
+    EXPECT_EQ(page, QByteArray("\x03\0\0\0", 4));
 }
 
 } // namespace

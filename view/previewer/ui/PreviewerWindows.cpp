@@ -147,6 +147,7 @@ void installPreviewerWindows()
     makers.textWindow = [](CTextViewer *owner) -> std::unique_ptr<ITextWindow> {
         return std::make_unique<TextWindowHandle>(owner);
     };
+    makers.pageInformation = &showPageInformation;
     setViewerWindowMakers(std::move(makers));
     text_printer_metrics::install(printerCell);
     installWebViewer();

@@ -12,6 +12,7 @@
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewerRules.h"
+#include "view/previewer/ui/PageInfoDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +109,18 @@ std::unique_ptr<CWebViewer> makeWebViewer()
 void installWebViewer()
 {
     setWebViewerMaker(&makeWebViewer);
+}
+
+int showPageInformation(CPreviewer *owner, const PageInformationRecord &record)
+{
+    pf::web::WebView *page = nullptr;
+    pf::IUnknown *object = record.browser ? record.browser : static_cast<IPreviewer *>(owner);
+    void *p = nullptr;
+    if (object && pf::succeeded(object->QueryInterface(IID_IWebView, &p)) && p) {
+        auto web = pf::ComPtr<IWebView>::adopt(static_cast<IWebView *>(p));
+        web->GetBrowser(&page);
+    }
+    return CVV_DlgPgInfo::ShowPageInfo(page, record.parent, record.modal != 0);
 }
 
 // --- the page ---------------------------------------------------------------

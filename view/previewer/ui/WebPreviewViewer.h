@@ -13,6 +13,7 @@
 
 #include "desktop/web/ui/VelunorHTMLView.h"
 #include "view/previewer/PreviewerInterfaces.h"
+#include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewer.h"
 
 #include <QPointer>
@@ -22,6 +23,8 @@ class CPV_WEBBrowser;
 class QProgressBar;
 
 void installWebViewer();
+// The page-information dialog for a previewer's page (web command 4672).
+int showPageInformation(CPreviewer *owner, const PageInformationRecord &record);
 
 class CPV_WebView final : public CVelunorHTMLView
 {
