@@ -939,7 +939,12 @@ int CPreviewer::ShowWithFrames(const ShowWithFramesRecord *record, int *result)
 
 void CPreviewer::OpenAddressDialog(int, int)
 {
-    // Deferred: the Open dialog with folder placeholders and address completion (web pages in the previewer).
+    const ViewerWindowMakers &makers = viewerWindowMakers();
+    if (!makers.openAddress)
+        return;
+    const QString address = makers.openAddress(m_frame ? m_frame->Widget() : nullptr);
+    if (!address.isEmpty())
+        showFile(address, nullptr);
 }
 
 qintptr CPreviewer::RelayMessage(pf::u32 message, quintptr, qintptr)

@@ -75,6 +75,8 @@ struct ViewerWindowMakers
     std::function<std::unique_ptr<ITextWindow>(CTextViewer *owner)> textWindow;
     // The page-information dialog for the previewer's page: its result.
     std::function<int(CPreviewer *owner, const PageInformationRecord &record)> pageInformation;
+    // The Open dialog: the address chosen, empty when cancelled.
+    std::function<QString(QWidget *parent)> openAddress;
     // Address completion on an edit; false when it cannot be attached.
     std::function<bool(QWidget *edit, pf::u32 options)> autoComplete;
 };

@@ -3,6 +3,7 @@
 #include "view/previewer/TextPrinterMetrics.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/ui/ImageWindows.h"
+#include "view/previewer/ui/OpenAddressDialog.h"
 #include "view/previewer/ui/TextScrollView.h"
 #include "view/previewer/ui/ViewerFrame.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
@@ -148,6 +149,8 @@ void installPreviewerWindows()
         return std::make_unique<TextWindowHandle>(owner);
     };
     makers.pageInformation = &showPageInformation;
+    makers.openAddress = &COpenAddressDialog::run;
+    makers.autoComplete = &COpenAddressDialog::attachCompletion;
     setViewerWindowMakers(std::move(makers));
     text_printer_metrics::install(printerCell);
     installWebViewer();
