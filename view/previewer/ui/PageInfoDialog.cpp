@@ -38,6 +38,15 @@ QByteArray ints(std::initializer_list<int> values)
     return b;
 }
 
+// Column shares of the list's width, in per cent.
+void shareColumns(QTreeWidget *list, std::initializer_list<int> shares)
+{
+    const int width = std::max(200, list->viewport()->width());
+    int column = 0;
+    for (int share : shares)
+        list->setColumnWidth(column++, width * share / 100);
+}
+
 QTreeWidget *makeList(const char *name, const QStringList &columns, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
@@ -254,6 +263,11 @@ void CVV_DlgPgInfo::fill(const pf::web::PageSnapshot &snapshot)
     m_linkRows = page_info::collectLinks(snapshot);
     m_formRows = page_info::collectForms(snapshot);
     m_mediaRows = page_info::collectMedia(snapshot);
+    shareColumns(m_meta, { 50, 50 });
+    shareColumns(m_links, { 10, 25, 40, 25 });
+    shareColumns(m_forms, { 10, 30, 30, 30 });
+    shareColumns(m_fields, { 10, 30, 30, 30 });
+    shareColumns(m_media, { 10, 40, 20, 20, 10 });
     fillList(m_meta, m_metaRows, &m_metaSort);
     fillList(m_links, m_linkRows, &m_linkSort);
     fillList(m_forms, m_formRows, &m_formSort);
