@@ -866,7 +866,7 @@ pf::HResult CPreviewer::ExecWindowCommand(int id)
         return pf::S_OK;
     }
     if (id == previewer_command::OrganizeFavorites) {
-        // Deferred: the Favorites folder opened from the previewer (web pages in the previewer).
+        vrview::OrganizeFavorites();
         return pf::S_OK;
     }
     if (id == previewer_command::Search && GetActiveViewerType() != viewer_type::WebPage)
@@ -889,8 +889,10 @@ void CPreviewer::runCommand(int id)
         vrview::ShowInternetOptions();
         return;
     }
-    if (id == previewer_command::OrganizeFavorites)
-        return; // Deferred: the Favorites folder opened from the previewer (web pages in the previewer).
+    if (id == previewer_command::OrganizeFavorites) {
+        vrview::OrganizeFavorites();
+        return;
+    }
     if (CContentViewer *viewer = currentViewer())
         viewer->ExecCommand(id);
 }

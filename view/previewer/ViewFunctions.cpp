@@ -1,8 +1,12 @@
 #include "view/previewer/ViewFunctions.h"
 
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+
 #include "platform/core/SystemError.h"
 #include "platform/ui/Menu.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -271,3 +275,10 @@ void ShowInternetOptions()
 }
 
 } // namespace vrview
+
+void vrview::OrganizeFavorites()
+{
+    const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    if (!folder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

@@ -7,6 +7,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/IdList.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/PageInfoDialog.h"
@@ -332,6 +334,34 @@ TEST_F(WebViewer, APagesWindowOpenReachesTheSite)
     // No click came first: an automatic request of a loading or complete page.
     ASSERT_FALSE(site.newWindows.isEmpty());
     EXPECT_TRUE(site.newWindows.first() == 1 || site.newWindows.first() == 4) << site.newWindows.first();
+}
+
+TEST_F(WebViewer, SavesThePageWithItsBaseAndAddsAFavourite)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.htm"));
+    const QByteArray utf8 = path.toUtf8();
+    ASSERT_EQ(browser->ExecWebCommand(4665, reinterpret_cast<qintptr>(utf8.constData())), pf::S_OK);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + server.url("/a") + "\">\r\n"))
+        << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("<title>A</title>"));
+    // A save that cannot be written leaves nothing behind and says so.
+    EXPECT_FALSE(web()->SaveWithBaseHref(dir.filePath(QStringLiteral("no/such/folder/x.htm"))));
+
+    const QString favorites = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    QFile::remove(favorites + QStringLiteral("/A.url"));
+    window->ExecCommand(51);
+    window->ExecCommand(51);
+    QFile favourite(favorites + QStringLiteral("/A.url"));
+    ASSERT_TRUE(favourite.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(favourite.readAll().contains("URL=" + server.url("/a")));
+    EXPECT_TRUE(QFile::exists(favorites + QStringLiteral("/A (2).url"))) << "the second takes a number";
+    QFile::remove(favorites + QStringLiteral("/A.url"));
+    QFile::remove(favorites + QStringLiteral("/A (2).url"));
 }
 
 TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)

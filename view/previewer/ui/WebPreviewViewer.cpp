@@ -2,6 +2,8 @@
 
 #include "desktop/web/BrowserRules.h"
 #include "platform/net/UrlZone.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "platform/web/DomSnapshot.h"
@@ -17,12 +19,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
 
@@ -680,10 +688,67 @@ void CPV_WEBBrowser::ExecCommand(int id)
     case cmd::ViewSource:
         b->navigate(QUrl(QStringLiteral("view-source:") + b->location().toString()));
         break;
-    default:
-        // Deferred: printing, saving through a dialog, find, favourites, mail and feed discovery from the
-        // preview (the web viewer's remaining commands).
+    case cmd::Print:
+    case cmd::PrintPreview: {
+        auto printer = std::make_shared<QPrinter>();
+        QPrintDialog dialog(printer.get(), m_view);
+        if (dialog.exec() == QDialog::Accepted)
+            b->print(printer.get(), [printer](bool) {});
         break;
+    }
+    case cmd::SaveAs: {
+        const QString name
+            = browserrules::FileTitle(locationName(), QStringLiteral("_")) + QStringLiteral(".htm");
+        const QString path = QFileDialog::getSaveFileName(
+            m_view, QString(), name, QStringLiteral("Web Page, HTML only (*.htm *.html)"));
+        if (!path.isEmpty() && !SaveWithBaseHref(path))
+            QMessageBox::warning(
+                m_view, QString(), QStringLiteral("The page could not be saved as\n%1").arg(path));
+        break;
+    }
+    case cmd::Find: {
+        bool ok = false;
+        const QString text = QInputDialog::getText(
+            m_view, QStringLiteral("Find"), QStringLiteral("Find what:"), QLineEdit::Normal, QString(), &ok);
+        if (ok && !text.isEmpty())
+            b->findText(text);
+        break;
+    }
+    case cmd::AddFavorite:
+        addFavorite();
+        break;
+    case cmd::OrganizeFavorites:
+        vrview::OrganizeFavorites();
+        break;
+    case cmd::DiscoverFeed:
+        // Deferred: the page's link addresses handed to the links library's root (the links library).
+        break;
+    default:
+        // Deferred: page setup, document properties and mail of a page or a link from the preview (the
+        // desktop's mail sender outside the previewer library).
+        break;
+    }
+}
+
+void CPV_WEBBrowser::addFavorite()
+{
+    const QString url = locationUrl();
+    if (isBlank(url))
+        return;
+    QString title = locationName().replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
+    if (title.isEmpty())
+        title = url;
+    title.replace(QLatin1Char(':'), QLatin1Char('_'));
+    const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    // A taken name gets a number: no favourite is overwritten.
+    const QString name = browserrules::FavoriteFileName(
+        title, [&folder](const QString &n) { return QFileInfo::exists(folder + QLatin1Char('/') + n); });
+    if (folder.isEmpty() || name.isEmpty())
+        return;
+    QSaveFile file(folder + QLatin1Char('/') + name);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(browserrules::InternetShortcutText(url));
+        file.commit();
     }
 }
 

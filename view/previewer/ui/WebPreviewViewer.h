@@ -163,9 +163,7 @@ private:
     void restoreFrames();
     void goHome();
     void runTextSizeMenu();
-    void mailPage();
     void addFavorite();
-    void discoverFeed();
 
     QPointer<CPV_WebView> m_view;
     QPointer<QProgressBar> m_progress;
