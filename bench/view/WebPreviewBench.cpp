@@ -93,7 +93,8 @@ struct Preview
         char buffer[512];
         return waitFor([&]() {
             return browser->ExecWebCommand(web_command::ReadyState, 0) == web_command::ReadyStateComplete
-                && browser->GetLocationURL(buffer, int(sizeof buffer)) == pf::S_OK && QByteArray(buffer) == url;
+                && browser->GetLocationURL(buffer, int(sizeof buffer)) == pf::S_OK
+                && QByteArray(buffer) == url;
         });
     }
     IPreviewerWindow *window = nullptr;
@@ -146,8 +147,8 @@ int main(int argc, char **argv)
     }
     const double bareMs = double(t.nsecsElapsed()) / 1e6;
     const double ratio = previewMs / bareMs;
-    std::printf("50 pages: previewer %.0f ms, bare view %.0f ms, %.2fx (target 1.2x) %s\n", previewMs, bareMs, ratio,
-        ratio <= 1.2 ? "met" : "MISSED");
+    std::printf("50 pages: previewer %.0f ms, bare view %.0f ms, %.2fx (target 1.2x) %s\n", previewMs, bareMs,
+        ratio, ratio <= 1.2 ? "met" : "MISSED");
     allMet = allMet && ratio <= 1.2;
 
     preview.show(server.url("/big"));
@@ -164,8 +165,8 @@ int main(int argc, char **argv)
     const double dialogMs = double(t.nsecsElapsed()) / 1e6;
     const int links = dialog->list("1019")->topLevelItemCount();
     const int media = dialog->list("1020")->topLevelItemCount();
-    std::printf("page information of %d links and %d media: %.0f ms (target 500 ms) %s\n", links, media, dialogMs,
-        dialogMs < 500 ? "met" : "MISSED");
+    std::printf("page information of %d links and %d media: %.0f ms (target 500 ms) %s\n", links, media,
+        dialogMs, dialogMs < 500 ? "met" : "MISSED");
     allMet = allMet && dialogMs < 500;
     delete dialog;
     if (view)
@@ -184,8 +185,8 @@ int main(int argc, char **argv)
     settle();
     const long after = bench::statusKb("VmRSS:");
     const double growth = before > 0 ? double(after - before) * 100.0 / double(before) : 0;
-    std::printf("100 web previewers made and released: resident %ld kB -> %ld kB (%+.1f%%, target 10%%) %s\n", before,
-        after, growth, growth <= 10 ? "met" : "MISSED");
+    std::printf("100 web previewers made and released: resident %ld kB -> %ld kB (%+.1f%%, target 10%%) %s\n",
+        before, after, growth, growth <= 10 ? "met" : "MISSED");
     allMet = allMet && growth <= 10;
     return allMet ? 0 : 1;
 }

@@ -128,8 +128,11 @@ QList<FieldRow> collectFields(const pf::web::SnapshotForm &form)
             if (f.selectedIndex >= 0 && f.selectedIndex < f.options.size())
                 row.value = f.options.at(f.selectedIndex);
         }
-        // A password is never shown, not even its length.
-        if (row.type.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 && !row.value.isEmpty())
+        // A password is never shown, not even its length, whatever else the
+        // element claims to be.
+        const bool password = f.type.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0
+            || row.type.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+        if (password && !row.value.isEmpty())
             row.value = QString::fromLatin1(kMaskedValue);
         rows.append(row);
     }

@@ -93,6 +93,14 @@ TEST(PageInfoLists, FieldsMaskPasswordsAndShowTheSelectedOption)
     EXPECT_FALSE(fields[1].value.contains(QLatin1String("s3cret")));
     EXPECT_EQ(fields[2].type, QStringLiteral("select-multiple"));
     EXPECT_EQ(fields[2].value, QStringLiteral("green"));
+    // A snapshot that calls a list a password (the fuzzer's find) still masks it.
+    pf::web::SnapshotForm odd;
+    pf::web::SnapshotField field;
+    field.tag = QStringLiteral("select");
+    field.type = QStringLiteral("password");
+    field.value = QStringLiteral("p");
+    odd.fields.append(field);
+    EXPECT_EQ(collectFields(odd).first().value, QString::fromLatin1(kMaskedValue));
 }
 
 TEST(PageInfoLists, MediaHoldImagesEmbedsAndIconsInDocumentOrder)
