@@ -241,8 +241,9 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         return m_stateHistory && m_stateHistory->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
     if (placeholder == ID_PREVIEW_DUMMY || placeholder == ID_ENCODING_DUMMY
         || placeholder == ID_WEB_BACK_DUMMY || placeholder == ID_WEB_FORWARD_DUMMY) {
-        // Deferred: the previewer's commands, its encodings and its history
-        // (the previewer library).
+        // Deferred: the previewer's dynamic items, its encodings and its history
+        // as the desktop's generated menus (the desktop's web menus over the
+        // previewer's menu and history interfaces).
         return false;
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;

@@ -176,9 +176,9 @@ bool CZR_Panel::ShowPendingPreview()
     m_previewNavigated = false;
     m_pendingPreviewPath.clear();
     m_previewLoading = true;
+    // A web page's previewer keeps the address it was asked for itself.
     if (!path.isEmpty())
         previewer_ops::Open(previewer, path);
-    // Deferred: a web page's previewer keeps the address it was asked for (web pages in the previewer).
     if (h)
         h->setPreviewLoading(false);
     refreshCaptions();

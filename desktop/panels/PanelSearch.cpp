@@ -11,7 +11,6 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZR_TextMatcher.h"
-#include "platform/com/ComPtr.h"
 #include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"

@@ -170,6 +170,12 @@ pf::HResult RunCommand(IPreviewer *p, int code)
     return window ? window->ExecCommand(code) : pf::E_NOINTERFACE;
 }
 
+bool CanShowFile(IPreviewer *p, const QString &path)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window && window->CanShowFile(path.toUtf8().constData()) == pf::S_OK;
+}
+
 pf::HResult CommandState(IPreviewer *p, int command, int *enabled, int *checked)
 {
     auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);

@@ -52,6 +52,8 @@ pf::HResult Title(IPreviewer *p, QString *title);
 pf::HResult FrameAddresses(IPreviewer *p, const QString &separator, QString *text);
 // The previewer's own commands (9 home, 51 add to favourites, ...).
 pf::HResult RunCommand(IPreviewer *p, int code);
+// Whether one of the previewer's viewers shows the file.
+bool CanShowFile(IPreviewer *p, const QString &path);
 // A previewer command's state (enabled, 0 none / 1 check / 2 radio mark).
 pf::HResult CommandState(IPreviewer *p, int command, int *enabled, int *checked);
 // The previewer's open-document dialog.
