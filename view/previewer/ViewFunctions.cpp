@@ -1,5 +1,7 @@
 #include "view/previewer/ViewFunctions.h"
 
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 
@@ -64,7 +66,14 @@ bool BeginsWithScript(const QString &text)
 
 QString GetStartPage()
 {
-    // Deferred: the home page of the web options (web pages in the previewer).
+    // A stored setting of our own hive; the engine has no start page.
+    pf::RegistryKey key;
+    QString page;
+    if (pf::Registry::program().openKey(pf::RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"), pf::RegistryAccess::Read, &key)
+            == 0
+        && key.readString(QStringLiteral("Start Page"), &page) == 0 && !page.isEmpty())
+        return page.left(2084);
     return QStringLiteral("about:blank");
 }
 
