@@ -21,6 +21,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
@@ -559,9 +560,21 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
     }
     if (inRange(id, 37621, 37770))
         return RunWebCommand(int(id));
-    if (inRange(id, 37771, 38154)) {
-        // Deferred: the web history and encoding lists of the focused page (the desktop's web menus).
-        return false;
+    if (inRange(id, 37771, 38026)) {
+        // A step of the web history list last filled (back or forward).
+        IPreviewer *target = FocusedItemPreviewer(true);
+        if (!target)
+            return false;
+        const int steps = int(id) - 37770;
+        previewer_ops::GoHistory(target, m_webHistoryBack ? -steps : steps);
+        return true;
+    }
+    if (inRange(id, 38028, 38154)) {
+        IPreviewer *target = FocusedItemPreviewer(true);
+        if (!target)
+            return false;
+        previewer_ops::RunEncoding(target, int(id) - 38027);
+        return true;
     }
     if (inRange(id, 38155, 38218)) {
         // The page list: the page of that number is chosen.
@@ -1106,4 +1119,21 @@ bool CZR_PanelApp::RunWebCommand(int id)
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;
+}
+
+bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
+{
+    constexpr pf::u32 kHistoryFirst = 37771, kHistoryLast = 38026, kEncodingFirst = 38027,
+                      kEncodingLast = 38154;
+    IPreviewer *target = FocusedItemPreviewer(true);
+    if (!menu || !target)
+        return false;
+    if (encodings)
+        return pf::succeeded(previewer_ops::MergeEncodings(
+            target, menu, menu->count(), int(kEncodingFirst), int(kEncodingLast)));
+    m_webHistoryBack = back;
+    const QStringList titles = previewer_ops::HistoryList(target, back);
+    for (int k = 0; k < titles.size() && kHistoryFirst + pf::u32(k) <= kHistoryLast; ++k)
+        menu->append(pf::ui::mf::STRING, kHistoryFirst + pf::u32(k), titles[k]);
+    return !titles.isEmpty();
 }

@@ -164,6 +164,9 @@ public:
     IPreviewer *FocusedItemPreviewer(bool focus) const;
     // Web commands 37621..37770 on that previewer; false without one.
     bool RunWebCommand(int id);
+    // The page's encodings (38028..) or its web history list (37771..,
+    // nearest first) appended to `menu`; false when there is nothing.
+    bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);
     // The login list: the Login Manager's login of that number.
     static int loginIndexOfCommand(unsigned id) { return int(id) - 38219; }
 
@@ -310,6 +313,7 @@ protected:
     void selectDesktopHome();
 
     IFilterBar *m_filterBar = nullptr;
+    bool m_webHistoryBack = true; // the web history list last filled
     CGuid m_activeGuid;
     std::unique_ptr<CZRO_Filter> m_quickFilter;
     CZR_PanelView *m_filterBarHost = nullptr;

@@ -1048,8 +1048,18 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
     }
 }
 
+// The forward list once the engine has moved back.
+bool waitForwardList(CZR_PanelApp *panel)
+{
+    return vrtest::waitUntil([&] {
+        pf::ui::Menu menu;
+        return panel->FillWebMenu(&menu, false, false) && menu.count() == 1;
+    });
+}
+
 // The preview pane's web page answers the panel's web commands: Back goes
-// to the page before, a zoom command reaches the page's CSS.
+// to the page before, the history lists step through it, a zoom command
+// reaches the page, the encodings are listed.
 TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
 {
     ASSERT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
@@ -1082,10 +1092,21 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
         panel->UpdateCommandState(37621, &enabled, &checked);
         return enabled;
     })) << "Go Back is enabled with a page behind";
+    pf::ui::Menu back;
+    ASSERT_TRUE(panel->FillWebMenu(&back, false, true));
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.itemAt(0)->id, 37771u);
+    EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("first"));
     EXPECT_TRUE(panel->OnCommand(37621, 0));
     EXPECT_TRUE(titled("first"));
+    // The forward list's first entry is one step ahead.
+    ASSERT_TRUE(waitForwardList(panel));
+    EXPECT_TRUE(panel->OnCommand(37771, 0));
+    EXPECT_TRUE(titled("second"));
     EXPECT_TRUE(panel->OnCommand(37765, 0)); // 200 per cent
-    EXPECT_FALSE(panel->OnCommand(37999, 0)) << "the history lists are not the panel's";
+    pf::ui::Menu encodings;
+    EXPECT_TRUE(panel->FillWebMenu(&encodings, true, false));
+    EXPECT_GT(encodings.count(), 1);
 }
 
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
