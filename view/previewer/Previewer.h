@@ -245,4 +245,6 @@ private:
     // The web viewer when it is the current one, else null.
     CWebViewer *currentWebViewer() const;
     pf::HResult copyText(const QString &text, char *buffer, int size) const;
+    // The page's location name or title for the browser interface.
+    pf::HResult pageText(char *buffer, int size, bool title) const;
 };

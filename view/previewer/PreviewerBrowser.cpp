@@ -56,6 +56,30 @@ QByteArray cutUtf8(QByteArray text, int bytes)
     return text;
 }
 
+// A number of the web viewer: E_INVALIDARG for no output, E_FAIL without
+// the viewer.
+template <class Get> pf::HResult answerNumber(int *out, CWebViewer *web, Get get)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    if (!web)
+        return pf::E_FAIL;
+    *out = get(web);
+    return pf::S_OK;
+}
+
+// Texts of the web viewer joined into a block of the shell allocator.
+template <class Get> pf::HResult answerJoined(char separator, char **out, CWebViewer *web, Get get)
+{
+    if (!out || !separator)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (!web)
+        return pf::E_FAIL;
+    *out = allocText(get(web).join(QLatin1Char(separator)).toUtf8());
+    return *out ? pf::S_OK : pf::E_OUTOFMEMORY;
+}
+
 } // namespace
 
 CWebViewer *CPreviewer::webViewer() const
@@ -216,13 +240,7 @@ pf::HResult CPreviewer::SetAutoComplete(QWidget *edit, pf::u32 options)
 
 pf::HResult CPreviewer::GetProgress(int *percent)
 {
-    if (!percent)
-        return pf::E_INVALIDARG;
-    CWebViewer *web = webViewer();
-    if (!web)
-        return pf::E_FAIL;
-    *percent = web->progressPercent();
-    return pf::S_OK;
+    return answerNumber(percent, webViewer(), [](CWebViewer *w) { return w->progressPercent(); });
 }
 
 pf::HResult CPreviewer::Navigate(const char *address)
@@ -278,68 +296,44 @@ pf::HResult CPreviewer::GetLocationURL(char *buffer, int size)
 
 pf::HResult CPreviewer::GetLocationName(char *buffer, int size)
 {
-    if (!buffer || size < kMinTextBuffer)
-        return pf::E_INVALIDARG;
-    CWebViewer *web = currentWebViewer();
-    if (!web || !vrview::HasUrlScheme(web->locationUrl()))
-        return pf::E_FAIL;
-    return copyText(web->locationName(), buffer, size);
+    return pageText(buffer, size, false);
 }
 
 pf::HResult CPreviewer::GetPageTitle(char *buffer, int size)
 {
+    return pageText(buffer, size, true);
+}
+
+pf::HResult CPreviewer::pageText(char *buffer, int size, bool title) const
+{
     if (!buffer || size < kMinTextBuffer)
         return pf::E_INVALIDARG;
     CWebViewer *web = currentWebViewer();
     if (!web || !vrview::HasUrlScheme(web->locationUrl()))
         return pf::E_FAIL;
-    return copyText(web->pageTitle(), buffer, size);
+    return copyText(title ? web->pageTitle() : web->locationName(), buffer, size);
 }
 
 pf::HResult CPreviewer::GetFrameAddresses(char separator, char **out)
 {
-    if (!out || !separator)
-        return pf::E_INVALIDARG;
-    *out = nullptr;
-    CWebViewer *web = currentWebViewer();
-    if (!web)
-        return pf::E_FAIL;
-    *out = allocText(web->frameAddresses().join(QLatin1Char(separator)).toUtf8());
-    return *out ? pf::S_OK : pf::E_OUTOFMEMORY;
+    return answerJoined(
+        separator, out, currentWebViewer(), [](CWebViewer *w) { return w->frameAddresses(); });
 }
 
 pf::HResult CPreviewer::GetLinkAddresses(char separator, char **out, int)
 {
-    if (!out || !separator)
-        return pf::E_INVALIDARG;
-    *out = nullptr;
-    CWebViewer *web = currentWebViewer();
-    if (!web)
-        return pf::E_FAIL;
-    *out = allocText(web->linkAddresses().join(QLatin1Char(separator)).toUtf8());
-    return *out ? pf::S_OK : pf::E_OUTOFMEMORY;
+    return answerJoined(separator, out, currentWebViewer(), [](CWebViewer *w) { return w->linkAddresses(); });
 }
 
 pf::HResult CPreviewer::GetHistoryIndex(int *index)
 {
-    if (!index)
-        return pf::E_INVALIDARG;
-    CWebViewer *web = currentWebViewer();
-    if (!web)
-        return pf::E_FAIL;
-    *index = web->historyIndex();
-    return pf::S_OK;
+    return answerNumber(index, currentWebViewer(), [](CWebViewer *w) { return w->historyIndex(); });
 }
 
 pf::HResult CPreviewer::GetHistoryCount(int *count)
 {
-    if (!count)
-        return pf::E_INVALIDARG;
-    CWebViewer *web = currentWebViewer();
-    if (!web)
-        return pf::E_FAIL;
-    *count = int(web->historyTitles().size());
-    return pf::S_OK;
+    return answerNumber(
+        count, currentWebViewer(), [](CWebViewer *w) { return int(w->historyTitles().size()); });
 }
 
 pf::HResult CPreviewer::GetHistoryEntry(int index, char **out)

@@ -132,6 +132,19 @@ protected:
     {
         return frame->findChildren<T *>(QLatin1String(name));
     }
+    // The first panel with its preview pane shown.
+    CZR_PanelApp *panelWithPreviewPane()
+    {
+        dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2);
+        QApplication::processEvents();
+        frame->activateWindow();
+        return dm->firstPanel();
+    }
+    static bool focusPreviewPane(CZR_PanelApp *panel)
+    {
+        panel->windows()->focusPane(CZR_Panel::PreviewPane);
+        return vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; });
+    }
 
     std::unique_ptr<CZR_MainFrame> frame;
     std::unique_ptr<CDesktopManagerDocument> doc;
@@ -1010,17 +1023,12 @@ TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
 // previews leaves the address to the section's view.
 TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
 {
-    ASSERT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
-    QApplication::processEvents();
-    frame->activateWindow();
-    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelApp *panel = panelWithPreviewPane();
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_TRUE(own);
     QString viewText;
     const int viewKind = CZRO_DesktopManager::PanelLocation(panel, &viewText);
-    panel->windows()->focusPane(CZR_Panel::PreviewPane);
-    vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; });
-    ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
+    ASSERT_TRUE(focusPreviewPane(panel));
     const QString file = m_dir.file(QStringLiteral("notes.txt"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -1062,14 +1070,10 @@ bool waitForwardList(CZR_PanelApp *panel)
 // reaches the page, the encodings are listed.
 TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
 {
-    ASSERT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
-    QApplication::processEvents();
-    frame->activateWindow();
-    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelApp *panel = panelWithPreviewPane();
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_TRUE(own);
-    panel->windows()->focusPane(CZR_Panel::PreviewPane);
-    ASSERT_TRUE(vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; }));
+    ASSERT_TRUE(focusPreviewPane(panel));
     LocalHttpServer server([](const LocalHttpRequest &r) {
         const QByteArray title = r.path.mid(1);
         return LocalHttpServer::answer(

@@ -80,6 +80,12 @@ QString addressOf(const QUrl &url)
     return unescapeSpaces(url.toString());
 }
 
+// Cut, copy, paste, undo, redo, select all and clear selection.
+bool isEditCommand(int id)
+{
+    return (id >= cmd::Cut && id <= cmd::Paste) || (id >= cmd::Undo && id <= cmd::ClearSelection);
+}
+
 pf::web::EditAction editActionOf(int id)
 {
     switch (id) {
@@ -529,15 +535,6 @@ bool CPV_WEBBrowser::QueryCommandState(int id, int *enabled, int *checked)
     case cmd::ViewSource:
     case cmd::SelectAll:
         break;
-    case cmd::Cut:
-    case cmd::Copy:
-    case cmd::Paste:
-    case cmd::Undo:
-    case cmd::Redo:
-    case cmd::EditSelectAll:
-    case cmd::ClearSelection:
-        e = m_view && m_view->browser()->canEdit(editActionOf(id));
-        break;
     case cmd::MailPage:
     case cmd::MailLink:
     case cmd::DiscoverFeed:
@@ -546,6 +543,10 @@ bool CPV_WEBBrowser::QueryCommandState(int id, int *enabled, int *checked)
     default:
         if (id >= cmd::Smallest && id <= cmd::Largest) {
             c = m_textSize == id - cmd::Smallest ? 2 : 0;
+            break;
+        }
+        if (isEditCommand(id)) {
+            e = m_view && m_view->browser()->canEdit(editActionOf(id));
             break;
         }
         answered = false;
@@ -665,6 +666,10 @@ void CPV_WEBBrowser::ExecCommand(int id)
     if (!m_view)
         return;
     pf::web::WebView *b = m_view->browser();
+    if (isEditCommand(id)) {
+        b->edit(editActionOf(id));
+        return;
+    }
     if (id >= cmd::Smallest && id <= cmd::Largest) {
         if (!m_textSizeAvailable)
             return;
@@ -675,15 +680,6 @@ void CPV_WEBBrowser::ExecCommand(int id)
     switch (id) {
     case cmd::SelectAll:
         b->edit(pf::web::EditAction::SelectAll);
-        break;
-    case cmd::Cut:
-    case cmd::Copy:
-    case cmd::Paste:
-    case cmd::Undo:
-    case cmd::Redo:
-    case cmd::EditSelectAll:
-    case cmd::ClearSelection:
-        b->edit(editActionOf(id));
         break;
     case cmd::ViewSource:
         b->navigate(QUrl(QStringLiteral("view-source:") + b->location().toString()));
