@@ -101,6 +101,9 @@ vr_add_fuzz(ExportImportRecordFuzz SOURCE exchange/ExportImportRecordFuzz.cpp LI
 vr_add_fuzz(PreviewerSettingsFuzz SOURCE view/PreviewerSettingsFuzz.cpp LIBS vr_view_previewer)
 vr_add_fuzz(PictureDecodersFuzz SOURCE view/PictureDecodersFuzz.cpp LIBS vr_view_previewer)
 vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer)
+# The web viewer's saved state and the page-information lists on snapshot JSON.
+vr_add_fuzz(WebOptionsFuzz SOURCE view/WebOptionsFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(PageInfoFuzz SOURCE view/PageInfoFuzz.cpp LIBS vr_view_previewer)
 
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).

@@ -1,15 +1,26 @@
 // Times the previewer with its windows (offscreen):
 //   preview_bench              the three measurements against their targets
 //   preview_bench --show FILE [COMMAND ...]
-//                              a window showing FILE, the viewer's commands
-//                              (118 thumbnails, 119 page and thumbnails, ...)
-//                              applied; it stays until closed.
+//                              a window showing FILE (or an address), the
+//                              viewer's commands (118 thumbnails, 119 page
+//                              and thumbnails, ...) applied; "info:N" opens
+//                              the page-information dialog on page N once
+//                              the page is loaded, "open:TEXT" the Open
+//                              dialog with TEXT typed; it stays until closed.
 // Work files go to $TMPDIR.
 
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ProcStatus.h"
 #include "view/previewer/Previewer.h"
+#include "view/previewer/ViewerWindows.h"
+#include "view/previewer/ui/OpenAddressDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +50,7 @@ struct Host
         object->AddRef();
         object->QueryInterface(IID_IPreviewerWindow, &p);
         object->AddViewer(viewer_type::ImageText, 0);
+        object->AddViewer(viewer_type::WebPage, 1);
         object->Release();
         previewer = static_cast<IPreviewerWindow *>(p);
         QWidget *parent = window.centralWidget();
@@ -58,9 +70,35 @@ int showMode(const QStringList &args)
     QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
     if (host.show(args.value(0)) != show_result::Shown && host.show(args.value(0)) == show_result::NoViewers)
         return 1;
-    for (int i = 1; i < args.size(); ++i)
-        host.previewer->ExecCommand(args[i].toInt());
-    return QApplication::exec();
+    void *b = nullptr;
+    host.previewer->QueryInterface(IID_IPreviewerBrowser, &b);
+    auto *browser = static_cast<IPreviewerBrowser *>(b);
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i].startsWith(QLatin1String("info:"))) {
+            const int tab = args[i].mid(5).toInt();
+            auto *poll = new QTimer(&host.window);
+            QObject::connect(poll, &QTimer::timeout, [poll, browser, tab, &host]() {
+                if (browser->ExecWebCommand(web_command::ReadyState, 0) != web_command::ReadyStateComplete)
+                    return;
+                poll->stop();
+                PageInformationRecord record { &host.window, nullptr, 0 };
+                browser->ExecWebCommand(4672, reinterpret_cast<qintptr>(&record));
+                if (auto *tabs = host.window.findChild<QTabWidget *>(QStringLiteral("1024")))
+                    tabs->setCurrentIndex(tab);
+            });
+            poll->start(200);
+        } else if (args[i].startsWith(QLatin1String("open:"))) {
+            auto *dialog = new COpenAddressDialog(&host.window);
+            dialog->show();
+            dialog->box()->lineEdit()->setFocus();
+            QTest::keyClicks(dialog->box()->lineEdit(), args[i].mid(5));
+        } else {
+            host.previewer->ExecCommand(args[i].toInt());
+        }
+    }
+    const int r = QApplication::exec();
+    browser->Release();
+    return r;
 }
 
 bool run(const QString &program, const QStringList &args, double *ms = nullptr)

@@ -14,6 +14,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelPaths.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
@@ -189,9 +190,8 @@ bool CZRO_DesktopManager::OpenFileInPanel(const QString &path, int mode)
         panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
         return true;
     case 3:
-        // Deferred: the preview pane's previewer asked whether it shows the
-        // file (the previewer library); until then it shows none.
-        return false;
+        return previewer_ops::CanShowFile(panel->ownPreviewer(), path)
+            && panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
     default:
         return false;
     }

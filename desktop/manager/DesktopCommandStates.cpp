@@ -239,10 +239,28 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     }
     if (placeholder == ID_HISTORY_BACK_DUMMY || placeholder == ID_HISTORY_FORWARD_DUMMY)
         return m_stateHistory && m_stateHistory->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
-    if (placeholder == ID_PREVIEW_DUMMY || placeholder == ID_ENCODING_DUMMY
-        || placeholder == ID_WEB_BACK_DUMMY || placeholder == ID_WEB_FORWARD_DUMMY) {
-        // Deferred: the previewer's commands, its encodings and its history
-        // (the previewer library).
+    if (placeholder == ID_ENCODING_DUMMY || placeholder == ID_WEB_BACK_DUMMY
+        || placeholder == ID_WEB_FORWARD_DUMMY) {
+        // The encodings and the web history of the active panel's page, in
+        // the placeholder's place.
+        CZR_PanelApp *panel = GetActivePanel();
+        const int pos = menu->positionOf(placeholder);
+        if (!panel || pos < 0)
+            return false;
+        pf::ui::Menu generated;
+        if (!panel->FillWebMenu(
+                &generated, placeholder == ID_ENCODING_DUMMY, placeholder == ID_WEB_BACK_DUMMY))
+            return false;
+        menu->deleteAt(pos);
+        for (int i = generated.count() - 1; i >= 0; --i) {
+            const pf::ui::Menu::Item *item = generated.itemAt(i);
+            menu->insert(pos, item->flags, item->id, item->text);
+        }
+        return true;
+    }
+    if (placeholder == ID_PREVIEW_DUMMY) {
+        // Deferred: the previewer's dynamic items as the desktop's generated
+        // "Preview" menu (the Desktop Manager's preview menu fill).
         return false;
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;

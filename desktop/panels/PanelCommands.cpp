@@ -23,6 +23,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
@@ -560,11 +561,23 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         selectSectionByNumber(m_menu.cabinet ? m_menu.cabinet : m_cabinet, int(id - 36277));
         return true;
     }
-    if (inRange(id, 37621, 38154)) {
-        // Web commands, the history and the encoding lists work on the web
-        // browser of the focused item; no view here has one.
-        // Deferred: the focused item's web browser (the previewer library).
-        return false;
+    if (inRange(id, 37621, 37770))
+        return RunWebCommand(int(id));
+    if (inRange(id, 37771, 38026)) {
+        // A step of the web history list last filled (back or forward).
+        IPreviewer *target = FocusedItemPreviewer(true);
+        if (!target)
+            return false;
+        const int steps = int(id) - 37770;
+        previewer_ops::GoHistory(target, m_webHistoryBack ? -steps : steps);
+        return true;
+    }
+    if (inRange(id, 38028, 38154)) {
+        IPreviewer *target = FocusedItemPreviewer(true);
+        if (!target)
+            return false;
+        previewer_ops::RunEncoding(target, int(id) - 38027);
+        return true;
     }
     if (inRange(id, 38155, 38218)) {
         // The page list: the page of that number is chosen.
@@ -1001,11 +1014,23 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     if (inRange(id, 37771, 38026))
         return set(true);
     if (inRange(id, 37621, 37770)) {
-        // The Favorites submenu and its entries work without a web browser.
-        // Deferred: Web Search, Internet Properties, Organize Favorites and
-        // the previewer's own answer for the page's commands (the previewer
-        // library); with no web browser to carry them out they are disabled.
-        return set(id == ID_WEB_FAVORITES || id == ID_OPEN_FAVORITE);
+        constexpr unsigned kWebSearch = 37626, kInternetProperties = 37662, kOrganizeFavorites = 37673,
+                           kOpenDocument = 37711, kZoomFirst = 37761, kZoomLast = 37768, kEncoding = 37714;
+        if (id == ID_WEB_FAVORITES || id == ID_OPEN_FAVORITE || id == kWebSearch || id == kInternetProperties
+            || id == kOrganizeFavorites)
+            return set(true);
+        IPreviewer *target = FocusedItemPreviewer(true);
+        if (!target)
+            return set(false);
+        int e = 0, c = 0;
+        if (pf::succeeded(previewer_ops::CommandState(target, int(id) - 37621, &e, &c)))
+            return set(e != 0, c != 0);
+        if (id == kOpenDocument || (id >= kZoomFirst && id <= kZoomLast))
+            return set(true);
+        if (id == kEncoding)
+            return set(previewer_ops::ContentKind(target) == viewer_type::WebPage);
+        // Deferred: Start and Stop Recording's states (the web login recorder).
+        return;
     }
 }
 
@@ -1047,4 +1072,79 @@ CZRO_Section *CZR_PanelApp::GetSectionOfCommand(unsigned id) const
     if (!inRange(id, 35095, 36118) || !m_cabinet || !m_cabinet->FindSectionByNumber(0, int(id - 35095), r, t))
         return nullptr;
     return m_cabinet->GetSectionAt(r, t);
+}
+
+IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
+{
+    auto pageOf = [](const PageList &pages, int index) -> IPreviewer * {
+        return index >= 0 && index < int(pages.size()) && pages[size_t(index)]
+            ? pages[size_t(index)]->link.previewer()
+            : nullptr;
+    };
+    auto viewPage = [this]() -> IPreviewer * {
+        if (!m_activeView || m_activeView->currentPage() < 0)
+            return nullptr;
+        CPreviewerLink *link = m_activeView->GetPageLink(m_activeView->currentPage());
+        return link ? link->previewer() : nullptr;
+    };
+    if (m_menu.pane == PreviewPane && m_menu.pageIndex >= -1)
+        return pageOf(m_previewPages, m_menu.pageIndex);
+    if (m_menu.pane == ListPane && m_menu.pageIndex >= -1) {
+        if (!m_activeView || m_menu.pageIndex < 0)
+            return nullptr;
+        CPreviewerLink *link = m_activeView->GetPageLink(m_menu.pageIndex);
+        return link ? link->previewer() : nullptr;
+    }
+    const IPreviewer *preview = m_previewPaneShown ? m_activePreview : nullptr;
+    if (focus) {
+        if (m_activePane == TreePane || m_activePane == ListPane)
+            return viewPage();
+        return m_activePane == PreviewPane ? m_activePreview : nullptr;
+    }
+    IPreviewer *page = viewPage();
+    return page ? page : const_cast<IPreviewer *>(preview);
+}
+
+bool CZR_PanelApp::RunWebCommand(int id)
+{
+    constexpr int kInternetProperties = 37662, kOrganizeFavorites = 37673, kPageHome = 37625,
+                  kOpenDocument = 37711, kZoomFirst = 37761, kZoomLast = 37765, kZoomIn = 37766,
+                  kZoomOut = 37767, kFirstWebCommand = 37621;
+    constexpr int kGoHome = 9, kZoomStep = 4633, kZoomTo = 4680;
+    static const int zooms[] = { 25, 50, 100, 150, 200 };
+    IPreviewer *target = FocusedItemPreviewer(true);
+    if (!target && (id == kInternetProperties || id == kOrganizeFavorites))
+        target = ownPreviewer();
+    if (!target)
+        return false;
+    if (id == kPageHome) {
+        previewer_ops::RunCommand(target, kGoHome);
+    } else if (id == kOpenDocument) {
+        previewer_ops::OpenAddressDialog(target);
+    } else if (id >= kZoomFirst && id <= kZoomLast) {
+        previewer_ops::WebCommand(target, kZoomTo, zooms[id - kZoomFirst]);
+    } else if (id == kZoomIn || id == kZoomOut) {
+        previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
+    } else {
+        // Deferred: Web Search's page choice and the recorder's start and stop (the web login recorder).
+        previewer_ops::RunCommand(target, id - kFirstWebCommand);
+    }
+    return true;
+}
+
+bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
+{
+    constexpr pf::u32 kHistoryFirst = 37771, kHistoryLast = 38026, kEncodingFirst = 38027,
+                      kEncodingLast = 38154;
+    IPreviewer *target = FocusedItemPreviewer(true);
+    if (!menu || !target)
+        return false;
+    if (encodings)
+        return pf::succeeded(previewer_ops::MergeEncodings(
+            target, menu, menu->count(), int(kEncodingFirst), int(kEncodingLast)));
+    m_webHistoryBack = back;
+    const QStringList titles = previewer_ops::HistoryList(target, back);
+    for (int k = 0; k < titles.size() && kHistoryFirst + pf::u32(k) <= kHistoryLast; ++k)
+        menu->append(pf::ui::mf::STRING, kHistoryFirst + pf::u32(k), titles[k]);
+    return !titles.isEmpty();
 }

@@ -418,7 +418,8 @@ void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bo
     for (const unsigned id : { 34591u, 32777u }) {
         QString text = h ? h->commandText(id) : QString();
         if (text.isEmpty())
-            text = id == ID_NEW_CABINET ? QStringLiteral("New Cabinet") : QStringLiteral("Cabinet Manager...");
+            text
+                = id == ID_NEW_CABINET ? QStringLiteral("New Cabinet") : QStringLiteral("Cabinet Manager...");
         menu->append(mf::STRING, id, text);
     }
 }

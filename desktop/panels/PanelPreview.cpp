@@ -176,9 +176,9 @@ bool CZR_Panel::ShowPendingPreview()
     m_previewNavigated = false;
     m_pendingPreviewPath.clear();
     m_previewLoading = true;
+    // A web page's previewer keeps the address it was asked for itself.
     if (!path.isEmpty())
         previewer_ops::Open(previewer, path);
-    // Deferred: a web page's previewer keeps the address it was asked for (web pages in the previewer).
     if (h)
         h->setPreviewLoading(false);
     refreshCaptions();
@@ -301,8 +301,8 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
         return 1;
     }
     // Deferred: the page's own request handed to the web tools' window
-    // creation (OpenBrowserRequest), which needs the previewer library's
-    // request object; until then it is refused.
+    // creation (OpenBrowserRequest of the internal browser's routing, not
+    // reachable from the panels yet); until then it is refused.
     return 1;
 }
 
@@ -392,8 +392,8 @@ bool CZR_Panel::AttachPreviewer(IPreviewer *object)
 {
     if (!object)
         return false;
-    // Deferred: a new window's previewer handing its requests to the panel's own (web pages in the
-    // previewer).
+    // Deferred: a new window's previewer handing its requests to the panel's own (the internal browser's
+    // routing of new windows into page tabs).
     return true;
 }
 

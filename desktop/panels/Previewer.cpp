@@ -1,5 +1,8 @@
 #include "desktop/panels/Previewer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/com/ClassRegistry.h"
 #include "platform/shell/IdList.h"
 
@@ -168,6 +171,61 @@ pf::HResult RunCommand(IPreviewer *p, int code)
 {
     auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
     return window ? window->ExecCommand(code) : pf::E_NOINTERFACE;
+}
+
+QStringList HistoryList(IPreviewer *p, bool back)
+{
+    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    int count = 0;
+    char *list = nullptr;
+    QStringList out;
+    if (!browser || pf::failed(browser->GetHistoryList(back ? 1 : 2, &count, &list)) || !list)
+        return out;
+    for (const char *at = list; *at; at += std::strlen(at) + 1)
+        out.append(QString::fromUtf8(at));
+    pf::shell::shellFree(list);
+    if (back)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
+pf::HResult GoHistory(IPreviewer *p, int delta)
+{
+    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    return browser ? browser->GoHistory(delta) : pf::E_NOINTERFACE;
+}
+
+pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId)
+{
+    auto menus = sibling<IPreviewerMenus>(p, IID_IPreviewerMenus);
+    return menus ? menus->MergeViewerMenu(1, menu, position, firstId, lastId) : pf::E_NOINTERFACE;
+}
+
+void RunEncoding(IPreviewer *p, int index)
+{
+    if (auto menus = sibling<IPreviewerMenus>(p, IID_IPreviewerMenus))
+        menus->ExecMenuItem(1, index);
+}
+
+bool CanShowFile(IPreviewer *p, const QString &path)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window && window->CanShowFile(path.toUtf8().constData()) == pf::S_OK;
+}
+
+pf::HResult CommandState(IPreviewer *p, int command, int *enabled, int *checked)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    return window ? window->QueryCommandState(command, enabled, checked) : pf::E_NOINTERFACE;
+}
+
+pf::HResult OpenAddressDialog(IPreviewer *p)
+{
+    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    if (!window)
+        return pf::E_NOINTERFACE;
+    window->OpenAddressDialog(0, 0);
+    return pf::S_OK;
 }
 
 pf::HResult WebCommand(IPreviewer *p, int command, qintptr value)

@@ -52,6 +52,20 @@ pf::HResult Title(IPreviewer *p, QString *title);
 pf::HResult FrameAddresses(IPreviewer *p, const QString &separator, QString *text);
 // The previewer's own commands (9 home, 51 add to favourites, ...).
 pf::HResult RunCommand(IPreviewer *p, int code);
+// The web page's history titles behind (nearest first) or ahead (nearest
+// first), and a move in it.
+QStringList HistoryList(IPreviewer *p, bool back);
+pf::HResult GoHistory(IPreviewer *p, int delta);
+// The page's encoding menu merged into `menu` (ids from firstId + 1), and
+// item `index` of it chosen.
+pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId);
+void RunEncoding(IPreviewer *p, int index);
+// Whether one of the previewer's viewers shows the file.
+bool CanShowFile(IPreviewer *p, const QString &path);
+// A previewer command's state (enabled, 0 none / 1 check / 2 radio mark).
+pf::HResult CommandState(IPreviewer *p, int command, int *enabled, int *checked);
+// The previewer's open-document dialog.
+pf::HResult OpenAddressDialog(IPreviewer *p);
 // The web commands (4662 stop, 4664 home, ...).
 pf::HResult WebCommand(IPreviewer *p, int command, qintptr value);
 // The host's status bar the viewers fill; null detaches it.

@@ -160,6 +160,15 @@ public:
     static inline bool s_confirmCloseDrawer = true;
     // The section of a section-list command 35095..36118; null otherwise.
     CZRO_Section *GetSectionOfCommand(unsigned id) const;
+    // The previewer "the current page" commands act on: a page menu's page,
+    // else (with `focus`) by the active pane, else the active view's page
+    // or the preview pane's previewer. Null when there is none.
+    IPreviewer *FocusedItemPreviewer(bool focus) const;
+    // Web commands 37621..37770 on that previewer; false without one.
+    bool RunWebCommand(int id);
+    // The page's encodings (38028..) or its web history list (37771..,
+    // nearest first) appended to `menu`; false when there is nothing.
+    bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);
     // The login list: the Login Manager's login of that number.
     static int loginIndexOfCommand(unsigned id) { return int(id) - 38219; }
 
@@ -328,6 +337,7 @@ protected:
     void selectDesktopHome();
 
     IFilterBar *m_filterBar = nullptr;
+    bool m_webHistoryBack = true; // the web history list last filled
     CGuid m_activeGuid;
     std::unique_ptr<CZRO_Filter> m_quickFilter;
     CZR_PanelView *m_filterBarHost = nullptr;

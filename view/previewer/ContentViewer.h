@@ -36,6 +36,12 @@ public:
     virtual void SetSimple(bool simple) = 0;
     virtual void SetParts(const std::vector<int> &rightEdges) = 0;
     virtual void SetText(int part, const QString &text) = 0;
+    // A part's icon by role ("page", "busy:N", "padlock", "zone:N"; empty
+    // for none).
+    virtual void SetIcon(int, const QString &) { }
+    // A widget shown in a part (the web viewer's progress bar); null takes
+    // it out again.
+    virtual void SetPartWidget(int, QWidget *) { }
 };
 
 class IViewerFrame

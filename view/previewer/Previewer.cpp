@@ -13,6 +13,7 @@
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/Viewers.h"
+#include "view/previewer/WebViewer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,7 +157,11 @@ pf::HResult CPreviewer::QueryInterface(const pf::Guid &iid, void **out)
             pf::interfaceEntry<IPreviewerAssociations>(IID_IPreviewerAssociations, this),
             pf::interfaceEntry<IPreviewerBrowser>(IID_IPreviewerBrowser, this),
             pf::interfaceEntry<IPreviewerMenus>(IID_IPreviewerMenus, this) });
-    // Deferred: IWebBrowser2 and IWebViewHook answered by the web viewer (web pages in the previewer).
+    if (r == pf::S_OK)
+        return r;
+    // The web viewer's page answers for its browser and its hook.
+    if (CWebViewer *web = webViewer())
+        return web->QueryWebInterface(iid, out);
     return r;
 }
 
@@ -861,7 +866,7 @@ pf::HResult CPreviewer::ExecWindowCommand(int id)
         return pf::S_OK;
     }
     if (id == previewer_command::OrganizeFavorites) {
-        // Deferred: the Favorites folder opened from the previewer (web pages in the previewer).
+        vrview::OrganizeFavorites();
         return pf::S_OK;
     }
     if (id == previewer_command::Search && GetActiveViewerType() != viewer_type::WebPage)
@@ -884,8 +889,10 @@ void CPreviewer::runCommand(int id)
         vrview::ShowInternetOptions();
         return;
     }
-    if (id == previewer_command::OrganizeFavorites)
-        return; // Deferred: the Favorites folder opened from the previewer (web pages in the previewer).
+    if (id == previewer_command::OrganizeFavorites) {
+        vrview::OrganizeFavorites();
+        return;
+    }
     if (CContentViewer *viewer = currentViewer())
         viewer->ExecCommand(id);
 }
@@ -934,7 +941,12 @@ int CPreviewer::ShowWithFrames(const ShowWithFramesRecord *record, int *result)
 
 void CPreviewer::OpenAddressDialog(int, int)
 {
-    // Deferred: the Open dialog with folder placeholders and address completion (web pages in the previewer).
+    const ViewerWindowMakers &makers = viewerWindowMakers();
+    if (!makers.openAddress)
+        return;
+    const QString address = makers.openAddress(m_frame ? m_frame->Widget() : nullptr);
+    if (!address.isEmpty())
+        showFile(address, nullptr);
 }
 
 qintptr CPreviewer::RelayMessage(pf::u32 message, quintptr, qintptr)
@@ -957,10 +969,18 @@ void CPreviewer::ReportAddress(const QString &text)
         m_site->SetAddress(this, text.toUtf8().constData());
 }
 
-int CPreviewer::QueryFrameText(char *, int)
+int CPreviewer::QueryFrameText(char *buffer, int chars)
 {
-    // Deferred: the frame addresses of the web viewer's page (web pages in the previewer).
-    return 0;
+    CWebViewer *web = webViewer();
+    if (!web)
+        return 0;
+    const QByteArray text = web->frameAddresses().join(QLatin1String("\r\n")).toUtf8();
+    if (!buffer)
+        return int(text.size());
+    const int n = std::max(0, std::min(int(text.size()), chars));
+    std::memcpy(buffer, text.constData(), size_t(n));
+    buffer[n] = '\0';
+    return n;
 }
 
 // --- IPreviewerCommands ---------------------------------------------------
@@ -1106,7 +1126,14 @@ pf::HResult CPreviewer::CopyOptionsFrom(IPreviewer *source)
     while (associations->NextAssociation(ext, int(sizeof ext), &type) == pf::S_OK)
         m_associations.push_back({ QByteArray(ext), type });
     m_enumeration = 0;
-    // Deferred: the web options block copied with the options (web pages in the previewer).
+    void *b = nullptr;
+    if (pf::succeeded(source->QueryInterface(IID_IPreviewerBrowser, &b))) {
+        auto browser = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(b));
+        std::array<pf::u32, 12> block {};
+        block[0] = web_options::kWholeBlock;
+        if (pf::succeeded(browser->GetWebOptions(block.data())))
+            SetWebOptions(block.data());
+    }
     return pf::S_OK;
 }
 
@@ -1245,16 +1272,3 @@ pf::HResult CPreviewer::IsDefaultExtension(int type, const char *extension)
 }
 
 // --- IPreviewerBrowser ----------------------------------------------------
-
-pf::HResult CPreviewer::ExecWebCommand(int, qintptr)
-{
-    // Deferred: the web viewer's commands (web pages in the previewer).
-    return pf::E_NOTIMPL;
-}
-
-pf::HResult CPreviewer::GetFrameAddresses(char, char **out)
-{
-    if (out)
-        *out = nullptr;
-    return pf::E_NOTIMPL;
-}

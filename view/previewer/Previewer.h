@@ -7,14 +7,14 @@
 //
 // Seven interfaces share one reference count (IPreviewer is the identity);
 // the count starts at 0 and the creator's first QueryInterface takes the
-// first reference. The browser and menu interfaces answer E_NOTIMPL until
-// web pages show in the previewer.
+// first reference.
 // Errors: HRESULTs and result codes; nothing throws to a host.
 // Threading: the host's UI thread only.
 
 #include "platform/com/ComPtr.h"
 #include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/PreviewerSettings.h"
+#include "view/previewer/WebViewerRules.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +25,7 @@
 
 class CContentViewer;
 class IViewerFrame;
+class CWebViewer;
 
 // IPreviewerCommands::ExecCommand and IPreviewerWindow::ExecCommand differ
 // only in their result: each reaches the previewer by a name of its own.
@@ -132,33 +133,49 @@ public:
     pf::HResult GetDefaultExtensions(int type, char *buffer, int size, char separator) override;
     pf::HResult IsDefaultExtension(int type, const char *extension) override;
 
-    // IPreviewerBrowser: the web viewer's, not here yet.
+    // IPreviewerBrowser: the web viewer's commands, options and page.
     pf::HResult Reserved3() override { return pf::E_NOTIMPL; }
     pf::HResult ExecWebCommand(int command, qintptr argument) override;
     qintptr OnMenuMessage(pf::u32, int, quintptr, qintptr) override { return 0; }
     pf::HResult Reserved6() override { return pf::E_NOTIMPL; }
-    pf::HResult GetWebOptions(void *) override { return pf::E_NOTIMPL; }
-    pf::HResult SetWebOptions(const void *) override { return pf::E_NOTIMPL; }
-    pf::HResult SetAutoComplete(QWidget *, pf::u32) override { return pf::E_NOTIMPL; }
-    pf::HResult ResetWebOptions() override { return pf::E_NOTIMPL; }
-    pf::HResult GetProgress(int *) override { return pf::E_NOTIMPL; }
-    pf::HResult Navigate(const char *) override { return pf::E_NOTIMPL; }
-    pf::HResult GetLocationURL(char *, int) override { return pf::E_NOTIMPL; }
-    pf::HResult GetLocationName(char *, int) override { return pf::E_NOTIMPL; }
-    pf::HResult GetPageTitle(char *, int) override { return pf::E_NOTIMPL; }
-    pf::HResult GetFrameAddresses(char, char **out) override;
-    pf::HResult GetHistoryIndex(int *) override { return pf::E_NOTIMPL; }
-    pf::HResult GetHistoryEntry(int, char **) override { return pf::E_NOTIMPL; }
-    pf::HResult GetHistoryList(int, int *, char **) override { return pf::E_NOTIMPL; }
-    pf::HResult GetHistoryCount(int *) override { return pf::E_NOTIMPL; }
-    pf::HResult GoHistory(int) override { return pf::E_NOTIMPL; }
-    pf::HResult GetLinkAddresses(char, char **, int) override { return pf::E_NOTIMPL; }
+    pf::HResult GetWebOptions(void *block) override;
+    pf::HResult SetWebOptions(const void *block) override;
+    pf::HResult SetAutoComplete(QWidget *edit, pf::u32 options) override;
+    pf::HResult ResetWebOptions() override;
+    pf::HResult GetProgress(int *percent) override;
+    pf::HResult Navigate(const char *address) override;
+    pf::HResult GetLocationURL(char *buffer, int size) override;
+    pf::HResult GetLocationName(char *buffer, int size) override;
+    pf::HResult GetPageTitle(char *buffer, int size) override;
+    pf::HResult GetFrameAddresses(char separator, char **out) override;
+    pf::HResult GetHistoryIndex(int *index) override;
+    pf::HResult GetHistoryEntry(int index, char **out) override;
+    pf::HResult GetHistoryList(int kind, int *count, char **list) override;
+    pf::HResult GetHistoryCount(int *count) override;
+    pf::HResult GoHistory(int delta) override;
+    pf::HResult GetLinkAddresses(char separator, char **out, int filter) override;
 
-    // IPreviewerMenus: the web viewer's extra menus, not here yet.
-    void ExecMenuItem(int, int) override { }
-    pf::HResult MergeViewerMenu(int, pf::ui::Menu *, int, int, int) override { return pf::E_NOTIMPL; }
+    // IPreviewerMenus: the current viewer's extra menus.
+    void ExecMenuItem(int kind, int index) override;
+    pf::HResult MergeViewerMenu(int kind, pf::ui::Menu *menu, int position, int firstId, int lastId) override;
     pf::HResult Reserved5() override { return pf::E_NOTIMPL; }
-    pf::HResult QueryMenuItemState(int, int, int *, int *) override { return pf::E_NOTIMPL; }
+    pf::HResult QueryMenuItemState(int kind, int index, int *enabled, int *checked) override;
+
+    // For the web viewer.
+    const web_options::WebOptions &webOptions() const { return m_webOptions; }
+    bool notifiesSite() const { return m_notifySite; }
+    bool showsShortcutsAsFiles() const { return m_showShortcutsAsFiles; }
+    bool suppressesScriptErrors() const { return m_suppressScriptErrors; }
+    bool isCurrent(const CContentViewer *viewer) const { return viewer && viewer == currentViewer(); }
+    void setCurrentAddress(const QString &address) { m_address = address; }
+    // The frame addresses ShowWithFrames left for the next page (taken).
+    QStringList takeFrameLines();
+    // The page is ready: an address's "javascript:" tail runs now, but only
+    // in the page of the address it came with.
+    void PageReady(const QString &location);
+    // The web viewer the previewer lists, null without one (or without the
+    // web engine).
+    CWebViewer *webViewer() const;
 
     // For the viewers and the frame.
     QString currentAddress() const { return m_address; }
@@ -224,4 +241,10 @@ private:
     pf::ComPtr<IPreviewerSite> m_site;
     QStringList m_lines;
     int m_depth = 0; // ShowFile nesting (".url" targets)
+    web_options::WebOptions m_webOptions;
+    // The web viewer when it is the current one, else null.
+    CWebViewer *currentWebViewer() const;
+    pf::HResult copyText(const QString &text, char *buffer, int size) const;
+    // The page's location name or title for the browser interface.
+    pf::HResult pageText(char *buffer, int size, bool title) const;
 };

@@ -1,8 +1,14 @@
 #include "view/previewer/ViewFunctions.h"
 
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+
 #include "platform/core/SystemError.h"
 #include "platform/ui/Menu.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +66,14 @@ bool BeginsWithScript(const QString &text)
 
 QString GetStartPage()
 {
-    // Deferred: the home page of the web options (web pages in the previewer).
+    // A stored setting of our own hive; the engine has no start page.
+    pf::RegistryKey key;
+    QString page;
+    if (pf::Registry::program().openKey(pf::RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"), pf::RegistryAccess::Read, &key)
+            == 0
+        && key.readString(QStringLiteral("Start Page"), &page) == 0 && !page.isEmpty())
+        return page.left(2084);
     return QStringLiteral("about:blank");
 }
 
@@ -271,3 +284,10 @@ void ShowInternetOptions()
 }
 
 } // namespace vrview
+
+void vrview::OrganizeFavorites()
+{
+    const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    if (!folder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

@@ -57,6 +57,8 @@ pf::u32 CopyMenuItems(pf::ui::Menu *destination, const pf::ui::Menu *source, int
 // in `ids`; counter -1 starts afresh. Answers how many were renumbered.
 int NumberMenuCommands(pf::ui::Menu *menu, std::vector<pf::u32> *ids, int *counter);
 
+// Opens the Favorites folder (the folder of ".url" files) in the file manager.
+void OrganizeFavorites();
 // The Internet options dialog: there is no such panel here.
 void ShowInternetOptions();
 

@@ -60,11 +60,25 @@ public:
     virtual bool ChooseFont(QFont *font) = 0;
 };
 
+// The page-information dialog's request (web command 4672).
+struct PageInformationRecord
+{
+    QWidget *parent = nullptr;
+    pf::IUnknown *browser = nullptr; // a previewer, or null for this one's page
+    int modal = 1;
+};
+
 struct ViewerWindowMakers
 {
     std::function<IViewerFrame *(CPreviewer *owner)> frame;
     std::function<std::unique_ptr<IImageWindow>(CImageViewer *owner)> imageWindow;
     std::function<std::unique_ptr<ITextWindow>(CTextViewer *owner)> textWindow;
+    // The page-information dialog for the previewer's page: its result.
+    std::function<int(CPreviewer *owner, const PageInformationRecord &record)> pageInformation;
+    // The Open dialog: the address chosen, empty when cancelled.
+    std::function<QString(QWidget *parent)> openAddress;
+    // Address completion on an edit; false when it cannot be attached.
+    std::function<bool(QWidget *edit, pf::u32 options)> autoComplete;
 };
 
 void setViewerWindowMakers(ViewerWindowMakers makers);

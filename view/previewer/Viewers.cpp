@@ -4,6 +4,7 @@
 #include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/PreviewerSettings.h"
 #include "view/previewer/ViewFunctions.h"
+#include "view/previewer/WebViewer.h"
 
 #include <QtEndian>
 
@@ -15,11 +16,27 @@ ViewerMaker &viewerMaker()
     return maker;
 }
 
+WebViewerMaker &webMaker()
+{
+    static WebViewerMaker maker = nullptr;
+    return maker;
+}
+
 } // namespace
 
 void setViewerMaker(ViewerMaker maker)
 {
     viewerMaker() = std::move(maker);
+}
+
+void setWebViewerMaker(WebViewerMaker maker)
+{
+    webMaker() = maker;
+}
+
+WebViewerMaker webViewerMaker()
+{
+    return webMaker();
 }
 
 std::unique_ptr<CContentViewer> makeViewer(int type)
@@ -28,6 +45,8 @@ std::unique_ptr<CContentViewer> makeViewer(int type)
         return viewerMaker()(type);
     switch (type) {
     case viewer_type::WebPage:
+        if (webMaker())
+            return webMaker()();
         return std::make_unique<CWebViewerPlaceholder>();
     case viewer_type::OleDocument:
         return std::make_unique<COleDocViewer>();
@@ -69,8 +88,7 @@ bool CWebViewerPlaceholder::Create()
 
 int CWebViewerPlaceholder::CanShow(const QString &, int *)
 {
-    // Deferred: web pages shown by the web viewer (web pages in the previewer).
-    return 2;
+    return 2; // no web engine in this process
 }
 
 int CWebViewerPlaceholder::ShowFile(const QString &, int *)

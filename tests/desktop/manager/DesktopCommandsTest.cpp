@@ -217,9 +217,10 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
     const Row rows[] = {
         { 37680, true }, // a favourite of the Favorites menu
         { 37627, true }, // the Favorites submenu
-        { 37626, false }, // Web Search
-        { 37662, false }, // Internet Properties...
-        { 37673, false }, // Organize Favorites...
+        // These work without a page (the panel's own previewer serves).
+        { 37626, true }, // Web Search
+        { 37662, true }, // Internet Properties...
+        { 37673, true }, // Organize Favorites...
         { 34608, false }, // Internet Home
         { 34613, false }, // the mail commands without dialogs and sender
         { 34614, false },

@@ -4,6 +4,7 @@
 // page tab dragged out and the Close Page-Tabs dialog.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/WaitFor.h"
 
@@ -130,6 +131,19 @@ protected:
     template <class T> QList<T *> all(const char *name) const
     {
         return frame->findChildren<T *>(QLatin1String(name));
+    }
+    // The first panel with its preview pane shown.
+    CZR_PanelApp *panelWithPreviewPane()
+    {
+        dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2);
+        QApplication::processEvents();
+        frame->activateWindow();
+        return dm->firstPanel();
+    }
+    static bool focusPreviewPane(CZR_PanelApp *panel)
+    {
+        panel->windows()->focusPane(CZR_Panel::PreviewPane);
+        return vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; });
     }
 
     std::unique_ptr<CZR_MainFrame> frame;
@@ -1058,39 +1072,94 @@ TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
 // previews leaves the address to the section's view.
 TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
 {
-    ASSERT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
-    QApplication::processEvents();
-    frame->activateWindow();
-    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelApp *panel = panelWithPreviewPane();
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_TRUE(own);
     QString viewText;
     const int viewKind = CZRO_DesktopManager::PanelLocation(panel, &viewText);
-    panel->windows()->focusPane(CZR_Panel::PreviewPane);
-    vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; });
-    ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
+    ASSERT_TRUE(focusPreviewPane(panel));
     const QString file = m_dir.file(QStringLiteral("notes.txt"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const QString web = QStringLiteral("https://example.org/preview");
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><head><title>P</title></head><body>p</body></html>");
+    });
+    const QString web = QString::fromUtf8(server.url("/preview"));
     struct Case
     {
-        bool navigate;
         QString shown;
         QString text;
         int kind;
     };
-    for (const Case &c : { Case { true, web, web, 3 }, Case { false, file, viewText, viewKind } }) {
+    for (const Case &c : { Case { web, web, 3 }, Case { file, viewText, viewKind } }) {
         SCOPED_TRACE(c.shown.toStdString());
         previewer_ops::Open(own, c.shown);
-        // Until the previewer shows web pages, one it cannot show leaves the
-        // address to the section's view as a file does.
-        const bool shown = !c.navigate || previewer_ops::ContentKind(own) == viewer_type::WebPage;
+        if (c.shown == web) {
+            EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/preview") == 1; }, 20000))
+                << "the preview pane loads the page";
+        }
         QString text;
-        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), shown ? c.kind : viewKind);
-        EXPECT_EQ(text, shown ? c.text : viewText);
+        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind);
+        EXPECT_EQ(text, c.text);
     }
+}
+
+// The forward list once the engine has moved back.
+bool waitForwardList(CZR_PanelApp *panel)
+{
+    return vrtest::waitUntil([&] {
+        pf::ui::Menu menu;
+        return panel->FillWebMenu(&menu, false, false) && menu.count() == 1;
+    });
+}
+
+// The preview pane's web page answers the panel's web commands: Back goes
+// to the page before, the history lists step through it, a zoom command
+// reaches the page, the encodings are listed.
+TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
+{
+    CZR_PanelApp *panel = panelWithPreviewPane();
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(focusPreviewPane(panel));
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        const QByteArray title = r.path.mid(1);
+        return LocalHttpServer::answer(
+            200, "<html><head><title>" + title + "</title></head><body>x</body></html>");
+    });
+    auto titled = [&](const char *want) {
+        return vrtest::waitUntil(
+            [&] {
+                QString title;
+                return pf::succeeded(previewer_ops::Title(own, &title)) && title == QLatin1String(want);
+            },
+            20000);
+    };
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/first")));
+    ASSERT_TRUE(titled("first"));
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/second")));
+    ASSERT_TRUE(titled("second"));
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        bool enabled = false, checked = false;
+        panel->UpdateCommandState(37621, &enabled, &checked);
+        return enabled;
+    })) << "Go Back is enabled with a page behind";
+    pf::ui::Menu back;
+    ASSERT_TRUE(panel->FillWebMenu(&back, false, true));
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.itemAt(0)->id, 37771u);
+    EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("first"));
+    EXPECT_TRUE(panel->OnCommand(37621, 0));
+    EXPECT_TRUE(titled("first"));
+    // The forward list's first entry is one step ahead.
+    ASSERT_TRUE(waitForwardList(panel));
+    EXPECT_TRUE(panel->OnCommand(37771, 0));
+    EXPECT_TRUE(titled("second"));
+    EXPECT_TRUE(panel->OnCommand(37765, 0)); // 200 per cent
+    pf::ui::Menu encodings;
+    EXPECT_TRUE(panel->FillWebMenu(&encodings, true, false));
+    EXPECT_GT(encodings.count(), 1);
 }
 
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)

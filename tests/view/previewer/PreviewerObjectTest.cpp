@@ -178,7 +178,8 @@ TEST(PreviewerInterfaces, QueryAnswersTheSevenAndOneIdentity)
         EXPECT_EQ(out, nullptr);
     }
     auto browser = query<IPreviewerBrowser>(p.get(), IID_IPreviewerBrowser);
-    EXPECT_EQ(browser->ExecWebCommand(web_command::ReadyState, 0), pf::E_NOTIMPL);
+    // Without a web viewer a web command does nothing and succeeds.
+    EXPECT_EQ(browser->ExecWebCommand(web_command::ReadyState, 0), pf::S_OK);
 }
 
 TEST(PreviewerAssociations, ExtensionsCompareWithCase)

@@ -3,8 +3,10 @@
 #include "view/previewer/TextPrinterMetrics.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/ui/ImageWindows.h"
+#include "view/previewer/ui/OpenAddressDialog.h"
 #include "view/previewer/ui/TextScrollView.h"
 #include "view/previewer/ui/ViewerFrame.h"
+#include "view/previewer/ui/WebPreviewViewer.h"
 
 #include <QFontMetrics>
 #include <QPointer>
@@ -146,12 +148,17 @@ void installPreviewerWindows()
     makers.textWindow = [](CTextViewer *owner) -> std::unique_ptr<ITextWindow> {
         return std::make_unique<TextWindowHandle>(owner);
     };
+    makers.pageInformation = &showPageInformation;
+    makers.openAddress = &COpenAddressDialog::run;
+    makers.autoComplete = &COpenAddressDialog::attachCompletion;
     setViewerWindowMakers(std::move(makers));
     text_printer_metrics::install(printerCell);
+    installWebViewer();
 }
 
 void uninstallPreviewerWindows()
 {
     setViewerWindowMakers(ViewerWindowMakers());
     text_printer_metrics::install({});
+    setWebViewerMaker(nullptr);
 }

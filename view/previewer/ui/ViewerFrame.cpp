@@ -2,6 +2,7 @@
 
 #include "view/previewer/Previewer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileIconProvider>
@@ -48,15 +49,71 @@ public:
     }
     void SetText(int part, const QString &text) override
     {
-        if (part >= 0 && part < int(m_labels.size()) && m_labels[size_t(part)])
-            m_labels[size_t(part)]->setText(text);
+        if (QLabel *label = at(part))
+            label->setText(text);
+    }
+    void SetIcon(int part, const QString &role) override
+    {
+        QLabel *label = at(part);
+        if (!label)
+            return;
+        auto *icon = label->findChild<QLabel *>(QStringLiteral("PreviewerStatusIcon"));
+        if (role.isEmpty()) {
+            delete icon;
+            label->setIndent(-1);
+            label->setProperty("vrIcon", QString());
+            return;
+        }
+        if (!icon) {
+            icon = new QLabel(label);
+            icon->setObjectName(QStringLiteral("PreviewerStatusIcon"));
+        }
+        icon->setPixmap(iconFor(role).pixmap(16, 16));
+        icon->setGeometry(2, std::max(0, (label->height() - 16) / 2), 16, 16);
+        icon->show();
+        label->setIndent(20);
+        label->setProperty("vrIcon", role);
+    }
+    void SetPartWidget(int part, QWidget *widget) override
+    {
+        QLabel *label = at(part);
+        if (!label || !widget)
+            return;
+        widget->setParent(label);
+        widget->setGeometry(label->rect().adjusted(1, 1, -1, -1));
+        widget->show();
     }
 
 private:
+    QLabel *at(int part) const
+    {
+        return part >= 0 && part < int(m_labels.size()) ? m_labels[size_t(part)].data() : nullptr;
+    }
+    static QIcon iconFor(const QString &role)
+    {
+        QStyle *style = QApplication::style();
+        if (role == QLatin1String("padlock"))
+            return QIcon::fromTheme(
+                QStringLiteral("security-high"), style->standardIcon(QStyle::SP_DialogApplyButton));
+        if (role.startsWith(QLatin1String("busy:")))
+            return style->standardIcon(QStyle::SP_BrowserReload);
+        if (role == QLatin1String("zone:0"))
+            return style->standardIcon(QStyle::SP_ComputerIcon);
+        if (role.startsWith(QLatin1String("zone:")))
+            return style->standardIcon(QStyle::SP_DriveNetIcon);
+        return style->standardIcon(QStyle::SP_FileIcon);
+    }
     void clear()
     {
         for (QPointer<QLabel> &label : m_labels) {
             if (label) {
+                // A widget its owner placed in a part outlives the part.
+                for (QWidget *child : label->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    if (child->objectName() != QLatin1String("PreviewerStatusIcon")) {
+                        child->hide();
+                        child->setParent(nullptr);
+                    }
+                }
                 if (m_bar)
                     m_bar->removeWidget(label);
                 delete label.data();

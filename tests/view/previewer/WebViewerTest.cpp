@@ -1,0 +1,397 @@
+// The web viewer in the real web engine, pages from a server on 127.0.0.1:
+// a previewer shows a page and tells its site, the status bar's panes, the
+// web commands (zoom steps and their clamps), the history, the session's
+// notices, the saved state, and a page's window.open reaching the site.
+
+#include "FakeViewers.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/shell/IdList.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/WaitFor.h"
+#include "view/previewer/ui/PageInfoDialog.h"
+#include "view/previewer/ui/PreviewerWindows.h"
+#include "view/previewer/ui/WebPreviewViewer.h"
+
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vrtest;
+
+namespace {
+
+class RecordingSite final : public IPreviewerSite
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        return pf::queryInterfaceTable(static_cast<IPreviewerSite *>(this), iid, out,
+            { pf::interfaceEntry<IPreviewerSite>(IID_IPreviewerSite, this) });
+    }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult Reserved3() override { return pf::E_NOTIMPL; }
+    pf::HResult SetAddress(IPreviewer *, const char *text) override
+    {
+        addresses.append(QString::fromUtf8(text));
+        return pf::S_OK;
+    }
+    pf::HResult AddressCompleted(IPreviewer *, const char *text) override
+    {
+        completed.append(QString::fromUtf8(text));
+        return pf::S_OK;
+    }
+    pf::HResult StatusTextChanged(IPreviewer *) override { return pf::S_OK; }
+    pf::HResult SendToolbarMessage(pf::u32, quintptr id, qintptr state, qintptr *) override
+    {
+        toolbar.append(QStringLiteral("%1=%2").arg(id).arg(state));
+        return pf::S_OK;
+    }
+    pf::HResult GetHistoryCommandRange(int *, int *) override { return pf::E_NOTIMPL; }
+    pf::HResult GetToolbarButtonRect(int, PreviewerRect *) override { return pf::E_FAIL; }
+    pf::HResult SetTitle(IPreviewer *, const char *text) override
+    {
+        titles.append(QString::fromUtf8(text));
+        return pf::S_OK;
+    }
+    pf::HResult Reserved11() override { return pf::E_NOTIMPL; }
+    pf::HResult OpenNewWindow(IPreviewer *, pf::IUnknown **browser, pf::u32 *flags) override
+    {
+        newWindows.append(int(*flags));
+        *browser = nullptr;
+        return pf::S_FALSE;
+    }
+    int IsStandardInstallation() override { return 1; }
+    int OnViewerEvent(IPreviewer *, int code, const char *, int, int) override
+    {
+        events.append(code);
+        return 1;
+    }
+    pf::HResult GetZoom(int *percent, int *keep) override
+    {
+        *percent = 100;
+        *keep = 1;
+        return pf::S_OK;
+    }
+    QStringList addresses, completed, titles, toolbar;
+    QList<int> events, newWindows;
+};
+
+// The recording session as the page's host: its state flags and what it hears.
+class RecordingSession final : public IWebViewHost
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult GetFlags(std::uint32_t *f) override
+    {
+        *f = flags;
+        return pf::S_OK;
+    }
+    pf::HResult Notify(int code, pf::web::WebView *, const QString &text, QWidget *, int) override
+    {
+        heard.append(code);
+        texts.append(text);
+        return pf::S_OK;
+    }
+    pf::HResult OnViewAttached(IWebView *, int) override { return pf::S_OK; }
+    pf::HResult OnViewDetached(IWebView *, int) override { return pf::S_OK; }
+    std::uint32_t flags = 0;
+    QList<int> heard;
+    QStringList texts;
+};
+
+QByteArray page(const char *title, const QByteArray &body = {})
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class WebViewer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        installPreviewerWindows();
+        host.resize(800, 600);
+        host.setCentralWidget(new QWidget);
+        host.show();
+        previewer = makePreviewer();
+        previewer->AddViewer(viewer_type::WebPage, 0);
+        previewer->AddViewer(viewer_type::ImageText, 1);
+        window = query<IPreviewerWindow>(previewer.get(), IID_IPreviewerWindow);
+        browser = query<IPreviewerBrowser>(previewer.get(), IID_IPreviewerBrowser);
+        QWidget *parent = host.centralWidget();
+        ASSERT_TRUE(window->Create(
+            0, 0x50000000, PreviewerRect { 0, 0, parent->width(), parent->height() }, parent, 1));
+        window->AttachStatusBar(host.statusBar());
+        previewer->SetSite(&site);
+    }
+    void TearDown() override
+    {
+        previewer->SetSite(nullptr);
+        browser.reset();
+        window.reset();
+        previewer.reset();
+        uninstallPreviewerWindows();
+    }
+    CPreviewer *object() { return static_cast<CPreviewer *>(previewer.get()); }
+    CPV_WEBBrowser *web() { return dynamic_cast<CPV_WEBBrowser *>(object()->webViewer()); }
+    bool showAndWait(const QByteArray &url, const char *title)
+    {
+        window->ShowFile(url.constData(), nullptr);
+        return waitUntil(
+            [&]() {
+                return web() && web()->view() && web()->view()->browser()->title() == QLatin1String(title)
+                    && web()->readyState() == 4;
+            },
+            20000);
+    }
+    QString statusPart(int i)
+    {
+        auto *label = host.statusBar()->findChild<QLabel *>(QStringLiteral("PreviewerStatusPart%1").arg(i));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    LocalHttpServer server { [](const LocalHttpRequest &r) {
+        if (r.path == "/a")
+            return LocalHttpServer::answer(200, page("A", "<a href='/b'>b</a><a href='/c%20d'>c</a>"));
+        if (r.path == "/b")
+            return LocalHttpServer::answer(200, page("B"));
+        if (r.path == "/fixture")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>Fixture</title><meta http-equiv='Content-Type' content='text/html; "
+                "charset=utf-8'><link rel='stylesheet' href='s.css'><link rel='icon' "
+                "href='/i.png'></head><body>"
+                "<a href='/b'>b</a><a href='/logo'><img src='/l.png' alt='Logo' width='4' height='3'></a>"
+                "<form name='f' method='post' action='/post'><input name='user' value='ann'>"
+                "<input type='password' name='pass' value='s3cret'><select name='c' multiple><option>r"
+                "<option selected>g</select></form><embed type='audio/wav' src='/s.wav'></body></html>");
+        if (r.path == "/popup")
+            return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
+        return LocalHttpServer::answer(404, page("missing"));
+    } };
+    QMainWindow host;
+    RecordingSite site;
+    pf::ComPtr<IPreviewer> previewer;
+    pf::ComPtr<IPreviewerWindow> window;
+    pf::ComPtr<IPreviewerBrowser> browser;
+};
+
+TEST_F(WebViewer, ShowsALivePageAndTellsTheSite)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::WebPage);
+    EXPECT_TRUE(waitUntil([&]() { return site.titles.contains(QStringLiteral("A")); }));
+    EXPECT_TRUE(site.addresses.contains(QString::fromUtf8(server.url("/a"))));
+    EXPECT_TRUE(site.events.contains(2)) << "document complete";
+    char buffer[260];
+    EXPECT_EQ(browser->GetLocationURL(buffer, 49), pf::E_INVALIDARG);
+    ASSERT_EQ(browser->GetLocationURL(buffer, int(sizeof buffer)), pf::S_OK);
+    EXPECT_EQ(QByteArray(buffer), server.url("/a"));
+    ASSERT_EQ(browser->GetPageTitle(buffer, int(sizeof buffer)), pf::S_OK);
+    EXPECT_EQ(QByteArray(buffer), "A");
+    int progress = -1;
+    EXPECT_EQ(browser->GetProgress(&progress), pf::S_OK);
+    EXPECT_EQ(progress, 100);
+    // The status bar: the zone of a local server, no padlock for http.
+    EXPECT_TRUE(waitUntil([&]() { return statusPart(3) == QLatin1String("Local Intranet"); }))
+        << statusPart(3).toStdString();
+    EXPECT_FALSE(web()->padlockShown());
+    EXPECT_FALSE(web()->progressInStatusBar());
+    // The links of the page, spaces unescaped.
+    EXPECT_TRUE(waitUntil([&]() { return web()->linkAddresses().size() == 2; }));
+    char *links = nullptr;
+    ASSERT_EQ(browser->GetLinkAddresses('\n', &links, 0), pf::S_OK);
+    EXPECT_EQ(QByteArray(links), server.url("/b") + "\n" + server.url("/c d"));
+    pf::shell::shellFree(links);
+}
+
+TEST_F(WebViewer, ZoomStepsClampAndTheUnclampedCommandDoesNot)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    struct Step
+    {
+        int command;
+        int argument;
+        int zoom;
+    };
+    // The site keeps 100 for new pages.
+    const Step steps[] = { { 4633, 25, 125 }, { 4633, 2000, 1000 }, { 4680, 5000, 5000 }, { 4633, 25, 1000 },
+        { 4680, 5, 5 }, { 4633, -100, 10 } };
+    for (const Step &s : steps) {
+        EXPECT_EQ(browser->ExecWebCommand(s.command, s.argument), pf::S_OK);
+        EXPECT_EQ(web()->zoomPercent(), s.zoom) << s.command << " " << s.argument;
+    }
+    // The body's CSS zoom follows (each read asks the page again).
+    QString css;
+    EXPECT_TRUE(waitUntil([&]() {
+        web()->view()->browser()->cssZoom([&](const QString &z) { css = z; });
+        return css == QLatin1String("10%");
+    })) << "["
+        << css.toStdString() << "]";
+}
+
+TEST_F(WebViewer, HistoryListsEntriesAndMoves)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    ASSERT_EQ(browser->Navigate(server.url("/b").constData()), pf::S_OK);
+    ASSERT_TRUE(waitUntil([&]() { return web()->view()->browser()->title() == QLatin1String("B"); }, 20000));
+    int count = 0, index = -1;
+    ASSERT_EQ(browser->GetHistoryCount(&count), pf::S_OK);
+    ASSERT_EQ(browser->GetHistoryIndex(&index), pf::S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(index, 1);
+    int n = -1;
+    char *list = nullptr;
+    ASSERT_EQ(browser->GetHistoryList(1, &n, &list), pf::S_OK);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(QByteArray(list, 3), QByteArray("A\0\0", 3));
+    pf::shell::shellFree(list);
+    ASSERT_EQ(browser->GetHistoryList(2, &n, &list), pf::S_OK);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(list[0], '\0');
+    pf::shell::shellFree(list);
+    EXPECT_EQ(browser->GetHistoryList(3, &n, &list), pf::E_INVALIDARG);
+    char *entry = nullptr;
+    EXPECT_EQ(browser->GetHistoryEntry(5, &entry), pf::E_INVALIDARG);
+    EXPECT_TRUE(waitUntil([&]() { return web()->canGoBack(); }));
+    EXPECT_TRUE(site.toolbar.isEmpty()) << "no toolbar messages without NotifySite";
+    ASSERT_EQ(browser->ExecWebCommand(4660, 0), pf::S_OK);
+    EXPECT_TRUE(waitUntil([&]() { return web()->view()->browser()->title() == QLatin1String("A"); }, 20000));
+}
+
+TEST_F(WebViewer, TheSessionHearsThePageAndDelayedCompletesEachOnce)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    RecordingSession session;
+    web()->view()->SetHost(&session);
+    ASSERT_EQ(browser->Navigate(server.url("/b").constData()), pf::S_OK);
+    ASSERT_TRUE(waitUntil([&]() { return session.heard.contains(WebNoticeDocumentComplete); }, 20000));
+    for (int code : { 100, 250, 252, 259 })
+        EXPECT_TRUE(session.heard.contains(code)) << code;
+    // A playing session: completes 100 ms apart are reported one by one.
+    session.flags = WebHostDelayedComplete;
+    session.heard.clear();
+    session.texts.clear();
+    for (const char *u : { "http://x/1", "http://x/2", "http://x/3" }) {
+        web()->view()->baseDocumentComplete(QUrl(QString::fromUtf8(u)), true);
+        QTest::qWait(100); // the spacing the coalescing is about
+    }
+    EXPECT_TRUE(waitUntil([&]() { return session.texts.size() == 3; }));
+    EXPECT_EQ(session.texts, QStringList({ "http://x/1", "http://x/2", "http://x/3" }));
+    web()->view()->SetHost(nullptr);
+}
+
+TEST_F(WebViewer, SavedStateCarriesTheOptionsBlock)
+{
+    window->ShowFile("about:blank", nullptr);
+    ASSERT_NE(web(), nullptr);
+    std::array<pf::u32, 12> set = web_options::WebOptions().values;
+    set[0] = 0x20 | web_options::kApplyNow;
+    set[web_options::Images] = 0;
+    ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
+    CStateArchive out;
+    web()->Serialize(out);
+    std::array<pf::u32, 12> golden = web_options::WebOptions().values;
+    golden[web_options::Images] = 0;
+    EXPECT_EQ(out.bytes(), QByteArray(4, '\0') + web_options::encode(golden));
+    EXPECT_EQ(web()->view()->browser()->downloadControl(), 0x60u);
+    // Loading applies every value of the stored block.
+    browser->ResetWebOptions();
+    CStateArchive in(out.bytes().constData(), out.bytes().size());
+    web()->Serialize(in);
+    EXPECT_EQ(object()->webOptions().values[web_options::Images], 0u);
+    EXPECT_EQ(object()->webOptions().downloadControl, 0x60u);
+}
+
+TEST_F(WebViewer, ShowWebViewerLeavesTheImageViewer)
+{
+    QTemporaryDir dir;
+    // The engine does not show plain text: the text viewer does.
+    const QString text = writeTestFile(dir, QStringLiteral("notes.txt"), "one\ntwo\n");
+    ASSERT_EQ(window->ShowFile(text.toUtf8().constData(), nullptr), show_result::Shown);
+    EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::ImageText);
+    EXPECT_EQ(browser->ExecWebCommand(4633, 25), pf::E_FAIL) << "the web viewer is not current";
+    EXPECT_EQ(browser->ExecWebCommand(web_command::ShowWebViewer, 0), pf::S_OK);
+    EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::WebPage);
+    EXPECT_EQ(web()->currentAddress(), QStringLiteral("about:blank"));
+}
+
+TEST_F(WebViewer, APagesWindowOpenReachesTheSite)
+{
+    ASSERT_TRUE(showAndWait(server.url("/popup"), "P"));
+    EXPECT_TRUE(waitUntil([&]() { return !site.newWindows.isEmpty(); }, 20000));
+    // No click came first: an automatic request of a loading or complete page.
+    ASSERT_FALSE(site.newWindows.isEmpty());
+    EXPECT_TRUE(site.newWindows.first() == 1 || site.newWindows.first() == 4) << site.newWindows.first();
+}
+
+TEST_F(WebViewer, SavesThePageWithItsBaseAndAddsAFavourite)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.htm"));
+    const QByteArray utf8 = path.toUtf8();
+    ASSERT_EQ(browser->ExecWebCommand(4665, reinterpret_cast<qintptr>(utf8.constData())), pf::S_OK);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + server.url("/a") + "\">\r\n"))
+        << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("<title>A</title>"));
+    // A save that cannot be written leaves nothing behind and says so.
+    EXPECT_FALSE(web()->SaveWithBaseHref(dir.filePath(QStringLiteral("no/such/folder/x.htm"))));
+
+    const QString favorites = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    QFile::remove(favorites + QStringLiteral("/A.url"));
+    window->ExecCommand(51);
+    window->ExecCommand(51);
+    QFile favourite(favorites + QStringLiteral("/A.url"));
+    ASSERT_TRUE(favourite.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(favourite.readAll().contains("URL=" + server.url("/a")));
+    EXPECT_TRUE(QFile::exists(favorites + QStringLiteral("/A (2).url"))) << "the second takes a number";
+    QFile::remove(favorites + QStringLiteral("/A.url"));
+    QFile::remove(favorites + QStringLiteral("/A (2).url"));
+}
+
+TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    PageInformationRecord record;
+    record.parent = &host;
+    record.modal = 0;
+    ASSERT_EQ(browser->ExecWebCommand(4672, reinterpret_cast<qintptr>(&record)), pf::S_OK);
+    QPointer<CVV_DlgPgInfo> dialog = host.findChild<CVV_DlgPgInfo *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&]() { return dialog->isFilled(); }, 20000));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("PageInfo of \"Fixture\""));
+    EXPECT_EQ(dialog->list("1019")->topLevelItemCount(), 4) << "stylesheet, icon and two anchors";
+    EXPECT_EQ(dialog->list("1019")->topLevelItem(0)->text(2), QString::fromUtf8(server.url("/s.css")));
+    EXPECT_EQ(dialog->list("1018")->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog->list("1018")->topLevelItem(1)->text(3), QString::fromLatin1(page_info::kMaskedValue));
+    EXPECT_EQ(dialog->list("1020")->topLevelItemCount(), 3) << "icon, image, embed";
+    EXPECT_GE(dialog->width(), page_info::kMinimumSize);
+    dialog->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(3);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&]() { return dialog.isNull(); })) << "the modeless dialog frees itself";
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().openKey(pf::RegistryRoot::CurrentUser,
+                  QStringLiteral("Software\\Corvana\\Velunor Desktop\\Settings\\PageInfo"),
+                  pf::RegistryAccess::Read, &key),
+        0u);
+    QByteArray page;
+    ASSERT_EQ(key.readBinary(QStringLiteral("Page"), &page), 0u);
+    EXPECT_EQ(page, QByteArray("\x03\0\0\0", 4));
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+#include "view/previewer/ui/PageInfoDialog.h"
+
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/web/WebView.h"
+#include "view/previewer/PreviewerModule.h"
+
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+namespace {
+
+QString settingsKey()
+{
+    return previewer_module::portableMode()
+        ? QStringLiteral("Software\\Corvana\\Velunor Desktop Roamix\\Settings\\PageInfo")
+        : QStringLiteral("Software\\Corvana\\Velunor Desktop\\Settings\\PageInfo");
+}
+
+QByteArray ints(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values) {
+        char four[4];
+        qToLittleEndian<qint32>(v, four);
+        b.append(four, 4);
+    }
+    return b;
+}
+
+// Column shares of the list's width, in per cent.
+void shareColumns(QTreeWidget *list, std::initializer_list<int> shares)
+{
+    const int width = std::max(200, list->viewport()->width());
+    int column = 0;
+    for (int share : shares)
+        list->setColumnWidth(column++, width * share / 100);
+}
+
+QTreeWidget *makeList(const char *name, const QStringList &columns, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(columns);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(true);
+    return list;
+}
+
+QLabel *valueLabel(QFormLayout *form, const QString &label, const char *name)
+{
+    auto *value = new QLabel;
+    value->setObjectName(QString::fromLatin1(name));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(label, value);
+    return value;
+}
+
+QStringList columnsOf(const page_info::MetaRow &r, int)
+{
+    return { r.name, r.content };
+}
+QStringList columnsOf(const page_info::LinkRow &r, int n)
+{
+    return { QString::number(n + 1), r.name, page_info::displayAddress(r.address), r.type };
+}
+QStringList columnsOf(const page_info::FormRow &r, int n)
+{
+    return { QString::number(n + 1), r.name, r.method, r.action };
+}
+QStringList columnsOf(const page_info::FieldRow &r, int n)
+{
+    return { QString::number(n + 1), r.name, r.type, r.value };
+}
+QStringList columnsOf(const page_info::MediaRow &r, int n)
+{
+    return { QString::number(n + 1), page_info::displayAddress(r.address), r.type, r.imageSize(),
+        r.fileSize >= 0 ? QString::number(r.fileSize) : QString() };
+}
+
+} // namespace
+
+CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
+    : QDialog(parent)
+    , m_page(page)
+{
+    setObjectName(QStringLiteral("PageInfo"));
+    setWindowTitle(QStringLiteral("PageInfo of \"\""));
+    setSizeGripEnabled(true);
+    setMinimumSize(page_info::kMinimumSize, page_info::kMinimumSize);
+    resize(580, 480);
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("1024"));
+    layout->addWidget(m_tabs);
+
+    auto *general = new QWidget;
+    auto *generalLayout = new QVBoxLayout(general);
+    auto *texts = new QFormLayout;
+    m_title = valueLabel(texts, QStringLiteral("Title:"), "1009");
+    m_url = valueLabel(texts, QStringLiteral("URL:"), "1010");
+    m_type = valueLabel(texts, QStringLiteral("Type:"), "1011");
+    m_charset = valueLabel(texts, QStringLiteral("Encoding:"), "1017");
+    m_size = valueLabel(texts, QStringLiteral("Size:"), "1014");
+    m_modified = valueLabel(texts, QStringLiteral("Modified:"), "1015");
+    generalLayout->addLayout(texts);
+    generalLayout->addWidget(new QLabel(QStringLiteral("Meta:")));
+    m_meta = makeList("1008", { QStringLiteral("Name"), QStringLiteral("Content") }, general);
+    generalLayout->addWidget(m_meta);
+    m_tabs->addTab(general, QStringLiteral("General"));
+
+    auto *forms = new QWidget;
+    auto *formsLayout = new QVBoxLayout(forms);
+    formsLayout->addWidget(new QLabel(QStringLiteral("Forms:")));
+    m_forms = makeList("1017",
+        { QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Method"), QStringLiteral("Action") },
+        forms);
+    formsLayout->addWidget(m_forms, 1);
+    formsLayout->addWidget(new QLabel(QStringLiteral("Fields:")));
+    m_fields = makeList("1018",
+        { QStringLiteral("No."), QStringLiteral("Field Name"), QStringLiteral("Type"),
+            QStringLiteral("Current Value") },
+        forms);
+    formsLayout->addWidget(m_fields, 2);
+    m_tabs->addTab(forms, QStringLiteral("Forms"));
+
+    auto *links = new QWidget;
+    auto *linksLayout = new QVBoxLayout(links);
+    m_links = makeList("1019",
+        { QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("Type") },
+        links);
+    linksLayout->addWidget(m_links);
+    m_tabs->addTab(links, QStringLiteral("Links"));
+
+    auto *media = new QWidget;
+    auto *mediaLayout = new QVBoxLayout(media);
+    m_media = makeList("1020",
+        { QStringLiteral("No."), QStringLiteral("Address"), QStringLiteral("Type"),
+            QStringLiteral("Image Size"), QStringLiteral("File Size") },
+        media);
+    mediaLayout->addWidget(m_media, 1);
+    auto *details = new QFormLayout;
+    m_mediaUrl = valueLabel(details, QStringLiteral("URL:"), "1026");
+    m_mediaAlt = valueLabel(details, QStringLiteral("Alternate Text:"), "1022");
+    m_mediaType = valueLabel(details, QStringLiteral("Type:"), "1027");
+    m_mediaWidth = valueLabel(details, QStringLiteral("Width [pixel]:"), "1025");
+    m_mediaHeight = valueLabel(details, QStringLiteral("Height [pixel]:"), "1024");
+    mediaLayout->addLayout(details);
+    m_saveAs = new QPushButton(QStringLiteral("Save &As"), media);
+    m_saveAs->setObjectName(QStringLiteral("3030"));
+    m_saveAs->setEnabled(false);
+    mediaLayout->addWidget(m_saveAs, 0, Qt::AlignLeft);
+    m_tabs->addTab(media, QStringLiteral("Media"));
+
+    connectSorting(m_meta, &m_metaRows, &m_metaSort);
+    connectSorting(m_links, &m_linkRows, &m_linkSort);
+    connectSorting(m_forms, &m_formRows, &m_formSort);
+    connectSorting(m_fields, &m_fieldRows, &m_fieldSort);
+    connectSorting(m_media, &m_mediaRows, &m_mediaSort);
+    connect(m_forms, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { showFields(item ? item->data(0, Qt::UserRole).toInt() : -1); });
+    connect(m_media, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { showMedia(item ? item->data(0, Qt::UserRole).toInt() : -1); });
+    connect(m_saveAs, &QPushButton::clicked, this, &CVV_DlgPgInfo::saveMediaAs);
+
+    restoreSettings();
+    if (m_page) {
+        QPointer<CVV_DlgPgInfo> self = this;
+        setCursor(Qt::WaitCursor);
+        m_page->snapshot(pf::web::SnapAll, [self](const QByteArray &json) {
+            if (!self)
+                return;
+            pf::web::PageSnapshot snapshot;
+            pf::web::readSnapshot(json, &snapshot);
+            self->unsetCursor();
+            self->fill(snapshot);
+        });
+    }
+}
+
+CVV_DlgPgInfo::~CVV_DlgPgInfo() = default;
+
+int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal)
+{
+    if (!page)
+        return -1;
+    if (modal) {
+        CVV_DlgPgInfo dialog(page, parent);
+        return dialog.exec();
+    }
+    auto *dialog = new CVV_DlgPgInfo(page, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return 0;
+}
+
+QTreeWidget *CVV_DlgPgInfo::list(const char *objectName) const
+{
+    return findChild<QTreeWidget *>(QString::fromLatin1(objectName));
+}
+
+template <class Row>
+void CVV_DlgPgInfo::fillList(QTreeWidget *list, QList<Row> rows, page_info::SortState *state)
+{
+    // The numbers stay the rows' document order whatever the sorting.
+    QList<QPair<Row, int>> numbered;
+    for (int i = 0; i < rows.size(); ++i)
+        numbered.append({ rows[i], i });
+    if (state->column >= 0) {
+        std::stable_sort(numbered.begin(), numbered.end(), [&](const auto &a, const auto &b) {
+            const int c = page_info::compare(a.first, b.first, state->column);
+            return state->descending ? c > 0 : c < 0;
+        });
+        list->header()->setSortIndicator(
+            state->column, state->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    list->clear();
+    for (const auto &[row, n] : numbered) {
+        auto *item = new QTreeWidgetItem(list, columnsOf(row, n));
+        item->setData(0, Qt::UserRole, n);
+    }
+    if (list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+}
+
+template <class Row>
+void CVV_DlgPgInfo::connectSorting(QTreeWidget *list, QList<Row> *rows, page_info::SortState *state)
+{
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this, list, rows, state](int column) {
+        if (rows->isEmpty())
+            return;
+        page_info::clickColumn(state, column);
+        fillList(list, *rows, state);
+    });
+}
+
+void CVV_DlgPgInfo::fill(const pf::web::PageSnapshot &snapshot)
+{
+    m_snapshot = snapshot;
+    const page_info::General general = page_info::collectGeneral(snapshot);
+    const QString title = general.title.isEmpty() ? general.url : general.title;
+    setWindowTitle(QStringLiteral("PageInfo of \"%1\"").arg(title));
+    m_title->setText(general.title);
+    m_url->setText(general.url);
+    m_type->setText(general.type);
+    m_charset->setText(general.charset);
+    m_size->setText(general.size);
+    m_modified->setText(general.modified);
+    m_metaRows = general.meta;
+    m_linkRows = page_info::collectLinks(snapshot);
+    m_formRows = page_info::collectForms(snapshot);
+    m_mediaRows = page_info::collectMedia(snapshot);
+    shareColumns(m_meta, { 50, 50 });
+    shareColumns(m_links, { 10, 25, 40, 25 });
+    shareColumns(m_forms, { 10, 30, 30, 30 });
+    shareColumns(m_fields, { 10, 30, 30, 30 });
+    shareColumns(m_media, { 10, 40, 20, 20, 10 });
+    fillList(m_meta, m_metaRows, &m_metaSort);
+    fillList(m_links, m_linkRows, &m_linkSort);
+    fillList(m_forms, m_formRows, &m_formSort);
+    fillList(m_media, m_mediaRows, &m_mediaSort);
+    if (m_formRows.isEmpty())
+        showFields(-1);
+    if (m_mediaRows.isEmpty())
+        showMedia(-1);
+    m_filled = true;
+}
+
+void CVV_DlgPgInfo::showFields(int form)
+{
+    m_fieldRows.clear();
+    if (form >= 0 && form < m_snapshot.forms.size())
+        m_fieldRows = page_info::collectFields(m_snapshot.forms.at(form));
+    fillList(m_fields, m_fieldRows, &m_fieldSort);
+}
+
+void CVV_DlgPgInfo::showMedia(int row)
+{
+    const bool has = row >= 0 && row < m_mediaRows.size();
+    m_saveAs->setEnabled(has);
+    const page_info::MediaRow r = has ? m_mediaRows.at(row) : page_info::MediaRow();
+    m_mediaUrl->setText(page_info::displayAddress(r.address));
+    m_mediaAlt->setText(r.alt);
+    m_mediaType->setText(r.type);
+    m_mediaWidth->setText(r.width >= 0 ? QString::number(r.width) : QString());
+    m_mediaHeight->setText(r.height >= 0 ? QString::number(r.height) : QString());
+}
+
+void CVV_DlgPgInfo::saveMediaAs()
+{
+    QTreeWidgetItem *item = m_media->currentItem();
+    if (!item)
+        return;
+    const int row = item->data(0, Qt::UserRole).toInt();
+    if (row < 0 || row >= m_mediaRows.size())
+        return;
+    const QString address = m_mediaRows.at(row).address;
+    const QString name = QUrl(address).fileName();
+    const QString suffix = QFileInfo(name).suffix();
+    const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("(*.%1)").arg(suffix);
+    const QString path = QFileDialog::getSaveFileName(this, QString(), name, filter);
+    if (path.isEmpty())
+        return;
+    setCursor(Qt::WaitCursor);
+    QString error;
+    const int result = page_info::SaveMedia(address, path, &error);
+    unsetCursor();
+    if (result != 0)
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n%2").arg(address, error));
+}
+
+void CVV_DlgPgInfo::restoreSettings()
+{
+    pf::RegistryKey key;
+    if (pf::Registry::program().openKey(
+            pf::RegistryRoot::CurrentUser, settingsKey(), pf::RegistryAccess::Read, &key)
+        != 0)
+        return;
+    QByteArray rect, page;
+    if (key.readBinary(QStringLiteral("DialogRect"), &rect) != 0 || rect.size() != 16
+        || key.readBinary(QStringLiteral("Page"), &page) != 0 || page.size() != 4)
+        return;
+    const auto at = [&](int i) { return qFromLittleEndian<qint32>(rect.constData() + 4 * i); };
+    const QRect saved(QPoint(at(0), at(1)), QPoint(at(2) - 1, at(3) - 1));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect fitted = screen ? page_info::fitToWorkArea(saved, screen->availableGeometry()) : saved;
+    setGeometry(fitted);
+    m_tabs->setCurrentIndex(page_info::clampPage(qFromLittleEndian<qint32>(page.constData())));
+}
+
+void CVV_DlgPgInfo::saveSettings()
+{
+    pf::RegistryKey key;
+    if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, settingsKey(), &key) != 0)
+        return;
+    const QRect r = geometry();
+    key.setBinary(QStringLiteral("DialogRect"), ints({ r.left(), r.top(), r.right() + 1, r.bottom() + 1 }));
+    key.setBinary(QStringLiteral("Page"), ints({ m_tabs->currentIndex() }));
+}
+
+void CVV_DlgPgInfo::done(int result)
+{
+    saveSettings();
+    QDialog::done(result);
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        close();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The page-information dialog: General, Forms, Links and Media pages of the
+// page a web view shows. One snapshot of the page is taken when the dialog
+// opens; the lists fill when it arrives. The dialog's place and page are
+// kept in the settings ("DialogRect", "Page").
+// Threading: the UI thread only.
+
+#include "view/previewer/PageInfo.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace pf::web {
+class WebView;
+}
+
+class CVV_DlgPgInfo final : public QDialog
+{
+    Q_OBJECT
+public:
+    CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent);
+    ~CVV_DlgPgInfo() override;
+
+    // Runs the dialog for the page: modal answers its end code, modeless 0
+    // at once (the dialog frees itself when closed); -1 without a page.
+    static int ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal);
+
+    bool isFilled() const { return m_filled; }
+    // The snapshot the lists show (tests hand one in to fill the lists).
+    void fill(const pf::web::PageSnapshot &snapshot);
+    QTreeWidget *list(const char *objectName) const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void saveSettings();
+    void restoreSettings();
+    void showFields(int form);
+    void showMedia(int row);
+    void saveMediaAs();
+    template <class Row> void fillList(QTreeWidget *list, QList<Row> rows, page_info::SortState *state);
+    template <class Row>
+    void connectSorting(QTreeWidget *list, QList<Row> *rows, page_info::SortState *state);
+
+    QPointer<pf::web::WebView> m_page;
+    QTabWidget *m_tabs;
+    QTreeWidget *m_meta, *m_forms, *m_fields, *m_links, *m_media;
+    QLabel *m_title, *m_url, *m_type, *m_charset, *m_size, *m_modified;
+    QLabel *m_mediaUrl, *m_mediaAlt, *m_mediaType, *m_mediaWidth, *m_mediaHeight;
+    QPushButton *m_saveAs;
+    pf::web::PageSnapshot m_snapshot;
+    QList<page_info::MetaRow> m_metaRows;
+    QList<page_info::LinkRow> m_linkRows;
+    QList<page_info::FormRow> m_formRows;
+    QList<page_info::FieldRow> m_fieldRows;
+    QList<page_info::MediaRow> m_mediaRows;
+    page_info::SortState m_metaSort { -1, false }, m_linkSort, m_formSort, m_fieldSort, m_mediaSort;
+    bool m_filled = false;
+};

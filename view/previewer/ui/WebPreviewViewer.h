@@ -1,0 +1,184 @@
+#pragma once
+// The web viewer (type 1): pages in the web engine inside a previewer's
+// frame. CPV_WEBBrowser is the viewer the previewer drives; its page is a
+// CPV_WebView, the program's HTML view with the viewer's event handling,
+// which lives in the frame window (the frame may delete it first).
+//
+// The viewer reports the page to the previewer's site (address, title,
+// status text, progress, document events), keeps the command states the
+// host asks for, owns the status-bar panes while it is current, screens
+// pages the host opened as pop-ups, and hands new-window requests to the
+// site.
+// Threading: the UI thread only.
+
+#include "desktop/web/ui/VelunorHTMLView.h"
+#include "view/previewer/PreviewerInterfaces.h"
+#include "view/previewer/ViewerWindows.h"
+#include "view/previewer/WebViewer.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class CPV_WEBBrowser;
+class QProgressBar;
+
+void installWebViewer();
+// The page-information dialog for a previewer's page (web command 4672).
+int showPageInformation(CPreviewer *owner, const PageInformationRecord &record);
+
+class CPV_WebView final : public CVelunorHTMLView
+{
+    Q_OBJECT
+public:
+    CPV_WebView(CPV_WEBBrowser *viewer, QWidget *parent);
+    ~CPV_WebView() override;
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::HResult SetDownloadControl(std::uint32_t flags, std::uint32_t value) override;
+    void viewerGone() { m_viewer = nullptr; }
+    // The state of the Shift key at the last user action.
+    bool shiftAtAction() const { return m_shift; }
+    // The program view's document-complete handling (the session's and the
+    // listener's notices).
+    void baseDocumentComplete(const QUrl &url, bool mainFrame)
+    {
+        CVelunorHTMLView::OnDocumentComplete(url, mainFrame);
+    }
+
+protected:
+    bool OnBeforeNavigate2(const QUrl &url) override;
+    void OnProgressChange(int progress, int maximum) override;
+    void OnDocumentComplete(const QUrl &url, bool mainFrame) override;
+    void OnDownloadBegin() override;
+    void OnDownloadComplete() override;
+    pf::web::WebView *OnNewWindow2(const pf::web::NewWindowRequest &request) override;
+    void OnNavigateComplete2(const QUrl &url) override;
+    void OnTitleChange(const QString &title) override;
+    void OnStatusTextChange(const QString &text) override;
+    void OnCommandStateChange(int command, bool enable) override;
+    void OnWindowClosing() override;
+    void OnScriptError(const QString &message) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    CPV_WEBBrowser *m_viewer;
+    bool m_shift = false;
+};
+
+class CPV_WEBBrowser final : public CWebViewer
+{
+public:
+    CPV_WEBBrowser();
+    ~CPV_WEBBrowser() override;
+
+    // The viewer contract.
+    bool Create() override;
+    int CanShow(const QString &path, int *error) override;
+    int ShowFile(const QString &path, int *error) override;
+    void ExecMenuItem(int kind, int index) override;
+    std::unique_ptr<pf::ui::Menu> GetMenu() override;
+    int Paint(QPainter *painter, const QRect &update) override;
+    bool QueryCommandState(int id, int *enabled, int *checked) override;
+    std::unique_ptr<pf::ui::Menu> GetExtraMenu(int kind) override;
+    bool QueryMenuItemState(int kind, int index, int *enabled, int *checked) override;
+    void Deactivate() override;
+    int SetHomePage(const QString &text) override;
+    void Move(int x, int y, int width, int height, bool repaint) override;
+    void ExecCommand(int id) override;
+    void Serialize(CStateArchive &ar) override;
+    void LoadOldState(CStateArchive &ar) override;
+    void ContextMenu(QWidget *window, int x, int y) override;
+    void Destroy() override;
+    bool Close() override;
+    void ReleaseStatusBar() override;
+    void SetupStatusBar() override;
+    void ShowViewerWindow(int showCommand) override;
+
+    // The previewer's browser operations.
+    bool SetZoom(int percent) override;
+    int zoomPercent() const override { return m_zoom; }
+    bool canGoBack() const override { return m_back; }
+    bool canGoForward() const override { return m_forward; }
+    void GoBack() override;
+    void GoForward() override;
+    void StopLoading(bool closing) override;
+    void Refresh() override;
+    bool SaveWithBaseHref(const QString &path) override;
+    bool hasBrowser() const override { return m_view; }
+    int readyState() const override;
+    int progressPercent() const override { return m_percent; }
+    QString locationUrl() const override;
+    QString locationName() const override;
+    QString pageTitle() const override { return m_title; }
+    QStringList frameAddresses() const override;
+    QStringList linkAddresses() const override { return m_links; }
+    QStringList historyTitles() const override;
+    int historyIndex() const override;
+    bool GoHistory(int delta) override;
+    void ApplyDownloadControl(bool refresh) override;
+    bool SetOverlayWindow(QWidget *window) override;
+    QWidget *overlayWindow() const override { return m_overlay; }
+    void SetFirstAddressIsHome(bool on) override { m_firstIsHome = on; }
+    void SetPopupCheck(bool on) override { m_popupCheck = on; }
+    void RunScriptAddress(const QString &script) override;
+    pf::HResult QueryWebInterface(const pf::Guid &iid, void **out) override;
+
+    CPV_WebView *view() const { return m_view; }
+    QString currentAddress() const { return m_current; }
+    int textSize() const { return m_textSize; }
+    bool isClosing() const { return m_closing; }
+    bool textSizeAvailable() const { return m_textSizeAvailable; }
+    // The status texts as SetupStatusBar writes them (parts 0 to last), and
+    // whether the padlock shows.
+    QStringList statusTexts() const { return m_statusTexts; }
+    bool padlockShown() const { return m_padlock; }
+    bool progressInStatusBar() const { return m_progressInBar; }
+    bool busyAnimating() const { return m_busy.isActive(); }
+
+    // The page's events (from its view).
+    bool onBeforeNavigate(const QUrl &url);
+    void onNavigateComplete(const QUrl &url);
+    void onDocumentComplete(const QUrl &url, bool mainFrame);
+    void onDownloadBegin();
+    void onDownloadComplete();
+    void onProgress(int progress, int maximum);
+    void onTitle(const QString &title);
+    void onStatusText(const QString &text);
+    void onCommandState(int command, bool enable);
+    pf::web::WebView *onNewWindow(const pf::web::NewWindowRequest &request);
+    void onViewDestroyed();
+
+private:
+    bool createWindow();
+    bool isCurrent() const;
+    IPreviewerSite *site() const;
+    void toolbarState(int command, bool enabled);
+    void setBusy(bool on);
+    void busyTick();
+    void layoutStatusBar();
+    void placeProgressBar(bool inBar);
+    bool popupAllowed(int check, const QString &a, const QString &b);
+    void navigateTo(const QString &target);
+    void takeSnapshot();
+    void restoreFrames();
+    void goHome();
+    void runTextSizeMenu();
+    void addFavorite();
+
+    QPointer<CPV_WebView> m_view;
+    QPointer<QProgressBar> m_progress;
+    QPointer<QWidget> m_overlay;
+    QTimer m_busy;
+    int m_frameIndex = -1;
+    QString m_current, m_title, m_statusText, m_home, m_lastShown, m_contentType;
+    QStringList m_links, m_statusTexts;
+    bool m_back = false, m_forward = false, m_refresh = false, m_textSizeAvailable = true;
+    bool m_firstIsHome = false, m_closing = false, m_navCompleted = false, m_navigating = false;
+    bool m_popupCheck = false, m_progressInBar = false, m_padlock = false;
+    int m_textSize = 2;
+    int m_zoom = -1;
+    int m_percent = 100; // nothing loads before the first page
+    int m_partCount = 0;
+    pf::u32 m_reserved = 0;
+    std::vector<pf::u32> m_encodingIds;
+};
