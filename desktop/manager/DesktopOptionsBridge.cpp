@@ -1,5 +1,6 @@
 #include "desktop/manager/DesktopOptionsBridge.h"
 
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -335,4 +336,115 @@ void CDesktopOptionsBridge::setCleanupSettings(const ICleanupUi::Choice &choice,
 {
     if (CInternetCleanup *c = m_dm->internetCleanup())
         c->SetSettings(choice, confirm);
+}
+
+SplitterValues CDesktopOptionsBridge::splitterValues() const
+{
+    const SplitterState &s = m_dm->splitterState();
+    return { s.BarWidth, s.MarginX, s.FrameStyle, s.CaptionIcons, s.CaptionHeightFromFont,
+        s.FixedCaptionHeight, s.PercentX, s.PercentY, s.CaptionFont };
+}
+
+void CDesktopOptionsBridge::setSplitterValues(const SplitterValues &v)
+{
+    // The record the desktop file keeps, then the window showing it.
+    SplitterState &s = m_dm->splitterState();
+    s.BarWidth = s.BarHeight = v.barWidth;
+    s.MarginX = s.MarginY = v.margin;
+    s.FrameStyle = v.border;
+    s.CaptionIcons = v.captionIcons;
+    s.CaptionHeightFromFont = v.captionHeightFromFont;
+    s.FixedCaptionHeight = v.fixedCaptionHeight;
+    s.PercentX = pf::u16(v.percentX);
+    s.PercentY = pf::u16(v.percentY);
+    s.CaptionFont = v.captionFont;
+    if (IDesktopSplitter *window = m_dm->splitter())
+        window->TakeSettings(s);
+    m_dm->SetModified();
+}
+
+DragDropValues CDesktopOptionsBridge::dragDropValues() const
+{
+    using S = CZRO_DesktopManagerBase;
+    return { m_dm->baseSetting(S::TabSwitchDelay), m_dm->baseSetting(S::TreeExpandDelay),
+        m_dm->baseSetting(S::TreeExpandFlags), m_dm->baseSetting(S::NewSectionPosition) };
+}
+
+void CDesktopOptionsBridge::setDragDropValues(const DragDropValues &v)
+{
+    using S = CZRO_DesktopManagerBase;
+    m_dm->setBaseSetting(S::TabSwitchDelay, v.tabDelay);
+    m_dm->setBaseSetting(S::TreeExpandDelay, v.treeDelay);
+    m_dm->setBaseSetting(S::TreeExpandFlags, v.expandFlags);
+    m_dm->setBaseSetting(S::NewSectionPosition, v.dropPosition);
+    m_dm->SetModified();
+}
+
+int CDesktopOptionsBridge::listViewQueueSize() const
+{
+    return m_dm->listViewQueueSize();
+}
+
+void CDesktopOptionsBridge::setListViewQueueSize(int size)
+{
+    m_dm->SetListViewQueueSize(size);
+}
+
+std::pair<int, int> CDesktopOptionsBridge::tabTextLimits() const
+{
+    return { CZR_Panel::drawerLabelWidth(), CZR_Panel::sectionLabelWidth() };
+}
+
+void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)
+{
+    if (!CZR_Panel::SetTabLabelWidths(drawer, section))
+        return;
+    for (int i = 0; i < 2; ++i)
+        if (CZR_PanelApp *panel = m_dm->panelAt(i))
+            panel->RefreshTabTexts();
+}
+
+PageTabValues CDesktopOptionsBridge::pageTabValues() const
+{
+    const CPageOptions *p = m_dm->pageOptions();
+    if (!p)
+        return {};
+    return { { p->insertNextToCurrent, p->activateNewPage, p->showPageIcons, p->showSiteIcons,
+                 p->keepPagesOnFolderChange, p->closePagesWhenHidden, p->closePagesWhenAutoHidden,
+                 p->maxPageTabs, p->maxTabTextLength },
+        { p->newPageFromAddressBar, p->newPageFromLinkCommand, p->newPageFromShortcut,
+            p->newPageFromAutoPopup, p->newPageFromPopupCommand, p->newPageFromNewPopupCommand,
+            p->newPageFromWebSearch, p->newPageFromHistory },
+        { p->doubleClickAction, p->ctrlLeftClickAction, p->middleClickAction, p->ctrlRightClickAction } };
+}
+
+void CDesktopOptionsBridge::setPageTabValues(const PageTabValues &v)
+{
+    CPageOptions *p = m_dm->pageOptions();
+    if (!p)
+        return;
+    pf::i32 *settings[] = { &p->insertNextToCurrent, &p->activateNewPage, &p->showPageIcons,
+        &p->showSiteIcons, &p->keepPagesOnFolderChange, &p->closePagesWhenHidden,
+        &p->closePagesWhenAutoHidden, &p->maxPageTabs, &p->maxTabTextLength };
+    pf::i32 *newTabs[] = { &p->newPageFromAddressBar, &p->newPageFromLinkCommand, &p->newPageFromShortcut,
+        &p->newPageFromAutoPopup, &p->newPageFromPopupCommand, &p->newPageFromNewPopupCommand,
+        &p->newPageFromWebSearch, &p->newPageFromHistory };
+    pf::i32 *mouse[]
+        = { &p->doubleClickAction, &p->ctrlLeftClickAction, &p->middleClickAction, &p->ctrlRightClickAction };
+    for (size_t i = 0; i < v.settings.size(); ++i)
+        *settings[i] = v.settings[i];
+    for (size_t i = 0; i < v.newTabs.size(); ++i)
+        *newTabs[i] = v.newTabs[i];
+    for (size_t i = 0; i < v.mouse.size(); ++i)
+        *mouse[i] = v.mouse[i];
+    p->maxPageTabs = CPageOptions::ClampPageTabs(p->maxPageTabs);
+    p->maxTabTextLength = CPageOptions::ClampTextLength(p->maxTabTextLength);
+    m_dm->SetModified();
+}
+
+void CDesktopOptionsBridge::refreshPageBars()
+{
+    for (int i = 0; i < 2; ++i)
+        if (CZR_PanelApp *panel = m_dm->panelAt(i))
+            panel->RefreshAllPageBars();
 }

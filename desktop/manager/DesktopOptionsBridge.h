@@ -69,6 +69,17 @@ public:
     void setTemplatesPath(const QString &path) override;
     std::pair<ICleanupUi::Choice, int> cleanupSettings() const override;
     void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) override;
+    SplitterValues splitterValues() const override;
+    void setSplitterValues(const SplitterValues &values) override;
+    DragDropValues dragDropValues() const override;
+    void setDragDropValues(const DragDropValues &values) override;
+    int listViewQueueSize() const override;
+    void setListViewQueueSize(int size) override;
+    std::pair<int, int> tabTextLimits() const override;
+    void setTabTextLimits(int drawer, int section) override;
+    PageTabValues pageTabValues() const override;
+    void setPageTabValues(const PageTabValues &values) override;
+    void refreshPageBars() override;
 
 private:
     CZRO_DesktopManager *m_dm;

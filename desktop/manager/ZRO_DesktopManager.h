@@ -228,6 +228,11 @@ public:
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_maxOpenViews; }
+    DragOverSettings dragOverSettings() const override;
+    // The list views each panel keeps from recently visited sections (0
+    // none, up to 100).
+    int listViewQueueSize() const { return m_listViewQueueSize; }
+    void SetListViewQueueSize(int size);
     pf::HResult openPanelStream(
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     // A panel keeps at most this many streams; a new key beyond evicts the
@@ -653,6 +658,7 @@ private:
     bool m_applicationClosing = false;
     CDesktopPaneTable m_paneTable;
     int m_maxOpenViews = 10;
+    int m_listViewQueueSize = 0;
     std::function<QDateTime()> m_panelStreamClock;
     StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;

@@ -39,10 +39,10 @@ using S = CZRO_DesktopManagerBase;
 // the panels; the later versions append the rest).
 constexpr S::BaseSetting recordOrder[] = {
     S::BaseSetting1,
-    S::BaseSetting14,
-    S::BaseSetting15,
-    S::BaseSetting16,
-    S::BaseSetting17,
+    S::TabSwitchDelay,
+    S::TreeExpandDelay,
+    S::TreeExpandFlags,
+    S::NewSectionPosition,
     S::PanelHistorySize,
     S::BaseSetting3,
     S::BaseSetting4,

@@ -55,10 +55,10 @@ public:
         BaseSetting11,
         WebZoomPercent,
         KeepViewZoom,
-        BaseSetting14,
-        BaseSetting15,
-        BaseSetting16,
-        BaseSetting17,
+        TabSwitchDelay, // ms over a drawer or section tab before it is selected
+        TreeExpandDelay, // ms over a tree item before it expands
+        TreeExpandFlags, // where the pointer may rest: 16 button, 2 icon, 4 label
+        NewSectionPosition, // a dropped section goes first (0) or last (1)
         PanelHistorySize,
         baseSettingCount
     };

@@ -13,10 +13,12 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
+#include "platform/ui/LogFont.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -56,6 +58,53 @@ inline constexpr pf::u32 defaultBrowserMask = 0x1000003Fu;
 inline constexpr std::array<pf::u32, 5> folderSearchBits { 1, 16, 2, 4, 8 };
 // The previewer settings word's bit that hides script errors.
 inline constexpr pf::u32 previewerScriptErrorsOff = 0x02;
+
+// The desktop splitter's settings the Splitter node moves.
+struct SplitterValues
+{
+    int barWidth = 7;
+    int margin = 2;
+    int border = 2; // 0 none, 1 lowered, 2 raised
+    int captionIcons = 0;
+    int captionHeightFromFont = 1;
+    int fixedCaptionHeight = 17;
+    // The positions the bars return to on a double click, in percent.
+    int percentX = 50;
+    int percentY = 50;
+    std::optional<pf::ui::LogFont> captionFont; // none: the stock font
+    bool operator==(const SplitterValues &) const = default;
+};
+
+// The Drag&Drop node's values: the mouse-over times before a drawer or
+// section tab is selected and before a tree item expands, the expand flags
+// (16 on the expand button, 2 on the folder icon, 4 on its label) and where
+// a dropped section goes (0 first, 1 last).
+struct DragDropValues
+{
+    static constexpr int onButton = 0x10, onIcon = 0x02, onLabel = 0x04;
+    int tabDelay = 500;
+    int treeDelay = 500;
+    int expandFlags = onButton | onIcon;
+    int dropPosition = 1;
+    bool operator==(const DragDropValues &) const = default;
+};
+
+// The page-tab settings of the page options, in the pages' order.
+struct PageTabValues
+{
+    // Next to the current tab, switch to a new tab, state icons, site icons,
+    // kept on another folder, closed when hidden by hand, closed when hidden
+    // with the filter bar, most tabs, longest text.
+    std::array<int, 9> settings {};
+    // A new tab for: a typed address, a link command, an outside shortcut,
+    // an automatic pop-up, the pop-up command, "Create new Web Popup
+    // window", a web search, a history link.
+    std::array<int, 8> newTabs {};
+    // The actions of a double click, Ctrl + left click, a middle click and
+    // Ctrl + right click.
+    std::array<int, 4> mouse {};
+    bool operator==(const PageTabValues &) const = default;
+};
 
 class IOptionsOwners
 {
@@ -157,6 +206,26 @@ public:
     // The Internet cleanup's seven settings (what, only new, confirm).
     virtual std::pair<ICleanupUi::Choice, int> cleanupSettings() const = 0;
     virtual void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) = 0;
+
+    // The desktop splitter; the setter lays it out and paints it again as
+    // far as something changed.
+    virtual SplitterValues splitterValues() const = 0;
+    virtual void setSplitterValues(const SplitterValues &values) = 0;
+    virtual DragDropValues dragDropValues() const = 0;
+    virtual void setDragDropValues(const DragDropValues &values) = 0;
+    // The number of list views each panel keeps from recently visited
+    // sections (0 none, up to 100).
+    virtual int listViewQueueSize() const = 0;
+    virtual void setListViewQueueSize(int size) = 0;
+    // The longest drawer and section tab texts (6 to 255); the panels lay
+    // their tabs out again when one changed.
+    virtual std::pair<int, int> tabTextLimits() const = 0;
+    virtual void setTabTextLimits(int drawer, int section) = 0;
+    // The page-tab settings; the setter leaves the page bars as they are,
+    // refreshPageBars shows both panels' bars again.
+    virtual PageTabValues pageTabValues() const = 0;
+    virtual void setPageTabValues(const PageTabValues &values) = 0;
+    virtual void refreshPageBars() = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

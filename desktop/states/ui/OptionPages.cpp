@@ -2,16 +2,21 @@
 
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/DP_Options_Advanced.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_PageTabs.h"
 #include "desktop/states/ui/DP_Options_Password.h"
+#include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "platform/ui/LogFontQt.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPointer>
 
 namespace {
@@ -155,22 +160,54 @@ std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
 {
     auto *browser = new CDP_Options_DefaultBrowser(&node->copies());
     auto *cleanup = new CDP_Options_Cleanup(&node->copies());
+    auto *tabs = new CDP_Options_PageTabs(&node->copies().pageTabs);
+    auto *newTabs = new CDP_Options_NewTabs(&node->copies().pageTabs);
+    auto *mouse = new CDP_Options_TabMouse(&node->copies().pageTabs);
     node->setCleanupPage(cleanup);
     QPointer<CDP_Options_DefaultBrowser> browserGuard(browser);
     QPointer<CDP_Options_Cleanup> cleanupGuard(cleanup);
-    // Deferred: the Miscellaneous and Zoom Factor pages of the first row and
-    // the page-tab row (the Internet options' pop-up, zoom and page-tab
-    // settings).
+    QPointer<CDP_Options_PageTabs> tabsGuard(tabs);
+    QPointer<CDP_Options_NewTabs> newTabsGuard(newTabs);
+    QPointer<CDP_Options_TabMouse> mouseGuard(mouse);
+    // Deferred: the Miscellaneous and Zoom Factor pages of the first row (the
+    // Internet options' pop-up and zoom settings).
     std::vector<NodePages::Row> rows {
         { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
             { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP } } },
+        { IDS_PAGE_TABS_ROW, IDS_PAGE_TABS_ROW_TIP,
+            { { tabs, IDS_PAGE_TABS_SETTINGS, IDS_PAGE_TABS_SETTINGS_TIP },
+                { newTabs, IDS_PAGE_TABS_NEW, IDS_PAGE_TABS_NEW_TIP },
+                { mouse, IDS_PAGE_TABS_MOUSE, IDS_PAGE_TABS_MOUSE_TIP } } },
         { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
     };
-    return std::make_unique<NodePages>(std::move(rows), [browserGuard, cleanupGuard] {
-        if (browserGuard)
-            browserGuard->LoadFromCopies();
-        if (cleanupGuard)
-            cleanupGuard->LoadFromCopies();
+    return std::make_unique<NodePages>(
+        std::move(rows), [browserGuard, cleanupGuard, tabsGuard, newTabsGuard, mouseGuard] {
+            if (browserGuard)
+                browserGuard->LoadFromCopies();
+            if (cleanupGuard)
+                cleanupGuard->LoadFromCopies();
+            if (tabsGuard)
+                tabsGuard->LoadFromCopies();
+            if (newTabsGuard)
+                newTabsGuard->LoadFromCopies();
+            if (mouseGuard)
+                mouseGuard->LoadFromCopies();
+        });
+}
+
+std::unique_ptr<IOptionPages> splitterPages(CZRO_SplitterOptions *node)
+{
+    auto *page = new CDP_Options_Splitter(&node->copies(), [](const pf::ui::LogFont &current) {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, pf::ui::fontFromLogFont(current));
+        return ok ? std::optional(pf::ui::logFontFromFont(font)) : std::nullopt;
+    });
+    QPointer<CDP_Options_Splitter> guard(page);
+    std::vector<NodePages::Row> rows { { IDS_SPLITTER_ROW, IDS_SPLITTER_ROW_TIP,
+        { { page, IDS_SPLITTER_GENERAL, IDS_SPLITTER_GENERAL_TIP } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
     });
 }
 
@@ -195,9 +232,16 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return loadSavePages(loadSave);
         if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))
             return internetPages(internet);
-        // Deferred: the pages of the other four nodes (Splitter, Drag&Drop,
-        // Viewer and Advanced) come with the settings each edits (the
-        // splitter's, drop and previewer settings, the list-view queue).
+        if (auto *splitter = dynamic_cast<CZRO_SplitterOptions *>(node))
+            return splitterPages(splitter);
+        if (auto *drops = dynamic_cast<CZRO_DragDropOptions *>(node))
+            return singlePage(
+                new CDP_Options_Switching(&drops->copies()), IDS_DRAGDROP_ROW, IDS_DRAGDROP_ROW_TIP);
+        if (auto *advanced = dynamic_cast<CZRO_AdvancedOptions *>(node))
+            return singlePage(
+                new CDP_Options_Advanced(&advanced->copies()), IDS_ADVANCED_ROW, IDS_ADVANCED_ROW_TIP);
+        // Deferred: the Viewer node's order, extension and panel previewer
+        // pages (the previewer's viewer order and extension table).
         return nullptr;
     });
 }
