@@ -165,7 +165,9 @@ void CDP_Options_Splitter::refreshFont()
     if (!m_fontName || !m_sample)
         return;
     const QFont font = pf::ui::fontFromLogFont(m_sample->captionLogFont());
-    m_fontName->setText(QStringLiteral("%1, %2").arg(font.family()).arg(font.pointSize()));
+    const QString size = font.pointSize() > 0 ? QString::number(font.pointSize())
+                                              : QStringLiteral("%1 px").arg(font.pixelSize());
+    m_fontName->setText(QStringLiteral("%1, %2").arg(font.family(), size));
     m_fontName->setFont(font);
 }
 

@@ -14,7 +14,9 @@
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/states/InternetCleanup.h"
@@ -27,7 +29,10 @@
 #include "desktop/states/ui/DP_Options_History.h"
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_Panel.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -119,6 +124,25 @@ protected:
             [&] {
                 page = dialog->findChild<Page *>();
                 return page && page->isVisible() && !window->selectionTimer()->isActive();
+            },
+            3000);
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    // A node's page by its row and tab, once it shows.
+    CCtrlTab2DDlgPage *showPage(int typeCode, int row, int tab)
+    {
+        window->SelectObject(node(typeCode), false);
+        if (!vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000))
+            return nullptr;
+        dialog->container()->SelectTab(row, tab);
+        CCtrlTab2DDlgPage *page = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                int r = -1, t = -1;
+                dialog->GetActivePageIndex(&r, &t);
+                page = dialog->GetActivePage();
+                return r == row && t == tab && page && page->isVisible();
             },
             3000);
         return page && page->isVisible() ? page : nullptr;
@@ -262,6 +286,108 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_EQ(app->session().autosaveMode(), 2);
     EXPECT_EQ(app->session().autosaveMinutes(), 30);
     EXPECT_FALSE(dm->askBeforeSaving());
+}
+
+// Each page shows its owner's value without marking the dialog, and one
+// change with Apply reaches the owner at once.
+TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
+{
+    using S = CZRO_DesktopManagerBase;
+    const int sectionWidth = CZR_Panel::sectionLabelWidth();
+    struct Row
+    {
+        const char *what;
+        int node, row, tab, control;
+        std::function<int()> owned;
+        int change; // the control's new value (an index for a combo box)
+    };
+    const Row rows[] = {
+        { "bar size", ObjectType::SplitterOptions, 0, 0, 4382, [this] { return dm->splitterState().BarWidth - 4; },
+            6 },
+        { "margin", ObjectType::SplitterOptions, 0, 0, 4383, [this] { return dm->splitterState().MarginX; }, 0 },
+        { "tab delay", ObjectType::DragDropOptions, 0, 0, 4421, [this] { return dm->baseSetting(S::TabSwitchDelay); },
+            1200 },
+        { "on the label", ObjectType::DragDropOptions, 0, 0, 4425,
+            [this] { return (dm->baseSetting(S::TreeExpandFlags) & 4) ? 1 : 0; }, 1 },
+        { "section text", ObjectType::AdvancedOptions, 0, 0, 4475, [] { return CZR_Panel::sectionLabelWidth(); },
+            40 },
+        { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->listViewQueueSize(); }, 20 },
+        { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545, [this] { return dm->pageOptions()->maxPageTabs; },
+            20 },
+        { "address bar tab", ObjectType::InternetOptions, 1, 1, 6721,
+            [this] { return dm->pageOptions()->newPageFromAddressBar; }, 0 },
+        { "middle click", ObjectType::InternetOptions, 1, 2, 6564,
+            [this] { return dm->pageOptions()->middleClickAction; }, 4 },
+    };
+    ASSERT_NE(openOptionsPage(), nullptr);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        CCtrlTab2DDlgPage *page = showPage(row.node, row.row, row.tab);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(dialog->IsModified()) << "loading marks nothing";
+        QWidget *control = page->findChild<QWidget *>(QString::number(row.control));
+        ASSERT_NE(control, nullptr);
+        if (auto *spin = qobject_cast<QSpinBox *>(control)) {
+            EXPECT_EQ(spin->value(), row.owned());
+            spin->setValue(row.change);
+        } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            EXPECT_EQ(box->isChecked() ? 1 : 0, row.owned());
+            box->click();
+        } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            EXPECT_EQ(combo->currentIndex(), row.owned());
+            combo->setCurrentIndex(row.change);
+            emit combo->activated(row.change);
+        }
+        EXPECT_TRUE(dialog->IsModified());
+        EXPECT_NE(row.owned(), row.change) << "nothing reaches the owner before Apply";
+        dialog->OnApply();
+        EXPECT_EQ(row.owned(), row.change);
+        EXPECT_FALSE(dialog->IsModified());
+    }
+    CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), sectionWidth);
+}
+
+TEST_F(OptionsProgram, TheSplitterSampleShowsAChangeAtOnceAndApplyReachesTheDesktopView)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = dynamic_cast<CDP_Options_Splitter *>(showPage(ObjectType::SplitterOptions, 0, 0));
+    ASSERT_NE(page, nullptr);
+    auto *live = dynamic_cast<SplitterState *>(dm->splitter());
+    ASSERT_NE(live, nullptr);
+    const int before = live->BarWidth;
+    page->findChild<QSpinBox *>(QStringLiteral("4382"))->setValue(9);
+    EXPECT_EQ(page->sample()->BarWidth, 13) << "the sample follows at once";
+    EXPECT_EQ(live->BarWidth, before);
+    // A position the bar cannot take stays with the page only.
+    auto *horizontal = page->findChild<QSpinBox *>(QStringLiteral("4384"));
+    const int percent = page->sample()->PercentX;
+    horizontal->setRange(0, 150);
+    horizontal->setValue(150);
+    EXPECT_EQ(page->sample()->PercentX, percent);
+    page->findChild<QCheckBox *>(QStringLiteral("4401"))->click();
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(live->BarWidth, 13);
+    EXPECT_EQ(dm->splitterState().BarWidth, 13) << "the desktop file keeps it";
+    EXPECT_EQ(live->CaptionIcons, 1);
+    EXPECT_EQ(live->PercentX, percent);
+}
+
+TEST_F(OptionsProgram, ThePageTabPagesKeepTheSiteIconsWhileGreyedAndCancelLeavesTheOptions)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, 1, 0);
+    ASSERT_NE(page, nullptr);
+    auto *icons = page->findChild<QCheckBox *>(QStringLiteral("6549"));
+    auto *site = page->findChild<QCheckBox *>(QStringLiteral("6548"));
+    ASSERT_TRUE(icons && site);
+    ASSERT_TRUE(icons->isChecked() && site->isChecked() && site->isEnabled());
+    icons->click();
+    EXPECT_FALSE(site->isEnabled());
+    EXPECT_TRUE(site->isChecked());
+    dialog->reject();
+    window = nullptr;
+    EXPECT_EQ(dm->pageOptions()->showPageIcons, 1);
 }
 
 namespace {
@@ -425,6 +551,20 @@ TEST_F(OptionsProgram, Shots)
     QTest::qWait(500); // painted and framed by the window manager for the shot
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QString::fromLocal8Bit(shots) + QStringLiteral("/options-tree.png"));
+    const std::tuple<int, int, int, const char *> pages[] = {
+        { ObjectType::SplitterOptions, 0, 0, "options-splitter" },
+        { ObjectType::DragDropOptions, 0, 0, "options-switching" },
+        { ObjectType::AdvancedOptions, 0, 0, "options-advanced" },
+        { ObjectType::InternetOptions, 1, 0, "options-page-tabs" },
+        { ObjectType::InternetOptions, 1, 1, "options-new-tabs" },
+        { ObjectType::InternetOptions, 1, 2, "options-tab-mouse" },
+    };
+    for (const auto &[type, row, tab, name] : pages) {
+        ASSERT_NE(showPage(type, row, tab), nullptr) << name;
+        QTest::qWait(400); // painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
 }
 
 namespace {
