@@ -13,12 +13,14 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
-#include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlSplitter.h"
+#include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_Panel.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
@@ -31,8 +33,6 @@
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
-#include "desktop/panels/PageOptions.h"
-#include "desktop/panels/ZR_Panel.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -302,18 +302,19 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
         int change; // the control's new value (an index for a combo box)
     };
     const Row rows[] = {
-        { "bar size", ObjectType::SplitterOptions, 0, 0, 4382, [this] { return dm->splitterState().BarWidth - 4; },
-            6 },
-        { "margin", ObjectType::SplitterOptions, 0, 0, 4383, [this] { return dm->splitterState().MarginX; }, 0 },
-        { "tab delay", ObjectType::DragDropOptions, 0, 0, 4421, [this] { return dm->baseSetting(S::TabSwitchDelay); },
-            1200 },
+        { "bar size", ObjectType::SplitterOptions, 0, 0, 4382,
+            [this] { return dm->splitterState().BarWidth - 4; }, 6 },
+        { "margin", ObjectType::SplitterOptions, 0, 0, 4383, [this] { return dm->splitterState().MarginX; },
+            0 },
+        { "tab delay", ObjectType::DragDropOptions, 0, 0, 4421,
+            [this] { return dm->baseSetting(S::TabSwitchDelay); }, 1200 },
         { "on the label", ObjectType::DragDropOptions, 0, 0, 4425,
             [this] { return (dm->baseSetting(S::TreeExpandFlags) & 4) ? 1 : 0; }, 1 },
-        { "section text", ObjectType::AdvancedOptions, 0, 0, 4475, [] { return CZR_Panel::sectionLabelWidth(); },
-            40 },
+        { "section text", ObjectType::AdvancedOptions, 0, 0, 4475,
+            [] { return CZR_Panel::sectionLabelWidth(); }, 40 },
         { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->listViewQueueSize(); }, 20 },
-        { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545, [this] { return dm->pageOptions()->maxPageTabs; },
-            20 },
+        { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545,
+            [this] { return dm->pageOptions()->maxPageTabs; }, 20 },
         { "address bar tab", ObjectType::InternetOptions, 1, 1, 6721,
             [this] { return dm->pageOptions()->newPageFromAddressBar; }, 0 },
         { "middle click", ObjectType::InternetOptions, 1, 2, 6564,
