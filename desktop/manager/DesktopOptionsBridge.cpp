@@ -179,16 +179,50 @@ void CDesktopOptionsBridge::registerDefaultBrowser(pf::u32 word, pf::u32 changed
         registerBrowser(word, changed);
 }
 
-// Deferred: the panels' caption switches and list-type synchronisation
-// (the panels' caption settings); kept here until then.
+namespace {
+
+// A panel's thirteen switches in the block's order: the panel number in
+// the tree, list and preview captions, the drawer and section names in the
+// tree and list captions, the filter name, the cabinet name in the three
+// captions, the current folder's name, its complete path, then the shared
+// list type and the further setting.
+constexpr pf::i32 CZR_PanelSettings::*panelSwitchFields[optionslot::panelSlots] = {
+    &CZR_PanelSettings::captionNumberTree,
+    &CZR_PanelSettings::captionNumberList,
+    &CZR_PanelSettings::captionNumberPreview,
+    &CZR_PanelSettings::captionPathTree,
+    &CZR_PanelSettings::captionPathList,
+    &CZR_PanelSettings::captionFilter,
+    &CZR_PanelSettings::captionCabinetTree,
+    &CZR_PanelSettings::captionCabinetList,
+    &CZR_PanelSettings::captionCabinetPreview,
+    &CZR_PanelSettings::captionItemList,
+    &CZR_PanelSettings::reserved2,
+    &CZR_PanelSettings::shareViewMode,
+    &CZR_PanelSettings::reserved1,
+};
+
+} // namespace
+
+// The panels' record keeps them; without a panel the bridge does.
 int CDesktopOptionsBridge::panelSwitch(int panel, int i) const
 {
+    if (i < 0 || i >= optionslot::panelSlots)
+        return 0;
+    if (const CZR_PanelApp *p = m_dm->panelAt(panel))
+        return p->settings().*panelSwitchFields[i];
     return m_panelSwitches[size_t(panel & 1)][size_t(i)];
 }
 
 void CDesktopOptionsBridge::setPanelSwitch(int panel, int i, int value)
 {
+    if (i < 0 || i >= optionslot::panelSlots)
+        return;
     m_panelSwitches[size_t(panel & 1)][size_t(i)] = value;
+    if (CZR_PanelApp *p = m_dm->panelAt(panel); p && p->settings().*panelSwitchFields[i] != value) {
+        p->settings().*panelSwitchFields[i] = value;
+        m_dm->SetModified();
+    }
 }
 
 void CDesktopOptionsBridge::refreshPanelCaptions(int panel)

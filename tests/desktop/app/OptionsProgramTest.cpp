@@ -20,7 +20,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
-#include "desktop/panels/ZR_Panel.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
@@ -286,6 +286,25 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_EQ(app->session().autosaveMode(), 2);
     EXPECT_EQ(app->session().autosaveMinutes(), 30);
     EXPECT_FALSE(dm->askBeforeSaving());
+}
+
+// The caption switches are the panels' own: shown from their record and
+// written back into it.
+TEST_F(OptionsProgram, ThePanelsCaptionSwitchesAreThePanelsOwn)
+{
+    CZR_PanelSettings &first = dm->firstPanel()->settings();
+    first.captionFilter = 0;
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    constexpr int filterName = 102, cabinetInTree = 103, sharedListType = 108; // slots 94, 95, 100
+    EXPECT_EQ(page->itemOf(filterName)->checkState(0), Qt::Unchecked);
+    ASSERT_EQ(page->itemOf(cabinetInTree)->checkState(0), Qt::Checked);
+    toggle(page, cabinetInTree);
+    toggle(page, sharedListType);
+    dialog->OnApply();
+    EXPECT_EQ(first.captionCabinetTree, 0);
+    EXPECT_EQ(first.shareViewMode, 0);
+    EXPECT_EQ(dm->secondPanel()->settings().captionCabinetTree, 1) << "the second panel has its own";
 }
 
 // Each page shows its owner's value without marking the dialog, and one
