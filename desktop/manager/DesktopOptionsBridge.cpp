@@ -75,11 +75,25 @@ void CDesktopOptionsBridge::setFeedConfirms(int deleteHeadline, int removeOld)
 
 int CDesktopOptionsBridge::value(Value which) const
 {
+    // The zoom is the Desktop Manager's record.
+    if (which == Value::ZoomPercent)
+        return m_dm->baseSetting(CZRO_DesktopManagerBase::WebZoomPercent);
+    if (which == Value::KeepPreviousZoom)
+        return m_dm->baseSetting(CZRO_DesktopManagerBase::KeepViewZoom);
     return m_values[size_t(which)];
 }
 
 void CDesktopOptionsBridge::setValue(Value which, int value)
 {
+    if (which == Value::ZoomPercent || which == Value::KeepPreviousZoom) {
+        const auto setting = which == Value::ZoomPercent ? CZRO_DesktopManagerBase::WebZoomPercent
+                                                         : CZRO_DesktopManagerBase::KeepViewZoom;
+        if (m_dm->baseSetting(setting) != value) {
+            m_dm->setBaseSetting(setting, value);
+            m_dm->SetModified();
+        }
+        return;
+    }
     m_values[size_t(which)] = value;
 }
 

@@ -352,6 +352,13 @@ void CZRO_InternetOptions::Capture()
     m_copies.cleanup = choice;
     m_copies.confirm = confirm;
     m_copies.pageTabs = o->pageTabValues();
+    using Value = IOptionsOwners::Value;
+    m_copies.scriptErrors = (o->previewerSettings() & previewerScriptErrorsOff) ? 0 : 1;
+    m_copies.externalInPopup = o->value(Value::ExternalLinksInPopup);
+    m_copies.userLinksInPopup = o->value(Value::UserLinksInPopup);
+    m_copies.popupContent = o->profileInt(popupContentSection(), popupContentEntry(), 0) == 1 ? 1 : 0;
+    m_copies.zoomPercent = o->value(Value::ZoomPercent);
+    m_copies.keepPreviousZoom = o->value(Value::KeepPreviousZoom);
 }
 
 bool CZRO_InternetOptions::ApplyCopies()
@@ -367,6 +374,22 @@ bool CZRO_InternetOptions::ApplyCopies()
     if (const pf::u32 changed = (word ^ m_capturedBrowser) & ~0x10u)
         o->registerDefaultBrowser(word, changed);
     m_capturedBrowser = word;
+    // The pop-up page.
+    using Value = IOptionsOwners::Value;
+    if (m_copies.popupContent >= 0
+        && m_copies.popupContent != o->profileInt(popupContentSection(), popupContentEntry(), 0))
+        o->setProfileInt(popupContentSection(), popupContentEntry(), m_copies.popupContent);
+    const pf::u32 previewer = o->previewerSettings();
+    if (((previewer & previewerScriptErrorsOff) == 0) != (m_copies.scriptErrors != 0)) {
+        o->setPreviewerSettings(m_copies.scriptErrors ? previewer & ~previewerScriptErrorsOff
+                                                      : previewer | previewerScriptErrorsOff);
+        o->redrawFirstPanel();
+    }
+    o->setValue(Value::ExternalLinksInPopup, m_copies.externalInPopup);
+    o->setValue(Value::UserLinksInPopup, m_copies.userLinksInPopup);
+    // The zoom page.
+    o->setValue(Value::ZoomPercent, clampZoom(m_copies.zoomPercent));
+    o->setValue(Value::KeepPreviousZoom, m_copies.keepPreviousZoom);
     o->setCleanupSettings(m_copies.cleanup, m_copies.confirm);
     PageTabValues tabs = m_copies.pageTabs;
     tabs.settings[7] = clampTabCount(tabs.settings[7]);

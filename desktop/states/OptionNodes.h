@@ -224,10 +224,20 @@ public:
         ICleanupUi::Choice cleanup;
         int confirm = 0;
         PageTabValues pageTabs;
+        // The Miscellaneous page: script errors shown, external links and
+        // user commands' links in a pop-up window, a new pop-up's content
+        // (0 blank, 1 the home page; -1 until captured).
+        int scriptErrors = 0, externalInPopup = 0, userLinksInPopup = 0, popupContent = -1;
+        // The Zoom Factor page.
+        int zoomPercent = 100, keepPreviousZoom = 0;
     };
     static constexpr std::array<pf::u32, 6> browserBits { 0x10000000u, 0x01, 0x02, 0x04, 0x08, 0x20 };
     // The most page tabs in one bar.
     static int clampTabCount(int count) { return count < 2 ? 2 : count > 64 ? 64 : count; }
+    static int clampZoom(int percent) { return percent < 10 ? 10 : percent > 1000 ? 1000 : percent; }
+    // Where the content of a new pop-up window is kept.
+    static QString popupContentSection() { return QStringLiteral("Settings"); }
+    static QString popupContentEntry() { return QStringLiteral("PopupWindowContent"); }
     explicit CZRO_InternetOptions(const DesktopServices *services = nullptr);
     Copies &copies() { return m_copies; }
     pf::u32 capturedBrowser() const { return m_capturedBrowser; }

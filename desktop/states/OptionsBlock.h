@@ -118,6 +118,9 @@ public:
         FolderSearchOrder, // the word of 73..77
         ExternalLinksInPopup, // 80
         AddressBarMode, // 88
+        UserLinksInPopup, // web links of user commands in a new pop-up window
+        ZoomPercent, // the web pages' default zoom
+        KeepPreviousZoom, // new pages take the zoom of the last one
     };
 
     virtual ~IOptionsOwners() = default;

@@ -18,20 +18,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// A group header in the highlight colour, as the pages show them.
-QGroupBox *headedGroup(const QString &title)
-{
-    auto *group = new QGroupBox(title);
-    QPalette p = group->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-    group->setPalette(p);
-    return group;
-}
-
-} // namespace
-
 // ---- the splitter page
 
 CDP_Options_Splitter::CDP_Options_Splitter(SplitterValues *copies, FontChooser chooser)
@@ -45,7 +31,7 @@ bool CDP_Options_Splitter::OnInitDialog()
 {
     auto *layout = new QHBoxLayout(this);
     auto *controls = new QVBoxLayout;
-    auto *general = headedGroup(QStringLiteral(" Splitter "));
+    auto *general = OptionGroup(QStringLiteral(" Splitter "));
     auto *form = new QFormLayout(general);
     form->addRow(QStringLiteral("Border &3D effect:"),
         m_controls.combo(4381,
@@ -53,12 +39,12 @@ bool CDP_Options_Splitter::OnInitDialog()
     form->addRow(QStringLiteral("&Bar size:"), m_controls.spin(4382, 1, 10, &m_barSize));
     form->addRow(QStringLiteral("View &margin:"), m_controls.spin(4383, 0, 10, &m_margin));
     controls->addWidget(general);
-    auto *positions = headedGroup(QStringLiteral(" Default Splitter Position "));
+    auto *positions = OptionGroup(QStringLiteral(" Default Splitter Position "));
     auto *positionForm = new QFormLayout(positions);
     positionForm->addRow(QStringLiteral("&Horizontal in %:"), m_controls.spin(4384, 1, 99, &m_percentX));
     positionForm->addRow(QStringLiteral("&Vertical in %:"), m_controls.spin(4385, 1, 99, &m_percentY));
     controls->addWidget(positions);
-    auto *caption = headedGroup(QStringLiteral("Caption Settings"));
+    auto *caption = OptionGroup(QStringLiteral("Caption Settings"));
     auto *captionLayout = new QVBoxLayout(caption);
     captionLayout->addWidget(
         m_controls.check(IDC_CAPTION_ICONS, QStringLiteral("&Show icons in Caption"), &m_icons));
@@ -197,12 +183,12 @@ CDP_Options_Switching::CDP_Options_Switching(CZRO_DragDropOptions::Copies *copie
 bool CDP_Options_Switching::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *tabs = headedGroup(QStringLiteral("Switching between Drawers && Sections"));
+    auto *tabs = OptionGroup(QStringLiteral("Switching between Drawers && Sections"));
     auto *tabsForm = new QFormLayout(tabs);
     tabsForm->addRow(QStringLiteral("Delay in milliseconds, during mouseover:"),
         m_controls.spin(4421, 10, 10000, &m_copies->tabDelay));
     layout->addWidget(tabs);
-    auto *trees = headedGroup(QStringLiteral("Expanding/Collapsing Trees"));
+    auto *trees = OptionGroup(QStringLiteral("Expanding/Collapsing Trees"));
     auto *treesLayout = new QVBoxLayout(trees);
     auto *treeForm = new QFormLayout;
     treeForm->addRow(QStringLiteral("Delay in milliseconds, during mouseover:"),
@@ -213,7 +199,7 @@ bool CDP_Options_Switching::OnInitDialog()
     treesLayout->addWidget(m_controls.check(4424, QStringLiteral("On Folder &Icon"), &m_copies->onIcon));
     treesLayout->addWidget(m_controls.check(4425, QStringLiteral("On Folder &Label"), &m_copies->onLabel));
     layout->addWidget(trees);
-    auto *drops = headedGroup(QStringLiteral("Dropping"));
+    auto *drops = OptionGroup(QStringLiteral("Dropping"));
     auto *dropsLayout = new QVBoxLayout(drops);
     dropsLayout->addWidget(
         m_controls.radio(4429, QStringLiteral("Drop new Section at the &beginning of Section list in Drawer"),

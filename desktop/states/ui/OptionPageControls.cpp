@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -93,4 +94,13 @@ void COptionPageControls::load()
     m_page->m_bReady = ready;
     if (changed)
         changed();
+}
+
+QGroupBox *OptionGroup(const QString &title)
+{
+    auto *group = new QGroupBox(title);
+    QPalette p = group->palette();
+    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+    group->setPalette(p);
+    return group;
 }

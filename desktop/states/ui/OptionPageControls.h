@@ -16,6 +16,7 @@
 class CCtrlTab2DDlgPage;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QRadioButton;
 class QSpinBox;
 
@@ -52,3 +53,7 @@ private:
     std::vector<Bound> m_bound;
     bool m_loading = false;
 };
+
+// A group whose header shows in the highlight colour, as the pages' group
+// headers do.
+QGroupBox *OptionGroup(const QString &title);

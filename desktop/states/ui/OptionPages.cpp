@@ -160,30 +160,38 @@ std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
 {
     auto *browser = new CDP_Options_DefaultBrowser(&node->copies());
     auto *cleanup = new CDP_Options_Cleanup(&node->copies());
+    auto *popups = new CDP_Options_Popups(&node->copies());
+    auto *zoom = new CDP_Options_PageZoom(&node->copies());
     auto *tabs = new CDP_Options_PageTabs(&node->copies().pageTabs);
     auto *newTabs = new CDP_Options_NewTabs(&node->copies().pageTabs);
     auto *mouse = new CDP_Options_TabMouse(&node->copies().pageTabs);
     node->setCleanupPage(cleanup);
     QPointer<CDP_Options_DefaultBrowser> browserGuard(browser);
     QPointer<CDP_Options_Cleanup> cleanupGuard(cleanup);
+    QPointer<CDP_Options_Popups> popupsGuard(popups);
+    QPointer<CDP_Options_PageZoom> zoomGuard(zoom);
     QPointer<CDP_Options_PageTabs> tabsGuard(tabs);
     QPointer<CDP_Options_NewTabs> newTabsGuard(newTabs);
     QPointer<CDP_Options_TabMouse> mouseGuard(mouse);
-    // Deferred: the Miscellaneous and Zoom Factor pages of the first row (the
-    // Internet options' pop-up and zoom settings).
     std::vector<NodePages::Row> rows {
         { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
-            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP } } },
+            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP },
+                { popups, IDS_POPUPS_PAGE, IDS_POPUPS_PAGE_TIP },
+                { zoom, IDS_ZOOM_PAGE, IDS_ZOOM_PAGE_TIP } } },
         { IDS_PAGE_TABS_ROW, IDS_PAGE_TABS_ROW_TIP,
             { { tabs, IDS_PAGE_TABS_SETTINGS, IDS_PAGE_TABS_SETTINGS_TIP },
                 { newTabs, IDS_PAGE_TABS_NEW, IDS_PAGE_TABS_NEW_TIP },
                 { mouse, IDS_PAGE_TABS_MOUSE, IDS_PAGE_TABS_MOUSE_TIP } } },
         { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
     };
-    return std::make_unique<NodePages>(
-        std::move(rows), [browserGuard, cleanupGuard, tabsGuard, newTabsGuard, mouseGuard] {
+    return std::make_unique<NodePages>(std::move(rows),
+        [browserGuard, cleanupGuard, popupsGuard, zoomGuard, tabsGuard, newTabsGuard, mouseGuard] {
             if (browserGuard)
                 browserGuard->LoadFromCopies();
+            if (popupsGuard)
+                popupsGuard->LoadFromCopies();
+            if (zoomGuard)
+                zoomGuard->LoadFromCopies();
             if (cleanupGuard)
                 cleanupGuard->LoadFromCopies();
             if (tabsGuard)

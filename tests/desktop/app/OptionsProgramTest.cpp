@@ -336,6 +336,10 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
             [this] { return dm->pageOptions()->maxPageTabs; }, 20 },
         { "address bar tab", ObjectType::InternetOptions, 1, 1, 6721,
             [this] { return dm->pageOptions()->newPageFromAddressBar; }, 0 },
+        { "zoom", ObjectType::InternetOptions, 0, 2, 7012,
+            [this] { return dm->baseSetting(S::WebZoomPercent); }, 150 },
+        { "user command links in a pop-up", ObjectType::InternetOptions, 0, 1, 6954,
+            [this] { return dm->optionsOwners()->value(IOptionsOwners::Value::UserLinksInPopup); }, 1 },
         { "middle click", ObjectType::InternetOptions, 1, 2, 6564,
             [this] { return dm->pageOptions()->middleClickAction; }, 4 },
     };

@@ -41,8 +41,8 @@ public:
     int feedRefreshes = 0, feedHandOvers = 0;
     std::map<Value, int> values { { Value::OpenFiles, 1 }, { Value::PromptInaccessible, 1 },
         { Value::SelectNewCabinet, 1 }, { Value::SwitchNewDrawer, 0 }, { Value::SwitchNewSection, 0 },
-        { Value::FolderSearchOrder, 0x1F }, { Value::ExternalLinksInPopup, 0 },
-        { Value::AddressBarMode, 1 } };
+        { Value::FolderSearchOrder, 0x1F }, { Value::ExternalLinksInPopup, 0 }, { Value::AddressBarMode, 1 },
+        { Value::UserLinksInPopup, 0 }, { Value::ZoomPercent, 100 }, { Value::KeepPreviousZoom, 0 } };
     int addressRefreshes = 0;
     std::map<QString, int> profile;
     QStringList profileWrites;
@@ -1017,5 +1017,41 @@ TEST(InternetNode, APageTabChangeRefreshesBothBarsOnceAndTheLimitsAreClamped)
         EXPECT_EQ(v.owners.pageBarRefreshes, row.refreshes);
         EXPECT_EQ(v.owners.pageTabs.settings[7], row.tabs);
         EXPECT_EQ(v.owners.pageTabs.settings[8], row.length);
+    }
+}
+
+TEST(InternetNode, ThePopupAndZoomPagesReachTheirOwners)
+{
+    struct Row
+    {
+        const char *what;
+        std::function<void(CZRO_InternetOptions::Copies &)> edit;
+        pf::u32 previewer;
+        int redraws;
+        QStringList profileWrites;
+        int zoom;
+    };
+    const Row rows[] = {
+        { "nothing changed", [](auto &) {}, 0x03, 0, {}, 100 },
+        { "script errors shown", [](auto &c) { c.scriptErrors = 1; }, 0x01, 1, {}, 100 },
+        { "a new pop-up shows the home page", [](auto &c) { c.popupContent = 1; }, 0x03, 0,
+            { QStringLiteral("PopupWindowContent") }, 100 },
+        { "zoom 5", [](auto &c) { c.zoomPercent = 5; }, 0x03, 0, {}, 10 },
+        { "zoom 2000", [](auto &c) { c.zoomPercent = 2000; }, 0x03, 0, {}, 1000 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        NodeVisit<CZRO_InternetOptions> v([](FakeOwners &o) { o.previewer = 0x03; });
+        EXPECT_EQ(v.node->copies().scriptErrors, 0) << "bit 0x02 hides them";
+        EXPECT_EQ(v.node->copies().popupContent, 0);
+        v.apply([&row](CZRO_InternetOptions::Copies &c) {
+            c.externalInPopup = 1;
+            row.edit(c);
+        });
+        EXPECT_EQ(v.owners.previewer, row.previewer);
+        EXPECT_EQ(v.owners.firstPanelRedraws, row.redraws);
+        EXPECT_EQ(v.owners.profileWrites, row.profileWrites);
+        EXPECT_EQ(v.owners.values.at(Value::ZoomPercent), row.zoom);
+        EXPECT_EQ(v.owners.values.at(Value::ExternalLinksInPopup), 1);
     }
 }
