@@ -496,3 +496,33 @@ void CDesktopOptionsBridge::refreshPageBars()
         if (CZR_PanelApp *panel = m_dm->panelAt(i))
             panel->RefreshAllPageBars();
 }
+
+namespace {
+
+constexpr std::pair<int PreviewValues::*, CZRO_DesktopManagerBase::BaseSetting> previewFields[] = {
+    { &PreviewValues::automatic, CZRO_DesktopManagerBase::AutoPreview },
+    { &PreviewValues::delay, CZRO_DesktopManagerBase::PreviewDelay },
+    { &PreviewValues::onlySelected, CZRO_DesktopManagerBase::PreviewOnlySelected },
+    { &PreviewValues::asBrowser, CZRO_DesktopManagerBase::PreviewAsBrowser },
+    { &PreviewValues::clearMode, CZRO_DesktopManagerBase::PreviewClearMode },
+    { &PreviewValues::keepOpen, CZRO_DesktopManagerBase::PreviewKeepOpen },
+};
+
+} // namespace
+
+PreviewValues CDesktopOptionsBridge::previewValues() const
+{
+    PreviewValues v;
+    for (const auto &[field, setting] : previewFields)
+        v.*field = m_dm->baseSetting(setting);
+    return v;
+}
+
+void CDesktopOptionsBridge::setPreviewValues(const PreviewValues &v)
+{
+    if (v == previewValues())
+        return;
+    for (const auto &[field, setting] : previewFields)
+        m_dm->setBaseSetting(setting, v.*field);
+    m_dm->SetModified();
+}

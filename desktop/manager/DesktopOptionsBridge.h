@@ -80,6 +80,8 @@ public:
     PageTabValues pageTabValues() const override;
     void setPageTabValues(const PageTabValues &values) override;
     void refreshPageBars() override;
+    PreviewValues previewValues() const override;
+    void setPreviewValues(const PreviewValues &values) override;
 
 private:
     CZRO_DesktopManager *m_dm;

@@ -46,13 +46,14 @@ public:
         BaseSetting2,
         BaseSetting3,
         BaseSetting4,
-        AutoPreview,
-        BaseSetting6,
-        BaseSetting7,
-        BaseSetting8,
+        AutoPreview, // the panels preview their selection
+        PreviewOnlySelected, // only while the preview window is the selected one
+        PreviewDelay, // ms between selecting a file and showing it
+        PreviewAsBrowser, // typed addresses in the preview: 0 never, 1 when selected, 2 also without a
+                          // browser
         BaseSetting9,
-        BaseSetting10,
-        BaseSetting11,
+        PreviewClearMode, // cleared on deselection: 0 always, 1 never, 2 unless it shows a web site
+        PreviewKeepOpen, // the viewer keeps its file while the window is hidden
         WebZoomPercent,
         KeepViewZoom,
         TabSwitchDelay, // ms over a drawer or section tab before it is selected

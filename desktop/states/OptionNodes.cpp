@@ -513,3 +513,33 @@ bool CZRO_AdvancedOptions::ApplyCopies()
         o->setTabTextLimits(newDrawer, newSection);
     return true;
 }
+
+// ---- the Viewer node
+
+CZRO_ViewerOptions::CZRO_ViewerOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::ViewerOptions, 29, services)
+{
+}
+
+void CZRO_ViewerOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = o->previewValues();
+}
+
+bool CZRO_ViewerOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    PreviewValues v = m_copies;
+    v.delay = clampDelay(v.delay);
+    // Deferred: the viewer order and registered extensions of the first
+    // panel's previewer, the node's other two pages (the previewer's viewer
+    // order and extension table).
+    if (v != o->previewValues()) {
+        o->setPreviewValues(v);
+        o->redrawFirstPanel();
+    }
+    return true;
+}

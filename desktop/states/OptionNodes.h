@@ -325,16 +325,20 @@ private:
     Copies m_copies;
 };
 
-// "Viewer": its pages come with the previewer's viewer order and
-// extension table.
+// "Viewer": the Desktop Manager's preview settings, on the Panel PreViewer
+// page.
 class CZRO_ViewerOptions final : public COptionNode
 {
 public:
-    explicit CZRO_ViewerOptions(const DesktopServices *services = nullptr)
-        : COptionNode(ObjectType::ViewerOptions, 29, services)
-    {
-    }
+    explicit CZRO_ViewerOptions(const DesktopServices *services = nullptr);
+    PreviewValues &copies() { return m_copies; }
+    static int clampDelay(int ms) { return ms < 0 ? 0 : ms > 10000 ? 10000 : ms; }
 
 protected:
+    void Capture() override;
+    bool ApplyCopies() override;
     bool hidesRowStrip() const override { return false; }
+
+private:
+    PreviewValues m_copies;
 };

@@ -106,6 +106,22 @@ struct PageTabValues
     bool operator==(const PageTabValues &) const = default;
 };
 
+// How a panel's preview window follows the file list: shown at once on
+// selection, after the delay, only while the preview window is selected,
+// typed addresses shown (0 never, 1 when selected, 2 also when no browser
+// is open in the list), cleared on deselection (0 always, 1 never, 2 unless
+// it shows a web site), the file kept open while the window is hidden.
+struct PreviewValues
+{
+    int automatic = 1;
+    int delay = 1000;
+    int onlySelected = 0;
+    int asBrowser = 1;
+    int clearMode = 2;
+    int keepOpen = 1;
+    bool operator==(const PreviewValues &) const = default;
+};
+
 class IOptionsOwners
 {
 public:
@@ -229,6 +245,9 @@ public:
     virtual PageTabValues pageTabValues() const = 0;
     virtual void setPageTabValues(const PageTabValues &values) = 0;
     virtual void refreshPageBars() = 0;
+    // The Desktop Manager's preview settings.
+    virtual PreviewValues previewValues() const = 0;
+    virtual void setPreviewValues(const PreviewValues &values) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -98,9 +98,8 @@ void COptionPageControls::load()
 
 QGroupBox *OptionGroup(const QString &title)
 {
+    // Only the title: a palette would colour every label inside as well.
     auto *group = new QGroupBox(title);
-    QPalette p = group->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-    group->setPalette(p);
+    group->setStyleSheet(QStringLiteral("QGroupBox::title { color: palette(highlight); }"));
     return group;
 }

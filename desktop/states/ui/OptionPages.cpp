@@ -8,6 +8,7 @@
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_PageTabs.h"
+#include "desktop/states/ui/DP_Options_PanelPreviewer.h"
 #include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
@@ -248,8 +249,11 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
         if (auto *advanced = dynamic_cast<CZRO_AdvancedOptions *>(node))
             return singlePage(
                 new CDP_Options_Advanced(&advanced->copies()), IDS_ADVANCED_ROW, IDS_ADVANCED_ROW_TIP);
-        // Deferred: the Viewer node's order, extension and panel previewer
-        // pages (the previewer's viewer order and extension table).
+        // Deferred: the Viewer node's Order and Extensions rows before its
+        // Panel PreViewer row (the previewer's viewer order and extension table).
+        if (auto *viewer = dynamic_cast<CZRO_ViewerOptions *>(node))
+            return singlePage(new CDP_Options_PanelPreviewer(&viewer->copies()), IDS_PANEL_PREVIEWER_ROW,
+                IDS_PANEL_PREVIEWER_ROW_TIP);
         return nullptr;
     });
 }

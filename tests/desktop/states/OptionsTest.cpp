@@ -216,6 +216,9 @@ public:
     PageTabValues pageTabValues() const override { return pageTabs; }
     void setPageTabValues(const PageTabValues &v) override { pageTabs = v; }
     void refreshPageBars() override { ++pageBarRefreshes; }
+    PreviewValues preview;
+    PreviewValues previewValues() const override { return preview; }
+    void setPreviewValues(const PreviewValues &v) override { preview = v; }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -1054,4 +1057,19 @@ TEST(InternetNode, ThePopupAndZoomPagesReachTheirOwners)
         EXPECT_EQ(v.owners.values.at(Value::ZoomPercent), row.zoom);
         EXPECT_EQ(v.owners.values.at(Value::ExternalLinksInPopup), 1);
     }
+}
+
+TEST(ViewerNode, ThePreviewSettingsGoBackAndTheFirstPanelShowsThemOnce)
+{
+    NodeVisit<CZRO_ViewerOptions> v([](FakeOwners &o) { o.preview.delay = 400; });
+    EXPECT_EQ(v.node->copies().delay, 400);
+    v.apply([](PreviewValues &) {});
+    EXPECT_EQ(v.owners.firstPanelRedraws, 0) << "nothing changed";
+    v.apply([](PreviewValues &c) {
+        c.delay = 20000;
+        c.asBrowser = 2;
+    });
+    EXPECT_EQ(v.owners.preview.delay, 10000);
+    EXPECT_EQ(v.owners.preview.asBrowser, 2);
+    EXPECT_EQ(v.owners.firstPanelRedraws, 1);
 }
