@@ -29,6 +29,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
+#include "desktop/looks/ui/PageSource.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -38,6 +39,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/states/OptionNodes.h"
+#include "desktop/states/ZRO_GraphicsManager.h"
 #include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
@@ -193,6 +195,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
     RegisterOptionPages(prompts());
+    RegisterGraphicsPages();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
@@ -202,9 +205,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             editor->setUndoMenu(true);
             return std::unique_ptr<CObjectEditor>(std::move(editor));
         });
-        // The Export/Import Manager shows its two template lists.
+        // The Export/Import Manager shows its two template lists, the
+        // Graphics Manager the stores' pages.
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ExportImportManager *>(object)
+                    || dynamic_cast<CZRO_GraphicsManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
                 : nullptr;
         });

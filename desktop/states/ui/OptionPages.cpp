@@ -12,6 +12,7 @@
 #include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "desktop/states/ui/OptionPageRows.h"
 #include "platform/ui/LogFontQt.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
@@ -22,116 +23,14 @@
 
 namespace {
 
-// A node's pages: one row per entry, each with its pages.
-class NodePages final : public IOptionPages
-{
-public:
-    struct Page
-    {
-        QPointer<CCtrlTab2DDlgPage> page;
-        int caption, tip;
-    };
-    struct Row
-    {
-        int caption, tip;
-        std::vector<Page> pages;
-    };
-
-    NodePages(std::vector<Row> rows, std::function<void()> load)
-        : m_rows(std::move(rows))
-        , m_load(std::move(load))
-    {
-    }
-    ~NodePages() override
-    {
-        // Pages never given to a dialog are ours.
-        for (Row &row : m_rows)
-            for (Page &p : row.pages)
-                if (p.page && !p.page->m_pDlg && !p.page->parent())
-                    delete p.page.data();
-    }
-
-    bool insert(CCtrlTab2DDlg *dialog) override
-    {
-        int at = dialog->rowCount();
-        for (Row &row : m_rows) {
-            dialog->InsertRow(at, pf::StringTable::text(row.caption), pf::StringTable::text(row.tip));
-            int tab = 0;
-            for (Page &p : row.pages)
-                dialog->InsertPage(
-                    at, tab++, pf::StringTable::text(p.caption), pf::StringTable::text(p.tip), p.page);
-            ++at;
-        }
-        return true;
-    }
-    bool owns(const CCtrlTab2DDlgPage *page) const override
-    {
-        for (const Row &row : m_rows)
-            for (const Page &p : row.pages)
-                if (page && p.page == page)
-                    return true;
-        return false;
-    }
-    void load() override { m_load(); }
-    bool read() override { return true; }
-    bool changed() const override
-    {
-        for (const Row &row : m_rows)
-            for (const Page &p : row.pages)
-                if (p.page && p.page->m_bChanged)
-                    return true;
-        return false;
-    }
-    void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const override
-    {
-        dialog->GetActivePageIndex(row, tab);
-    }
-    void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override
-    {
-        dialog->InitialRow = row;
-        dialog->InitialTab = tab;
-        if (dialog->isVisible() && dialog->container() && row < dialog->rowCount())
-            dialog->container()->SelectTab(row, tab);
-    }
-    void showStrips(CCtrlTab2DDlg *dialog, bool tabStrip, bool rowStrip, bool show) override
-    {
-        if (!dialog || !dialog->container())
-            return;
-        if (tabStrip)
-            dialog->container()->ShowTabStrip(show);
-        if (rowStrip)
-            dialog->container()->ShowRowStrip(show);
-    }
-    void removeAll(CCtrlTab2DDlg *dialog) override
-    {
-        if (CCtrlTab2DDlgPage *active = dialog->GetActivePage();
-            active && active->isCreated() && owns(active))
-            active->DeactivatePage();
-        for (Row &row : m_rows)
-            for (Page &p : row.pages) {
-                if (p.page)
-                    dialog->RemovePage(p.page, true);
-                p.page = nullptr;
-            }
-    }
-    void whenClosed(CCtrlTab2DDlg *dialog, std::function<void()> gone) override
-    {
-        QObject::connect(dialog, &QObject::destroyed, [gone = std::move(gone)] { gone(); });
-    }
-
-private:
-    std::vector<Row> m_rows;
-    std::function<void()> m_load;
-};
-
 std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserPrompts &prompts)
 {
     auto *page = new CDP_Options_Desktop(prompts);
     page->setBlock(&node->block());
     QPointer<CDP_Options_Desktop> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP,
+    std::vector<COptionPageRows::Row> rows { { IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP,
         { { page, IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
+    return std::make_unique<COptionPageRows>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromBlock();
     });
@@ -142,8 +41,8 @@ std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserProm
 template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int caption, int tip)
 {
     QPointer<Page> guard(page);
-    std::vector<NodePages::Row> rows { { caption, tip, { { page, caption, tip } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
+    std::vector<COptionPageRows::Row> rows { { caption, tip, { { page, caption, tip } } } };
+    return std::make_unique<COptionPageRows>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromCopies();
     });
@@ -174,7 +73,7 @@ std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
     QPointer<CDP_Options_PageTabs> tabsGuard(tabs);
     QPointer<CDP_Options_NewTabs> newTabsGuard(newTabs);
     QPointer<CDP_Options_TabMouse> mouseGuard(mouse);
-    std::vector<NodePages::Row> rows {
+    std::vector<COptionPageRows::Row> rows {
         { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
             { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP },
                 { popups, IDS_POPUPS_PAGE, IDS_POPUPS_PAGE_TIP },
@@ -185,7 +84,7 @@ std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
                 { mouse, IDS_PAGE_TABS_MOUSE, IDS_PAGE_TABS_MOUSE_TIP } } },
         { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
     };
-    return std::make_unique<NodePages>(std::move(rows),
+    return std::make_unique<COptionPageRows>(std::move(rows),
         [browserGuard, cleanupGuard, popupsGuard, zoomGuard, tabsGuard, newTabsGuard, mouseGuard] {
             if (browserGuard)
                 browserGuard->LoadFromCopies();
@@ -212,9 +111,9 @@ std::unique_ptr<IOptionPages> splitterPages(CZRO_SplitterOptions *node)
         return ok ? std::optional(pf::ui::logFontFromFont(font)) : std::nullopt;
     });
     QPointer<CDP_Options_Splitter> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_SPLITTER_ROW, IDS_SPLITTER_ROW_TIP,
+    std::vector<COptionPageRows::Row> rows { { IDS_SPLITTER_ROW, IDS_SPLITTER_ROW_TIP,
         { { page, IDS_SPLITTER_GENERAL, IDS_SPLITTER_GENERAL_TIP } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
+    return std::make_unique<COptionPageRows>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromCopies();
     });

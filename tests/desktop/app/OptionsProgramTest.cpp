@@ -7,6 +7,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/WaitFor.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DesktopSession.h"
@@ -16,6 +17,8 @@
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/looks/ui/DP_Images_Bitmaps.h"
+#include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -25,6 +28,7 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_GraphicsManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
@@ -305,6 +309,50 @@ TEST_F(OptionsProgram, ThePanelsCaptionSwitchesAreThePanelsOwn)
     EXPECT_EQ(first.captionCabinetTree, 0);
     EXPECT_EQ(first.shareViewMode, 0);
     EXPECT_EQ(dm->secondPanel()->settings().captionCabinetTree, 1) << "the second panel has its own";
+}
+
+// "Graphics Manager..." shows the icon store's pages in the first row and
+// the bitmap store's in the second, and comes back to the row last shown
+// while the window stays open.
+TEST_F(OptionsProgram, TheGraphicsManagerShowsBothStoresAndKeepsTheRowShown)
+{
+    frame->OnCommand(ID_GRAPHICS_MANAGER, 0);
+    window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+    dialog = window ? window->dialog() : nullptr;
+    ASSERT_TRUE(dialog && QTest::qWaitForWindowExposed(dialog->window()));
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            auto *page = dialog->findChild<CDP_Images_Images *>();
+            return page && page->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    EXPECT_EQ(dialog->rowCount(), 2);
+    EXPECT_FALSE(dialog->IsModified());
+    dialog->container()->SelectTab(1, 0);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            auto *page = dialog->findChild<CDP_Images_Bitmaps *>();
+            return page && page->isVisible();
+        },
+        3000));
+    // Away to the options tree and back: the bitmaps again.
+    window->SelectObject(dm->desktopSettings(), false);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
+    EXPECT_EQ(CZRO_GraphicsManager::rememberedTab(), std::pair(1, 0));
+    window->SelectObject(dm->graphicsManager(), false);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            int row = -1, tab = -1;
+            dialog->GetActivePageIndex(&row, &tab);
+            return !window->selectionTimer()->isActive() && row == 1;
+        },
+        3000));
+    if (const QByteArray shots = qgetenv("VR_SHOTS"); !shots.isEmpty()) {
+        dialog->container()->SelectTab(0, 0);
+        QTest::qWait(400); // painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/graphics-manager.png"));
+    }
 }
 
 // Each page shows its owner's value without marking the dialog, and one
