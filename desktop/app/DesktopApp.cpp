@@ -1105,7 +1105,8 @@ int CDesktopApp::ExitInstance()
     m_portable.CleanupPortableEnvironment();
     if (m_bPortable && m_integration.fileTypesRegisteredThisRun())
         m_integration.UnregisterFileTypes();
-    // Deferred: the restart after the options ask for one (the options dialog).
+    // Deferred: the restart the main frame asks for when it closes the program to start it again (the main
+    // frame's restart).
     return 0;
 }
 

@@ -463,7 +463,8 @@ CFolderTreeDrops::Options CFolderPanelView::treeDropOptions() const
 
 CFolderPanelView::TreeTabSettings &CFolderPanelView::treeTabSettings()
 {
-    // Deferred: the desktop settings record that stores ListFollowsTreeTabs and SyncTreesOnTabSwitch
+    // Deferred: ListFollowsTreeTabs and SyncTreesOnTabSwitch kept with the desktop settings, whose
+    // record (a byte and the base record) has no place for them yet (the desktop settings' stored switches).
     static TreeTabSettings settings;
     return settings;
 }

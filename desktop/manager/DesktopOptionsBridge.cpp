@@ -112,27 +112,33 @@ void CDesktopOptionsBridge::setProfileInt(const QString &section, const QString 
     pf::Profile::program().WriteProfileInt(section, entry, value);
 }
 
-// Deferred: the file browser's view settings (hidden files, name case,
-// known extensions, the attribute column) as the engine's options (the
-// folder view's settings); they cannot be read until then, so the page
-// hides their items.
-int CDesktopOptionsBridge::shellSetting(int) const
+// The file browser's view settings are the shell engine's; without it they
+// cannot be read, so the page hides their items.
+int CDesktopOptionsBridge::shellSetting(int n) const
 {
-    return -1;
+    const auto &get = m_dm->commandHooks().engineViewSetting;
+    return get ? get(n) : -1;
 }
 
-void CDesktopOptionsBridge::setShellSetting(int, int) { }
+void CDesktopOptionsBridge::setShellSetting(int n, int value)
+{
+    if (const auto &set = m_dm->commandHooks().setEngineViewSetting)
+        set(n, value);
+}
 
-// Deferred: the archive types the shell engine opens as folders and its
-// watching of archive files (the engine's archive folder settings); kept
-// here until then.
+// The archive types and the watching are the shell engine's; without it
+// the bridge keeps them.
 bool CDesktopOptionsBridge::archiveTypeShown(int type) const
 {
+    if (const auto &get = m_dm->commandHooks().engineArchiveType)
+        return get(type);
     return type > 0 && type < 32 && (m_archiveTypes & (1u << type));
 }
 
 bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 {
+    if (const auto &set = m_dm->commandHooks().setEngineArchiveType)
+        return set(type, shown);
     if (type <= 0 || type >= 32 || archiveTypeShown(type) == shown)
         return false;
     m_archiveTypes ^= 1u << type;
@@ -141,11 +147,15 @@ bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 
 bool CDesktopOptionsBridge::archiveWatching() const
 {
+    if (const auto &get = m_dm->commandHooks().engineArchiveWatching)
+        return get();
     return m_archiveWatching;
 }
 
 bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 {
+    if (const auto &set = m_dm->commandHooks().setEngineArchiveWatching)
+        return set(on);
     const bool changed = on != m_archiveWatching;
     m_archiveWatching = on;
     return changed;
@@ -153,8 +163,8 @@ bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 
 void CDesktopOptionsBridge::refreshShellFolders()
 {
-    if (const auto &refresh = m_dm->commandHooks().engineRefreshTree)
-        refresh();
+    if (const auto &apply = m_dm->commandHooks().engineApplyArchiveOptions)
+        apply();
 }
 
 void CDesktopOptionsBridge::pumpMessages(int n)

@@ -12,6 +12,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DesktopSession.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
@@ -290,6 +291,27 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_EQ(app->session().autosaveMode(), 2);
     EXPECT_EQ(app->session().autosaveMinutes(), 30);
     EXPECT_FALSE(dm->askBeforeSaving());
+}
+
+// The archive types and the watching of archive files are the shell
+// engine's: shown from it and applied to it.
+TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
+{
+    CShellBrowserEngine *engine = dm->namespaceEngine();
+    ASSERT_NE(engine, nullptr);
+    const bool zip = engine->IsExtensionEnabled(1);
+    const bool watching = engine->fileOption() != 0;
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    constexpr int traceArchives = 14, zipFiles = 15; // slots 59, 60
+    ASSERT_TRUE(page->itemOf(zipFiles) && page->itemOf(traceArchives));
+    EXPECT_EQ(page->itemOf(zipFiles)->checkState(0) == Qt::Checked, zip);
+    EXPECT_EQ(page->itemOf(traceArchives)->checkState(0) == Qt::Checked, watching);
+    toggle(page, zipFiles);
+    toggle(page, traceArchives);
+    dialog->OnApply();
+    EXPECT_EQ(engine->IsExtensionEnabled(1), !zip);
+    EXPECT_EQ(engine->fileOption() != 0, !watching);
 }
 
 // The caption switches are the panels' own: shown from their record and
