@@ -9,6 +9,8 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/registry/Profile.h"
+#include "platform/shell/IdList.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QCoreApplication>
 
@@ -534,5 +536,89 @@ void CDesktopOptionsBridge::setPreviewValues(const PreviewValues &v)
         return;
     for (const auto &[field, setting] : previewFields)
         m_dm->setBaseSetting(setting, v.*field);
+    m_dm->SetModified();
+}
+
+namespace {
+
+// An interface of the first panel's previewer, or null.
+template <class I> pf::ComPtr<I> previewerInterface(IPreviewer *previewer, const pf::Guid &iid)
+{
+    void *p = nullptr;
+    if (!previewer || pf::failed(previewer->QueryInterface(iid, &p)))
+        return {};
+    return pf::ComPtr<I>::adopt(static_cast<I *>(p));
+}
+
+IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
+{
+    CZR_PanelApp *panel = dm->panelAt(0);
+    return panel ? panel->ownPreviewer() : nullptr;
+}
+
+} // namespace
+
+ViewerValues CDesktopOptionsBridge::viewerValues() const
+{
+    ViewerValues values;
+    IPreviewer *previewer = firstPreviewer(m_dm);
+    if (!previewer)
+        return values;
+    const auto associations
+        = previewerInterface<IPreviewerAssociations>(previewer, IID_IPreviewerAssociations);
+    for (int id = 1; id <= 64; id <<= 1) {
+        if (previewer->IsValidViewerType(id) != pf::S_OK)
+            continue;
+        ViewerEntry entry;
+        entry.id = id;
+        char text[512] = {};
+        if (previewer->GetViewerName(id, text, int(sizeof text)) > 0)
+            entry.name = QString::fromUtf8(text);
+        if (associations) {
+            if (pf::succeeded(associations->GetDefaultExtensions(id, text, int(sizeof text), ',')))
+                entry.fileTypes = QString::fromUtf8(text);
+            char *list = nullptr;
+            int length = 0;
+            if (associations->GetExtensionsOfType(id, &list, &length, '|') == pf::S_OK && list) {
+                entry.extensions
+                    = QString::fromUtf8(list, length).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+                pf::shell::shellFree(list);
+            }
+        }
+        values.viewers.push_back(std::move(entry));
+    }
+    for (int i = 0; i < previewer->GetViewerCount(); ++i)
+        values.order.push_back(previewer->GetViewerType(i));
+    if (const auto options = previewerInterface<IPreviewerOptions>(previewer, IID_IPreviewerOptions)) {
+        PreviewerOptionsRecord record;
+        options->GetOptions(&record);
+        values.urlAsText = record.showShortcutsAsFiles;
+    }
+    return values;
+}
+
+void CDesktopOptionsBridge::setViewerValues(const ViewerValues &values, bool extensions, bool order)
+{
+    IPreviewer *previewer = firstPreviewer(m_dm);
+    if (!previewer)
+        return;
+    if (extensions)
+        if (const auto associations
+            = previewerInterface<IPreviewerAssociations>(previewer, IID_IPreviewerAssociations)) {
+            associations->RemoveAllAssociations();
+            for (const ViewerEntry &viewer : values.viewers)
+                for (const QString &extension : viewer.extensions)
+                    associations->SetAssociation(extension.toUtf8().constData(), viewer.id);
+        }
+    if (order)
+        if (const auto options = previewerInterface<IPreviewerOptions>(previewer, IID_IPreviewerOptions)) {
+            PreviewerOptionsRecord record;
+            options->GetOptions(&record);
+            std::vector<int> ids = values.order;
+            record.viewerCount = int(ids.size());
+            record.viewerTypes = ids.data();
+            record.showShortcutsAsFiles = values.urlAsText;
+            options->SetOptions(&record);
+        }
     m_dm->SetModified();
 }

@@ -82,6 +82,8 @@ public:
     void refreshPageBars() override;
     PreviewValues previewValues() const override;
     void setPreviewValues(const PreviewValues &values) override;
+    ViewerValues viewerValues() const override;
+    void setViewerValues(const ViewerValues &values, bool extensions, bool order) override;
 
 private:
     CZRO_DesktopManager *m_dm;

@@ -7,6 +7,7 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -523,8 +524,10 @@ CZRO_ViewerOptions::CZRO_ViewerOptions(const DesktopServices *services)
 
 void CZRO_ViewerOptions::Capture()
 {
-    if (IOptionsOwners *o = owners())
+    if (IOptionsOwners *o = owners()) {
         m_copies = o->previewValues();
+        m_viewers = m_capturedViewers = o->viewerValues();
+    }
 }
 
 bool CZRO_ViewerOptions::ApplyCopies()
@@ -534,12 +537,25 @@ bool CZRO_ViewerOptions::ApplyCopies()
         return true;
     PreviewValues v = m_copies;
     v.delay = clampDelay(v.delay);
-    // Deferred: the viewer order and registered extensions of the first
-    // panel's previewer, the node's other two pages (the previewer's viewer
-    // order and extension table).
+    bool redraw = false;
+    // The registered extensions and the viewer order of the first panel's
+    // previewer; the web page viewer always stays in use.
+    ViewerValues viewers = m_viewers;
+    if (m_capturedViewers.viewer(webPageViewer)
+        && std::find(viewers.order.begin(), viewers.order.end(), webPageViewer) == viewers.order.end())
+        viewers.order.insert(viewers.order.begin(), webPageViewer);
+    const bool extensionsChanged = viewers.viewers != m_capturedViewers.viewers;
+    const bool orderChanged
+        = viewers.order != m_capturedViewers.order || viewers.urlAsText != m_capturedViewers.urlAsText;
+    if (extensionsChanged || orderChanged) {
+        o->setViewerValues(viewers, extensionsChanged, orderChanged);
+        redraw = true;
+    }
     if (v != o->previewValues()) {
         o->setPreviewValues(v);
-        o->redrawFirstPanel();
+        redraw = true;
     }
+    if (redraw)
+        o->redrawFirstPanel();
     return true;
 }

@@ -332,6 +332,7 @@ class CZRO_ViewerOptions final : public COptionNode
 public:
     explicit CZRO_ViewerOptions(const DesktopServices *services = nullptr);
     PreviewValues &copies() { return m_copies; }
+    ViewerValues &viewers() { return m_viewers; }
     static int clampDelay(int ms) { return ms < 0 ? 0 : ms > 10000 ? 10000 : ms; }
 
 protected:
@@ -341,4 +342,6 @@ protected:
 
 private:
     PreviewValues m_copies;
+    ViewerValues m_viewers;
+    ViewerValues m_capturedViewers;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/LogFont.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -121,6 +122,36 @@ struct PreviewValues
     int keepOpen = 1;
     bool operator==(const PreviewValues &) const = default;
 };
+
+// The first panel's previewer as the Viewer node's pages see it: its
+// available viewers in id order (1, 2, 4 ... 64) with their names, their
+// standard file types and the extensions registered with each (without
+// the leading dot), the ids in use in the order they are tried, and
+// whether Internet shortcuts show as text.
+struct ViewerEntry
+{
+    int id = 0;
+    QString name;
+    QString fileTypes;
+    QStringList extensions;
+    bool operator==(const ViewerEntry &) const = default;
+};
+struct ViewerValues
+{
+    std::vector<ViewerEntry> viewers;
+    std::vector<int> order;
+    int urlAsText = 0;
+    bool operator==(const ViewerValues &) const = default;
+    const ViewerEntry *viewer(int id) const
+    {
+        for (const ViewerEntry &v : viewers)
+            if (v.id == id)
+                return &v;
+        return nullptr;
+    }
+};
+// The viewer that always stays in use.
+inline constexpr int webPageViewer = 1;
 
 class IOptionsOwners
 {
@@ -248,6 +279,11 @@ public:
     // The Desktop Manager's preview settings.
     virtual PreviewValues previewValues() const = 0;
     virtual void setPreviewValues(const PreviewValues &values) = 0;
+    // The first panel's previewer (no viewers without one). Setting
+    // registers every extension anew when `extensions`, and hands the order
+    // and the shortcut switch over when `order`.
+    virtual ViewerValues viewerValues() const = 0;
+    virtual void setViewerValues(const ViewerValues &values, bool extensions, bool order) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -12,6 +12,7 @@
 #include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "desktop/states/ui/DP_Options_Viewers.h"
 #include "desktop/states/ui/OptionPageRows.h"
 #include "platform/ui/LogFontQt.h"
 #include "platform/ui/StringTable.h"
@@ -119,6 +120,34 @@ std::unique_ptr<IOptionPages> splitterPages(CZRO_SplitterOptions *node)
     });
 }
 
+// The Viewer node's three rows: the order, the extensions and the panel
+// previewer, each a page with its row's texts.
+std::unique_ptr<IOptionPages> viewerPages(CZRO_ViewerOptions *node, pf::IUserPrompts &prompts)
+{
+    auto *order = new CDP_Options_ViewerOrder(&node->viewers());
+    auto *extensions = new CDP_Options_Extensions(&node->viewers(), prompts);
+    auto *preview = new CDP_Options_PanelPreviewer(&node->copies());
+    QPointer<CDP_Options_ViewerOrder> orderGuard(order);
+    QPointer<CDP_Options_Extensions> extensionsGuard(extensions);
+    QPointer<CDP_Options_PanelPreviewer> previewGuard(preview);
+    std::vector<COptionPageRows::Row> rows {
+        { IDS_VIEWER_ORDER_ROW, IDS_VIEWER_ORDER_ROW_TIP,
+            { { order, IDS_VIEWER_ORDER_ROW, IDS_VIEWER_ORDER_ROW_TIP } } },
+        { IDS_EXTENSIONS_ROW, IDS_EXTENSIONS_ROW_TIP,
+            { { extensions, IDS_EXTENSIONS_ROW, IDS_EXTENSIONS_ROW_TIP } } },
+        { IDS_PANEL_PREVIEWER_ROW, IDS_PANEL_PREVIEWER_ROW_TIP,
+            { { preview, IDS_PANEL_PREVIEWER_ROW, IDS_PANEL_PREVIEWER_ROW_TIP } } },
+    };
+    return std::make_unique<COptionPageRows>(std::move(rows), [orderGuard, extensionsGuard, previewGuard] {
+        if (orderGuard)
+            orderGuard->LoadFromCopies();
+        if (extensionsGuard)
+            extensionsGuard->LoadFromCopies();
+        if (previewGuard)
+            previewGuard->LoadFromCopies();
+    });
+}
+
 } // namespace
 
 void RegisterOptionPages(pf::IUserPrompts &prompts)
@@ -148,11 +177,8 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
         if (auto *advanced = dynamic_cast<CZRO_AdvancedOptions *>(node))
             return singlePage(
                 new CDP_Options_Advanced(&advanced->copies()), IDS_ADVANCED_ROW, IDS_ADVANCED_ROW_TIP);
-        // Deferred: the Viewer node's Order and Extensions rows before its
-        // Panel PreViewer row (the previewer's viewer order and extension table).
         if (auto *viewer = dynamic_cast<CZRO_ViewerOptions *>(node))
-            return singlePage(new CDP_Options_PanelPreviewer(&viewer->copies()), IDS_PANEL_PREVIEWER_ROW,
-                IDS_PANEL_PREVIEWER_ROW_TIP);
+            return viewerPages(viewer, *p);
         return nullptr;
     });
 }

@@ -38,14 +38,18 @@
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "desktop/states/ui/DP_Options_Viewers.h"
+#include "platform/shell/IdList.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,6 +318,65 @@ TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
     EXPECT_EQ(engine->fileOption() != 0, !watching);
 }
 
+// The Viewer node's order and extension pages work on the first panel's
+// previewer: the web page viewer cannot be taken out of use, a move and an
+// extension reach the previewer on Apply, a refused extension is told.
+TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
+{
+    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    if (!previewer)
+        GTEST_SKIP() << "no previewer library";
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *order = dynamic_cast<CDP_Options_ViewerOrder *>(showPage(ObjectType::ViewerOptions, 0, 0));
+    ASSERT_NE(order, nullptr);
+    EXPECT_FALSE(dialog->IsModified());
+    auto *list = order->findChild<QTreeWidget *>(QStringLiteral("4621"));
+    ASSERT_TRUE(list && list->topLevelItemCount() >= 2);
+    QTreeWidgetItem *web = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 1)
+            web = list->topLevelItem(i);
+    ASSERT_NE(web, nullptr);
+    web->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(web->checkState(0), Qt::Checked) << "the web page viewer stays in use";
+    EXPECT_FALSE(dialog->IsModified());
+    // The last viewer in use moves to the top.
+    const int first = previewer->GetViewerType(0);
+    const int count = previewer->GetViewerCount();
+    const int last = previewer->GetViewerType(count - 1);
+    ASSERT_NE(first, last);
+    list->setCurrentItem(list->topLevelItem(count - 1));
+    for (int i = 0; i < count - 1; ++i)
+        order->move(-1);
+    dialog->OnApply();
+    EXPECT_EQ(previewer->GetViewerType(0), last);
+    EXPECT_EQ(previewer->GetViewerCount(), count);
+
+    auto *page = dynamic_cast<CDP_Options_Extensions *>(showPage(ObjectType::ViewerOptions, 1, 0));
+    ASSERT_NE(page, nullptr);
+    auto *extensions = page->findChild<QListWidget *>(QStringLiteral("4644"));
+    ASSERT_TRUE(extensions && extensions->count() >= 1);
+    // A refused text is told and never stored.
+    QListWidgetItem *fresh = extensions->item(extensions->count() - 1);
+    const int before = asked;
+    fresh->setText(QStringLiteral(".htm"));
+    EXPECT_EQ(asked, before + 1);
+    EXPECT_EQ(fresh->text(), QString()) << "the refused text is not kept";
+    EXPECT_FALSE(dialog->IsModified());
+    fresh->setText(QStringLiteral(" velunortest "));
+    EXPECT_TRUE(dialog->IsModified());
+    dialog->OnApply();
+    void *p = nullptr;
+    ASSERT_TRUE(pf::succeeded(previewer->QueryInterface(IID_IPreviewerAssociations, &p)));
+    auto associations = pf::ComPtr<IPreviewerAssociations>::adopt(static_cast<IPreviewerAssociations *>(p));
+    char *registered = nullptr;
+    int length = 0;
+    ASSERT_EQ(associations->GetExtensionsOfType(1, &registered, &length, '|'), pf::S_OK);
+    const QStringList all = QString::fromUtf8(registered, length).split(QLatin1Char('|'));
+    pf::shell::shellFree(registered);
+    EXPECT_TRUE(all.contains(QStringLiteral("velunortest"))) << all.join(QLatin1Char(' ')).toStdString();
+}
+
 // The caption switches are the panels' own: shown from their record and
 // written back into it.
 TEST_F(OptionsProgram, ThePanelsCaptionSwitchesAreThePanelsOwn)
@@ -410,9 +473,9 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
             [this] { return dm->baseSetting(S::WebZoomPercent); }, 150 },
         { "user command links in a pop-up", ObjectType::InternetOptions, 0, 1, 6954,
             [this] { return dm->optionsOwners()->value(IOptionsOwners::Value::UserLinksInPopup); }, 1 },
-        { "preview delay", ObjectType::ViewerOptions, 0, 0, 4705,
+        { "preview delay", ObjectType::ViewerOptions, 2, 0, 4705,
             [this] { return dm->baseSetting(S::PreviewDelay); }, 250 },
-        { "preview clearing", ObjectType::ViewerOptions, 0, 0, 4704,
+        { "preview clearing", ObjectType::ViewerOptions, 2, 0, 4704,
             [this] { return dm->baseSetting(S::PreviewClearMode); }, 0 },
         { "middle click", ObjectType::InternetOptions, 1, 2, 6564,
             [this] { return dm->pageOptions()->middleClickAction; }, 4 },
@@ -653,7 +716,9 @@ TEST_F(OptionsProgram, Shots)
         { ObjectType::SplitterOptions, 0, 0, "options-splitter" },
         { ObjectType::DragDropOptions, 0, 0, "options-switching" },
         { ObjectType::AdvancedOptions, 0, 0, "options-advanced" },
-        { ObjectType::ViewerOptions, 0, 0, "options-panel-previewer" },
+        { ObjectType::ViewerOptions, 0, 0, "options-viewer-order" },
+        { ObjectType::ViewerOptions, 1, 0, "options-extensions" },
+        { ObjectType::ViewerOptions, 2, 0, "options-panel-previewer" },
         { ObjectType::InternetOptions, 0, 1, "options-popups" },
         { ObjectType::InternetOptions, 0, 2, "options-zoom" },
         { ObjectType::InternetOptions, 1, 0, "options-page-tabs" },

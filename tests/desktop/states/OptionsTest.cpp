@@ -219,6 +219,14 @@ public:
     PreviewValues preview;
     PreviewValues previewValues() const override { return preview; }
     void setPreviewValues(const PreviewValues &v) override { preview = v; }
+    ViewerValues viewerSetup;
+    std::vector<std::pair<bool, bool>> viewerWrites;
+    ViewerValues viewerValues() const override { return viewerSetup; }
+    void setViewerValues(const ViewerValues &v, bool extensions, bool order) override
+    {
+        viewerSetup = v;
+        viewerWrites.emplace_back(extensions, order);
+    }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -1072,4 +1080,61 @@ TEST(ViewerNode, ThePreviewSettingsGoBackAndTheFirstPanelShowsThemOnce)
     EXPECT_EQ(v.owners.preview.delay, 10000);
     EXPECT_EQ(v.owners.preview.asBrowser, 2);
     EXPECT_EQ(v.owners.firstPanelRedraws, 1);
+}
+
+TEST(OptionRulesTest, AnExtensionIsTrimmedAndRefusedWithAPathOrWildcardCharacter)
+{
+    struct Row
+    {
+        const char *typed;
+        const char *taken;
+        bool refused;
+    };
+    const Row rows[] = { { " txt ", "txt", false }, { "md", "md", false }, { ".htm", "", true },
+        { "a/b", "", true }, { "a\\b", "", true }, { "x:y", "", true }, { "q?", "", true }, { "*", "", true },
+        { "a|b", "", true }, { "<a>", "", true }, { "\"a\"", "", true } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        bool refused = !row.refused;
+        EXPECT_EQ(AcceptedExtension(QString::fromUtf8(row.typed), &refused), QString::fromUtf8(row.taken));
+        EXPECT_EQ(refused, row.refused);
+    }
+}
+
+TEST(ViewerNode, OnlyWhatChangedGoesToThePreviewerAndTheWebViewerStaysInUse)
+{
+    const auto setUp = [](FakeOwners &o) {
+        o.viewerSetup.viewers = { { 1, QStringLiteral("Web"), {}, { QStringLiteral("htm") } },
+            { 4, QStringLiteral("Documents"), {}, {} },
+            { 64, QStringLiteral("Images"), {}, { QStringLiteral("png") } } };
+        o.viewerSetup.order = { 1, 64 };
+    };
+    struct Row
+    {
+        const char *what;
+        std::function<void(ViewerValues &)> edit;
+        std::vector<std::pair<bool, bool>> writes;
+        std::vector<int> order;
+    };
+    const Row rows[] = {
+        { "nothing", [](auto &) {}, {}, { 1, 64 } },
+        { "an extension", [](auto &v) { v.viewers[1].extensions << QStringLiteral("odt"); },
+            { { true, false } }, { 1, 64 } },
+        { "the order",
+            [](auto &v) {
+                v.order = { 64, 4, 1 };
+            },
+            { { false, true } }, { 64, 4, 1 } },
+        { "the web viewer taken out: it comes back", [](auto &v) { v.order = { 64 }; }, {}, { 1, 64 } },
+        { "shortcuts as text", [](auto &v) { v.urlAsText = 1; }, { { false, true } }, { 1, 64 } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        NodeVisit<CZRO_ViewerOptions> v(setUp);
+        row.edit(v.node->viewers());
+        v.apply([](PreviewValues &) {});
+        EXPECT_EQ(v.owners.viewerWrites, row.writes);
+        EXPECT_EQ(v.owners.viewerSetup.order, row.order);
+        EXPECT_EQ(v.owners.firstPanelRedraws, row.writes.empty() ? 0 : 1);
+    }
 }
