@@ -6,12 +6,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-CDP_Options_Advanced::CDP_Options_Advanced(CZRO_AdvancedOptions::Copies *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
-
 bool CDP_Options_Advanced::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
@@ -37,9 +31,4 @@ bool CDP_Options_Advanced::OnInitDialog()
     LoadFromCopies();
     m_bReady = true;
     return true;
-}
-
-void CDP_Options_Advanced::LoadFromCopies()
-{
-    m_controls.load();
 }

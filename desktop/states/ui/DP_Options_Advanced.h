@@ -12,18 +12,16 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/OptionPageControls.h"
 
-class CDP_Options_Advanced : public CCtrlTab2DDlgPage
+class CDP_Options_Advanced : public COptionControlsPage<CZRO_AdvancedOptions::Copies>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 602;
-    explicit CDP_Options_Advanced(CZRO_AdvancedOptions::Copies *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_Advanced(CZRO_AdvancedOptions::Copies *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    CZRO_AdvancedOptions::Copies *m_copies;
-    COptionPageControls m_controls { this };
 };

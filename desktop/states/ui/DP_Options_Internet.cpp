@@ -104,12 +104,6 @@ void CDP_Options_Cleanup::LoadFromCopies()
 
 // ---- pop-up windows
 
-CDP_Options_Popups::CDP_Options_Popups(CZRO_InternetOptions::Copies *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
-
 bool CDP_Options_Popups::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
@@ -140,18 +134,7 @@ bool CDP_Options_Popups::OnInitDialog()
     return true;
 }
 
-void CDP_Options_Popups::LoadFromCopies()
-{
-    m_controls.load();
-}
-
 // ---- page zoom
-
-CDP_Options_PageZoom::CDP_Options_PageZoom(CZRO_InternetOptions::Copies *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
 
 bool CDP_Options_PageZoom::OnInitDialog()
 {
@@ -170,9 +153,4 @@ bool CDP_Options_PageZoom::OnInitDialog()
     LoadFromCopies();
     m_bReady = true;
     return true;
-}
-
-void CDP_Options_PageZoom::LoadFromCopies()
-{
-    m_controls.load();
 }

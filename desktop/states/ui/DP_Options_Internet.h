@@ -59,34 +59,30 @@ private:
     bool m_filling = false;
 };
 
-class CDP_Options_Popups : public CCtrlTab2DDlgPage
+class CDP_Options_Popups : public COptionControlsPage<CZRO_InternetOptions::Copies>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 27107;
-    explicit CDP_Options_Popups(CZRO_InternetOptions::Copies *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_Popups(CZRO_InternetOptions::Copies *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    CZRO_InternetOptions::Copies *m_copies;
-    COptionPageControls m_controls { this };
 };
 
-class CDP_Options_PageZoom : public CCtrlTab2DDlgPage
+class CDP_Options_PageZoom : public COptionControlsPage<CZRO_InternetOptions::Copies>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 27119;
-    explicit CDP_Options_PageZoom(CZRO_InternetOptions::Copies *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_PageZoom(CZRO_InternetOptions::Copies *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    CZRO_InternetOptions::Copies *m_copies;
-    COptionPageControls m_controls { this };
 };

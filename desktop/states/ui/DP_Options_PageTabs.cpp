@@ -10,12 +10,6 @@
 
 // ---- settings
 
-CDP_Options_PageTabs::CDP_Options_PageTabs(PageTabValues *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
-
 bool CDP_Options_PageTabs::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
@@ -53,18 +47,7 @@ bool CDP_Options_PageTabs::OnInitDialog()
     return true;
 }
 
-void CDP_Options_PageTabs::LoadFromCopies()
-{
-    m_controls.load();
-}
-
 // ---- new tabs
-
-CDP_Options_NewTabs::CDP_Options_NewTabs(PageTabValues *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
 
 bool CDP_Options_NewTabs::OnInitDialog()
 {
@@ -92,18 +75,7 @@ bool CDP_Options_NewTabs::OnInitDialog()
     return true;
 }
 
-void CDP_Options_NewTabs::LoadFromCopies()
-{
-    m_controls.load();
-}
-
 // ---- mouse shortcuts
-
-CDP_Options_TabMouse::CDP_Options_TabMouse(PageTabValues *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
 
 bool CDP_Options_TabMouse::OnInitDialog()
 {
@@ -127,9 +99,4 @@ bool CDP_Options_TabMouse::OnInitDialog()
     LoadFromCopies();
     m_bReady = true;
     return true;
-}
-
-void CDP_Options_TabMouse::LoadFromCopies()
-{
-    m_controls.load();
 }

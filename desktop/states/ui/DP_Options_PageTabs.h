@@ -19,52 +19,48 @@
 
 class QCheckBox;
 
-class CDP_Options_PageTabs : public CCtrlTab2DDlgPage
+class CDP_Options_PageTabs : public COptionControlsPage<PageTabValues>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 27106;
-    explicit CDP_Options_PageTabs(PageTabValues *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_PageTabs(PageTabValues *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
 
 private:
-    PageTabValues *m_copies;
-    COptionPageControls m_controls { this };
     QCheckBox *m_icons = nullptr;
     QCheckBox *m_siteIcons = nullptr;
 };
 
-class CDP_Options_NewTabs : public CCtrlTab2DDlgPage
+class CDP_Options_NewTabs : public COptionControlsPage<PageTabValues>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 27105;
-    explicit CDP_Options_NewTabs(PageTabValues *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_NewTabs(PageTabValues *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    PageTabValues *m_copies;
-    COptionPageControls m_controls { this };
 };
 
-class CDP_Options_TabMouse : public CCtrlTab2DDlgPage
+class CDP_Options_TabMouse : public COptionControlsPage<PageTabValues>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 27108;
-    explicit CDP_Options_TabMouse(PageTabValues *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_TabMouse(PageTabValues *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    PageTabValues *m_copies;
-    COptionPageControls m_controls { this };
 };

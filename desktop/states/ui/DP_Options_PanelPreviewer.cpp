@@ -9,12 +9,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-CDP_Options_PanelPreviewer::CDP_Options_PanelPreviewer(PreviewValues *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
-
 bool CDP_Options_PanelPreviewer::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
@@ -60,9 +54,4 @@ bool CDP_Options_PanelPreviewer::OnInitDialog()
     LoadFromCopies();
     m_bReady = true;
     return true;
-}
-
-void CDP_Options_PanelPreviewer::LoadFromCopies()
-{
-    m_controls.load();
 }

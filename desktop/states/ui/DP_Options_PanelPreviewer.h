@@ -17,20 +17,20 @@
 class QCheckBox;
 class QSpinBox;
 
-class CDP_Options_PanelPreviewer : public CCtrlTab2DDlgPage
+class CDP_Options_PanelPreviewer : public COptionControlsPage<PreviewValues>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 27013;
-    explicit CDP_Options_PanelPreviewer(PreviewValues *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_PanelPreviewer(PreviewValues *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
 
 private:
-    PreviewValues *m_copies;
-    COptionPageControls m_controls { this };
     QCheckBox *m_automatic = nullptr;
     QSpinBox *m_delay = nullptr;
     QCheckBox *m_onlySelected = nullptr;

@@ -174,12 +174,6 @@ void CDP_Options_Splitter::LoadFromCopies()
 
 // ---- the switching page
 
-CDP_Options_Switching::CDP_Options_Switching(CZRO_DragDropOptions::Copies *copies)
-    : CCtrlTab2DDlgPage(templateId, nullptr, true)
-    , m_copies(copies)
-{
-}
-
 bool CDP_Options_Switching::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
@@ -212,10 +206,4 @@ bool CDP_Options_Switching::OnInitDialog()
     LoadFromCopies();
     m_bReady = true;
     return true;
-}
-
-void CDP_Options_Switching::LoadFromCopies()
-{
-    if (isCreated())
-        m_controls.load();
 }

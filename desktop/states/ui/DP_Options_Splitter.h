@@ -55,18 +55,16 @@ private:
     QLabel *m_fontName = nullptr;
 };
 
-class CDP_Options_Switching : public CCtrlTab2DDlgPage
+class CDP_Options_Switching : public COptionControlsPage<CZRO_DragDropOptions::Copies>
 {
     Q_OBJECT
 public:
     static constexpr int templateId = 312;
-    explicit CDP_Options_Switching(CZRO_DragDropOptions::Copies *copies);
-    void LoadFromCopies();
+    explicit CDP_Options_Switching(CZRO_DragDropOptions::Copies *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    CZRO_DragDropOptions::Copies *m_copies;
-    COptionPageControls m_controls { this };
 };

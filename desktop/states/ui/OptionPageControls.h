@@ -7,13 +7,14 @@
 //
 // Threading: the UI thread.
 
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
-class CCtrlTab2DDlgPage;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -57,3 +58,20 @@ private:
 // A group whose header shows in the highlight colour, as the pages' group
 // headers do.
 QGroupBox *OptionGroup(const QString &title);
+
+// A page whose controls are bound to its node's copies; OnInitDialog makes
+// the controls through m_controls and ends with LoadFromCopies.
+template <class Copies> class COptionControlsPage : public CCtrlTab2DDlgPage
+{
+public:
+    COptionControlsPage(int templateId, Copies *copies)
+        : CCtrlTab2DDlgPage(templateId, nullptr, true)
+        , m_copies(copies)
+    {
+    }
+    void LoadFromCopies() { m_controls.load(); }
+
+protected:
+    Copies *m_copies;
+    COptionPageControls m_controls { this };
+};
