@@ -677,6 +677,9 @@ private:
     bool cycleFocus(bool backwards);
     void runStandIn(unsigned id);
     int showManagerWindow(unsigned id);
+    // The question before every view of both panels closes (keeping each
+    // panel's current one or not); true to close.
+    bool confirmCloseAllViews(bool keepCurrent);
     DesktopCommandHooks m_commandHooks;
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;

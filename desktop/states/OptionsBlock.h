@@ -27,6 +27,8 @@
 namespace optionslot {
 constexpr int count = 115;
 // 0..31 and 34..39: switches (confirmations, creation dialogs, aliases).
+constexpr int closeAllSectionViews = 26;
+constexpr int closeSelectedSectionViews = 27;
 constexpr int shortcutReassignment = 32;
 constexpr int confirmHistoryReset = 33;
 constexpr int pageTabConfirmFirst = 40; // 40..42

@@ -13,6 +13,8 @@
 #include "desktop/app/DesktopSession.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
@@ -24,6 +26,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
@@ -40,6 +43,7 @@
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
 #include "platform/shell/IdList.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -48,7 +52,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -375,6 +382,71 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
     const QStringList all = QString::fromUtf8(registered, length).split(QLatin1Char('|'));
     pf::shell::shellFree(registered);
     EXPECT_TRUE(all.contains(QStringLiteral("velunortest"))) << all.join(QLatin1Char(' ')).toStdString();
+}
+
+// Closing all section views (keeping the current ones) asks first while
+// the option is on; Cancel closes nothing, OK goes on to close the other
+// views (each view's own question, answered No, keeps them here).
+TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CPanelTabsModel *tabs = panel->treeTabs();
+    ASSERT_TRUE(panel->cabinet() && tabs->CurRow() >= 0);
+    // A second section beside the current one, over a folder.
+    auto *drawer = panel->cabinet()->GetChildAt(tabs->CurRow());
+    ASSERT_NE(drawer, nullptr);
+    auto *section = new CZRO_Section(drawer);
+    section->SetName(QStringLiteral("Second"), true);
+    const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(QDir::tempPath()));
+    ASSERT_TRUE(section->SetLinkFromPidl(folder.data(), false));
+    const int row = tabs->CurRow();
+    ASSERT_NE(panel->InsertSectionTab(row, -1, section), nullptr);
+    const int tab = tabs->TabCount(row) - 1;
+    ASSERT_NE(tab, tabs->CurTab());
+    dm->panelActivated(panel, true);
+    struct Row
+    {
+        const char *what;
+        int option, answer;
+        int questions;
+        bool closing;
+    };
+    const Row rows[] = {
+        { "asked, Cancel", 1, IDCANCEL, 1, false },
+        { "asked, OK", 1, IDOK, 1, true },
+        { "not asked", 0, IDCANCEL, 0, true },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(panel->CreateTabView(row, tab));
+        ASSERT_NE(tabs->TabView(row, tab), nullptr);
+        dm->optionsOwners()->setProgramSwitch(optionslot::closeAllSectionViews, r.option);
+        QStringList questions;
+        int viewQuestions = 0;
+        answer = [&](const ModalRequest &m) {
+            // The question with its do-not-show box answers by its buttons.
+            auto *box = qobject_cast<QMessageBox *>(m.dialog);
+            // Closing starts with each view's own question ("Close View for
+            // Section ..."), answered No here.
+            if (!box) {
+                ++viewQuestions;
+                return 0;
+            }
+            questions << box->text();
+            if (QAbstractButton *button
+                = box->button(r.answer == IDOK ? QMessageBox::Ok : QMessageBox::Cancel))
+                button->click();
+            return r.answer;
+        };
+        EXPECT_TRUE(dm->OnCommand(ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT, 0));
+        EXPECT_EQ(questions.size(), r.questions);
+        if (!questions.isEmpty()) {
+            EXPECT_EQ(
+                questions[0], QStringLiteral("Close opened Views in all Sections and keep the current?"));
+        }
+        EXPECT_EQ(viewQuestions > 0, r.closing) << "closing went ahead";
+        EXPECT_NE(tabs->TabView(row, tab), nullptr);
+    }
 }
 
 // The caption switches are the panels' own: shown from their record and
