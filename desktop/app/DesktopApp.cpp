@@ -31,6 +31,7 @@
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
+#include "desktop/looks/ui/PageSource.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -42,6 +43,7 @@
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/states/OptionNodes.h"
+#include "desktop/states/ZRO_GraphicsManager.h"
 #include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
@@ -203,6 +205,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
     RegisterOptionPages(prompts());
+    RegisterGraphicsPages();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
@@ -213,10 +216,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             return std::unique_ptr<CObjectEditor>(std::move(editor));
         });
         // The Export/Import Manager shows its two template lists, the
-        // Search Manager its options.
+        // Search Manager its options, the Graphics Manager the stores' pages.
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ExportImportManager *>(object)
                     || dynamic_cast<CZRO_SearchManager *>(object)
+                    || dynamic_cast<CZRO_GraphicsManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
                 : nullptr;
         });
@@ -1112,7 +1116,8 @@ int CDesktopApp::ExitInstance()
     m_portable.CleanupPortableEnvironment();
     if (m_bPortable && m_integration.fileTypesRegisteredThisRun())
         m_integration.UnregisterFileTypes();
-    // Deferred: the restart after the options ask for one (the options dialog).
+    // Deferred: the restart the main frame asks for when it closes the program to start it again (the main
+    // frame's restart).
     return 0;
 }
 

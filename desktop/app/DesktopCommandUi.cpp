@@ -11,6 +11,7 @@
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/DropDownFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellMenuHost.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
@@ -352,6 +353,33 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         default:
             return 2;
         }
+    };
+    // The shell engine's view and archive settings.
+    const auto engine = [manager] { return manager ? manager->namespaceEngine() : nullptr; };
+    hooks.engineViewSetting = [](int n) { return CShellBrowserEngine::GetExplorerOption(n); };
+    hooks.setEngineViewSetting = [engine](int n, int value) {
+        if (CShellBrowserEngine *e = engine())
+            e->SetExplorerOption(n, value);
+    };
+    hooks.engineArchiveType = [engine](int type) {
+        CShellBrowserEngine *e = engine();
+        return e && e->IsExtensionEnabled(type);
+    };
+    hooks.setEngineArchiveType = [engine](int type, bool shown) {
+        CShellBrowserEngine *e = engine();
+        return e && e->SetExtensionEnabled(type, shown, false);
+    };
+    hooks.engineArchiveWatching = [engine] {
+        CShellBrowserEngine *e = engine();
+        return e && e->fileOption() != 0;
+    };
+    hooks.setEngineArchiveWatching = [engine](bool on) {
+        CShellBrowserEngine *e = engine();
+        return e && e->SetFileOption(on ? 1 : 0, false);
+    };
+    hooks.engineApplyArchiveOptions = [engine] {
+        if (CShellBrowserEngine *e = engine())
+            e->ApplyArchiveOptions();
     };
     hooks.defaultBrowserState = [](pf::u32 mask) {
         return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));

@@ -413,6 +413,7 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
         // The folder trees take drops as the section tree does; the cabinets tree holds no folders.
         if (t.kind != browsertree::Cabinets && m_engine) {
             auto drops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(t.tree, m_engine));
+            drops->setOptions(treeDropOptions());
             if (drops->Register())
                 m_sharedDrops[t.kind - browsertree::Desktop] = drops;
         }
@@ -444,9 +445,26 @@ void CFolderPanelView::DetachSharedTrees()
     }
 }
 
+CFolderTreeDrops::Options CFolderPanelView::treeDropOptions() const
+{
+    // The Desktop Manager's drag-over settings, as they stand when a drag comes in.
+    CFolderTreeDrops::Options options;
+    // The panel outlives its views and their drop targets.
+    CZR_Panel *panel = this->panel();
+    options.settings = [panel](int &delay, int &flags) {
+        if (!panel || !panel->owner())
+            return;
+        const IPanelOwner::DragOverSettings s = panel->owner()->dragOverSettings();
+        delay = s.treeDelayMs;
+        flags = s.expandFlags;
+    };
+    return options;
+}
+
 CFolderPanelView::TreeTabSettings &CFolderPanelView::treeTabSettings()
 {
-    // Deferred: the desktop settings record that stores ListFollowsTreeTabs and SyncTreesOnTabSwitch
+    // Deferred: ListFollowsTreeTabs and SyncTreesOnTabSwitch kept with the desktop settings, whose
+    // record (a byte and the base record) has no place for them yet (the desktop settings' stored switches).
     static TreeTabSettings settings;
     return settings;
 }
@@ -694,6 +712,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_host = pf::ComPtr<CFolderViewHost>::adopt(new CFolderViewHost(this));
     m_hook = std::make_unique<CShellListHook>(this);
     m_treeDrops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(tree, m_engine));
+    m_treeDrops->setOptions(treeDropOptions());
     m_treeDrops->Register();
     installKeys();
     const IdList root = section()->link()->GetItemIdList(false, true);

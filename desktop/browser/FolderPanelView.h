@@ -246,6 +246,9 @@ public:
     // no windows).
     CFolderListDrops *listDrops() const { return m_listDrops.get(); }
     CFolderTreeDrops *treeDrops() const { return m_treeDrops.get(); }
+    // The tree drops' options: the hover delay and expand spots follow the
+    // panel owner's settings.
+    CFolderTreeDrops::Options treeDropOptions() const;
 
     // ChangeListener
     void ItemsRemoved(

@@ -513,10 +513,12 @@ CFolderTreeDrops::Hit CFolderTreeDrops::hitTest(QPoint screen) const
     const QPoint local = wnd->viewport()->mapFromGlobal(screen);
     hit.node = m_tree->HitTest(local);
     if (QTreeWidgetItem *item = wnd->itemAt(local)) {
-        // The icon sits at the left of the row, the button left of that.
+        // The icon sits at the left of the row, the button left of that,
+        // the label after it; each counts while the settings allow it.
         const QRect row = wnd->visualItemRect(item);
         const int icon = wnd->iconSize().isValid() ? wnd->iconSize().width() : 16;
-        hit.onIconOrButton = local.x() < row.left() + icon + 4;
+        const int flag = local.x() < row.left() ? 0x10 : local.x() < row.left() + icon + 4 ? 0x02 : 0x04;
+        hit.onExpandSpot = (m_options.expandFlags & flag) != 0;
     }
     return hit;
 }
@@ -630,8 +632,10 @@ HResult CFolderTreeDrops::OnDragEnter(IDataObject *data, u32 keyState, QPoint sc
     }
     m_keys = keyState;
     m_lastPoint = screen;
+    if (m_options.settings)
+        m_options.settings(m_options.hoverDelayMs, m_options.expandFlags);
     const Hit hit = hitTest(screen);
-    m_hitIconOrButton = hit.onIconOrButton;
+    m_onExpandSpot = hit.onExpandSpot;
     m_hoverExpand = 1;
     m_hoverStart = now();
     if (!hit.node) {
@@ -653,11 +657,11 @@ HResult CFolderTreeDrops::OnDragOver(IDataObject *data, u32 keyState, QPoint scr
         return E_FAIL;
     const u32 allowed = *effect;
     const Hit hit = hitTest(screen);
-    if (screen != m_lastPoint || hit.node != m_node || hit.onIconOrButton != m_hitIconOrButton) {
+    if (screen != m_lastPoint || hit.node != m_node || hit.onExpandSpot != m_onExpandSpot) {
         m_lastPoint = screen;
-        if (hit.onIconOrButton && (hit.node != m_node || !m_hitIconOrButton))
+        if (hit.onExpandSpot && (hit.node != m_node || !m_onExpandSpot))
             m_hoverStart = now();
-        m_hitIconOrButton = hit.onIconOrButton;
+        m_onExpandSpot = hit.onExpandSpot;
     }
     if (hit.node != m_node) {
         m_hoverExpand = 1;
@@ -690,7 +694,7 @@ HResult CFolderTreeDrops::OnDragOver(IDataObject *data, u32 keyState, QPoint scr
     }
     *effect = m_effect;
     // A collapsed folder the pointer rests on opens after the delay.
-    if (m_hitIconOrButton && m_hoverExpand != 0 && now() - m_hoverStart >= m_options.hoverDelayMs) {
+    if (m_onExpandSpot && m_hoverExpand != 0 && now() - m_hoverStart >= m_options.hoverDelayMs) {
         const HTREEITEM item = m_tree->GetItemData(m_node);
         if (m_hoverExpand == 1)
             m_hoverExpand
@@ -716,7 +720,7 @@ void CFolderTreeDrops::clear()
     m_node = 0;
     m_effect = 0;
     m_keys = 0;
-    m_hitIconOrButton = false;
+    m_onExpandSpot = false;
     m_lastPoint = QPoint(-1, -1);
     // The next drag's rest counts anew.
     m_scrollPoint = QPoint(-1, -1);

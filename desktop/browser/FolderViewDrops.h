@@ -123,6 +123,11 @@ public:
     struct Options
     {
         int hoverDelayMs = 500;
+        // Where on an item the pointer may rest to open it: 16 the expand
+        // button, 2 the icon, 4 the label.
+        int expandFlags = 0x12;
+        // When set, the two above are read from it as each drag comes in.
+        std::function<void(int &hoverDelayMs, int &expandFlags)> settings;
         // The Desktop Manager is busy: every drop is refused.
         std::function<bool()> busy;
         // Steady milliseconds (tests set their own).
@@ -156,7 +161,7 @@ private:
     struct Hit
     {
         quintptr node = 0;
-        bool onIconOrButton = false;
+        bool onExpandSpot = false;
     };
     Hit hitTest(QPoint screen) const;
     bool busy() const { return m_options.busy && m_options.busy(); }
@@ -176,7 +181,7 @@ private:
     pf::u32 m_keys = 0;
     quintptr m_node = 0;
     pf::u32 m_effect = 0;
-    bool m_hitIconOrButton = false;
+    bool m_onExpandSpot = false;
     pf::ComPtr<pf::dnd::IDropTarget> m_target;
     QPoint m_scrollPoint { -1, -1 };
     int m_scrollDelay = 0;

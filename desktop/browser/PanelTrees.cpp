@@ -450,7 +450,8 @@ private:
 
 // The owner of the object tree: its context menu.
 // Deferred: the double click's Show Content or Switch To, chosen by the program-wide double-click setting
-// (the options dialog); until then a double click expands or collapses the node.
+// that the Desktop Manager's settings load sets (its program-wide panel settings); until then a double
+// click expands or collapses the node.
 class CPanelTreesSet::ObjectTreeOwner : public IBrowserTreeOwner
 {
 public:

@@ -302,12 +302,10 @@ void CCtrlTab2DDlg::SetTitle(const QString &text)
     auto *label = qobject_cast<QLabel *>(TitleWindow.data());
     if (!TitleWindow)
         return;
+    // A label without a buddy shows '&' as it is: doubling it would show two.
     QString shown;
-    if (!text.isEmpty() && !text.startsWith(QLatin1Char(' '))) {
-        QString doubled = text;
-        doubled.replace(QStringLiteral("&"), QStringLiteral("&&"));
-        shown = QLatin1Char(' ') + doubled;
-    }
+    if (!text.isEmpty() && !text.startsWith(QLatin1Char(' ')))
+        shown = QLatin1Char(' ') + text;
     if (label)
         label->setText(shown);
     else

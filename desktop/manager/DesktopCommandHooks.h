@@ -129,6 +129,17 @@ struct DesktopCommandHooks
     std::function<bool(const QString &folder)> engineSelectFolder;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
+    // The file browser's view settings 1..4 (-1: cannot be read), the
+    // archive types shown as folders (1..10) and the watching of archive
+    // files; the setters answer whether anything changed and leave the
+    // folders as they are until engineApplyArchiveOptions.
+    std::function<int(int n)> engineViewSetting;
+    std::function<void(int n, int value)> setEngineViewSetting;
+    std::function<bool(int type)> engineArchiveType;
+    std::function<bool(int type, bool shown)> setEngineArchiveType;
+    std::function<bool()> engineArchiveWatching;
+    std::function<bool(bool on)> setEngineArchiveWatching;
+    std::function<void()> engineApplyArchiveOptions;
     // ---- the default-browser registration: the state's bits of the mask,
     // and registering the types of the changed bits as the word says.
     std::function<pf::u32(pf::u32 mask)> defaultBrowserState;

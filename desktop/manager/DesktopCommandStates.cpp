@@ -418,11 +418,14 @@ CPageOptions *CDesktopPanelCommandHost::pageOptions() const
 IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
 {
     // The panels preview their selection while auto-preview is on.
+    using S = CZRO_DesktopManagerBase;
     PreviewSettings settings;
     settings.onSelect = autoPreview();
-    // Deferred: the delay, clear mode and the other preview options of the
-    // Desktop Settings' preview page (the options pages); their reset values
-    // until then.
+    settings.delay = m_manager->baseSetting(S::PreviewDelay);
+    settings.onActivate = m_manager->baseSetting(S::PreviewOnlySelected) != 0;
+    settings.isBrowser = m_manager->baseSetting(S::PreviewAsBrowser) != 0;
+    settings.clearMode = m_manager->baseSetting(S::PreviewClearMode);
+    settings.keepContent = m_manager->baseSetting(S::PreviewKeepOpen) != 0;
     return settings;
 }
 

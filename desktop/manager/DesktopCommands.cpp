@@ -23,6 +23,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_GraphicsManager.h"
@@ -35,6 +36,7 @@
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Filters.h"
@@ -146,6 +148,23 @@ CZR_PanelApp *CZRO_DesktopManager::commandPanel() const
     if (m_secondPanel && m_secondPanel->HasFocus())
         return m_secondPanel;
     return GetActivePanel();
+}
+
+bool CZRO_DesktopManager::confirmCloseAllViews(bool keepCurrent)
+{
+    // One switch of the desktop options silences both questions.
+    IOptionsOwners *owners = optionsOwners();
+    if (owners && !owners->programSwitch(optionslot::closeAllSectionViews))
+        return true;
+    const int text = keepCurrent ? IDS_CLOSE_ALL_VIEWS_KEEP_QUESTION : IDS_CLOSE_ALL_VIEWS_QUESTION;
+    bool dontShow = false;
+    const int answer = prompts().askDontShow({ .text = pf::StringTable::text(text),
+                                                 .textId = text,
+                                                 .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONQUESTION },
+        &dontShow);
+    if (dontShow && owners)
+        owners->setProgramSwitch(optionslot::closeAllSectionViews, 0);
+    return answer == pf::ui::IDOK;
 }
 
 int CZRO_DesktopManager::showManagerWindow(unsigned id)
@@ -452,25 +471,31 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case ID_CLOSE_ALL_SECTION_VIEWS:
         case ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT:
         case ID_CLOSE_SECTION_VIEWS_SHOW_LIST:
-            if (CZR_PanelApp *panel = GetActivePanel()) {
-                // Deferred: the question before closing, with its switch (the
-                // program-wide option switches of the desktop options).
+            if (!GetActivePanel())
+                return true;
+            if (id == ID_CLOSE_SECTION_VIEWS_SHOW_LIST) {
+                // Deferred: the views of both panels to choose from (the
+                // Panel Views dialog of the desktop states and options).
+                qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
+                return false;
+            }
+            if (!confirmCloseAllViews(id == ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT))
+                return true;
+            // Both panels close their views.
+            for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel }) {
+                if (!panel)
+                    continue;
                 const int row = panel->treeTabs()->CurRow();
                 if (id == ID_CLOSE_ALL_SECTION_VIEWS) {
                     for (int r = 0; r < panel->treeTabs()->RowCount(); ++r)
                         panel->CloseSectionViews(r, -1);
                     panel->OnCommand(ID_DESKTOP_HOME, 0);
-                } else if (id == ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT) {
+                } else {
                     const int current = panel->treeTabs()->CurTab();
                     for (int r = 0; r < panel->treeTabs()->RowCount(); ++r)
                         for (int t = 0; t < panel->treeTabs()->TabCount(r); ++t)
                             if (r != row || t != current)
                                 panel->CloseSectionViews(r, t);
-                } else {
-                    // Deferred: the views of both panels to choose from (the
-                    // Panel Views dialog of the desktop states and options).
-                    qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-                    return false;
                 }
             }
             return true;

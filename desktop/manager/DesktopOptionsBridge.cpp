@@ -1,5 +1,6 @@
 #include "desktop/manager/DesktopOptionsBridge.h"
 
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -8,6 +9,8 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/registry/Profile.h"
+#include "platform/shell/IdList.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QCoreApplication>
 
@@ -74,11 +77,25 @@ void CDesktopOptionsBridge::setFeedConfirms(int deleteHeadline, int removeOld)
 
 int CDesktopOptionsBridge::value(Value which) const
 {
+    // The zoom is the Desktop Manager's record.
+    if (which == Value::ZoomPercent)
+        return m_dm->baseSetting(CZRO_DesktopManagerBase::WebZoomPercent);
+    if (which == Value::KeepPreviousZoom)
+        return m_dm->baseSetting(CZRO_DesktopManagerBase::KeepViewZoom);
     return m_values[size_t(which)];
 }
 
 void CDesktopOptionsBridge::setValue(Value which, int value)
 {
+    if (which == Value::ZoomPercent || which == Value::KeepPreviousZoom) {
+        const auto setting = which == Value::ZoomPercent ? CZRO_DesktopManagerBase::WebZoomPercent
+                                                         : CZRO_DesktopManagerBase::KeepViewZoom;
+        if (m_dm->baseSetting(setting) != value) {
+            m_dm->setBaseSetting(setting, value);
+            m_dm->SetModified();
+        }
+        return;
+    }
     m_values[size_t(which)] = value;
 }
 
@@ -97,27 +114,33 @@ void CDesktopOptionsBridge::setProfileInt(const QString &section, const QString 
     pf::Profile::program().WriteProfileInt(section, entry, value);
 }
 
-// Deferred: the file browser's view settings (hidden files, name case,
-// known extensions, the attribute column) as the engine's options (the
-// folder view's settings); they cannot be read until then, so the page
-// hides their items.
-int CDesktopOptionsBridge::shellSetting(int) const
+// The file browser's view settings are the shell engine's; without it they
+// cannot be read, so the page hides their items.
+int CDesktopOptionsBridge::shellSetting(int n) const
 {
-    return -1;
+    const auto &get = m_dm->commandHooks().engineViewSetting;
+    return get ? get(n) : -1;
 }
 
-void CDesktopOptionsBridge::setShellSetting(int, int) { }
+void CDesktopOptionsBridge::setShellSetting(int n, int value)
+{
+    if (const auto &set = m_dm->commandHooks().setEngineViewSetting)
+        set(n, value);
+}
 
-// Deferred: the archive types the shell engine opens as folders and its
-// watching of archive files (the engine's archive folder settings); kept
-// here until then.
+// The archive types and the watching are the shell engine's; without it
+// the bridge keeps them.
 bool CDesktopOptionsBridge::archiveTypeShown(int type) const
 {
+    if (const auto &get = m_dm->commandHooks().engineArchiveType)
+        return get(type);
     return type > 0 && type < 32 && (m_archiveTypes & (1u << type));
 }
 
 bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 {
+    if (const auto &set = m_dm->commandHooks().setEngineArchiveType)
+        return set(type, shown);
     if (type <= 0 || type >= 32 || archiveTypeShown(type) == shown)
         return false;
     m_archiveTypes ^= 1u << type;
@@ -126,11 +149,15 @@ bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 
 bool CDesktopOptionsBridge::archiveWatching() const
 {
+    if (const auto &get = m_dm->commandHooks().engineArchiveWatching)
+        return get();
     return m_archiveWatching;
 }
 
 bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 {
+    if (const auto &set = m_dm->commandHooks().setEngineArchiveWatching)
+        return set(on);
     const bool changed = on != m_archiveWatching;
     m_archiveWatching = on;
     return changed;
@@ -138,8 +165,8 @@ bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 
 void CDesktopOptionsBridge::refreshShellFolders()
 {
-    if (const auto &refresh = m_dm->commandHooks().engineRefreshTree)
-        refresh();
+    if (const auto &apply = m_dm->commandHooks().engineApplyArchiveOptions)
+        apply();
 }
 
 void CDesktopOptionsBridge::pumpMessages(int n)
@@ -178,16 +205,50 @@ void CDesktopOptionsBridge::registerDefaultBrowser(pf::u32 word, pf::u32 changed
         registerBrowser(word, changed);
 }
 
-// Deferred: the panels' caption switches and list-type synchronisation
-// (the panels' caption settings); kept here until then.
+namespace {
+
+// A panel's thirteen switches in the block's order: the panel number in
+// the tree, list and preview captions, the drawer and section names in the
+// tree and list captions, the filter name, the cabinet name in the three
+// captions, the current folder's name, its complete path, then the shared
+// list type and the further setting.
+constexpr pf::i32 CZR_PanelSettings::*panelSwitchFields[optionslot::panelSlots] = {
+    &CZR_PanelSettings::captionNumberTree,
+    &CZR_PanelSettings::captionNumberList,
+    &CZR_PanelSettings::captionNumberPreview,
+    &CZR_PanelSettings::captionPathTree,
+    &CZR_PanelSettings::captionPathList,
+    &CZR_PanelSettings::captionFilter,
+    &CZR_PanelSettings::captionCabinetTree,
+    &CZR_PanelSettings::captionCabinetList,
+    &CZR_PanelSettings::captionCabinetPreview,
+    &CZR_PanelSettings::captionItemList,
+    &CZR_PanelSettings::reserved2,
+    &CZR_PanelSettings::shareViewMode,
+    &CZR_PanelSettings::reserved1,
+};
+
+} // namespace
+
+// The panels' record keeps them; without a panel the bridge does.
 int CDesktopOptionsBridge::panelSwitch(int panel, int i) const
 {
+    if (i < 0 || i >= optionslot::panelSlots)
+        return 0;
+    if (const CZR_PanelApp *p = m_dm->panelAt(panel))
+        return p->settings().*panelSwitchFields[i];
     return m_panelSwitches[size_t(panel & 1)][size_t(i)];
 }
 
 void CDesktopOptionsBridge::setPanelSwitch(int panel, int i, int value)
 {
+    if (i < 0 || i >= optionslot::panelSlots)
+        return;
     m_panelSwitches[size_t(panel & 1)][size_t(i)] = value;
+    if (CZR_PanelApp *p = m_dm->panelAt(panel); p && p->settings().*panelSwitchFields[i] != value) {
+        p->settings().*panelSwitchFields[i] = value;
+        m_dm->SetModified();
+    }
 }
 
 void CDesktopOptionsBridge::refreshPanelCaptions(int panel)
@@ -335,4 +396,229 @@ void CDesktopOptionsBridge::setCleanupSettings(const ICleanupUi::Choice &choice,
 {
     if (CInternetCleanup *c = m_dm->internetCleanup())
         c->SetSettings(choice, confirm);
+}
+
+SplitterValues CDesktopOptionsBridge::splitterValues() const
+{
+    const SplitterState &s = m_dm->splitterState();
+    return { s.BarWidth, s.MarginX, s.FrameStyle, s.CaptionIcons, s.CaptionHeightFromFont,
+        s.FixedCaptionHeight, s.PercentX, s.PercentY, s.CaptionFont };
+}
+
+void CDesktopOptionsBridge::setSplitterValues(const SplitterValues &v)
+{
+    // The record the desktop file keeps, then the window showing it.
+    SplitterState &s = m_dm->splitterState();
+    s.BarWidth = s.BarHeight = v.barWidth;
+    s.MarginX = s.MarginY = v.margin;
+    s.FrameStyle = v.border;
+    s.CaptionIcons = v.captionIcons;
+    s.CaptionHeightFromFont = v.captionHeightFromFont;
+    s.FixedCaptionHeight = v.fixedCaptionHeight;
+    s.PercentX = pf::u16(v.percentX);
+    s.PercentY = pf::u16(v.percentY);
+    s.CaptionFont = v.captionFont;
+    if (IDesktopSplitter *window = m_dm->splitter())
+        window->TakeSettings(s);
+    m_dm->SetModified();
+}
+
+DragDropValues CDesktopOptionsBridge::dragDropValues() const
+{
+    using S = CZRO_DesktopManagerBase;
+    return { m_dm->baseSetting(S::TabSwitchDelay), m_dm->baseSetting(S::TreeExpandDelay),
+        m_dm->baseSetting(S::TreeExpandFlags), m_dm->baseSetting(S::NewSectionPosition) };
+}
+
+void CDesktopOptionsBridge::setDragDropValues(const DragDropValues &v)
+{
+    using S = CZRO_DesktopManagerBase;
+    m_dm->setBaseSetting(S::TabSwitchDelay, v.tabDelay);
+    m_dm->setBaseSetting(S::TreeExpandDelay, v.treeDelay);
+    m_dm->setBaseSetting(S::TreeExpandFlags, v.expandFlags);
+    m_dm->setBaseSetting(S::NewSectionPosition, v.dropPosition);
+    m_dm->SetModified();
+}
+
+int CDesktopOptionsBridge::listViewQueueSize() const
+{
+    return m_dm->listViewQueueSize();
+}
+
+void CDesktopOptionsBridge::setListViewQueueSize(int size)
+{
+    m_dm->SetListViewQueueSize(size);
+}
+
+std::pair<int, int> CDesktopOptionsBridge::tabTextLimits() const
+{
+    return { CZR_Panel::drawerLabelWidth(), CZR_Panel::sectionLabelWidth() };
+}
+
+void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)
+{
+    if (!CZR_Panel::SetTabLabelWidths(drawer, section))
+        return;
+    for (int i = 0; i < 2; ++i)
+        if (CZR_PanelApp *panel = m_dm->panelAt(i))
+            panel->RefreshTabTexts();
+}
+
+PageTabValues CDesktopOptionsBridge::pageTabValues() const
+{
+    const CPageOptions *p = m_dm->pageOptions();
+    if (!p)
+        return {};
+    return { { p->insertNextToCurrent, p->activateNewPage, p->showPageIcons, p->showSiteIcons,
+                 p->keepPagesOnFolderChange, p->closePagesWhenHidden, p->closePagesWhenAutoHidden,
+                 p->maxPageTabs, p->maxTabTextLength },
+        { p->newPageFromAddressBar, p->newPageFromLinkCommand, p->newPageFromShortcut,
+            p->newPageFromAutoPopup, p->newPageFromPopupCommand, p->newPageFromNewPopupCommand,
+            p->newPageFromWebSearch, p->newPageFromHistory },
+        { p->doubleClickAction, p->ctrlLeftClickAction, p->middleClickAction, p->ctrlRightClickAction } };
+}
+
+void CDesktopOptionsBridge::setPageTabValues(const PageTabValues &v)
+{
+    CPageOptions *p = m_dm->pageOptions();
+    if (!p)
+        return;
+    pf::i32 *settings[] = { &p->insertNextToCurrent, &p->activateNewPage, &p->showPageIcons,
+        &p->showSiteIcons, &p->keepPagesOnFolderChange, &p->closePagesWhenHidden,
+        &p->closePagesWhenAutoHidden, &p->maxPageTabs, &p->maxTabTextLength };
+    pf::i32 *newTabs[] = { &p->newPageFromAddressBar, &p->newPageFromLinkCommand, &p->newPageFromShortcut,
+        &p->newPageFromAutoPopup, &p->newPageFromPopupCommand, &p->newPageFromNewPopupCommand,
+        &p->newPageFromWebSearch, &p->newPageFromHistory };
+    pf::i32 *mouse[]
+        = { &p->doubleClickAction, &p->ctrlLeftClickAction, &p->middleClickAction, &p->ctrlRightClickAction };
+    for (size_t i = 0; i < v.settings.size(); ++i)
+        *settings[i] = v.settings[i];
+    for (size_t i = 0; i < v.newTabs.size(); ++i)
+        *newTabs[i] = v.newTabs[i];
+    for (size_t i = 0; i < v.mouse.size(); ++i)
+        *mouse[i] = v.mouse[i];
+    p->maxPageTabs = CPageOptions::ClampPageTabs(p->maxPageTabs);
+    p->maxTabTextLength = CPageOptions::ClampTextLength(p->maxTabTextLength);
+    m_dm->SetModified();
+}
+
+void CDesktopOptionsBridge::refreshPageBars()
+{
+    for (int i = 0; i < 2; ++i)
+        if (CZR_PanelApp *panel = m_dm->panelAt(i))
+            panel->RefreshAllPageBars();
+}
+
+namespace {
+
+constexpr std::pair<int PreviewValues::*, CZRO_DesktopManagerBase::BaseSetting> previewFields[] = {
+    { &PreviewValues::automatic, CZRO_DesktopManagerBase::AutoPreview },
+    { &PreviewValues::delay, CZRO_DesktopManagerBase::PreviewDelay },
+    { &PreviewValues::onlySelected, CZRO_DesktopManagerBase::PreviewOnlySelected },
+    { &PreviewValues::asBrowser, CZRO_DesktopManagerBase::PreviewAsBrowser },
+    { &PreviewValues::clearMode, CZRO_DesktopManagerBase::PreviewClearMode },
+    { &PreviewValues::keepOpen, CZRO_DesktopManagerBase::PreviewKeepOpen },
+};
+
+} // namespace
+
+PreviewValues CDesktopOptionsBridge::previewValues() const
+{
+    PreviewValues v;
+    for (const auto &[field, setting] : previewFields)
+        v.*field = m_dm->baseSetting(setting);
+    return v;
+}
+
+void CDesktopOptionsBridge::setPreviewValues(const PreviewValues &v)
+{
+    if (v == previewValues())
+        return;
+    for (const auto &[field, setting] : previewFields)
+        m_dm->setBaseSetting(setting, v.*field);
+    m_dm->SetModified();
+}
+
+namespace {
+
+// An interface of the first panel's previewer, or null.
+template <class I> pf::ComPtr<I> previewerInterface(IPreviewer *previewer, const pf::Guid &iid)
+{
+    void *p = nullptr;
+    if (!previewer || pf::failed(previewer->QueryInterface(iid, &p)))
+        return {};
+    return pf::ComPtr<I>::adopt(static_cast<I *>(p));
+}
+
+IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
+{
+    CZR_PanelApp *panel = dm->panelAt(0);
+    return panel ? panel->ownPreviewer() : nullptr;
+}
+
+} // namespace
+
+ViewerValues CDesktopOptionsBridge::viewerValues() const
+{
+    ViewerValues values;
+    IPreviewer *previewer = firstPreviewer(m_dm);
+    if (!previewer)
+        return values;
+    const auto associations
+        = previewerInterface<IPreviewerAssociations>(previewer, IID_IPreviewerAssociations);
+    for (int id = 1; id <= 64; id <<= 1) {
+        if (previewer->IsValidViewerType(id) != pf::S_OK)
+            continue;
+        ViewerEntry entry;
+        entry.id = id;
+        char text[512] = {};
+        if (previewer->GetViewerName(id, text, int(sizeof text)) > 0)
+            entry.name = QString::fromUtf8(text);
+        if (associations) {
+            if (pf::succeeded(associations->GetDefaultExtensions(id, text, int(sizeof text), ',')))
+                entry.fileTypes = QString::fromUtf8(text);
+            char *list = nullptr;
+            int length = 0;
+            if (associations->GetExtensionsOfType(id, &list, &length, '|') == pf::S_OK && list) {
+                entry.extensions
+                    = QString::fromUtf8(list, length).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+                pf::shell::shellFree(list);
+            }
+        }
+        values.viewers.push_back(std::move(entry));
+    }
+    for (int i = 0; i < previewer->GetViewerCount(); ++i)
+        values.order.push_back(previewer->GetViewerType(i));
+    if (const auto options = previewerInterface<IPreviewerOptions>(previewer, IID_IPreviewerOptions)) {
+        PreviewerOptionsRecord record;
+        options->GetOptions(&record);
+        values.urlAsText = record.showShortcutsAsFiles;
+    }
+    return values;
+}
+
+void CDesktopOptionsBridge::setViewerValues(const ViewerValues &values, bool extensions, bool order)
+{
+    IPreviewer *previewer = firstPreviewer(m_dm);
+    if (!previewer)
+        return;
+    if (extensions)
+        if (const auto associations
+            = previewerInterface<IPreviewerAssociations>(previewer, IID_IPreviewerAssociations)) {
+            associations->RemoveAllAssociations();
+            for (const ViewerEntry &viewer : values.viewers)
+                for (const QString &extension : viewer.extensions)
+                    associations->SetAssociation(extension.toUtf8().constData(), viewer.id);
+        }
+    if (order)
+        if (const auto options = previewerInterface<IPreviewerOptions>(previewer, IID_IPreviewerOptions)) {
+            PreviewerOptionsRecord record;
+            options->GetOptions(&record);
+            std::vector<int> ids = values.order;
+            record.viewerCount = int(ids.size());
+            record.viewerTypes = ids.data();
+            record.showShortcutsAsFiles = values.urlAsText;
+            options->SetOptions(&record);
+        }
+    m_dm->SetModified();
 }

@@ -69,13 +69,28 @@ public:
     void setTemplatesPath(const QString &path) override;
     std::pair<ICleanupUi::Choice, int> cleanupSettings() const override;
     void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) override;
+    SplitterValues splitterValues() const override;
+    void setSplitterValues(const SplitterValues &values) override;
+    DragDropValues dragDropValues() const override;
+    void setDragDropValues(const DragDropValues &values) override;
+    int listViewQueueSize() const override;
+    void setListViewQueueSize(int size) override;
+    std::pair<int, int> tabTextLimits() const override;
+    void setTabTextLimits(int drawer, int section) override;
+    PageTabValues pageTabValues() const override;
+    void setPageTabValues(const PageTabValues &values) override;
+    void refreshPageBars() override;
+    PreviewValues previewValues() const override;
+    void setPreviewValues(const PreviewValues &values) override;
+    ViewerValues viewerValues() const override;
+    void setViewerValues(const ViewerValues &values, bool extensions, bool order) override;
 
 private:
     CZRO_DesktopManager *m_dm;
     // The program-wide switches by slot: 1 (show the dialog) at start.
     std::array<int, optionslot::count> m_switches;
     std::array<int, 2> m_feedConfirms { 1, 1 };
-    std::array<int, 8> m_values { 1, 1, 1, 0, 0, 0x1F, 0, 1 };
+    std::array<int, 9> m_values { 1, 1, 1, 0, 0, 0x1F, 0, 1, 0 };
     std::array<std::array<int, optionslot::panelSlots>, 2> m_panelSwitches;
     bool m_archiveWatching = false;
     pf::u32 m_archiveTypes = 0;

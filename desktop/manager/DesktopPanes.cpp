@@ -16,6 +16,8 @@
 #include "platform/ui/bars/BarKit.h"
 #include "strings/VrDesktop.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned firstHide = 33733;
@@ -572,6 +574,21 @@ void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString 
     // A change of the panel's arrangement goes to the history as well.
     if (CZRO_StateHistory::EventOf(pf::u32(code)) >= 0)
         RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
+}
+
+IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
+{
+    return { baseSetting(TabSwitchDelay), baseSetting(TreeExpandDelay), baseSetting(TreeExpandFlags),
+        baseSetting(NewSectionPosition) != 0 };
+}
+
+void CZRO_DesktopManager::SetListViewQueueSize(int size)
+{
+    size = std::clamp(size, 0, 100);
+    if (size == m_listViewQueueSize)
+        return;
+    m_listViewQueueSize = size;
+    // Deferred: both panels' queues of recently shown list views take the size (the panels' view queue).
 }
 
 void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)

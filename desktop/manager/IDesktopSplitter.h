@@ -63,4 +63,8 @@ public:
     virtual void Serialize(pf::Archive &ar) = 0;
     // Takes the bar, border and caption settings of a layout record.
     virtual void TakeLayout(const SplitterState &state) = 0;
+    // Takes the settings the options change (bar size, margins, border,
+    // default bar positions, caption icons and font) and lays the panes out
+    // again; the bars stay where they are.
+    virtual void TakeSettings(const SplitterState &) { }
 };

@@ -448,6 +448,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
                       ResetBitmaps();
                   }),
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
+        m_graphicsManager->setStores([this] { return std::pair(m_iconStore, m_bitmapManager); });
         m_desktopSettings = new CZRO_DesktopSettings(m_services);
         check(m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
             IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);

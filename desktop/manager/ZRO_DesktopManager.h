@@ -228,6 +228,11 @@ public:
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_maxOpenViews; }
+    DragOverSettings dragOverSettings() const override;
+    // The list views each panel keeps from recently visited sections (0
+    // none, up to 100).
+    int listViewQueueSize() const { return m_listViewQueueSize; }
+    void SetListViewQueueSize(int size);
     pf::HResult openPanelStream(
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     // A panel keeps at most this many streams; a new key beyond evicts the
@@ -662,6 +667,7 @@ private:
     bool m_applicationClosing = false;
     CDesktopPaneTable m_paneTable;
     int m_maxOpenViews = 10;
+    int m_listViewQueueSize = 0;
     std::function<QDateTime()> m_panelStreamClock;
     StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
@@ -680,6 +686,9 @@ private:
     bool cycleFocus(bool backwards);
     void runStandIn(unsigned id);
     int showManagerWindow(unsigned id);
+    // The question before every view of both panels closes (keeping each
+    // panel's current one or not); true to close.
+    bool confirmCloseAllViews(bool keepCurrent);
     DesktopCommandHooks m_commandHooks;
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;

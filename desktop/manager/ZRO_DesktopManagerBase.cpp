@@ -39,17 +39,17 @@ using S = CZRO_DesktopManagerBase;
 // the panels; the later versions append the rest).
 constexpr S::BaseSetting recordOrder[] = {
     S::BaseSetting1,
-    S::BaseSetting14,
-    S::BaseSetting15,
-    S::BaseSetting16,
-    S::BaseSetting17,
+    S::TabSwitchDelay,
+    S::TreeExpandDelay,
+    S::TreeExpandFlags,
+    S::NewSectionPosition,
     S::PanelHistorySize,
     S::BaseSetting3,
     S::BaseSetting4,
     S::AutoPreview,
-    S::BaseSetting7,
-    S::BaseSetting6,
-    S::BaseSetting8,
+    S::PreviewDelay,
+    S::PreviewOnlySelected,
+    S::PreviewAsBrowser,
     S::BaseSetting2,
 };
 
@@ -111,8 +111,8 @@ void CZRO_DesktopManagerBase::Serialize(pf::Archive &ar)
             m_secondPanel->Serialize(ar);
         for (BaseSetting s : recordOrder)
             ar << pf::i32(m_settings[s]);
-        ar << pf::i32(m_settings[BaseSetting9]) << pf::i32(m_settings[BaseSetting10])
-           << pf::i32(m_settings[BaseSetting11]) << pf::i32(m_settings[WebZoomPercent])
+        ar << pf::i32(m_settings[BaseSetting9]) << pf::i32(m_settings[PreviewClearMode])
+           << pf::i32(m_settings[PreviewKeepOpen]) << pf::i32(m_settings[WebZoomPercent])
            << pf::i32(m_settings[KeepViewZoom]);
         return;
     }
@@ -139,9 +139,9 @@ void CZRO_DesktopManagerBase::Serialize(pf::Archive &ar)
     if (version > 1)
         readInto(BaseSetting9);
     if (version > 2)
-        readInto(BaseSetting10);
+        readInto(PreviewClearMode);
     if (version > 3)
-        readInto(BaseSetting11);
+        readInto(PreviewKeepOpen);
     if (version > 4) {
         readInto(WebZoomPercent);
         readInto(KeepViewZoom);

@@ -46,19 +46,20 @@ public:
         BaseSetting2,
         BaseSetting3,
         BaseSetting4,
-        AutoPreview,
-        BaseSetting6,
-        BaseSetting7,
-        BaseSetting8,
+        AutoPreview, // the panels preview their selection
+        PreviewOnlySelected, // only while the preview window is the selected one
+        PreviewDelay, // ms between selecting a file and showing it
+        PreviewAsBrowser, // typed addresses in the preview: 0 never, 1 when selected, 2 also without a
+                          // browser
         BaseSetting9,
-        BaseSetting10,
-        BaseSetting11,
+        PreviewClearMode, // cleared on deselection: 0 always, 1 never, 2 unless it shows a web site
+        PreviewKeepOpen, // the viewer keeps its file while the window is hidden
         WebZoomPercent,
         KeepViewZoom,
-        BaseSetting14,
-        BaseSetting15,
-        BaseSetting16,
-        BaseSetting17,
+        TabSwitchDelay, // ms over a drawer or section tab before it is selected
+        TreeExpandDelay, // ms over a tree item before it expands
+        TreeExpandFlags, // where the pointer may rest: 16 button, 2 icon, 4 label
+        NewSectionPosition, // a dropped section goes first (0) or last (1)
         PanelHistorySize,
         baseSettingCount
     };

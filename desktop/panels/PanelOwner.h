@@ -50,6 +50,18 @@ public:
     // The main window's status bar, which the active view's status goes to,
     // and its width; none headless.
     virtual pf::shell::IBrowserStatusBar *statusWindow(int *width) const { return nullptr; }
+    // The drag-over settings: the mouse-over time before a drawer or section
+    // tab is selected, before a tree item expands, where on a tree item the
+    // pointer may rest (16 the expand button, 2 the icon, 4 the label) and
+    // whether a dropped section goes last.
+    struct DragOverSettings
+    {
+        int tabDelayMs = 500;
+        int treeDelayMs = 500;
+        int expandFlags = 0x12;
+        bool sectionsAtEnd = true;
+    };
+    virtual DragOverSettings dragOverSettings() const { return {}; }
 
 protected:
     ~IPanelOwner() = default;

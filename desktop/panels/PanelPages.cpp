@@ -509,6 +509,10 @@ void CZR_Panel::StopAllPages()
 
 void CZR_Panel::RefreshAllPageBars()
 {
+    if (const CPageOptions *options = pageOptions())
+        for (IPageBar *bar : { m_listPageBar, m_previewPageBar })
+            if (bar)
+                bar->setMaxTextLength(CPageOptions::ClampTextLength(options->maxTabTextLength));
     for (int r = 0; r < m_treeTabs->RowCount(); ++r)
         for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
             if (CZR_PanelView *v = m_treeTabs->TabView(r, t))

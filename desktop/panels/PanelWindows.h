@@ -51,6 +51,8 @@ public:
     // The tab's text, tooltip and icon again from its page.
     virtual void RefreshTab(int index) = 0;
     virtual void RefreshTabTexts() = 0;
+    // The longest tab text; longer ones are cut and end in "...".
+    virtual void setMaxTextLength(int) { }
     virtual bool isBarShown() const = 0;
     virtual void setBarShown(bool shown) = 0;
     // The bar's icon of a page kind (7 web page, 8 locked, 9 blank); null

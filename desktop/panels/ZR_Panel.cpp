@@ -419,7 +419,8 @@ void CZR_Panel::OnLoaded()
         if (m_previewFrame)
             m_previewFrame->Layout();
     }
-    // Deferred: the saved page tabs restored when the page setting asks for it (the options dialog).
+    // Deferred: the saved page tabs restored when both flags of the page setting ask for it (the page
+    // options' saved pages).
     UpdatePaneCaptions();
 }
 

@@ -13,7 +13,8 @@
 namespace {
 CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
 CZR_PanelApp::TreesMaker s_treesMaker = nullptr;
-// Deferred: the tree setting read from the Desktop Settings (the options dialog); until then no trees.
+// Deferred: the program-wide folder-tree setting, set by the Desktop Manager's settings load (no options
+// page edits it; the Desktop Manager's program-wide panel settings); until then no trees.
 pf::u32 s_treeSetting = 0;
 } // namespace
 

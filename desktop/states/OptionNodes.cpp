@@ -7,6 +7,7 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -136,7 +137,8 @@ bool COptionNode::SaveEditState(int)
         if (!m_pages->read() || !ApplyCopies())
             return false;
     }
-    Capture();
+    if (capturesAfterApply())
+        Capture();
     if (m_pages)
         m_pages->load();
     m_changed = false;
@@ -350,6 +352,14 @@ void CZRO_InternetOptions::Capture()
     const auto [choice, confirm] = o->cleanupSettings();
     m_copies.cleanup = choice;
     m_copies.confirm = confirm;
+    m_copies.pageTabs = o->pageTabValues();
+    using Value = IOptionsOwners::Value;
+    m_copies.scriptErrors = (o->previewerSettings() & previewerScriptErrorsOff) ? 0 : 1;
+    m_copies.externalInPopup = o->value(Value::ExternalLinksInPopup);
+    m_copies.userLinksInPopup = o->value(Value::UserLinksInPopup);
+    m_copies.popupContent = o->profileInt(popupContentSection(), popupContentEntry(), 0) == 1 ? 1 : 0;
+    m_copies.zoomPercent = o->value(Value::ZoomPercent);
+    m_copies.keepPreviousZoom = o->value(Value::KeepPreviousZoom);
 }
 
 bool CZRO_InternetOptions::ApplyCopies()
@@ -365,6 +375,187 @@ bool CZRO_InternetOptions::ApplyCopies()
     if (const pf::u32 changed = (word ^ m_capturedBrowser) & ~0x10u)
         o->registerDefaultBrowser(word, changed);
     m_capturedBrowser = word;
+    // The pop-up page.
+    using Value = IOptionsOwners::Value;
+    if (m_copies.popupContent >= 0
+        && m_copies.popupContent != o->profileInt(popupContentSection(), popupContentEntry(), 0))
+        o->setProfileInt(popupContentSection(), popupContentEntry(), m_copies.popupContent);
+    const pf::u32 previewer = o->previewerSettings();
+    if (((previewer & previewerScriptErrorsOff) == 0) != (m_copies.scriptErrors != 0)) {
+        o->setPreviewerSettings(m_copies.scriptErrors ? previewer & ~previewerScriptErrorsOff
+                                                      : previewer | previewerScriptErrorsOff);
+        o->redrawFirstPanel();
+    }
+    o->setValue(Value::ExternalLinksInPopup, m_copies.externalInPopup);
+    o->setValue(Value::UserLinksInPopup, m_copies.userLinksInPopup);
+    // The zoom page.
+    o->setValue(Value::ZoomPercent, clampZoom(m_copies.zoomPercent));
+    o->setValue(Value::KeepPreviousZoom, m_copies.keepPreviousZoom);
     o->setCleanupSettings(m_copies.cleanup, m_copies.confirm);
+    PageTabValues tabs = m_copies.pageTabs;
+    tabs.settings[7] = clampTabCount(tabs.settings[7]);
+    tabs.settings[8] = CZRO_AdvancedOptions::clampTextLimit(tabs.settings[8]);
+    // Any of the three page-tab pages applied shows both page bars again.
+    if (tabs != o->pageTabValues()) {
+        o->setPageTabValues(tabs);
+        o->refreshPageBars();
+    }
+    return true;
+}
+
+// ---- the Splitter node
+
+CZRO_SplitterOptions::CZRO_SplitterOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::SplitterOptions, 25, services)
+{
+}
+
+void CZRO_SplitterOptions::copyInto(SplitterValues &to, const SplitterValues &from, bool withCaptionHeight)
+{
+    if (from.barWidth > 4)
+        to.barWidth = from.barWidth;
+    to.margin = from.margin;
+    to.border = from.border;
+    to.captionIcons = from.captionIcons;
+    if (withCaptionHeight) {
+        to.captionHeightFromFont = from.captionHeightFromFont;
+        if (from.fixedCaptionHeight >= 17 && from.fixedCaptionHeight <= 100)
+            to.fixedCaptionHeight = from.fixedCaptionHeight;
+    }
+    if (from.percentX >= 0 && from.percentX <= 100)
+        to.percentX = from.percentX;
+    if (from.percentY >= 0 && from.percentY <= 100)
+        to.percentY = from.percentY;
+    to.captionFont = from.captionFont;
+}
+
+void CZRO_SplitterOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        copyInto(m_copies, o->splitterValues(), true);
+}
+
+bool CZRO_SplitterOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    // The caption height stays the desktop's own.
+    SplitterValues values = o->splitterValues();
+    copyInto(values, m_copies, false);
+    if (values != o->splitterValues())
+        o->setSplitterValues(values);
+    return true;
+}
+
+// ---- the Drag&Drop node
+
+CZRO_DragDropOptions::CZRO_DragDropOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::DragDropOptions, 26, services)
+{
+}
+
+void CZRO_DragDropOptions::Capture()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return;
+    const DragDropValues v = o->dragDropValues();
+    m_copies = { v.tabDelay, v.treeDelay, (v.expandFlags & DragDropValues::onButton) != 0,
+        (v.expandFlags & DragDropValues::onIcon) != 0, (v.expandFlags & DragDropValues::onLabel) != 0,
+        v.dropPosition };
+}
+
+bool CZRO_DragDropOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    DragDropValues v;
+    v.tabDelay = clampDelay(m_copies.tabDelay);
+    v.treeDelay = clampDelay(m_copies.treeDelay);
+    // Bits the page does not show are cleared.
+    v.expandFlags = (m_copies.onButton ? DragDropValues::onButton : 0)
+        | (m_copies.onLabel ? DragDropValues::onLabel : 0) | (m_copies.onIcon ? DragDropValues::onIcon : 0);
+    v.dropPosition = m_copies.dropPosition == 0 ? 0 : 1;
+    o->setDragDropValues(v);
+    return true;
+}
+
+// ---- the Advanced node
+
+CZRO_AdvancedOptions::CZRO_AdvancedOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::AdvancedOptions, 31, services)
+{
+}
+
+void CZRO_AdvancedOptions::Capture()
+{
+    if (IOptionsOwners *o = owners()) {
+        const auto [drawer, section] = o->tabTextLimits();
+        m_copies = { o->listViewQueueSize(), drawer, section };
+    }
+}
+
+bool CZRO_AdvancedOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    const int queue = clampQueue(m_copies.queueSize);
+    if (queue != o->listViewQueueSize())
+        o->setListViewQueueSize(queue);
+    // A limit outside 6..255 is not taken; the other one still is.
+    auto [drawer, section] = o->tabTextLimits();
+    const auto within = [](int n) { return n >= 6 && n <= 255; };
+    const int newDrawer = within(m_copies.drawerLimit) ? m_copies.drawerLimit : drawer;
+    const int newSection = within(m_copies.sectionLimit) ? m_copies.sectionLimit : section;
+    if (newDrawer != drawer || newSection != section)
+        o->setTabTextLimits(newDrawer, newSection);
+    return true;
+}
+
+// ---- the Viewer node
+
+CZRO_ViewerOptions::CZRO_ViewerOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::ViewerOptions, 29, services)
+{
+}
+
+void CZRO_ViewerOptions::Capture()
+{
+    if (IOptionsOwners *o = owners()) {
+        m_copies = o->previewValues();
+        m_viewers = m_capturedViewers = o->viewerValues();
+    }
+}
+
+bool CZRO_ViewerOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    PreviewValues v = m_copies;
+    v.delay = clampDelay(v.delay);
+    bool redraw = false;
+    // The registered extensions and the viewer order of the first panel's
+    // previewer; the web page viewer always stays in use.
+    ViewerValues viewers = m_viewers;
+    if (m_capturedViewers.viewer(webPageViewer)
+        && std::find(viewers.order.begin(), viewers.order.end(), webPageViewer) == viewers.order.end())
+        viewers.order.insert(viewers.order.begin(), webPageViewer);
+    const bool extensionsChanged = viewers.viewers != m_capturedViewers.viewers;
+    const bool orderChanged
+        = viewers.order != m_capturedViewers.order || viewers.urlAsText != m_capturedViewers.urlAsText;
+    if (extensionsChanged || orderChanged) {
+        o->setViewerValues(viewers, extensionsChanged, orderChanged);
+        redraw = true;
+    }
+    if (v != o->previewValues()) {
+        o->setPreviewValues(v);
+        redraw = true;
+    }
+    if (redraw)
+        o->redrawFirstPanel();
     return true;
 }

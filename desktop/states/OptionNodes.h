@@ -86,6 +86,9 @@ protected:
     // Which strips the node's pages hide while active: both for a node of
     // one page, the tab strip only for the others.
     virtual bool hidesRowStrip() const { return true; }
+    // Whether Apply takes the owners' values again (the splitter's sample
+    // keeps showing what was applied).
+    virtual bool capturesAfterApply() const { return true; }
 
 private:
     int m_image;
@@ -220,8 +223,21 @@ public:
         std::array<bool, 6> browser {};
         ICleanupUi::Choice cleanup;
         int confirm = 0;
+        PageTabValues pageTabs;
+        // The Miscellaneous page: script errors shown, external links and
+        // user commands' links in a pop-up window, a new pop-up's content
+        // (0 blank, 1 the home page; -1 until captured).
+        int scriptErrors = 0, externalInPopup = 0, userLinksInPopup = 0, popupContent = -1;
+        // The Zoom Factor page.
+        int zoomPercent = 100, keepPreviousZoom = 0;
     };
     static constexpr std::array<pf::u32, 6> browserBits { 0x10000000u, 0x01, 0x02, 0x04, 0x08, 0x20 };
+    // The most page tabs in one bar.
+    static int clampTabCount(int count) { return count < 2 ? 2 : count > 64 ? 64 : count; }
+    static int clampZoom(int percent) { return percent < 10 ? 10 : percent > 1000 ? 1000 : percent; }
+    // Where the content of a new pop-up window is kept.
+    static QString popupContentSection() { return QStringLiteral("Settings"); }
+    static QString popupContentEntry() { return QStringLiteral("PopupWindowContent"); }
     explicit CZRO_InternetOptions(const DesktopServices *services = nullptr);
     Copies &copies() { return m_copies; }
     pf::u32 capturedBrowser() const { return m_capturedBrowser; }
@@ -240,21 +256,92 @@ private:
     const CCtrlTab2DDlgPage *m_cleanupPage = nullptr;
 };
 
-// The other four nodes; their pages come with the settings they edit.
-#define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
-    class Class final : public COptionNode                                                                   \
-    {                                                                                                        \
-    public:                                                                                                  \
-        explicit Class(const DesktopServices *services = nullptr)                                            \
-            : COptionNode(ObjectType::Type, Image, services)                                                 \
-        {                                                                                                    \
-        }                                                                                                    \
-                                                                                                             \
-    protected:                                                                                               \
-        bool hidesRowStrip() const override { return RowStrip; }                                             \
+// "Splitter": the desktop splitter's bars, margins, border and captions,
+// edited on a sample splitter that shows each change at once.
+class CZRO_SplitterOptions final : public COptionNode
+{
+public:
+    explicit CZRO_SplitterOptions(const DesktopServices *services = nullptr);
+    // The sample's settings.
+    SplitterValues &copies() { return m_copies; }
+    // The values of `from` that `to` takes: a bar width above 4, a fixed
+    // caption height of 17 to 100, bar positions up to 100.
+    static void copyInto(SplitterValues &to, const SplitterValues &from, bool withCaptionHeight);
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+    bool capturesAfterApply() const override { return false; }
+
+private:
+    SplitterValues m_copies;
+};
+
+// "Drag&Drop": the mouse-over times, the expand flags and where a dropped
+// section goes.
+class CZRO_DragDropOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        int tabDelay = 0;
+        int treeDelay = 0;
+        int onButton = 0, onIcon = 0, onLabel = 0;
+        int dropPosition = -1; // -1 until captured
     };
-VR_OPTION_NODE(CZRO_SplitterOptions, SplitterOptions, 25, true)
-VR_OPTION_NODE(CZRO_DragDropOptions, DragDropOptions, 26, true)
-VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
-VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)
-#undef VR_OPTION_NODE
+    explicit CZRO_DragDropOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    static int clampDelay(int ms) { return ms < 10 ? 10 : ms > 10000 ? 10000 : ms; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// "Advanced": the list-view queue and the longest drawer and section tab
+// texts.
+class CZRO_AdvancedOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        int queueSize = 0;
+        int drawerLimit = 0;
+        int sectionLimit = 0;
+    };
+    explicit CZRO_AdvancedOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    static int clampQueue(int size) { return size < 0 ? 0 : size > 100 ? 100 : size; }
+    static int clampTextLimit(int length) { return length < 6 ? 6 : length > 255 ? 255 : length; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// "Viewer": the Desktop Manager's preview settings, on the Panel PreViewer
+// page.
+class CZRO_ViewerOptions final : public COptionNode
+{
+public:
+    explicit CZRO_ViewerOptions(const DesktopServices *services = nullptr);
+    PreviewValues &copies() { return m_copies; }
+    ViewerValues &viewers() { return m_viewers; }
+    static int clampDelay(int ms) { return ms < 0 ? 0 : ms > 10000 ? 10000 : ms; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+    bool hidesRowStrip() const override { return false; }
+
+private:
+    PreviewValues m_copies;
+    ViewerValues m_viewers;
+    ViewerValues m_capturedViewers;
+};

@@ -1,5 +1,7 @@
 #include "desktop/states/OptionRules.h"
 
+#include <algorithm>
+
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
@@ -44,4 +46,15 @@ void SplitSaveOption(int choice, int *autosaveMode, bool *confirmSaving)
 {
     *autosaveMode = choice == 2 ? 1 : choice == 3 ? 2 : 0;
     *confirmSaving = choice == 0;
+}
+
+QString AcceptedExtension(const QString &typed, bool *refused)
+{
+    const QString text = typed.trimmed();
+    static const QString refusedCharacters = QStringLiteral("\\/:\"<>|.?*");
+    const bool bad
+        = std::any_of(text.begin(), text.end(), [](QChar c) { return refusedCharacters.contains(c); });
+    if (refused)
+        *refused = bad;
+    return bad ? QString() : text;
 }

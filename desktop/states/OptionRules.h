@@ -1,8 +1,8 @@
 #pragma once
 // Rules the option pages share with other dialogs: the check of a new
 // desktop password and its confirmation (the options' Password page and
-// the "Desktop Password" dialog), and the Load&Save page's four choices
-// over the program's two save settings.
+// the "Desktop Password" dialog), the Load&Save page's four choices over
+// the program's two save settings, and the extensions a viewer takes.
 //
 // Threading: the main thread only.
 
@@ -27,3 +27,7 @@ bool ValidatePasswordEntry(
 // 3: autosave modes 1 and 2. Any other mode reads as 0.
 int GetSaveOption(int autosaveMode, bool confirmSaving);
 void SplitSaveOption(int choice, int *autosaveMode, bool *confirmSaving);
+
+// An extension as typed, trimmed; empty when it holds a character no
+// extension may hold (\\ / : " < > | . ? *), which *refused tells.
+QString AcceptedExtension(const QString &typed, bool *refused);

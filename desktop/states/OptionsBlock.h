@@ -13,10 +13,13 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
+#include "platform/ui/LogFont.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -24,6 +27,8 @@
 namespace optionslot {
 constexpr int count = 115;
 // 0..31 and 34..39: switches (confirmations, creation dialogs, aliases).
+constexpr int closeAllSectionViews = 26;
+constexpr int closeSelectedSectionViews = 27;
 constexpr int shortcutReassignment = 32;
 constexpr int confirmHistoryReset = 33;
 constexpr int pageTabConfirmFirst = 40; // 40..42
@@ -57,6 +62,99 @@ inline constexpr std::array<pf::u32, 5> folderSearchBits { 1, 16, 2, 4, 8 };
 // The previewer settings word's bit that hides script errors.
 inline constexpr pf::u32 previewerScriptErrorsOff = 0x02;
 
+// The desktop splitter's settings the Splitter node moves.
+struct SplitterValues
+{
+    int barWidth = 7;
+    int margin = 2;
+    int border = 2; // 0 none, 1 lowered, 2 raised
+    int captionIcons = 0;
+    int captionHeightFromFont = 1;
+    int fixedCaptionHeight = 17;
+    // The positions the bars return to on a double click, in percent.
+    int percentX = 50;
+    int percentY = 50;
+    std::optional<pf::ui::LogFont> captionFont; // none: the stock font
+    bool operator==(const SplitterValues &) const = default;
+};
+
+// The Drag&Drop node's values: the mouse-over times before a drawer or
+// section tab is selected and before a tree item expands, the expand flags
+// (16 on the expand button, 2 on the folder icon, 4 on its label) and where
+// a dropped section goes (0 first, 1 last).
+struct DragDropValues
+{
+    static constexpr int onButton = 0x10, onIcon = 0x02, onLabel = 0x04;
+    int tabDelay = 500;
+    int treeDelay = 500;
+    int expandFlags = onButton | onIcon;
+    int dropPosition = 1;
+    bool operator==(const DragDropValues &) const = default;
+};
+
+// The page-tab settings of the page options, in the pages' order.
+struct PageTabValues
+{
+    // Next to the current tab, switch to a new tab, state icons, site icons,
+    // kept on another folder, closed when hidden by hand, closed when hidden
+    // with the filter bar, most tabs, longest text.
+    std::array<int, 9> settings {};
+    // A new tab for: a typed address, a link command, an outside shortcut,
+    // an automatic pop-up, the pop-up command, "Create new Web Popup
+    // window", a web search, a history link.
+    std::array<int, 8> newTabs {};
+    // The actions of a double click, Ctrl + left click, a middle click and
+    // Ctrl + right click.
+    std::array<int, 4> mouse {};
+    bool operator==(const PageTabValues &) const = default;
+};
+
+// How a panel's preview window follows the file list: shown at once on
+// selection, after the delay, only while the preview window is selected,
+// typed addresses shown (0 never, 1 when selected, 2 also when no browser
+// is open in the list), cleared on deselection (0 always, 1 never, 2 unless
+// it shows a web site), the file kept open while the window is hidden.
+struct PreviewValues
+{
+    int automatic = 1;
+    int delay = 1000;
+    int onlySelected = 0;
+    int asBrowser = 1;
+    int clearMode = 2;
+    int keepOpen = 1;
+    bool operator==(const PreviewValues &) const = default;
+};
+
+// The first panel's previewer as the Viewer node's pages see it: its
+// available viewers in id order (1, 2, 4 ... 64) with their names, their
+// standard file types and the extensions registered with each (without
+// the leading dot), the ids in use in the order they are tried, and
+// whether Internet shortcuts show as text.
+struct ViewerEntry
+{
+    int id = 0;
+    QString name;
+    QString fileTypes;
+    QStringList extensions;
+    bool operator==(const ViewerEntry &) const = default;
+};
+struct ViewerValues
+{
+    std::vector<ViewerEntry> viewers;
+    std::vector<int> order;
+    int urlAsText = 0;
+    bool operator==(const ViewerValues &) const = default;
+    const ViewerEntry *viewer(int id) const
+    {
+        for (const ViewerEntry &v : viewers)
+            if (v.id == id)
+                return &v;
+        return nullptr;
+    }
+};
+// The viewer that always stays in use.
+inline constexpr int webPageViewer = 1;
+
 class IOptionsOwners
 {
 public:
@@ -69,6 +167,9 @@ public:
         FolderSearchOrder, // the word of 73..77
         ExternalLinksInPopup, // 80
         AddressBarMode, // 88
+        UserLinksInPopup, // web links of user commands in a new pop-up window
+        ZoomPercent, // the web pages' default zoom
+        KeepPreviousZoom, // new pages take the zoom of the last one
     };
 
     virtual ~IOptionsOwners() = default;
@@ -157,6 +258,34 @@ public:
     // The Internet cleanup's seven settings (what, only new, confirm).
     virtual std::pair<ICleanupUi::Choice, int> cleanupSettings() const = 0;
     virtual void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) = 0;
+
+    // The desktop splitter; the setter lays it out and paints it again as
+    // far as something changed.
+    virtual SplitterValues splitterValues() const = 0;
+    virtual void setSplitterValues(const SplitterValues &values) = 0;
+    virtual DragDropValues dragDropValues() const = 0;
+    virtual void setDragDropValues(const DragDropValues &values) = 0;
+    // The number of list views each panel keeps from recently visited
+    // sections (0 none, up to 100).
+    virtual int listViewQueueSize() const = 0;
+    virtual void setListViewQueueSize(int size) = 0;
+    // The longest drawer and section tab texts (6 to 255); the panels lay
+    // their tabs out again when one changed.
+    virtual std::pair<int, int> tabTextLimits() const = 0;
+    virtual void setTabTextLimits(int drawer, int section) = 0;
+    // The page-tab settings; the setter leaves the page bars as they are,
+    // refreshPageBars shows both panels' bars again.
+    virtual PageTabValues pageTabValues() const = 0;
+    virtual void setPageTabValues(const PageTabValues &values) = 0;
+    virtual void refreshPageBars() = 0;
+    // The Desktop Manager's preview settings.
+    virtual PreviewValues previewValues() const = 0;
+    virtual void setPreviewValues(const PreviewValues &values) = 0;
+    // The first panel's previewer (no viewers without one). Setting
+    // registers every extension anew when `extensions`, and hands the order
+    // and the shortcut switch over when `order`.
+    virtual ViewerValues viewerValues() const = 0;
+    virtual void setViewerValues(const ViewerValues &values, bool extensions, bool order) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -1,7 +1,11 @@
 #pragma once
 // The Graphics Manager: the object-tree face of the icon and bitmap stores.
 // Its Clear puts the built-in images back, which the Desktop Manager does:
-// the manager is given that step when it attaches.
+// the manager is given that step when it attaches. Selected in the
+// properties dialog it shows the stores' pages, the icon store's row first
+// (the program's UI installs the factory that makes them); the pages edit
+// the stores themselves, so there is nothing to apply. The class remembers
+// the page last shown while a properties dialog stays open.
 //
 // Record: byte 1 and the base record; a stored 0 ends it. After a load the
 // name is the string table's again. Errors: the archive's exceptions.
@@ -10,8 +14,13 @@
 #include "desktop/objects/ManagerObject.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class CProgressSink;
+class CZR_BMPManager;
+class CZR_Images;
+class IOptionPages;
 
 class CZRO_GraphicsManager : public CManagerObject
 {
@@ -29,6 +38,28 @@ public:
     bool Attach(CZRO_BaseObject *parent, ResetImages resetImages);
     void Clear(CProgressSink *progress);
 
+    // The icon store and the bitmap store whose pages show (either may be null).
+    using Stores = std::function<std::pair<CZR_Images *, CZR_BMPManager *>()>;
+    void setStores(Stores stores) { m_stores = std::move(stores); }
+    std::pair<CZR_Images *, CZR_BMPManager *> stores() const
+    {
+        return m_stores ? m_stores() : std::pair<CZR_Images *, CZR_BMPManager *> {};
+    }
+    using PagesFactory = std::function<std::unique_ptr<IOptionPages>(CZRO_GraphicsManager *)>;
+    static void setPagesFactory(PagesFactory factory);
+
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void OnPropertiesOpen() override;
+    void OnPropertiesClose() override;
+    IOptionPages *pages() const { return m_pages.get(); }
+    // The row and tab shown first.
+    static std::pair<int, int> rememberedTab();
+
 private:
     ResetImages m_resetImages;
+    Stores m_stores;
+    std::unique_ptr<IOptionPages> m_pages;
+    CCtrlTab2DDlg *m_dialog = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/looks/ui/LooksUi.h"
+#include "desktop/states/ZRO_GraphicsManager.h"
+#include "desktop/states/ui/OptionPageRows.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -99,4 +101,36 @@ bool SelectImage(CZR_Images *store, QWidget *parent, const QString *title, CGuid
     }
     store->SetOptions(saved);
     return ok;
+}
+
+void RegisterGraphicsPages()
+{
+    CZRO_GraphicsManager::setPagesFactory([](CZRO_GraphicsManager *node) -> std::unique_ptr<IOptionPages> {
+        const auto [icons, bitmaps] = node->stores();
+        std::vector<std::unique_ptr<IPageSource>> sources;
+        if (icons)
+            sources.push_back(std::make_unique<CImagesPageSource>(icons));
+        if (bitmaps)
+            sources.push_back(std::make_unique<CBitmapsPageSource>(bitmaps));
+        const auto text = [](const std::function<bool(char *, int)> &get) {
+            char buffer[256] = {};
+            return get(buffer, int(sizeof buffer)) ? QString::fromUtf8(buffer) : QString();
+        };
+        std::vector<COptionPageRows::Row> rows;
+        for (const auto &source : sources) {
+            IPageSource *s = source.get();
+            COptionPageRows::Row row { text([s](char *b, int n) { return s->GetGroupName(b, n); }),
+                text([s](char *b, int n) { return s->GetGroupDescription(b, n); }), {} };
+            for (int i = 0; i < s->GetPageCount(); ++i)
+                if (CCtrlTab2DDlgPage *page = s->CreatePage(i))
+                    row.pages.push_back(
+                        { page, text([s, i](char *b, int n) { return s->GetPageName(i, b, n); }),
+                            text([s, i](char *b, int n) { return s->GetPageDescription(i, b, n); }) });
+            if (!row.pages.empty())
+                rows.push_back(std::move(row));
+        }
+        if (rows.empty())
+            return nullptr;
+        return std::make_unique<COptionPageRows>(std::move(rows), [] {});
+    });
 }

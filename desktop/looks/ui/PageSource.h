@@ -92,3 +92,7 @@ private:
 // (0x01 large, 0x10 last group, 0x40 editing). inout may be null (only
 // browse); title null gives an empty caption. True for OK.
 bool SelectImage(CZR_Images *store, QWidget *parent, const QString *title, CGuid *inout, unsigned flags);
+
+// Gives the Graphics Manager its rows: the icon store's pages, then the
+// bitmap store's.
+void RegisterGraphicsPages();

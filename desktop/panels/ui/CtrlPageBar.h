@@ -33,6 +33,7 @@ public:
     int tabCount() const override { return int(m_windows.size()); }
     void RefreshTab(int index) override;
     void RefreshTabTexts() override;
+    void setMaxTextLength(int length) override { maxTextLength = length; }
     bool isBarShown() const override { return !isHidden(); }
     void setBarShown(bool shown) override;
     QVariant kindIcon(int kind, bool large) const override;

@@ -123,6 +123,25 @@ void CDesktopSplitterWindow::TakeLayout(const SplitterState &s)
     UpdateLayout();
 }
 
+void CDesktopSplitterWindow::TakeSettings(const SplitterState &s)
+{
+    BarWidth = s.BarWidth;
+    BarHeight = s.BarHeight;
+    MarginX = s.MarginX;
+    MarginY = s.MarginY;
+    FrameStyle = s.FrameStyle;
+    PercentX = s.PercentX;
+    PercentY = s.PercentY;
+    const bool captions = CaptionIcons != s.CaptionIcons || CaptionFont != s.CaptionFont;
+    CaptionIcons = s.CaptionIcons;
+    if (CaptionFont != s.CaptionFont)
+        SetCaptionFont(s.CaptionFont ? &*s.CaptionFont : nullptr);
+    UpdateLayout();
+    RecalcLayout();
+    if (captions)
+        Refresh();
+}
+
 int desktopNotifyAnswer(CZRO_DesktopManager *manager, const SplitterNotify &n)
 {
     switch (n.code) {

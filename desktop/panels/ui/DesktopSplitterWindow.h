@@ -51,6 +51,7 @@ public:
         QWidget *window, bool painted, const CCaptionLook *pair, bool autoHeight, int height) override;
     void Serialize(pf::Archive &ar) override { CCtrlSplitter::Serialize(ar); }
     void TakeLayout(const SplitterState &state) override;
+    void TakeSettings(const SplitterState &state) override;
 
 private:
     friend CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *, QWidget *);

@@ -315,6 +315,8 @@ HResult CPanelTabDragDrop::OnDragEnter(
         *effect = DROPEFFECT_NONE;
         return pf::S_OK;
     }
+    if (m_options.refresh)
+        m_options.refresh(m_options);
     CPanelTabControl *tabs = tabsOf(window);
     m_pane = tabs == m_treeTabs ? CZR_Panel::TreePane : tabs == m_listTabs ? CZR_Panel::ListPane : 0;
     if (m_pane)
@@ -682,6 +684,8 @@ HResult CPageBarDropTarget::OnDragEnter(
 {
     m_dragKeys = keyState;
     m_hover.Reset();
+    if (hoverDelay)
+        hoverDelayMs = hoverDelay();
     return OnDragOver(window, data, keyState, screen, effect);
 }
 

@@ -61,11 +61,12 @@ public:
     // Settings of the Desktop Manager the drops read.
     struct Options
     {
-        // Deferred: the hover delay, the end-of-drawer option and the
-        // Customize-after-a-drop option from the Desktop Settings (the options dialog).
         int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
         bool sectionsAtEnd = true;
+        // Deferred: the Desktop Manager's Customize-after-a-drop option (its program-wide switches).
         bool customizeDroppedSection = false;
+        // When set, brings the values above up to date as each drag comes in.
+        std::function<void(Options &)> refresh;
         std::function<bool()> busy;
         // The page the drag began on (script links point there).
         std::function<QString()> dragPageAddress;
@@ -172,8 +173,9 @@ public:
     void setPageOpener(PageOpener opener) { m_open = std::move(opener); }
     void setMenuRunner(CPanelTabDragDrop::MenuRunner runner) { m_menu = std::move(runner); }
     void setClock(std::function<pf::i64()> clock) { m_clock = std::move(clock); }
-    // Deferred: the Desktop Manager's hover delay from the Desktop Settings (the options dialog).
     int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
+    // When set, gives the hover delay as each drag comes in.
+    std::function<int()> hoverDelay;
     // While the desktop is busy a page bar takes nothing.
     std::function<bool()> busy;
 

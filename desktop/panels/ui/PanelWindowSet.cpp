@@ -132,6 +132,20 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     const auto loading
         = [] { return contentServices().desktopLoading && contentServices().desktopLoading(); };
     m_tabDrops->options().busy = loading;
+    // The Desktop Manager's drag-over settings, as they stand when a drag comes in.
+    m_tabDrops->options().refresh = [panel](CPanelTabDragDrop::Options &o) {
+        if (IPanelOwner *owner = panel->owner()) {
+            const IPanelOwner::DragOverSettings s = owner->dragOverSettings();
+            o.hoverDelayMs = s.tabDelayMs;
+            o.sectionsAtEnd = s.sectionsAtEnd;
+        }
+    };
+    const auto tabDelay = [panel] {
+        IPanelOwner *owner = panel->owner();
+        return owner ? owner->dragOverSettings().tabDelayMs : tabdrop::kDefaultHoverDelayMs;
+    };
+    m_listPageDrops->hoverDelay = tabDelay;
+    m_previewPageDrops->hoverDelay = tabDelay;
     m_tabDrops->options().dragPageAddress = &GetDragPageAddress;
     m_listPageDrops->busy = loading;
     m_previewPageDrops->busy = loading;

@@ -4,7 +4,10 @@
 #include "platform/ui/ControlId.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 CDP_Options_DefaultBrowser::CDP_Options_DefaultBrowser(CZRO_InternetOptions::Copies *copies)
@@ -97,4 +100,57 @@ void CDP_Options_Cleanup::LoadFromCopies()
     m_filling = false;
     m_bChanged = false;
     m_bReady = ready;
+}
+
+// ---- pop-up windows
+
+bool CDP_Options_Popups::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *popups = OptionGroup(QStringLiteral("Popup Windows"));
+    auto *popupLayout = new QVBoxLayout(popups);
+    popupLayout->addWidget(
+        m_controls.check(6957, QStringLiteral("Display external &WEB Links in Popup Window (Mail, ...)"),
+            &m_copies->externalInPopup));
+    popupLayout->addWidget(
+        m_controls.check(6954, QStringLiteral("Display WEB &Links from user commands in Popup Window"),
+            &m_copies->userLinksInPopup));
+    auto *content = new QFormLayout;
+    content->addRow(QStringLiteral("Default &Content of New Popup Window"),
+        m_controls.combo(6955, { QStringLiteral("Blank"), QStringLiteral("Home") }, &m_copies->popupContent));
+    popupLayout->addLayout(content);
+    auto *hint = new QLabel(QStringLiteral("Hint: Page-Tabs settings override settings on this page"));
+    pf::ui::setControlId(hint, 6958);
+    popupLayout->addWidget(hint);
+    layout->addWidget(popups);
+    auto *errors = OptionGroup(QStringLiteral("Script Errors"));
+    auto *errorLayout = new QVBoxLayout(errors);
+    errorLayout->addWidget(m_controls.check(
+        6956, QStringLiteral("&Display a notification about every script error"), &m_copies->scriptErrors));
+    layout->addWidget(errors);
+    layout->addStretch(1);
+    LoadFromCopies();
+    m_bReady = true;
+    return true;
+}
+
+// ---- page zoom
+
+bool CDP_Options_PageZoom::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *zoom = OptionGroup(QStringLiteral("Page Zoom"));
+    auto *zoomLayout = new QVBoxLayout(zoom);
+    auto *form = new QFormLayout;
+    QSpinBox *percent = m_controls.spin(7012, 10, 1000, &m_copies->zoomPercent);
+    percent->setSuffix(QStringLiteral(" %"));
+    form->addRow(QStringLiteral("&Default zoom factor for Internet pages:"), percent);
+    zoomLayout->addLayout(form);
+    zoomLayout->addWidget(m_controls.check(7011,
+        QStringLiteral("&Use always zoom factor of previous opened web page"), &m_copies->keepPreviousZoom));
+    layout->addWidget(zoom);
+    layout->addStretch(1);
+    LoadFromCopies();
+    m_bReady = true;
+    return true;
 }

@@ -1,16 +1,22 @@
 #pragma once
-// Two pages of the Internet node: "Default Browser" (27104), which file
-// types and addresses the desktop opens and whether it asks at start, and
-// "Cleanup" (27123), the Internet cleanup's settings.
+// Four pages of the Internet node: "Default Browser" (27104), which file
+// types and addresses the desktop opens and whether it asks at start;
+// "Miscellaneous" (27107), script errors and pop-up windows; "Page Zoom"
+// (27119), the web pages' default zoom; and "Cleanup" (27123), the
+// Internet cleanup's settings.
 //
 // Control ids (objectName): 6972 the prompt, 6973 HTML, 6975 MHTML, 6976
 // HTTP, 6977 HTTPS, 6974 Internet shortcut; the cleanup boxes as in
-// "Cleanup System" and 6611 "Confirm cleanup before closing".
+// "Cleanup System" and 6611 "Confirm cleanup before closing"; 6956 script
+// errors, 6957 external links and 6954 user commands' links in a pop-up,
+// 6955 a new pop-up's content; 7012 the zoom (10 to 1000), 7011 the
+// previous page's zoom.
 //
 // Threading: the UI thread.
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/OptionPageControls.h"
 
 #include <array>
 
@@ -51,4 +57,32 @@ private:
     CCleanupBoxes *m_boxes = nullptr;
     QCheckBox *m_confirm = nullptr;
     bool m_filling = false;
+};
+
+class CDP_Options_Popups : public COptionControlsPage<CZRO_InternetOptions::Copies>
+{
+    Q_OBJECT
+public:
+    static constexpr int templateId = 27107;
+    explicit CDP_Options_Popups(CZRO_InternetOptions::Copies *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
+
+protected:
+    bool OnInitDialog() override;
+};
+
+class CDP_Options_PageZoom : public COptionControlsPage<CZRO_InternetOptions::Copies>
+{
+    Q_OBJECT
+public:
+    static constexpr int templateId = 27119;
+    explicit CDP_Options_PageZoom(CZRO_InternetOptions::Copies *copies)
+        : COptionControlsPage(templateId, copies)
+    {
+    }
+
+protected:
+    bool OnInitDialog() override;
 };

@@ -2,130 +2,36 @@
 
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/DP_Options_Advanced.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_PageTabs.h"
+#include "desktop/states/ui/DP_Options_PanelPreviewer.h"
 #include "desktop/states/ui/DP_Options_Password.h"
+#include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "desktop/states/ui/DP_Options_Viewers.h"
+#include "desktop/states/ui/OptionPageRows.h"
+#include "platform/ui/LogFontQt.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPointer>
 
 namespace {
-
-// A node's pages: one row per entry, each with its pages.
-class NodePages final : public IOptionPages
-{
-public:
-    struct Page
-    {
-        QPointer<CCtrlTab2DDlgPage> page;
-        int caption, tip;
-    };
-    struct Row
-    {
-        int caption, tip;
-        std::vector<Page> pages;
-    };
-
-    NodePages(std::vector<Row> rows, std::function<void()> load)
-        : m_rows(std::move(rows))
-        , m_load(std::move(load))
-    {
-    }
-    ~NodePages() override
-    {
-        // Pages never given to a dialog are ours.
-        for (Row &row : m_rows)
-            for (Page &p : row.pages)
-                if (p.page && !p.page->m_pDlg && !p.page->parent())
-                    delete p.page.data();
-    }
-
-    bool insert(CCtrlTab2DDlg *dialog) override
-    {
-        int at = dialog->rowCount();
-        for (Row &row : m_rows) {
-            dialog->InsertRow(at, pf::StringTable::text(row.caption), pf::StringTable::text(row.tip));
-            int tab = 0;
-            for (Page &p : row.pages)
-                dialog->InsertPage(
-                    at, tab++, pf::StringTable::text(p.caption), pf::StringTable::text(p.tip), p.page);
-            ++at;
-        }
-        return true;
-    }
-    bool owns(const CCtrlTab2DDlgPage *page) const override
-    {
-        for (const Row &row : m_rows)
-            for (const Page &p : row.pages)
-                if (page && p.page == page)
-                    return true;
-        return false;
-    }
-    void load() override { m_load(); }
-    bool read() override { return true; }
-    bool changed() const override
-    {
-        for (const Row &row : m_rows)
-            for (const Page &p : row.pages)
-                if (p.page && p.page->m_bChanged)
-                    return true;
-        return false;
-    }
-    void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const override
-    {
-        dialog->GetActivePageIndex(row, tab);
-    }
-    void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override
-    {
-        dialog->InitialRow = row;
-        dialog->InitialTab = tab;
-        if (dialog->isVisible() && dialog->container() && row < dialog->rowCount())
-            dialog->container()->SelectTab(row, tab);
-    }
-    void showStrips(CCtrlTab2DDlg *dialog, bool tabStrip, bool rowStrip, bool show) override
-    {
-        if (!dialog || !dialog->container())
-            return;
-        if (tabStrip)
-            dialog->container()->ShowTabStrip(show);
-        if (rowStrip)
-            dialog->container()->ShowRowStrip(show);
-    }
-    void removeAll(CCtrlTab2DDlg *dialog) override
-    {
-        if (CCtrlTab2DDlgPage *active = dialog->GetActivePage();
-            active && active->isCreated() && owns(active))
-            active->DeactivatePage();
-        for (Row &row : m_rows)
-            for (Page &p : row.pages) {
-                if (p.page)
-                    dialog->RemovePage(p.page, true);
-                p.page = nullptr;
-            }
-    }
-    void whenClosed(CCtrlTab2DDlg *dialog, std::function<void()> gone) override
-    {
-        QObject::connect(dialog, &QObject::destroyed, [gone = std::move(gone)] { gone(); });
-    }
-
-private:
-    std::vector<Row> m_rows;
-    std::function<void()> m_load;
-};
 
 std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserPrompts &prompts)
 {
     auto *page = new CDP_Options_Desktop(prompts);
     page->setBlock(&node->block());
     QPointer<CDP_Options_Desktop> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP,
+    std::vector<COptionPageRows::Row> rows { { IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP,
         { { page, IDS_OPTIONS_ROW, IDS_OPTIONS_ROW_TIP } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
+    return std::make_unique<COptionPageRows>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromBlock();
     });
@@ -136,8 +42,8 @@ std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserProm
 template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int caption, int tip)
 {
     QPointer<Page> guard(page);
-    std::vector<NodePages::Row> rows { { caption, tip, { { page, caption, tip } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
+    std::vector<COptionPageRows::Row> rows { { caption, tip, { { page, caption, tip } } } };
+    return std::make_unique<COptionPageRows>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromCopies();
     });
@@ -155,22 +61,90 @@ std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
 {
     auto *browser = new CDP_Options_DefaultBrowser(&node->copies());
     auto *cleanup = new CDP_Options_Cleanup(&node->copies());
+    auto *popups = new CDP_Options_Popups(&node->copies());
+    auto *zoom = new CDP_Options_PageZoom(&node->copies());
+    auto *tabs = new CDP_Options_PageTabs(&node->copies().pageTabs);
+    auto *newTabs = new CDP_Options_NewTabs(&node->copies().pageTabs);
+    auto *mouse = new CDP_Options_TabMouse(&node->copies().pageTabs);
     node->setCleanupPage(cleanup);
     QPointer<CDP_Options_DefaultBrowser> browserGuard(browser);
     QPointer<CDP_Options_Cleanup> cleanupGuard(cleanup);
-    // Deferred: the Miscellaneous and Zoom Factor pages of the first row and
-    // the page-tab row (the Internet options' pop-up, zoom and page-tab
-    // settings).
-    std::vector<NodePages::Row> rows {
+    QPointer<CDP_Options_Popups> popupsGuard(popups);
+    QPointer<CDP_Options_PageZoom> zoomGuard(zoom);
+    QPointer<CDP_Options_PageTabs> tabsGuard(tabs);
+    QPointer<CDP_Options_NewTabs> newTabsGuard(newTabs);
+    QPointer<CDP_Options_TabMouse> mouseGuard(mouse);
+    std::vector<COptionPageRows::Row> rows {
         { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
-            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP } } },
+            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP },
+                { popups, IDS_POPUPS_PAGE, IDS_POPUPS_PAGE_TIP },
+                { zoom, IDS_ZOOM_PAGE, IDS_ZOOM_PAGE_TIP } } },
+        { IDS_PAGE_TABS_ROW, IDS_PAGE_TABS_ROW_TIP,
+            { { tabs, IDS_PAGE_TABS_SETTINGS, IDS_PAGE_TABS_SETTINGS_TIP },
+                { newTabs, IDS_PAGE_TABS_NEW, IDS_PAGE_TABS_NEW_TIP },
+                { mouse, IDS_PAGE_TABS_MOUSE, IDS_PAGE_TABS_MOUSE_TIP } } },
         { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
     };
-    return std::make_unique<NodePages>(std::move(rows), [browserGuard, cleanupGuard] {
-        if (browserGuard)
-            browserGuard->LoadFromCopies();
-        if (cleanupGuard)
-            cleanupGuard->LoadFromCopies();
+    return std::make_unique<COptionPageRows>(std::move(rows),
+        [browserGuard, cleanupGuard, popupsGuard, zoomGuard, tabsGuard, newTabsGuard, mouseGuard] {
+            if (browserGuard)
+                browserGuard->LoadFromCopies();
+            if (popupsGuard)
+                popupsGuard->LoadFromCopies();
+            if (zoomGuard)
+                zoomGuard->LoadFromCopies();
+            if (cleanupGuard)
+                cleanupGuard->LoadFromCopies();
+            if (tabsGuard)
+                tabsGuard->LoadFromCopies();
+            if (newTabsGuard)
+                newTabsGuard->LoadFromCopies();
+            if (mouseGuard)
+                mouseGuard->LoadFromCopies();
+        });
+}
+
+std::unique_ptr<IOptionPages> splitterPages(CZRO_SplitterOptions *node)
+{
+    auto *page = new CDP_Options_Splitter(&node->copies(), [](const pf::ui::LogFont &current) {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, pf::ui::fontFromLogFont(current));
+        return ok ? std::optional(pf::ui::logFontFromFont(font)) : std::nullopt;
+    });
+    QPointer<CDP_Options_Splitter> guard(page);
+    std::vector<COptionPageRows::Row> rows { { IDS_SPLITTER_ROW, IDS_SPLITTER_ROW_TIP,
+        { { page, IDS_SPLITTER_GENERAL, IDS_SPLITTER_GENERAL_TIP } } } };
+    return std::make_unique<COptionPageRows>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
+    });
+}
+
+// The Viewer node's three rows: the order, the extensions and the panel
+// previewer, each a page with its row's texts.
+std::unique_ptr<IOptionPages> viewerPages(CZRO_ViewerOptions *node, pf::IUserPrompts &prompts)
+{
+    auto *order = new CDP_Options_ViewerOrder(&node->viewers());
+    auto *extensions = new CDP_Options_Extensions(&node->viewers(), prompts);
+    auto *preview = new CDP_Options_PanelPreviewer(&node->copies());
+    QPointer<CDP_Options_ViewerOrder> orderGuard(order);
+    QPointer<CDP_Options_Extensions> extensionsGuard(extensions);
+    QPointer<CDP_Options_PanelPreviewer> previewGuard(preview);
+    std::vector<COptionPageRows::Row> rows {
+        { IDS_VIEWER_ORDER_ROW, IDS_VIEWER_ORDER_ROW_TIP,
+            { { order, IDS_VIEWER_ORDER_ROW, IDS_VIEWER_ORDER_ROW_TIP } } },
+        { IDS_EXTENSIONS_ROW, IDS_EXTENSIONS_ROW_TIP,
+            { { extensions, IDS_EXTENSIONS_ROW, IDS_EXTENSIONS_ROW_TIP } } },
+        { IDS_PANEL_PREVIEWER_ROW, IDS_PANEL_PREVIEWER_ROW_TIP,
+            { { preview, IDS_PANEL_PREVIEWER_ROW, IDS_PANEL_PREVIEWER_ROW_TIP } } },
+    };
+    return std::make_unique<COptionPageRows>(std::move(rows), [orderGuard, extensionsGuard, previewGuard] {
+        if (orderGuard)
+            orderGuard->LoadFromCopies();
+        if (extensionsGuard)
+            extensionsGuard->LoadFromCopies();
+        if (previewGuard)
+            previewGuard->LoadFromCopies();
     });
 }
 
@@ -195,9 +169,16 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return loadSavePages(loadSave);
         if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))
             return internetPages(internet);
-        // Deferred: the pages of the other four nodes (Splitter, Drag&Drop,
-        // Viewer and Advanced) come with the settings each edits (the
-        // splitter's, drop and previewer settings, the list-view queue).
+        if (auto *splitter = dynamic_cast<CZRO_SplitterOptions *>(node))
+            return splitterPages(splitter);
+        if (auto *drops = dynamic_cast<CZRO_DragDropOptions *>(node))
+            return singlePage(
+                new CDP_Options_Switching(&drops->copies()), IDS_DRAGDROP_ROW, IDS_DRAGDROP_ROW_TIP);
+        if (auto *advanced = dynamic_cast<CZRO_AdvancedOptions *>(node))
+            return singlePage(
+                new CDP_Options_Advanced(&advanced->copies()), IDS_ADVANCED_ROW, IDS_ADVANCED_ROW_TIP);
+        if (auto *viewer = dynamic_cast<CZRO_ViewerOptions *>(node))
+            return viewerPages(viewer, *p);
         return nullptr;
     });
 }

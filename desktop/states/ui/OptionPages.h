@@ -1,6 +1,7 @@
 #pragma once
-// The option nodes' pages in the properties dialog: installs the factory
-// that gives each node its rows and pages (COptionNode::setPagesFactory).
+// The option nodes' and the Graphics Manager's pages in the properties
+// dialog: installs the factories that give each node its rows and pages
+// (COptionNode::setPagesFactory, CZRO_GraphicsManager::setPagesFactory).
 // Nodes whose pages are not built show none.
 //
 // Threading: the UI thread.

@@ -7,35 +7,56 @@
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/WaitFor.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DesktopSession.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/looks/ui/DP_Images_Bitmaps.h"
+#include "desktop/looks/ui/DP_Images_Images.h"
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_GraphicsManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
+#include "desktop/states/ui/DP_Options_Viewers.h"
+#include "platform/shell/IdList.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,6 +140,25 @@ protected:
             [&] {
                 page = dialog->findChild<Page *>();
                 return page && page->isVisible() && !window->selectionTimer()->isActive();
+            },
+            3000);
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    // A node's page by its row and tab, once it shows.
+    CCtrlTab2DDlgPage *showPage(int typeCode, int row, int tab)
+    {
+        window->SelectObject(node(typeCode), false);
+        if (!vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000))
+            return nullptr;
+        dialog->container()->SelectTab(row, tab);
+        CCtrlTab2DDlgPage *page = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                int r = -1, t = -1;
+                dialog->GetActivePageIndex(&r, &t);
+                page = dialog->GetActivePage();
+                return r == row && t == tab && page && page->isVisible();
             },
             3000);
         return page && page->isVisible() ? page : nullptr;
@@ -262,6 +302,325 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_EQ(app->session().autosaveMode(), 2);
     EXPECT_EQ(app->session().autosaveMinutes(), 30);
     EXPECT_FALSE(dm->askBeforeSaving());
+}
+
+// The archive types and the watching of archive files are the shell
+// engine's: shown from it and applied to it.
+TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
+{
+    CShellBrowserEngine *engine = dm->namespaceEngine();
+    ASSERT_NE(engine, nullptr);
+    const bool zip = engine->IsExtensionEnabled(1);
+    const bool watching = engine->fileOption() != 0;
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    constexpr int traceArchives = 14, zipFiles = 15; // slots 59, 60
+    ASSERT_TRUE(page->itemOf(zipFiles) && page->itemOf(traceArchives));
+    EXPECT_EQ(page->itemOf(zipFiles)->checkState(0) == Qt::Checked, zip);
+    EXPECT_EQ(page->itemOf(traceArchives)->checkState(0) == Qt::Checked, watching);
+    toggle(page, zipFiles);
+    toggle(page, traceArchives);
+    dialog->OnApply();
+    EXPECT_EQ(engine->IsExtensionEnabled(1), !zip);
+    EXPECT_EQ(engine->fileOption() != 0, !watching);
+}
+
+// The Viewer node's order and extension pages work on the first panel's
+// previewer: the web page viewer cannot be taken out of use, a move and an
+// extension reach the previewer on Apply, a refused extension is told.
+TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
+{
+    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    if (!previewer)
+        GTEST_SKIP() << "no previewer library";
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *order = dynamic_cast<CDP_Options_ViewerOrder *>(showPage(ObjectType::ViewerOptions, 0, 0));
+    ASSERT_NE(order, nullptr);
+    EXPECT_FALSE(dialog->IsModified());
+    auto *list = order->findChild<QTreeWidget *>(QStringLiteral("4621"));
+    ASSERT_TRUE(list && list->topLevelItemCount() >= 2);
+    QTreeWidgetItem *web = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 1)
+            web = list->topLevelItem(i);
+    ASSERT_NE(web, nullptr);
+    web->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(web->checkState(0), Qt::Checked) << "the web page viewer stays in use";
+    EXPECT_FALSE(dialog->IsModified());
+    // The last viewer in use moves to the top.
+    const int first = previewer->GetViewerType(0);
+    const int count = previewer->GetViewerCount();
+    const int last = previewer->GetViewerType(count - 1);
+    ASSERT_NE(first, last);
+    list->setCurrentItem(list->topLevelItem(count - 1));
+    for (int i = 0; i < count - 1; ++i)
+        order->move(-1);
+    dialog->OnApply();
+    EXPECT_EQ(previewer->GetViewerType(0), last);
+    EXPECT_EQ(previewer->GetViewerCount(), count);
+
+    auto *page = dynamic_cast<CDP_Options_Extensions *>(showPage(ObjectType::ViewerOptions, 1, 0));
+    ASSERT_NE(page, nullptr);
+    auto *extensions = page->findChild<QListWidget *>(QStringLiteral("4644"));
+    ASSERT_TRUE(extensions && extensions->count() >= 1);
+    // A refused text is told and never stored.
+    QListWidgetItem *fresh = extensions->item(extensions->count() - 1);
+    const int before = asked;
+    fresh->setText(QStringLiteral(".htm"));
+    EXPECT_EQ(asked, before + 1);
+    EXPECT_EQ(fresh->text(), QString()) << "the refused text is not kept";
+    EXPECT_FALSE(dialog->IsModified());
+    fresh->setText(QStringLiteral(" velunortest "));
+    EXPECT_TRUE(dialog->IsModified());
+    dialog->OnApply();
+    void *p = nullptr;
+    ASSERT_TRUE(pf::succeeded(previewer->QueryInterface(IID_IPreviewerAssociations, &p)));
+    auto associations = pf::ComPtr<IPreviewerAssociations>::adopt(static_cast<IPreviewerAssociations *>(p));
+    char *registered = nullptr;
+    int length = 0;
+    ASSERT_EQ(associations->GetExtensionsOfType(1, &registered, &length, '|'), pf::S_OK);
+    const QStringList all = QString::fromUtf8(registered, length).split(QLatin1Char('|'));
+    pf::shell::shellFree(registered);
+    EXPECT_TRUE(all.contains(QStringLiteral("velunortest"))) << all.join(QLatin1Char(' ')).toStdString();
+}
+
+// Closing all section views (keeping the current ones) asks first while
+// the option is on; Cancel closes nothing, OK goes on to close the other
+// views (each view's own question, answered No, keeps them here).
+TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CPanelTabsModel *tabs = panel->treeTabs();
+    ASSERT_TRUE(panel->cabinet() && tabs->CurRow() >= 0);
+    // A second section beside the current one, over a folder.
+    auto *drawer = panel->cabinet()->GetChildAt(tabs->CurRow());
+    ASSERT_NE(drawer, nullptr);
+    auto *section = new CZRO_Section(drawer);
+    section->SetName(QStringLiteral("Second"), true);
+    const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(QDir::tempPath()));
+    ASSERT_TRUE(section->SetLinkFromPidl(folder.data(), false));
+    const int row = tabs->CurRow();
+    ASSERT_NE(panel->InsertSectionTab(row, -1, section), nullptr);
+    const int tab = tabs->TabCount(row) - 1;
+    ASSERT_NE(tab, tabs->CurTab());
+    dm->panelActivated(panel, true);
+    struct Row
+    {
+        const char *what;
+        int option, answer;
+        int questions;
+        bool closing;
+    };
+    const Row rows[] = {
+        { "asked, Cancel", 1, IDCANCEL, 1, false },
+        { "asked, OK", 1, IDOK, 1, true },
+        { "not asked", 0, IDCANCEL, 0, true },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(panel->CreateTabView(row, tab));
+        ASSERT_NE(tabs->TabView(row, tab), nullptr);
+        dm->optionsOwners()->setProgramSwitch(optionslot::closeAllSectionViews, r.option);
+        QStringList questions;
+        int viewQuestions = 0;
+        answer = [&](const ModalRequest &m) {
+            // The question with its do-not-show box answers by its buttons.
+            auto *box = qobject_cast<QMessageBox *>(m.dialog);
+            // Closing starts with each view's own question ("Close View for
+            // Section ..."), answered No here.
+            if (!box) {
+                ++viewQuestions;
+                return 0;
+            }
+            questions << box->text();
+            if (QAbstractButton *button
+                = box->button(r.answer == IDOK ? QMessageBox::Ok : QMessageBox::Cancel))
+                button->click();
+            return r.answer;
+        };
+        EXPECT_TRUE(dm->OnCommand(ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT, 0));
+        EXPECT_EQ(questions.size(), r.questions);
+        if (!questions.isEmpty()) {
+            EXPECT_EQ(
+                questions[0], QStringLiteral("Close opened Views in all Sections and keep the current?"));
+        }
+        EXPECT_EQ(viewQuestions > 0, r.closing) << "closing went ahead";
+        EXPECT_NE(tabs->TabView(row, tab), nullptr);
+    }
+}
+
+// The caption switches are the panels' own: shown from their record and
+// written back into it.
+TEST_F(OptionsProgram, ThePanelsCaptionSwitchesAreThePanelsOwn)
+{
+    CZR_PanelSettings &first = dm->firstPanel()->settings();
+    first.captionFilter = 0;
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    constexpr int filterName = 102, cabinetInTree = 103, sharedListType = 108; // slots 94, 95, 100
+    EXPECT_EQ(page->itemOf(filterName)->checkState(0), Qt::Unchecked);
+    ASSERT_EQ(page->itemOf(cabinetInTree)->checkState(0), Qt::Checked);
+    toggle(page, cabinetInTree);
+    toggle(page, sharedListType);
+    dialog->OnApply();
+    EXPECT_EQ(first.captionCabinetTree, 0);
+    EXPECT_EQ(first.shareViewMode, 0);
+    EXPECT_EQ(dm->secondPanel()->settings().captionCabinetTree, 1) << "the second panel has its own";
+}
+
+// "Graphics Manager..." shows the icon store's pages in the first row and
+// the bitmap store's in the second, and comes back to the row last shown
+// while the window stays open.
+TEST_F(OptionsProgram, TheGraphicsManagerShowsBothStoresAndKeepsTheRowShown)
+{
+    frame->OnCommand(ID_GRAPHICS_MANAGER, 0);
+    window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+    dialog = window ? window->dialog() : nullptr;
+    ASSERT_TRUE(dialog && QTest::qWaitForWindowExposed(dialog->window()));
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            auto *page = dialog->findChild<CDP_Images_Images *>();
+            return page && page->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    EXPECT_EQ(dialog->rowCount(), 2);
+    EXPECT_FALSE(dialog->IsModified());
+    dialog->container()->SelectTab(1, 0);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            auto *page = dialog->findChild<CDP_Images_Bitmaps *>();
+            return page && page->isVisible();
+        },
+        3000));
+    // Away to the options tree and back: the bitmaps again.
+    window->SelectObject(dm->desktopSettings(), false);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
+    EXPECT_EQ(CZRO_GraphicsManager::rememberedTab(), std::pair(1, 0));
+    window->SelectObject(dm->graphicsManager(), false);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            int row = -1, tab = -1;
+            dialog->GetActivePageIndex(&row, &tab);
+            return !window->selectionTimer()->isActive() && row == 1;
+        },
+        3000));
+    if (const QByteArray shots = qgetenv("VR_SHOTS"); !shots.isEmpty()) {
+        dialog->container()->SelectTab(0, 0);
+        QTest::qWait(400); // painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/graphics-manager.png"));
+    }
+}
+
+// Each page shows its owner's value without marking the dialog, and one
+// change with Apply reaches the owner at once.
+TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
+{
+    using S = CZRO_DesktopManagerBase;
+    const int sectionWidth = CZR_Panel::sectionLabelWidth();
+    struct Row
+    {
+        const char *what;
+        int node, row, tab, control;
+        std::function<int()> owned;
+        int change; // the control's new value (an index for a combo box)
+    };
+    const Row rows[] = {
+        { "bar size", ObjectType::SplitterOptions, 0, 0, 4382,
+            [this] { return dm->splitterState().BarWidth - 4; }, 6 },
+        { "margin", ObjectType::SplitterOptions, 0, 0, 4383, [this] { return dm->splitterState().MarginX; },
+            0 },
+        { "tab delay", ObjectType::DragDropOptions, 0, 0, 4421,
+            [this] { return dm->baseSetting(S::TabSwitchDelay); }, 1200 },
+        { "on the label", ObjectType::DragDropOptions, 0, 0, 4425,
+            [this] { return (dm->baseSetting(S::TreeExpandFlags) & 4) ? 1 : 0; }, 1 },
+        { "section text", ObjectType::AdvancedOptions, 0, 0, 4475,
+            [] { return CZR_Panel::sectionLabelWidth(); }, 40 },
+        { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->listViewQueueSize(); }, 20 },
+        { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545,
+            [this] { return dm->pageOptions()->maxPageTabs; }, 20 },
+        { "address bar tab", ObjectType::InternetOptions, 1, 1, 6721,
+            [this] { return dm->pageOptions()->newPageFromAddressBar; }, 0 },
+        { "zoom", ObjectType::InternetOptions, 0, 2, 7012,
+            [this] { return dm->baseSetting(S::WebZoomPercent); }, 150 },
+        { "user command links in a pop-up", ObjectType::InternetOptions, 0, 1, 6954,
+            [this] { return dm->optionsOwners()->value(IOptionsOwners::Value::UserLinksInPopup); }, 1 },
+        { "preview delay", ObjectType::ViewerOptions, 2, 0, 4705,
+            [this] { return dm->baseSetting(S::PreviewDelay); }, 250 },
+        { "preview clearing", ObjectType::ViewerOptions, 2, 0, 4704,
+            [this] { return dm->baseSetting(S::PreviewClearMode); }, 0 },
+        { "middle click", ObjectType::InternetOptions, 1, 2, 6564,
+            [this] { return dm->pageOptions()->middleClickAction; }, 4 },
+    };
+    ASSERT_NE(openOptionsPage(), nullptr);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        CCtrlTab2DDlgPage *page = showPage(row.node, row.row, row.tab);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(dialog->IsModified()) << "loading marks nothing";
+        QWidget *control = page->findChild<QWidget *>(QString::number(row.control));
+        ASSERT_NE(control, nullptr);
+        if (auto *spin = qobject_cast<QSpinBox *>(control)) {
+            EXPECT_EQ(spin->value(), row.owned());
+            spin->setValue(row.change);
+        } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            EXPECT_EQ(box->isChecked() ? 1 : 0, row.owned());
+            box->click();
+        } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            EXPECT_EQ(combo->currentIndex(), row.owned());
+            combo->setCurrentIndex(row.change);
+            emit combo->activated(row.change);
+        }
+        EXPECT_TRUE(dialog->IsModified());
+        EXPECT_NE(row.owned(), row.change) << "nothing reaches the owner before Apply";
+        dialog->OnApply();
+        EXPECT_EQ(row.owned(), row.change);
+        EXPECT_FALSE(dialog->IsModified());
+    }
+    CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), sectionWidth);
+}
+
+TEST_F(OptionsProgram, TheSplitterSampleShowsAChangeAtOnceAndApplyReachesTheDesktopView)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = dynamic_cast<CDP_Options_Splitter *>(showPage(ObjectType::SplitterOptions, 0, 0));
+    ASSERT_NE(page, nullptr);
+    auto *live = dynamic_cast<SplitterState *>(dm->splitter());
+    ASSERT_NE(live, nullptr);
+    const int before = live->BarWidth;
+    page->findChild<QSpinBox *>(QStringLiteral("4382"))->setValue(9);
+    EXPECT_EQ(page->sample()->BarWidth, 13) << "the sample follows at once";
+    EXPECT_EQ(live->BarWidth, before);
+    // A position the bar cannot take stays with the page only.
+    auto *horizontal = page->findChild<QSpinBox *>(QStringLiteral("4384"));
+    const int percent = page->sample()->PercentX;
+    horizontal->setRange(0, 150);
+    horizontal->setValue(150);
+    EXPECT_EQ(page->sample()->PercentX, percent);
+    page->findChild<QCheckBox *>(QStringLiteral("4401"))->click();
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(live->BarWidth, 13);
+    EXPECT_EQ(dm->splitterState().BarWidth, 13) << "the desktop file keeps it";
+    EXPECT_EQ(live->CaptionIcons, 1);
+    EXPECT_EQ(live->PercentX, percent);
+}
+
+TEST_F(OptionsProgram, ThePageTabPagesKeepTheSiteIconsWhileGreyedAndCancelLeavesTheOptions)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, 1, 0);
+    ASSERT_NE(page, nullptr);
+    auto *icons = page->findChild<QCheckBox *>(QStringLiteral("6549"));
+    auto *site = page->findChild<QCheckBox *>(QStringLiteral("6548"));
+    ASSERT_TRUE(icons && site);
+    ASSERT_TRUE(icons->isChecked() && site->isChecked() && site->isEnabled());
+    icons->click();
+    EXPECT_FALSE(site->isEnabled());
+    EXPECT_TRUE(site->isChecked());
+    dialog->reject();
+    window = nullptr;
+    EXPECT_EQ(dm->pageOptions()->showPageIcons, 1);
 }
 
 namespace {
@@ -425,6 +784,25 @@ TEST_F(OptionsProgram, Shots)
     QTest::qWait(500); // painted and framed by the window manager for the shot
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QString::fromLocal8Bit(shots) + QStringLiteral("/options-tree.png"));
+    const std::tuple<int, int, int, const char *> pages[] = {
+        { ObjectType::SplitterOptions, 0, 0, "options-splitter" },
+        { ObjectType::DragDropOptions, 0, 0, "options-switching" },
+        { ObjectType::AdvancedOptions, 0, 0, "options-advanced" },
+        { ObjectType::ViewerOptions, 0, 0, "options-viewer-order" },
+        { ObjectType::ViewerOptions, 1, 0, "options-extensions" },
+        { ObjectType::ViewerOptions, 2, 0, "options-panel-previewer" },
+        { ObjectType::InternetOptions, 0, 1, "options-popups" },
+        { ObjectType::InternetOptions, 0, 2, "options-zoom" },
+        { ObjectType::InternetOptions, 1, 0, "options-page-tabs" },
+        { ObjectType::InternetOptions, 1, 1, "options-new-tabs" },
+        { ObjectType::InternetOptions, 1, 2, "options-tab-mouse" },
+    };
+    for (const auto &[type, row, tab, name] : pages) {
+        ASSERT_NE(showPage(type, row, tab), nullptr) << name;
+        QTest::qWait(400); // painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
 }
 
 namespace {

@@ -1445,6 +1445,39 @@ TEST_F(TreeDrops, AFolderThePointerRestsOnByItsIconOpensAfterTheDelay)
     EXPECT_EQ(view->treeDrops()->dropNode(), 0u);
 }
 
+// The expand flags say where a rest opens a folder: here the label only,
+// with the delay the settings give as the drag comes in.
+TEST_F(TreeDrops, TheSettingsSayWhereARestOpensAFolder)
+{
+    mkdir(QStringLiteral("docs/inner"));
+    open();
+    CFolderTreeDrops::Options o;
+    o.clock = [this] { return clockMs; };
+    o.settings = [](int &delay, int &flags) {
+        delay = 100;
+        flags = 0x04;
+    };
+    view->treeDrops()->setOptions(o);
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QTreeWidgetItem *docs = treeItem(QStringLiteral("docs"));
+    ASSERT_TRUE(docs);
+    std::unique_ptr<QMimeData> files(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging d { view->sectionTree(), files.get() };
+    d.enter(onIcon(docs));
+    clockMs += 600;
+    d.move(onIcon(docs));
+    EXPECT_FALSE(docs->isExpanded()) << "the icon does not count";
+    d.move(onLabel(docs));
+    clockMs += 99;
+    d.move(onLabel(docs));
+    EXPECT_FALSE(docs->isExpanded());
+    clockMs += 1;
+    d.move(onLabel(docs));
+    EXPECT_TRUE(docs->isExpanded());
+    d.leave();
+}
+
 TEST_F(TreeDrops, FilesDroppedOnATreeFolderLandOnDiskAndShiftMovesThem)
 {
     mkdir(QStringLiteral("docs"));

@@ -175,7 +175,7 @@ TEST(CtrlTab2DDlg, InitialPagesOutOfRangeOpenTheFirst)
     EXPECT_EQ(tab, 0);
 }
 
-TEST(CtrlTab2DDlg, TitleDoublesAmpersands)
+TEST(CtrlTab2DDlg, TitleShowsTheNameAsItIs)
 {
     Fixture f;
     f.dlg.ShowTitle = true;
@@ -183,7 +183,7 @@ TEST(CtrlTab2DDlg, TitleDoublesAmpersands)
     auto *title = pf::ui::findControl<QLabel>(&f.dlg, 100);
     ASSERT_TRUE(title);
     f.dlg.SetTitle(QStringLiteral("Links & Folders"));
-    EXPECT_EQ(title->text(), QStringLiteral(" Links && Folders"));
+    EXPECT_EQ(title->text(), QStringLiteral(" Links & Folders"));
     f.dlg.SetTitle(QStringLiteral(" starts with a blank"));
     EXPECT_EQ(title->text(), QString());
 }

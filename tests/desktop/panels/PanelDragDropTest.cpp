@@ -304,6 +304,23 @@ TEST_F(PanelDrops, RestingOverADrawerTabSwitchesOnceAndAMoveRearms)
     leave(control);
 }
 
+// The delay is the Desktop Manager's setting, as it stands when the drag
+// comes in.
+TEST_F(PanelDrops, TheRestBeforeASwitchIsTheOwnersDelay)
+{
+    dm->setBaseSetting(CZRO_DesktopManagerBase::TabSwitchDelay, 2000);
+    std::unique_ptr<QMimeData> mime(textData("http://a.b/"));
+    const QPoint at = pointOf(2, 1);
+    dragTo(control, mime.get(), at, Qt::LeftButton, Qt::NoModifier, false);
+    now += 1999 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    now += 1 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
+    leave(control);
+}
+
 // A file rested over another section tab switches to it; dropped there
 // then, it becomes a section in that tab's place.
 TEST_F(PanelDrops, AFileRestedOverASectionTabAndDroppedThereMakesASection)
@@ -331,7 +348,8 @@ TEST_F(PanelDrops, AFileRestedOverASectionTabAndDroppedThereMakesASection)
 
 TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
 {
-    drops->options().sectionsAtEnd = false;
+    // The Desktop Manager's setting, as the drag comes in.
+    dm->setBaseSetting(CZRO_DesktopManagerBase::NewSectionPosition, 0);
     std::unique_ptr<QMimeData> mime(ownText("http://a.b/"));
     EXPECT_NE(dragTo(control, mime.get(), pointOf(2, 1), Qt::LeftButton, Qt::NoModifier, true,
                   Qt::CopyAction | Qt::LinkAction),

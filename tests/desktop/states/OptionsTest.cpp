@@ -41,8 +41,8 @@ public:
     int feedRefreshes = 0, feedHandOvers = 0;
     std::map<Value, int> values { { Value::OpenFiles, 1 }, { Value::PromptInaccessible, 1 },
         { Value::SelectNewCabinet, 1 }, { Value::SwitchNewDrawer, 0 }, { Value::SwitchNewSection, 0 },
-        { Value::FolderSearchOrder, 0x1F }, { Value::ExternalLinksInPopup, 0 },
-        { Value::AddressBarMode, 1 } };
+        { Value::FolderSearchOrder, 0x1F }, { Value::ExternalLinksInPopup, 0 }, { Value::AddressBarMode, 1 },
+        { Value::UserLinksInPopup, 0 }, { Value::ZoomPercent, 100 }, { Value::KeepPreviousZoom, 0 } };
     int addressRefreshes = 0;
     std::map<QString, int> profile;
     QStringList profileWrites;
@@ -183,6 +183,49 @@ public:
     {
         cleanup = c;
         cleanupConfirm = confirm;
+    }
+
+    SplitterValues splitter;
+    int splitterWrites = 0;
+    SplitterValues splitterValues() const override { return splitter; }
+    void setSplitterValues(const SplitterValues &v) override
+    {
+        splitter = v;
+        ++splitterWrites;
+    }
+    DragDropValues drops;
+    DragDropValues dragDropValues() const override { return drops; }
+    void setDragDropValues(const DragDropValues &v) override { drops = v; }
+    int queue = 0, queueWrites = 0;
+    std::pair<int, int> limits { 30, 30 };
+    int limitWrites = 0;
+    int listViewQueueSize() const override { return queue; }
+    void setListViewQueueSize(int size) override
+    {
+        queue = size;
+        ++queueWrites;
+    }
+    std::pair<int, int> tabTextLimits() const override { return limits; }
+    void setTabTextLimits(int drawer, int section) override
+    {
+        limits = { drawer, section };
+        ++limitWrites;
+    }
+    PageTabValues pageTabs;
+    int pageBarRefreshes = 0;
+    PageTabValues pageTabValues() const override { return pageTabs; }
+    void setPageTabValues(const PageTabValues &v) override { pageTabs = v; }
+    void refreshPageBars() override { ++pageBarRefreshes; }
+    PreviewValues preview;
+    PreviewValues previewValues() const override { return preview; }
+    void setPreviewValues(const PreviewValues &v) override { preview = v; }
+    ViewerValues viewerSetup;
+    std::vector<std::pair<bool, bool>> viewerWrites;
+    ViewerValues viewerValues() const override { return viewerSetup; }
+    void setViewerValues(const ViewerValues &v, bool extensions, bool order) override
+    {
+        viewerSetup = v;
+        viewerWrites.emplace_back(extensions, order);
     }
 };
 
@@ -599,36 +642,49 @@ namespace {
 
 // The History node over the fake owners in a dialog; Apply as the dialog
 // runs it.
-struct HistoryVisit
+// A node opened on fake pages over fake owners; apply edits its copies and
+// applies them as the dialog does.
+template <class Node> struct NodeVisit
 {
     FakeOwners owners;
     TestDesktopServices services;
-    RecordingPrompts &prompts = services.recorder;
     FakePages::Shared shared;
-    std::unique_ptr<CZRO_HistoryOptions> node;
-    HistoryVisit()
+    std::unique_ptr<Node> node;
+    bool applied = false;
+    explicit NodeVisit(const std::function<void(FakeOwners &)> &setUp = {})
     {
-        for (int i = 0; i < 31; ++i)
-            owners.events[size_t(i)] = i < 26 ? 1 : 0x10001;
+        if (setUp)
+            setUp(owners);
         COptionNode::setPagesFactory([this](COptionNode *) { return std::make_unique<FakePages>(&shared); });
-        node = std::make_unique<CZRO_HistoryOptions>(&services);
+        node = std::make_unique<Node>(&services);
         node->setOwners(&owners);
         node->CreatePropertyPages(fakeDialog(3), nullptr);
     }
-    ~HistoryVisit()
+    ~NodeVisit()
     {
         node->ReleasePropertyPages(nullptr, false);
         for (auto &gone : shared.closers)
             gone();
         COptionNode::setPagesFactory({});
     }
-    // The page's copies changed, then Apply.
-    void apply(const std::function<void(CZRO_HistoryOptions::Copies &)> &edit)
+    template <class Edit> void apply(const Edit &edit)
     {
         edit(node->copies());
         node->ApplyPage(FakePages::ownPage());
         shared.changed = true;
-        node->SaveEditState(0);
+        applied = node->SaveEditState(0);
+    }
+};
+
+struct HistoryVisit : NodeVisit<CZRO_HistoryOptions>
+{
+    RecordingPrompts &prompts = services.recorder;
+    HistoryVisit()
+        : NodeVisit([](FakeOwners &o) {
+            for (int i = 0; i < 31; ++i)
+                o.events[size_t(i)] = i < 26 ? 1 : 0x10001;
+        })
+    {
     }
 };
 
@@ -811,4 +867,274 @@ TEST(InternetNode, OnlyTheChangedBrowserBoxesRegisterAndTheCleanupSettingsGoBack
     for (auto &gone : shared.closers)
         gone();
     COptionNode::setPagesFactory({});
+}
+
+// ---- the Splitter, Drag&Drop and Advanced nodes and the page-tab pages
+
+TEST(SplitterNode, OnlyValuesWithinTheirRangesReachTheSampleAndTheDesktop)
+{
+    struct Row
+    {
+        const char *what;
+        std::function<void(SplitterValues &)> edit;
+        std::function<bool(const SplitterValues &)> kept;
+    };
+    const Row rows[] = {
+        { "bar width 4 is not taken", [](auto &v) { v.barWidth = 4; },
+            [](auto &v) { return v.barWidth == 7; } },
+        { "bar width 5 is", [](auto &v) { v.barWidth = 5; }, [](auto &v) { return v.barWidth == 5; } },
+        { "caption height 16 is not", [](auto &v) { v.fixedCaptionHeight = 16; },
+            [](auto &v) { return v.fixedCaptionHeight == 17; } },
+        { "caption height 100 is", [](auto &v) { v.fixedCaptionHeight = 100; },
+            [](auto &v) { return v.fixedCaptionHeight == 100; } },
+        { "position 101 is not", [](auto &v) { v.percentX = 101; },
+            [](auto &v) { return v.percentX == 50; } },
+        { "position 100 is", [](auto &v) { v.percentY = 100; }, [](auto &v) { return v.percentY == 100; } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        // Into the sample from the desktop...
+        SplitterValues desktop;
+        row.edit(desktop);
+        SplitterValues sample;
+        CZRO_SplitterOptions::copyInto(sample, desktop, true);
+        EXPECT_TRUE(row.kept(sample));
+        // ...and back.
+        SplitterValues back;
+        SplitterValues edited = back;
+        row.edit(edited);
+        CZRO_SplitterOptions::copyInto(back, edited, true);
+        EXPECT_TRUE(row.kept(back));
+    }
+}
+
+TEST(SplitterNode, ApplyLeavesTheCaptionHeightAndTheSampleKeepsWhatWasApplied)
+{
+    NodeVisit<CZRO_SplitterOptions> v([](FakeOwners &o) { o.splitter.fixedCaptionHeight = 30; });
+    EXPECT_EQ(v.node->copies().fixedCaptionHeight, 30);
+    pf::ui::LogFont font;
+    font.height = -15;
+    v.apply([&font](SplitterValues &c) {
+        c.barWidth = 9;
+        c.margin = 0;
+        c.border = 1;
+        c.captionIcons = 1;
+        c.fixedCaptionHeight = 50;
+        c.captionFont = font;
+    });
+    ASSERT_TRUE(v.applied);
+    EXPECT_EQ(v.owners.splitterWrites, 1);
+    EXPECT_EQ(v.owners.splitter.barWidth, 9);
+    EXPECT_EQ(v.owners.splitter.margin, 0);
+    EXPECT_EQ(v.owners.splitter.border, 1);
+    EXPECT_EQ(v.owners.splitter.captionIcons, 1);
+    EXPECT_EQ(v.owners.splitter.captionFont, font);
+    EXPECT_EQ(v.owners.splitter.fixedCaptionHeight, 30) << "the caption height is not copied back";
+    // The desktop changes behind the dialog: the sample is not taken again.
+    v.owners.splitter.barWidth = 12;
+    v.apply([](SplitterValues &) {});
+    EXPECT_EQ(v.node->copies().barWidth, 9);
+    EXPECT_EQ(v.owners.splitterWrites, 2);
+}
+
+TEST(DragDropNode, TheThreeBoxesAreTheExpandBitsAndOthersAreCleared)
+{
+    struct Row
+    {
+        int stored;
+        std::array<int, 3> boxes; // button, icon, label
+        int applied;
+    };
+    const Row rows[] = {
+        { 0x12, { 1, 1, 0 }, 0x12 },
+        { 0x04 | 0x100, { 0, 0, 1 }, 0x04 },
+        { 0x16, { 1, 1, 1 }, 0x16 },
+        { 0, { 0, 0, 0 }, 0 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.stored);
+        NodeVisit<CZRO_DragDropOptions> v([&row](FakeOwners &o) { o.drops = { 700, 900, row.stored, 0 }; });
+        const auto &c = v.node->copies();
+        EXPECT_EQ((std::array<int, 3> { c.onButton, c.onIcon, c.onLabel }), row.boxes);
+        EXPECT_EQ(c.tabDelay, 700);
+        EXPECT_EQ(c.treeDelay, 900);
+        EXPECT_EQ(c.dropPosition, 0);
+        v.apply([](CZRO_DragDropOptions::Copies &) {});
+        EXPECT_EQ(v.owners.drops, (DragDropValues { 700, 900, row.applied, 0 }));
+    }
+    NodeVisit<CZRO_DragDropOptions> v;
+    v.apply([](CZRO_DragDropOptions::Copies &c) {
+        c.tabDelay = 5;
+        c.treeDelay = 20000;
+        c.dropPosition = 1;
+    });
+    EXPECT_EQ(v.owners.drops, (DragDropValues { 10, 10000, 0x12, 1 }));
+}
+
+TEST(AdvancedNode, TheQueueAndTheTabLimitsKeepTheirRanges)
+{
+    struct Row
+    {
+        int queue, drawer, section;
+        int queueAfter, queueWrites;
+        std::pair<int, int> limits;
+        int limitWrites;
+    };
+    const Row rows[] = {
+        { 0, 30, 30, 0, 0, { 30, 30 }, 0 },
+        { 101, 30, 30, 100, 1, { 30, 30 }, 0 },
+        { 14, 5, 40, 14, 1, { 30, 40 }, 1 },
+        { 0, 256, 255, 0, 0, { 30, 255 }, 1 },
+        { 0, 6, 6, 0, 0, { 6, 6 }, 1 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.queue << " " << row.drawer << " " << row.section);
+        NodeVisit<CZRO_AdvancedOptions> v;
+        EXPECT_EQ(v.node->copies().drawerLimit, 30);
+        v.apply([&row](CZRO_AdvancedOptions::Copies &c) { c = { row.queue, row.drawer, row.section }; });
+        EXPECT_EQ(v.owners.queue, row.queueAfter);
+        EXPECT_EQ(v.owners.queueWrites, row.queueWrites);
+        EXPECT_EQ(v.owners.limits, row.limits);
+        EXPECT_EQ(v.owners.limitWrites, row.limitWrites);
+    }
+}
+
+TEST(InternetNode, APageTabChangeRefreshesBothBarsOnceAndTheLimitsAreClamped)
+{
+    struct Row
+    {
+        const char *what;
+        std::function<void(PageTabValues &)> edit;
+        int refreshes;
+        int tabs, length;
+    };
+    const Row rows[] = {
+        { "nothing changed", [](auto &) {}, 0, 10, 16 },
+        { "only a new-tab event", [](auto &p) { p.newTabs[6] = 0; }, 1, 10, 16 },
+        { "a mouse action", [](auto &p) { p.mouse[2] = 4; }, 1, 10, 16 },
+        { "one tab", [](auto &p) { p.settings[7] = 1; }, 1, 2, 16 },
+        { "a hundred tabs", [](auto &p) { p.settings[7] = 100; }, 1, 64, 16 },
+        { "text of 3", [](auto &p) { p.settings[8] = 3; }, 1, 10, 6 },
+        { "text of 300", [](auto &p) { p.settings[8] = 300; }, 1, 10, 255 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        NodeVisit<CZRO_InternetOptions> v([](FakeOwners &o) {
+            o.pageTabs.settings = { 0, 0, 1, 1, 1, 0, 0, 10, 16 };
+            o.pageTabs.newTabs.fill(1);
+        });
+        EXPECT_EQ(v.node->copies().pageTabs, v.owners.pageTabs);
+        v.apply([&row](CZRO_InternetOptions::Copies &c) { row.edit(c.pageTabs); });
+        EXPECT_EQ(v.owners.pageBarRefreshes, row.refreshes);
+        EXPECT_EQ(v.owners.pageTabs.settings[7], row.tabs);
+        EXPECT_EQ(v.owners.pageTabs.settings[8], row.length);
+    }
+}
+
+TEST(InternetNode, ThePopupAndZoomPagesReachTheirOwners)
+{
+    struct Row
+    {
+        const char *what;
+        std::function<void(CZRO_InternetOptions::Copies &)> edit;
+        pf::u32 previewer;
+        int redraws;
+        QStringList profileWrites;
+        int zoom;
+    };
+    const Row rows[] = {
+        { "nothing changed", [](auto &) {}, 0x03, 0, {}, 100 },
+        { "script errors shown", [](auto &c) { c.scriptErrors = 1; }, 0x01, 1, {}, 100 },
+        { "a new pop-up shows the home page", [](auto &c) { c.popupContent = 1; }, 0x03, 0,
+            { QStringLiteral("PopupWindowContent") }, 100 },
+        { "zoom 5", [](auto &c) { c.zoomPercent = 5; }, 0x03, 0, {}, 10 },
+        { "zoom 2000", [](auto &c) { c.zoomPercent = 2000; }, 0x03, 0, {}, 1000 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        NodeVisit<CZRO_InternetOptions> v([](FakeOwners &o) { o.previewer = 0x03; });
+        EXPECT_EQ(v.node->copies().scriptErrors, 0) << "bit 0x02 hides them";
+        EXPECT_EQ(v.node->copies().popupContent, 0);
+        v.apply([&row](CZRO_InternetOptions::Copies &c) {
+            c.externalInPopup = 1;
+            row.edit(c);
+        });
+        EXPECT_EQ(v.owners.previewer, row.previewer);
+        EXPECT_EQ(v.owners.firstPanelRedraws, row.redraws);
+        EXPECT_EQ(v.owners.profileWrites, row.profileWrites);
+        EXPECT_EQ(v.owners.values.at(Value::ZoomPercent), row.zoom);
+        EXPECT_EQ(v.owners.values.at(Value::ExternalLinksInPopup), 1);
+    }
+}
+
+TEST(ViewerNode, ThePreviewSettingsGoBackAndTheFirstPanelShowsThemOnce)
+{
+    NodeVisit<CZRO_ViewerOptions> v([](FakeOwners &o) { o.preview.delay = 400; });
+    EXPECT_EQ(v.node->copies().delay, 400);
+    v.apply([](PreviewValues &) {});
+    EXPECT_EQ(v.owners.firstPanelRedraws, 0) << "nothing changed";
+    v.apply([](PreviewValues &c) {
+        c.delay = 20000;
+        c.asBrowser = 2;
+    });
+    EXPECT_EQ(v.owners.preview.delay, 10000);
+    EXPECT_EQ(v.owners.preview.asBrowser, 2);
+    EXPECT_EQ(v.owners.firstPanelRedraws, 1);
+}
+
+TEST(OptionRulesTest, AnExtensionIsTrimmedAndRefusedWithAPathOrWildcardCharacter)
+{
+    struct Row
+    {
+        const char *typed;
+        const char *taken;
+        bool refused;
+    };
+    const Row rows[] = { { " txt ", "txt", false }, { "md", "md", false }, { ".htm", "", true },
+        { "a/b", "", true }, { "a\\b", "", true }, { "x:y", "", true }, { "q?", "", true }, { "*", "", true },
+        { "a|b", "", true }, { "<a>", "", true }, { "\"a\"", "", true } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        bool refused = !row.refused;
+        EXPECT_EQ(AcceptedExtension(QString::fromUtf8(row.typed), &refused), QString::fromUtf8(row.taken));
+        EXPECT_EQ(refused, row.refused);
+    }
+}
+
+TEST(ViewerNode, OnlyWhatChangedGoesToThePreviewerAndTheWebViewerStaysInUse)
+{
+    const auto setUp = [](FakeOwners &o) {
+        o.viewerSetup.viewers = { { 1, QStringLiteral("Web"), {}, { QStringLiteral("htm") } },
+            { 4, QStringLiteral("Documents"), {}, {} },
+            { 64, QStringLiteral("Images"), {}, { QStringLiteral("png") } } };
+        o.viewerSetup.order = { 1, 64 };
+    };
+    struct Row
+    {
+        const char *what;
+        std::function<void(ViewerValues &)> edit;
+        std::vector<std::pair<bool, bool>> writes;
+        std::vector<int> order;
+    };
+    const Row rows[] = {
+        { "nothing", [](auto &) {}, {}, { 1, 64 } },
+        { "an extension", [](auto &v) { v.viewers[1].extensions << QStringLiteral("odt"); },
+            { { true, false } }, { 1, 64 } },
+        { "the order",
+            [](auto &v) {
+                v.order = { 64, 4, 1 };
+            },
+            { { false, true } }, { 64, 4, 1 } },
+        { "the web viewer taken out: it comes back", [](auto &v) { v.order = { 64 }; }, {}, { 1, 64 } },
+        { "shortcuts as text", [](auto &v) { v.urlAsText = 1; }, { { false, true } }, { 1, 64 } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        NodeVisit<CZRO_ViewerOptions> v(setUp);
+        row.edit(v.node->viewers());
+        v.apply([](PreviewValues &) {});
+        EXPECT_EQ(v.owners.viewerWrites, row.writes);
+        EXPECT_EQ(v.owners.viewerSetup.order, row.order);
+        EXPECT_EQ(v.owners.firstPanelRedraws, row.writes.empty() ? 0 : 1);
+    }
 }
