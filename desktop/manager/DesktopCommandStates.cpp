@@ -11,6 +11,8 @@
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/web/RasManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/Previewer.h"
@@ -85,6 +87,10 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
     if (bool e = false; UpdateStateCommand(id, &e))
         return set(e);
+    if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_popupManager)
+        return set(true, m_popupManager->enabled());
+    if (id == ID_CONNECT)
+        return set(m_rasManager != nullptr, m_rasManager && m_rasManager->connection() != 0);
     if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));
