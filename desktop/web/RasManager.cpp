@@ -30,7 +30,8 @@ int CZR_RasManager::Connect(bool dial)
     QStringList entries;
     if (EnumEntries(&entries) < 1) {
         m_prompts.warning({ .text = pf::StringTable::text(IDS_NO_DIALUP_CONNECTIONS),
-            .textId = IDS_NO_DIALUP_CONNECTIONS, .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .textId = IDS_NO_DIALUP_CONNECTIONS,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
             .captionId = IDS_VELUNOR_DESKTOP_WARNING });
         return 0;
     }

@@ -38,7 +38,10 @@ public:
     {
         return m_owner->CheckBars(title, url, any, all);
     }
-    int CheckTitle(const QString &title, const QString &url) override { return m_owner->CheckTitle(title, url); }
+    int CheckTitle(const QString &title, const QString &url) override
+    {
+        return m_owner->CheckTitle(title, url);
+    }
     int CheckUrl(const QString &title, const QString &url) override { return m_owner->CheckUrl(title, url); }
     bool GetBarOverride(int bar) override { return m_owner->GetBarOverride(bar); }
     bool KeepsPopupsResizable() override { return m_owner->option(AlwaysResizable) != 0; }
@@ -216,7 +219,8 @@ int CZRO_PopupManager::CheckEvent(int event)
     return 0;
 }
 
-int CZRO_PopupManager::CheckBars(const QString &title, const QString &url, bool anyBarHidden, bool allBarsHidden)
+int CZRO_PopupManager::CheckBars(
+    const QString &title, const QString &url, bool anyBarHidden, bool allBarsHidden)
 {
     if (!m_enabled || IsExcluded(title, url))
         return 1;
@@ -251,7 +255,8 @@ int CZRO_PopupManager::CheckUrl(const QString &title, const QString &url)
 
 // ---- log
 
-void CZRO_PopupManager::AddLogRecord(const QString &title, const QString &url, int kind, const QString &filter)
+void CZRO_PopupManager::AddLogRecord(
+    const QString &title, const QString &url, int kind, const QString &filter)
 {
     if (!m_logEnabled)
         return;
@@ -277,8 +282,8 @@ void CZRO_PopupManager::AddLogRecord(const QString &title, const QString &url, i
 
 bool CZRO_PopupManager::ClearLog()
 {
-    if (!prompts().askYesNo({ .text = pf::StringTable::text(IDS_CLEAR_LOG_QUESTION),
-            .textId = IDS_CLEAR_LOG_QUESTION }))
+    if (!prompts().askYesNo(
+            { .text = pf::StringTable::text(IDS_CLEAR_LOG_QUESTION), .textId = IDS_CLEAR_LOG_QUESTION }))
         return false;
     m_log.clear();
     SetModified();
@@ -287,8 +292,8 @@ bool CZRO_PopupManager::ClearLog()
 
 QString CZRO_PopupManager::killKindName(int kind)
 {
-    static constexpr int names[] = { IDS_KILLED_BY_BAR, IDS_KILLED_BY_TITLE, IDS_KILLED_BY_URL, IDS_KILLED_ON_LOAD,
-        IDS_KILLED_ON_UNLOAD, IDS_KILLED_AUTO };
+    static constexpr int names[] = { IDS_KILLED_BY_BAR, IDS_KILLED_BY_TITLE, IDS_KILLED_BY_URL,
+        IDS_KILLED_ON_LOAD, IDS_KILLED_ON_UNLOAD, IDS_KILLED_AUTO };
     if (kind >= ByBar && kind <= AutoKilled)
         return pf::StringTable::text(names[kind - 1]);
     return QString::number(kind);
@@ -296,7 +301,8 @@ QString CZRO_PopupManager::killKindName(int kind)
 
 QString CZRO_PopupManager::formatLogTime(const PopupLogRecord &r)
 {
-    return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d", r.year, r.month, r.day, r.hour, r.minute, r.second);
+    return QString::asprintf(
+        "%d-%02d-%02d %02d:%02d:%02d", r.year, r.month, r.day, r.hour, r.minute, r.second);
 }
 
 // ---- filters
@@ -403,8 +409,8 @@ QByteArray CZRO_PopupManager::logFileText(const std::deque<PopupLogRecord> &log)
 {
     QByteArray out;
     for (const PopupLogRecord &r : log) {
-        const QString line = formatLogTime(r) + u' ' + r.title + u' ' + r.url + u' ' + killKindName(r.kind) + u' '
-            + r.filter + QStringLiteral("\r\n");
+        const QString line = formatLogTime(r) + u' ' + r.title + u' ' + r.url + u' ' + killKindName(r.kind)
+            + u' ' + r.filter + QStringLiteral("\r\n");
         out += pf::cp::toSystem(line);
     }
     return out;

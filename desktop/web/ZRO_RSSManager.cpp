@@ -136,7 +136,8 @@ void CZRO_RSSManager::Serialize(pf::Archive &ar)
             ar << w[size_t(i)];
         ar.WriteStringBytes(pf::cp::toSystem(m_settings.folder()));
         ar << pf::i32(m_useDefaultFolder);
-        for (int i : { AutoUpdate, AutoRemove, ShowNotify, PlaySound, AutoHideSeconds, EngineSeconds, UnreadDisplay })
+        for (int i :
+            { AutoUpdate, AutoRemove, ShowNotify, PlaySound, AutoHideSeconds, EngineSeconds, UnreadDisplay })
             ar << w[size_t(i)];
         ClearModified(false);
         return;
