@@ -470,8 +470,9 @@ CDlgSendHeadlineLinks::CDlgSendHeadlineLinks(QWidget *parent)
         { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, false },
     };
     m_toolbar = addListHeader(this, layout,
-        QStringLiteral("Send RSS Feed Links by Mail\nSelect from the list bellow headlines which links should "
-                       "be send by mail"),
+        QStringLiteral(
+            "Send RSS Feed Links by Mail\nSelect from the list bellow headlines which links should "
+            "be send by mail"),
         QStringLiteral("Headline List"), 628, buttons, [this](int id) { OnCommand(id); });
     m_list = new CCtrlMailLinkTree(this, CCtrlMailLinkTree::HeadlineKeys);
     pf::ui::setControlId(m_list, IDC_LIST);

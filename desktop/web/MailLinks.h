@@ -84,7 +84,8 @@ void BuildHeadlineMailText(
     const std::vector<HeadlineMailItem> &items, QString &text, bool includeDescription);
 // The whole text with the HTML entities decoded once.
 QString HeadlineMailText(const std::vector<HeadlineMailItem> &items, bool includeDescription);
-bool SendHeadlineMail(const std::vector<HeadlineMailItem> &items, bool includeDescription, const Sender &send);
+bool SendHeadlineMail(
+    const std::vector<HeadlineMailItem> &items, bool includeDescription, const Sender &send);
 
 // Subject "Velunor Desktop Links", no attachment.
 bool SendNodeMail(const MailLinkNode &root, bool includeComment, const Sender &send);

@@ -227,7 +227,8 @@ TEST(SendLinkDialogs, TheHeadlineListChoosesItemsAndOkNeedsOne)
     EXPECT_EQ(items[0].checked + items[1].checked, 2);
     dialog.action(CDlgSendHeadlineLinks::ID_DESELECT_ALL)->trigger();
     EXPECT_FALSE(dialog.okButton()->isEnabled());
-    EXPECT_EQ(dialog.action(CDlgSendHeadlineLinks::ID_SELECT_ALL)->toolTip(), QStringLiteral("Select All (Num +)"));
+    EXPECT_EQ(
+        dialog.action(CDlgSendHeadlineLinks::ID_SELECT_ALL)->toolTip(), QStringLiteral("Select All (Num +)"));
 }
 
 // VR_SHOT_DIR=<dir> saves pictures of both dialogs.

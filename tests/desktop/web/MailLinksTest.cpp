@@ -99,8 +99,9 @@ TEST(MailLinks, TreesIndentByDepthAndLeaveOutWhatIsNotChosen)
 TEST(MailLinks, HeadlineTextsGroupByFeedAndLeaveOutTheUnchosen)
 {
     const auto item = [](const char *title, const char *feed, int checked = 1, const char *description = "") {
-        return HeadlineMailItem { QString::fromUtf8(title), QStringLiteral("http://h/") + QLatin1String(title),
-            QString::fromUtf8(description), QString::fromUtf8(feed), checked };
+        return HeadlineMailItem { QString::fromUtf8(title),
+            QStringLiteral("http://h/") + QLatin1String(title), QString::fromUtf8(description),
+            QString::fromUtf8(feed), checked };
     };
     struct Case
     {
@@ -111,8 +112,7 @@ TEST(MailLinks, HeadlineTextsGroupByFeedAndLeaveOutTheUnchosen)
     };
     const Case cases[] = {
         { "one without feed", { item("A", "") }, false, QStringLiteral("A\n\n\thttp://h/A\n\r\n\r\n\r") },
-        { "two feeds",
-            { item("A", "F1"), item("B", "F1"), item("C", "F2") }, false,
+        { "two feeds", { item("A", "F1"), item("B", "F1"), item("C", "F2") }, false,
             QStringLiteral("F1\n\n\tA\n\n\t\thttp://h/A\n\r\n\r\n\r\tB\n\n\t\thttp://h/B\n\r\n\r\n\r"
                            "F2\n\n\tC\n\n\t\thttp://h/C\n\r\n\r\n\r") },
         { "no feed after a feed", { item("A", "F"), item("B", "") }, false,
