@@ -42,6 +42,7 @@
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
+#include "desktop/web/ui/PopupPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
@@ -187,6 +188,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
+    popuppages::RegisterPopupPages();
     RegisterToolbarPages();
     RegisterFilterPages();
     RegisterExchangePages();

@@ -220,6 +220,12 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case ID_CUSTOMIZE_TOOLBARS:
         select = m_toolbarManager;
         break;
+    case ID_POPUP_MANAGER:
+        select = m_popupManager;
+        break;
+    case ID_ZOZ_IVURAVO:
+        select = m_rssManager;
+        break;
     default:
         // Every other row's manager is a stand-in (above).
         return 0;

@@ -1,5 +1,6 @@
 #include "desktop/web/ZRO_PopupManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/helpers/LineReaderFile.h"
 #include "desktop/helpers/PathHelpers.h"
@@ -17,6 +18,24 @@ using namespace popup;
 
 namespace {
 constexpr int treeImage = 33;
+
+CZRO_PopupManager::PagesFactory &pagesFactory()
+{
+    static CZRO_PopupManager::PagesFactory factory;
+    return factory;
+}
+
+CZRO_PopupManager::AddFilterRunner &addFilterRunner()
+{
+    static CZRO_PopupManager::AddFilterRunner runner;
+    return runner;
+}
+
+std::pair<int, int> &remembered()
+{
+    static std::pair<int, int> position { 0, 0 };
+    return position;
+}
 } // namespace
 
 // The blocker's interface, its references counted on the manager.
@@ -440,7 +459,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 bool CZRO_PopupManager::ExportLists(const QString &path)
 {
     if (m_pages)
-        m_pages->applyPages();
+        SaveEditState(0);
     QString error;
     if (!writeWhole(path, listFileText(m_lists), &error)) {
         fileError(IDS_POPUP_FILE_NOT_WRITTEN, path, error);
@@ -459,12 +478,14 @@ bool CZRO_PopupManager::ExportLog(const QString &path)
     return true;
 }
 
+bool CZRO_PopupManager::AskReplaceLists()
+{
+    return prompts().askYesNo(
+        { .text = pf::StringTable::text(IDS_LOAD_FILTERS_QUESTION), .textId = IDS_LOAD_FILTERS_QUESTION });
+}
+
 bool CZRO_PopupManager::ImportLists(const QString &path, bool replace)
 {
-    if (replace
-        && !prompts().askYesNo({ .text = pf::StringTable::text(IDS_LOAD_FILTERS_QUESTION),
-            .textId = IDS_LOAD_FILTERS_QUESTION }))
-        return false;
     ListRead read;
     try {
         read = readListFile(path);
@@ -494,7 +515,7 @@ bool CZRO_PopupManager::ImportLists(const QString &path, bool replace)
     }
     SetModified();
     if (m_pages)
-        m_pages->applyPages();
+        SaveEditState(0);
     return true;
 }
 
@@ -577,4 +598,124 @@ void CZRO_PopupManager::Serialize(pf::Archive &ar)
     m_options = options;
     m_lists = std::move(lists);
     m_log = std::move(log);
+}
+
+// ---- pages
+
+void CZRO_PopupManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_PopupManager::setAddFilterRunner(AddFilterRunner runner)
+{
+    addFilterRunner() = std::move(runner);
+}
+
+void CZRO_PopupManager::rememberPosition(int row, int tab)
+{
+    remembered() = { row, tab };
+}
+
+std::pair<int, int> CZRO_PopupManager::rememberedPosition()
+{
+    return remembered();
+}
+
+void CZRO_PopupManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (m_pages || !pagesFactory())
+        return;
+    m_pages = pagesFactory()(this, dialog);
+    if (m_pages)
+        m_pages->fill();
+    m_pagesChanged = false;
+}
+
+bool CZRO_PopupManager::SaveEditState(int)
+{
+    if (!m_pages || !m_pagesChanged)
+        return true;
+    m_pages->save();
+    m_pagesChanged = false;
+    SetModified();
+    return true;
+}
+
+void CZRO_PopupManager::RestoreEditState(CZR_ObjectManager *)
+{
+    if (m_pages)
+        m_pages->fill();
+    m_pagesChanged = false;
+}
+
+bool CZRO_PopupManager::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    if (!m_pages || !m_pages->isOwnPage(page))
+        return CManagerObject::ApplyPage(page);
+    m_pagesChanged = true;
+    return true;
+}
+
+bool CZRO_PopupManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_releasing)
+        return true;
+    if (!m_pages || !m_pages->isOwnPage(page))
+        return CManagerObject::OnPageNotify(dialog, page, activated);
+    return m_pages->hidesTabStrip(page);
+}
+
+void CZRO_PopupManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    SaveEditState(0);
+    if (m_pages && !pagesRemoved) {
+        m_releasing = true;
+        m_pages->removeFromDialog(dialog);
+        m_releasing = false;
+    }
+    m_pages.reset();
+    CManagerObject::ReleasePropertyPages(dialog, pagesRemoved);
+}
+
+bool CZRO_PopupManager::GoToFilter(int kind, const QString &pattern)
+{
+    if (pattern.isEmpty() || (kind != ByTitle && kind != ByUrl) || !m_pages)
+        return false;
+    return m_pages->goToFilter(kind, pattern);
+}
+
+bool CZRO_PopupManager::AddFilterDialog()
+{
+    if (!addFilterRunner())
+        return false;
+    int kind = m_addFilterKind, target = m_addFilterTarget;
+    QString text;
+    if (!addFilterRunner()(*this, &kind, &target, &text))
+        return false;
+    AddFilter(kind, target, kind == TitleFilter || kind == UrlFilter ? text : QString());
+    return true;
+}
+
+bool CZRO_PopupManager::RunCommand(unsigned id, qintptr lParam)
+{
+    switch (id) {
+    case ID_ADD_POPUP_FILTER:
+        AddFilterDialog();
+        return true;
+    case ID_ENABLE_DISABLE_POPUP_KILLER:
+        setEnabled(!m_enabled);
+        return true;
+    default:
+        return CManagerObject::RunCommand(id, lParam);
+    }
+}
+
+bool CZRO_PopupManager::CanRunCommand(unsigned id) const
+{
+    if (id == ID_ADD_POPUP_FILTER)
+        return bool(addFilterRunner());
+    if (id == ID_ENABLE_DISABLE_POPUP_KILLER || id == ID_POPUP_MANAGER)
+        return true;
+    return CManagerObject::CanRunCommand(id);
 }

@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+class CCtrlTab2DDlg;
+class CCtrlTab2DDlgPage;
 class CProgressSink;
 
 namespace popup {
@@ -93,22 +95,33 @@ struct PopupLists
     bool operator==(const PopupLists &) const = default;
 };
 
-// Where the open pages of the manager take what the manager hands them while
-// they hold their own copies (the pages put it in; the manager only asks).
-class IPopupPageSink
+// The manager's six pages in the Desktop Manager's properties dialog; the
+// UI makes them. While they are open the edits collect in the pages, and
+// what the manager hands the lists goes to them first.
+class IPopupPages
 {
 public:
-    // An entry for a list page; false when that page is not open.
+    virtual ~IPopupPages() = default;
+    // An entry for a list page (kept unique there); false when the page is
+    // not open.
     virtual bool offerEntry(int listKind, const PopupFilterEntry &entry) = 0;
     // Empties an open list page.
     virtual void clearList(int listKind) = 0;
     // A record added to the log while the Log page shows it.
     virtual void logRecordAdded(const PopupLogRecord &record) = 0;
-    // The pages' edits into the manager.
-    virtual void applyPages() = 0;
-
-protected:
-    ~IPopupPageSink() = default;
+    // The manager's state into the pages.
+    virtual void fill() = 0;
+    // The pages that changed into the manager (setEnabled, setOptions,
+    // setList, setLogEnabled); their change marks are cleared.
+    virtual void save() = 0;
+    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
+    // The General and Log pages: rows of one tab each.
+    virtual bool hidesTabStrip(CCtrlTab2DDlgPage *page) const = 0;
+    // Remembers the dialog's row and tab, then takes the pages out of it.
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+    // Selects the pattern on the title (kind 2) or URL (kind 3) black list
+    // page and shows that page; false when it is not there.
+    virtual bool goToFilter(int kind, const QString &pattern) = 0;
 };
 
 class CZRO_PopupManager : public CManagerObject
@@ -180,10 +193,12 @@ public:
     // ---- files (the pages choose the paths)
     // Applies open pages first, then writes the list file.
     bool ExportLists(const QString &path);
-    // With replace, asks IDS_LOAD_FILTERS_QUESTION first (No: false). Reads
-    // the whole file into new lists; only a good file changes anything (with
-    // replace it takes the place of the lists, else it is appended). A bad
-    // file is told with its line number and changes nothing.
+    // The question before lists are loaded in place of the current ones
+    // (IDS_LOAD_FILTERS_QUESTION); true for Yes.
+    bool AskReplaceLists();
+    // Reads the whole file into new lists; only a good file changes anything
+    // (with replace it takes the place of the lists, else it is appended).
+    // A bad file is told with its line number and changes nothing.
     bool ImportLists(const QString &path, bool replace);
     bool ExportLog(const QString &path);
 
@@ -199,12 +214,35 @@ public:
     static ListRead readListFile(const QString &path);
     static QByteArray logFileText(const std::deque<PopupLogRecord> &log);
 
+    // ---- pages (the properties dialog's operations)
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    bool SaveEditState(int reserved) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    IPopupPages *pages() const { return m_pages.get(); }
+    bool pagesChanged() const { return m_pagesChanged; }
+    bool GoToFilter(int kind, const QString &pattern);
+    // The row and tab the pages open on next (row 0, tab 0 at first).
+    static void rememberPosition(int row, int tab);
+    static std::pair<int, int> rememberedPosition();
+
+    // Runs the add-filter dialog and adds its result; true on OK.
+    bool AddFilterDialog();
+    // Commands: 32864 the add-filter dialog, 32865 the on/off switch.
+    bool RunCommand(unsigned id, qintptr lParam) override;
+    bool CanRunCommand(unsigned id) const override;
+
     // ---- hooks
     // The sound of a kill (the program beeps); none: silent.
     void setKillSound(std::function<void()> sound) { m_killSound = std::move(sound); }
-    // The open pages, or null when they are closed.
-    void setPageSink(IPopupPageSink *sink) { m_pages = sink; }
-    IPopupPageSink *pageSink() const { return m_pages; }
+    using PagesFactory = std::function<std::unique_ptr<IPopupPages>(CZRO_PopupManager *, CCtrlTab2DDlg *)>;
+    static void setPagesFactory(PagesFactory factory);
+    // The add-filter dialog: starts with *kind and *target, answers the text
+    // and the choices; true on OK.
+    using AddFilterRunner = std::function<bool(CZRO_PopupManager &, int *kind, int *target, QString *text)>;
+    static void setAddFilterRunner(AddFilterRunner runner);
 
 private:
     class Blocker;
@@ -225,5 +263,7 @@ private:
     bool m_confirmRemoveEntry = true;
     bool m_confirmClosePopup = true;
     std::function<void()> m_killSound;
-    IPopupPageSink *m_pages = nullptr;
+    std::unique_ptr<IPopupPages> m_pages;
+    bool m_pagesChanged = false;
+    bool m_releasing = false;
 };

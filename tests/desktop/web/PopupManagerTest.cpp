@@ -357,7 +357,6 @@ TEST(PopupFiles, SavedListsLoadBackTheSame)
     ASSERT_TRUE(f.manager.ExportLists(path));
     Fixture g;
     g.add(UrlBlackList, QStringLiteral("old"));
-    g.services.recorder.answer(IDS_LOAD_FILTERS_QUESTION, pf::ui::IDYES);
     ASSERT_TRUE(g.manager.ImportLists(path, true));
     EXPECT_EQ(g.manager.lists(), f.manager.lists());
     // Merge appends.
@@ -426,7 +425,6 @@ TEST(PopupFiles, ABadFileIsToldAndChangesNoList)
         writeFile(path, text);
         Fixture f;
         f.add(UrlBlackList, QStringLiteral("kept"));
-        f.services.recorder.answer(IDS_LOAD_FILTERS_QUESTION, pf::ui::IDYES);
         EXPECT_FALSE(f.manager.ImportLists(path, true));
         EXPECT_EQ(f.manager.list(UrlBlackList), (PopupFilterList { { true, QStringLiteral("kept") } }));
         EXPECT_EQ(f.services.recorder.textIds().last(), IDS_POPUP_LIST_FILE_BAD);
@@ -438,14 +436,12 @@ TEST(PopupFiles, LoadingAsksFirstAndAMissingFileIsTold)
 {
     QTemporaryDir dir;
     Fixture f;
-    f.add(UrlBlackList, QStringLiteral("kept"));
-    const QString path = dir.filePath(QStringLiteral("l.zrp"));
-    writeFile(path, "[URL_Black_List]\n1 new\n");
-    EXPECT_FALSE(f.manager.ImportLists(path, true));
+    EXPECT_FALSE(f.manager.AskReplaceLists());
     EXPECT_EQ(f.services.recorder.textIds(), QList<int> { IDS_LOAD_FILTERS_QUESTION });
-    EXPECT_EQ(f.manager.list(UrlBlackList).size(), 1u);
-    EXPECT_FALSE(f.manager.ImportLists(dir.filePath(QStringLiteral("none.zrp")), false));
+    f.add(UrlBlackList, QStringLiteral("kept"));
+    EXPECT_FALSE(f.manager.ImportLists(dir.filePath(QStringLiteral("none.zrp")), true));
     EXPECT_EQ(f.services.recorder.textIds().last(), IDS_POPUP_FILE_NOT_OPENED);
+    EXPECT_EQ(f.manager.list(UrlBlackList).size(), 1u);
 }
 
 TEST(PopupFiles, TheLogFileHasOneLinePerRecord)
