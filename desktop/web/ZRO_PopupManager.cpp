@@ -663,7 +663,9 @@ bool CZRO_PopupManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *p
         return true;
     if (!m_pages || !m_pages->isOwnPage(page))
         return CManagerObject::OnPageNotify(dialog, page, activated);
-    return m_pages->hidesTabStrip(page);
+    if (m_pages->hidesTabStrip(page))
+        m_pages->showTabStrip(dialog, !activated);
+    return true;
 }
 
 void CZRO_PopupManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)

@@ -117,6 +117,7 @@ public:
     virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
     // The General and Log pages: rows of one tab each.
     virtual bool hidesTabStrip(CCtrlTab2DDlgPage *page) const = 0;
+    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show) = 0;
     // Remembers the dialog's row and tab, then takes the pages out of it.
     virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
     // Selects the pattern on the title (kind 2) or URL (kind 3) black list

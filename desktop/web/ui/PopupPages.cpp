@@ -1,5 +1,6 @@
 #include "desktop/web/ui/PopupPages.h"
 
+#include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,6 +299,12 @@ CDP_PopupGeneral::CDP_PopupGeneral(CZRO_PopupManager *manager)
     pageKey(this, QKeySequence(Qt::Key_S), [this] { OnCommand(ID_SAVE_FILTERS); });
 }
 
+bool CDP_PopupGeneral::OnInitDialog()
+{
+    m_bReady = true;
+    return true;
+}
+
 QAction *CDP_PopupGeneral::action(int id) const
 {
     return m_toolbar->findChild<QAction *>(QString::number(id));
@@ -385,30 +393,83 @@ CDP_PopupFilterList::CDP_PopupFilterList(CZRO_PopupManager *manager, int kind)
             OnDataChanged();
         }
     });
-    connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { endEdit(); });
+    connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+        [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+            const auto *line = qobject_cast<QLineEdit *>(editor);
+            // Escape keeps the old text (and drops a new row).
+            endEdit(line && hint != QAbstractItemDelegate::RevertModelCache ? line->text() : QString(),
+                hint == QAbstractItemDelegate::RevertModelCache);
+        });
 
-    const auto unlessEditing = [this](int id) {
-        return [this, id] {
-            if (!editing())
-                OnCommand(id);
-        };
-    };
-    pageKey(this, QKeySequence(Qt::Key_Insert), unlessEditing(ID_LIST_ADD));
-    pageKey(this, QKeySequence(Qt::Key_F2), unlessEditing(ID_LIST_EDIT));
-    pageKey(this, QKeySequence(Qt::Key_Delete), unlessEditing(ID_LIST_REMOVE));
-    pageKey(this, QKeySequence(Qt::CTRL | Qt::Key_Up), unlessEditing(ID_LIST_UP));
-    pageKey(this, QKeySequence(Qt::CTRL | Qt::Key_Down), unlessEditing(ID_LIST_DOWN));
-    pageKey(this, QKeySequence(Qt::CTRL | Qt::Key_M),
-        unlessEditing(black ? ID_LIST_TO_EXCLUSIONS : ID_LIST_TO_BLACK_LIST));
-    pageKey(this, QKeySequence(Qt::CTRL | Qt::Key_Delete), unlessEditing(ID_LIST_CLEAR));
-    pageKey(this, QKeySequence(Qt::Key_Space), [this] {
-        const int row = current();
-        if (editing() || row < 0)
-            return;
+    // The page's keys, caught before the list sees them.
+    m_list->installEventFilter(this);
+}
+
+bool CDP_PopupFilterList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_list || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        || editing())
+        return CCtrlTab2DDlgPage::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods
+        = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool black = m_kind == UrlBlackList || m_kind == TitleBlackList;
+    int id = 0;
+    if (mods == Qt::NoModifier) {
+        switch (key->key()) {
+        case Qt::Key_Insert:
+            id = ID_LIST_ADD;
+            break;
+        case Qt::Key_F2:
+            id = ID_LIST_EDIT;
+            break;
+        case Qt::Key_Delete:
+            id = ID_LIST_REMOVE;
+            break;
+        case Qt::Key_Space:
+            id = -1;
+            break;
+        default:
+            break;
+        }
+    } else if (mods == Qt::ControlModifier) {
+        switch (key->key()) {
+        case Qt::Key_Up:
+            id = ID_LIST_UP;
+            break;
+        case Qt::Key_Down:
+            id = ID_LIST_DOWN;
+            break;
+        case Qt::Key_M:
+            id = black ? ID_LIST_TO_EXCLUSIONS : ID_LIST_TO_BLACK_LIST;
+            break;
+        case Qt::Key_Delete:
+            id = ID_LIST_CLEAR;
+            break;
+        default:
+            break;
+        }
+    }
+    if (id == 0)
+        return CCtrlTab2DDlgPage::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (id > 0) {
+        OnCommand(id);
+    } else if (const int row = current(); row >= 0) {
         m_entries[size_t(row)].on = !m_entries[size_t(row)].on;
         rebuild(row);
         OnDataChanged();
-    });
+    }
+    return true;
+}
+
+bool CDP_PopupFilterList::OnInitDialog()
+{
+    m_bReady = true;
+    return true;
 }
 
 QAction *CDP_PopupFilterList::action(int id) const
@@ -495,13 +556,13 @@ bool CDP_PopupFilterList::goTo(const QString &pattern)
     return false;
 }
 
-void CDP_PopupFilterList::endEdit()
+void CDP_PopupFilterList::endEdit(const QString &typed, bool cancelled)
 {
     m_editing = false;
     const int row = current();
     if (row < 0)
         return;
-    const QString text = m_list->topLevelItem(row)->text(0).trimmed();
+    const QString text = cancelled && row != m_newRow ? m_entries[size_t(row)].pattern : typed.trimmed();
     if (row == m_newRow) {
         m_newRow = -1;
         m_entries.erase(m_entries.begin() + row);
@@ -629,6 +690,12 @@ CDP_PopupLog::CDP_PopupLog(CZRO_PopupManager *manager, CPopupPages *pages)
     pageKey(this, QKeySequence(Qt::Key_Delete), [this] { OnCommand(ID_LOG_CLEAR); });
 }
 
+bool CDP_PopupLog::OnInitDialog()
+{
+    m_bReady = true;
+    return true;
+}
+
 QAction *CDP_PopupLog::action(int id) const
 {
     return m_toolbar->findChild<QAction *>(QString::number(id));
@@ -639,6 +706,7 @@ void CDP_PopupLog::addRow(const PopupLogRecord &r, bool first)
     const QStringList texts { CZRO_PopupManager::formatLogTime(r), r.title, r.url,
         CZRO_PopupManager::killKindName(r.kind), r.filter };
     auto *row = new QTreeWidgetItem(texts);
+    row->setData(0, Qt::UserRole, r.kind);
     if (first)
         m_list->insertTopLevelItem(0, row);
     else
@@ -667,23 +735,22 @@ void CDP_PopupLog::recordAdded(const PopupLogRecord &record)
     addRow(record, true);
 }
 
-const PopupLogRecord *CDP_PopupLog::selected() const
+std::optional<PopupLogRecord> CDP_PopupLog::selected() const
 {
     QTreeWidgetItem *item = m_list->currentItem();
     if (!item)
-        return nullptr;
-    // Rows are the log oldest first, with records added while open on top.
-    const int row = m_list->indexOfTopLevelItem(item);
-    const auto &log = m_manager->log();
-    const int count = m_list->topLevelItemCount();
-    const int added = count - int(log.size());
-    const int index = row < added ? int(log.size()) - 1 - row : row - added;
-    return index >= 0 && index < int(log.size()) ? &log[size_t(index)] : nullptr;
+        return std::nullopt;
+    PopupLogRecord r;
+    r.title = item->text(1);
+    r.url = item->text(2);
+    r.kind = item->data(0, Qt::UserRole).toInt();
+    r.filter = item->text(4);
+    return r;
 }
 
 void CDP_PopupLog::OnCommand(int id)
 {
-    const PopupLogRecord *r = selected();
+    const std::optional<PopupLogRecord> r = selected();
     switch (id) {
     case ID_LOG_ADD_EXCLUSION: {
         if (!r)
@@ -728,7 +795,7 @@ void CDP_PopupLog::OnCommand(int id)
 
 void CDP_PopupLog::OnKickIdle()
 {
-    const PopupLogRecord *r = selected();
+    const std::optional<PopupLogRecord> r = selected();
     const bool focused = m_list->hasFocus();
     action(ID_LOG_ADD_EXCLUSION)->setEnabled(r && focused);
     action(ID_LOG_COPY_URL)->setEnabled(r && focused);
@@ -1080,6 +1147,12 @@ bool CPopupPages::isOwnPage(CCtrlTab2DDlgPage *page) const
 bool CPopupPages::hidesTabStrip(CCtrlTab2DDlgPage *page) const
 {
     return page == m_general || page == m_log;
+}
+
+void CPopupPages::showTabStrip(CCtrlTab2DDlg *dialog, bool show)
+{
+    if (dialog && dialog->container())
+        dialog->container()->ShowTabStrip(show);
 }
 
 void CPopupPages::removeFromDialog(CCtrlTab2DDlg *dialog)

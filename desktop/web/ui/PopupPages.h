@@ -16,6 +16,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -84,6 +85,7 @@ public:
     QAction *action(int id) const;
     QTreeWidget *optionTree() const { return m_tree; }
     void OnCommand(int id);
+    bool OnInitDialog() override;
 
 private:
     CZRO_PopupManager *m_manager;
@@ -115,12 +117,16 @@ public:
     QTreeWidget *list() const { return m_list; }
     void OnCommand(int id);
     void OnKickIdle() override;
+    bool OnInitDialog() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild(int select);
     int current() const;
     void startEdit(int row);
-    void endEdit();
+    void endEdit(const QString &typed, bool cancelled);
     bool editing() const;
 
     CZRO_PopupManager *m_manager;
@@ -128,7 +134,6 @@ private:
     PopupFilterList m_entries;
     int m_goTo = -1;
     int m_newRow = -1;
-    QString m_oldText;
     CDP_PopupFilterList *m_counterpart = nullptr;
     QTreeWidget *m_list = nullptr;
     QToolBar *m_toolbar = nullptr;
@@ -150,9 +155,12 @@ public:
     QTreeWidget *list() const { return m_list; }
     void OnCommand(int id);
     void OnKickIdle() override;
+    bool OnInitDialog() override;
 
 private:
-    const PopupLogRecord *selected() const;
+    // The record of the selected row (the row keeps its own copy: the log
+    // may drop it meanwhile).
+    std::optional<PopupLogRecord> selected() const;
     void addRow(const PopupLogRecord &record, bool first);
 
     CZRO_PopupManager *m_manager;
@@ -226,6 +234,7 @@ public:
     void save() override;
     bool isOwnPage(CCtrlTab2DDlgPage *page) const override;
     bool hidesTabStrip(CCtrlTab2DDlgPage *page) const override;
+    void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override;
     void removeFromDialog(CCtrlTab2DDlg *dialog) override;
     bool goToFilter(int kind, const QString &pattern) override;
 
