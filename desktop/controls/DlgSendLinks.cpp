@@ -480,6 +480,8 @@ CDlgSendHeadlineLinks::CDlgSendHeadlineLinks(QWidget *parent)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({ pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_TITLE),
         pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_LINK) });
+    // Each column half of the width.
+    m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_list->setMinimumSize(560, 260);
     layout->addWidget(m_list, 1);
     connect(m_list, &CCtrlMailLinkTree::toggleRequested, this, &CDlgSendHeadlineLinks::ToggleItem);
@@ -515,8 +517,6 @@ void CDlgSendHeadlineLinks::OnInitDialog()
         row->setForeground(0, kPurple);
         row->setForeground(1, kBlue);
     }
-    const int half = qMax(100, m_list->viewport()->width() / 2);
-    m_list->header()->resizeSection(0, half);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     RefreshStates();

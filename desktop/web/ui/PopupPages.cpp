@@ -234,7 +234,7 @@ CDP_PopupGeneral::CDP_PopupGeneral(CZRO_PopupManager *manager)
     m_toolbar
         = commandBar(this, 770, { ID_ADD_FILTER, 0, ID_LOAD_FILTERS, ID_MERGE_FILTERS, 0, ID_SAVE_FILTERS },
             [this](int id) { OnCommand(id); });
-    layout->addLayout(captionLine(this, new QLabel(QStringLiteral("&Settings"), this), m_toolbar));
+    layout->addLayout(captionLine(this, new QLabel(QStringLiteral("Settings"), this), m_toolbar));
     m_enabled = choiceBox(this, IDC_ENABLED,
         { QStringLiteral("Popup Killer Disabled"), QStringLiteral("Popup Killer Enabled") });
     connect(m_enabled, &QComboBox::currentIndexChanged, this, [this] {
@@ -278,7 +278,7 @@ CDP_PopupGeneral::CDP_PopupGeneral(CZRO_PopupManager *manager)
         OnDataChanged();
     });
     layout->addWidget(m_tree, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Available &Commands and Shortcuts"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Available Commands and Shortcuts"), this));
     auto *commands = new QTreeWidget(this);
     pf::ui::setControlId(commands, IDC_COMMANDS);
     commands->setRootIsDecorated(false);
@@ -288,6 +288,7 @@ CDP_PopupGeneral::CDP_PopupGeneral(CZRO_PopupManager *manager)
         const QString name = pf::commandSubString(StringTable::text(int(id)), 2);
         new QTreeWidgetItem(commands, { name, shortcutText() ? shortcutText()(id) : QString() });
     }
+    commands->header()->resizeSection(0, 260);
     commands->setMaximumHeight(90);
     layout->addWidget(commands);
     layout->addWidget(
@@ -679,8 +680,11 @@ CDP_PopupLog::CDP_PopupLog(CZRO_PopupManager *manager, CPopupPages *pages)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({ QStringLiteral("Time"), QStringLiteral("Title"), QStringLiteral("URL"),
         QStringLiteral("Killed by"), QStringLiteral("Filter") });
+    // The time column fits its text where the font needs more than 104.
+    const int timeWidth
+        = qMax(104, m_list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12);
     int column = 0;
-    for (int width : { 104, 110, 110, 100, 100 })
+    for (int width : { timeWidth, 110, 110, 100, 100 })
         m_list->header()->resizeSection(column++, width);
     layout->addWidget(m_list, 1);
     pageKey(this, QKeySequence(Qt::Key_Insert), [this] { OnCommand(ID_LOG_ADD_EXCLUSION); });
