@@ -43,6 +43,7 @@
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
 #include "desktop/web/ui/PopupPages.h"
+#include "desktop/web/ui/RssPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
@@ -189,6 +190,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     CSkinEditor::Register();
     RegisterShortcutPages();
     popuppages::RegisterPopupPages();
+    rsspages::RegisterRssPages();
     RegisterToolbarPages();
     RegisterFilterPages();
     RegisterExchangePages();

@@ -222,6 +222,14 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     // The feed options travel as one block to and from the links library.
     if (CZRO_RSSManager *feeds = m_manager->rssManager()) {
         feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
+        feeds->setPathExpander([](const QString &text) {
+            QString path;
+            CZR_PathResolver *resolver = GetPathResolver();
+            if (!resolver || pf::failed(resolver->ExpandPath(text, &path, 4096)))
+                return text;
+            // Folder texts are kept with backslashes; the disk wants slashes.
+            return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        });
         feeds->setLinkHooks({ [this](pf::u32 *block) {
                                  const pf::ComPtr<ILinkFolder> root
                                      = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();

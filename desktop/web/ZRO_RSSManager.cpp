@@ -1,9 +1,18 @@
 #include "desktop/web/ZRO_RSSManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/file/ProgressSink.h"
+#include "desktop/helpers/PathHelpers.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QtEndian>
 
@@ -13,6 +22,12 @@ using namespace rss;
 
 namespace {
 constexpr int treeImage = 37;
+
+CZRO_RSSManager::PagesFactory &pagesFactory()
+{
+    static CZRO_RSSManager::PagesFactory factory;
+    return factory;
+}
 constexpr pf::u32 rgb(int r, int g, int b)
 {
     return pf::u32(r) | (pf::u32(g) << 8) | (pf::u32(b) << 16);
@@ -166,4 +181,154 @@ void CZRO_RSSManager::Serialize(pf::Archive &ar)
     m_settings = s;
     m_useDefaultFolder = useDefault;
     ClearModified(false);
+}
+
+// ---- the feed folder
+
+bool CZRO_RSSManager::ChangeFeedFolder(bool useDefault, const QString &typed)
+{
+    const QString current = m_settings.folder();
+    if (useDefault == m_useDefaultFolder && (useDefault || typed.compare(current, Qt::CaseInsensitive) == 0))
+        return true;
+    const QString oldText = m_useDefaultFolder ? defaultFolderText() : current;
+    const QString text = useDefault ? defaultFolderText() : typed;
+    const auto error = [this](int id, const QString &text) {
+        prompts().error({ .text = text,
+            .textId = id,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
+            .captionId = IDS_VELUNOR_DESKTOP_ERROR,
+            .owner = m_pages ? m_pages->window() : nullptr });
+    };
+    if (text.isEmpty()) {
+        error(IDS_RSS_FOLDER_MISSING, pf::StringTable::text(IDS_RSS_FOLDER_MISSING));
+        return false;
+    }
+    const QString oldPath = expandPath(oldText);
+    const QString newPath = expandPath(text);
+    if (!QFileInfo(newPath).isDir() && !CreateFolderPath(newPath)) {
+        QString message = pf::StringTable::text(IDS_RSS_FOLDER_NOT_CREATED);
+        message.replace(message.indexOf(QLatin1String("%s")), 2, text);
+        message.replace(message.indexOf(QLatin1String("%s")), 2, GetSystemErrorText(pf::u32(errno)));
+        error(IDS_RSS_FOLDER_NOT_CREATED, message);
+        return false;
+    }
+    const QDir old(oldPath);
+    if (QFileInfo(oldPath).isDir()
+        && QFileInfo(oldPath).canonicalFilePath() != QFileInfo(newPath).canonicalFilePath()
+        && !old.entryList({ QStringLiteral("*.xml") }, QDir::Files).isEmpty()
+        && prompts().askYesNo({ .text = pf::StringTable::text(IDS_RSS_COPY_QUESTION),
+            .textId = IDS_RSS_COPY_QUESTION,
+            .caption = pf::StringTable::text(IDS_CONFIRM_OPERATION),
+            .captionId = IDS_CONFIRM_OPERATION,
+            .owner = m_pages ? m_pages->window() : nullptr })) {
+        bool copied = true;
+        for (const QFileInfo &entry :
+            old.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            copied = ShellCopyMerge(m_pages ? m_pages->window() : nullptr, entry.absoluteFilePath(), newPath,
+                         0, pf::StringTable::text(IDS_RSS_COPYING), true)
+                && copied;
+        if (!copied) {
+            QString message = pf::StringTable::text(IDS_RSS_COPY_FAILED);
+            message.replace(message.indexOf(QLatin1String("%s")), 2, text);
+            message.replace(message.indexOf(QLatin1String("%s")), 2, GetSystemErrorText(pf::u32(errno)));
+            const bool useAnyway = prompts().messageBox({ .text = message,
+                                       .textId = IDS_RSS_COPY_FAILED,
+                                       .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
+                                       .captionId = IDS_VELUNOR_DESKTOP_ERROR,
+                                       .style = pf::ui::MB_YESNO | pf::ui::MB_ICONSTOP })
+                == pf::ui::IDYES;
+            if (!useAnyway)
+                return false;
+        }
+    }
+    m_useDefaultFolder = useDefault;
+    m_settings.setFolder(useDefault ? QString() : typed, maxFolderChars);
+    return true;
+}
+
+// ---- pages
+
+void CZRO_RSSManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+RssPageValues CZRO_RSSManager::pageValues() const
+{
+    RssPageValues v { m_settings, m_useDefaultFolder, m_settings.folder() };
+    v.folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return v;
+}
+
+void CZRO_RSSManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (m_pages || !pagesFactory())
+        return;
+    m_pages = pagesFactory()(this, dialog);
+    if (m_pages)
+        m_pages->fill(pageValues());
+}
+
+bool CZRO_RSSManager::SaveEditState(int)
+{
+    if (!m_pages)
+        return true;
+    const RssPageValues shown = m_pages->values();
+    const RssPageValues mine { m_settings, m_useDefaultFolder, m_settings.folder() };
+    RssSettings a = shown.settings, b = mine.settings;
+    a.setFolder({});
+    b.setFolder({});
+    if (a == b && shown.useDefaultFolder == mine.useDefaultFolder
+        && shown.folder.compare(mine.folder, Qt::CaseInsensitive) == 0)
+        return true;
+    if (!ChangeFeedFolder(shown.useDefaultFolder, shown.folder))
+        return false;
+    RssSettings taken = shown.settings;
+    taken.setFolder(m_settings.folder());
+    m_settings = taken;
+    SetModified();
+    PushLinkSettings();
+    return true;
+}
+
+void CZRO_RSSManager::RestoreEditState(CZR_ObjectManager *)
+{
+    if (m_pages)
+        m_pages->fill(pageValues());
+}
+
+bool CZRO_RSSManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_releasing)
+        return true;
+    if (!m_pages || !m_pages->isOwnPage(page))
+        return CManagerObject::OnPageNotify(dialog, page, activated);
+    m_pages->showTabStrip(dialog, !activated);
+    return true;
+}
+
+void CZRO_RSSManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    if (m_pages && !pagesRemoved) {
+        m_releasing = true;
+        m_pages->removeFromDialog(dialog);
+        m_releasing = false;
+    }
+    m_pages.reset();
+    CManagerObject::ReleasePropertyPages(dialog, true);
+}
+
+bool CZRO_RSSManager::AllowDefaultReturn()
+{
+    return !(m_pages && m_pages->focusInFolderEdit()) && CManagerObject::AllowDefaultReturn();
+}
+
+bool CZRO_RSSManager::AllowDefaultEscape()
+{
+    return !(m_pages && m_pages->focusInFolderEdit()) && CManagerObject::AllowDefaultEscape();
+}
+
+bool CZRO_RSSManager::CanRunCommand(unsigned id) const
+{
+    return id == ID_ZOZ_IVURAVO || CManagerObject::CanRunCommand(id);
 }

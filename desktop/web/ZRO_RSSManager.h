@@ -17,8 +17,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+class CCtrlTab2DDlg;
+class CCtrlTab2DDlgPage;
 class CProgressSink;
+class QWidget;
 
 // The words of the block.
 namespace rss {
@@ -69,6 +73,32 @@ struct RssLinkHooks
     std::function<void(const pf::u32 *block)> write;
 };
 
+// What the RSS and Update pages show and edit.
+struct RssPageValues
+{
+    RssSettings settings;
+    bool useDefaultFolder = true;
+    // The folder text as typed (the block's is cut to 248 characters).
+    QString folder;
+};
+
+// The manager's two pages in the Desktop Manager's properties dialog; the UI
+// makes them.
+class IRssPages
+{
+public:
+    virtual ~IRssPages() = default;
+    virtual void fill(const RssPageValues &values) = 0;
+    virtual RssPageValues values() const = 0;
+    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
+    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show) = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+    // Enter and Escape there commit or keep the folder, not the dialog.
+    virtual bool focusInFolderEdit() const = 0;
+    // The owner of the folder questions and the copy's progress.
+    virtual QWidget *window() const = 0;
+};
+
 class CZRO_RSSManager : public CManagerObject
 {
 public:
@@ -102,7 +132,33 @@ public:
     // The Desktop Manager's name for PullLinkSettings before a save.
     void RefreshSettings() { PullLinkSettings(); }
 
+    // Takes another feed folder (the default one or the text), creating it
+    // and offering to copy the headline files of the old one; false, with
+    // the reason told, when the folder cannot be used.
+    bool ChangeFeedFolder(bool useDefault, const QString &text);
+    // %placeholder% texts to real paths (the desktop's resolver); none: as
+    // they are.
+    void setPathExpander(std::function<QString(const QString &)> expand) { m_expand = std::move(expand); }
+    QString expandPath(const QString &text) const { return m_expand ? m_expand(text) : text; }
+
+    // ---- pages
+    using PagesFactory = std::function<std::unique_ptr<IRssPages>(CZRO_RSSManager *, CCtrlTab2DDlg *)>;
+    static void setPagesFactory(PagesFactory factory);
+    IRssPages *pages() const { return m_pages.get(); }
+    RssPageValues pageValues() const;
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    bool SaveEditState(int reserved) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    bool AllowDefaultReturn() override;
+    bool AllowDefaultEscape() override;
+    bool CanRunCommand(unsigned id) const override;
+
 private:
+    std::function<QString(const QString &)> m_expand;
+    std::unique_ptr<IRssPages> m_pages;
+    bool m_releasing = false;
     RssSettings m_settings;
     bool m_useDefaultFolder = true;
     bool m_portable = false;

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray again = storeBytes(serialize);
         CZRO_PopupManager copy;
         auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
-        check(loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
+        check(loadBytes(
+            reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
         check(copy.lists() == m.lists());
         check(copy.log() == m.log());
         check(copy.options() == m.options());
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray again = storeBytes(serialize);
         CZRO_RSSManager copy;
         auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
-        check(loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
+        check(loadBytes(
+            reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
         check(copy.settings() == m.settings());
         return 0;
     }
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray again = storeBytes(serialize);
     CZRO_LoginManager copy;
     auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
-    check(loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
+    check(
+        loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
     check(copy.storeState() == m.storeState());
     return 0;
 }
