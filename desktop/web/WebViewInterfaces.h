@@ -114,4 +114,7 @@ protected:
 IPopupBlocker *popupBlocker();
 // The open desktop installs its blocker and takes it away (null) before it
 // goes; not owned.
+// Deferred: the previewer's web viewer site answers its IPopupBlocker with
+// popupBlocker() (the previewer's web viewer); until then it lets every
+// window live.
 void setPopupBlocker(IPopupBlocker *blocker);
