@@ -49,11 +49,11 @@ CSfxMainDlg::CSfxMainDlg(const QString &ownPath, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    m_extract = button("&Extract", "extract");
+    m_extract = button("&Extract", "1000");
     m_extract->setDefault(true);
-    m_close = button("C&lose", "close");
-    m_content = button("&Content...", "content");
-    m_browse = button("&Browse...", "browse");
+    m_close = button("C&lose", "2");
+    m_content = button("&Content...", "1001");
+    m_browse = button("&Browse...", "1002");
     connect(m_extract, &QPushButton::clicked, this, &CSfxMainDlg::Extract);
     connect(m_close, &QPushButton::clicked, this, &CSfxMainDlg::CloseOrCancel);
     connect(m_content, &QPushButton::clicked, this, &CSfxMainDlg::Content);
@@ -67,18 +67,18 @@ CSfxMainDlg::CSfxMainDlg(const QString &ownPath, QWidget *parent)
                                     "for extraction."));
     intro->setWordWrap(true);
     auto *own = new QLabel(ownPath);
-    own->setObjectName(QStringLiteral("ownPath"));
+    own->setObjectName(QStringLiteral("1005"));
     m_selection = new QLabel;
-    m_selection->setObjectName(QStringLiteral("selection"));
+    m_selection->setObjectName(QStringLiteral("1006"));
     m_targetEdit = new QLineEdit;
-    m_targetEdit->setObjectName(QStringLiteral("target"));
+    m_targetEdit->setObjectName(QStringLiteral("1003"));
     m_progress = new QLabel(QStringLiteral("Extract Progress"));
-    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setObjectName(QStringLiteral("1004"));
     m_passwordLabel
         = new QLabel(QStringLiteral("Compressed files are encrypted. Please enter decryption password:"));
-    m_passwordLabel->setObjectName(QStringLiteral("passwordLabel"));
+    m_passwordLabel->setObjectName(QStringLiteral("1010"));
     m_passwordEdit = new QLineEdit;
-    m_passwordEdit->setObjectName(QStringLiteral("password"));
+    m_passwordEdit->setObjectName(QStringLiteral("1009"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
 
     auto *grid = new QGridLayout(this);

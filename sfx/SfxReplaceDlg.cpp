@@ -13,7 +13,7 @@ CSfxReplaceDlg::CSfxReplaceDlg(const QString &path, QWidget *parent)
     auto *icon = new QLabel;
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     auto *question = new QLabel(sfxFormat(IDS_SFX_FILE_EXISTS, path));
-    question->setObjectName(QStringLiteral("question"));
+    question->setObjectName(QStringLiteral("1019"));
     question->setWordWrap(true);
     question->setTextInteractionFlags(Qt::TextSelectableByMouse);
     question->setFocusPolicy(Qt::StrongFocus);
@@ -31,11 +31,11 @@ CSfxReplaceDlg::CSfxReplaceDlg(const QString &path, QWidget *parent)
         const char *text;
         const char *name;
     } rows[] = {
-        { Yes, "&Yes", "yes" },
-        { YesToAll, "Yes to &All", "yesToAll" },
-        { NoToAll, "N&o to All", "noToAll" },
-        { No, "&No", "no" },
-        { Cancel, "Cancel", "cancel" },
+        { Yes, "&Yes", "1018" },
+        { YesToAll, "Yes to &All", "7" },
+        { NoToAll, "N&o to All", "8" },
+        { No, "&No", "9" },
+        { Cancel, "Cancel", "2" },
     };
     for (const auto &row : rows) {
         auto *button = new QPushButton(QString::fromLatin1(row.text));

@@ -63,7 +63,7 @@ CSfxSelectDlg::CSfxSelectDlg(ALEntryList &entries, int &sortColumn, int &sortAsc
     , m_sortAscending(sortAscending)
 {
     m_list = new QTreeWidget;
-    m_list->setObjectName(QStringLiteral("files"));
+    m_list->setObjectName(QStringLiteral("1001"));
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setColumnCount(3);
@@ -84,8 +84,8 @@ CSfxSelectDlg::CSfxSelectDlg(ALEntryList &entries, int &sortColumn, int &sortAsc
         buttons->addWidget(b);
         return b;
     };
-    button("OK", "ok", [this] { accept(); })->setDefault(true);
-    button("Cancel", "cancel", [this] { reject(); });
+    button("OK", "1", [this] { accept(); })->setDefault(true);
+    button("Cancel", "2", [this] { reject(); });
     buttons->addStretch(1);
     auto all = [this](int how) {
         for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
@@ -94,9 +94,9 @@ CSfxSelectDlg::CSfxSelectDlg(ALEntryList &entries, int &sortColumn, int &sortAsc
         }
         m_list->setFocus();
     };
-    button("Select All", "selectAll", [all] { all(1); });
-    button("Deselect All", "deselectAll", [all] { all(0); });
-    button("Invert Sel", "invert", [all] { all(2); });
+    button("Select All", "1008", [all] { all(1); });
+    button("Deselect All", "1010", [all] { all(0); });
+    button("Invert Sel", "1009", [all] { all(2); });
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_list, 1);

@@ -48,4 +48,6 @@ using RegisterSHBrowserFn = int (*)(QObject *window);
 using UnregisterSHBrowserFn = int (*)(QObject *window);
 using RegisterNotifyCallbackFn = int (*)(ArchiveNotifyCallback callback, void *context);
 using UnregisterNotifyCallbackFn = int (*)(ArchiveNotifyCallback callback);
+// Asks for a password (prompt 204); the typed text or null on Cancel.
+using TestPasswordFn = const char *(*)();
 }

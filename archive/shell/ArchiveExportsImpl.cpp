@@ -4,6 +4,7 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveRegistration.h"
+#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/ExtractOperation.h"
 #include "platform/com/ComPtr.h"
@@ -179,6 +180,33 @@ VR_EXPORT int RegisterNotifyCallback(ArchiveNotifyCallback callback, void *conte
 VR_EXPORT int UnregisterNotifyCallback(ArchiveNotifyCallback callback)
 {
     return ArchiveModule::unregisterCallback(callback) ? 1 : 0;
+}
+
+// The typed password, UTF-8, in a buffer of the library that the next call
+// overwrites; null when the user cancelled.
+VR_EXPORT const char *TestPassword()
+{
+    static char buffer[128];
+    std::memset(buffer, 0, sizeof buffer);
+    try {
+        QString text;
+        const auto &ask = archiveUiHooks().askPassword;
+        if (!ask || !ask(&text))
+            return nullptr;
+        QByteArray bytes = text.toUtf8();
+        // At most 127 bytes, never half a character.
+        qsizetype n = text.size();
+        while (bytes.size() > qsizetype(sizeof buffer) - 1 && n > 0) {
+            --n;
+            if (n > 0 && text.at(n - 1).isHighSurrogate())
+                --n;
+            bytes = text.left(n).toUtf8();
+        }
+        std::memcpy(buffer, bytes.constData(), size_t(bytes.size()));
+        return buffer;
+    } catch (const std::exception &) {
+        return nullptr;
+    }
 }
 
 VR_EXPORT int CheckFullPath()

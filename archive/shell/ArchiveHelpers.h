@@ -2,6 +2,26 @@
 // Small helpers the archive folders, views and dialogs share: the archive
 // type of a file name, sizes in kilobytes, the method and attribute column
 // texts, path levels, returned names, menu merging and the change callback.
+//
+// The shared helpers that are no function of their own here, and where
+// their work is done:
+// - BuildTransferList: CCompressOperation::AddRoutine, which picks
+//   BuildFileEntryList (files) or BuildArchiveEntryList (items of another
+//   archive) by the list's kind (ArchiveTransfer.h).
+// - CopyMultiString, CopyMultiStringGlobal: path lists travel as QStringList
+//   and QList<QByteArray>, copied by value; the clipboard and drag blocks are
+//   written by the data object (ArchiveDataObject).
+// - StrRetToText: StrRetToBuffer below; GetPidlDisplayName, BindParentFolder
+//   and GetPathParsingName: the folder's GetDisplayNameOf and pf::shell's
+//   item lists, where a caller needs a name.
+// - InvokePidlVerb, ShowPidlProperties: the view's Help command opens the help
+//   file through the verb hooks (ArchiveViewCommands, cmd::HELP); the
+//   archive file's own pages come from the extension object (ArchiveShellExt).
+// - LoadSubMenu: the menus are built from their item tables (ArchiveItemMenu,
+//   ArchiveViewCommands) rather than loaded from resources.
+// - FindFolderInList, IsPathOrParentInList: the drop target's test for items
+//   dropped on their own archive (ArchiveDropTarget::DragEnter) and
+//   IsPathInFolder below.
 
 #include "platform/core/Types.h"
 #include "platform/shell/ShellTypes.h"

@@ -62,6 +62,9 @@ struct ArchiveUiHooks
         itemProperties;
     // The file manager's extension object (IShellExtInit and the others), answering `iid`.
     std::function<pf::HResult(const pf::Guid &iid, void **out)> makeShellExt;
+    // The password prompt (204), owned by the foreground window: the typed
+    // text, or false when canceled.
+    std::function<bool(QString *password)> askPassword;
     // After a cut: the view of the owner window marks its selected items.
     std::function<void(QWidget *owner)> markCut;
 };

@@ -15,6 +15,7 @@
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DuplicateEntryDialog.h"
+#include "archive/shell/PasswordPrompt.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/FileIcons.h"
@@ -111,6 +112,13 @@ struct Install
             if (!dialog.start())
                 return ui::IDOK;
             return ui::execModal(&dialog) == QDialog::Accepted ? ui::IDOK : ui::IDCANCEL;
+        };
+        h.askPassword = [](QString *password) {
+            CPasswordPrompt prompt(QApplication::activeWindow());
+            if (ui::execModal(&prompt) != QDialog::Accepted)
+                return false;
+            *password = prompt.password();
+            return true;
         };
         h.makeView = [](CArchiveFolder *folder, const Guid &iid, void **out) -> HResult {
             registerPictures();

@@ -1425,13 +1425,25 @@ void CDesktopApp::askDefaultBrowser()
     browser.AskDefaultBrowser([this](bool *alwaysCheck) {
         if (m_env.defaultBrowserQuestion)
             return m_env.defaultBrowserQuestion(alwaysCheck);
-        // The splash stays above other windows: out of the way while asking.
-        ShowSplash(false);
         CDlgDefaultBrowser dlg;
         dlg.m_bAlwaysCheck = *alwaysCheck;
+        // Below the splash; the splash stays above other windows, so it is out
+        // of the way only where the screen's bottom pushes the dialog onto it.
+        const CSplashWindow *splash = CSplashWindow::current();
+        bool hidden = false;
+        if (splash && splash->isVisible()) {
+            dlg.m_splash = splash->frameGeometry();
+            dlg.adjustSize();
+            const QPoint at = CDlgDefaultBrowser::PositionBelowSplash(dlg.frameGeometry().size(),
+                dlg.m_splash, splash->screen() ? splash->screen()->geometry() : dlg.m_splash);
+            hidden = at.y() < dlg.m_splash.top() + dlg.m_splash.height();
+        }
+        if (hidden)
+            ShowSplash(false);
         const int answer = dlg.DoModal();
         *alwaysCheck = dlg.m_bAlwaysCheck;
-        ShowSplash(true);
+        if (hidden)
+            ShowSplash(true);
         return answer;
     });
 }

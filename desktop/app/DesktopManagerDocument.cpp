@@ -327,6 +327,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
 {
+    QObject::disconnect(m_statusBarGone);
     if (m_keyFilter) {
         m_keyFilter->detach();
         delete m_keyFilter.data();
@@ -394,8 +395,22 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     return result;
 }
 
-void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
+void CDesktopManagerDocument::FocusActivePane()
 {
+    m_manager->FocusActivePane();
+}
+
+void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
+{
+    if (frame && !m_manager->GetStatusBar()) {
+        QStatusBar *bar = frame->statusBar();
+        m_manager->SetStatusBar(bar);
+        CZRO_DesktopManager *manager = m_manager.get();
+        m_statusBarGone = QObject::connect(bar, &QObject::destroyed, [manager, bar] {
+            if (manager->GetStatusBar() == bar)
+                manager->SetStatusBar(nullptr);
+        });
+    }
     // The panels show their cabinets once every stream is read.
     m_manager->ShowPanels();
     m_manager->SelectStartupState();

@@ -61,6 +61,7 @@ public:
     // Managers made fresh for a desktop start marked changed.
     void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }
+    void FocusActivePane() override;
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }
@@ -93,6 +94,8 @@ private:
     pf::ComPtr<CShellBrowserEngine> m_engine;
     std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
+    // Forgets the frame's status bar when it goes first.
+    QMetaObject::Connection m_statusBarGone;
     QPointer<CDesktopSplitterWindow> m_desktopView;
     QPointer<CDesktopKeyFilter> m_keyFilter;
     std::unique_ptr<CPaneDragLoop> m_paneDrags;

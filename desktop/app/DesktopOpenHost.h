@@ -22,6 +22,7 @@ public:
     void OnDesktopSaved() override { m_modified = false; }
     void OnDesktopLoaded() override { m_modified = false; }
     void CommitPendingEdits() override { }
+    void FocusActivePane() override { } // no panes
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }

@@ -212,8 +212,10 @@ bool CDesktopSession::OpenDesktopFile(
     if (interactive && isCurrent) {
         if (m_host.message(
                 IDS_RELOAD_CURRENT_DESKTOP, { path }, MB_YESNO | MB_ICONQUESTION, IDS_VELUNOR_DESKTOP_WARNING)
-            != IDYES)
+            != IDYES) {
+            m_host.sessionDocument().FocusActivePane();
             return false;
+        }
         reload = true;
     }
     if (!readOnlyAccepted && CDesktopSession::isReadOnlyFile(path)) {

@@ -438,8 +438,14 @@ bool CDesktopSession::NewDesktop(bool atStartup)
     };
     if (atStartup)
         m_host.takePendingNewDesktop(&newFile, &templateFile);
-    else if (!m_host.runNewDesktopDialog(&newFile, &templateFile))
-        return done(false);
+    if (newFile.isEmpty() && templateFile.isEmpty() && !m_host.runNewDesktopDialog(&newFile, &templateFile)) {
+        if (!atStartup)
+            return done(false);
+        // The desktop starts without a name: nothing to save it to.
+        m_host.message(
+            IDS_NEW_DESKTOP_NAME_NOT_SPECIFIED, {}, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
+        SetAutosave(0, autosaveMinutes());
+    }
 
     if (!atStartup && (!storage() || m_host.sessionDocument().IsDesktopModified())) {
         bool save = true;

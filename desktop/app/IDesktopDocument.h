@@ -60,6 +60,9 @@ public:
     // After a load that read every part as stored: nothing counts as changed.
     virtual void OnDesktopLoaded() = 0;
     virtual void CommitPendingEdits() = 0;
+    // The keyboard goes back to the active pane (after a question the user
+    // declined, the desktop staying as it was).
+    virtual void FocusActivePane() = 0;
     // Loading converted old data, so the desktop is saved at once.
     virtual bool LoadChangedData() const = 0;
     virtual void ClearLoadChangedData() = 0;

@@ -47,10 +47,16 @@ CFileStream::CFileStream(File *file)
 
 CFileStream::~CFileStream()
 {
-    if (m_handle >= 0)
+    if (m_handle >= 0) {
         ::close(m_handle);
-    else if (m_file)
-        m_file->Abort();
+    } else if (m_file) {
+        try {
+            m_file->Close();
+        } catch (const FileException &) {
+            // Nothing to tell from a destructor; the file is closed all the same.
+            m_file->Abort();
+        }
+    }
 }
 
 void CFileStream::detach()
@@ -78,7 +84,7 @@ HResult CFileStream::Read(void *buffer, u32 count, u32 *read)
     if (m_handle >= 0) {
         const ssize_t n = ::read(m_handle, buffer, count);
         if (n < 0)
-            return STG_E_READFAULT;
+            return S_FALSE;
         if (read)
             *read = u32(n);
         return S_OK;
@@ -93,7 +99,7 @@ HResult CFileStream::Read(void *buffer, u32 count, u32 *read)
             return E_FAIL;
         }
     }
-    return STG_E_READFAULT;
+    return S_FALSE;
 }
 
 HResult CFileStream::Write(const void *data, u32 count, u32 *written)

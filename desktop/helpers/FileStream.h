@@ -7,7 +7,8 @@
 // Release deletes the object. It may also live on the stack for one save or
 // load, without counting. Destroying it closes the descriptor, or the
 // file; a user that keeps them clears them first (detach()).
-// Errors: HResults; a failed read is STG_E_READFAULT.
+// Errors: HResults; a read that fails, or has nothing to read from, answers
+// S_FALSE with nothing read.
 
 #include "platform/com/RefCounted.h"
 #include "platform/serial/File.h"

@@ -1144,6 +1144,26 @@ bool CZRO_DesktopManager::HasGeneralPage() const
     return m_generalPage != nullptr;
 }
 
+bool CZRO_DesktopManager::IsObjectManagerOpen() const
+{
+    return m_objectManager != nullptr;
+}
+
+bool CZRO_DesktopManager::IsUrlHistoryOpen() const
+{
+    return m_urlHistory && m_urlHistory->isPopupOpen();
+}
+
+QWidget *CZRO_DesktopManager::GetStatusBar() const
+{
+    return m_statusBar;
+}
+
+void CZRO_DesktopManager::SetStatusBar(QWidget *bar)
+{
+    m_statusBar = bar;
+}
+
 QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
 {
     CZR_PanelApp *panel = m_secondPanel ? m_secondPanel : m_firstPanel;

@@ -247,6 +247,14 @@ public:
     int lastStatusCode() const { return m_lastStatusCode; }
     QString lastStatusText() const { return m_lastStatusText; }
     bool IsActivePanel(const CZR_PanelApp *panel) const override;
+    // While a Desktop Management window is up.
+    bool IsObjectManagerOpen() const override;
+    // While the address bar's URL history drop-down shows.
+    bool IsUrlHistoryOpen() const override;
+    // The main frame's status bar, as the frame recorded it when the
+    // desktop became ready (none before, and after the frame is gone).
+    QWidget *GetStatusBar() const override;
+    void SetStatusBar(QWidget *bar);
     void OnActivatePanel(CZR_PanelApp *panel) override;
     // Both panels show their stored cabinets; the start-up hold ends.
     void ShowPanels();
@@ -639,6 +647,7 @@ private:
     int m_objectManagerMode = 1;
     // The open Desktop Management window (not owned).
     CZR_ObjectManager *m_objectManager = nullptr;
+    QWidget *m_statusBar = nullptr;
     int m_savedActiveCell = -1;
     int m_rememberMode = 0;
     QString m_homePage;

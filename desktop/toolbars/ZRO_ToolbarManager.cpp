@@ -265,12 +265,11 @@ void CZRO_ToolbarManager::ResetToDefaults(bool fromDesktop)
 
 int CZRO_ToolbarManager::ResetBasicCommands(std::vector<unsigned> *list, bool confirm)
 {
-    if (confirm) {
-        if (!prompts().askYesNo({ .text = loadString(IDS_RESET_BASIC_COMMANDS),
-                .textId = IDS_RESET_BASIC_COMMANDS,
-                .style = pf::ui::MB_ICONEXCLAMATION }))
-            return 0;
-    }
+    bool &ask = warnings().resetBasicCommands;
+    if (confirm && ask
+        && !askQuestion(IDS_RESET_BASIC_COMMANDS, loadString(IDS_RESET_BASIC_COMMANDS), ask,
+            pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
+        return 0;
     std::vector<unsigned> &target = list ? *list : m_lstBasicCommands;
     target.assign(std::begin(kBasicCommands), std::end(kBasicCommands));
     return 1;
@@ -1242,7 +1241,7 @@ bool CZRO_ToolbarManager::hasOwnRecord(const ToolBar *bar) const
     return isUserToolbarId(bar->controlId()) || isRecordedFixedBar(bar);
 }
 
-bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
+bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
 {
     auto inRange = [](pf::i32 id) { return id >= 0xE800 && id <= 0xE87F; };
     pf::i32 id = 0;
@@ -1261,8 +1260,10 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
             return false;
         const QByteArray bytes = readBlob(ar);
         ToolBar *bar = barById(id);
-        if (bar && !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar && bar != m_pDrawerBar
-            && bar != m_pCabinetBar)
+        if (!apply)
+            ; // read past
+        else if (bar && !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar
+            && bar != m_pDrawerBar && bar != m_pCabinetBar)
             readBar(bar, bytes);
         else
             qCInfo(lcToolbars) << "stored bar" << id << "skipped: no such bar";
@@ -1274,6 +1275,8 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
         if (!isUserToolbarId(id) || barById(id))
             return false;
         const QByteArray bytes = readBlob(ar);
+        if (!apply)
+            continue;
         auto bar = std::make_unique<CQXHToolBar>();
         bar->setControlId(id);
         readBar(bar.get(), bytes);
@@ -1292,9 +1295,11 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
         dock = readBlob(ar);
     }
     std::vector<Rebar *> rebars;
-    if (m_pReBar)
+    if (m_pReBar && apply)
         rebars.push_back(m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
+    if (!apply)
+        return true;
     // Bar visibility follows the bands. The object bars and the address bar
     // have no record of their own: their band alone says whether they show.
     if (m_pReBar) {
@@ -1393,16 +1398,13 @@ void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
             m_nMenuLook = -(m_nMenuLook >= 2 ? 3 : m_nMenuLook);
         kit.usage.Serialize(ar);
         CreateBars();
-        if (major != kitDataMajor || minor != kitDataMinor) {
-            // Another kit's layout cannot be read: the default bars stay.
+        // Another kit's bar blocks are not ours to interpret: the section is
+        // read past (its frame is ours) and the default bars stay.
+        const bool sameKit = major == kitDataMajor && minor == kitDataMinor;
+        if (!sameKit)
             qCInfo(lcToolbars) << "bar layout of kit data version" << major << minor
-                               << "not read; default bars";
-            m_bToolbarUpdateDone = false;
-            ApplyMenuLook();
-            ClearModified(true);
-            return;
-        }
-        if (!LoadBarLayout(ar))
+                               << "not applied; default bars";
+        if (!LoadBarLayout(ar, sameKit))
             throw pf::ArchiveException(pf::ArchiveException::badIndex);
         pf::i32 noAuto = 0;
         ar >> noAuto;

@@ -265,7 +265,7 @@ public:
     struct Warnings
     {
         bool rebarStyle = true, iconSize = true, imageColor = true, resetToolbar = true, resetAll = true,
-             resetUsage = true, reload = true;
+             resetUsage = true, reload = true, resetBasicCommands = true;
     };
     static Warnings &warnings();
     int m_nShortcutBarPosition = 0;
@@ -285,7 +285,8 @@ public:
     pf::ui::ToolBar *customizeBar() const { return m_pCustomizeBar; }
     bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
     // The lookups the reader runs through.
-    bool LoadBarLayout(pf::Archive &ar);
+    // `apply` false reads the section past without touching a bar.
+    bool LoadBarLayout(pf::Archive &ar, bool apply = true);
     // A bar stored with the fixed toolbars of the layout record.
     bool isRecordedFixedBar(const pf::ui::ToolBar *bar) const;
     // The layout record carries the bar's own visibility (a fixed or a

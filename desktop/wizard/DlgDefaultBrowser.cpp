@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ CDlgDefaultBrowser::CDlgDefaultBrowser(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Velunor Desktop"));
+    setObjectName(QStringLiteral("689"));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *icon = new QLabel(this);
@@ -59,9 +61,25 @@ void CDlgDefaultBrowser::answer(int result)
     done(result);
 }
 
+QPoint CDlgDefaultBrowser::PositionBelowSplash(QSize dialog, const QRect &splash, const QRect &screen)
+{
+    const int x = splash.left() + (splash.width() - dialog.width()) / 2;
+    int y = splash.top() + splash.height();
+    const int lowest = screen.top() + screen.height() - 30 - dialog.height();
+    if (y > lowest)
+        y = lowest;
+    return { x, y };
+}
+
 int CDlgDefaultBrowser::DoModal()
 {
     m_check->setChecked(m_bAlwaysCheck);
+    if (m_splash.isValid()) {
+        adjustSize();
+        const QScreen *screen = QGuiApplication::screenAt(m_splash.center());
+        const QRect area = screen ? screen->geometry() : QRect(QPoint(), QSize(1 << 14, 1 << 14));
+        move(PositionBelowSplash(frameGeometry().size(), m_splash, area));
+    }
     const int result = pf::ui::execModal(this);
     return result == IDYES_ || result == IDNO_ ? result : 2;
 }

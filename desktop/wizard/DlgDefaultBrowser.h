@@ -11,6 +11,9 @@
 // as the caller set it. Runs through pf::ui::execModal.
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 class QCheckBox;
 
@@ -24,6 +27,12 @@ public:
     explicit CDlgDefaultBrowser(QWidget *parent = nullptr);
 
     int DoModal();
+    // Where the dialog goes below the start-up splash: centred under it, its
+    // top at the splash's bottom edge, but never closer than 30 pixels to the
+    // screen's bottom.
+    static QPoint PositionBelowSplash(QSize dialog, const QRect &splash, const QRect &screen);
+    // Set before DoModal: the splash it opens below (none: placed as usual).
+    QRect m_splash;
 
     bool m_bAlwaysCheck = false;
 

@@ -12,7 +12,9 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Kept for the process: destroyed among the statics at exit, it leaves
+    // Qt Gui's font caches half torn down and the leak check reports them.
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 

@@ -128,15 +128,15 @@ TEST_F(SelfExtractor, ListsTheMembersWithTheirSizesAndExtractsASelection)
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
-    EXPECT_EQ(child<QLabel>(&dialog, "selection")->text(), QStringLiteral("Files selected: 6 from 6."));
-    EXPECT_FALSE(child<QLineEdit>(&dialog, "password")->isVisibleTo(&dialog));
-    EXPECT_EQ(child<QLineEdit>(&dialog, "target")->text(), tmp.path());
+    EXPECT_EQ(child<QLabel>(&dialog, "1006")->text(), QStringLiteral("Files selected: 6 from 6."));
+    EXPECT_FALSE(child<QLineEdit>(&dialog, "1009")->isVisibleTo(&dialog));
+    EXPECT_EQ(child<QLineEdit>(&dialog, "1003")->text(), tmp.path());
 
     // The selection dialog: names as decoded, size texts, folders without
     // size; everything selected; keep only two members.
     script.answers.push_back([&](const ModalRequest &r) {
         EXPECT_EQ(r.kind, ModalRequest::Kind::Dialog);
-        auto *list = r.dialog->findChild<QTreeWidget *>(QStringLiteral("files"));
+        auto *list = r.dialog->findChild<QTreeWidget *>(QStringLiteral("1001"));
         std::map<QString, QStringList> rows;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = list->topLevelItem(i);
@@ -150,19 +150,19 @@ TEST_F(SelfExtractor, ListsTheMembersWithTheirSizesAndExtractsASelection)
         EXPECT_EQ(rows[QStringLiteral("docs/")], QStringList({ QString(), QString() }));
         EXPECT_EQ(rows[QStringLiteral("docs/c.txt")].last(), QStringLiteral("date"));
         EXPECT_TRUE(rows.count(QStringLiteral("\u65e5\u672c.txt")));
-        r.dialog->findChild<QPushButton *>(QStringLiteral("deselectAll"))->click();
+        r.dialog->findChild<QPushButton *>(QStringLiteral("1010"))->click();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = list->topLevelItem(i);
             if (item->text(0) == QStringLiteral("b1024.bin") || item->text(0) == QStringLiteral("docs/c.txt"))
                 item->setSelected(true);
         }
-        r.dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
+        r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
         return r.dialog->result();
     });
     dialog.Content();
-    EXPECT_EQ(child<QLabel>(&dialog, "selection")->text(), QStringLiteral("Files selected: 2 from 6."));
+    EXPECT_EQ(child<QLabel>(&dialog, "1006")->text(), QStringLiteral("Files selected: 2 from 6."));
 
-    child<QLineEdit>(&dialog, "target")->setText(dest());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
     script.answers.push_back(box(pf::ui::IDNO, "Extraction successful. Quit program?"));
     dialog.Extract();
     EXPECT_EQ(treeOf(dest()),
@@ -172,7 +172,7 @@ TEST_F(SelfExtractor, ListsTheMembersWithTheirSizesAndExtractsASelection)
             { QStringLiteral("docs/c.txt"), "in a folder\n" },
         }));
     EXPECT_FALSE(dialog.Busy());
-    EXPECT_TRUE(child<QPushButton>(&dialog, "extract")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&dialog, "1000")->isEnabled());
     EXPECT_EQ(script.next, script.answers.size());
 }
 
@@ -237,21 +237,21 @@ TEST_P(ReplaceQuestion, AnswersDecideWhatIsReplaced)
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
-    child<QLineEdit>(&dialog, "target")->setText(dest());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
     for (int answer : row.answers) {
         script.answers.push_back([answer](const ModalRequest &r) {
             EXPECT_EQ(r.kind, ModalRequest::Kind::Dialog);
             EXPECT_EQ(r.caption, QStringLiteral("Velunor Archive UnZIP - Confirm File Replace"));
-            EXPECT_TRUE(r.dialog->findChild<QLabel *>(QStringLiteral("question"))
+            EXPECT_TRUE(r.dialog->findChild<QLabel *>(QStringLiteral("1019"))
                             ->text()
                             .contains(QStringLiteral("exists!")));
-            for (const char *name : { "yes", "yesToAll", "noToAll", "no", "cancel" })
+            for (const char *name : { "1018", "7", "8", "9", "2" })
                 EXPECT_NE(r.dialog->findChild<QPushButton *>(QString::fromLatin1(name)), nullptr) << name;
-            const char *button = answer == CSfxReplaceDlg::Yes ? "yes"
-                : answer == CSfxReplaceDlg::YesToAll           ? "yesToAll"
-                : answer == CSfxReplaceDlg::NoToAll            ? "noToAll"
-                : answer == CSfxReplaceDlg::No                 ? "no"
-                                                               : "cancel";
+            const char *button = answer == CSfxReplaceDlg::Yes ? "1018"
+                : answer == CSfxReplaceDlg::YesToAll           ? "7"
+                : answer == CSfxReplaceDlg::NoToAll            ? "8"
+                : answer == CSfxReplaceDlg::No                 ? "9"
+                                                               : "2";
             r.dialog->findChild<QPushButton *>(QString::fromLatin1(button))->click();
             return r.dialog->result();
         });
@@ -283,9 +283,9 @@ TEST_F(SelfExtractor, AsksForThePasswordOfALaterEncryptedMemberAndChecksIt)
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
-    auto *password = child<QLineEdit>(&dialog, "password");
+    auto *password = child<QLineEdit>(&dialog, "1009");
     EXPECT_TRUE(password->isVisibleTo(&dialog)) << "a later encrypted member shows the field";
-    child<QLineEdit>(&dialog, "target")->setText(dest());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
 
     script.answers.push_back(box(pf::ui::IDOK, "Decryption password isn't specified."));
     dialog.Extract();
@@ -301,7 +301,7 @@ TEST_F(SelfExtractor, AsksForThePasswordOfALaterEncryptedMemberAndChecksIt)
     password->setText(QStringLiteral("right pw"));
     script.answers.push_back([](const ModalRequest &r) {
         EXPECT_EQ(r.kind, ModalRequest::Kind::Dialog);
-        r.dialog->findChild<QPushButton *>(QStringLiteral("yes"))->click();
+        r.dialog->findChild<QPushButton *>(QStringLiteral("1018"))->click();
         return r.dialog->result();
     });
     script.answers.push_back(box(pf::ui::IDNO, "Extraction successful"));
@@ -326,7 +326,7 @@ TEST_F(SelfExtractor, AMemberLeavingTheTarget_IsRefusedAndNothingIsWrittenOutsid
     CSfxMainDlg dialog(zip);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
-    child<QLineEdit>(&dialog, "target")->setText(dest());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
     script.answers.push_back(box(pf::ui::IDNO, "Failure by extracting file: ../x due to error"));
     dialog.Extract();
     EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/good.txt")), "good\n");
@@ -343,13 +343,13 @@ TEST_F(SelfExtractor, CancelInARun_StopsBeforeTheNextMemberWithoutAQuestion)
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
-    child<QLineEdit>(&dialog, "target")->setText(dest());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
     // While the replace question is up the run is busy: Close asks 10017.
     script.answers.push_back([&](const ModalRequest &r) {
         EXPECT_TRUE(dialog.Busy());
-        EXPECT_EQ(child<QPushButton>(&dialog, "close")->text(), QStringLiteral("Cancel"));
-        child<QPushButton>(&dialog, "close")->click();
-        r.dialog->findChild<QPushButton *>(QStringLiteral("no"))->click();
+        EXPECT_EQ(child<QPushButton>(&dialog, "2")->text(), QStringLiteral("Cancel"));
+        child<QPushButton>(&dialog, "2")->click();
+        r.dialog->findChild<QPushButton *>(QStringLiteral("9"))->click();
         return r.dialog->result();
     });
     script.answers.push_back(box(pf::ui::IDYES, "Would you like to cancel extraction?"));
@@ -357,7 +357,7 @@ TEST_F(SelfExtractor, CancelInARun_StopsBeforeTheNextMemberWithoutAQuestion)
     EXPECT_EQ(script.next, script.answers.size());
     EXPECT_FALSE(QFileInfo::exists(dest() + QStringLiteral("/two.txt")));
     EXPECT_FALSE(dialog.Busy());
-    EXPECT_EQ(child<QPushButton>(&dialog, "close")->text(), QStringLiteral("Close"));
+    EXPECT_EQ(child<QPushButton>(&dialog, "2")->text(), QStringLiteral("Close"));
 }
 
 TEST_F(SelfExtractor, AProgramWithoutAnArchive_SaysSoAndEnds)
@@ -377,7 +377,7 @@ TEST_F(SelfExtractor, AnInvalidTarget_StartsNoRun)
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
-    child<QLineEdit>(&dialog, "target")->setText(tmp.path() + QStringLiteral("/a*b"));
+    child<QLineEdit>(&dialog, "1003")->setText(tmp.path() + QStringLiteral("/a*b"));
     script.answers.push_back(box(pf::ui::IDOK, "isn't valid directory name"));
     dialog.Extract();
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/a*b")));

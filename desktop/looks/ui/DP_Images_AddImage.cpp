@@ -130,6 +130,8 @@ bool CDP_Images_AddImage::OnInitDialog()
 
     const int flags = *m_flags;
     fillGroups();
+    // The entry's folder is where the browse dialog opens (the combo's
+    // OnBrowse), so the process's current folder is left as it is.
     if (m_fileCombo->currentIndex() >= 0)
         m_path = m_fileCombo->currentText();
     m_bSmallListing = !(flags & 1);

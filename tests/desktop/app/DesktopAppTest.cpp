@@ -179,6 +179,13 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     EXPECT_EQ(answers.asked.first().text, pf::loadString(52512));
     EXPECT_FALSE(answers.asked.first().okOnly) << "a question with Yes and No";
     EXPECT_TRUE(answers.asked.first().yesDefault) << "it recommends Yes";
+    // Without a desktop to open the new desktop's name is asked; the dialog
+    // cancelled, the desktop runs nameless with autosave off.
+    EXPECT_TRUE(std::any_of(answers.asked.begin(), answers.asked.end(), [](const auto &a) {
+        return a.dialog && a.text.isEmpty();
+    })) << "the New Desktop dialog";
+    EXPECT_TRUE(answers.texts().contains(pf::loadString(52494)));
+    EXPECT_EQ(app->autosaveMode(), 0);
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
@@ -777,6 +784,35 @@ TEST_F(DesktopApp, OpeningAReadOnlyFile_AsksInTheWarningDialogWithoutItsBox)
     }
 }
 
+TEST_F(DesktopApp, OpeningTheCurrentDesktopAsksBeforeReloadingAndNoGivesTheFocusBack)
+{
+    makeDesktopFile("on disk");
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QStringList asked;
+        Answers answers;
+        answers.policy = [&](const ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Dialog
+                || !r.text.contains(QStringLiteral("Reloading will discard")))
+                return 0;
+            asked << r.text;
+            return yes ? int(IDYES) : int(IDNO);
+        };
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(app->OpenDesktopFile(m_file, false, false, true, false));
+        doc->payload = "changed, not saved";
+        doc->loaded.clear();
+        const int focusedBefore = doc->focusedPane;
+        EXPECT_EQ(app->OpenDesktopFile(m_file, true, false, true, false), yes);
+        EXPECT_EQ(asked, QStringList { fill(52312, { m_file }) });
+        EXPECT_EQ(doc->focusedPane - focusedBefore, yes ? 0 : 1) << "No hands the keyboard back to the pane";
+        EXPECT_EQ(doc->loaded, yes ? QByteArray("on disk") : QByteArray()) << "Yes reads the file again";
+        app->CloseDesktop(true);
+    }
+}
+
 TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChosen)
 {
     makeDesktopFile("from the template");
@@ -816,6 +852,8 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     const QString running = m_dir.file(QStringLiteral("desk/Running.zrd"));
     ASSERT_TRUE(app->SaveDesktopFile(running, true, false));
     ASSERT_EQ(app->currentFile(), running);
+    EXPECT_EQ(dialogs, 1) << "a start without a desktop asks for the new one's name";
+    dialogs = 0;
 
     EXPECT_FALSE(app->NewDesktop(false)) << "cancelled";
     EXPECT_EQ(dialogs, 1);

@@ -190,6 +190,7 @@ TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
         ASSERT_TRUE(first->InitInstance());
         ASSERT_NE(first->instanceManager(), nullptr);
         EXPECT_TRUE(first->currentFile().isEmpty());
+        asked.clear(); // the start's own word on the nameless desktop
 
         // Named relative to the second process's own folder.
         QProcess second;
@@ -235,7 +236,9 @@ TEST_F(InstanceHandOver, RequestBeforeTheDesktopIsUpIsTakenOnceItIs)
     EXPECT_TRUE(asked.isEmpty()) << "nothing is done while busy";
     first->SetBusy(false);
     ASSERT_TRUE(waitUntil([&] { return first->currentFile() == other; }, 5000));
-    EXPECT_EQ(asked.size(), 1);
+    // The load question once (the nameless desktop may be offered for saving first).
+    EXPECT_EQ(asked.count(pf::loadString(52496).replace(QLatin1String("%s"), other)), 1)
+        << asked.join(u'|').toStdString();
     EXPECT_EQ(doc->loaded, QByteArray("later"));
 }
 

@@ -26,6 +26,7 @@ public:
     QList<int> commands;
     int failLoadOf = 0; // a bit whose load answers 0
     int saves = 0;
+    int focusedPane = 0;
     // Called as the payload's stream is read.
     std::function<void()> onLoad;
 
@@ -62,6 +63,7 @@ public:
         return file.GetErrorCode(nullptr, true);
     }
     void ResetData(pf::u32 bit) override { resetBits << bit; }
+    void FocusActivePane() override { ++focusedPane; }
     void OnDesktopSaved() override
     {
         ++saves;

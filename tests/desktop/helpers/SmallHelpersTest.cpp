@@ -7,6 +7,7 @@
 #include "desktop/helpers/LineReaderFile.h"
 #include "desktop/helpers/PageLimitList.h"
 #include "platform/com/RefCounted.h"
+#include "platform/serial/DiskFile.h"
 #include "platform/serial/MemFile.h"
 #include "platform/storage/StorageTypes.h"
 
@@ -38,12 +39,12 @@ TEST(FileStream, MemoryFileRoundTripAndFixedAnswers)
     s.detach();
 
     CFileStream none;
-    EXPECT_EQ(none.Read(buf, 1, &n), STG_E_READFAULT);
+    EXPECT_EQ(none.Read(buf, 1, &n), S_FALSE);
     EXPECT_EQ(none.Write(buf, 1, &n), E_FAIL);
     EXPECT_EQ(none.Seek(0, STREAM_SEEK_SET, &pos), STG_E_INVALIDPOINTER);
 }
 
-TEST(FileStream, Handle_AFailedReadIsAReadFault)
+TEST(FileStream, Handle_AFailedReadAnswersSFalse)
 {
     vrtest::TempDir tmp;
     vrtest::writeFileBytes(tmp.file(QStringLiteral("f")), "abc");
@@ -56,13 +57,28 @@ TEST(FileStream, Handle_AFailedReadIsAReadFault)
     EXPECT_EQ(s->refCount(), 1u);
     char buf[4];
     u32 n = 7;
-    EXPECT_EQ(s->Read(buf, 3, &n), STG_E_READFAULT);
+    EXPECT_EQ(s->Read(buf, 3, &n), S_FALSE);
     EXPECT_EQ(n, 0u);
     u64 pos = 0;
     EXPECT_EQ(s->Seek(0, STREAM_SEEK_END, &pos), S_OK);
     EXPECT_EQ(pos, 3u);
     EXPECT_EQ(s->QueryInterface(Guid(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11), &p), E_NOINTERFACE);
     s->Release(); // closes the descriptor
+}
+
+TEST(FileStream, DestroyingItClosesItsFile)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("kept.bin"));
+    pf::DiskFile file;
+    ASSERT_TRUE(file.Open(path, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite));
+    {
+        CFileStream s(&file);
+        u32 n = 0;
+        ASSERT_EQ(s.Write("written", 7, &n), S_OK);
+    }
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(vrtest::fileBytes(path), QByteArray("written"));
 }
 
 TEST(ArchiveStream, ShortReadAtTheEndIsOk)

@@ -615,15 +615,29 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
     EXPECT_EQ(manager->m_nAddressWidth, 380);
     EXPECT_TRUE(manager->toolbarUpdatePending());
 
-    // A foreign kit's data version: the settings are read, the layout is
-    // not, the default bars stand and the record counts as loaded.
-    QByteArray foreign = current;
+    // A foreign kit's data version: the settings before and after the layout
+    // are read, the layout is read past, the default bars stand.
+    CZRO_ToolbarManager foreignWriter(&services);
+    foreignWriter.CreateBars();
+    foreignWriter.CreateUserToolBar(QStringLiteral("Mine"));
+    foreignWriter.m_nAddressWidth = 520;
+    foreignWriter.m_bUserCmdNoAutoSelect = true;
+    foreignWriter.m_nMenuBackgroundParam = 77;
+    foreignWriter.m_bCheckSubfolderContent = true;
+    foreignWriter.m_bShowGoButton = false;
+    QByteArray foreign = bytesOf([&](pf::Archive &ar) { foreignWriter.Serialize(ar); });
     foreign.replace(1, 8, LeBytes().i32(5).i32(81).bytes());
     manager = std::make_unique<CZRO_ToolbarManager>(&services);
     readFrom(foreign, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_TRUE(manager->hasBars());
     EXPECT_TRUE(manager->barById(59454)->isVisible());
-    EXPECT_TRUE(manager->toolbarUpdatePending());
+    EXPECT_EQ(manager->m_nAddressWidth, 520);
+    EXPECT_TRUE(manager->m_bUserCmdNoAutoSelect);
+    EXPECT_EQ(manager->m_nMenuBackgroundParam, 77);
+    EXPECT_TRUE(manager->m_bCheckSubfolderContent);
+    EXPECT_FALSE(manager->m_bShowGoButton);
+    EXPECT_FALSE(manager->toolbarUpdatePending()) << "the update flag after the layout is read too";
+    EXPECT_FALSE(manager->IsModified(false));
 
     // Version 7 and 6 records: the menu look of version 6 is mapped and
     // noted for the user; version 7 keeps it.
@@ -767,4 +781,28 @@ TEST_F(ToolbarManagerTest, SixtyFourUserToolbarsOfFortyButtonsSaveAndLoadQuickly
     EXPECT_EQ(manager->userToolbars().size(), 64u);
     EXPECT_LT(ms, 3000) << "save and load took " << ms << " ms";
     RecordProperty("save_load_ms", int(ms));
+}
+
+TEST_F(ToolbarManagerTest, ResettingTheBasicCommandsAsksWithItsDoNotShowBox)
+{
+    CZRO_ToolbarManager::Warnings &w = CZRO_ToolbarManager::warnings();
+    const CZRO_ToolbarManager::Warnings saved = w;
+    std::vector<unsigned> list { 32769 };
+    // No (the unscripted answer of a Yes/No box) keeps the list.
+    EXPECT_EQ(manager->ResetBasicCommands(&list, true), 0);
+    EXPECT_EQ(list, std::vector<unsigned> { 32769 });
+    ASSERT_EQ(services.recorder.asked.size(), 1);
+    EXPECT_EQ(services.recorder.asked.constLast().kind, RecordingPrompts::Kind::DontShow);
+    EXPECT_TRUE(w.resetBasicCommands);
+    // Yes with the box ticked resets and switches the question off.
+    services.recorder.answer(IDS_RESET_BASIC_COMMANDS, pf::ui::IDYES, true);
+    EXPECT_EQ(manager->ResetBasicCommands(&list, true), 1);
+    EXPECT_EQ(list.size(), 58u);
+    EXPECT_FALSE(w.resetBasicCommands);
+    // Off: the next reset asks nothing.
+    list = { 32769 };
+    EXPECT_EQ(manager->ResetBasicCommands(&list, true), 1);
+    EXPECT_EQ(list.size(), 58u);
+    EXPECT_EQ(services.recorder.asked.size(), 2);
+    w = saved;
 }

@@ -227,3 +227,37 @@ TEST(DefaultBrowserQuestion, AnswersReadTheBoxAndEscapeLeavesIt)
         EXPECT_EQ(dlg.m_bAlwaysCheck, row.member);
     }
 }
+
+TEST(DefaultBrowserDialog, OpensCentredBelowTheSplashAndThirtyPixelsAboveTheScreensBottom)
+{
+    const QRect screen(0, 0, 1280, 900);
+    const struct
+    {
+        const char *what;
+        QRect splash;
+        QSize dialog;
+        QPoint expected;
+    } rows[] = {
+        { "room below", QRect(340, 200, 600, 300), QSize(400, 150), QPoint(440, 500) },
+        { "too low: up to 30 px", QRect(340, 500, 600, 300), QSize(400, 150), QPoint(440, 720) },
+        { "exactly 30 px left", QRect(340, 420, 600, 300), QSize(400, 150), QPoint(440, 720) },
+        { "wider than the splash", QRect(500, 100, 200, 100), QSize(400, 150), QPoint(400, 200) },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CDlgDefaultBrowser::PositionBelowSplash(row.dialog, row.splash, screen), row.expected)
+            << row.what;
+
+    // The dialog itself goes there when it opens.
+    CDlgDefaultBrowser dlg;
+    dlg.m_splash = QRect(100, 80, 500, 200);
+    QPoint at;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        at = request.dialog->frameGeometry().topLeft();
+        EXPECT_EQ(request.dialog->objectName(), QStringLiteral("689"));
+        request.dialog->reject();
+        return request.dialog->result();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(at.y(), 280) << "its top at the splash's bottom edge";
+    EXPECT_NEAR(at.x() + dlg.frameGeometry().width() / 2, 350, 2) << "centred under it";
+}

@@ -1,0 +1,43 @@
+// The Desktop Manager's answers about the windows of the program: the
+// status bar of its frame, the Desktop Management window, the URL history.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/content/ContentServices.h"
+#include "desktop/objects/ZR_ObjectManager.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+using mgrtest::TestDesktopManager;
+
+TEST(DesktopManager, AnswersWhatItsWindowsShow)
+{
+    QMainWindow frame;
+    auto *status = new QStatusBar;
+    frame.setStatusBar(status);
+    auto dm = std::make_unique<TestDesktopManager>(nullptr);
+    ASSERT_TRUE(dm->CreateManagers(&frame, nullptr, 2));
+    EXPECT_EQ(dm->GetStatusBar(), nullptr) << "until the frame records it";
+    dm->SetStatusBar(status);
+    EXPECT_EQ(dm->GetStatusBar(), status);
+    EXPECT_FALSE(dm->IsUrlHistoryOpen());
+
+    // The Desktop Management window registers itself while it is up.
+    struct Window : CZR_ObjectManager
+    {
+        void InsertObject(CZRO_BaseObject *, CZRO_BaseObject *, ChildPosition, bool) override { }
+        void UpdateObject(CZRO_BaseObject *, CZRO_BaseObject *, ChildPosition) override { }
+        bool RemoveObject(CZRO_BaseObject *, bool) override { return true; }
+        void RefreshSelectionPages(CZRO_BaseObject *) override { }
+        void SelectObject(CZRO_BaseObject *, bool) override { }
+        void EditLabel(CZRO_BaseObject *) override { }
+        void clearPropertiesModified() override { }
+    } window;
+    EXPECT_FALSE(dm->IsObjectManagerOpen());
+    ASSERT_TRUE(contentServices().setObjectManager);
+    contentServices().setObjectManager(&window);
+    EXPECT_TRUE(dm->IsObjectManagerOpen());
+    contentServices().setObjectManager(nullptr);
+    EXPECT_FALSE(dm->IsObjectManagerOpen());
+}
