@@ -12,7 +12,9 @@
 #include "strings/VrDesktop.h"
 
 #include <QDateTime>
+
 #include <QFile>
+#include <algorithm>
 
 using namespace popup;
 
@@ -123,6 +125,7 @@ int CZRO_PopupManager::ResetSettings(CProgressSink *progress)
     if (progress)
         progress->SetAction(IDS_CLEANING_POPUP_MANAGER_SETTINGS);
     m_lists = {};
+    listsChanged();
     m_log.clear();
     setDefaults();
     clearChildren(nullptr);
@@ -164,6 +167,7 @@ void CZRO_PopupManager::setList(int kind, const PopupFilterList &list)
 {
     if (m_lists.list(kind) != list) {
         m_lists.list(kind) = list;
+        listsChanged();
         SetModified();
     }
 }
@@ -192,19 +196,83 @@ bool CZRO_PopupManager::GetBarOverride(int bar) const
 
 // ---- checks
 
-const PopupFilterEntry *CZRO_PopupManager::lastMatch(const PopupFilterList &list, const QString &text)
+namespace {
+
+quint64 trigramAt(QStringView text, qsizetype i)
 {
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->on && WildcardMatch(it->pattern, text))
-            return &*it;
+    return (quint64(text[i].unicode()) << 32) | (quint64(text[i + 1].unicode()) << 16)
+        | text[i + 2].unicode();
+}
+
+// The first three characters of a pattern's longest run without wildcards;
+// 0 when no run has three. A text without them cannot match.
+quint64 patternKey(const QString &pattern)
+{
+    qsizetype best = -1, bestLength = 0;
+    for (qsizetype i = 0; i < pattern.size();) {
+        if (pattern[i] == u'*' || pattern[i] == u'?') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < pattern.size() && pattern[j] != u'*' && pattern[j] != u'?')
+            ++j;
+        if (j - i > bestLength)
+            best = i, bestLength = j - i;
+        i = j;
+    }
+    return bestLength >= 3 ? trigramAt(pattern, best) : 0;
+}
+
+} // namespace
+
+void CZRO_PopupManager::listsChanged()
+{
+    for (Prefilter &p : m_prefilters)
+        p.valid = false;
+}
+
+const PopupFilterEntry *CZRO_PopupManager::lastMatch(int kind, const QString &text) const
+{
+    const PopupFilterList &list = m_lists.list(kind);
+    Prefilter &filter = m_prefilters[size_t(kind)];
+    if (!filter.valid) {
+        filter.keys.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            filter.keys[i] = patternKey(list[i].pattern);
+        filter.valid = true;
+    }
+    std::vector<quint64> trigrams;
+    trigrams.reserve(size_t(qMax<qsizetype>(0, text.size() - 2)));
+    for (qsizetype i = 0; i + 2 < text.size(); ++i)
+        trigrams.push_back(trigramAt(text, i));
+    std::sort(trigrams.begin(), trigrams.end());
+    // A bit per hashed trigram answers most keys without the search.
+    std::array<quint64, 64> bits {};
+    const auto bitOf = [](quint64 key) { return unsigned((key * 0x9E3779B97F4A7C15ull) >> 52); };
+    for (quint64 t : trigrams)
+        bits[bitOf(t) >> 6] |= quint64(1) << (bitOf(t) & 63);
+    for (size_t i = list.size(); i-- > 0;) {
+        const PopupFilterEntry &e = list[i];
+        if (!e.on)
+            continue;
+        if (const quint64 key = filter.keys[i]) {
+            const unsigned bit = bitOf(key);
+            if (!(bits[bit >> 6] & (quint64(1) << (bit & 63)))
+                || !std::binary_search(trigrams.begin(), trigrams.end(), key))
+                continue;
+        }
+        if (WildcardMatch(e.pattern, text))
+            return &e;
+    }
     return nullptr;
 }
 
 bool CZRO_PopupManager::IsExcluded(const QString &title, const QString &url) const
 {
-    if (option(FilterByTitle) && !title.isEmpty() && lastMatch(m_lists.titleExclusions, title))
+    if (option(FilterByTitle) && !title.isEmpty() && lastMatch(TitleExclusions, title))
         return true;
-    return option(FilterByUrl) && !url.isEmpty() && lastMatch(m_lists.urlExclusions, url);
+    return option(FilterByUrl) && !url.isEmpty() && lastMatch(UrlExclusions, url);
 }
 
 void CZRO_PopupManager::recordKill(const QString &title, const QString &url, int kind, const QString &filter)
@@ -254,7 +322,7 @@ int CZRO_PopupManager::CheckTitle(const QString &title, const QString &url)
 {
     if (!m_enabled || !option(FilterByTitle) || title == url || IsExcluded(title, url))
         return 1;
-    if (const PopupFilterEntry *hit = lastMatch(m_lists.titleBlack, title)) {
+    if (const PopupFilterEntry *hit = lastMatch(TitleBlackList, title)) {
         recordKill(title, url, ByTitle, hit->pattern);
         return 0;
     }
@@ -265,7 +333,7 @@ int CZRO_PopupManager::CheckUrl(const QString &title, const QString &url)
 {
     if (!m_enabled || !option(FilterByUrl) || IsExcluded(title, url))
         return 1;
-    if (const PopupFilterEntry *hit = lastMatch(m_lists.urlBlack, url)) {
+    if (const PopupFilterEntry *hit = lastMatch(UrlBlackList, url)) {
         recordKill(title, url, ByUrl, hit->pattern);
         return 0;
     }
@@ -343,6 +411,7 @@ void CZRO_PopupManager::AddFilter(int kind, int target, const QString &text)
         same->on = true;
     else
         entries.push_back(entry);
+    listsChanged();
     SetModified();
 }
 
@@ -363,15 +432,27 @@ constexpr Header headers[] = { { "URL_Black_List", UrlBlackList }, { "URL_Exclus
 // false for any other line.
 bool parseHeader(const QByteArray &line, int *list, bool *flagged)
 {
-    for (const Header &h : headers) {
-        const QByteArray name = QByteArray("[") + h.name;
-        for (const auto &[suffix, isFlagged] :
-            { std::pair { "]", true }, std::pair { "=1]", true }, std::pair { "=0]", false } }) {
-            if (line.compare(name + suffix, Qt::CaseInsensitive) == 0) {
-                *list = h.list;
-                *flagged = isFlagged;
-                return true;
-            }
+    struct Form
+    {
+        QByteArray text;
+        int list;
+        bool flagged;
+    };
+    static const std::vector<Form> forms = [] {
+        std::vector<Form> all;
+        for (const Header &h : headers)
+            for (const auto &[suffix, isFlagged] :
+                { std::pair { "]", true }, std::pair { "=1]", true }, std::pair { "=0]", false } })
+                all.push_back({ QByteArray("[") + h.name + suffix, h.list, isFlagged });
+        return all;
+    }();
+    if (line.isEmpty() || line[0] != '[' || line.back() != ']')
+        return false;
+    for (const Form &f : forms) {
+        if (line.size() == f.text.size() && line.compare(f.text, Qt::CaseInsensitive) == 0) {
+            *list = f.list;
+            *flagged = f.flagged;
+            return true;
         }
     }
     return false;
@@ -513,6 +594,7 @@ bool CZRO_PopupManager::ImportLists(const QString &path, bool replace)
                 m_pages->offerEntry(h.list, e);
         }
     }
+    listsChanged();
     SetModified();
     if (m_pages)
         SaveEditState(0);
@@ -597,6 +679,7 @@ void CZRO_PopupManager::Serialize(pf::Archive &ar)
     m_addFilterTarget = target;
     m_options = options;
     m_lists = std::move(lists);
+    listsChanged();
     m_log = std::move(log);
 }
 

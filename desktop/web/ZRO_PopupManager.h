@@ -249,8 +249,10 @@ private:
     class Blocker;
     void setDefaults();
     void recordKill(const QString &title, const QString &url, int kind, const QString &filter);
-    // The last entry that is on and matches, or null.
-    static const PopupFilterEntry *lastMatch(const PopupFilterList &list, const QString &text);
+    // The last entry of a list that is on and matches, or null.
+    const PopupFilterEntry *lastMatch(int kind, const QString &text) const;
+    // Every change of the lists drops the match keys.
+    void listsChanged();
     void fileError(int textId, const QString &path, const QString &detail);
 
     std::unique_ptr<Blocker> m_blocker;
@@ -267,4 +269,11 @@ private:
     std::unique_ptr<IPopupPages> m_pages;
     bool m_pagesChanged = false;
     bool m_releasing = false;
+    // Per list, each pattern's key: three characters a matching text holds.
+    struct Prefilter
+    {
+        std::vector<quint64> keys;
+        bool valid = false;
+    };
+    mutable std::array<Prefilter, 5> m_prefilters;
 };

@@ -34,19 +34,33 @@ constexpr pf::u32 rgb(int r, int g, int b)
 }
 } // namespace
 
+QByteArray RssSettings::folderField() const
+{
+    const QByteArray raw = bytes().mid(FolderText * 4, folderBytes - 1);
+    const qsizetype end = raw.indexOf('\0');
+    return end < 0 ? raw : raw.left(end);
+}
+
 QString RssSettings::folder() const
 {
-    const QByteArray raw = bytes().mid(FolderText * 4, folderBytes);
-    return pf::cp::fromSystem(raw.left(raw.indexOf('\0') < 0 ? folderBytes - 1 : raw.indexOf('\0')));
+    return pf::cp::fromSystem(folderField());
+}
+
+void RssSettings::setFolderField(const QByteArray &text)
+{
+    // Up to the first NUL and at most 259 bytes, the rest of the field zero:
+    // what is stored reads back the same.
+    QByteArray folder
+        = text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0')).left(folderBytes - 1);
+    folder.append(QByteArray(folderBytes - folder.size(), '\0'));
+    QByteArray all = bytes();
+    all.replace(FolderText * 4, folderBytes, folder);
+    *this = fromBytes(all);
 }
 
 void RssSettings::setFolder(const QString &text, int maxChars)
 {
-    QByteArray all = bytes();
-    QByteArray folder = pf::cp::toSystem(text.left(maxChars)).left(folderBytes - 1);
-    folder.append(QByteArray(folderBytes - folder.size(), '\0'));
-    all.replace(FolderText * 4, folderBytes, folder);
-    *this = fromBytes(all);
+    setFolderField(pf::cp::toSystem(text.left(maxChars)));
 }
 
 QByteArray RssSettings::bytes() const
@@ -149,7 +163,7 @@ void CZRO_RSSManager::Serialize(pf::Archive &ar)
         for (int i : { Interval, StoragePeriod, ColourCurrent, ColourOld, ColourNew, ColourImportant,
                  EngineSetting73, EngineSetting74 })
             ar << w[size_t(i)];
-        ar.WriteStringBytes(pf::cp::toSystem(m_settings.folder()));
+        ar.WriteStringBytes(m_settings.folderField());
         ar << pf::i32(m_useDefaultFolder);
         for (int i :
             { AutoUpdate, AutoRemove, ShowNotify, PlaySound, AutoHideSeconds, EngineSeconds, UnreadDisplay })
@@ -172,7 +186,7 @@ void CZRO_RSSManager::Serialize(pf::Archive &ar)
         pf::i32 flag = 0;
         ar >> flag;
         useDefault = flag != 0;
-        s.setFolder(pf::cp::fromSystem(folder));
+        s.setFolderField(folder);
         for (int i : { AutoUpdate, AutoRemove, ShowNotify, PlaySound, AutoHideSeconds, EngineSeconds })
             ar >> s.words[size_t(i)];
     }

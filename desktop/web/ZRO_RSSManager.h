@@ -59,6 +59,9 @@ struct RssSettings
     // The folder text (system code page), at most 259 bytes.
     QString folder() const;
     void setFolder(const QString &text, int maxChars = rss::folderBytes - 1);
+    // The field's bytes up to its terminator, as stored.
+    QByteArray folderField() const;
+    void setFolderField(const QByteArray &text);
     // The block as it is stored and handed over: 320 little-endian bytes.
     QByteArray bytes() const;
     static RssSettings fromBytes(const QByteArray &bytes);
