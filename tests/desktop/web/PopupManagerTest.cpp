@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/LeBytes.h"
+#include "tests/support/SerializeBytes.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QFile>
@@ -36,24 +37,8 @@ struct Fixture
     }
 };
 
-QByteArray stored(CZRO_PopupManager &m)
-{
-    pf::MemFile file;
-    {
-        pf::Archive ar(&file, pf::Archive::store);
-        m.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-void load(CZRO_PopupManager &m, const QByteArray &bytes)
-{
-    pf::MemFile file;
-    file.Attach(bytes);
-    pf::Archive ar(&file, pf::Archive::load);
-    m.Serialize(ar);
-}
+using vrtest::loadFromBytes;
+using vrtest::storedBytes;
 
 QByteArray readFile(const QString &path)
 {
@@ -281,22 +266,22 @@ TEST(PopupRecord, StoresTheGoldenBytesAndReadsThemBack)
     golden.u16(0);
     golden.u16(1).u8(1).u16(r.year).u16(r.month).u16(r.day).u16(r.hour).u16(r.minute).u16(r.second);
     golden.str("http://ads/").str("T").i32(ByUrl).str("*ads*");
-    EXPECT_EQ(stored(f.manager), golden.bytes());
+    EXPECT_EQ(storedBytes(f.manager), golden.bytes());
 
     Fixture g;
-    load(g.manager, golden.bytes());
+    loadFromBytes(g.manager, golden.bytes());
     EXPECT_EQ(g.manager.lists(), f.manager.lists());
     EXPECT_EQ(g.manager.log(), f.manager.log());
     EXPECT_FALSE(g.manager.confirmClosePopup());
     EXPECT_EQ(g.manager.addFilterKind(), UrlFilter);
-    EXPECT_EQ(stored(g.manager), golden.bytes());
+    EXPECT_EQ(storedBytes(g.manager), golden.bytes());
 }
 
 TEST(PopupRecord, AbsentPartsKeepWhatTheManagerHas)
 {
     Fixture f;
     f.add(TitleBlackList, QStringLiteral("kept"));
-    load(f.manager, vrtest::LeBytes().u8(0).bytes());
+    loadFromBytes(f.manager, vrtest::LeBytes().u8(0).bytes());
     EXPECT_EQ(f.manager.list(TitleBlackList).size(), 1u);
 
     // Options absent, a log record absent: the options stay and the record
@@ -313,7 +298,7 @@ TEST(PopupRecord, AbsentPartsKeepWhatTheManagerHas)
     vrtest::LeBytes bytes;
     bytes.u8(1).raw(baseFile.Detach()).i32(1).i32(1).i32(1).i32(1).i32(0).i32(0).u8(0);
     bytes.u16(0).u16(0).u16(0).u16(0).u16(1).u8(0);
-    load(f.manager, bytes.bytes());
+    loadFromBytes(f.manager, bytes.bytes());
     EXPECT_EQ(f.manager.option(KillAnyBarHidden), 1);
     ASSERT_EQ(f.manager.log().size(), 1u);
     EXPECT_EQ(f.manager.log().back(), PopupLogRecord {});
@@ -323,11 +308,11 @@ TEST(PopupRecord, ARecordThatEndsEarlyChangesNoList)
 {
     Fixture f;
     f.add(UrlBlackList, QStringLiteral("mine"));
-    QByteArray bytes = stored(f.manager);
+    QByteArray bytes = storedBytes(f.manager);
     Fixture g;
     g.add(TitleBlackList, QStringLiteral("theirs"));
     bytes.chop(3);
-    EXPECT_THROW(load(g.manager, bytes), pf::ArchiveException);
+    EXPECT_THROW(loadFromBytes(g.manager, bytes), pf::ArchiveException);
     EXPECT_EQ(g.manager.list(TitleBlackList).size(), 1u);
     EXPECT_TRUE(g.manager.list(UrlBlackList).empty());
 }

@@ -10,6 +10,7 @@
 #include "platform/serial/MemFile.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/LeBytes.h"
+#include "tests/support/SerializeBytes.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QtEndian>
@@ -20,24 +21,8 @@ using namespace rss;
 
 namespace {
 
-template <typename M> QByteArray stored(M &m)
-{
-    pf::MemFile file;
-    {
-        pf::Archive ar(&file, pf::Archive::store);
-        m.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-template <typename M> void load(M &m, const QByteArray &bytes)
-{
-    pf::MemFile file;
-    file.Attach(bytes);
-    pf::Archive ar(&file, pf::Archive::load);
-    m.Serialize(ar);
-}
+using vrtest::loadFromBytes;
+using vrtest::storedBytes;
 
 } // namespace
 
@@ -76,10 +61,10 @@ TEST(RssRecord, StoresTheGoldenBytesOfVersionThree)
     vrtest::LeBytes golden;
     golden.u8(3).u32(4).u32(3).u32(0).u32(0x808080).u32(0xFF0000).u32(0x0000FF).u32(1).u32(1);
     golden.str("/feeds").i32(0).u32(1).u32(1).u32(1).u32(1).u32(40).u32(180).u32(2);
-    EXPECT_EQ(stored(m), golden.bytes());
+    EXPECT_EQ(storedBytes(m), golden.bytes());
     EXPECT_FALSE(m.IsModified(false));
     CZRO_RSSManager back;
-    load(back, golden.bytes());
+    loadFromBytes(back, golden.bytes());
     EXPECT_EQ(back.settings(), m.settings());
     EXPECT_FALSE(back.useDefaultFolder());
 }
@@ -87,7 +72,8 @@ TEST(RssRecord, StoresTheGoldenBytesOfVersionThree)
 TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
 {
     CZRO_RSSManager v1;
-    load(v1, vrtest::LeBytes().u8(1).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).bytes());
+    loadFromBytes(
+        v1, vrtest::LeBytes().u8(1).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).bytes());
     EXPECT_EQ(v1.settings().word(Interval), 7u);
     EXPECT_EQ(v1.settings().word(AutoHideSeconds), 25u);
     EXPECT_TRUE(v1.useDefaultFolder());
@@ -95,7 +81,7 @@ TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
     vrtest::LeBytes b;
     b.u8(2).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).str("x").i32(0);
     b.u32(0).u32(0).u32(0).u32(0).u32(100).u32(60);
-    load(v2, b.bytes());
+    loadFromBytes(v2, b.bytes());
     EXPECT_EQ(v2.settings().word(AutoHideSeconds), 100u);
     EXPECT_EQ(v2.settings().word(UnreadDisplay), 0u);
     EXPECT_EQ(v2.settings().folder(), QStringLiteral("x"));
@@ -131,19 +117,20 @@ TEST(LoginRecord, AnUnknownStoreStateSurvivesLoadAndSave)
     const QByteArray blob("\x01\x02\x00\xFFsome store state", 20);
     const QByteArray bytes = vrtest::LeBytes().u32(20).raw(blob).bytes();
     CZRO_LoginManager m;
-    load(m, bytes);
+    loadFromBytes(m, bytes);
     EXPECT_EQ(m.storeState(), blob);
-    EXPECT_EQ(stored(m), bytes);
+    EXPECT_EQ(storedBytes(m), bytes);
     CZRO_LoginManager empty;
-    EXPECT_EQ(stored(empty), vrtest::LeBytes().u32(0).bytes());
-    load(m, vrtest::LeBytes().u32(0).bytes());
+    EXPECT_EQ(storedBytes(empty), vrtest::LeBytes().u32(0).bytes());
+    loadFromBytes(m, vrtest::LeBytes().u32(0).bytes());
     EXPECT_EQ(m.storeState(), blob);
 }
 
 TEST(LoginRecord, ALengthBeyondTheRecordFailsWithoutTakingIt)
 {
     CZRO_LoginManager m;
-    EXPECT_THROW(load(m, vrtest::LeBytes().u32(0x7FFFFFFF).raw("abc").bytes()), pf::ArchiveException);
+    EXPECT_THROW(
+        loadFromBytes(m, vrtest::LeBytes().u32(0x7FFFFFFF).raw("abc").bytes()), pf::ArchiveException);
     EXPECT_TRUE(m.storeState().isEmpty());
 }
 
