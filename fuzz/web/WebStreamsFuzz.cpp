@@ -1,7 +1,7 @@
 // Fuzz target for the three web-tools streams ("ZR Popup Manager", "ZR ZOZ
 // Ivuravo", "ZR Login Manager"), chosen by the first byte: a stream that
 // throws leaves the Popup Manager's lists and the feed block as they were;
-// one that reads writes a stream that reads back to the same state.
+// one that reads writes a stream that reads back and writes the same bytes.
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -28,9 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
         check(loadBytes(
             reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
-        check(copy.lists() == m.lists());
-        check(copy.log() == m.log());
         check(copy.options() == m.options());
+        // A text the archive cannot hold as it is (a lone surrogate of a
+        // wide string) changes once; from then on the record stays the same.
+        check(storeBytes(serializeCopy) == again);
         return 0;
     }
     if (which == 1) {
