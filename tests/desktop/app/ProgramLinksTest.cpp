@@ -39,11 +39,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 using namespace linktest;
 
@@ -571,6 +573,17 @@ TEST_F(ProgramLinks, ExportSectionPage_WeighsLibraryItemsByTheirKindAndTarget)
             }
             if (QTreeWidgetItem *news = rows.value(QStringLiteral("News"))) {
                 EXPECT_EQ(news->foreground(0).color(), QColor(0xD0, 0x70, 0x00)) << "a feed item's colour";
+            }
+            if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+                // A look at the page as a user sees it on the display.
+                sheet->show();
+                EXPECT_TRUE(vrtest::waitUntil(
+                    [&] { return sheet->windowHandle() && sheet->windowHandle()->isExposed(); }));
+                QApplication::processEvents();
+                QProcess::execute(QStringLiteral("import"),
+                    { QStringLiteral("-window"), QStringLiteral("root"),
+                        QString::fromLocal8Bit(dir)
+                            + QStringLiteral("/export-sections-%1.png").arg(c.shown) });
             }
             sheet->PressButton(CWP_PropertySheetEx::IDCANCEL);
             return sheet->result();
