@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     }
     {
         CZRO_ExportImportManager manager;
-        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         CExportTemplate &working = manager.workingExportTemplate();
         working.setDesktop(manager.desktop());
         working.AttachToManager(&manager);

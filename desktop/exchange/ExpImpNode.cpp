@@ -3,10 +3,15 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/file/XmlDocument.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "platform/serial/Archive.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -546,4 +551,34 @@ CGuid InitObjectUid(CGuid &uid, int kind)
     if (kind == 1 || kind == 2 || (kind >= -20 && kind <= -1) || builtIn)
         uid.Init(kind);
     return uid;
+}
+
+LinkFolderTarget LinkFolderTargetOf(const ExchangeDesktop &desktop, const CExpImpNode &node)
+{
+    LinkFolderTarget result;
+    auto *section = dynamic_cast<CZRO_Section *>(node.object);
+    CZR_Link *link = section ? section->link() : nullptr;
+    if (!link || !desktop.linkFolder)
+        return result;
+    const pf::shell::IdList list = link->GetItemIdList(false, false);
+    QString text;
+    if (list.isNull() || !desktop.linkFolder(list.data(), &result.kind, &text))
+        return {};
+    result.found = true;
+    // The library keeps at most this much of a target.
+    constexpr int maxTarget = 2048;
+    text.truncate(maxTarget);
+    if (!text.isEmpty() && GetPathResolver()->IsPlainPath(text) == 0) {
+        QString expanded;
+        if (GetPathResolver()->ExpandPath(text, &expanded, maxTarget + 1) != pf::S_OK)
+            return result;
+        text = expanded;
+    }
+    const QFileInfo file(text);
+    if (file.isAbsolute() && file.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0
+        && file.isFile())
+        text = ReadInternetShortcutUrl(text);
+    if (!text.startsWith(QLatin1Char('/')) && !text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        result.url = text;
+    return result;
 }

@@ -67,7 +67,23 @@ struct ExchangeDesktop
     // After an import: the panels and bars show the new objects and the
     // desktop gets its autosave occasion.
     std::function<void()> importDone;
+    // What the links library says of the item an absolute list names: its
+    // item kind (with the has-location flag) and its target text; false when
+    // the item is none of its folders.
+    std::function<bool(const pf::u8 *list, pf::u32 *kind, QString *target)> linkFolder;
 };
+
+// A section's links-library item as the export pages weigh it: found when
+// the library knows the item; url the Internet address its target leads
+// to (placeholders expanded, a ".url" file followed), empty when the target
+// is none or a file-system path.
+struct LinkFolderTarget
+{
+    bool found = false;
+    pf::u32 kind = 0;
+    QString url;
+};
+LinkFolderTarget LinkFolderTargetOf(const ExchangeDesktop &desktop, const CExpImpNode &node);
 
 namespace ExchangeKind {
 enum : int {

@@ -514,6 +514,19 @@ void CZRO_DesktopManager::SortManagers()
     }
 }
 
+bool CZRO_DesktopManager::LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const
+{
+    // The namespace's own calls of the content, which the engine answers.
+    CContentShell *shell = contentServices().shell;
+    if (!list || !kind || !target || !shell || !shell->IsUnderLinkLibrary(list))
+        return false;
+    *kind = shell->LinkFolderKind(list);
+    if (*kind == 0)
+        return false;
+    *target = shell->LinkFolderLocation(list);
+    return true;
+}
+
 bool CZRO_DesktopManager::RecreateManager(int kind)
 {
     try {
@@ -677,6 +690,9 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                     RefreshObjectBars();
                     if (m_commandHooks.saveIfModified)
                         m_commandHooks.saveIfModified();
+                },
+                [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
+                    return LinkFolderOf(list, kind, target);
                 } });
         m_aliasManager = new CZRO_AliasManager(m_services);
         contentServices().aliases = m_aliasManager;

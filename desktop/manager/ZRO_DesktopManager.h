@@ -146,6 +146,9 @@ public:
         std::function<bool()> modified;
     };
     void setLinksLibraryHooks(LinksLibraryHooks hooks) { m_linksLibrary = std::move(hooks); }
+    // What the links library's folder of an item says of it: its kind and
+    // target text; false when the item is none of its folders.
+    bool LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const;
     pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
     bool LoadBuiltInIcons();
     bool EnsureReservedIcons();

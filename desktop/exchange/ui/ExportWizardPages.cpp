@@ -13,6 +13,7 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "links/core/ILinkFolder.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -538,9 +539,15 @@ void CWP_E_04_SelCabinets::decorate(QTreeWidgetItem *item, const CExpImpNode &no
 bool CWP_E_04_SelCabinets::sectionShown(const CExpImpNode &node) const
 {
     const int kind = node.linkKind;
-    // Deferred: a links-library section outside export files shows only with an Internet target (the
-    // links library's folder lookup of a section's item list).
-    return kind < 1 || kind > 8 || m_show[kind];
+    if (kind < 1 || kind > 8)
+        return true;
+    if (!m_show[kind])
+        return false;
+    if (kind != 6 || m_type == 0 || !m_pManager)
+        return true;
+    // Outside export files only a links-library link to the Internet goes out.
+    const LinkFolderTarget item = LinkFolderTargetOf(m_pManager->desktop(), node);
+    return item.found && item.kind == (linkfolder::kindLink | linkfolder::hasLocation) && !item.url.isEmpty();
 }
 
 void CWP_E_04_SelCabinets::FillTree()
@@ -914,10 +921,18 @@ bool CWP_E_04a_SelCabinetsURL::sectionShown(const CExpImpNode &node) const
         const QString url = shortcutUrl(node.path);
         return !url.isEmpty() && !isFileSystemPath(url);
     }
-    case 6:
-        // Deferred: outside export files a links-library section shows only by its item's kind and Internet
-        // target (the links library's folder lookup of a section's item list).
-        return m_show[6] || m_show[9];
+    case 6: {
+        if (!m_show[6] && !m_show[9])
+            return false;
+        if (m_type == 0)
+            return true;
+        const LinkFolderTarget item
+            = m_pManager ? LinkFolderTargetOf(m_pManager->desktop(), node) : LinkFolderTarget();
+        const pf::u32 kind = item.kind & 0xFFFF;
+        const bool wanted = (kind == linkfolder::kindLink && m_show[6])
+            || ((kind == linkfolder::kindFeed || kind == linkfolder::kindNewsQuery) && m_show[9]);
+        return item.found && wanted && !item.url.isEmpty();
+    }
     case 9:
         return m_show[9];
     case 10:
@@ -939,9 +954,17 @@ void CWP_E_04a_SelCabinetsURL::decorate(QTreeWidgetItem *item, const CExpImpNode
         return;
     static const std::uint32_t colours[11]
         = { 0, 0x800000, 0x004000, 0x00C000, 0x0000C0, 0xFF00FF, 0x008080, 0x408000, 0x804000, 0, 0x0040F0 };
-    if (node.linkKind >= 1 && node.linkKind <= 10 && colours[node.linkKind])
-        item->setForeground(0, fromColorRef(colours[node.linkKind]));
-    const QString link = linkText(node);
+    std::uint32_t colour = node.linkKind >= 1 && node.linkKind <= 10 ? colours[node.linkKind] : 0;
+    QString link = linkText(node);
+    if (node.linkKind == 6 && m_pManager) {
+        const LinkFolderTarget target = LinkFolderTargetOf(m_pManager->desktop(), node);
+        const pf::u32 kind = target.kind & 0xFFFF;
+        if (target.found && (kind == linkfolder::kindFeed || kind == linkfolder::kindNewsQuery))
+            colour = 0x0070D0;
+        link = target.url;
+    }
+    if (colour)
+        item->setForeground(0, fromColorRef(colour));
     item->setText(1, link);
     if (!link.isEmpty())
         item->setForeground(1, fromColorRef(0xFF0000));

@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 using namespace exportpage;
 
 namespace {
@@ -774,6 +776,60 @@ void CWP_I_17_Finish::RunImport()
     }
     m_task->show();
     m_running = false;
+}
+
+// ---- the order of the selection pages
+
+namespace {
+
+struct SelectionKind
+{
+    int page;
+    int kind;
+};
+constexpr SelectionKind kSelectionOrder[] = {
+    { ImportPage::SelCabinets, ExchangeKind::Cabinets },
+    { ImportPage::SelSkins, ExchangeKind::Skins },
+    { ImportPage::SelFilterGroups, ExchangeKind::FilterGroups },
+    { ImportPage::SelFilters, ExchangeKind::Filters },
+    { ImportPage::SelImages, ExchangeKind::Images },
+    { ImportPage::SelBitmaps, ExchangeKind::Bitmaps },
+};
+constexpr int kSelectionCount = int(std::size(kSelectionOrder));
+
+int selectionPosition(int page)
+{
+    for (int i = 0; i < kSelectionCount; ++i)
+        if (kSelectionOrder[i].page == page)
+            return i;
+    return -1;
+}
+
+bool kindPresent(const CImportTemplate &t, int position)
+{
+    return t.CountObjects(kSelectionOrder[position].kind, false) > 0;
+}
+
+} // namespace
+
+int NextSelectionPage(const CImportTemplate &t, int page)
+{
+    // The wizard-mode page leads to the first present kind.
+    const int from = page == ImportPage::SelWizardMode ? -1 : selectionPosition(page);
+    for (int i = from + 1; i < kSelectionCount; ++i)
+        if (kindPresent(t, i))
+            return kSelectionOrder[i].page;
+    return ImportPage::ImportTotal;
+}
+
+int PreviousSelectionPage(const CImportTemplate &t, int page)
+{
+    // The summary goes back to the last present kind.
+    const int from = page == ImportPage::ImportTotal ? kSelectionCount : selectionPosition(page);
+    for (int i = from - 1; i >= 0; --i)
+        if (kindPresent(t, i))
+            return kSelectionOrder[i].page;
+    return ImportPage::SelWizardMode;
 }
 
 // ---- the sheet

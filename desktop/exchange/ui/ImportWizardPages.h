@@ -10,6 +10,7 @@
 
 #include "desktop/exchange/ui/ExportLaterPages.h"
 
+class CImportTemplate;
 class QLineEdit;
 class QTreeWidget;
 
@@ -22,6 +23,11 @@ enum : int {
     SelInstantImport = 27087,
     SelWizardMode = 27039,
     SelCabinets = 27038,
+    SelSkins = 27052,
+    SelFilterGroups = 27053,
+    SelFilters = 27054,
+    SelImages = 27055,
+    SelBitmaps = 27056,
     ImportTotal = 27057,
     AskShowExpert = 27088,
     Expert = 27058,
@@ -195,6 +201,13 @@ protected:
 private:
     bool m_bSucceeded = false;
 };
+
+// The novice selection pages run one per kind the loaded file holds, in the
+// order cabinets, skins, filter groups, filters, images, bitmaps: the page
+// after the given one (the summary after the last), and the one before it
+// (the wizard-mode page before the first).
+int NextSelectionPage(const CImportTemplate &t, int page);
+int PreviousSelectionPage(const CImportTemplate &t, int page);
 
 // Gives the manager the import wizard's sheet.
 void RegisterImportWizard();

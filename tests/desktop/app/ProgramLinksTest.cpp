@@ -21,6 +21,9 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/MessageDialogBase.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportWizardPages.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
@@ -36,9 +39,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 using namespace linktest;
 
@@ -511,5 +518,77 @@ TEST_F(ProgramLinks, LinkFolder_OpensInTheListAsTheLinksView)
             list->model()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QApplication::processEvents();
         frame->screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-view.png"));
+    }
+}
+
+// Outside export files a section on a links-library item goes out only when
+// the library reports a link (RSS) or feed (OPML) item with an Internet
+// target: the section page asks the running library, shows the target in
+// its link column and hides a folder without one and a virtual folder.
+TEST_F(ProgramLinks, ExportSectionPage_WeighsLibraryItemsByTheirKindAndTarget)
+{
+    writeTree(makeDisk());
+    start(true);
+    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_BaseObject *drawer = dm->GetCabinetManager()->GetChildAt(0)->GetChildAt(0);
+    for (const char *name : { "Example", "News", "Work", "Disk" }) {
+        pf::shell::IdList list;
+        ASSERT_EQ(items()->FindByPath((QByteArray("Velunor Bookmark\\") + name).constData(), &list), pf::S_OK)
+            << name;
+        auto *section = new CZRO_Section(drawer);
+        section->SetName(QString::fromLatin1(name), true);
+        ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false)) << name;
+    }
+    const struct
+    {
+        unsigned command;
+        const char *shown;
+        const char *link;
+    } cases[] = {
+        { ExchangeCommand::ExportToRss, "Example", "https://example.org/page" },
+        { ExchangeCommand::ExportToOpml, "News", "https://example.org/feed.xml" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        QMap<QString, QTreeWidgetItem *> rows;
+        bool driven = false;
+        pf::ui::ModalResponderScope sheetScope([&](const pf::ui::ModalRequest &r) {
+            auto *sheet = dynamic_cast<CWP_PropertySheetEx *>(r.dialog);
+            if (!sheet)
+                return 0;
+            driven = true;
+            auto *tree = sheet->findChild<QTreeWidget *>(QString::number(CWP_E_04a_SelCabinetsURL::IDC_TREE));
+            EXPECT_NE(tree, nullptr);
+            for (QTreeWidgetItemIterator it(tree); tree && *it; ++it)
+                rows.insert((*it)->text(0), *it);
+            for (const char *name : { "Example", "News", "Work", "Disk" }) {
+                QTreeWidgetItem *row = rows.value(QString::fromLatin1(name));
+                EXPECT_NE(row, nullptr) << name;
+                if (row) {
+                    EXPECT_EQ(row->isHidden(), qstrcmp(name, c.shown) != 0) << name;
+                }
+            }
+            if (QTreeWidgetItem *row = rows.value(QString::fromLatin1(c.shown))) {
+                EXPECT_EQ(row->text(1), QString::fromLatin1(c.link));
+            }
+            if (QTreeWidgetItem *news = rows.value(QStringLiteral("News"))) {
+                EXPECT_EQ(news->foreground(0).color(), QColor(0xD0, 0x70, 0x00)) << "a feed item's colour";
+            }
+            if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+                // A look at the page as a user sees it on the display.
+                sheet->show();
+                EXPECT_TRUE(vrtest::waitUntil(
+                    [&] { return sheet->windowHandle() && sheet->windowHandle()->isExposed(); }));
+                QApplication::processEvents();
+                QProcess::execute(QStringLiteral("import"),
+                    { QStringLiteral("-window"), QStringLiteral("root"),
+                        QString::fromLocal8Bit(dir)
+                            + QStringLiteral("/export-sections-%1.png").arg(c.shown) });
+            }
+            sheet->PressButton(CWP_PropertySheetEx::IDCANCEL);
+            return sheet->result();
+        });
+        ASSERT_TRUE(dm->exportImportManager()->RunCommand(c.command, 0));
+        EXPECT_TRUE(driven);
     }
 }

@@ -10,6 +10,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ExportRun.h"
@@ -27,6 +28,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/Shell.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
 
@@ -102,7 +104,7 @@ protected:
             s->setObjectGuid(CGuid(1));
             s->SetWebLink(QStringLiteral("http://127.0.0.1/%1").arg(i), QString(), QString(), CGuid(), true);
         }
-        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         tmpl.AttachToManager(nullptr);
         ASSERT_TRUE(tmpl.SyncWithDesktop());
         tmpl.root()->childAt(0)->childAt(0)->childAt(0)->SetChecked(true, CExpImpNode::AllLeaves, false);
@@ -302,7 +304,7 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
     int overrides = 0;
     CImportTemplate imp;
     imp.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
-        [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; }, {}, {} });
+        [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; }, {}, {}, {} });
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
     RecordingPrompts ui;
@@ -333,7 +335,8 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
 
     // Imported again: now present at the same place.
     CImportTemplate again;
-    again.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {}, {}, {} });
+    again.setDesktop(
+        { freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {}, {}, {}, {} });
     again.AttachToManager(nullptr);
     again.exportPath = tmpl.exportPath;
     ASSERT_EQ(again.LoadImportFile(ui, nullptr), 1);
@@ -393,7 +396,8 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
         [&] {
             EXPECT_FALSE(busy) << "the autosave runs once commands run again";
             ++done;
-        } });
+        },
+        {} });
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
     RecordingPrompts ui;
@@ -674,4 +678,58 @@ print('ok')
         ASSERT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(python.exitCode(), 0) << c.name << ": " << python.readAllStandardError().toStdString();
     }
+}
+
+// What the links library reports of a section's item becomes an Internet
+// address or nothing: a ".url" file is followed, file-system targets and
+// items the library does not know give no address.
+TEST_F(ExportRun, LinkFolderTarget_FollowsUrlFilesAndDropsFileSystemTargets)
+{
+    const QString shortcut = dir.filePath(QStringLiteral("site.url"));
+    {
+        QFile f(shortcut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[InternetShortcut]\r\nURL=https://example.org/from-file\r\n");
+    }
+    auto *section = static_cast<CZRO_Section *>(cabinets->GetChildAt(0)->GetChildAt(0)->GetChildAt(0));
+    ASSERT_TRUE(
+        section->SetLinkFromPidl(pf::shell::listFromPath(QFile::encodeName(dir.path())).data(), false));
+    CExpImpNode node(nullptr, nullptr);
+    node.kind = CExpImpNode::Section;
+    node.object = section;
+    const struct
+    {
+        bool known;
+        QString target;
+        bool found;
+        QString url;
+    } cases[] = {
+        { true, QStringLiteral("https://example.org/page"), true,
+            QStringLiteral("https://example.org/page") },
+        { true, shortcut, true, QStringLiteral("https://example.org/from-file") },
+        { true, dir.path(), true, QString() },
+        { true, QStringLiteral("file:///home/user/notes.txt"), true, QString() },
+        { true, QString(), true, QString() },
+        { true, QStringLiteral("https://") + QString(3000, u'a'), true,
+            (QStringLiteral("https://") + QString(3000, u'a')).left(2048) },
+        { false, QStringLiteral("https://example.org/page"), false, QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.left(60).toStdString());
+        ExchangeDesktop desktop;
+        int asked = 0;
+        desktop.linkFolder = [&](const pf::u8 *list, pf::u32 *kind, QString *target) {
+            ++asked;
+            EXPECT_TRUE(pf::shell::listsEqual(list, section->link()->GetItemIdList(false, false).data()));
+            *kind = 0x10004;
+            *target = c.target;
+            return c.known;
+        };
+        const LinkFolderTarget got = LinkFolderTargetOf(desktop, node);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(got.found, c.found);
+        EXPECT_EQ(got.url, c.url);
+        EXPECT_EQ(got.kind, c.known ? 0x10004u : 0u);
+    }
+    EXPECT_FALSE(LinkFolderTargetOf(ExchangeDesktop(), node).found) << "no library, nothing found";
 }

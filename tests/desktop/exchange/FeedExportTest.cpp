@@ -180,7 +180,7 @@ TEST_F(FeedExport, LibraryFileImportsIntoAFreshDesktop)
     for (const Row &r : rows) {
         auto *fresh = new CZRO_CabinetManager;
         CImportTemplate imp;
-        imp.setDesktop({ fresh, nullptr, nullptr, nullptr, nullptr, {}, {}, {} });
+        imp.setDesktop({ fresh, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {} });
         imp.AttachToManager(nullptr);
         imp.exportPath = path;
         int asked = 0;

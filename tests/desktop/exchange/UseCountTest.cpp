@@ -88,7 +88,7 @@ protected:
         }
         ASSERT_NE(cabinets->cabinetAt(0)->ownIconGuid(), CGuid());
         ASSERT_NE(filters->groupAt(0)->ownIconGuid(), CGuid());
-        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         tmpl.AttachToManager(nullptr);
         ASSERT_TRUE(tmpl.SyncWithDesktop());
     }

@@ -104,7 +104,7 @@ protected:
             ASSERT_TRUE(images.AddIcon(CGuid(1), small, large, nullptr, false));
             ASSERT_TRUE(bitmaps.AddBitmap(CGuid(1), pf::image::Dib::fromImage(bitmap, 24), nullptr));
         }
-        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         manager.SetExportFileType(0);
         manager.SetExportWizardMode(0);
         manager.SetInstantExportMode(false);
@@ -935,7 +935,7 @@ TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
     TestDesktopServices freshServices;
     CZRO_ExportImportManager fresh { &freshServices };
     fresh.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
-        [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {} });
+        [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} });
     fresh.SetInstantImportMode(true);
     RegisterImportWizard();
     runWizardOf(fresh, ExchangeCommand::ImportWizard, [&](Sheet &sheet) {
@@ -1023,7 +1023,7 @@ struct FreshDesktop
     {
         images.Create(16, 16, 32, 32, 33, 0, 10);
         manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps,
-            [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {} });
+            [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} });
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
     }
     ~FreshDesktop()

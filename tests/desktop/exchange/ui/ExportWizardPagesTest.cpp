@@ -34,7 +34,7 @@ protected:
         skin = skins->NewSkin(INSERT_LAST, nullptr);
         ASSERT_TRUE(skin);
         images.Create(16, 16, 32, 32, 33, 0, 10);
-        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         manager.SetExportFileType(0);
         manager.SetExportWizardMode(0);
         manager.SetInstantExportMode(true);

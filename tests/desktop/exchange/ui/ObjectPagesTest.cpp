@@ -44,7 +44,7 @@ protected:
         group = filters->AddGroup(QStringLiteral("Mine"));
         group->SetFilters({ docs->objectGuid() });
         images.Create(16, 16, 32, 32, 33, 0, 10);
-        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
+        manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         CExportTemplate &t = manager.workingExportTemplate();
         t.setDesktop(manager.desktop());
         t.AttachToManager(&manager);
