@@ -729,6 +729,7 @@ int CPreviewer::showFileChecked(const QString &address, int *result)
             if (at > 0) {
                 m_script = m_address.mid(at);
                 m_address.truncate(at - 1);
+                m_scriptOrigin = m_address;
             }
         }
         error = 0;

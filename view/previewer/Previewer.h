@@ -173,6 +173,8 @@ public:
     // The page is ready: an address's "javascript:" tail runs now, but only
     // in the page of the address it came with.
     void PageReady(const QString &location);
+    // A tail still waits for its page.
+    bool scriptPending() const { return !m_script.isEmpty(); }
     // The web viewer the previewer lists, null without one (or without the
     // web engine).
     CWebViewer *webViewer() const;
@@ -235,6 +237,7 @@ private:
     bool m_showShortcutsAsFiles = false;
     bool m_suppressScriptErrors = false;
     QString m_script;
+    QString m_scriptOrigin; // the address the tail came with; the viewer moves m_address on
     bool m_isScriptAddress = false;
     bool m_notifySite = false;
     bool m_relayoutWhenShown = true;

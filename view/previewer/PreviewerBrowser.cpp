@@ -106,7 +106,7 @@ void CPreviewer::PageReady(const QString &location)
     const QString script = std::exchange(m_script, QString());
     // The tail was typed with the address before it: another page (a
     // redirect elsewhere, a page that replaced it) never runs it.
-    if (!browserrules::SameOrigin(location, m_address))
+    if (!browserrules::SameOrigin(location, std::exchange(m_scriptOrigin, QString())))
         return;
     if (CWebViewer *web = currentWebViewer())
         web->RunScriptAddress(script);

@@ -261,3 +261,32 @@ TEST(FormAddresses, CanonicalEqualityAndOrigin)
     EXPECT_FALSE(SameOrigin(QStringLiteral("http://a.test:8080/"), QStringLiteral("http://a.test/")));
     EXPECT_FALSE(SameOrigin(QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/")));
 }
+
+TEST(Origins, SchemeHostAndPortDecide)
+{
+    struct Case
+    {
+        const char *a, *b;
+        bool same;
+    };
+    const Case cases[] = {
+        { "HTTP://a.test/x", "http://a.test/y", true },
+        { "http://A.TEST/", "http://a.test/", true },
+        { "http://a.test/", "http://a.test:80/q?x=1", true },
+        { "https://a.test/", "https://a.test:443/p", true },
+        { "http://ann@a.test/", "http://a.test/", true },
+        { "http://a.test:8080/", "http://a.test:8080/z", true },
+        { "http://127.0.0.1:8001/", "http://127.0.0.1:8002/", false },
+        { "http://a.test:443/", "https://a.test/", false },
+        { "https://a.test:80/", "http://a.test/", false },
+        { "http://a.test/", "http://a.test.b/", false },
+        { "file:///tmp/a.html", "file:///tmp/a.html", false },
+        { "", "", false },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(SameOrigin(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same)
+            << c.a << " " << c.b;
+        EXPECT_EQ(SameOrigin(QString::fromLatin1(c.b), QString::fromLatin1(c.a)), c.same)
+            << c.b << " " << c.a;
+    }
+}

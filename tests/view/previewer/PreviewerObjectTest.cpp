@@ -142,6 +142,9 @@ TEST(PreviewerNames, TextsFollowTheLengthRules)
     EXPECT_EQ(p->GetViewerName(64, big, 256), 15);
     EXPECT_STREQ(big, "Velunor Viewer");
     EXPECT_EQ(p->GetViewerName(7, big, 256), 0);
+    // The web page viewer goes by a name of the program's own.
+    EXPECT_EQ(p->GetViewerName(1, big, 256), 16);
+    EXPECT_STREQ(big, "Web Page Viewer");
     EXPECT_EQ(p->GetViewerFileMasks(4, big, 256), 17);
     EXPECT_STREQ(big, "*.doc, *.xls, ...");
     EXPECT_EQ(p->GetViewerFileMasks(4, small, 4), 0);

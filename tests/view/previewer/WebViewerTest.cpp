@@ -1,7 +1,8 @@
 // The web viewer in the real web engine, pages from a server on 127.0.0.1:
 // a previewer shows a page and tells its site, the status bar's panes, the
 // web commands (zoom steps and their clamps), the history, the session's
-// notices, the saved state, and a page's window.open reaching the site.
+// notices, the saved state, an address's script tail kept to its own
+// origin, and a page's window.open reaching the site.
 
 #include "FakeViewers.h"
 #include "platform/registry/Registry.h"
@@ -334,6 +335,35 @@ TEST_F(WebViewer, APagesWindowOpenReachesTheSite)
     // No click came first: an automatic request of a loading or complete page.
     ASSERT_FALSE(site.newWindows.isEmpty());
     EXPECT_TRUE(site.newWindows.first() == 1 || site.newWindows.first() == 4) << site.newWindows.first();
+}
+
+TEST_F(WebViewer, AnAddressesScriptTailRunsOnlyInThePageOfItsOrigin)
+{
+    LocalHttpServer other { [](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, page("Other"));
+    } };
+    // The tails call back here, so the server hears whether each ran.
+    LocalHttpServer first { [&other](const LocalHttpRequest &r) {
+        if (r.path == "/away")
+            return LocalHttpServer::answer(
+                302, page("Moved"), "text/html", "Location: " + other.url("/") + "\r\n");
+        return LocalHttpServer::answer(200, page("Home"));
+    } };
+    const auto tail = [&first](const char *beacon) {
+        return " javascript:void(new Image().src='" + first.url(beacon) + "')";
+    };
+    ASSERT_TRUE(showAndWait(first.url("/home") + tail("/ran-home"), "Home"));
+    EXPECT_TRUE(waitUntil([&]() { return first.count("/ran-home") == 1; }, 20000))
+        << "the tail runs in its own page";
+
+    // The address on one port ends on a page of the other: its tail is dropped.
+    ASSERT_TRUE(showAndWait(first.url("/away") + tail("/ran-away"), "Other"));
+    EXPECT_EQ(first.count("/away"), 1);
+    ASSERT_TRUE(waitUntil([&]() { return !object()->scriptPending(); }, 20000));
+    // A later tail of the same origin runs after anything the dropped one could have started.
+    ASSERT_TRUE(showAndWait(first.url("/home") + tail("/ran-again"), "Home"));
+    ASSERT_TRUE(waitUntil([&]() { return first.count("/ran-again") == 1; }, 20000));
+    EXPECT_EQ(first.count("/ran-away"), 0);
 }
 
 TEST_F(WebViewer, SavesThePageWithItsBaseAndAddsAFavourite)

@@ -1136,6 +1136,7 @@ void CPV_WEBBrowser::onProgress(int progress, int maximum)
                 placeProgressBar(false);
             setBusy(false);
             layoutStatusBar();
+            pageReadyIfComplete();
             return;
         }
         if (!m_progressInBar && m_progress) {
@@ -1144,6 +1145,7 @@ void CPV_WEBBrowser::onProgress(int progress, int maximum)
         }
     } else if (progress == 0 && maximum == 0) {
         m_progressInBar = false;
+        pageReadyIfComplete();
         return;
     }
     const int percent = maximum != 0 && progress != -1 ? browserrules::ProgressPercent(progress, maximum) : 0;
@@ -1154,6 +1156,13 @@ void CPV_WEBBrowser::onProgress(int progress, int maximum)
         if (IPreviewerSite *s = site())
             s->OnViewerEvent(owner(), kEventProgress, QByteArray::number(percent).constData(), 0, 0);
     }
+    pageReadyIfComplete();
+}
+
+// The engine's last progress comes before the load finishes; the (0, 0)
+// sent at document complete is the first progress of the complete page.
+void CPV_WEBBrowser::pageReadyIfComplete()
+{
     if (m_navCompleted && readyState() == 4) {
         m_navCompleted = false;
         if (owner())

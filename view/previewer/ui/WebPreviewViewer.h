@@ -142,6 +142,7 @@ public:
     void onDownloadBegin();
     void onDownloadComplete();
     void onProgress(int progress, int maximum);
+    void pageReadyIfComplete();
     void onTitle(const QString &title);
     void onStatusText(const QString &text);
     void onCommandState(int command, bool enable);
