@@ -214,7 +214,8 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
                                              root.queryInterface(IID_ILinkItemAccess, access);
                                          return access;
                                      },
-        [this] { return m_engine && m_engine->LinksDataModified(); } });
+        [this] { return m_engine && m_engine->LinksDataModified(); },
+        [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
     // Drags out of the panes: the Desktop Manager's feedback over this frame.
     if (frame) {
         m_paneDrags = std::make_unique<CPaneDragLoop>(frame);

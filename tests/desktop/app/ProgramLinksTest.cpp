@@ -16,7 +16,9 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
@@ -39,6 +41,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace linktest;
 
@@ -349,6 +353,60 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
         QScreen *screen = frame->screen();
         screen->grabWindow(0).save(shots + QStringLiteral("/links-browser-tree.png"));
     }
+}
+
+// Folders without a path are located by their item list: the bookmark
+// command finds the links root, "Show Content" of a section on one of its
+// link folders shows that folder.
+TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
+{
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    tree->Expand(top, tve::EXPAND);
+    quintptr work = 0;
+    ASSERT_TRUE(
+        vrtest::waitUntil([&] { return (work = childNamed(tree, top, QStringLiteral("Work"))) != 0; }));
+    const pf::shell::IdList workList
+        = pf::shell::IdList::copyOf(engine->GetItemPidl(tree->GetItemData(work)));
+    ASSERT_FALSE(workList.isNull());
+    ASSERT_FALSE(pf::shell::pathOfList(workList.data())) << "a link folder has no path";
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    CZRO_BaseObject *drawer = panel->cabinet()->GetChildAt(panel->treeTabs()->CurRow());
+    auto *onWork = new CZRO_Section(drawer);
+    onWork->SetName(QStringLiteral("On Work"), true);
+    ASSERT_TRUE(onWork->SetLinkFromPidl(workList.data(), false));
+
+    struct Case
+    {
+        const char *what;
+        quintptr from, to;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "the bookmark command", work, top,
+            [&] {
+                bool enabled = false, checked = false;
+                panel->UpdateCommandState(ID_VELUNOR_BOOKMARK, &enabled, &checked);
+                EXPECT_TRUE(enabled);
+                EXPECT_TRUE(panel->OnCommand(ID_VELUNOR_BOOKMARK, 0));
+            } },
+        { "Show Content of a section on a link folder", top, work,
+            [&] { CPanelTrees::ShowContent(panel, onWork); } },
+    };
+    asked.clear(); // the start's own questions
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tree->SelectItem(c.from);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return tree->GetCaret() == c.from; }));
+        c.run();
+        EXPECT_TRUE(vrtest::waitUntil([&] { return tree->GetCaret() == c.to; }))
+            << tree->GetItemText(tree->GetCaret()).toStdString();
+    }
+    EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
 }
 
 // What the desktop asks of the library: its own item names, its folders of
