@@ -59,12 +59,12 @@ struct CZR_PanelApp::FolderTarget
 
     // How many levels the folder lies under the section's link folder; -1
     // when it does not lie under it.
-    int depthUnder(const CZR_Link *link) const
+    int depthUnder(CZR_Link *link) const
     {
         if (!link)
             return -1;
         if (list) {
-            const pf::shell::IdList root = const_cast<CZR_Link *>(link)->GetItemIdList(false, false);
+            const pf::shell::IdList root = link->GetItemIdList(false, false);
             if (root.isNull() || !pf::shell::listStartsWith(list, root.data()))
                 return -1;
             return pf::shell::listCount(list) - root.count();

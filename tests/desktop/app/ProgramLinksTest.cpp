@@ -20,10 +20,12 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -407,6 +409,68 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
             << tree->GetItemText(tree->GetCaret()).toStdString();
     }
     EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
+}
+
+// Sections on links-library items in a mail: a drawer mail takes each
+// item's own address (an Internet shortcut read, a disk path no link), a
+// cabinet mail the library's.
+TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
+{
+    start(false);
+    const QString shortcut = m_dir.file(QStringLiteral("Saved.url"));
+    QFile url(shortcut);
+    ASSERT_TRUE(url.open(QIODevice::WriteOnly));
+    url.write("[InternetShortcut]\r\nURL=https://example.org/saved\r\n");
+    url.close();
+    const QString diskFile = m_dir.file(QStringLiteral("notes.txt"));
+    const QByteArray shortcutPath = shortcut.toUtf8(), diskPath = diskFile.toUtf8();
+    struct Row
+    {
+        LinkItemSource item;
+        QString drawerAddress;
+        int drawerKind;
+    };
+    const Row rows[] = {
+        { source(4, "Page", "https://example.org/page"), QStringLiteral("https://example.org/page"), 2 },
+        { source(10, "Feed", "https://example.org/feed.xml"), QStringLiteral("https://example.org/feed.xml"),
+            3 },
+        { source(4, "Shortcut", shortcutPath.constData()), QStringLiteral("https://example.org/saved"), 2 },
+        { source(4, "Disk", diskPath.constData()), diskFile, 0 },
+    };
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    auto *cabinet = static_cast<CZRO_Cabinet *>(panel->cabinet());
+    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
+    const int before = int(panelmail::drawerRecord(drawer)->children.size());
+    for (const Row &r : rows) {
+        ASSERT_EQ(items()->AddItemFromSource(&r.item), pf::S_OK) << r.item.name;
+        pf::shell::IdList list;
+        ASSERT_EQ(
+            items()->FindByPath(QByteArray("Velunor Bookmark\\").append(r.item.name).constData(), &list),
+            pf::S_OK);
+        auto *section = new CZRO_Section(drawer);
+        section->SetName(QString::fromUtf8(r.item.name), true);
+        ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false)) << r.item.name;
+    }
+
+    const auto drawerMail = panelmail::drawerRecord(drawer);
+    const auto cabinetMail = panelmail::cabinetRecord(cabinet);
+    ASSERT_TRUE(drawerMail && cabinetMail);
+    ASSERT_EQ(int(drawerMail->children.size()), before + int(std::size(rows)));
+    const MailLinkNode *cabinetDrawer = nullptr;
+    for (const auto &d : cabinetMail->children)
+        if (d->guid == drawer->objectGuid())
+            cabinetDrawer = d.get();
+    ASSERT_NE(cabinetDrawer, nullptr);
+    ASSERT_EQ(cabinetDrawer->children.size(), drawerMail->children.size());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const Row &r = rows[i];
+        SCOPED_TRACE(r.item.name);
+        const MailLinkNode &inDrawer = *drawerMail->children[before + i];
+        EXPECT_EQ(inDrawer.address, r.drawerAddress);
+        EXPECT_EQ(inDrawer.linkKind, r.drawerKind);
+        const MailLinkNode &inCabinet = *cabinetDrawer->children[before + i];
+        EXPECT_EQ(inCabinet.linkKind, 2);
+    }
 }
 
 // What the desktop asks of the library: its own item names, its folders of
