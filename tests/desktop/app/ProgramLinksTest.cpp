@@ -255,6 +255,16 @@ protected:
             << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
     }
 
+    // The bookmark tree opened as above and expanded: the node of "Work".
+    void openWorkFolder(CFolderPanelView **view, quintptr *top, quintptr *work)
+    {
+        ASSERT_NO_FATAL_FAILURE(openBookmarkTree(view, top));
+        CCtrlBrowserTree *tree = (*view)->sectionTree();
+        tree->Expand(*top, tve::EXPAND);
+        ASSERT_TRUE(
+            vrtest::waitUntil([&] { return (*work = childNamed(tree, *top, QStringLiteral("Work"))) != 0; }));
+    }
+
     QString m_file;
     QStringList asked;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
@@ -365,13 +375,9 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
     writeTree(makeDisk());
     start(true);
     CFolderPanelView *view = nullptr;
-    quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    quintptr top = 0, work = 0;
+    ASSERT_NO_FATAL_FAILURE(openWorkFolder(&view, &top, &work));
     CCtrlBrowserTree *tree = view->sectionTree();
-    tree->Expand(top, tve::EXPAND);
-    quintptr work = 0;
-    ASSERT_TRUE(
-        vrtest::waitUntil([&] { return (work = childNamed(tree, top, QStringLiteral("Work"))) != 0; }));
     const pf::shell::IdList workList
         = pf::shell::IdList::copyOf(engine->GetItemPidl(tree->GetItemData(work)));
     ASSERT_FALSE(workList.isNull());
@@ -582,13 +588,9 @@ TEST_F(ProgramLinks, LinkFolder_OpensInTheListAsTheLinksView)
     writeTree(makeDisk(), 30);
     start(true);
     CFolderPanelView *view = nullptr;
-    quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    quintptr top = 0, work = 0;
+    ASSERT_NO_FATAL_FAILURE(openWorkFolder(&view, &top, &work));
     CCtrlBrowserTree *tree = view->sectionTree();
-    tree->Expand(top, tve::EXPAND);
-    quintptr work = 0;
-    ASSERT_TRUE(
-        vrtest::waitUntil([&] { return (work = childNamed(tree, top, QStringLiteral("Work"))) != 0; }));
     tree->SelectItem(work);
     CZR_MainFrame *frame = app->mainFrame();
     QTreeView *list = nullptr;
