@@ -217,7 +217,8 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
                                              root.queryInterface(IID_ILinkItemAccess, access);
                                          return access;
                                      },
-        [this] { return m_engine && m_engine->LinksDataModified(); } });
+        [this] { return m_engine && m_engine->LinksDataModified(); },
+        [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
     // The feed options travel as one block to and from the links library.

@@ -106,6 +106,11 @@ bool CFolderPanelView::BrowseToFolder(const QString &folder, unsigned)
     return !list.isNull() && succeeded(SelectPathInTree(list.data()));
 }
 
+bool CFolderPanelView::BrowseToList(const u8 *list, unsigned)
+{
+    return list && succeeded(SelectPathInTree(list));
+}
+
 bool CFolderPanelView::BrowseToNamedItem(const QString &name)
 {
     if (!m_engine || !m_listItem || name.isEmpty())

@@ -101,6 +101,7 @@ public:
     // The panel's commands: verbs, navigation and refresh for a pane.
     QString CurrentFolder(int pane) const override;
     bool BrowseToFolder(const QString &folder, unsigned flags) override;
+    bool BrowseToList(const pf::u8 *list, unsigned flags) override;
     bool BrowseToNamedItem(const QString &name) override;
     // Named shell verbs ("cut", "paste", "ViewDetails", ...) and the shell
     // view's own command ids given as numbers.

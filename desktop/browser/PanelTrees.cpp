@@ -398,11 +398,8 @@ void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
         | LinkKind::AliasFolder | LinkKind::AliasArchiveFile | LinkKind::AliasArchiveItem
         | LinkKind::ArchiveFile | LinkKind::ArchiveItem;
     if (kind & folders) {
-        const auto path = list.isNull() ? std::nullopt : pf::shell::pathOfList(list.data());
-        if (path)
-            panel->LocateFolder(QString::fromUtf8(*path), search, CZR_PanelApp::browseDefault);
-        // Deferred: folders outside the file system located by their item list (the panels' locating
-        // by list, for the links library's and the archive shell's folders); the panel locates paths only.
+        if (!list.isNull())
+            panel->LocateFolder(list.data(), search, CZR_PanelApp::browseDefault);
         return;
     }
     if (kind & (LinkKind::File | LinkKind::AliasFile)) {

@@ -499,6 +499,11 @@ pf::ComPtr<ILinkItemAccess> CDesktopPanelCommandHost::linksRoot() const
     return m_manager->linksItemAccess();
 }
 
+pf::shell::IdList CDesktopPanelCommandHost::linksRootList() const
+{
+    return m_manager->linksRootList();
+}
+
 CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const
 {
     return m_manager->FindSkin(guid, firstWhenNull);

@@ -60,6 +60,7 @@ public:
     ViewerValues viewerValues() const override;
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;
     pf::ComPtr<ILinkItemAccess> linksRoot() const override;
+    pf::shell::IdList linksRootList() const override;
     CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override;
     void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override;
     bool isPreviewLoading() const { return m_previewLoading; }

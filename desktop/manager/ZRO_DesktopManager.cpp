@@ -383,6 +383,11 @@ pf::ComPtr<ILinkItemAccess> CZRO_DesktopManager::linksItemAccess() const
     return m_linksLibrary.root ? m_linksLibrary.root() : pf::ComPtr<ILinkItemAccess>();
 }
 
+pf::shell::IdList CZRO_DesktopManager::linksRootList() const
+{
+    return m_linksLibrary.rootList ? m_linksLibrary.rootList() : pf::shell::IdList();
+}
+
 void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
 {
     if (!m_cabinetManager || aliasName.isEmpty())

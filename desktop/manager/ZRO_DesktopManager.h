@@ -30,6 +30,7 @@
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
 #include "platform/com/ComPtr.h"
+#include "platform/shell/IdList.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -144,12 +145,15 @@ public:
     {
         std::function<pf::ComPtr<ILinkItemAccess>()> root;
         std::function<bool()> modified;
+        std::function<pf::shell::IdList()> rootList;
     };
     void setLinksLibraryHooks(LinksLibraryHooks hooks) { m_linksLibrary = std::move(hooks); }
     // What the links library's folder of an item says of it: its kind and
     // target text; false when the item is none of its folders.
     bool LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const;
     pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
+    // The item list of the links root the engine shows; null without one.
+    pf::shell::IdList linksRootList() const;
     bool LoadBuiltInIcons();
     bool EnsureReservedIcons();
     bool ResetBitmaps();

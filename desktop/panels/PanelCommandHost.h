@@ -12,6 +12,7 @@
 #include "desktop/objects/MessageDialogs.h"
 #include "links/core/ILinkItemAccess.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/shell/IdList.h"
 
 #include <QString>
 #include <QStringList>
@@ -160,6 +161,8 @@ public:
     virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }
     // The links library's root while the desktop is attached to it.
     virtual pf::ComPtr<ILinkItemAccess> linksRoot() const { return {}; }
+    // The item list of the links library's root folder; null without one.
+    virtual pf::shell::IdList linksRootList() const { return {}; }
     // The panel-skin manager's skin with the id; the first skin for the
     // null id with firstWhenNull; else null.
     virtual CZRO_Skin *findSkin(const CGuid &, bool) const { return nullptr; }

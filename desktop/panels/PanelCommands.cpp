@@ -334,10 +334,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     case ID_VIEW_SECTIONS:
         switchStrip(id == ID_VIEW_DRAWERS);
         return true;
-    case ID_VELUNOR_BOOKMARK:
-        // Deferred: the links root located by its item list (the panels'
-        // locating by list; LocateFolder finds paths, and the root has none).
-        return h && h->managerCommand(id, 0);
+    case ID_VELUNOR_BOOKMARK: {
+        const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
+        return !root.isNull() && LocateFolder(root.data(), h->searchOptions(), browseDefault);
+    }
     case ID_NEW_CABINET:
         NewCabinet(this);
         return true;
@@ -860,7 +860,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(known, flag != 0);
     }
     case ID_VELUNOR_BOOKMARK:
-        return set(h && h->canManagerCommand(id));
+        return set(h && !h->linksRootList().isNull());
     case ID_NEW_CABINET:
     case ID_NEW_DRAWER:
     case ID_NEW_SECTION:

@@ -15,11 +15,14 @@
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "platform/shell/IdList.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/VrDesktop.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -44,9 +47,45 @@ struct Match
     int distance = 0;
 };
 
+} // namespace
+
+// A folder to locate: by path, or by item list for folders outside the file
+// system (the links library's folders among them).
+struct CZR_PanelApp::FolderTarget
+{
+    QString path;
+    const pf::u8 *list = nullptr;
+    QString shown; // the name in the messages
+
+    // How many levels the folder lies under the section's link folder; -1
+    // when it does not lie under it.
+    int depthUnder(CZR_Link *link) const
+    {
+        if (!link)
+            return -1;
+        if (list) {
+            const pf::shell::IdList root = link->GetItemIdList(false, false);
+            if (root.isNull() || !pf::shell::listStartsWith(list, root.data()))
+                return -1;
+            return pf::shell::listCount(list) - root.count();
+        }
+        const QString root = panelpaths::folderOfLink(link->GetDisplayPath(true, false));
+        if (root.isEmpty() || !panelpaths::isUnder(root, path))
+            return -1;
+        return panelpaths::componentCount(path) - panelpaths::componentCount(root);
+    }
+    bool browse(CZR_PanelView *view, unsigned flags) const
+    {
+        return list ? view->BrowseToList(list, flags) : view->BrowseToFolder(path, flags);
+    }
+};
+
+namespace {
+
 // The section of the drawer whose link folder is the nearest ancestor of the
 // folder (the first of equals wins); home sections are skipped when asked.
-void matchDrawer(CZRO_Cabinet *cabinet, int row, const QString &folder, bool skipHome, Match *best)
+template <typename Target>
+void matchDrawer(CZRO_Cabinet *cabinet, int row, const Target &folder, bool skipHome, Match *best)
 {
     const CZRO_Drawer *drawer = cabinet ? cabinet->drawerAt(row) : nullptr;
     if (!drawer)
@@ -56,17 +95,16 @@ void matchDrawer(CZRO_Cabinet *cabinet, int row, const QString &folder, bool ski
         const auto *section = static_cast<const CZRO_Section *>(sections[tab]);
         if (skipHome && section->isHome())
             continue;
-        const CZR_Link *link = section->link();
-        const QString root = link ? panelpaths::folderOfLink(link->GetDisplayPath(true, false)) : QString();
-        if (root.isEmpty() || !panelpaths::isUnder(root, folder))
+        const int distance = folder.depthUnder(section->link());
+        if (distance < 0)
             continue;
-        const int distance = panelpaths::componentCount(folder) - panelpaths::componentCount(root);
         if (!best->cabinet || distance < best->distance)
             *best = { cabinet, row, tab, distance };
     }
 }
 
-void matchCabinet(CZRO_Cabinet *cabinet, const QString &folder, bool skipHome, Match *best)
+template <typename Target>
+void matchCabinet(CZRO_Cabinet *cabinet, const Target &folder, bool skipHome, Match *best)
 {
     const int drawers = cabinet ? int(cabinet->children().size()) : 0;
     for (int row = 0; row < drawers; ++row)
@@ -91,7 +129,7 @@ IPanelCommandHost *CZR_PanelApp::host() const
 }
 
 bool CZR_PanelApp::showInSection(
-    CZRO_Cabinet *cabinet, int row, int tab, const QString &folder, unsigned flags)
+    CZRO_Cabinet *cabinet, int row, int tab, const FolderTarget &folder, unsigned flags)
 {
     if (cabinet != m_cabinet)
         ShowCabinet(cabinet, row, tab);
@@ -101,15 +139,35 @@ bool CZR_PanelApp::showInSection(
     if (!view)
         return false;
     CreateTabView(row, tab);
-    return view->BrowseToFolder(folder, sectionBrowseFlags(flags));
+    return folder.browse(view, sectionBrowseFlags(flags));
 }
 
 bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, unsigned browseFlags)
 {
-    const QString folder = panelpaths::normalFolder(givenFolder);
+    FolderTarget target;
+    target.path = panelpaths::normalFolder(givenFolder);
+    target.shown = givenFolder;
     IPanelCommandHost *h = host();
+    const bool selectable = !target.path.isEmpty() && h && h->engineSelectFolder(target.path);
+    return locate(target, selectable, searchFlags, browseFlags);
+}
+
+bool CZR_PanelApp::LocateFolder(const pf::u8 *list, int searchFlags, unsigned browseFlags)
+{
+    if (const auto path = list ? pf::shell::pathOfList(list) : std::nullopt)
+        return LocateFolder(QFile::decodeName(*path), searchFlags, browseFlags);
+    FolderTarget target;
+    target.list = list;
+    target.shown = list ? pf::shell::parsingNameOf(list) : QString();
+    return locate(target, list && !target.shown.isEmpty(), searchFlags, browseFlags);
+}
+
+bool CZR_PanelApp::locate(const FolderTarget &folder, bool selectable, int searchFlags, unsigned browseFlags)
+{
+    IPanelCommandHost *h = host();
+    const QString &givenFolder = folder.shown;
     const QString warning = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING);
-    if (folder.isEmpty() || !h || !h->engineSelectFolder(folder)) {
+    if (!selectable || !h) {
         if (h) {
             h->prompts().messageBox({ .text
                 = pf::StringTable::text(IDS_FOLDER_NOT_ACCESSIBLE).replace(QLatin1String("%s"), givenFolder),
@@ -123,8 +181,7 @@ bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, uns
     // Deferred: the section data folders of the links library ("VD_Sections"
     // by section GUID) and the question before switching cabinets (the links
     // library's section folders).
-    if ((searchFlags & SearchActiveView) && m_activeView
-        && m_activeView->BrowseToFolder(folder, browseFlags)) {
+    if ((searchFlags & SearchActiveView) && m_activeView && folder.browse(m_activeView, browseFlags)) {
         return true;
     }
     Match best;

@@ -2,26 +2,59 @@
 
 #include "desktop/panels/PanelMail.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/pidl/PidlHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace panelmail {
 
 namespace {
 
+// Which mail a link record goes into: a drawer mail asks a links-library
+// item's own folder for its address.
+enum class Mail { Cabinet, Drawer };
+
+// A links-library item's address in a drawer mail: the location of a link,
+// feed or news query, placeholders expanded and an Internet shortcut read;
+// link kind 2 (a link) or 3 (the others) for an address that is no disk
+// path, else 0.
+void drawerAddressOf(const CZR_Link *link, QString *address, int *linkKind)
+{
+    constexpr int linkNode = 4, feedNode = 10, queryNode = 12;
+    const int node = link->QueryFolderValue() & 0xFFFF;
+    *linkKind = 0;
+    if (node != linkNode && node != feedNode && node != queryNode)
+        return;
+    *address = CZR_Link::ReadablePath(
+        contentServices().shell->LinkFolderLocation(link->itemIdList().data()).left(2048));
+    if (address->endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && QFileInfo(*address).isFile()) {
+        const QString url = ReadInternetShortcutUrl(*address);
+        if (!url.isEmpty())
+            *address = url;
+    }
+    if (!address->isEmpty() && QDir::isRelativePath(*address))
+        *linkKind = node == linkNode ? 2 : 3;
+}
+
 // The address and link kind a section's link gives a drawer or cabinet
 // mail; false for a link without one.
-bool addressOf(const CZR_Link *link, QString *address, int *linkKind)
+bool addressOf(const CZR_Link *link, Mail mail, QString *address, int *linkKind)
 {
     if (!link)
         return false;
     if (link->kind() == LinkKind::VirtualFolder && link->IsLinkLibraryTarget()) {
-        // Deferred: the node type and address text of the item's own folder
-        // in a drawer mail (the links library's folder interface).
-        *address = link->GetLibraryAddress();
-        *linkKind = 2;
+        if (mail == Mail::Drawer) {
+            drawerAddressOf(link, address, linkKind);
+        } else {
+            *address = link->GetLibraryAddress();
+            *linkKind = 2;
+        }
         return true;
     }
     if (link->kind() == LinkKind::Web) {
@@ -39,8 +72,44 @@ std::unique_ptr<MailLinkNode> objectRecord(int kind, const CZRO_BaseObject *obje
     record->guid = object->objectGuid();
     record->name = object->GetDisplayName();
     record->comment = object->GetComment();
-    // Deferred: an empty comment of a links-library item takes the item's
-    // description (the links library's item texts).
+    return record;
+}
+
+// A section's record; an empty comment of a links-library item takes the
+// item's description.
+std::unique_ptr<MailLinkNode> sectionObjectRecord(const CZRO_Section *section)
+{
+    auto record = objectRecord(MailLinkNode::LinkRecord, section);
+    const CZR_Link *link = section->link();
+    // Deferred: the description reaches us once the library's items give their data object (the links
+    // views' drag and drop); until then the comment stays empty.
+    if (record->comment.isEmpty() && link && link->IsLinkLibraryTarget()) {
+        QString name;
+        link->GetLinkLibraryNameAndComment(&name, &record->comment);
+    }
+    return record;
+}
+
+std::unique_ptr<MailLinkNode> linkRecordFor(const CZRO_Section *section, Mail mail)
+{
+    QString address;
+    int linkKind = 0;
+    if (!section || !addressOf(section->link(), mail, &address, &linkKind))
+        return nullptr;
+    auto record = sectionObjectRecord(section);
+    record->address = address;
+    record->linkKind = linkKind;
+    return record;
+}
+
+std::unique_ptr<MailLinkNode> drawerRecordFor(const CZRO_Drawer *drawer, Mail mail)
+{
+    if (!drawer)
+        return nullptr;
+    auto record = objectRecord(MailLinkNode::DrawerRecord, drawer);
+    for (const CZRO_BaseObject *child : drawer->children())
+        if (auto link = linkRecordFor(static_cast<const CZRO_Section *>(child), mail))
+            record->add(std::move(link));
     return record;
 }
 
@@ -48,25 +117,12 @@ std::unique_ptr<MailLinkNode> objectRecord(int kind, const CZRO_BaseObject *obje
 
 std::unique_ptr<MailLinkNode> linkRecord(const CZRO_Section *section)
 {
-    QString address;
-    int linkKind = 0;
-    if (!section || !addressOf(section->link(), &address, &linkKind))
-        return nullptr;
-    auto record = objectRecord(MailLinkNode::LinkRecord, section);
-    record->address = address;
-    record->linkKind = linkKind;
-    return record;
+    return linkRecordFor(section, Mail::Cabinet);
 }
 
 std::unique_ptr<MailLinkNode> drawerRecord(const CZRO_Drawer *drawer)
 {
-    if (!drawer)
-        return nullptr;
-    auto record = objectRecord(MailLinkNode::DrawerRecord, drawer);
-    for (const CZRO_BaseObject *child : drawer->children())
-        if (auto link = linkRecord(static_cast<const CZRO_Section *>(child)))
-            record->add(std::move(link));
-    return record;
+    return drawerRecordFor(drawer, Mail::Drawer);
 }
 
 std::unique_ptr<MailLinkNode> cabinetRecord(const CZRO_Cabinet *cabinet)
@@ -75,7 +131,7 @@ std::unique_ptr<MailLinkNode> cabinetRecord(const CZRO_Cabinet *cabinet)
         return nullptr;
     auto record = objectRecord(MailLinkNode::CabinetRecord, cabinet);
     for (const CZRO_BaseObject *child : cabinet->children()) {
-        auto drawer = drawerRecord(static_cast<const CZRO_Drawer *>(child));
+        auto drawer = drawerRecordFor(static_cast<const CZRO_Drawer *>(child), Mail::Cabinet);
         if (drawer && !drawer->children.empty())
             record->add(std::move(drawer));
     }
@@ -84,7 +140,7 @@ std::unique_ptr<MailLinkNode> cabinetRecord(const CZRO_Cabinet *cabinet)
 
 std::unique_ptr<MailLinkNode> sectionRecord(const CZRO_Section *section, SectionMail *found)
 {
-    auto record = objectRecord(MailLinkNode::LinkRecord, section);
+    auto record = sectionObjectRecord(section);
     record->linkKind = 1;
     record->chosen = 1;
     const CZR_Link *link = section->link();

@@ -23,10 +23,11 @@ enum class SectionMail {
     EmptyAddress, // another kind: the dialog opens with an empty address
 };
 
-// The link record of a section that carries an address; null for one that
-// does not.
+// The link record of a section that carries an address, as a cabinet mail
+// has it; null for one that does not.
 std::unique_ptr<MailLinkNode> linkRecord(const CZRO_Section *section);
-// The drawer's record with the link records of its sections in order.
+// The drawer's record with the link records of its sections in order; a
+// links-library item gives its own folder's address.
 std::unique_ptr<MailLinkNode> drawerRecord(const CZRO_Drawer *drawer);
 // The cabinet's record with its drawer records; drawers without a link
 // record are left out.

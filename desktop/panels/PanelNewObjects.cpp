@@ -342,8 +342,9 @@ bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 
         return true;
     }
     // Deferred: a shortcut outside the file system becomes a text-link section of its target path (the
-    // links library's shortcut items), and the dialog also follows the desktop's option for new sections
-    // from drops (the options dialog); until then every item is a section of its own and Shift asks.
+    // shell's shortcut objects: the links library's items are all folders, and no folder here hands out
+    // such shortcuts yet), and the dialog also follows the desktop's option for a dropped section's
+    // Customize dialog (its program-wide switches); until then every item is a section and Shift asks.
     AddSectionFromItem(this, -1, -1, item.data(), keys & shift);
     return true;
 }

@@ -129,6 +129,9 @@ public:
     // Shows the folder in the section that holds it most closely (the
     // flags in the order 1, 0x10, 2, 4, 8); false after its message.
     bool LocateFolder(const QString &folder, int searchFlags, unsigned browseFlags);
+    // The same for an absolute item list: a file-system folder by its path,
+    // any other (the links library's root and folders) by the list itself.
+    bool LocateFolder(const pf::u8 *list, int searchFlags, unsigned browseFlags);
     // Locates the folder with the search options and waits (at most the
     // wait limit) until the active view shows it and is ready: that view.
     CZR_PanelView *OpenFolderAndWait(const QString &folder);
@@ -321,8 +324,11 @@ public:
 protected:
     CZR_PanelView *MakeSectionView(CZRO_Section *section) override;
     IPanelCommandHost *host() const;
+    struct FolderTarget;
+    // Both forms of LocateFolder; selectable: the engine can show the folder.
+    bool locate(const FolderTarget &folder, bool selectable, int searchFlags, unsigned browseFlags);
     // The section's view browses to the folder after the tab was chosen.
-    bool showInSection(CZRO_Cabinet *cabinet, int row, int tab, const QString &folder, unsigned flags);
+    bool showInSection(CZRO_Cabinet *cabinet, int row, int tab, const FolderTarget &folder, unsigned flags);
     bool runFixedCommand(unsigned id, int row, int tab, bool *handled);
     bool runRangeCommand(unsigned id, qintptr lParam, bool *handled);
     bool runVerb(unsigned id);

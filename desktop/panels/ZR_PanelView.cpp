@@ -220,6 +220,11 @@ bool CZR_PanelView::BrowseToFolder(const QString &, unsigned)
     return false;
 }
 
+bool CZR_PanelView::BrowseToList(const pf::u8 *, unsigned)
+{
+    return false;
+}
+
 bool CZR_PanelView::BrowseToNamedItem(const QString &)
 {
     return false;

@@ -170,6 +170,8 @@ public:
     QString LinkFolder() const;
     // Browses to the folder (the panel's browse flags); false when refused.
     virtual bool BrowseToFolder(const QString &folder, unsigned flags);
+    // The same for a folder by its absolute item list.
+    virtual bool BrowseToList(const pf::u8 *list, unsigned flags);
     // Browses to the folder shown or one of its folders named by its
     // display name (any case); false when none has that name.
     virtual bool BrowseToNamedItem(const QString &name);

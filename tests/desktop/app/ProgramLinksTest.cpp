@@ -16,8 +16,11 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/MessageDialogBase.h"
@@ -25,6 +28,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportWizardPages.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -46,6 +50,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
+
+#include <functional>
 
 using namespace linktest;
 
@@ -256,6 +262,16 @@ protected:
             << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
     }
 
+    // The bookmark tree opened as above and expanded: the node of "Work".
+    void openWorkFolder(CFolderPanelView **view, quintptr *top, quintptr *work)
+    {
+        ASSERT_NO_FATAL_FAILURE(openBookmarkTree(view, top));
+        CCtrlBrowserTree *tree = (*view)->sectionTree();
+        tree->Expand(*top, tve::EXPAND);
+        ASSERT_TRUE(
+            vrtest::waitUntil([&] { return (*work = childNamed(tree, *top, QStringLiteral("Work"))) != 0; }));
+    }
+
     QString m_file;
     QStringList asked;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
@@ -355,6 +371,118 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
         QApplication::processEvents();
         QScreen *screen = frame->screen();
         screen->grabWindow(0).save(shots + QStringLiteral("/links-browser-tree.png"));
+    }
+}
+
+// Folders without a path are located by their item list: the bookmark
+// command finds the links root, "Show Content" of a section on one of its
+// link folders shows that folder.
+TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
+{
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0, work = 0;
+    ASSERT_NO_FATAL_FAILURE(openWorkFolder(&view, &top, &work));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const pf::shell::IdList workList
+        = pf::shell::IdList::copyOf(engine->GetItemPidl(tree->GetItemData(work)));
+    ASSERT_FALSE(workList.isNull());
+    ASSERT_FALSE(pf::shell::pathOfList(workList.data())) << "a link folder has no path";
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    CZRO_BaseObject *drawer = panel->cabinet()->GetChildAt(panel->treeTabs()->CurRow());
+    auto *onWork = new CZRO_Section(drawer);
+    onWork->SetName(QStringLiteral("On Work"), true);
+    ASSERT_TRUE(onWork->SetLinkFromPidl(workList.data(), false));
+
+    struct Case
+    {
+        const char *what;
+        quintptr from, to;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "the bookmark command", work, top,
+            [&] {
+                bool enabled = false, checked = false;
+                panel->UpdateCommandState(ID_VELUNOR_BOOKMARK, &enabled, &checked);
+                EXPECT_TRUE(enabled);
+                EXPECT_TRUE(panel->OnCommand(ID_VELUNOR_BOOKMARK, 0));
+            } },
+        { "Show Content of a section on a link folder", top, work,
+            [&] { CPanelTrees::ShowContent(panel, onWork); } },
+    };
+    asked.clear(); // the start's own questions
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tree->SelectItem(c.from);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return tree->GetCaret() == c.from; }));
+        c.run();
+        EXPECT_TRUE(vrtest::waitUntil([&] { return tree->GetCaret() == c.to; }))
+            << tree->GetItemText(tree->GetCaret()).toStdString();
+    }
+    EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
+}
+
+// Sections on links-library items in a mail: a drawer mail takes each
+// item's own address (an Internet shortcut read, a disk path no link), a
+// cabinet mail the library's.
+TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
+{
+    start(false);
+    const QString shortcut = m_dir.file(QStringLiteral("Saved.url"));
+    QFile url(shortcut);
+    ASSERT_TRUE(url.open(QIODevice::WriteOnly));
+    url.write("[InternetShortcut]\r\nURL=https://example.org/saved\r\n");
+    url.close();
+    const QString diskFile = m_dir.file(QStringLiteral("notes.txt"));
+    const QByteArray shortcutPath = shortcut.toUtf8(), diskPath = diskFile.toUtf8();
+    struct Row
+    {
+        LinkItemSource item;
+        QString drawerAddress;
+        int drawerKind;
+    };
+    const Row rows[] = {
+        { source(4, "Page", "https://example.org/page"), QStringLiteral("https://example.org/page"), 2 },
+        { source(10, "Feed", "https://example.org/feed.xml"), QStringLiteral("https://example.org/feed.xml"),
+            3 },
+        { source(4, "Shortcut", shortcutPath.constData()), QStringLiteral("https://example.org/saved"), 2 },
+        { source(4, "Disk", diskPath.constData()), diskFile, 0 },
+    };
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    auto *cabinet = static_cast<CZRO_Cabinet *>(panel->cabinet());
+    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
+    const int before = int(panelmail::drawerRecord(drawer)->children.size());
+    for (const Row &r : rows) {
+        ASSERT_EQ(items()->AddItemFromSource(&r.item), pf::S_OK) << r.item.name;
+        pf::shell::IdList list;
+        ASSERT_EQ(
+            items()->FindByPath(QByteArray("Velunor Bookmark\\").append(r.item.name).constData(), &list),
+            pf::S_OK);
+        auto *section = new CZRO_Section(drawer);
+        section->SetName(QString::fromUtf8(r.item.name), true);
+        ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false)) << r.item.name;
+    }
+
+    const auto drawerMail = panelmail::drawerRecord(drawer);
+    const auto cabinetMail = panelmail::cabinetRecord(cabinet);
+    ASSERT_TRUE(drawerMail && cabinetMail);
+    ASSERT_EQ(int(drawerMail->children.size()), before + int(std::size(rows)));
+    const MailLinkNode *cabinetDrawer = nullptr;
+    for (const auto &d : cabinetMail->children)
+        if (d->guid == drawer->objectGuid())
+            cabinetDrawer = d.get();
+    ASSERT_NE(cabinetDrawer, nullptr);
+    ASSERT_EQ(cabinetDrawer->children.size(), drawerMail->children.size());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const Row &r = rows[i];
+        SCOPED_TRACE(r.item.name);
+        const MailLinkNode &inDrawer = *drawerMail->children[before + i];
+        EXPECT_EQ(inDrawer.address, r.drawerAddress);
+        EXPECT_EQ(inDrawer.linkKind, r.drawerKind);
+        const MailLinkNode &inCabinet = *cabinetDrawer->children[before + i];
+        EXPECT_EQ(inCabinet.linkKind, 2);
     }
 }
 
@@ -467,13 +595,9 @@ TEST_F(ProgramLinks, LinkFolder_OpensInTheListAsTheLinksView)
     writeTree(makeDisk(), 30);
     start(true);
     CFolderPanelView *view = nullptr;
-    quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    quintptr top = 0, work = 0;
+    ASSERT_NO_FATAL_FAILURE(openWorkFolder(&view, &top, &work));
     CCtrlBrowserTree *tree = view->sectionTree();
-    tree->Expand(top, tve::EXPAND);
-    quintptr work = 0;
-    ASSERT_TRUE(
-        vrtest::waitUntil([&] { return (work = childNamed(tree, top, QStringLiteral("Work"))) != 0; }));
     tree->SelectItem(work);
     CZR_MainFrame *frame = app->mainFrame();
     QTreeView *list = nullptr;
