@@ -326,18 +326,25 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
 }
 
 namespace {
-ExportFileAsker g_exportAsker;
+// Made on first use: the library's start-up object sets the asker while
+// the statics of this file may not be made yet.
+ExportFileAsker &exportAsker()
+{
+    static ExportFileAsker asker;
+    return asker;
+}
 QString g_lastExportFolder; // for the lifetime of the process
 } // namespace
 
 void SetExportFileAsker(ExportFileAsker asker)
 {
-    g_exportAsker = std::move(asker);
+    exportAsker() = std::move(asker);
 }
 
 int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &items, QWidget *owner)
 {
-    if (!node || items.empty() || !g_exportAsker)
+    const ExportFileAsker &ask = exportAsker();
+    if (!node || items.empty() || !ask)
         return 2;
     CSF_Node *exported = node;
     if (items.size() == 1)
@@ -354,7 +361,7 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
             |= !links::isVirtualType(GetItemType(pf::shell::lastItem(item.data())) & 0xFF);
     QString path;
     bool includeVirtual = false;
-    if (!g_exportAsker(owner, request, &path, &includeVirtual) || path.isEmpty())
+    if (!ask(owner, request, &path, &includeVirtual) || path.isEmpty())
         return 2;
     g_lastExportFolder = QFileInfo(path).absolutePath();
     // Only virtual folders chosen: they go out, there is no box to ask.
