@@ -1,5 +1,6 @@
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 
+#include "desktop/controls/CheckListKeys.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/panels/PageOptions.h"
 #include "platform/ui/ControlId.h"
@@ -92,10 +93,7 @@ int CDlgClosePageTabs::DoModal()
 
 int CDlgClosePageTabs::checkedCount() const
 {
-    int n = 0;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        n += m_list->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
-    return n;
+    return CheckedTopLevelCount(m_list);
 }
 
 void CDlgClosePageTabs::updateOk()
@@ -105,8 +103,7 @@ void CDlgClosePageTabs::updateOk()
 
 void CDlgClosePageTabs::SetAllChecked(bool checked)
 {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        m_list->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    SetAllTopLevelChecked(m_list, checked);
     updateOk();
 }
 
@@ -123,25 +120,10 @@ void CDlgClosePageTabs::showEvent(QShowEvent *event)
 
 bool CDlgClosePageTabs::handleKey(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    // Ctrl+Alt without Shift is AltGr on many keyboards: left alone.
-    if ((mods & Qt::ControlModifier) && (mods & Qt::AltModifier) && !(mods & Qt::ShiftModifier))
+    if (!HandleCheckListKey(m_list, event))
         return false;
-    const bool keypad = mods & Qt::KeypadModifier;
-    if (keypad && event->key() == Qt::Key_Plus) {
-        SetAllChecked(true);
-        return true;
-    }
-    if (keypad && event->key() == Qt::Key_Minus) {
-        SetAllChecked(false);
-        return true;
-    }
-    if (event->key() == Qt::Key_Space) {
-        if (QTreeWidgetItem *item = m_list->currentItem())
-            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        return true;
-    }
-    return false;
+    updateOk();
+    return true;
 }
 
 bool CDlgClosePageTabs::eventFilter(QObject *watched, QEvent *event)

@@ -1,0 +1,50 @@
+#pragma once
+// "Panel Views" (dialog 627): the two panels' current viewers and every open
+// section view with check boxes; "Close &Views" is enabled only while a row
+// is checked and closes exactly the checked rows, after the question when
+// the "Close selected Section Views" confirmation is on. Cancel closes
+// nothing. Space toggles the current row, number pad + and - (or the two tool
+// buttons) check and uncheck all.
+//
+// Threading: the main thread only.
+
+#include "desktop/states/ui/PanelViewList.h"
+#include "platform/core/Types.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+
+class CDlgPanelViews : public QDialog
+{
+    Q_OBJECT
+public:
+    // `confirmSwitch` is the options block's switch (null: never asked);
+    // its do-not-show-again box turns it off.
+    CDlgPanelViews(QWidget *parent, const CPanelViewList &list, pf::i32 *confirmSwitch);
+
+    // 1 (OK) when the checked views were closed, 2 otherwise.
+    int DoModal();
+    void SetAllChecked(bool checked);
+
+    // Asks "Close all selected Views?"; true for Yes. Tests replace it.
+    std::function<bool(bool *dontAskAgain)> confirm;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void addRow(const PanelViewEntry &entry, const QString &viewerTitle, bool panelRow);
+    void updateOk();
+    bool handleKey(QKeyEvent *event);
+    void onOk();
+    int checkedCount() const;
+
+    std::vector<const PanelViewEntry *> m_entries;
+    pf::i32 *m_confirmSwitch;
+    QTreeWidget *m_list;
+    QPushButton *m_ok;
+};
