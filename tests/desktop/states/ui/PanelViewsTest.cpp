@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -168,6 +169,24 @@ TEST(PanelViews, CancelClosesNothing)
     button(dlg, 2)->click();
     EXPECT_TRUE(f.closed.empty());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+// With VR_SHOTS set (under a window manager), the dialog as the user meets it.
+TEST(PanelViews, Shots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    Fixture f;
+    CDlgPanelViews dlg(nullptr, f.list, nullptr);
+    dlg.move(80, 80);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    check(dlg, { 1, 4 });
+    // The window manager's frame is drawn after the exposure; a moment lets it in.
+    QTest::qWait(400);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromLocal8Bit(shots) + QStringLiteral("/panel-views.png"));
 }
 
 } // namespace
