@@ -2,7 +2,10 @@
 
 #include "desktop/controls/CheckListKeys.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/States.h"
 
@@ -11,6 +14,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -30,6 +35,21 @@ constexpr int panelColumnWidth = 44;
 const QColor kPanelRowColour(0x80, 0x00, 0x80);
 const QColor kCurrentViewColour(0x00, 0x80, 0x00);
 const QColor kPageTabsColour(0xFF, 0x00, 0x00);
+
+// The object's small icon from the desktop's icon store; none without one.
+QIcon smallIconOf(const CZRO_BaseObject *object)
+{
+    IObjectIconStore *store = CZRO_BaseObject::iconStore();
+    if (!object || !store)
+        return {};
+    constexpr int size = 16;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    store->DrawIcon(&painter, object->GetIconGuid(), 0, 0, IObjectIconStore::drawTransparent, false, false);
+    painter.end();
+    return QIcon(pixmap);
+}
 } // namespace
 
 CDlgPanelViews::CDlgPanelViews(QWidget *parent, const CPanelViewList &list, pf::i32 *confirmSwitch)
@@ -113,8 +133,8 @@ void CDlgPanelViews::addRow(const PanelViewEntry &entry, const QString &viewerTi
             panelRow ? QString() : entry.sectionName, entry.content.left(maxContent), entry.viewer,
             pageTabs });
     if (!panelRow) {
-        item->setIcon(1, entry.drawerIcon);
-        item->setIcon(2, entry.sectionIcon);
+        item->setIcon(1, smallIconOf(entry.drawer));
+        item->setIcon(2, smallIconOf(entry.section));
     }
     item->setTextAlignment(0, Qt::AlignCenter);
     item->setTextAlignment(pageTabsColumn, Qt::AlignCenter);
@@ -136,7 +156,7 @@ void CDlgPanelViews::addRow(const PanelViewEntry &entry, const QString &viewerTi
 
 int CDlgPanelViews::DoModal()
 {
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return pf::ui::execModal(this) == QDialog::Accepted ? 1 : 2;
 }
 
 int CDlgPanelViews::checkedCount() const

@@ -8,7 +8,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/states/ui/PanelViewList.h"
+#include "desktop/states/PanelViewList.h"
 #include "platform/core/Types.h"
 
 #include <QDialog>

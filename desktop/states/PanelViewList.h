@@ -5,20 +5,23 @@
 //
 // Threading: the main thread only; an entry's close must not outlive its view.
 
-#include <QIcon>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
+class CZRO_BaseObject;
+
 struct PanelViewEntry
 {
     // 1 or 2 for the panel showing it, 0 for none.
     int panel = 0;
+    // The section's drawer and the section, for their names and icons (none
+    // on the panel rows).
+    const CZRO_BaseObject *drawer = nullptr;
+    const CZRO_BaseObject *section = nullptr;
     QString drawerName;
-    QIcon drawerIcon;
     QString sectionName;
-    QIcon sectionIcon;
     // The address of a web view, else the view's path.
     QString content;
     QString viewer;
