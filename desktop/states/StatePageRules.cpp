@@ -284,4 +284,31 @@ bool ApplyFilterBarVisible(PanelStateRecord &record, pf::i32 visible)
     return false;
 }
 
+EdgeRect PlaceTabPreview(const EdgeRect &stored, const EdgeRect &dialog, const EdgeRect &screen)
+{
+    constexpr int width = 300;
+    const int dialogHeight = dialog.bottom - dialog.top;
+    if (stored.isEmpty()) {
+        EdgeRect r { dialog.right, dialog.top, dialog.right + width, dialog.bottom };
+        if (r.right > screen.right)
+            r = { screen.right - width, r.top, screen.right, r.bottom };
+        if (r.bottom > screen.bottom) {
+            const int overhang = r.bottom - screen.bottom;
+            r.top -= overhang;
+            r.bottom -= overhang;
+        }
+        return r;
+    }
+    EdgeRect r = stored;
+    if (r.left < screen.left)
+        r = { screen.left, r.top, screen.left + width, r.bottom };
+    if (r.right > screen.right)
+        r = { screen.right - width, r.top, screen.right, r.bottom };
+    if (r.top < screen.top)
+        r = { r.left, screen.top, r.right, screen.top + dialogHeight };
+    if (r.bottom > screen.bottom)
+        r = { r.left, screen.bottom - dialogHeight, r.right, screen.bottom };
+    return r;
+}
+
 } // namespace statepage

@@ -121,4 +121,21 @@ TabPageApplied ApplyTabPage(PanelStateRecord &record, int side, int &notedType, 
 // because the bar became visible.
 bool ApplyFilterBarVisible(PanelStateRecord &record, pf::i32 visible);
 
+// A rectangle as the profile keeps it: left, top, right, bottom.
+struct EdgeRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    bool operator==(const EdgeRect &) const = default;
+};
+
+// Where the Tab Preview stands: the stored rectangle, or (none or empty)
+// 300 pixels wide to the right of the properties dialog, from its top to its
+// bottom; either way pulled onto `screen` (the work area of the screen
+// nearest to it).
+EdgeRect PlaceTabPreview(const EdgeRect &stored, const EdgeRect &dialog, const EdgeRect &screen);
+
 } // namespace statepage

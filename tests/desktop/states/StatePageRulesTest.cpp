@@ -323,4 +323,33 @@ TEST(PanelCouplings, FilterBarAndPageTabsExcludeEachOther)
     }
 }
 
+TEST(TabPreviewPlace, StandsBesideTheDialogOrWhereItWasAndOnScreen)
+{
+    const EdgeRect screen { 0, 0, 1280, 900 };
+    const EdgeRect dialog { 200, 100, 800, 600 };
+    struct Row
+    {
+        const char *name;
+        EdgeRect stored, out;
+    };
+    const Row rows[] = {
+        { "beside the dialog", {}, { 800, 100, 1100, 600 } },
+        { "stored", { 50, 60, 350, 460 }, { 50, 60, 350, 460 } },
+        { "negative left", { -100, 60, 300, 460 }, { 0, 60, 300, 460 } },
+        { "beyond the right", { 1200, 60, 1400, 460 }, { 980, 60, 1280, 460 } },
+        { "above the top", { 50, -40, 350, 300 }, { 50, 0, 350, 500 } },
+        { "below the bottom", { 50, 700, 350, 1000 }, { 50, 400, 350, 900 } },
+        { "far off every edge", { 5000, 5000, 5300, 5400 }, { 980, 400, 1280, 900 } },
+    };
+    for (const Row &r : rows)
+        EXPECT_TRUE(PlaceTabPreview(r.stored, dialog, screen) == r.out) << r.name;
+    // The dialog at the screen's right and bottom: the preview comes in.
+    const EdgeRect low { 900, 500, 1280, 1000 };
+    EXPECT_TRUE((PlaceTabPreview({}, low, screen) == EdgeRect { 980, 400, 1280, 900 }));
+    // A second screen to the right: its own edges hold.
+    const EdgeRect right { 1280, 0, 2560, 1024 };
+    EXPECT_TRUE(
+        (PlaceTabPreview({ 1000, 10, 1300, 400 }, dialog, right) == EdgeRect { 1280, 10, 1580, 400 }));
+}
+
 } // namespace
