@@ -11,12 +11,11 @@
 #include "desktop/states/PanelViewList.h"
 #include "platform/core/Types.h"
 
-#include <QDialog>
+#include "desktop/controls/CheckListDialog.h"
 
-class QPushButton;
-class QTreeWidget;
+#include <functional>
 
-class CDlgPanelViews : public QDialog
+class CDlgPanelViews : public CCheckListDialog
 {
     Q_OBJECT
 public:
@@ -26,25 +25,17 @@ public:
 
     // 1 (OK) when the checked views were closed, 2 otherwise.
     int DoModal();
-    void SetAllChecked(bool checked);
 
     // Asks "Close all selected Views?"; true for Yes. Tests replace it.
     std::function<bool(bool *dontAskAgain)> confirm;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void onOk() override;
 
 private:
     void addRow(const PanelViewEntry &entry, const QString &viewerTitle, bool panelRow);
-    void updateOk();
-    bool handleKey(QKeyEvent *event);
-    void onOk();
-    int checkedCount() const;
 
     std::vector<const PanelViewEntry *> m_entries;
     pf::i32 *m_confirmSwitch;
-    QTreeWidget *m_list;
-    QPushButton *m_ok;
 };
