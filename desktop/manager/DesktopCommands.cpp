@@ -9,6 +9,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/looks/ZRO_Skin.h"
@@ -23,7 +24,9 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/states/IStateUi.h"
 #include "desktop/states/OptionsBlock.h"
+#include "desktop/states/PanelViewList.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_GraphicsManager.h"
@@ -149,6 +152,59 @@ CZR_PanelApp *CZRO_DesktopManager::commandPanel() const
     if (m_secondPanel && m_secondPanel->HasFocus())
         return m_secondPanel;
     return GetActivePanel();
+}
+
+void CZRO_DesktopManager::ShowPanelViews()
+{
+    if (!m_stateContext.ui)
+        return;
+    CPanelViewList list;
+    CZR_PanelApp *const panels[] = { m_firstPanel, m_secondPanel };
+    // Each close looks again: a view closed meanwhile (by the view limit or
+    // another row) stays closed.
+    for (int p = 0; p < 2; ++p) {
+        CZR_PanelApp *panel = panels[p];
+        if (!panel)
+            continue;
+        PanelViewEntry row;
+        row.panel = p + 1;
+        if (CZR_PanelView *view = panel->activeView()) {
+            row.content = view->GetPresentItemText();
+            row.pageTabs = view->pageCount();
+        }
+        // Deferred: the name of the viewer a panel or view uses (the previewer
+        // library's viewer names).
+        row.close = [panel] { panel->CloseSectionView(panel->activeView()); };
+        list.panels.push_back(std::move(row));
+    }
+    for (int p = 0; p < 2; ++p) {
+        CZR_PanelApp *panel = panels[p];
+        if (!panel)
+            continue;
+        for (CZR_PanelView *view : panel->openViews().views()) {
+            PanelViewEntry row;
+            row.panel = p + 1;
+            row.section = view->section();
+            row.drawer = row.section ? row.section->parentObject() : nullptr;
+            row.sectionName = row.section ? row.section->GetDisplayName() : QString();
+            row.drawerName = row.drawer ? row.drawer->GetDisplayName() : QString();
+            row.content = view->GetPresentItemText();
+            row.pageTabs = view->pageCount();
+            row.current = view == panel->activeView();
+            row.close = [panel, view] {
+                if (panel->openViews().contains(view))
+                    panel->CloseSectionView(view);
+            };
+            list.views.push_back(std::move(row));
+        }
+    }
+    IOptionsOwners *owners = optionsOwners();
+    pf::i32 confirm = owners ? owners->programSwitch(optionslot::closeSelectedSectionViews) : 1;
+    ++m_modalCount;
+    m_stateContext.ui->panelViews(list, &confirm);
+    --m_modalCount;
+    if (owners && !confirm)
+        owners->setProgramSwitch(optionslot::closeSelectedSectionViews, 0);
 }
 
 bool CZRO_DesktopManager::confirmCloseAllViews(bool keepCurrent)
@@ -481,10 +537,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             if (!GetActivePanel())
                 return true;
             if (id == ID_CLOSE_SECTION_VIEWS_SHOW_LIST) {
-                // Deferred: the views of both panels to choose from (the
-                // Panel Views dialog of the desktop states and options).
-                qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-                return false;
+                ShowPanelViews();
+                return true;
             }
             if (!confirmCloseAllViews(id == ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT))
                 return true;

@@ -701,6 +701,8 @@ private:
     // The question before every view of both panels closes (keeping each
     // panel's current one or not); true to close.
     bool confirmCloseAllViews(bool keepCurrent);
+    // "Panel Views" over the open views of both panels.
+    void ShowPanelViews();
     DesktopCommandHooks m_commandHooks;
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;

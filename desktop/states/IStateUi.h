@@ -1,18 +1,22 @@
 #pragma once
 // The states' own dialogs: the "Invalid State" list, the name of a new
-// option set and the box shown while a state is applied. Their messages go
-// through the context's IUserPrompts.
+// option set, the box shown while a state is applied and "Panel Views".
+// Their messages go through the context's IUserPrompts.
 // The program implements it with the dialogs of desktop/states/ui; tests
 // answer from a table. Pure virtual: a host that leaves one out does not
 // build.
 //
 // Threading: the main thread only.
 
+#include "platform/core/Types.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct CPanelViewList;
 
 class IStateProgress
 {
@@ -34,6 +38,10 @@ public:
     // The execution box: shown at once with the title, or (quiet) only
     // after delayMs while it still lives. Gone with the returned object.
     virtual std::unique_ptr<IStateProgress> execution(const QString &title, bool quiet, int delayMs) = 0;
+    // "Panel Views" over the views; true when the checked ones were closed.
+    // `confirmSwitch` is the "Close selected Section Views" confirmation
+    // (null: never asked), turned off by its do-not-show-again box.
+    virtual bool panelViews(const CPanelViewList &list, pf::i32 *confirmSwitch) = 0;
     // Runs the event loop (user input left out) for the milliseconds.
     virtual void pause(int ms) = 0;
 };

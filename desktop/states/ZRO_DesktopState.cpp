@@ -254,7 +254,26 @@ bool CZRO_DesktopState::AssignShortcut(pf::u8 flags, pf::u16 key)
         return true;
     if (now != 0)
         table->releaseBinding(flags, key, now);
-    return table->addShortcut(pf::ui::Accelerator { flags, key, m_commandId }, true);
+    if (!table->addShortcut(pf::ui::Accelerator { flags, key, m_commandId }, true))
+        return false;
+    if (now != 0)
+        m_takenShortcuts.push_back(pf::ui::Accelerator { flags, key, now });
+    return true;
+}
+
+void CZRO_DesktopState::GiveBackTakenShortcuts()
+{
+    IStateShortcuts *table = m_context ? m_context->hotkeys : nullptr;
+    if (table && hasCommand()) {
+        // Latest first, so a key taken twice ends with its first owner.
+        for (auto it = m_takenShortcuts.rbegin(); it != m_takenShortcuts.rend(); ++it) {
+            if (table->findCommand(it->fVirt, it->key) != m_commandId)
+                continue;
+            table->releaseBinding(it->fVirt, it->key, m_commandId);
+            table->addShortcut(*it, true);
+        }
+    }
+    m_takenShortcuts.clear();
 }
 
 void CZRO_DesktopState::RemoveShortcuts()

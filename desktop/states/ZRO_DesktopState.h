@@ -144,7 +144,14 @@ public:
     // last first; refused entries are dropped. Without a command id the
     // list stays pending. True when every entry was added.
     bool RegisterShortcuts(bool replace);
+    // Takes the key from the command that holds it; that command is noted so
+    // that cancelling the pages gives the key back.
     bool AssignShortcut(pf::u8 flags, pf::u16 key);
+    // Cancel or Undo of the pages: each key taken since the last apply goes
+    // back to its command, unless it no longer belongs to this state.
+    void GiveBackTakenShortcuts();
+    // Apply: the keys taken stay taken.
+    void KeepTakenShortcuts() { m_takenShortcuts.clear(); }
     void RemoveShortcuts();
     bool RemoveShortcut(pf::u8 flags, pf::u16 key);
     bool ShortcutsChanged() const;
@@ -199,4 +206,6 @@ private:
     StateSnapshot m_snapshot;
     StateOptions m_options;
     std::vector<pf::ui::Accelerator> m_pendingShortcuts;
+    // Keys taken from other commands, with the command each came from.
+    std::vector<pf::ui::Accelerator> m_takenShortcuts;
 };

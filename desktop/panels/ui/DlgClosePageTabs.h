@@ -6,15 +6,14 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/controls/CheckListDialog.h"
 #include "desktop/panels/PageRecord.h"
 
-#include <QDialog>
+#include <functional>
 
 class CPageOptions;
-class QPushButton;
-class QTreeWidget;
 
-class CDlgClosePageTabs : public QDialog
+class CDlgClosePageTabs : public CCheckListDialog
 {
     Q_OBJECT
 public:
@@ -23,27 +22,15 @@ public:
 
     // 1 (OK) when the user confirmed; the marks are set only then.
     int DoModal();
-    void SetAllChecked(bool checked);
 
     // Asks before closing; true to go on. Tests replace it.
     std::function<bool(bool *dontAskAgain)> confirm;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    // The list has the focus: its keys are looked at before it types them
-    // into its item search.
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void onOk() override;
 
 private:
-    void updateOk();
-    // Num +, Num - and Space (not with Ctrl and Alt alone); true when used.
-    bool handleKey(QKeyEvent *event);
-    void onOk();
-    int checkedCount() const;
-
     const PageList &m_pages;
     CPageOptions *m_options;
-    QTreeWidget *m_list;
-    QPushButton *m_ok;
 };

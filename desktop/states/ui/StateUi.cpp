@@ -2,6 +2,7 @@
 
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 #include "desktop/states/ui/DlgInvalidState.h"
+#include "desktop/states/ui/DlgPanelViews.h"
 #include "desktop/states/ui/DlgStateExecution.h"
 
 #include <QEventLoop>
@@ -43,6 +44,12 @@ std::optional<QString> CStateUi::optionSetName(const std::function<bool(const QS
 std::unique_ptr<IStateProgress> CStateUi::execution(const QString &title, bool quiet, int delayMs)
 {
     return std::make_unique<ExecutionBox>(m_owner, title, quiet, delayMs);
+}
+
+bool CStateUi::panelViews(const CPanelViewList &list, pf::i32 *confirmSwitch)
+{
+    CDlgPanelViews dlg(m_owner, list, confirmSwitch);
+    return dlg.DoModal() == 1;
 }
 
 void CStateUi::pause(int ms)

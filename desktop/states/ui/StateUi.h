@@ -24,6 +24,7 @@ public:
     InvalidChoice invalidState(const QString &list) override;
     std::optional<QString> optionSetName(const std::function<bool(const QString &)> &accept) override;
     std::unique_ptr<IStateProgress> execution(const QString &title, bool quiet, int delayMs) override;
+    bool panelViews(const CPanelViewList &list, pf::i32 *confirmSwitch) override;
     void pause(int ms) override;
 
 private:

@@ -7,6 +7,8 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 
+#include "commands/CommandIds.h"
+
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -41,10 +43,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace pf::ui;
 
@@ -568,4 +572,49 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(dm->stateHistory()->entryCount(), entries + 1);
     app.CloseDesktop(true);
+}
+
+// "Close Section Views (show list)" lists the open views of both panels and
+// closes only the checked one; the answer No to its question closes none.
+TEST_F(StatesOnTheDesktop, PanelViewsClosesOnlyTheCheckedView)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->ShowCabinet(cabinets[0], 1, 1), 0);
+    ASSERT_TRUE(showsFolder(panel, tree));
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(panel->openViews().contains(view));
+
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        QStringList sections;
+        ModalResponderScope answers([&](const ModalRequest &r) {
+            if (r.kind != ModalRequest::Kind::Dialog)
+                return answerYes(r);
+            if (auto *question = dynamic_cast<MessageDialogBase *>(r.dialog)) {
+                question
+                    ->findChild<QPushButton *>(
+                        QString::number(yes ? MessageDialogBase::IDOK : MessageDialogBase::IDC_NO))
+                    ->click();
+                return r.dialog->result();
+            }
+            auto *list = r.dialog->findChild<QTreeWidget *>(QStringLiteral("1578"));
+            if (!list)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = list->topLevelItem(i);
+                sections << item->text(2);
+                if (item->text(2) == QStringLiteral("Files"))
+                    item->setCheckState(0, Qt::Checked);
+            }
+            r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+            if (r.dialog->isVisible())
+                r.dialog->findChild<QPushButton *>(QStringLiteral("2"))->click();
+            return r.dialog->result();
+        });
+        ASSERT_TRUE(dm->OnCommand(ID_CLOSE_SECTION_VIEWS_SHOW_LIST, 0));
+        EXPECT_TRUE(sections.contains(QStringLiteral("Files")))
+            << sections.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(view->hasWindows(), !yes);
+    }
 }

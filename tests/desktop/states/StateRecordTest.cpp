@@ -447,6 +447,35 @@ TEST_F(StateRecord, Shortcuts_WaitForAnIdAndAreNeverBoundToNone)
     manager.RemoveChild(&state, false);
 }
 
+TEST_F(StateRecord, Shortcuts_KeysTakenFromOtherCommandsComeBackOnCancel)
+{
+    CZRO_StateManager manager;
+    CZRO_DesktopState state(nullptr, 0);
+    ASSERT_TRUE(manager.AttachChild(&state, false, false));
+    state.OnAttach();
+    const pf::u16 own = state.GetCommandId();
+    world.keys.table = { { 0x09, 'Q', 32770 }, { 0x09, 'R', 32771 }, { 0x09, 'S', own } };
+    EXPECT_TRUE(state.AssignShortcut(0x09, 'S')); // its own: nothing to give back
+    EXPECT_TRUE(state.AssignShortcut(0x09, 'Q'));
+    EXPECT_TRUE(state.AssignShortcut(0x09, 'R'));
+    EXPECT_TRUE(state.AssignShortcut(0x09, 'T')); // free: nobody to give it to
+    ASSERT_EQ(world.keys.findCommand(0x09, 'Q'), own);
+    // The user removed R from the state meanwhile: it stays removed.
+    ASSERT_TRUE(state.RemoveShortcut(0x09, 'R'));
+    state.GiveBackTakenShortcuts();
+    EXPECT_EQ(world.keys.findCommand(0x09, 'Q'), 32770);
+    EXPECT_EQ(world.keys.findCommand(0x09, 'R'), 0);
+    EXPECT_EQ(world.keys.findCommand(0x09, 'S'), own);
+    EXPECT_EQ(world.keys.findCommand(0x09, 'T'), own);
+    // After an apply nothing comes back.
+    EXPECT_TRUE(state.AssignShortcut(0x09, 'Q'));
+    state.KeepTakenShortcuts();
+    state.GiveBackTakenShortcuts();
+    EXPECT_EQ(world.keys.findCommand(0x09, 'Q'), own);
+    state.ReleaseShortcuts();
+    manager.RemoveChild(&state, false);
+}
+
 TEST_F(StateRecord, StatesMenu_TextsIdsShortcutsAndLimits)
 {
     CZRO_StateManager manager;

@@ -202,6 +202,11 @@ public:
         asked << QStringLiteral("execution:") + title;
         return std::make_unique<IStateProgress>();
     }
+    bool panelViews(const CPanelViewList &, pf::i32 *) override
+    {
+        asked << QStringLiteral("panel views");
+        return false;
+    }
     void pause(int) override { ++pauses; }
 };
 
