@@ -4,9 +4,11 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/search/ui/FilterPages.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -52,6 +54,9 @@ CZRO_FilterGroup *groupTemplate()
     return templates ? templates->GetFilterGroupTemplate() : nullptr;
 }
 
+std::pair<int, int> s_rememberedTab { 0, 0 };
+int s_filterItems = 0;
+
 } // namespace
 
 CZRO_BaseObject *createFilterObject(CZRO_BaseObject *list, ChildPosition position, CZRO_BaseObject *source,
@@ -70,10 +75,36 @@ CZRO_BaseObject *createFilterObject(CZRO_BaseObject *list, ChildPosition positio
 
 // ---- a filter or a group
 
+std::pair<int, int> CFilterEditor::rememberedTab()
+{
+    return s_rememberedTab;
+}
+
+void CFilterEditor::OnFilterItemsGone()
+{
+    s_rememberedTab = { 0, 0 };
+}
+
+bool CFilterEditor::remembersTab() const
+{
+    auto *filter = dynamic_cast<CZRO_Filter *>(object());
+    return filter && !filter->isTemplate();
+}
+
 void CFilterEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
+    m_pagesDialog = dialog;
     CObjectEditor::CreatePages(dialog);
     object()->CreatePropertyPages(dialog, nullptr);
+    if (!remembersTab() || !dialog)
+        return;
+    int row = -1, tab = -1;
+    dialog->GetActivePageIndex(&row, &tab);
+    const auto [wantRow, wantTab] = s_rememberedTab;
+    if ((row != wantRow || tab != wantTab) && dialog->container()->GetTabPage(wantRow, wantTab))
+        dialog->container()->SelectTab(wantRow, wantTab);
+    else if (row < 0)
+        dialog->container()->SelectTab(0, 0);
 }
 
 void CFilterEditor::TakeOverPages(CObjectEditor *previous)
@@ -84,7 +115,15 @@ void CFilterEditor::TakeOverPages(CObjectEditor *previous)
 
 void CFilterEditor::ReleasePages(CCtrlTab2DDlg *dialog)
 {
+    if (dialog && remembersTab()) {
+        int row = -1, tab = -1;
+        dialog->GetActivePageIndex(&row, &tab);
+        if (row >= 0 && tab >= 0)
+            s_rememberedTab = { row, tab };
+        dialog->container()->ShowTabStrip(true);
+    }
     object()->ReleasePropertyPages(dialog, false);
+    m_pagesDialog = nullptr;
     CObjectEditor::ReleasePages(dialog);
 }
 
@@ -104,6 +143,19 @@ void CFilterEditor::RestoreEditState()
 {
     object()->RestoreEditState(window());
     CObjectEditor::RestoreEditState();
+}
+
+void CFilterEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
+{
+    // A page alone in its row (Description, the groups that use the filter)
+    // has no tab to choose.
+    CCtrlTab2DDlg *d = pagesDialog();
+    auto *filter = dynamic_cast<CZRO_Filter *>(object());
+    auto *pages = filter ? dynamic_cast<CFilterPages *>(filter->pages()) : nullptr;
+    CCtrlTab2DDlgPage *references = pages ? pages->references() : nullptr;
+    if (d && page && (page == generalPage() || (references && page == references)))
+        d->container()->ShowTabStrip(!activated);
+    CObjectEditor::OnPageNotify(page, activated);
 }
 
 bool CFilterEditor::isGroup() const
@@ -502,6 +554,14 @@ private:
 void RegisterFilterEditors()
 {
     static const bool registered = [] {
+        addTreeItemObserver([](int typeCode, bool added) {
+            if (typeCode != int(ObjectType::Filter) && typeCode != int(ObjectType::FilterTemplate))
+                return;
+            if (added)
+                ++s_filterItems;
+            else if (s_filterItems > 0 && --s_filterItems == 0)
+                CFilterEditor::OnFilterItemsGone();
+        });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))
                 return std::unique_ptr<CObjectEditor>(std::make_unique<CFilterManagerEditor>(window, object));

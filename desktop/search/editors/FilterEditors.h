@@ -11,6 +11,8 @@
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/objects/ChildPosition.h"
 
+#include <utility>
+
 class CZRO_Filter;
 class CZRO_FilterGroup;
 class CZRO_FilterGroupList;
@@ -52,12 +54,20 @@ public:
     bool SaveEditState() override;
     void RestoreEditState() override;
 
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override;
     bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override;
     void ShowContextMenu(QWidget *owner, QPoint global) override;
     // false when refused (the caller beeps for keys).
     bool runCommand(unsigned command);
 
+    // The (row, tab) the filters' pages open on: the one shown when a
+    // filter's pages were last closed, back to the first once no filter is
+    // in the window's tree.
+    static std::pair<int, int> rememberedTab();
+    static void OnFilterItemsGone();
+
 private:
+    bool remembersTab() const;
     bool isGroup() const;
     bool isTemplate() const;
     // The enabled state of Delete, Move Up and Move Down.

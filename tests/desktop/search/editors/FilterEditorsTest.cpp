@@ -13,6 +13,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/editors/FilterEditors.h"
+#include "desktop/search/ui/FilterPages.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/VirtualKeys.h"
@@ -371,6 +372,53 @@ TEST_F(FilterCommands, TheFilterListsChildrenPage)
     EXPECT_TRUE(editor.OnChildListKey(nullptr, true, false, true, vk::INSERT));
     EXPECT_EQ(manager.filterCount(), 5);
     editor.ReleasePages(&dialog);
+}
+
+// The pages open on the tab last shown for a filter, until no filter is in
+// the tree any more; a page alone in its row hides the tab strip.
+TEST_F(FilterCommands, AFiltersPagesOpenOnTheRememberedTab)
+{
+    RegisterFilterPages();
+    CCtrlTab2DDlg dialog;
+    std::unique_ptr<CFilterEditor> editor;
+    dialog.PageActivateCallback = [&editor](void *, CCtrlTab2DDlgPage *page, bool shown) {
+        if (editor)
+            editor->OnPageNotify(page, shown);
+    };
+    dialog.resize(600, 400);
+    dialog.show();
+    auto open = [&](CZRO_BaseObject *object) {
+        if (editor)
+            editor->ReleasePages(&dialog);
+        editor = std::make_unique<CFilterEditor>(nullptr, object);
+        editor->CreatePages(&dialog);
+        QApplication::processEvents();
+        int row = -1, tab = -1;
+        dialog.GetActivePageIndex(&row, &tab);
+        return std::pair { row, tab };
+    };
+    CFilterEditor::OnFilterItemsGone();
+    EXPECT_EQ(open(manager.filterAt(1)), std::pair(0, 0));
+    EXPECT_FALSE(dialog.container()->isTabStripShown()) << "Description is alone in its row";
+    dialog.container()->SelectTab(1, 1);
+    EXPECT_TRUE(dialog.container()->isTabStripShown());
+    dialog.container()->SelectTab(2, 0);
+    EXPECT_FALSE(dialog.container()->isTabStripShown()) << "so is the groups' list";
+    EXPECT_EQ(open(manager.filterAt(2)), std::pair(2, 0)) << "the References row again";
+    dialog.container()->SelectTab(1, 1);
+    // The template has no References row and leaves the remembered tab be.
+    CZRO_Filter templ(nullptr, true);
+    templ.setOwner(&manager);
+    open(&templ);
+    EXPECT_FALSE(dialog.container()->GetTabPage(2, 0));
+    EXPECT_EQ(open(manager.filterAt(3)), std::pair(1, 1));
+    CFilterEditor::OnFilterItemsGone();
+    dialog.container()->SelectTab(1, 0);
+    EXPECT_EQ(CFilterEditor::rememberedTab(), std::pair(0, 0));
+    editor->ReleasePages(&dialog);
+    editor.reset();
+    CZRO_Filter::setPagesFactory({});
+    CZRO_FilterGroup::setPagesFactory({});
 }
 
 } // namespace
