@@ -6,6 +6,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
@@ -21,8 +22,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace pf::ui;
 
@@ -417,6 +420,65 @@ TEST_F(FilterCommands, AFiltersPagesOpenOnTheRememberedTab)
     EXPECT_EQ(CFilterEditor::rememberedTab(), std::pair(0, 0));
     editor->ReleasePages(&dialog);
     editor.reset();
+    CZRO_Filter::setPagesFactory({});
+    CZRO_FilterGroup::setPagesFactory({});
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the filter list's Children page and a filter's References row
+// for the developer to look at: written only when VR_SHOTS_DIR names a
+// folder (under a real display the screen is taken too).
+TEST_F(FilterCommands, SavesThePagesWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    RegisterFilterPages();
+    auto shoot = [&folder](QWidget &window, const QString &name) {
+        window.show();
+        EXPECT_TRUE(vrtest::waitUntil(
+            [&window] { return window.isVisible() && window.windowHandle()->isExposed(); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QProcess::execute(QStringLiteral("import"),
+                { QStringLiteral("-window"), QStringLiteral("root"),
+                    folder + QLatin1Char('/') + name + QStringLiteral("-screen.png") });
+    };
+    {
+        CCtrlTab2DDlg dialog;
+        dialog.setWindowTitle(QStringLiteral("Filters"));
+        CFilterListEditor editor(nullptr, manager.filterList());
+        dialog.PageActivateCallback
+            = [&editor](void *, CCtrlTab2DDlgPage *page, bool shown) { editor.OnPageNotify(page, shown); };
+        editor.CreatePages(&dialog);
+        dialog.resize(640, 420);
+        dialog.show();
+        QApplication::processEvents();
+        editor.listPage()->SelectObject(manager.filterAt(2));
+        editor.listPage()->list()->setFocus();
+        editor.UpdateChildListButtons(manager.filterAt(2), true, editor.listPage()->toolbar(), true);
+        shoot(dialog, QStringLiteral("filter-list-children"));
+        editor.ReleasePages(&dialog);
+    }
+    {
+        manager.groupAt(1)->AddFilter(manager.filterAt(1)->objectGuid());
+        CCtrlTab2DDlg dialog;
+        dialog.setWindowTitle(QStringLiteral("Filter A"));
+        std::unique_ptr<CFilterEditor> editor = std::make_unique<CFilterEditor>(nullptr, manager.filterAt(1));
+        dialog.PageActivateCallback
+            = [&editor](void *, CCtrlTab2DDlgPage *page, bool shown) { editor->OnPageNotify(page, shown); };
+        editor->CreatePages(&dialog);
+        dialog.resize(640, 420);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.container()->SelectTab(2, 0);
+        shoot(dialog, QStringLiteral("filter-references"));
+        editor->ReleasePages(&dialog);
+    }
     CZRO_Filter::setPagesFactory({});
     CZRO_FilterGroup::setPagesFactory({});
 }
