@@ -286,32 +286,12 @@ protected:
     void fillTabsPage()
     {
         m_savedTabs = tabLooksOf(m_object);
-        m_tabs->SetEditable(m_object->hasTabSettings());
-        // The pickers' default entries keep the system colours: the object's
-        // page is given no skin values, only the skin's name for them.
-        const QString skin = pf::StringTable::text(IDS_TABS_CABINET_SKIN);
-        const QString names[3] = { skin, skin, skin };
-        m_tabs->SetDefaultNames(names);
-        m_tabs->SetValues(m_savedTabs);
-        m_tabs->SetPreview(m_object->GetDisplayName(), m_object->GetTooltip(), m_object->GetIconGuid(), 7);
+        fillTabsPageFrom(m_tabs, m_object);
     }
     void applyTabLooks(const TabLooks &looks)
     {
-        if (looks == tabLooksOf(m_object))
-            return;
-        for (int i = 0; i < 5; ++i)
-            m_object->SetDisplaySetting(i + 1, looks.colors[i]);
-        m_object->setIconAlignment(looks.alignment);
-        m_object->SetModified();
-        notifyLooks();
-    }
-    static TabLooks tabLooksOf(const CZRO_BaseObject *object)
-    {
-        TabLooks looks;
-        for (int i = 0; i < 5; ++i)
-            looks.colors[i] = object->GetDisplaySetting(i + 1);
-        looks.alignment = CDP_Object_Tabs::knownAlignment(object->iconAlignment());
-        return looks;
+        if (applyTabLooksTo(m_object, looks))
+            notifyLooks();
     }
 
     CDP_Object_Children *m_children = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
+#include "strings/ContentPages.h"
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
 
@@ -95,6 +96,16 @@ void CFilterEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
     m_pagesDialog = dialog;
     CObjectEditor::CreatePages(dialog);
+    if (dynamic_cast<CZRO_Filter *>(object()) && dialog) {
+        m_tabs = new CDP_Object_Tabs;
+        m_savedTabs = tabLooksOf(object());
+        fillTabsPageFrom(m_tabs, object());
+        // The panel's filter bar draws its tabs in the skin's colours.
+        m_tabs->SetNote(pf::loadString(IDS_FILTER_TABS_WARNING));
+        const int row = dialog->rowCount();
+        dialog->InsertRow(row, pf::loadString(IDS_TABS_PAGE), pf::loadString(IDS_TABS_PAGE_TIP));
+        dialog->InsertPage(row, 0, pf::loadString(IDS_TABS_PAGE), pf::loadString(IDS_TABS_PAGE_TIP), m_tabs);
+    }
     object()->CreatePropertyPages(dialog, nullptr);
     if (!remembersTab() || !dialog)
         return;
@@ -123,12 +134,17 @@ void CFilterEditor::ReleasePages(CCtrlTab2DDlg *dialog)
         dialog->container()->ShowTabStrip(true);
     }
     object()->ReleasePropertyPages(dialog, false);
+    m_tabs = nullptr;
     m_pagesDialog = nullptr;
     CObjectEditor::ReleasePages(dialog);
 }
 
 bool CFilterEditor::ApplyPage(CCtrlTab2DDlgPage *page)
 {
+    if (m_tabs && page == m_tabs) {
+        applyTabLooksTo(object(), m_tabs->values());
+        return true;
+    }
     if (!CObjectEditor::ApplyPage(page))
         object()->SetModified();
     return true;
@@ -136,11 +152,16 @@ bool CFilterEditor::ApplyPage(CCtrlTab2DDlgPage *page)
 
 bool CFilterEditor::SaveEditState()
 {
+    m_savedTabs = tabLooksOf(object());
     return CObjectEditor::SaveEditState() && object()->SaveEditState(0);
 }
 
 void CFilterEditor::RestoreEditState()
 {
+    if (m_tabs) {
+        applyTabLooksTo(object(), m_savedTabs);
+        m_tabs->SetValues(m_savedTabs);
+    }
     object()->RestoreEditState(window());
     CObjectEditor::RestoreEditState();
 }
@@ -153,7 +174,8 @@ void CFilterEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
     auto *filter = dynamic_cast<CZRO_Filter *>(object());
     auto *pages = filter ? dynamic_cast<CFilterPages *>(filter->pages()) : nullptr;
     CCtrlTab2DDlgPage *references = pages ? pages->references() : nullptr;
-    if (d && page && (page == generalPage() || (references && page == references)))
+    if (d && page
+        && (page == generalPage() || (m_tabs && page == m_tabs) || (references && page == references)))
         d->container()->ShowTabStrip(!activated);
     CObjectEditor::OnPageNotify(page, activated);
 }

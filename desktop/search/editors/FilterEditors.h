@@ -8,6 +8,7 @@
 // only Undo Changes. UI thread only.
 
 #include "desktop/content/ui/DP_Object_Children.h"
+#include "desktop/content/ui/DP_Object_Tabs.h"
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/objects/ChildPosition.h"
 
@@ -65,6 +66,8 @@ public:
     // in the window's tree.
     static std::pair<int, int> rememberedTab();
     static void OnFilterItemsGone();
+    // A filter's Tabs row (the filter's tab in the panels' filter bar).
+    CDP_Object_Tabs *tabsPage() const { return m_tabs; }
 
 private:
     bool remembersTab() const;
@@ -73,6 +76,9 @@ private:
     // The enabled state of Delete, Move Up and Move Down.
     bool canDelete() const;
     bool canMove(int delta) const;
+
+    CDP_Object_Tabs *m_tabs = nullptr;
+    TabLooks m_savedTabs;
 };
 
 // The filter list or the filter-group list.

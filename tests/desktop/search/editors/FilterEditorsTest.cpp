@@ -17,11 +17,13 @@
 #include "desktop/search/ui/FilterPages.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
 #include "strings/Filters.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -403,20 +405,36 @@ TEST_F(FilterCommands, AFiltersPagesOpenOnTheRememberedTab)
     CFilterEditor::OnFilterItemsGone();
     EXPECT_EQ(open(manager.filterAt(1)), std::pair(0, 0));
     EXPECT_FALSE(dialog.container()->isTabStripShown()) << "Description is alone in its row";
-    dialog.container()->SelectTab(1, 1);
+    dialog.container()->SelectTab(2, 1);
     EXPECT_TRUE(dialog.container()->isTabStripShown());
-    dialog.container()->SelectTab(2, 0);
+    dialog.container()->SelectTab(3, 0);
     EXPECT_FALSE(dialog.container()->isTabStripShown()) << "so is the groups' list";
-    EXPECT_EQ(open(manager.filterAt(2)), std::pair(2, 0)) << "the References row again";
-    dialog.container()->SelectTab(1, 1);
+    dialog.container()->SelectTab(1, 0);
+    EXPECT_FALSE(dialog.container()->isTabStripShown()) << "and the Tabs page";
+    // The Tabs page warns that the bar draws skin colours its own way, and
+    // what it shows the filter takes; Cancel puts the kept looks back.
+    ASSERT_TRUE(editor->tabsPage());
+    auto *note = editor->tabsPage()->findChild<QLabel *>(QStringLiteral("4011"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), pf::loadString(IDS_FILTER_TABS_WARNING));
+    TabLooks looks = editor->tabsPage()->values();
+    looks.alignment = 5;
+    editor->tabsPage()->SetValues(looks);
+    editor->ApplyPage(editor->tabsPage());
+    EXPECT_EQ(manager.filterAt(1)->iconAlignment(), 5);
+    editor->RestoreEditState();
+    EXPECT_EQ(manager.filterAt(1)->iconAlignment(), 0);
+    dialog.container()->SelectTab(3, 0);
+    EXPECT_EQ(open(manager.filterAt(2)), std::pair(3, 0)) << "the References row again";
+    dialog.container()->SelectTab(2, 1);
     // The template has no References row and leaves the remembered tab be.
     CZRO_Filter templ(nullptr, true);
     templ.setOwner(&manager);
     open(&templ);
-    EXPECT_FALSE(dialog.container()->GetTabPage(2, 0));
-    EXPECT_EQ(open(manager.filterAt(3)), std::pair(1, 1));
+    EXPECT_FALSE(dialog.container()->GetTabPage(3, 0));
+    EXPECT_EQ(open(manager.filterAt(3)), std::pair(2, 1));
     CFilterEditor::OnFilterItemsGone();
-    dialog.container()->SelectTab(1, 0);
+    dialog.container()->SelectTab(2, 0);
     EXPECT_EQ(CFilterEditor::rememberedTab(), std::pair(0, 0));
     editor->ReleasePages(&dialog);
     editor.reset();
@@ -475,7 +493,7 @@ TEST_F(FilterCommands, SavesThePagesWhenAsked)
         dialog.resize(640, 420);
         dialog.show();
         QApplication::processEvents();
-        dialog.container()->SelectTab(2, 0);
+        dialog.container()->SelectTab(3, 0);
         shoot(dialog, QStringLiteral("filter-references"));
         editor->ReleasePages(&dialog);
     }
