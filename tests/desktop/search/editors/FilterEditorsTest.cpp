@@ -495,6 +495,8 @@ TEST_F(FilterCommands, SavesThePagesWhenAsked)
         QApplication::processEvents();
         dialog.container()->SelectTab(3, 0);
         shoot(dialog, QStringLiteral("filter-references"));
+        dialog.container()->SelectTab(1, 0);
+        shoot(dialog, QStringLiteral("filter-tabs"));
         editor->ReleasePages(&dialog);
     }
     CZRO_Filter::setPagesFactory({});
