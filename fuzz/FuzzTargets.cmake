@@ -105,6 +105,10 @@ vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer
 vr_add_fuzz(WebOptionsFuzz SOURCE view/WebOptionsFuzz.cpp LIBS vr_view_previewer)
 vr_add_fuzz(PageInfoFuzz SOURCE view/PageInfoFuzz.cpp LIBS vr_view_previewer)
 
+# The web tools' streams and the pop-up list file reader.
+vr_add_fuzz(WebStreamsFuzz SOURCE web/WebStreamsFuzz.cpp LIBS vr_desktop_web)
+vr_add_fuzz(PopupListFileFuzz SOURCE web/PopupListFileFuzz.cpp LIBS vr_desktop_web)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

@@ -51,6 +51,8 @@
 #include "desktop/toolbars/widgets/ShortcutPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/web/ui/PopupPages.h"
+#include "desktop/web/ui/RssPages.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/core/Exception.h"
@@ -134,6 +136,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
+    popuppages::RegisterPopupPages();
+    rsspages::RegisterRssPages();
     RegisterToolbarPages();
     RegisterFilterPages();
     RegisterFilterEditors();

@@ -26,6 +26,9 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
+#include "platform/ui/MessageBox.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopCommandUi.h"
@@ -215,6 +218,30 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
                                          return access;
                                      },
         [this] { return m_engine && m_engine->LinksDataModified(); } });
+    if (CZRO_PopupManager *popups = m_manager->popupManager())
+        popups->setKillSound([] { pf::ui::messageBeep(0); });
+    // The feed options travel as one block to and from the links library.
+    if (CZRO_RSSManager *feeds = m_manager->rssManager()) {
+        feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
+        feeds->setPathExpander([](const QString &text) {
+            QString path;
+            CZR_PathResolver *resolver = GetPathResolver();
+            if (!resolver || pf::failed(resolver->ExpandPath(text, &path, 4096)))
+                return text;
+            // Folder texts are kept with backslashes; the disk wants slashes.
+            return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        });
+        feeds->setLinkHooks({ [this](pf::u32 *block) {
+                                 const pf::ComPtr<ILinkFolder> root
+                                     = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();
+                                 return root && pf::succeeded(root->GetDisplaySettings(block));
+                             },
+            [this](const pf::u32 *block) {
+                if (const pf::ComPtr<ILinkFolder> root
+                    = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>())
+                    root->SetDisplaySettings(block);
+            } });
+    }
     // Drags out of the panes: the Desktop Manager's feedback over this frame.
     if (frame) {
         m_paneDrags = std::make_unique<CPaneDragLoop>(frame);
@@ -399,6 +426,9 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
         // of the desktop before is dropped with the old attachment.
         if (m_engine->linksAttached())
             m_engine->AttachLinksRoot(false);
+        // The feed options of this desktop reach the library before it reads.
+        if (CZRO_RSSManager *feeds = m_manager->rssManager())
+            feeds->PushLinkSettings();
         m_engine->AttachLinksRoot(true);
     }
 }

@@ -40,8 +40,8 @@ bool CShellBrowserEngine::AttachLinksRoot(bool attach)
         m_linksAttached = false;
         return false;
     }
-    // Deferred: the ZOZ Ivuravo's feed display settings block handed to the root first
-    // (SetDisplaySettings), once the RSS manager keeps one (the feeds service).
+    // The desktop's feed options block reached the root before this (the
+    // document pushes the ZOZ Ivuravo's block first).
     u32 flags = linkfolder::hostFeeds | linkfolder::hostOpmlExport;
     if (IsLocalInstall() != HResult(1))
         flags |= linkfolder::hostPortable;

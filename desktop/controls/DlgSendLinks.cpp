@@ -23,11 +23,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace {
 
 const QColor kDarkRed(128, 0, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
+const QColor kPurple(128, 0, 128);
 
 QLabel *colouredLabel(const QString &text, const QColor &colour, QWidget *parent, int id)
 {
@@ -62,6 +65,50 @@ bool isShortcutChord(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier)
         && !(modifiers & Qt::ShiftModifier);
+}
+
+struct ToolButton
+{
+    int id;
+    QStyle::StandardPixmap icon;
+    bool checkable;
+};
+
+// The banner across the dialog, then the list's caption with its flat
+// toolbar at the right end; a button's tooltip is the text after the first
+// line break of its command's string, at most 80 characters.
+QToolBar *addListHeader(QDialog *dialog, QVBoxLayout *layout, const QString &banner, const QString &caption,
+    int toolbarId, std::span<const ToolButton> buttons, const std::function<void(int)> &run)
+{
+    auto *header = new CCtrlCaptionStatic(dialog);
+    header->SetText(banner);
+    header->SetIcon(dialog->style()->standardIcon(QStyle::SP_DirLinkIcon));
+    layout->addWidget(header);
+    auto *captionRow = new QHBoxLayout;
+    auto *label = new QLabel(caption, dialog);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+    label->setPalette(palette);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    captionRow->addWidget(label, 1);
+    auto *toolbar = new QToolBar(dialog);
+    toolbar->setObjectName(QString::number(toolbarId));
+    toolbar->setIconSize(QSize(16, 16));
+    for (const ToolButton &b : buttons) {
+        const QString text = pf::StringTable::text(b.id);
+        const int cut = text.indexOf(QLatin1Char('\n'));
+        QAction *a = toolbar->addAction(dialog->style()->standardIcon(b.icon), text.left(cut));
+        a->setObjectName(QString::number(b.id));
+        a->setToolTip(cut < 0 ? QString() : text.mid(cut + 1).left(80));
+        a->setCheckable(b.checkable);
+        const int id = b.id;
+        QObject::connect(a, &QAction::triggered, dialog, [run, id] { run(id); });
+    }
+    captionRow->addWidget(toolbar);
+    layout->addLayout(captionRow);
+    return toolbar;
 }
 
 } // namespace
@@ -115,8 +162,9 @@ void CDlgSendSectionLink::accept()
 
 // ---- the tree
 
-CCtrlMailLinkTree::CCtrlMailLinkTree(QWidget *parent)
+CCtrlMailLinkTree::CCtrlMailLinkTree(QWidget *parent, Keys keys)
     : QTreeWidget(parent)
+    , m_keys(keys)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
@@ -146,7 +194,22 @@ void CCtrlMailLinkTree::mousePressEvent(QMouseEvent *event)
 
 void CCtrlMailLinkTree::keyPressEvent(QKeyEvent *event)
 {
-    if (!isShortcutChord(event->modifiers())) {
+    const Qt::KeyboardModifiers m = event->modifiers();
+    if (m_keys == HeadlineKeys) {
+        // Shift and Alt down with Ctrl up are left to the program.
+        const bool chord = (m & Qt::ShiftModifier) && (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
+        if (!chord && event->key() == Qt::Key_Space && currentItem()) {
+            emit toggleRequested(currentItem());
+            return;
+        }
+        if (!chord && (event->key() == Qt::Key_S || event->key() == Qt::Key_D)) {
+            emit chooseAllRequested(event->key() == Qt::Key_S);
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    if (!isShortcutChord(m)) {
         if (event->key() == Qt::Key_Space && currentItem()) {
             emit toggleRequested(currentItem());
             return;
@@ -170,30 +233,7 @@ CDlgSendDrawerLinks::CDlgSendDrawerLinks(QWidget *parent, IconLookup icons)
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Send Links by Mail"));
     auto *layout = new QVBoxLayout(this);
-    auto *header = new CCtrlCaptionStatic(this);
-    header->SetText(QStringLiteral("Send Drawer Links by Mail\nFrom the tree bellow select sections which "
-                                   "links should be send by mail"));
-    header->SetIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
-    layout->addWidget(header);
-
-    auto *captionRow = new QHBoxLayout;
-    auto *caption = new QLabel(QStringLiteral("Object List"), this);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
-    caption->setPalette(palette);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    captionRow->addWidget(caption, 1);
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("795"));
-    m_toolbar->setIconSize(QSize(16, 16));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        bool checkable;
-    } buttons[] = {
+    const ToolButton buttons[] = {
         { ID_SHOW_WEB, QStyle::SP_DriveNetIcon, true },
         { ID_SHOW_BOOKMARK_FOLDERS, QStyle::SP_DirLinkIcon, true },
         { ID_RSS_SECTIONS, QStyle::SP_FileDialogInfoView, false },
@@ -201,18 +241,10 @@ CDlgSendDrawerLinks::CDlgSendDrawerLinks(QWidget *parent, IconLookup icons)
         { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, false },
         { ID_DESELECT_ALL, QStyle::SP_DialogDiscardButton, false },
     };
-    for (const auto &b : buttons) {
-        const QString text = pf::StringTable::text(b.id);
-        const int cut = text.indexOf(QLatin1Char('\n'));
-        QAction *a = m_toolbar->addAction(style()->standardIcon(b.icon), text.left(cut));
-        a->setObjectName(QString::number(b.id));
-        a->setToolTip(cut < 0 ? QString() : text.mid(cut + 1).left(80));
-        a->setCheckable(b.checkable);
-        const int id = b.id;
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    }
-    captionRow->addWidget(m_toolbar);
-    layout->addLayout(captionRow);
+    m_toolbar = addListHeader(this, layout,
+        QStringLiteral("Send Drawer Links by Mail\nFrom the tree bellow select sections which "
+                       "links should be send by mail"),
+        QStringLiteral("Object List"), 795, buttons, [this](int id) { OnCommand(id); });
 
     m_tree = new CCtrlMailLinkTree(this);
     pf::ui::setControlId(m_tree, IDC_TREE);
@@ -380,5 +412,154 @@ void CDlgSendDrawerLinks::ToggleItem(QTreeWidgetItem *item)
 void CDlgSendDrawerLinks::accept()
 {
     m_includeComment = m_include->isChecked();
+    QDialog::accept();
+}
+
+// ---- one headline
+
+CDlgSendHeadlineLink::CDlgSendHeadlineLink(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::number(IDD));
+    setWindowTitle(QStringLiteral("Send Headline Link by Mail"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Headline:"), this), 0, 0, Qt::AlignTop);
+    m_titleLabel = colouredLabel(QString(), kDarkRed, this, IDC_TITLE);
+    grid->addWidget(m_titleLabel, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Link:"), this), 1, 0, Qt::AlignTop);
+    m_linkLabel = colouredLabel(QString(), kNavy, this, IDC_LINK);
+    grid->addWidget(m_linkLabel, 1, 1);
+    m_include = new QCheckBox(QStringLiteral("Include description into mail contents"), this);
+    pf::ui::setControlId(m_include, IDC_INCLUDE_DESCRIPTION);
+    grid->addWidget(m_include, 2, 0, 1, 2);
+    grid->addWidget(okCancel(this), 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    setMinimumWidth(420);
+}
+
+void CDlgSendHeadlineLink::OnInitDialog()
+{
+    m_titleLabel->setText(m_title);
+    m_linkLabel->setText(m_link);
+    m_include->setEnabled(m_hasDescription);
+    m_include->setChecked(m_hasDescription && m_includeDescription);
+}
+
+int CDlgSendHeadlineLink::DoModal()
+{
+    OnInitDialog();
+    return pf::ui::execModal(this);
+}
+
+void CDlgSendHeadlineLink::accept()
+{
+    m_includeDescription = m_include->isChecked();
+    QDialog::accept();
+}
+
+// ---- a feed's headlines
+
+CDlgSendHeadlineLinks::CDlgSendHeadlineLinks(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::number(IDD));
+    setWindowTitle(QStringLiteral("Send Links by Mail"));
+    auto *layout = new QVBoxLayout(this);
+    const ToolButton buttons[] = {
+        { ID_DESELECT_ALL, QStyle::SP_DialogDiscardButton, false },
+        { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, false },
+    };
+    m_toolbar = addListHeader(this, layout,
+        QStringLiteral(
+            "Send RSS Feed Links by Mail\nSelect from the list bellow headlines which links should "
+            "be send by mail"),
+        QStringLiteral("Headline List"), 628, buttons, [this](int id) { OnCommand(id); });
+    m_list = new CCtrlMailLinkTree(this, CCtrlMailLinkTree::HeadlineKeys);
+    pf::ui::setControlId(m_list, IDC_LIST);
+    m_list->setColumnCount(2);
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({ pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_TITLE),
+        pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_LINK) });
+    // Each column half of the width.
+    m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_list->setMinimumSize(560, 260);
+    layout->addWidget(m_list, 1);
+    connect(m_list, &CCtrlMailLinkTree::toggleRequested, this, &CDlgSendHeadlineLinks::ToggleItem);
+    connect(m_list, &CCtrlMailLinkTree::chooseAllRequested, this,
+        [this](bool choose) { OnCommand(choose ? ID_SELECT_ALL : ID_DESELECT_ALL); });
+    m_include = new QCheckBox(QStringLiteral("Include description into mail contents"), this);
+    pf::ui::setControlId(m_include, IDC_INCLUDE_DESCRIPTION);
+    layout->addWidget(m_include);
+    m_buttons = okCancel(this);
+    layout->addWidget(m_buttons);
+}
+
+QAction *CDlgSendHeadlineLinks::action(int id) const
+{
+    return m_toolbar->findChild<QAction *>(QString::number(id));
+}
+
+QPushButton *CDlgSendHeadlineLinks::okButton() const
+{
+    return m_buttons->button(QDialogButtonBox::Ok);
+}
+
+void CDlgSendHeadlineLinks::OnInitDialog()
+{
+    if (m_filled || !m_items)
+        return;
+    m_filled = true;
+    m_include->setChecked(m_includeDescription);
+    for (size_t i = 0; i < m_items->size(); ++i) {
+        const HeadlineMailItem &h = (*m_items)[i];
+        auto *row = new QTreeWidgetItem(m_list, { h.title, h.link });
+        row->setData(0, Qt::UserRole, qulonglong(i));
+        row->setForeground(0, kPurple);
+        row->setForeground(1, kBlue);
+    }
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    RefreshStates();
+}
+
+int CDlgSendHeadlineLinks::DoModal()
+{
+    OnInitDialog();
+    return pf::ui::execModal(this);
+}
+
+void CDlgSendHeadlineLinks::RefreshStates()
+{
+    bool any = false;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        const bool on = (*m_items)[size_t(row->data(0, Qt::UserRole).toULongLong())].checked != 0;
+        row->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        any = any || on;
+    }
+    okButton()->setEnabled(any);
+}
+
+void CDlgSendHeadlineLinks::OnCommand(int id)
+{
+    if (!m_items || (id != ID_SELECT_ALL && id != ID_DESELECT_ALL))
+        return;
+    for (HeadlineMailItem &h : *m_items)
+        h.checked = id == ID_SELECT_ALL ? 1 : 0;
+    RefreshStates();
+}
+
+void CDlgSendHeadlineLinks::ToggleItem(QTreeWidgetItem *row)
+{
+    if (!row || !m_items)
+        return;
+    HeadlineMailItem &h = (*m_items)[size_t(row->data(0, Qt::UserRole).toULongLong())];
+    h.checked = h.checked ? 0 : 1;
+    RefreshStates();
+}
+
+void CDlgSendHeadlineLinks::accept()
+{
+    m_includeDescription = m_include->isChecked();
     QDialog::accept();
 }

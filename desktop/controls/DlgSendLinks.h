@@ -15,10 +15,14 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
+struct HeadlineMailItem;
 struct MailLinkNode;
 class QAction;
 class QCheckBox;
+class QDialogButtonBox;
+class QPushButton;
 class QLabel;
 class QToolBar;
 
@@ -58,7 +62,9 @@ class CCtrlMailLinkTree : public QTreeWidget
 {
     Q_OBJECT
 public:
-    explicit CCtrlMailLinkTree(QWidget *parent = nullptr);
+    // The headline list of dialog 201 takes S and D for all and nothing.
+    enum Keys { TreeKeys, HeadlineKeys };
+    explicit CCtrlMailLinkTree(QWidget *parent = nullptr, Keys keys = TreeKeys);
 
 signals:
     void toggleRequested(QTreeWidgetItem *item);
@@ -67,6 +73,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Keys m_keys;
 };
 
 class CDlgSendDrawerLinks : public QDialog
@@ -123,5 +132,79 @@ private:
     CCtrlMailLinkTree *m_tree = nullptr;
     QToolBar *m_toolbar = nullptr;
     QCheckBox *m_include = nullptr;
+    bool m_filled = false;
+};
+
+// Dialog 200: one headline's title and link; the include-description box
+// only when the headline has a description.
+class CDlgSendHeadlineLink : public QDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 200, IDC_TITLE = 1980, IDC_LINK = 2428, IDC_INCLUDE_DESCRIPTION = 1982 };
+
+    explicit CDlgSendHeadlineLink(QWidget *parent = nullptr);
+
+    // Set before DoModal; m_includeDescription is read after OK.
+    QString m_title;
+    QString m_link;
+    bool m_hasDescription = false;
+    bool m_includeDescription = true;
+
+    int DoModal();
+    QCheckBox *includeBox() const { return m_include; }
+
+public slots:
+    void accept() override;
+
+private:
+    void OnInitDialog();
+
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_linkLabel = nullptr;
+    QCheckBox *m_include = nullptr;
+};
+
+// Dialog 201: the headlines of a feed with a check box each; OK only while
+// one is chosen. The caller owns the items; the dialog sets their checked
+// flags.
+class CDlgSendHeadlineLinks : public QDialog
+{
+    Q_OBJECT
+public:
+    enum {
+        IDD = 201,
+        IDC_LIST = 1984,
+        IDC_INCLUDE_DESCRIPTION = 1985,
+        ID_DESELECT_ALL = 51137,
+        ID_SELECT_ALL = 51138,
+    };
+
+    explicit CDlgSendHeadlineLinks(QWidget *parent = nullptr);
+
+    // Set before DoModal; m_includeDescription is read after OK.
+    std::vector<HeadlineMailItem> *m_items = nullptr;
+    bool m_includeDescription = true;
+
+    int DoModal();
+    void OnInitDialog();
+    void OnCommand(int id);
+    void ToggleItem(QTreeWidgetItem *row);
+
+    CCtrlMailLinkTree *list() const { return m_list; }
+    QAction *action(int id) const;
+    QCheckBox *includeBox() const { return m_include; }
+    QPushButton *okButton() const;
+
+public slots:
+    void accept() override;
+
+private:
+    void RefreshStates();
+
+    CCtrlMailLinkTree *m_list = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QCheckBox *m_include = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
     bool m_filled = false;
 };

@@ -23,7 +23,9 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
+#include "desktop/web/RasManager.h"
 #include "desktop/web/SiteIconLoader.h"
+#include "desktop/web/ZRO_PopupManager.h"
 #include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
@@ -85,6 +87,10 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
     if (bool e = false; UpdateStateCommand(id, &e))
         return set(e);
+    if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_popupManager)
+        return set(true, m_popupManager->enabled());
+    if (id == ID_CONNECT)
+        return set(m_rasManager != nullptr, m_rasManager && m_rasManager->connection() != 0);
     if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));

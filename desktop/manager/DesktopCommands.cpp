@@ -31,6 +31,7 @@
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/BrowserWindows.h"
+#include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -240,6 +241,12 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case ID_CUSTOMIZE_USER_COMMANDS:
     case ID_CUSTOMIZE_TOOLBARS:
         select = m_toolbarManager;
+        break;
+    case ID_POPUP_MANAGER:
+        select = m_popupManager;
+        break;
+    case ID_ZOZ_IVURAVO:
+        select = m_rssManager;
         break;
     default:
         // Every other row's manager is a stand-in (above).
@@ -516,6 +523,14 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         }
         if (id == ID_CLEANUP_INTERNET) {
             RunInternetCleanup();
+            return true;
+        }
+        if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_popupManager) {
+            m_popupManager->setEnabled(!m_popupManager->enabled());
+            return true;
+        }
+        if (id == ID_CONNECT && m_rasManager) {
+            m_rasManager->Connect(m_rasManager->connection() == 0);
             return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.

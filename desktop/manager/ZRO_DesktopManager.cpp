@@ -43,6 +43,8 @@
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/RasManager.h"
+#include "desktop/web/WebViewInterfaces.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -555,11 +557,21 @@ void CZRO_DesktopManager::dropToolAndWebManagers()
     if (m_aliasManager)
         m_aliasManager->Shutdown();
     dropOwned(m_aliasManager);
-    dropOwned(m_popupManager);
+    dropPopupManager();
     dropOwned(m_loginManager);
     dropOwned(m_rssManager);
     dropOwned(m_searchManager);
     dropPlain(m_internetCleanup);
+    if (m_rasManager)
+        m_rasManager->OnDesktopClose();
+    m_rasManager.reset();
+}
+
+void CZRO_DesktopManager::dropPopupManager()
+{
+    if (m_popupManager && popupBlocker() == m_popupManager->blocker())
+        setPopupBlocker(nullptr);
+    dropOwned(m_popupManager);
 }
 
 // New skins made without a source copy the Template Manager's skin template.
@@ -672,6 +684,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_popupManager = new CZRO_PopupManager(m_services);
         if (!m_popupManager->Attach(this))
             throw pf::UserException();
+        // Every web view of the program asks the open desktop's blocker.
+        setPopupBlocker(m_popupManager->blocker());
         auto mayFail = [this](auto *&manager, auto *made) {
             if (made->Attach(this)) {
                 manager = made;
@@ -694,6 +708,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 return panel && panel->OpenSearchPage(QString(), 0) >= 0;
             });
         }
+        m_rasManager = std::make_unique<CZR_RasManager>(prompts());
         m_internetCleanup = new CInternetCleanup;
         if (m_internetCleanup->Init() != 0)
             throw pf::UserException();
@@ -704,10 +719,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
     }
     // Everything made here, in reverse order.
     dropPlain(m_internetCleanup);
+    m_rasManager.reset();
     dropOwned(m_searchManager);
     dropOwned(m_rssManager);
     dropOwned(m_loginManager);
-    dropOwned(m_popupManager);
+    dropPopupManager();
     dropOwned(m_aliasManager);
     dropOwned(m_exportImportManager);
     if (m_linkManager)

@@ -71,6 +71,7 @@ class CZRO_FilterManager;
 class CZRO_GraphicsManager;
 class CZRO_LinkManager;
 class CZRO_LoginManager;
+class CZR_RasManager;
 class CZRO_PopupManager;
 class CZRO_RSSManager;
 class CZRO_SearchManager;
@@ -521,6 +522,7 @@ public:
     CZRO_RSSManager *rssManager() const { return m_rssManager; }
     CZRO_SearchManager *searchManager() const { return m_searchManager; }
     CInternetCleanup *internetCleanup() const { return m_internetCleanup; }
+    CZR_RasManager *rasManager() const { return m_rasManager.get(); }
     // The desktop-wide page-tab settings; made by CreateManagers, gone after
     // DestroyManagers.
     CPageOptions *pageOptions() const { return m_pageOptions.get(); }
@@ -590,6 +592,8 @@ private:
     // The alias file and the conversion options, once the managers exist.
     void loadAliases();
     void dropToolAndWebManagers();
+    // Takes the blocker away from the web views first.
+    void dropPopupManager();
     void showCreateError(int textId);
     void SortManagers();
     QWidget *paneWindowOf(const PaneEntry &entry) const;
@@ -626,6 +630,7 @@ private:
     CZRO_RSSManager *m_rssManager = nullptr;
     CZRO_SearchManager *m_searchManager = nullptr;
     CInternetCleanup *m_internetCleanup = nullptr;
+    std::unique_ptr<CZR_RasManager> m_rasManager;
     std::unique_ptr<CPageOptions> m_pageOptions;
     // What the Toolbar Manager's object bars show (made with the manager).
     std::unique_ptr<CDesktopToolbarContent> m_toolbarContent;

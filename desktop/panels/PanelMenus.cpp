@@ -484,8 +484,8 @@ void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool)
     if (!menu)
         return;
     menu->clear();
-    // Deferred: the logins and logouts of the Login Manager (the web
-    // browsing tools); it is not active until then.
+    // The outside login store cannot be had on this system, so the Login
+    // Manager takes its store-missing path: it is not active.
     menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_LOGIN_MANAGER_NOT_ACTIVE));
 }
 

@@ -4,6 +4,7 @@
 // calls (they are released before the panel goes).
 
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/web/WebViewInterfaces.h"
 
 class CZR_Panel::PreviewerSite final : public IPreviewerSite
 {
@@ -15,6 +16,13 @@ public:
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
     {
+        // A page's own windows are screened by the desktop's pop-up blocker.
+        if (out && iid == IID_IPopupBlocker) {
+            IPopupBlocker *blocker = popupBlocker();
+            blocker->AddRef();
+            *out = blocker;
+            return pf::S_OK;
+        }
         return pf::queryInterfaceTable(
             this, iid, out, { pf::interfaceEntry<IPreviewerSite>(IID_IPreviewerSite, this) });
     }

@@ -633,8 +633,9 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
                 *text = loadString(IDS_SELECT_USER_STATE_QUOTED).replace(QStringLiteral("%s"), state.name);
         return !text->isEmpty();
     }
-    // Deferred: the hang-up text of the dial-up button (the dial-up
-    // connection manager).
+    // The hang-up text of the connect button (IDS_HANG_UP_CONNECTION_TIP)
+    // is for a connection that is up; none can be on this system, so the
+    // command keeps its own text.
     if (id == ID_GO_TO_ADDRESS) {
         QString box;
         if (m_addressText)

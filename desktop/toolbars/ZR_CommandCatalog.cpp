@@ -216,8 +216,9 @@ void CZR_CommandCatalog::AddMenuCommands(const Menu *menu, bool inCategory, cons
             QString label = commandPart(ID_CONNECT, 2);
             if (label.isEmpty())
                 label = text;
-            // Deferred: the dial-up connect button bound to the connection
-            // manager (web tools issue); a plain button stands for it.
+            // The connect button shows the disconnect picture only while a
+            // connection is up, and no dial-up connection can be known on
+            // this system: the plain button is the whole of it.
             CQXHToolbarButton connect(32866, -1, label);
             AddButton(target, connect);
             continue;

@@ -108,4 +108,43 @@ bool SendSectionLinkMail(const QString &name, const QString &link, const QString
     return SendNodeMail(node, !comment.isEmpty(), send);
 }
 
+void BuildHeadlineMailText(const std::vector<HeadlineMailItem> &items, QString &text, bool includeDescription)
+{
+    QString feed;
+    QString prefix;
+    for (const HeadlineMailItem &item : items) {
+        if (!item.checked)
+            continue;
+        if (item.feed != feed) {
+            feed = item.feed;
+            if (!feed.isEmpty()) {
+                text += feed + QStringLiteral("\n\n");
+                prefix = QStringLiteral("\t");
+            } else {
+                prefix.clear();
+            }
+        }
+        // The headline's own line has always ended with two line feeds.
+        text += prefix + item.title + QStringLiteral("\n\n");
+        if (includeDescription && !item.description.isEmpty())
+            text += prefix + plainText(item.description) + kBreak;
+        text += prefix + QLatin1Char('\t') + item.link + kBreak + kBreak + kBreak;
+    }
+}
+
+QString HeadlineMailText(const std::vector<HeadlineMailItem> &items, bool includeDescription)
+{
+    QString text;
+    BuildHeadlineMailText(items, text, includeDescription);
+    DecodeHtmlEntities(text);
+    return text;
+}
+
+bool SendHeadlineMail(const std::vector<HeadlineMailItem> &items, bool includeDescription, const Sender &send)
+{
+    if (!send)
+        return false;
+    return send(pf::StringTable::text(IDS_MAIL_SUBJECT), HeadlineMailText(items, includeDescription));
+}
+
 } // namespace linkmail

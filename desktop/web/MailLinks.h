@@ -55,6 +55,18 @@ struct MailLinkNode
     void SetChecked(int value);
 };
 
+// One headline offered for mail.
+struct HeadlineMailItem
+{
+    QString title;
+    QString link;
+    // May hold HTML.
+    QString description;
+    QString feed;
+    // Chosen for the mail (the headline views choose them before the dialog).
+    int checked = 0;
+};
+
 namespace linkmail {
 
 // Hands subject and text to the mail program; true once handed over.
@@ -65,6 +77,15 @@ using Sender = std::function<bool(const QString &subject, const QString &text)>;
 void BuildNodeMailText(const MailLinkNode &node, QString &text, bool includeComment);
 // The whole text of a tree with the HTML entities decoded once.
 QString NodeMailText(const MailLinkNode &root, bool includeComment);
+
+// Appends the chosen headlines: each feed's name once before its first
+// headline, its headlines indented by a TAB and their links by two.
+void BuildHeadlineMailText(
+    const std::vector<HeadlineMailItem> &items, QString &text, bool includeDescription);
+// The whole text with the HTML entities decoded once.
+QString HeadlineMailText(const std::vector<HeadlineMailItem> &items, bool includeDescription);
+bool SendHeadlineMail(
+    const std::vector<HeadlineMailItem> &items, bool includeDescription, const Sender &send);
 
 // Subject "Velunor Desktop Links", no attachment.
 bool SendNodeMail(const MailLinkNode &root, bool includeComment, const Sender &send);

@@ -22,8 +22,22 @@ public:
 
 } // namespace
 
+namespace {
+IPopupBlocker *&installedBlocker()
+{
+    static IPopupBlocker *installed = nullptr;
+    return installed;
+}
+} // namespace
+
 IPopupBlocker *popupBlocker()
 {
-    static AllowingPopupBlocker blocker;
-    return &blocker;
+    static AllowingPopupBlocker allowing;
+    IPopupBlocker *installed = installedBlocker();
+    return installed ? installed : &allowing;
+}
+
+void setPopupBlocker(IPopupBlocker *blocker)
+{
+    installedBlocker() = blocker;
 }

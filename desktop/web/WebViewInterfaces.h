@@ -85,8 +85,12 @@ protected:
     ~IWebView() = default;
 };
 
-// {EB82B287-...}: the pop-up blocker. Each check answers 1 to let the window
-// live, 0 to close it.
+// {EB82B287-6F59-11D2-BBD3-00A0247CA574}
+inline constexpr pf::Guid IID_IPopupBlocker { 0xEB82B287, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24, 0x7C,
+    0xA5, 0x74 };
+
+// The pop-up blocker. Each check answers 1 to let the window live, 0 to
+// close it.
 class IPopupBlocker : public pf::IUnknown
 {
 public:
@@ -104,7 +108,11 @@ protected:
     ~IPopupBlocker() = default;
 };
 
-// The program's pop-up blocker; never null.
-// Deferred: the Popup Manager's own blocker (the pop-up blocker); until it
-// comes every check answers 1 and no bar is overridden.
+// The program's pop-up blocker; never null: the open desktop's Popup Manager,
+// or while none is installed one that lets every window live and overrides
+// no bar.
 IPopupBlocker *popupBlocker();
+// The open desktop installs its blocker and takes it away (null) before it
+// goes; not owned. The panels' previewer sites answer the web viewer's
+// IPopupBlocker with it too.
+void setPopupBlocker(IPopupBlocker *blocker);

@@ -1,19 +1,37 @@
 #pragma once
-// The Login Manager: stored logins of web pages. Here as the desktop core
-// needs it (attaching); the outside login component and the stored record
-// come with the web browsing subsystem, so Serialize stores nothing yet.
+// The Login Manager: the recorded web logins of the desktop, kept by an
+// outside login component. That component cannot be had on this system, so
+// the manager takes the paths of a missing store: it offers no logins, and
+// it keeps the bytes the desktop file holds for the store as they were read,
+// so a desktop made where the store exists keeps its logins through load and
+// save here.
 //
 // Threading: the main thread only.
+// Errors: Serialize throws pf::ArchiveException (a length beyond the
+// record's end is endOfFile, checked before anything is allocated).
 
 #include "desktop/objects/ManagerObject.h"
+
+#include <QByteArray>
 
 class CProgressSink;
 
 class CZRO_LoginManager : public CManagerObject
 {
 public:
+    static constexpr const char *versionText = "Login Manager Ver.1.00";
+
     explicit CZRO_LoginManager(const DesktopServices *services = nullptr);
 
-    // Nothing of the record is known to the desktop core yet.
+    // A 32-bit length, then the store's bytes.
     void Serialize(pf::Archive &ar) override;
+    int GetImageIndex(bool selected) const override;
+
+    // The store's state as the desktop file holds it (empty: none).
+    const QByteArray &storeState() const { return m_storeState; }
+    // No store: no logins.
+    int loginCount() const { return 0; }
+
+private:
+    QByteArray m_storeState;
 };

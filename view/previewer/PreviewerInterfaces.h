@@ -47,10 +47,8 @@ inline constexpr pf::Guid IID_IRecorderService { 0xC7A0A939, 0xCF6B, 0x4904, 0xB
 inline constexpr pf::Guid IID_IWebBrowser2 { 0xD30C1661, 0xCDAF, 0x11D0, 0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9,
     0xE2, 0x6E };
 
-// The desktop's pop-up blocker, asked of the site by the web viewer:
-// {EB82B287-6F59-11D2-BBD3-00A0247CA574}.
-inline constexpr pf::Guid IID_IPopupBlocker { 0xEB82B287, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24, 0x7C,
-    0xA5, 0x74 };
+// The desktop's pop-up blocker, asked of the site by the web viewer, is
+// IPopupBlocker of desktop/web/WebViewInterfaces.h.
 
 // Viewer types (bit codes); 2, 8, 16 and 32 only appear in old settings.
 namespace viewer_type {

@@ -93,11 +93,15 @@ protected:
         zip = dir.filePath(QStringLiteral("x.zip"));
         ASSERT_TRUE(sh(src, QStringLiteral("zip -qr '%1' a.txt docs").arg(zip)));
     }
+    // Large enough that a job stopped at its first progress line cannot
+    // have written it whole, even on a machine busy elsewhere.
+    static constexpr int kBigMemberSize = 24000000;
     void bigMember()
     {
         QByteArray noise;
+        noise.reserve(kBigMemberSize);
         quint32 x = 99;
-        for (int i = 0; i < 4000000; ++i) {
+        for (int i = 0; i < kBigMemberSize; ++i) {
             x = x * 1103515245u + 12345u;
             noise.append(char(x >> 24));
         }
@@ -193,7 +197,7 @@ TEST_F(ProgressDialog, CancelButtonStopsTheJobWithoutABox)
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(op.jobResult(), -1100);
-    EXPECT_LT(QFileInfo(out + QStringLiteral("/big.bin")).size(), 4000000);
+    EXPECT_LT(QFileInfo(out + QStringLiteral("/big.bin")).size(), kBigMemberSize);
 }
 
 TEST_F(ProgressDialog, EscapeInTheDialogAsksTheJobToStop)

@@ -14,6 +14,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/web/BrowserWindows.h"
+#include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
@@ -127,6 +128,10 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_TRUE(dm->rememberedWebViewText().isEmpty());
 
+    // A scripted click is no user's: with the blocker on it would count as
+    // one only inside the time after real input, which a loaded machine can
+    // pass. The blocker's own rules are tested with it.
+    dm->popupManager()->setEnabled(false);
     bool clicked = false;
     browser->GetBrowserView()->browser()->click(4, [&](bool ok) { clicked = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 2 && clicked; }, 10000));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,58 @@ TEST(SendLinkDialogs, OkHandsBackTheIncludeCommentChoice)
     });
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_FALSE(dialog.m_includeComment);
+}
+
+TEST(SendLinkDialogs, TheHeadlineDialogOffersTheDescriptionOnlyWhenThereIsOne)
+{
+    for (const bool has : { false, true }) {
+        CDlgSendHeadlineLink dialog;
+        dialog.m_title = QStringLiteral("Rain tomorrow");
+        dialog.m_link = QStringLiteral("http://w/rain");
+        dialog.m_hasDescription = has;
+        bool enabled = !has;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            enabled = dialog.includeBox()->isEnabled();
+            EXPECT_EQ(dialog.includeBox()->isChecked(), has);
+            request.dialog->accept();
+            return 1;
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(enabled, has);
+        EXPECT_EQ(dialog.m_includeDescription, has);
+    }
+}
+
+TEST(SendLinkDialogs, TheHeadlineListChoosesItemsAndOkNeedsOne)
+{
+    std::vector<HeadlineMailItem> items { { QStringLiteral("A"), QStringLiteral("http://a"), {}, {}, 1 },
+        { QStringLiteral("B"), QStringLiteral("http://b"), {}, {}, 1 } };
+    CDlgSendHeadlineLinks dialog;
+    dialog.m_items = &items;
+    dialog.OnInitDialog();
+    QTreeWidget *list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("http://b"));
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    // Space flips the focused item.
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(items[0].checked, 0);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    dialog.ToggleItem(list->topLevelItem(1));
+    EXPECT_FALSE(dialog.okButton()->isEnabled()) << "nothing chosen";
+    // S chooses all, D none; the toolbar does the same.
+    QTest::keyClick(list, Qt::Key_S);
+    EXPECT_EQ(items[0].checked + items[1].checked, 2);
+    QTest::keyClick(list, Qt::Key_D);
+    EXPECT_EQ(items[0].checked + items[1].checked, 0);
+    dialog.action(CDlgSendHeadlineLinks::ID_SELECT_ALL)->trigger();
+    EXPECT_EQ(items[0].checked + items[1].checked, 2);
+    dialog.action(CDlgSendHeadlineLinks::ID_DESELECT_ALL)->trigger();
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    EXPECT_EQ(
+        dialog.action(CDlgSendHeadlineLinks::ID_SELECT_ALL)->toolTip(), QStringLiteral("Select All (Num +)"));
 }
 
 // VR_SHOT_DIR=<dir> saves pictures of both dialogs.

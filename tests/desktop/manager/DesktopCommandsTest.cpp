@@ -21,6 +21,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
+#include "desktop/web/ZRO_PopupManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
@@ -176,7 +177,7 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
 {
     // One row of each subsystem that is not built yet.
-    for (unsigned id : { 32795u, 32781u, 32865u }) {
+    for (unsigned id : { 32795u }) {
         SCOPED_TRACE(id);
         ASSERT_NE(dm->standInManagerOf(id), nullptr);
         EXPECT_FALSE(dm->OnCommand(id, 0));
@@ -184,11 +185,24 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_FALSE(e);
     }
-    // The Export/Import Manager's row opens its window like the built managers'.
-    bool enabled = false, checked = true;
-    dm->OnUpdateCommandUI(32783, 0, &enabled, &checked);
+    // The Export/Import and Popup Managers' rows open their windows like the
+    // built managers'.
+    for (unsigned id : { 32783u, 32781u }) {
+        SCOPED_TRACE(id);
+        bool enabled = false, checked = true;
+        dm->OnUpdateCommandUI(id, 0, &enabled, &checked);
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(dm->OnCommand(id, 0));
+    }
+    // The pop-up blocker's switch flips and shows its state.
+    bool enabled = false, checked = false;
+    dm->OnUpdateCommandUI(32865, 0, &enabled, &checked);
     EXPECT_TRUE(enabled);
-    EXPECT_TRUE(dm->OnCommand(32783, 0));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(dm->OnCommand(32865, 0));
+    dm->OnUpdateCommandUI(32865, 0, &enabled, &checked);
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(dm->popupManager()->enabled());
     // Panel commands of those subsystems reach the same stand-ins.
     for (unsigned id : { 37712u, 38219u, 38251u }) {
         SCOPED_TRACE(id);

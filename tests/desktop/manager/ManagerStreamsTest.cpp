@@ -245,11 +245,15 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 ar << QString::fromLatin1(row.version);
                 // The records that begin with a version byte: version 0,
                 // nothing more.
-                for (const char *name : { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins",
-                         "ZR Toolbars", "ZR Filters", "ZR ExportImport", "ZR Search Manager" }) {
+                for (const char *name :
+                    { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins", "ZR Toolbars", "ZR Filters",
+                        "ZR ExportImport", "ZR Search Manager", "ZR ZOZ Ivuravo", "ZR Popup Manager" }) {
                     if (QLatin1String(row.name) == QLatin1String(name))
                         ar << pf::u8(0);
                 }
+                // The login store's state: none.
+                if (QLatin1String(row.name) == QLatin1String("ZR Login Manager"))
+                    ar << pf::u32(0);
                 // The user tools begin with their count.
                 if (QLatin1String(row.name) == QLatin1String("ZR UserTools"))
                     ar << pf::u16(0);

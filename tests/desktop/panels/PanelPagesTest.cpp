@@ -17,6 +17,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/web/WebViewInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DataObject.h"
@@ -522,6 +523,37 @@ TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
     stray.AddRef();
     panel->OnSiteIcons(&stray, QVariant(3), QVariant(4));
     EXPECT_EQ(panel->previewPages()[0]->smallIcon, QVariant(1));
+}
+
+TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
+{
+    // The web viewer asks its site for the blocker before a page's own
+    // window may live: the one the open desktop installed.
+    struct Blocker : IPopupBlocker
+    {
+        pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+        pf::u32 AddRef() override { return ++refs; }
+        pf::u32 Release() override { return --refs; }
+        int CheckEvent(int) override { return 0; }
+        int CheckBars(const QString &, const QString &, bool, bool) override { return 0; }
+        int CheckTitle(const QString &, const QString &) override { return 0; }
+        int CheckUrl(const QString &, const QString &) override { return 0; }
+        bool GetBarOverride(int) override { return false; }
+        bool KeepsPopupsResizable() override { return false; }
+        pf::u32 refs = 1;
+    } blocker;
+    setPopupBlocker(&blocker);
+    void *asked = nullptr;
+    EXPECT_EQ(panel->previewerSite()->QueryInterface(IID_IPopupBlocker, &asked), pf::S_OK);
+    EXPECT_EQ(asked, static_cast<IPopupBlocker *>(&blocker));
+    EXPECT_EQ(blocker.refs, 2u) << "handed out with a reference";
+    static_cast<IPopupBlocker *>(asked)->Release();
+    setPopupBlocker(nullptr);
+    // Without a desktop's blocker the site still answers one that lets
+    // every window live.
+    ASSERT_EQ(panel->previewerSite()->QueryInterface(IID_IPopupBlocker, &asked), pf::S_OK);
+    EXPECT_EQ(static_cast<IPopupBlocker *>(asked)->CheckEvent(0), 1);
+    static_cast<IPopupBlocker *>(asked)->Release();
 }
 
 TEST_F(PanelPages, PreviewPane_OwnLockedPageAndItsCommands)

@@ -18,7 +18,9 @@
 #include "platform/ui/bars/BarKit.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <map>
 
 #include <set>
 
@@ -417,6 +419,34 @@ TEST(MenuResources, NoStringTableTextCarriesTheReplacedManagerNames)
         }
     }
     EXPECT_GT(tables, 0);
+}
+
+// The desktop program's tables share one id space: an id two tables give
+// must carry one text, or a lookup shows whichever table answers first.
+TEST(MenuResources, AnIdInTwoOfTheDesktopsTablesHasOneText)
+{
+    QDirIterator it(
+        vrtest::sourceDir() + QStringLiteral("/desktop/res"), { QStringLiteral("*.strings") }, QDir::Files);
+    std::map<QByteArray, std::pair<QByteArray, QString>> seen; // id -> text, table
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine().trimmed();
+            const QList<QByteArray> cols = line.split('\t');
+            if (line.startsWith('#') || cols.size() < 3)
+                continue;
+            const QByteArray text = line.mid(line.lastIndexOf('\t') + 1);
+            const auto [at, fresh] = seen.try_emplace(cols[0], text, QFileInfo(path).fileName());
+            if (!fresh) {
+                EXPECT_EQ(at->second.first, text)
+                    << cols[0].toStdString() << " in " << at->second.second.toStdString() << " and "
+                    << QFileInfo(path).fileName().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(seen.size(), 1000u);
 }
 
 TEST_F(CommandCatalogTest, CommandTexts)

@@ -95,3 +95,45 @@ TEST(MailLinks, TreesIndentByDepthAndLeaveOutWhatIsNotChosen)
     cabinet->SetChecked(0);
     EXPECT_EQ(linkmail::NodeMailText(*cabinet, true), QString());
 }
+
+TEST(MailLinks, HeadlineTextsGroupByFeedAndLeaveOutTheUnchosen)
+{
+    const auto item = [](const char *title, const char *feed, int checked = 1, const char *description = "") {
+        return HeadlineMailItem { QString::fromUtf8(title),
+            QStringLiteral("http://h/") + QLatin1String(title), QString::fromUtf8(description),
+            QString::fromUtf8(feed), checked };
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<HeadlineMailItem> items;
+        bool description;
+        QString text;
+    };
+    const Case cases[] = {
+        { "one without feed", { item("A", "") }, false, QStringLiteral("A\n\n\thttp://h/A\n\r\n\r\n\r") },
+        { "two feeds", { item("A", "F1"), item("B", "F1"), item("C", "F2") }, false,
+            QStringLiteral("F1\n\n\tA\n\n\t\thttp://h/A\n\r\n\r\n\r\tB\n\n\t\thttp://h/B\n\r\n\r\n\r"
+                           "F2\n\n\tC\n\n\t\thttp://h/C\n\r\n\r\n\r") },
+        { "no feed after a feed", { item("A", "F"), item("B", "") }, false,
+            QStringLiteral("F\n\n\tA\n\n\t\thttp://h/A\n\r\n\r\n\rB\n\n\thttp://h/B\n\r\n\r\n\r") },
+        { "unchosen left out", { item("A", "F", 0), item("B", "F") }, false,
+            QStringLiteral("F\n\n\tB\n\n\t\thttp://h/B\n\r\n\r\n\r") },
+        { "HTML description with entities", { item("A", "", 1, "<b>Fish &amp; chips</b>") }, true,
+            QStringLiteral("A\n\nFish & chips\n\r\thttp://h/A\n\r\n\r\n\r") },
+        { "description not wanted", { item("A", "", 1, "text") }, false,
+            QStringLiteral("A\n\n\thttp://h/A\n\r\n\r\n\r") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(linkmail::HeadlineMailText(c.items, c.description), c.text);
+    }
+    QString subject, body;
+    EXPECT_TRUE(linkmail::SendHeadlineMail(cases[1].items, false, [&](const QString &s, const QString &b) {
+        subject = s;
+        body = b;
+        return true;
+    }));
+    EXPECT_EQ(subject, QStringLiteral("Velunor Desktop Links"));
+    EXPECT_EQ(body, cases[1].text);
+}

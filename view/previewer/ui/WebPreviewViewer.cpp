@@ -1,6 +1,7 @@
 #include "view/previewer/ui/WebPreviewViewer.h"
 
 #include "desktop/web/BrowserRules.h"
+#include "desktop/web/WebViewInterfaces.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"

@@ -1,0 +1,148 @@
+// The feed options block and its stored record, the login store's bytes
+// through load and save, and the dial-up command without connections.
+
+#include "desktop/web/RasManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
+
+#include "links/feeds/LinkSettings.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "strings/VrDesktop.h"
+#include "tests/support/LeBytes.h"
+#include "tests/support/SerializeBytes.h"
+#include "tests/support/TestDesktopServices.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace rss;
+
+namespace {
+
+using vrtest::loadFromBytes;
+using vrtest::storedBytes;
+
+} // namespace
+
+TEST(RssSettingsBlock, DefaultsSitAtTheirWordOffsets)
+{
+    const QByteArray b = CZRO_RSSManager::defaultSettings().bytes();
+    ASSERT_EQ(b.size(), 320);
+    const std::pair<int, pf::u32> words[] = { { 0, 1 }, { 4, 4 }, { 8, 1 }, { 12, 3 }, { 16, 0 },
+        { 20, 0x808080 }, { 24, 0xFF0000 }, { 28, 0x0000FF }, { 32, 0 }, { 292, 1 }, { 296, 1 }, { 300, 1 },
+        { 304, 1 }, { 308, 25 }, { 312, 180 }, { 316, 0 } };
+    for (const auto &[offset, value] : words) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(qFromLittleEndian<pf::u32>(b.constData() + offset), value);
+    }
+}
+
+TEST(RssSettingsBlock, TheFolderTextIsCutAndTerminated)
+{
+    RssSettings s;
+    s.setFolder(QString(300, u'a'));
+    EXPECT_EQ(s.folder().size(), 259);
+    EXPECT_EQ(s.bytes()[32 + 259], '\0');
+    EXPECT_EQ(s.word(EngineSetting73), 0u);
+    s.setFolder(QStringLiteral("%APPDATA%\\Feeds"));
+    EXPECT_EQ(s.folder(), QStringLiteral("%APPDATA%\\Feeds"));
+}
+
+TEST(RssRecord, StoresTheGoldenBytesOfVersionThree)
+{
+    CZRO_RSSManager m;
+    RssSettings s = m.settings();
+    s.setWord(UnreadDisplay, 2);
+    s.setWord(AutoHideSeconds, 40);
+    s.setFolder(QStringLiteral("/feeds"));
+    m.setSettings(s, false);
+    vrtest::LeBytes golden;
+    golden.u8(3).u32(4).u32(3).u32(0).u32(0x808080).u32(0xFF0000).u32(0x0000FF).u32(1).u32(1);
+    golden.str("/feeds").i32(0).u32(1).u32(1).u32(1).u32(1).u32(40).u32(180).u32(2);
+    EXPECT_EQ(storedBytes(m), golden.bytes());
+    EXPECT_FALSE(m.IsModified(false));
+    CZRO_RSSManager back;
+    loadFromBytes(back, golden.bytes());
+    EXPECT_EQ(back.settings(), m.settings());
+    EXPECT_FALSE(back.useDefaultFolder());
+}
+
+TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
+{
+    CZRO_RSSManager v1;
+    loadFromBytes(
+        v1, vrtest::LeBytes().u8(1).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).bytes());
+    EXPECT_EQ(v1.settings().word(Interval), 7u);
+    EXPECT_EQ(v1.settings().word(AutoHideSeconds), 25u);
+    EXPECT_TRUE(v1.useDefaultFolder());
+    CZRO_RSSManager v2;
+    vrtest::LeBytes b;
+    b.u8(2).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).str("x").i32(0);
+    b.u32(0).u32(0).u32(0).u32(0).u32(100).u32(60);
+    loadFromBytes(v2, b.bytes());
+    EXPECT_EQ(v2.settings().word(AutoHideSeconds), 100u);
+    EXPECT_EQ(v2.settings().word(UnreadDisplay), 0u);
+    EXPECT_EQ(v2.settings().folder(), QStringLiteral("x"));
+}
+
+TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
+{
+    CZRO_RSSManager m;
+    m.setLinkHooks({ [](pf::u32 *block) {
+                        linkSettings().read(reinterpret_cast<pf::i32 *>(block));
+                        return true;
+                    },
+        [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); } });
+    RssSettings s = m.settings();
+    s.setWord(Interval, 11);
+    s.setWord(ColourNew, 0x00AA00);
+    m.setSettings(s, true);
+    m.PushLinkSettings();
+    EXPECT_EQ(linkSettings().get(LinkSettings::DefaultInterval), 11);
+    EXPECT_EQ(linkSettings().get(LinkSettings::ColourNew), 0x00AA00);
+    m.ClearModified(false);
+    m.PullLinkSettings();
+    EXPECT_FALSE(m.IsModified(false));
+    linkSettings().set(LinkSettings::NotifyHideSeconds, 99);
+    m.PullLinkSettings();
+    EXPECT_TRUE(m.IsModified(false));
+    EXPECT_EQ(m.settings().word(AutoHideSeconds), 99u);
+    linkSettings().reset();
+}
+
+TEST(LoginRecord, AnUnknownStoreStateSurvivesLoadAndSave)
+{
+    const QByteArray blob("\x01\x02\x00\xFFsome store state", 20);
+    const QByteArray bytes = vrtest::LeBytes().u32(20).raw(blob).bytes();
+    CZRO_LoginManager m;
+    loadFromBytes(m, bytes);
+    EXPECT_EQ(m.storeState(), blob);
+    EXPECT_EQ(storedBytes(m), bytes);
+    CZRO_LoginManager empty;
+    EXPECT_EQ(storedBytes(empty), vrtest::LeBytes().u32(0).bytes());
+    loadFromBytes(m, vrtest::LeBytes().u32(0).bytes());
+    EXPECT_EQ(m.storeState(), blob);
+}
+
+TEST(LoginRecord, ALengthBeyondTheRecordFailsWithoutTakingIt)
+{
+    CZRO_LoginManager m;
+    EXPECT_THROW(
+        loadFromBytes(m, vrtest::LeBytes().u32(0x7FFFFFFF).raw("abc").bytes()), pf::ArchiveException);
+    EXPECT_TRUE(m.storeState().isEmpty());
+}
+
+TEST(DialUp, ConnectTellsThatNoConnectionsAreDefined)
+{
+    RecordingPrompts prompts;
+    CZR_RasManager ras(prompts);
+    EXPECT_EQ(ras.Connect(true), 0);
+    EXPECT_EQ(prompts.textIds(), QList<int> { IDS_NO_DIALUP_CONNECTIONS });
+    EXPECT_EQ(prompts.last().captionId, IDS_VELUNOR_DESKTOP_WARNING);
+    QString name;
+    EXPECT_FALSE(ras.GetActiveConnectionName(&name));
+    EXPECT_FALSE(ras.HangUp());
+    EXPECT_EQ(ras.connection(), 0u);
+}
