@@ -170,6 +170,26 @@ CZRO_BaseObject *CDP_Object_Children::selectedChild() const
     return item ? reinterpret_cast<CZRO_BaseObject *>(item->data(0, objectRole).value<quintptr>()) : nullptr;
 }
 
+void CDP_Object_Children::FillAndSelect(CZRO_BaseObject *child)
+{
+    FillList();
+    if (child)
+        SelectObject(child);
+}
+
+CZRO_BaseObject *CDP_Object_Children::neighbourOf(CZRO_BaseObject *child) const
+{
+    if (!m_owner)
+        return nullptr;
+    const auto &items = m_owner->children();
+    const int index = m_owner->IndexOfChild(child);
+    if (index < 0)
+        return nullptr;
+    return index + 1 < int(items.size()) ? items[size_t(index + 1)]
+        : index > 0                      ? items[size_t(index - 1)]
+                                         : nullptr;
+}
+
 bool CDP_Object_Children::SelectObject(CZRO_BaseObject *child)
 {
     if (!m_list)

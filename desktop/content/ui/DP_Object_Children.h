@@ -56,6 +56,11 @@ public:
     void SetOwner(CZRO_BaseObject *owner, IChildListOwner *commands);
     void FillList();
     bool SelectObject(CZRO_BaseObject *child);
+    // The rows again, the child's selected (none when null).
+    void FillAndSelect(CZRO_BaseObject *child);
+    // The child whose row takes the selection when this child's row goes:
+    // the next, else the one before.
+    CZRO_BaseObject *neighbourOf(CZRO_BaseObject *child) const;
     CZRO_BaseObject *selectedChild() const;
     QTreeWidget *list() const { return m_list; }
     QToolBar *toolbar() const { return m_toolbar; }

@@ -474,20 +474,12 @@ bool CFilterListEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObjec
         }
         if (!child || !m_page || m_page->list()->selectedItems().size() != 1)
             return false;
-        // The neighbour takes the selection: the next row, else the one before.
-        const auto &items = object()->children();
-        const int index = object()->IndexOfChild(child);
-        CZRO_BaseObject *neighbour = index + 1 < int(items.size()) ? items[size_t(index + 1)]
-            : index > 0                                            ? items[size_t(index - 1)]
-                                                                   : nullptr;
+        CZRO_BaseObject *neighbour = m_page->neighbourOf(child);
         m_deleting = true;
         const bool deleted = object()->DeleteChild(child);
         m_deleting = false;
-        if (deleted) {
-            m_page->FillList();
-            if (neighbour)
-                m_page->SelectObject(neighbour);
-        }
+        if (deleted)
+            m_page->FillAndSelect(neighbour);
         return deleted;
     }
     case CDP_Object_Children::MoveUp:
@@ -498,18 +490,14 @@ bool CFilterListEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObjec
         const bool refused = !isGroups() && (all || (delta < 0 && index <= 1));
         if (index < 0 || refused || object()->MoveChild(child, delta) == 0)
             return false;
-        if (m_page) {
-            m_page->FillList();
-            m_page->SelectObject(child);
-        }
+        if (m_page)
+            m_page->FillAndSelect(child);
         return true;
     }
     case CDP_Object_Children::CreateCopy: {
         CZRO_BaseObject *copy = child ? create(child, nullptr, 0) : nullptr;
-        if (copy && m_page) {
-            m_page->FillList();
-            m_page->SelectObject(copy);
-        }
+        if (copy && m_page)
+            m_page->FillAndSelect(copy);
         return copy != nullptr;
     }
     default:
@@ -543,36 +531,6 @@ void CFilterListEditor::ShowChildListMenu(CZRO_BaseObject *child, QPoint at)
         ExecuteChildListCommand(chosen, child);
 }
 
-// ---- the Filter Manager's one row, "General": the list of its two lists,
-// either of which Enter or a double-click chooses in the tree.
-
-namespace {
-
-class CFilterManagerEditor : public CObjectEditor
-{
-public:
-    using CObjectEditor::CObjectEditor;
-    void CreatePages(CCtrlTab2DDlg *dialog) override
-    {
-        m_list = new CDP_Object_ChildList(object());
-        dialog->InsertRow(0, pf::loadString(IDS_PAGE_GENERAL), pf::loadString(IDS_PAGE_GENERAL_TIP));
-        dialog->InsertPage(
-            0, 0, pf::loadString(IDS_PAGE_GENERAL), pf::loadString(IDS_PAGE_GENERAL_TIP), m_list);
-    }
-    void ReleasePages(CCtrlTab2DDlg *dialog) override
-    {
-        m_list = nullptr;
-        CObjectEditor::ReleasePages(dialog);
-    }
-    void RestoreEditState() override { }
-    bool AllowDefaultReturn() override { return !(m_list && m_list->list() && m_list->list()->hasFocus()); }
-
-private:
-    CDP_Object_ChildList *m_list = nullptr;
-};
-
-} // namespace
-
 void RegisterFilterEditors()
 {
     static const bool registered = [] {
@@ -586,7 +544,7 @@ void RegisterFilterEditors()
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))
-                return std::unique_ptr<CObjectEditor>(std::make_unique<CFilterManagerEditor>(window, object));
+                return std::unique_ptr<CObjectEditor>(std::make_unique<CChildListEditor>(window, object));
             if (dynamic_cast<CZRO_FilterList *>(object) || dynamic_cast<CZRO_FilterGroupList *>(object))
                 return std::unique_ptr<CObjectEditor>(std::make_unique<CFilterListEditor>(window, object));
             return dynamic_cast<CZRO_Filter *>(object) || dynamic_cast<CZRO_FilterGroup *>(object)

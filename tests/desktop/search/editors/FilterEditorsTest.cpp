@@ -5,6 +5,7 @@
 // Children pages.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/MenuCatcher.h"
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
@@ -34,32 +35,6 @@ using namespace pf::ui;
 namespace {
 
 using Cmd = CDP_Object_Children::Command;
-
-// The menus as offered: texts without keys and ampersands, "(grey)" after
-// a greyed one; the item whose text is `choice` is chosen.
-struct MenuCatcher
-{
-    QStringList last;
-    QString choice;
-    MenuCatcher()
-    {
-        contentServices().ui.popupMenu = [this](QWidget *, const Menu &menu, int, int) {
-            last.clear();
-            pf::u32 picked = 0;
-            for (int i = 0; i < menu.count(); ++i) {
-                const Menu::Item *item = menu.itemAt(i);
-                if (item->isSeparator())
-                    continue;
-                const QString text = item->text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-                last << text + ((item->flags & mf::GRAYED) ? QStringLiteral(" (grey)") : QString());
-                if (text == choice)
-                    picked = item->id;
-            }
-            return picked;
-        };
-    }
-    ~MenuCatcher() { contentServices().ui.popupMenu = {}; }
-};
 
 struct BeepCounter
 {
