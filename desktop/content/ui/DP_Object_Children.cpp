@@ -1,5 +1,7 @@
 #include "desktop/content/ui/DP_Object_Children.h"
 
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
@@ -32,6 +34,23 @@ void enableCommand(QToolBar *toolbar, unsigned command, bool enabled)
     for (QAction *a : toolbar->actions())
         if (a->objectName() == QString::number(command))
             a->setEnabled(enabled);
+}
+
+bool runCopyListKey(IChildListOwner &owner, CZR_ObjectManagerWindow *window, CZRO_BaseObject *child,
+    bool ctrl, bool shift, bool alt, unsigned key)
+{
+    if (key == pf::ui::vk::RETURN && !ctrl && !shift && !alt) {
+        if (child && window)
+            window->SelectObject(child, true);
+        return true;
+    }
+    unsigned command = copyListKeyCommand(ctrl, shift, alt, key);
+    if (!command && ctrl && alt && !shift && key == pf::ui::vk::INSERT)
+        command = CDP_Object_Children::New;
+    if (!command)
+        return false;
+    owner.ExecuteChildListCommand(command, child);
+    return true;
 }
 
 unsigned copyListKeyCommand(bool ctrl, bool shift, bool alt, unsigned key)

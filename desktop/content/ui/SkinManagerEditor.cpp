@@ -174,18 +174,7 @@ bool CSkinManagerEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObje
 
 bool CSkinManagerEditor::OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key)
 {
-    if (key == vk::RETURN && !ctrl && !shift && !alt) {
-        if (child && m_window)
-            m_window->SelectObject(child, true);
-        return true;
-    }
-    unsigned command = copyListKeyCommand(ctrl, shift, alt, key);
-    if (!command && ctrl && alt && !shift && key == vk::INSERT)
-        command = CDP_Object_Children::New;
-    if (!command)
-        return false;
-    ExecuteChildListCommand(command, child);
-    return true;
+    return runCopyListKey(*this, m_window, child, ctrl, shift, alt, key);
 }
 
 void CSkinManagerEditor::ShowChildListMenu(CZRO_BaseObject *child, QPoint at)
