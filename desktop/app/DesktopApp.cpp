@@ -40,6 +40,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/search/editors/FilterEditors.h"
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/states/OptionNodes.h"
@@ -97,66 +98,6 @@ using namespace pf::ui;
 
 namespace {
 
-// A filter or filter group: the Description page with the object's own
-// pages after it, which edit it in place (nothing to apply from them).
-class CFilterEditor : public CObjectEditor
-{
-public:
-    using CObjectEditor::CObjectEditor;
-    void CreatePages(CCtrlTab2DDlg *dialog) override
-    {
-        CObjectEditor::CreatePages(dialog);
-        object()->CreatePropertyPages(dialog, nullptr);
-    }
-    void TakeOverPages(CObjectEditor *previous) override
-    {
-        previous->ReleasePages(dialog());
-        CreatePages(dialog());
-    }
-    void ReleasePages(CCtrlTab2DDlg *dialog) override
-    {
-        object()->ReleasePropertyPages(dialog, false);
-        CObjectEditor::ReleasePages(dialog);
-    }
-    bool ApplyPage(CCtrlTab2DDlgPage *page) override
-    {
-        if (!CObjectEditor::ApplyPage(page))
-            object()->SetModified();
-        return true;
-    }
-    bool SaveEditState() override { return CObjectEditor::SaveEditState() && object()->SaveEditState(0); }
-    void RestoreEditState() override
-    {
-        object()->RestoreEditState(window());
-        CObjectEditor::RestoreEditState();
-    }
-};
-
-// The Filter Manager's one row, "General": the list of its filter and group
-// lists, either of which Enter or a double-click chooses in the tree.
-class CFilterManagerEditor : public CObjectEditor
-{
-public:
-    using CObjectEditor::CObjectEditor;
-    void CreatePages(CCtrlTab2DDlg *dialog) override
-    {
-        m_list = new CDP_Object_ChildList(object());
-        dialog->InsertRow(0, StringTable::text(IDS_PAGE_GENERAL), StringTable::text(IDS_PAGE_GENERAL_TIP));
-        dialog->InsertPage(
-            0, 0, StringTable::text(IDS_PAGE_GENERAL), StringTable::text(IDS_PAGE_GENERAL_TIP), m_list);
-    }
-    void ReleasePages(CCtrlTab2DDlg *dialog) override
-    {
-        m_list = nullptr;
-        CObjectEditor::ReleasePages(dialog);
-    }
-    void RestoreEditState() override { }
-    bool AllowDefaultReturn() override { return !(m_list && m_list->list() && m_list->list()->hasFocus()); }
-
-private:
-    CDP_Object_ChildList *m_list = nullptr;
-};
-
 CDesktopApp *g_app = nullptr;
 
 QSize screenSize()
@@ -199,6 +140,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     rsspages::RegisterRssPages();
     RegisterToolbarPages();
     RegisterFilterPages();
+    RegisterFilterEditors();
     RegisterSearchManagerPage();
     RegisterExchangePages();
     CWP_E_17_Finish::setPaneFactory([](QWidget *page) {
@@ -226,13 +168,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
                     || dynamic_cast<CZRO_SearchManager *>(object)
                     || dynamic_cast<CZRO_GraphicsManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
-                : nullptr;
-        });
-        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            if (dynamic_cast<CZRO_FilterManager *>(object))
-                return std::unique_ptr<CObjectEditor>(std::make_unique<CFilterManagerEditor>(window, object));
-            return dynamic_cast<CZRO_Filter *>(object) || dynamic_cast<CZRO_FilterGroup *>(object)
-                ? std::unique_ptr<CObjectEditor>(std::make_unique<CFilterEditor>(window, object))
                 : nullptr;
         });
         return true;

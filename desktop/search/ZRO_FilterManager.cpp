@@ -3,8 +3,10 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -38,6 +40,128 @@ CZRO_FilterGroupList::CZRO_FilterGroupList(CZRO_BaseObject *parent)
 {
     m_typeCode = ObjectType::FilterGroupList;
     SetName(pf::StringTable::text(IDS_FILTER_GROUPS), true);
+}
+
+namespace {
+
+// The limit's warning over the view, then null.
+template <class Object>
+Object *refuseAtLimit(CZRO_FilterManager *manager, CZR_ObjectManager *view, int textId, int limit)
+{
+    if (view && manager)
+        manager->prompts().warning(
+            { .text = pf::StringTable::text(textId).replace(QStringLiteral("%d"), QString::number(limit)),
+                .textId = textId,
+                .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                .captionId = IDS_VELUNOR_DESKTOP_WARNING });
+    return nullptr;
+}
+
+// The copy joins the list's manager and, with a view, is selected and
+// then, only when selected, put into its label edit.
+template <class Object>
+Object *insertCopy(CZRO_BaseObject *list, CZRO_FilterManager *manager, const Object &source,
+    ChildPosition position, CZR_ObjectManager *view, unsigned flags)
+{
+    auto *copy = dynamic_cast<Object *>(const_cast<Object &>(source).InsertCloneInto(list, position));
+    if (!copy)
+        return nullptr;
+    copy->setOwner(manager);
+    if (view && (flags & CZRO_BaseObject::PasteSelect)) {
+        view->SelectObject(copy, false);
+        if (flags & CZRO_BaseObject::PasteEditLabel)
+            view->EditLabel(copy);
+    }
+    return copy;
+}
+
+} // namespace
+
+CZRO_FilterManager *CZRO_FilterList::manager() const
+{
+    return dynamic_cast<CZRO_FilterManager *>(parentObject());
+}
+
+CZRO_Filter *CZRO_FilterList::CreateFilter(
+    ChildPosition position, const CZRO_Filter *source, CZR_ObjectManager *view, unsigned flags)
+{
+    if (int(children().size()) >= maxFilters)
+        return refuseAtLimit<CZRO_Filter>(manager(), view, IDS_MAX_FILTERS, maxFilters);
+    CZRO_Filter blank(nullptr, true);
+    blank.SetName(QStringLiteral("New Filter"), true);
+    return insertCopy(this, manager(), source ? *source : blank, position, view, flags);
+}
+
+bool CZRO_FilterList::DeleteChild(CZRO_BaseObject *child)
+{
+    auto *filter = dynamic_cast<CZRO_Filter *>(child);
+    if (!filter || filter->isAllFilter() || IndexOfChild(filter) < 0)
+        return false;
+    if (filter->groupRefs().empty()) {
+        if (!filter->ConfirmDelete())
+            return false;
+    } else {
+        CZRO_FilterManager *owner = manager();
+        if (!owner
+            || !owner->prompts().askYesNo({ .text = pf::StringTable::text(IDS_FILTER_IN_USE_DELETE),
+                .textId = IDS_FILTER_IN_USE_DELETE,
+                .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                .style = pf::ui::MB_ICONEXCLAMATION }))
+            return false;
+        if (!filter->DetachFromGroups())
+            return false;
+    }
+    filter->NotifyUsers(IFilterUser::FilterDeleted);
+    return RemoveChild(filter, true);
+}
+
+CZRO_FilterManager *CZRO_FilterGroupList::manager() const
+{
+    return dynamic_cast<CZRO_FilterManager *>(parentObject());
+}
+
+CZRO_FilterGroup *CZRO_FilterGroupList::CreateGroup(
+    ChildPosition position, const CZRO_FilterGroup *source, CZR_ObjectManager *view, unsigned flags)
+{
+    if (int(children().size()) >= maxGroups)
+        return refuseAtLimit<CZRO_FilterGroup>(manager(), view, IDS_MAX_FILTER_GROUPS, maxGroups);
+    CZRO_FilterGroup blank(nullptr, true);
+    blank.SetName(QStringLiteral("New Filter Group"), true);
+    CZRO_FilterGroup *group = insertCopy(this, manager(), source ? *source : blank, position, nullptr, 0);
+    if (!group)
+        return nullptr;
+    if (group->filterCount() == 0)
+        group->AddFilter(CGuid(-1));
+    group->AttachReferences();
+    if (view && (flags & PasteSelect)) {
+        view->SelectObject(group, false);
+        if (flags & PasteEditLabel)
+            view->EditLabel(group);
+    }
+    return group;
+}
+
+bool CZRO_FilterGroupList::DeleteChild(CZRO_BaseObject *child)
+{
+    auto *group = dynamic_cast<CZRO_FilterGroup *>(child);
+    if (!group || IndexOfChild(group) < 0 || !group->ConfirmDelete())
+        return false;
+    group->NotifyUsers(IFilterUser::GroupDeleted);
+    if (!RemoveChild(group, true))
+        return false;
+    group->DetachReferences();
+    return true;
+}
+
+bool CZRO_FilterGroupList::UndoRemoveChild(CZR_ObjectManager *manager)
+{
+    auto *held = dynamic_cast<CZRO_FilterGroup *>(m_heldChild);
+    if (!CZRO_BaseObject::UndoRemoveChild(manager))
+        return false;
+    if (held)
+        held->AttachReferences();
+    return true;
 }
 
 CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)

@@ -10,8 +10,10 @@
 #include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
+class CZR_ObjectManager;
 class CZRO_Filter;
 class CZRO_FilterGroup;
+class CZRO_FilterManager;
 
 namespace pf::ui {
 class Menu;
@@ -27,6 +29,18 @@ public:
     // The filters that are included in the save; a filter that cannot be
     // added (its GUID or name taken) aborts the load.
     void Serialize(pf::Archive &ar) override;
+    // A copy of source (a blank template when null: the caller
+    // passes the Template Manager's) at the position; with
+    // a view, PasteSelect selects it and PasteEditLabel starts its label
+    // edit. Null when the list is full (the view's user is told) or the copy
+    // failed.
+    CZRO_Filter *CreateFilter(
+        ChildPosition position, const CZRO_Filter *source, CZR_ObjectManager *view, unsigned flags);
+    // Never the All filter; a filter some groups hold goes only on the
+    // user's Yes, and leaves those groups. Held for UndoRemoveChild.
+    bool DeleteChild(CZRO_BaseObject *child) override;
+    bool holdsRemovedChild() const { return m_heldChild != nullptr; }
+    CZRO_FilterManager *manager() const;
 };
 
 class CZRO_FilterGroupList : public CZRO_BaseObject
@@ -37,6 +51,15 @@ public:
     int GetImageIndex(bool) const override { return 15; }
     // As the filter list; a group read attaches itself to its filters.
     void Serialize(pf::Archive &ar) override;
+    // As the filter list's; a group without filters gets the All filter.
+    CZRO_FilterGroup *CreateGroup(
+        ChildPosition position, const CZRO_FilterGroup *source, CZR_ObjectManager *view, unsigned flags);
+    // On the user's Yes (when asked); the group leaves its filters and is
+    // held for UndoRemoveChild, which links it to them again.
+    bool DeleteChild(CZRO_BaseObject *child) override;
+    bool UndoRemoveChild(CZR_ObjectManager *manager) override;
+    bool holdsRemovedChild() const { return m_heldChild != nullptr; }
+    CZRO_FilterManager *manager() const;
 };
 
 class CZRO_FilterManager : public CManagerObject

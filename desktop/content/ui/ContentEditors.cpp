@@ -286,32 +286,12 @@ protected:
     void fillTabsPage()
     {
         m_savedTabs = tabLooksOf(m_object);
-        m_tabs->SetEditable(m_object->hasTabSettings());
-        // The pickers' default entries keep the system colours: the object's
-        // page is given no skin values, only the skin's name for them.
-        const QString skin = pf::StringTable::text(IDS_TABS_CABINET_SKIN);
-        const QString names[3] = { skin, skin, skin };
-        m_tabs->SetDefaultNames(names);
-        m_tabs->SetValues(m_savedTabs);
-        m_tabs->SetPreview(m_object->GetDisplayName(), m_object->GetTooltip(), m_object->GetIconGuid(), 7);
+        fillTabsPageFrom(m_tabs, m_object);
     }
     void applyTabLooks(const TabLooks &looks)
     {
-        if (looks == tabLooksOf(m_object))
-            return;
-        for (int i = 0; i < 5; ++i)
-            m_object->SetDisplaySetting(i + 1, looks.colors[i]);
-        m_object->setIconAlignment(looks.alignment);
-        m_object->SetModified();
-        notifyLooks();
-    }
-    static TabLooks tabLooksOf(const CZRO_BaseObject *object)
-    {
-        TabLooks looks;
-        for (int i = 0; i < 5; ++i)
-            looks.colors[i] = object->GetDisplaySetting(i + 1);
-        looks.alignment = CDP_Object_Tabs::knownAlignment(object->iconAlignment());
-        return looks;
+        if (applyTabLooksTo(m_object, looks))
+            notifyLooks();
     }
 
     CDP_Object_Children *m_children = nullptr;
@@ -1023,33 +1003,6 @@ private:
     CDP_Section_Recording *m_recording = nullptr;
 };
 
-// The Desktop Manager's one row, "General": the list of its managers, any
-// of which Enter or a double-click chooses in the tree.
-class DesktopManagerEditor : public CObjectEditor
-{
-public:
-    using CObjectEditor::CObjectEditor;
-    void CreatePages(CCtrlTab2DDlg *dialog) override
-    {
-        m_list = new CDP_Object_ChildList(m_object);
-        dialog->InsertRow(
-            0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP));
-        dialog->InsertPage(0, 0, pf::StringTable::text(IDS_PAGE_GENERAL),
-            pf::StringTable::text(IDS_PAGE_GENERAL_TIP), m_list);
-    }
-    void ReleasePages(CCtrlTab2DDlg *dialog) override
-    {
-        m_list = nullptr;
-        CObjectEditor::ReleasePages(dialog);
-    }
-    void RestoreEditState() override { }
-    // Return in the list chooses the manager, it does not press OK.
-    bool AllowDefaultReturn() override { return !(m_list && m_list->list() && m_list->list()->hasFocus()); }
-
-private:
-    CDP_Object_ChildList *m_list = nullptr;
-};
-
 // The Link Manager's one row, "Link Tools". The tools are not saved and
 // their changes take at once: there is nothing for Undo or Cancel.
 class LinkManagerEditor : public CObjectEditor
@@ -1143,6 +1096,28 @@ std::unique_ptr<CObjectEditor> contentEditorFor(CZR_ObjectManagerWindow *window,
     if (dynamic_cast<CZRO_LinkManager *>(object))
         return std::make_unique<LinkManagerEditor>(window, object);
     if (object->GetTypeCode() == ObjectType::DesktopManager)
-        return std::make_unique<DesktopManagerEditor>(window, object);
+        return std::make_unique<CChildListEditor>(window, object);
     return nullptr;
+}
+
+// ---- a manager's plain list of its children
+
+void CChildListEditor::CreatePages(CCtrlTab2DDlg *dialog)
+{
+    m_list = new CDP_Object_ChildList(m_object);
+    dialog->InsertRow(
+        0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP));
+    dialog->InsertPage(
+        0, 0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP), m_list);
+}
+
+void CChildListEditor::ReleasePages(CCtrlTab2DDlg *dialog)
+{
+    m_list = nullptr;
+    CObjectEditor::ReleasePages(dialog);
+}
+
+bool CChildListEditor::AllowDefaultReturn()
+{
+    return !(m_list && m_list->list() && m_list->list()->hasFocus());
 }

@@ -1,5 +1,7 @@
 #include "desktop/content/ui/DP_Object_Children.h"
 
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
@@ -32,6 +34,23 @@ void enableCommand(QToolBar *toolbar, unsigned command, bool enabled)
     for (QAction *a : toolbar->actions())
         if (a->objectName() == QString::number(command))
             a->setEnabled(enabled);
+}
+
+bool runCopyListKey(IChildListOwner &owner, CZR_ObjectManagerWindow *window, CZRO_BaseObject *child,
+    bool ctrl, bool shift, bool alt, unsigned key)
+{
+    if (key == pf::ui::vk::RETURN && !ctrl && !shift && !alt) {
+        if (child && window)
+            window->SelectObject(child, true);
+        return true;
+    }
+    unsigned command = copyListKeyCommand(ctrl, shift, alt, key);
+    if (!command && ctrl && alt && !shift && key == pf::ui::vk::INSERT)
+        command = CDP_Object_Children::New;
+    if (!command)
+        return false;
+    owner.ExecuteChildListCommand(command, child);
+    return true;
 }
 
 unsigned copyListKeyCommand(bool ctrl, bool shift, bool alt, unsigned key)
@@ -168,6 +187,26 @@ CZRO_BaseObject *CDP_Object_Children::selectedChild() const
 {
     QTreeWidgetItem *item = m_list ? m_list->currentItem() : nullptr;
     return item ? reinterpret_cast<CZRO_BaseObject *>(item->data(0, objectRole).value<quintptr>()) : nullptr;
+}
+
+void CDP_Object_Children::FillAndSelect(CZRO_BaseObject *child)
+{
+    FillList();
+    if (child)
+        SelectObject(child);
+}
+
+CZRO_BaseObject *CDP_Object_Children::neighbourOf(CZRO_BaseObject *child) const
+{
+    if (!m_owner)
+        return nullptr;
+    const auto &items = m_owner->children();
+    const int index = m_owner->IndexOfChild(child);
+    if (index < 0)
+        return nullptr;
+    return index + 1 < int(items.size()) ? items[size_t(index + 1)]
+        : index > 0                      ? items[size_t(index - 1)]
+                                         : nullptr;
 }
 
 bool CDP_Object_Children::SelectObject(CZRO_BaseObject *child)

@@ -56,6 +56,11 @@ public:
     void SetOwner(CZRO_BaseObject *owner, IChildListOwner *commands);
     void FillList();
     bool SelectObject(CZRO_BaseObject *child);
+    // The rows again, the child's selected (none when null).
+    void FillAndSelect(CZRO_BaseObject *child);
+    // The child whose row takes the selection when this child's row goes:
+    // the next, else the one before.
+    CZRO_BaseObject *neighbourOf(CZRO_BaseObject *child) const;
     CZRO_BaseObject *selectedChild() const;
     QTreeWidget *list() const { return m_list; }
     QToolBar *toolbar() const { return m_toolbar; }
@@ -110,4 +115,10 @@ class Menu;
 // key (Alt+Up, Alt+Down, Delete, Alt+C; 0 for others) and the list's menu
 // (New, Delete, Move Up, Move Down, Create Copy).
 unsigned copyListKeyCommand(bool ctrl, bool shift, bool alt, unsigned key);
+class CZR_ObjectManagerWindow;
+// A key on such a list: Enter chooses the child in the window's tree, the
+// keys of copyListKeyCommand and Ctrl+Alt+Insert (New) go to the owner's
+// commands; false for other keys.
+bool runCopyListKey(IChildListOwner &owner, CZR_ObjectManagerWindow *window, CZRO_BaseObject *child,
+    bool ctrl, bool shift, bool alt, unsigned key);
 void fillCopyListMenu(pf::ui::Menu &menu);

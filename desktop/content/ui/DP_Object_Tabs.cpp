@@ -2,6 +2,7 @@
 
 #include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlTabPreview.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
@@ -228,4 +229,34 @@ void CDP_Object_Tabs::updatePreview()
     m_preview->m_appearance.imagePlacement = m_values.alignment ? m_values.alignment : m_skinAlignment;
     m_preview->ApplyAppearance();
     m_preview->Update();
+}
+
+TabLooks tabLooksOf(const CZRO_BaseObject *object)
+{
+    TabLooks looks;
+    for (int i = 0; i < 5; ++i)
+        looks.colors[i] = object->GetDisplaySetting(i + 1);
+    looks.alignment = CDP_Object_Tabs::knownAlignment(object->iconAlignment());
+    return looks;
+}
+
+void fillTabsPageFrom(CDP_Object_Tabs *page, const CZRO_BaseObject *object)
+{
+    page->SetEditable(object->hasTabSettings());
+    const QString skin = pf::StringTable::text(IDS_TABS_CABINET_SKIN);
+    const QString names[3] = { skin, skin, skin };
+    page->SetDefaultNames(names);
+    page->SetValues(tabLooksOf(object));
+    page->SetPreview(object->GetDisplayName(), object->GetTooltip(), object->GetIconGuid(), 7);
+}
+
+bool applyTabLooksTo(CZRO_BaseObject *object, const TabLooks &looks)
+{
+    if (looks == tabLooksOf(object))
+        return false;
+    for (int i = 0; i < 5; ++i)
+        object->SetDisplaySetting(i + 1, looks.colors[i]);
+    object->setIconAlignment(looks.alignment);
+    object->SetModified();
+    return true;
 }

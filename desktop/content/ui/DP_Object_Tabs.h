@@ -18,6 +18,7 @@
 
 class QRadioButton;
 class CCtrlColorPickerButton;
+class CZRO_BaseObject;
 class CCtrlTabPreview;
 
 struct TabLooks
@@ -83,3 +84,11 @@ private:
     CCtrlTabPreview *m_preview = nullptr;
     bool m_loading = false;
 };
+
+// An object's tab looks as the page edits them.
+TabLooks tabLooksOf(const CZRO_BaseObject *object);
+// The page shows the object's looks; the pickers' default entries keep the
+// system colours and carry the skin's name.
+void fillTabsPageFrom(CDP_Object_Tabs *page, const CZRO_BaseObject *object);
+// The object takes the looks; false when they are its own already.
+bool applyTabLooksTo(CZRO_BaseObject *object, const TabLooks &looks);

@@ -102,6 +102,25 @@ private:
     bool m_undoMenu = false;
 };
 
+class CDP_Object_ChildList;
+
+// A manager whose one row, "General", lists its children (the Desktop
+// Manager's managers, the Filter Manager's two lists), any of which Enter or
+// a double-click chooses in the tree.
+class CChildListEditor : public CObjectEditor
+{
+public:
+    using CObjectEditor::CObjectEditor;
+    void CreatePages(CCtrlTab2DDlg *dialog) override;
+    void ReleasePages(CCtrlTab2DDlg *dialog) override;
+    void RestoreEditState() override { }
+    // Return in the list chooses the child, it does not press OK.
+    bool AllowDefaultReturn() override;
+
+private:
+    CDP_Object_ChildList *m_list = nullptr;
+};
+
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object);
 
 // Editors of kinds whose pages live in other libraries (the skins): asked

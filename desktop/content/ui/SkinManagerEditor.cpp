@@ -144,20 +144,12 @@ bool CSkinManagerEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObje
         auto *skin = dynamic_cast<CZRO_Skin *>(child);
         if (!skin || !m_list || m_list->list()->selectedItems().size() != 1)
             return false;
-        // The neighbour takes the selection: the next skin, else the one before.
-        const auto &skins = m_manager->children();
-        const int index = m_manager->IndexOfChild(skin);
-        CZRO_BaseObject *neighbour = index + 1 < int(skins.size()) ? skins[size_t(index + 1)]
-            : index > 0                                            ? skins[size_t(index - 1)]
-                                                                   : nullptr;
+        CZRO_BaseObject *neighbour = m_list->neighbourOf(child);
         m_manager->setBusy(true);
         const bool deleted = m_manager->DeleteSkin(skin);
         m_manager->setBusy(false);
-        if (deleted) {
-            m_list->FillList();
-            if (neighbour)
-                m_list->SelectObject(neighbour);
-        }
+        if (deleted)
+            m_list->FillAndSelect(neighbour);
         return deleted;
     }
     case CDP_Object_Children::MoveUp:
@@ -165,18 +157,14 @@ bool CSkinManagerEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObje
         const int delta = command == CDP_Object_Children::MoveUp ? -1 : 1;
         if (!child || m_manager->MoveChild(child, delta) == 0)
             return false;
-        if (m_list) {
-            m_list->FillList();
-            m_list->SelectObject(child);
-        }
+        if (m_list)
+            m_list->FillAndSelect(child);
         return true;
     }
     case CDP_Object_Children::CreateCopy: {
         CZRO_BaseObject *copy = child ? newSkin(INSERT_LAST, child, 0) : nullptr;
-        if (copy && m_list) {
-            m_list->FillList();
-            m_list->SelectObject(copy);
-        }
+        if (copy && m_list)
+            m_list->FillAndSelect(copy);
         return copy != nullptr;
     }
     default:
@@ -186,18 +174,7 @@ bool CSkinManagerEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObje
 
 bool CSkinManagerEditor::OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key)
 {
-    if (key == vk::RETURN && !ctrl && !shift && !alt) {
-        if (child && m_window)
-            m_window->SelectObject(child, true);
-        return true;
-    }
-    unsigned command = copyListKeyCommand(ctrl, shift, alt, key);
-    if (!command && ctrl && alt && !shift && key == vk::INSERT)
-        command = CDP_Object_Children::New;
-    if (!command)
-        return false;
-    ExecuteChildListCommand(command, child);
-    return true;
+    return runCopyListKey(*this, m_window, child, ctrl, shift, alt, key);
 }
 
 void CSkinManagerEditor::ShowChildListMenu(CZRO_BaseObject *child, QPoint at)

@@ -1,6 +1,7 @@
 #include "desktop/search/ui/FilterPages.h"
 
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/ControlId.h"
@@ -207,6 +208,12 @@ void CDP_FilterReferences::Refresh()
         auto *row = new QTreeWidgetItem(m_list);
         row->setText(0, QString::asprintf("%5d", ++position));
         row->setText(1, group->GetDisplayName());
+        // The groups' icons come from the desktop's icon store.
+        if (const auto *store = dynamic_cast<const CZR_Images *>(CZRO_BaseObject::iconStore())) {
+            const QImage icon = store->GetIcon(group->GetIconGuid(), true);
+            if (!icon.isNull())
+                row->setIcon(1, QIcon(QPixmap::fromImage(icon)));
+        }
     }
     m_bReady = true;
 }

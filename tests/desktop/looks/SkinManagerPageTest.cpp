@@ -2,6 +2,7 @@
 // menus of the manager and of a skin: what each offers, greys and does.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/MenuCatcher.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/SkinEditor.h"
@@ -25,32 +26,6 @@ using namespace pf::ui;
 namespace {
 
 using Cmd = CDP_Object_Children::Command;
-
-// The menus as offered: texts without their keys and ampersands, "(grey)"
-// after a greyed one; a chosen text is picked.
-struct MenuCatcher
-{
-    QStringList last;
-    QString choice;
-    MenuCatcher()
-    {
-        contentServices().ui.popupMenu = [this](QWidget *, const Menu &menu, int, int) {
-            last.clear();
-            pf::u32 picked = 0;
-            for (int i = 0; i < menu.count(); ++i) {
-                const Menu::Item *item = menu.itemAt(i);
-                if (item->isSeparator())
-                    continue;
-                const QString text = item->text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-                last << text + ((item->flags & mf::GRAYED) ? QStringLiteral(" (grey)") : QString());
-                if (text == choice)
-                    picked = item->id;
-            }
-            return picked;
-        };
-    }
-    ~MenuCatcher() { contentServices().ui.popupMenu = {}; }
-};
 
 struct ManagerFixture
 {

@@ -6,6 +6,7 @@
 #include "desktop/search/ui/FilterPages.h"
 
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/StringTable.h"
@@ -111,12 +112,26 @@ TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
     media->AddFilter(texts->objectGuid());
     CZRO_FilterGroup *docs = manager.AddGroup(QStringLiteral("Docs"));
     docs->AddFilter(texts->objectGuid());
+    // The rows carry the groups' icons from the icon store.
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid icon(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    large.fill(Qt::red);
+    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    docs->SetIconGuid(icon);
     CFilterPages pages(texts, nullptr);
+    CZRO_BaseObject::SetIconStoreAccessor({});
     ASSERT_TRUE(pages.references());
     QTreeWidget *list = pages.references()->list();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("    1"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Docs"));
+    EXPECT_TRUE(list->topLevelItem(0)->icon(1).isNull()) << "Media has no icon of the store's";
+    ASSERT_FALSE(list->topLevelItem(1)->icon(1).isNull());
+    EXPECT_EQ(list->topLevelItem(1)->icon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 
     CZRO_Filter templ(nullptr, true);
     CFilterPages templatePages(&templ, nullptr);
