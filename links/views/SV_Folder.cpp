@@ -77,6 +77,7 @@ struct CSV_Folder::Previewer
     bool ready = false;
     IPreviewer *previewer() const { return static_cast<IPreviewer *>(interfaces[0]); }
     IPreviewerWindow *window() const { return static_cast<IPreviewerWindow *>(interfaces[1]); }
+    IPreviewerOptions *options() const { return static_cast<IPreviewerOptions *>(interfaces[3]); }
     void releaseAll()
     {
         for (pf::IUnknown *&i : interfaces) {
@@ -397,6 +398,7 @@ bool CSV_Folder::CreatePreviewer()
         }
     }
     void *first = nullptr;
+    const bool own = !lent;
     if (lent) {
         lent->QueryInterface(IID_IPreviewer, &first);
         lent->Release();
@@ -416,6 +418,15 @@ bool CSV_Folder::CreatePreviewer()
         record->interfaces[i + 1] = static_cast<pf::IUnknown *>(p);
     }
     record->ready = true;
+    if (own) {
+        // A previewer of its own lists no viewer yet: web mode shows pages.
+        int types[] = { viewer_type::WebPage };
+        PreviewerOptionsRecord options;
+        record->options()->GetOptions(&options);
+        options.viewerCount = 1;
+        options.viewerTypes = types;
+        record->options()->SetOptions(&options);
+    }
     IPreviewerWindow *window = record->window();
     const QRect r = m_window->rect();
     if (window->GetWindow()) {

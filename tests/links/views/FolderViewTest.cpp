@@ -463,10 +463,8 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
     ASSERT_TRUE(list());
     EXPECT_TRUE(v->isCommandEnabled(linkcmd::webMode));
     v->execCommand(linkcmd::webMode);
-    if (!v->webMode())
-        GTEST_SKIP() << "the previewer does not show web pages here";
-    if (!v->pageShown())
-        GTEST_SKIP() << "the previewer refuses web pages";
+    ASSERT_TRUE(v->webMode());
+    ASSERT_TRUE(v->pageShown()) << "the view's own previewer lists the web page viewer";
     EXPECT_FALSE(list());
     EXPECT_NE(v->GetPreviewer(), nullptr);
     EXPECT_TRUE(v->isCommandChecked(linkcmd::webMode));
