@@ -433,6 +433,11 @@ public:
 // member: a 64 MB file passes with far less than 64 MB more.
 TEST(ZipThreads, MemoryStaysBoundedWhateverTheMemberSize)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer keeps freed blocks in its quarantine: resident memory
+    // says nothing about what the job holds.
+    GTEST_SKIP() << "resident memory is not measured under AddressSanitizer";
+#endif
     vrtest::TempDir tmp;
     const QString src = tmp.path() + QStringLiteral("/src");
     vrtest::writeFileBytes(src + QStringLiteral("/big.txt"), text(64 * kBlock, 30));
