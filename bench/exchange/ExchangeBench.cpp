@@ -87,7 +87,7 @@ struct Desktop
             [this, current](CZR_Images *icons, CZR_BMPManager *, CZRO_SkinManager *) {
                 *current = icons ? icons : &images;
             },
-            {}, {} };
+            {}, {}, {} };
     }
 
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;

@@ -37,10 +37,12 @@ QByteArray bigPage()
     QByteArray body;
     body.reserve(1 << 20);
     int n = 0;
-    while (body.size() < (1 << 20) - 200)
-        body += "<p>Paragraph " + QByteArray::number(++n)
-            + " of the large page, with <b>some</b> <i>markup</i> and a <a href='/x" + QByteArray::number(n)
+    while (body.size() < (1 << 20) - 200) {
+        const QByteArray number = QByteArray::number(++n);
+        body += "<p>Paragraph " + number
+            + " of the large page, with <b>some</b> <i>markup</i> and a <a href='/x" + number
             + "'>link</a>.</p>\n";
+    }
     return "<html><head><title>Big</title></head><body>" + body + "</body></html>";
 }
 
