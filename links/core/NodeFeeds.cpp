@@ -366,6 +366,8 @@ int CSF_Node::AddHeadlineToContainer(
     if (markChanged) {
         feed->m_modified = true;
         markTreeDirty();
+        for (auto it = m_aViews.rbegin(); it != m_aViews.rend(); ++it)
+            (*it)->NavigatePage();
         // Deferred: the view re-activates itself and refreshes its status bar (the feed views' headline
         // pane).
     }

@@ -366,10 +366,11 @@ struct BareView final : ILinkNodeView
     void UpdateItem(const pf::u8 *, const pf::u8 *) override { }
     void RemoveItem(const pf::u8 *) override { }
     void DeselectAll() override { }
-    void NavigatePage() override { }
+    void NavigatePage() override { ++pagesShown; }
     void EditLabel() override { }
     bool BrowseTo(const pf::u8 *) override { return false; }
     bool OwnsWindow(const QWidget *) const override { return false; }
+    int pagesShown = 0;
 };
 
 std::unique_ptr<CRSS_Item> headline(const char *title)
@@ -486,6 +487,8 @@ TEST_F(SectionFeeds, ContainersTakeHeadlinesAskingBeforeAReplace)
     ASSERT_EQ(
         root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "T"), pf::S_OK);
     CSF_Node *container = node("C");
+    BareView view;
+    container->RegisterView(&view);
     int asked = 0;
     int answer = ReplaceNo;
     feedSeams().confirmReplace = [&](QWidget *, const CRSS_Item &, const CRSS_Item &) {
@@ -519,6 +522,9 @@ TEST_F(SectionFeeds, ContainersTakeHeadlinesAskingBeforeAReplace)
         EXPECT_EQ(container->m_nUnread, r.unread) << r.title;
     }
     EXPECT_TRUE(container->m_pFeed->m_modified);
+    // Each added headline shows the container's page again.
+    EXPECT_EQ(view.pagesShown, 3);
+    container->UnregisterView(&view);
     feedSeams().confirmReplace = nullptr;
     // A feed takes headlines only from its downloads.
     EXPECT_EQ(node("F")->AddHeadlineToContainer(headline("x"), true, nullptr), 0);
