@@ -3,6 +3,7 @@
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
 
+#include "desktop/browser/IHostBrowser.h"
 #include "desktop/text/Guid.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
@@ -15,6 +16,8 @@
 #include "platform/core/MessageBoxStyle.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,19 +42,29 @@ void markTreeDirty()
         m->g_bTreeDirty = true;
 }
 
-void showFeedMessage(QWidget *owner, int textId, const QString &text, int captionId, unsigned icon)
+int showFeedMessage(QWidget *owner, int textId, const QString &text, int captionId, unsigned style)
 {
     LinkModule *m = module();
     if (!m)
-        return;
+        return 0;
     pf::UserPrompt prompt;
     prompt.text = text;
     prompt.textId = textId;
     prompt.captionId = captionId;
     prompt.caption = LoadResString(captionId);
-    prompt.style = pf::ui::MB_OK | icon;
+    prompt.style = (style & 0xF) ? style : pf::ui::MB_OK | style;
     prompt.owner = owner;
-    m->prompts.messageBox(prompt);
+    return m->prompts.messageBox(prompt);
+}
+
+void writeStoreFile(CSF_Node *node)
+{
+    const QString path = node->GetFeedFilePath(nullptr);
+    const pf::u32 valid = !path.isEmpty() && node->m_pFeed->SaveToFile(path) == FeedOk;
+    if (valid != node->m_bFeedFileValid) {
+        node->m_bFeedFileValid = valid;
+        markTreeDirty();
+    }
 }
 
 // The message of a failed update.
@@ -288,4 +301,103 @@ void CSF_Node::PrepareFeedTextForWrite()
     QString text;
     if (m_pFeed->WriteRss(&text, true))
         m_strFeedText = text;
+}
+
+void CSF_Node::UnregisterView(ILinkNodeView *view)
+{
+    QMutexLocker locker(&m_cs);
+    const auto it = std::find(m_aViews.begin(), m_aViews.end(), view);
+    if (it == m_aViews.end())
+        return;
+    m_aViews.erase(it);
+    // The feed's headlines reach the disk when the last view that could change them closes.
+    if (m_aViews.empty() && isFeedNode(m_wType) && m_pFeed && m_pFeed->m_modified)
+        writeStoreFile(this);
+}
+
+int CSF_Node::DeleteAllHeadlines()
+{
+    if (!isFeedNode(m_wType))
+        return 0;
+    bool refresh = false;
+    int deleted = 0;
+    {
+        QMutexLocker locker(&m_cs);
+        const bool existed = m_pFeed != nullptr;
+        CRSS_Feed *feed = GetFeed(nullptr, true);
+        if (feed) {
+            for (auto i = qsizetype(feed->m_items.size()); i > 0; --i)
+                if (feed->RemoveItemAt(i - 1) == 0)
+                    ++deleted;
+        }
+        if (!existed) {
+            if (deleted) {
+                writeStoreFile(this);
+                RecountUnread();
+            }
+            m_pFeed.reset();
+        } else if (deleted) {
+            RecountUnread();
+            refresh = true;
+        }
+    }
+    if (refresh) {
+        // Deferred: each registered view refreshes its headline list (the feed views' headline pane).
+    }
+    return deleted;
+}
+
+int CSF_Node::AddHeadlineToContainer(
+    std::unique_ptr<CRSS_Item> headline, bool markChanged, ILinkNodeView *view)
+{
+    if (!isContainerNode(m_wType) || !headline)
+        return 0;
+    QMutexLocker locker(&m_cs);
+    CRSS_Feed *feed = GetFeed(nullptr, true);
+    if (!feed)
+        return 0;
+    // Deferred: the replace question belongs to the view's headline list window (the feed views' headline
+    // pane).
+    (void)view;
+    if (feed->AddItem(headline, nullptr) <= 0 || headline)
+        return 0;
+    // Recounted, so a replaced headline does not count twice.
+    RecountUnread();
+    if (markChanged) {
+        feed->m_modified = true;
+        markTreeDirty();
+        for (auto it = m_aViews.rbegin(); it != m_aViews.rend(); ++it)
+            (*it)->NavigatePage();
+        // Deferred: the view re-activates itself and refreshes its status bar (the feed views' headline
+        // pane).
+    }
+    feed->m_loaded = true;
+    return 1;
+}
+
+int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &password)
+{
+    if (user == m_strFeedUser && password == m_strFeedPassword)
+        return 0;
+    if (showFeedMessage(
+            nullptr, 35033, links::linkString(35033), 35034, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+        != pf::ui::IDYES)
+        return 0;
+    m_strFeedUser = user;
+    m_strFeedPassword = password;
+    m_bFeedAuth = !user.isEmpty() || !password.isEmpty();
+    markTreeDirty();
+    return 1;
+}
+
+int CSF_Node::IsDesktopSectionFeed()
+{
+    const pf::u16 t = m_wType & 0xFF;
+    if (t != 65 && t != 66 && t != 74)
+        return 0;
+    LinkModule *m = module();
+    if (!m || !m->g_pHostBrowser)
+        return 0;
+    // A feed-side node is named by its section's GUID text.
+    return m->g_pHostBrowser->HasSection(QStringLiteral("VD_Sections"), m_strName) == pf::S_OK ? 1 : 0;
 }

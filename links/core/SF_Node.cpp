@@ -868,15 +868,6 @@ void CSF_Node::RegisterView(ILinkNodeView *view)
         m_aViews.push_back(view);
 }
 
-void CSF_Node::UnregisterView(ILinkNodeView *view)
-{
-    const auto it = std::find(m_aViews.begin(), m_aViews.end(), view);
-    if (it == m_aViews.end())
-        return;
-    m_aViews.erase(it);
-    // Deferred: the last view of a feed writes the feed's changed store (the feed views' headline pane).
-}
-
 bool CSF_Node::ConfirmDelete(const std::vector<IdList> &items, QWidget *owner)
 {
     LinkModule *module = LinkModule::current();

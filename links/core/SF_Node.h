@@ -37,6 +37,7 @@ struct NewItemSource
 };
 
 class CRSS_Feed;
+class CRSS_Item;
 class ILinkNodeView;
 
 // The feed folder of headline files (made when missing; the failure is told
@@ -183,6 +184,16 @@ public:
     int MarkAllHeadlines(int read);
     // Containers: the store's headlines as RSS into the feed text.
     void PrepareFeedTextForWrite() override;
+    // Feeds: deletes every headline (a store made for it is written and
+    // freed); the number deleted.
+    int DeleteAllHeadlines();
+    // Containers: 1 when the store took the headline (it may ask to replace
+    // an equal one), else 0 and the headline is deleted.
+    int AddHeadlineToContainer(std::unique_ptr<CRSS_Item> headline, bool markChanged, ILinkNodeView *view);
+    // Asks to keep changed sign-in texts; 1 when they were stored.
+    int ConfirmFeedCredentials(const QString &user, const QString &password);
+    // Hidden feed-side nodes: 1 while the host has the section they are named by.
+    int IsDesktopSectionFeed();
 
     std::unique_ptr<CRSS_Feed> m_pFeed;
     QRecursiveMutex m_cs;

@@ -5,9 +5,11 @@
 #include "tests/links/feeds/FeedServer.h"
 
 #include "desktop/linkclient/LinkLibClient.h"
+#include "links/core/ILinkView.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
 
@@ -353,4 +355,178 @@ TEST_F(SectionFeeds, TheDesktopsClientDrivesTheRoot)
     EXPECT_EQ(client.DeleteSectionFeed(section), 0);
     EXPECT_FALSE(client.SectionFeedExists(section));
     client.Release();
+}
+
+namespace {
+
+// A view that only registers: what the node does when its views come and go.
+struct BareView final : ILinkNodeView
+{
+    void AddItem(const pf::u8 *, bool, bool) override { }
+    void UpdateItem(const pf::u8 *, const pf::u8 *) override { }
+    void RemoveItem(const pf::u8 *) override { }
+    void DeselectAll() override { }
+    void NavigatePage() override { ++pagesShown; }
+    void EditLabel() override { }
+    bool BrowseTo(const pf::u8 *) override { return false; }
+    bool OwnsWindow(const QWidget *) const override { return false; }
+    int pagesShown = 0;
+};
+
+std::unique_ptr<CRSS_Item> headline(const char *title)
+{
+    auto item = std::make_unique<CRSS_Item>();
+    item->title() = QString::fromLatin1(title);
+    item->link() = QStringLiteral("http://127.0.0.1/") + item->title();
+    return item;
+}
+
+int storedHeadlines(const QString &path)
+{
+    CRSS_Feed feed;
+    return feed.ParseFile(path) == FeedOk ? int(feed.m_items.size()) : -1;
+}
+
+} // namespace
+
+TEST_F(SectionFeeds, SectionFeedKnowsWhetherItsSectionExists)
+{
+    ASSERT_EQ(
+        root->CreateSectionFeed("VD_Sections", 1, kSection, server.url("/feed.xml").toUtf8(), "T"), pf::S_OK);
+    CSF_Node *feed = node(kSection);
+    EXPECT_EQ(feed->IsDesktopSectionFeed(), 1);
+    host->missingSections << QString::fromLatin1(kSection);
+    EXPECT_EQ(feed->IsDesktopSectionFeed(), 0);
+    host->missingSections.clear();
+    // Only the hidden feed-side nodes belong to sections.
+    CSF_Node *groups
+        = CSF_Node::fromData(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")));
+    EXPECT_EQ(groups->IsDesktopSectionFeed(), 0);
+    // Without a host nothing can be asked.
+    library.root()->AttachHost(nullptr, 0);
+    EXPECT_EQ(feed->IsDesktopSectionFeed(), 0);
+}
+
+TEST_F(SectionFeeds, ChangedSignInIsKeptOnlyOnYes)
+{
+    ASSERT_EQ(
+        root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "T"), pf::S_OK);
+    CSF_Node *feed = node("F");
+    struct Row
+    {
+        const char *user;
+        const char *password;
+        int answer;
+        int result;
+        bool asked;
+        const char *storedUser;
+        pf::u32 auth;
+    };
+    const Row rows[] = {
+        { "", "", pf::ui::IDYES, 0, false, "", 0 },
+        { "bob", "pw", pf::ui::IDNO, 0, true, "", 0 },
+        { "bob", "pw", pf::ui::IDYES, 1, true, "bob", 1 },
+        { "bob", "pw", pf::ui::IDYES, 0, false, "bob", 1 },
+        { "", "", pf::ui::IDYES, 1, true, "", 0 },
+    };
+    for (const Row &r : rows) {
+        host->prompts.asked.clear();
+        host->prompts.fallback = [&](const pf::UserPrompt &, bool *) { return r.answer; };
+        EXPECT_EQ(feed->ConfirmFeedCredentials(QString::fromLatin1(r.user), QString::fromLatin1(r.password)),
+            r.result)
+            << r.user << r.answer;
+        EXPECT_EQ(host->prompts.textIds(), r.asked ? QList<int> { 35033 } : QList<int> {}) << r.user;
+        EXPECT_EQ(feed->m_strFeedUser, QString::fromLatin1(r.storedUser));
+        EXPECT_EQ(feed->m_bFeedAuth, r.auth);
+    }
+}
+
+TEST_F(SectionFeeds, DeleteAllHeadlinesEmptiesTheFeedAndItsFile)
+{
+    ASSERT_EQ(
+        root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "T"), pf::S_OK);
+    CSF_Node *feed = node("F");
+    ASSERT_EQ(feed->UpdateFeedNow(nullptr, true, false), 1);
+    const QString path = feed->GetFeedFilePath(nullptr);
+    ASSERT_EQ(storedHeadlines(path), 2);
+
+    // A store it made itself is written and freed.
+    feed->m_pFeed.reset();
+    EXPECT_EQ(feed->DeleteAllHeadlines(), 2);
+    EXPECT_FALSE(feed->m_pFeed);
+    EXPECT_EQ(storedHeadlines(path), 0);
+    EXPECT_EQ(feed->m_nUnread, 0u);
+    EXPECT_EQ(feed->m_bFeedFileValid, 1u);
+
+    // A kept store stays, emptied; the file follows when the last view closes.
+    ASSERT_EQ(feed->UpdateFeedNow(nullptr, true, false), 1);
+    ASSERT_EQ(feed->m_nUnread, 2u);
+    BareView first, second;
+    feed->RegisterView(&first);
+    feed->RegisterView(&second);
+    EXPECT_EQ(feed->DeleteAllHeadlines(), 2);
+    ASSERT_TRUE(feed->m_pFeed);
+    EXPECT_TRUE(feed->m_pFeed->m_items.empty());
+    EXPECT_EQ(feed->m_nUnread, 0u);
+    EXPECT_EQ(storedHeadlines(path), 2);
+    feed->UnregisterView(&first);
+    EXPECT_EQ(storedHeadlines(path), 2);
+    feed->UnregisterView(&first); // not registered: nothing happens
+    feed->UnregisterView(&second);
+    EXPECT_EQ(storedHeadlines(path), 0);
+    EXPECT_TRUE(feed->views().empty());
+
+    CSF_Node *groups
+        = CSF_Node::fromData(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")));
+    EXPECT_EQ(groups->DeleteAllHeadlines(), 0);
+}
+
+TEST_F(SectionFeeds, ContainersTakeHeadlinesAskingBeforeAReplace)
+{
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, "C", "", "Box"), pf::S_OK);
+    ASSERT_EQ(
+        root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "T"), pf::S_OK);
+    CSF_Node *container = node("C");
+    BareView view;
+    container->RegisterView(&view);
+    int asked = 0;
+    int answer = ReplaceNo;
+    feedSeams().confirmReplace = [&](QWidget *, const CRSS_Item &, const CRSS_Item &) {
+        ++asked;
+        return answer;
+    };
+    struct Row
+    {
+        const char *title;
+        int answer;
+        int result;
+        int asked;
+        size_t items;
+        pf::u32 unread;
+    };
+    const Row rows[] = {
+        { "one", ReplaceNo, 1, 0, 1, 1 },
+        { "two", ReplaceNo, 1, 0, 2, 2 },
+        { "one", ReplaceNo, 0, 1, 2, 2 },
+        { "one", ReplaceCancel, 0, 1, 2, 2 },
+        // The count follows the store, not the number of calls.
+        { "one", ReplaceYes, 1, 1, 2, 2 },
+    };
+    for (const Row &r : rows) {
+        asked = 0;
+        answer = r.answer;
+        EXPECT_EQ(container->AddHeadlineToContainer(headline(r.title), true, nullptr), r.result) << r.title;
+        EXPECT_EQ(asked, r.asked) << r.title;
+        ASSERT_TRUE(container->m_pFeed);
+        EXPECT_EQ(container->m_pFeed->m_items.size(), r.items) << r.title;
+        EXPECT_EQ(container->m_nUnread, r.unread) << r.title;
+    }
+    EXPECT_TRUE(container->m_pFeed->m_modified);
+    // Each added headline shows the container's page again.
+    EXPECT_EQ(view.pagesShown, 3);
+    container->UnregisterView(&view);
+    feedSeams().confirmReplace = nullptr;
+    // A feed takes headlines only from its downloads.
+    EXPECT_EQ(node("F")->AddHeadlineToContainer(headline("x"), true, nullptr), 0);
+    EXPECT_EQ(container->AddHeadlineToContainer(nullptr, true, nullptr), 0);
 }
