@@ -825,8 +825,8 @@ pf::HResult CSF_Node::FindByPath(const char *path, IdList *out)
     }
 }
 
-// A node answers neither of the headline calls: they are the link
-// folder's, not the node's.
+// Neither headline call is a node's: the base folder answers both with
+// E_NOTIMPL, and a node keeps that answer.
 pf::HResult CSF_Node::AddHeadlines(const void *, pf::u32)
 {
     return pf::E_NOTIMPL;
