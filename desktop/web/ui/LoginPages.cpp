@@ -223,13 +223,14 @@ void CLoginListPage::Refresh(bool)
     if (m_list->columnCount() < 3) {
         m_list->setHeaderLabels({ text(IDS_COL_NAME), text(IDS_LOGIN_COL_SCRIPT), text(IDS_LOGIN_COL_STATE),
             text(IDS_LOGIN_COL_REF_COUNT), text(IDS_LOGIN_COL_LOGOUT) });
-        const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        const int widths[] = { 110, std::max(40, m_list->viewport()->width() - scroll - 265), 45, 60, 50 };
+        m_list->header()->setStretchLastSection(false);
+        const int widths[] = { 110, 0, 45, 60, 50 };
         for (int column = 0; column < 5; ++column) {
             m_list->setColumnWidth(column, widths[column]);
             if (column >= 2)
                 m_list->headerItem()->setTextAlignment(column, Qt::AlignCenter);
         }
+        fitScriptColumn();
     }
     m_list->clear();
     m_records.clear();
@@ -293,8 +294,17 @@ void CLoginListPage::OnCommand(int id)
     OnKickIdle();
 }
 
+void CLoginListPage::fitScriptColumn()
+{
+    // The script takes what the fixed columns leave of the list's width.
+    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_list->setColumnWidth(1, std::max(40, m_list->width() - 2 * m_list->frameWidth() - scroll - 265));
+}
+
 bool CLoginListPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list && event->type() == QEvent::Resize)
+        fitScriptColumn();
     if (watched == m_list && event->type() == QEvent::KeyPress && selectedIndex() >= 0) {
         auto *key = static_cast<QKeyEvent *>(event);
         const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

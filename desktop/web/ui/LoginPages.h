@@ -62,6 +62,7 @@ protected:
 private:
     void fillRow(QTreeWidgetItem *item, const LoginRecord &record) const;
     int selectedIndex() const;
+    void fitScriptColumn();
 
     ILoginStore *m_store;
     QToolBar *m_toolbar = nullptr;
