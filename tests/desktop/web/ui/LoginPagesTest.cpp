@@ -106,6 +106,33 @@ TEST(LoginListPage, ResetClearsTheOnFlagInTheStoreAndTheRow)
     EXPECT_FALSE(page.action(ID_LOGIN_RESET_ON)->isEnabled());
 }
 
+TEST(LoginListPage, PropertiesFromCtrlEnterRewritesTheRow)
+{
+    TestLoginStore store;
+    store.add(QStringLiteral("bank"), 0, 0, LoginRecord::kindWithLogout);
+    CLoginListPage page(&store);
+    Answers answers;
+    int sheets = 0;
+    answers.onSheet = [&](pf::ui::PropertySheet *sheet) {
+        ++sheets;
+        auto *general = sheet->GetPage(0);
+        auto *name = child<QLineEdit>(general, CLoginGeneralPage::IDC_NAME);
+        name->setText(QStringLiteral("savings"));
+        emit name->textEdited(name->text());
+        child<QPushButton>(general, CLoginGeneralPage::IDC_REMOVE_LOGOUT)->click();
+        sheet->PressButton(1);
+        return sheet->result();
+    };
+    // Without a selected row the key does nothing.
+    QTest::keyClick(page.list(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(sheets, 0);
+    page.list()->setCurrentItem(page.list()->topLevelItem(0));
+    QTest::keyClick(page.list(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(row(page.list(), 0), (QStringList { "savings", "", "Off", "0", " " }));
+    EXPECT_EQ(store.logins[0].name, QStringLiteral("savings"));
+}
+
 TEST(LoginListPage, DeleteAsksAndAlwaysAsksForALoginThatLinksUse)
 {
     TestLoginStore store;
