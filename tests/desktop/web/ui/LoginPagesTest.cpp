@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -264,6 +265,56 @@ TEST(LoginProperties, GeneralPageRefusesAnEmptyOrTakenNameAndStoresTheRest)
     EXPECT_EQ(store.logins[0].kind, LoginRecord::kindLogin);
     EXPECT_EQ(record.kind, LoginRecord::kindLogin);
     EXPECT_TRUE(store.logins[0].script.isEmpty());
+}
+
+TEST(LoginProperties, PlaybackModeAndPasswordChangesReencodeTheRecording)
+{
+    struct Case
+    {
+        const char *what;
+        int recodes;
+        bool isProtected, silent;
+        const char *password;
+    };
+    const Case cases[] = {
+        { "rename", 0, false, false, "" },
+        { "silent", 1, false, true, "" },
+        { "password", 1, true, false, "longpass1" },
+    };
+    for (const Case &c : cases) {
+        TestLoginStore store;
+        store.add(QStringLiteral("bank"));
+        LoginRecord record = store.logins[0];
+        const QString what = QString::fromLatin1(c.what);
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            if (auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(request.dialog)) {
+                auto *general = sheet->GetPage(0);
+                auto *name = child<QLineEdit>(general, CLoginGeneralPage::IDC_NAME);
+                name->setText(QStringLiteral("bank2"));
+                emit name->textEdited(name->text());
+                if (what == QLatin1String("silent"))
+                    child<QRadioButton>(general, CLoginGeneralPage::IDC_SILENT)->click();
+                if (what == QLatin1String("password"))
+                    child<QPushButton>(general, CLoginGeneralPage::IDC_CHANGE_PASSWORD)->click();
+                sheet->PressButton(1);
+                return sheet->result();
+            }
+            // The new-password dialog: typed twice, masked.
+            auto *password = child<CCtrlPasswordEdit>(request.dialog, 1024);
+            EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+            password->setText(QStringLiteral("longpass1"));
+            child<CCtrlPasswordEdit>(request.dialog, 2271)->setText(QStringLiteral("longpass1"));
+            child<QPushButton>(request.dialog, 1)->click();
+            return request.dialog->result();
+        });
+        ShowLoginProperties(nullptr, store, &record);
+        const TestLoginStore::Data &d = store.data[record.id];
+        EXPECT_EQ(store.recodes, c.recodes) << c.what;
+        EXPECT_EQ(d.isProtected, c.isProtected) << c.what;
+        EXPECT_EQ(d.silent, c.silent) << c.what;
+        EXPECT_EQ(d.password, QString::fromLatin1(c.password)) << c.what;
+        EXPECT_EQ(store.logins[0].name, QStringLiteral("bank2")) << c.what;
+    }
 }
 
 TEST(LoginProperties, FieldsPageMasksPasswordsAndWritesTheEditedForm)

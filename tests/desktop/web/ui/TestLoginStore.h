@@ -24,6 +24,7 @@ struct TestLoginStore final : ILoginStore
     QString typedPassword; // the user's answer to the password prompt
     QList<LoginForm> storedForms;
     int stores = 0;
+    int recodes = 0;
 
     LoginRecord &add(const QString &name, int on = 0, int refCount = 0, int kind = LoginRecord::kindLogin)
     {
@@ -110,6 +111,7 @@ struct TestLoginStore final : ILoginStore
     bool Recode(const QUuid &id, bool silent, bool isProtected, const QString &oldPassword,
         const QString &newPassword) override
     {
+        ++recodes;
         Data &d = data[id];
         if (d.isProtected && oldPassword != d.password)
             return false;
