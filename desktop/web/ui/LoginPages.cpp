@@ -375,12 +375,16 @@ void CLoginGeneralPage::OnInitDialog()
         return w;
     };
     grid->addWidget(separator(QStringLiteral("Names"), this), 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("&Name:"), this), 1, 0);
+    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    grid->addWidget(nameLabel, 1, 0);
     m_name = new QLineEdit(m_record.name, this);
+    nameLabel->setBuddy(m_name);
     m_name->setMaxLength(kNameLimit);
     grid->addWidget(named(m_name, IDC_NAME), 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("&Script:"), this), 2, 0);
+    auto *scriptLabel = new QLabel(QStringLiteral("&Script:"), this);
+    grid->addWidget(scriptLabel, 2, 0);
     m_script = new QComboBox(this);
+    scriptLabel->setBuddy(m_script);
     m_script->addItem(text(IDS_LOGIN_NO_SCRIPT));
     m_script->addItems(m_store.ScriptNames());
     int selected = 0;
@@ -604,11 +608,14 @@ void CLoginFieldsPage::showField(const FieldRow &row, int index)
     row.type->setText(field.type);
     // A recorded password never shows in the clear.
     row.value->setEchoMode(field.isPassword() ? QLineEdit::Password : QLineEdit::Normal);
+    // Digits only while a number shows; a text field shown later takes any text again.
     if (field.holdsText()) {
+        row.value->setValidator(nullptr);
         row.value->setText(field.value);
     } else {
+        if (!row.value->validator())
+            row.value->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), row.value));
         row.value->setText(QString::number(field.numeric));
-        row.value->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), row.value));
     }
 }
 

@@ -359,7 +359,16 @@ TEST(LoginProperties, FieldsPageMasksPasswordsAndWritesTheEditedForm)
         forms->setCurrentIndex(1);
         emit forms->activated(1);
         EXPECT_EQ(first->text(), QStringLiteral("1"));
+        EXPECT_NE(first->validator(), nullptr);
         EXPECT_EQ(next->echoMode(), QLineEdit::Password);
+        // Back on form 1, its text field takes letters again.
+        forms->setCurrentIndex(0);
+        emit forms->activated(0);
+        QTest::keyClicks(first, QStringLiteral("x"));
+        EXPECT_EQ(first->text(), QStringLiteral("annx"));
+        QTest::keyClick(first, Qt::Key_Backspace); // as recorded: form 1 stays unmodified
+        forms->setCurrentIndex(1);
+        emit forms->activated(1);
         next->setText(QStringLiteral("9876"));
         emit next->textEdited(next->text());
         sheet->PressButton(1);
