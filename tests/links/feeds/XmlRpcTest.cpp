@@ -39,16 +39,27 @@ public:
         m_thread = std::thread([this, &port] { serve(port); });
         m_port = ready.get();
     }
-    ~RawPeer()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
+    ~RawPeer() { finish(); }
     int port() const { return m_port; }
-    QByteArray tunnel() const { return m_tunnel; }
-    QByteArray request() const { return m_request; }
+    // What the peer read, once its thread is done with it.
+    QByteArray tunnel()
+    {
+        finish();
+        return m_tunnel;
+    }
+    QByteArray request()
+    {
+        finish();
+        return m_request;
+    }
 
 private:
+    void finish()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
     static QByteArray readHead(QTcpSocket &s, const std::atomic<bool> &stop)
     {
         QByteArray got;
