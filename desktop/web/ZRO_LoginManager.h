@@ -31,6 +31,8 @@ public:
     const QByteArray &storeState() const { return m_storeState; }
     // No store: no logins.
     int loginCount() const { return 0; }
+    // Deferred: CreatePropertyPages adds CLoginListPage (desktop/web/ui/LoginPages.h) on the
+    // store once the outside login store (Sigmanor) can be created.
 
 private:
     QByteArray m_storeState;

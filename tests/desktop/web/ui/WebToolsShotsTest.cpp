@@ -1,21 +1,24 @@
 // VR_SHOT_DIR=<dir> on a display with a window manager: pictures of the
 // whole screen with each of the web tools' windows shown (the Popup
 // Manager's six pages and its add-filter dialog, the two headline mail
-// dialogs), taken with `import -window root`.
+// dialogs, the login list page and the Login Properties sheet), taken with `import -window root`.
 
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/web/MailLinks.h"
+#include "desktop/web/ui/LoginPages.h"
 #include "desktop/web/ui/PopupPages.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/desktop/web/ui/TestLoginStore.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -106,4 +109,47 @@ TEST(WebToolsShots, EveryWindow)
     many.resize(640, 420);
     many.DoModal();
     pf::Registry::replaceProgram(std::move(previous));
+}
+
+TEST(WebToolsShots, LoginWindows)
+{
+    const QString dir = qEnvironmentVariable("VR_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    TestLoginStore store;
+    store.scripts = { QStringLiteral("bank-otp"), QStringLiteral("two-step") };
+    store.add(QStringLiteral("Home bank"), 1, 2, LoginRecord::kindWithLogout).script
+        = QStringLiteral("bank-otp");
+    store.add(QStringLiteral("Web mail"), 0, 0);
+    store.add(QStringLiteral("Forum"), 1, 1);
+    const QUuid bank = store.logins[0].id;
+    store.data[bank].forms = { {
+        { 1, QStringLiteral("user"), QStringLiteral("text"), QStringLiteral("ann"), 0, false },
+        { 2, QStringLiteral("pass"), QStringLiteral("password"), QStringLiteral("hunter2"), 0, false },
+        { 3, QStringLiteral("remember"), QStringLiteral("checkbox"), {}, 1, false },
+    } };
+    CLoginListPage page(&store);
+    page.resize(560, 360);
+    page.move(40, 40);
+    page.show();
+    page.Refresh();
+    page.list()->setCurrentItem(page.list()->topLevelItem(0));
+    page.OnKickIdle();
+    EXPECT_TRUE(shoot(&page, dir + QStringLiteral("/login-list.png")));
+    page.hide();
+
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(request.dialog);
+        if (!sheet)
+            return 0;
+        sheet->move(60, 60);
+        for (int i = 0; i < 2; ++i) {
+            sheet->SetActivePage(i);
+            EXPECT_TRUE(shoot(sheet, dir + QStringLiteral("/login-properties-%1.png").arg(i)));
+        }
+        sheet->PressButton(2);
+        return sheet->result();
+    });
+    LoginRecord record = store.logins[0];
+    ShowLoginProperties(nullptr, store, &record);
 }
