@@ -90,18 +90,11 @@ int CHTTPDownload::Download(QWidget *owner, const QString &address, const QStrin
         ran = feedSeams().runProgressDialog(owner, *this);
     if (!ran) {
         // A QThread: the client's waits and timers need its event dispatcher.
-        // The flag hands the transfer's results over in a way every checker
-        // sees (QThread::wait joins on a lock of Qt's own).
-        std::atomic<bool> done { false };
-        std::unique_ptr<QThread> worker(QThread::create([this, &done] {
-            RunTransfer(nullptr);
-            done.store(true, std::memory_order_release);
-        }));
+        std::unique_ptr<QThread> worker(QThread::create([this] { RunTransfer(nullptr); }));
         worker->start(QThread::LowestPriority);
         if (!worker->isRunning() && !worker->isFinished())
             m_result = HttpNoThread;
         worker->wait();
-        (void)done.load(std::memory_order_acquire);
     }
     if (m_result != 0 || m_rssCheck || m_titleMode)
         QFile::remove(filePath);
