@@ -405,7 +405,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             return true;
         }
-        case 32792: // an id of the manager span that opens nothing: handled, no action
+        case ID_MANAGER_SPAN_NONE: // handled, no action
             return true;
         case ID_TIP_OF_THE_DAY:
             ShowTipOfTheDay(true);

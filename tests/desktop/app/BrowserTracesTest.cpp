@@ -14,6 +14,7 @@
 #include "platform/web/WebProfile.h"
 #include "platform/web/WebView.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -69,9 +70,15 @@ TEST_F(BrowserTracesTest, OnlyNewCookiesGoAndThenAllOfThem)
     CBrowserTraces traces({});
     CInternetCleanup cleanup;
     // The start is a moment after the first cookie came.
-    QTest::qWait(20); // the store's time stamps are the clock's: let it move on
+    // The store's time stamps are the clock's: it must move on in between.
+    const auto clockMovesOn = [] {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(
+            vrtest::waitUntil([now] { return QDateTime::currentMSecsSinceEpoch() > now + 10; }, 5000));
+    };
+    clockMovesOn();
     ASSERT_EQ(cleanup.TakeStartTimes(&traces), 0);
-    QTest::qWait(20); // as above
+    clockMovesOn();
     ASSERT_TRUE(setCookie("after"));
     ASSERT_EQ(pf::web::cookieCount(), 2);
     RecordingPrompts prompts;
