@@ -402,9 +402,12 @@ TEST_F(SectionFeeds, SectionFeedKnowsWhetherItsSectionExists)
     CSF_Node *groups
         = CSF_Node::fromData(root->findChild(QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")));
     EXPECT_EQ(groups->IsDesktopSectionFeed(), 0);
-    // Without a host nothing can be asked.
+    // Without a host nothing can be asked (the detach lets the tree go: the
+    // node is held for the question).
+    feed->AddRef();
     library.root()->AttachHost(nullptr, 0);
     EXPECT_EQ(feed->IsDesktopSectionFeed(), 0);
+    feed->Release();
 }
 
 TEST_F(SectionFeeds, ChangedSignInIsKeptOnlyOnYes)
