@@ -8,9 +8,15 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/IdList.h"
+#include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrView.h"
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ModalCloser.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
@@ -177,6 +183,8 @@ protected:
                 "<form name='f' method='post' action='/post'><input name='user' value='ann'>"
                 "<input type='password' name='pass' value='s3cret'><select name='c' multiple><option>r"
                 "<option selected>g</select></form><embed type='audio/wav' src='/s.wav'></body></html>");
+        if (r.path == "/mail")
+            return LocalHttpServer::answer(200, page("Q&amp;A: a/b*c?\"d\"&lt;e&gt;|f\\g", "mail me"));
         if (r.path == "/popup")
             return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
         return LocalHttpServer::answer(404, page("missing"));
@@ -422,6 +430,105 @@ TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
     QByteArray page;
     ASSERT_EQ(key.readBinary(QStringLiteral("Page"), &page), 0u);
     EXPECT_EQ(page, QByteArray("\x03\0\0\0", 4));
+}
+
+TEST_F(WebViewer, MailsThePageOrItsAddressThroughTheMailProgram)
+{
+    vrtest::TempDir dir;
+    vrtest::FakeMailProgram mail(dir.path());
+    QStringList boxes;
+    pf::ui::ModalResponderScope scope { [&boxes](const pf::ui::ModalRequest &r) {
+        boxes << r.text;
+        return 1;
+    } };
+    const auto sent = [&mail](int command, IPreviewerWindow *w) {
+        mail.forget();
+        w->ExecCommand(command);
+        pf::shell::waitForMailWorkers();
+        QCoreApplication::processEvents();
+        return mail.arguments();
+    };
+    window->ShowFile("about:blank", nullptr);
+    int enabled = -1, checked = -1;
+    ASSERT_TRUE(web()->QueryCommandState(68, &enabled, &checked));
+    EXPECT_EQ(enabled, 0) << "nothing to mail on a blank page";
+    EXPECT_EQ(sent(68, window.get()), QStringList { QStringLiteral("<no call>") });
+
+    // A page of the web is saved under its cleaned title, its base line first.
+    ASSERT_TRUE(showAndWait(server.url("/mail"), "Q&A: a/b*c?\"d\"<e>|f\\g"));
+    const QString title = QStringLiteral("Q&A: a/b*c?\"d\"<e>|f\\g");
+    const QString saved = QDir(pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true))
+                              .filePath(QStringLiteral("Q&A_ a_b_c__d__e__f_g.htm"));
+    EXPECT_EQ(sent(68, window.get()),
+        (QStringList { QStringLiteral("--subject"), title, QStringLiteral("--attach"), saved }));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + server.url("/mail") + "\">\r\n"))
+        << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("mail me"));
+    file.close();
+    QFile::remove(saved);
+
+    EXPECT_EQ(sent(69, window.get()),
+        (QStringList { QStringLiteral("--subject"), title, QStringLiteral("--body"),
+            QStringLiteral("\n%1\n").arg(QString::fromUtf8(server.url("/mail"))) }));
+
+    // A page on disk goes as it is.
+    QTemporaryDir files;
+    const QString local = writeTestFile(files, QStringLiteral("local.html"), page("Local"));
+    ASSERT_TRUE(showAndWait(local.toUtf8(), "Local"));
+    EXPECT_EQ(sent(68, window.get()),
+        (QStringList {
+            QStringLiteral("--subject"), QStringLiteral("Local"), QStringLiteral("--attach"), local }));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // A mail program that fails is reported once.
+    mail.setExitCode(1);
+    sent(69, window.get());
+    EXPECT_EQ(boxes, QStringList { pf::loadString(IDS_MAIL_FAILED) });
+}
+
+TEST_F(WebViewer, PageSetupPreviewAndPropertiesOpenTheirDialogs)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    {
+        // The page information last left on its Media page.
+        vrtest::ModalCloser closer([](QDialog *d) { return d->inherits("CVV_DlgPgInfo"); },
+            [](QDialog *d) { d->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(3); });
+        PageInformationRecord record;
+        record.parent = &host;
+        browser->ExecWebCommand(web_command::PageInformation, reinterpret_cast<qintptr>(&record));
+        ASSERT_EQ(closer.closed(), 1);
+    }
+    struct Case
+    {
+        int command;
+        const char *dialogClass;
+    };
+    const Case cases[]
+        = { { 43, "QPageSetupDialog" }, { 44, "QPrintPreviewDialog" }, { 45, "CVV_DlgPgInfo" } };
+    for (const Case &c : cases) {
+        QString seen;
+        QWidget *owner = nullptr;
+        vrtest::ModalCloser closer([&c](QDialog *d) { return d->inherits(c.dialogClass); },
+            [&](QDialog *d) {
+                seen = QString::fromLatin1(d->metaObject()->className());
+                owner = d->parentWidget();
+                if (auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("1024")))
+                    seen += QStringLiteral(" page %1").arg(tabs->currentIndex());
+            });
+        window->ExecCommand(c.command);
+        EXPECT_EQ(closer.closed(), 1) << c.command;
+        EXPECT_TRUE(seen.startsWith(QLatin1String(c.dialogClass))) << c.command;
+        EXPECT_TRUE(owner
+            && (owner == web()->view() || owner->isAncestorOf(web()->view())
+                || web()->view()->isAncestorOf(owner)))
+            << c.command;
+        if (c.command == 45) {
+            EXPECT_EQ(seen, QStringLiteral("CVV_DlgPgInfo page 0")) << "the properties are the General page";
+        }
+    }
 }
 
 } // namespace

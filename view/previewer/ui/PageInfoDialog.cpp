@@ -193,15 +193,19 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
 
 CVV_DlgPgInfo::~CVV_DlgPgInfo() = default;
 
-int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal)
+int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal, int startPage)
 {
     if (!page)
         return -1;
     if (modal) {
         CVV_DlgPgInfo dialog(page, parent);
+        if (startPage >= 0)
+            dialog.m_tabs->setCurrentIndex(startPage);
         return dialog.exec();
     }
     auto *dialog = new CVV_DlgPgInfo(page, parent);
+    if (startPage >= 0)
+        dialog->m_tabs->setCurrentIndex(startPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return 0;

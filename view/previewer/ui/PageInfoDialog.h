@@ -26,9 +26,11 @@ public:
     CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent);
     ~CVV_DlgPgInfo() override;
 
+    static constexpr int GeneralPage = 0;
     // Runs the dialog for the page: modal answers its end code, modeless 0
-    // at once (the dialog frees itself when closed); -1 without a page.
-    static int ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal);
+    // at once (the dialog frees itself when closed); -1 without a page. It
+    // opens on `startPage`, or on the page it showed last when that is -1.
+    static int ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal, int startPage = -1);
 
     bool isFilled() const { return m_filled; }
     // The snapshot the lists show (tests hand one in to fill the lists).

@@ -165,6 +165,8 @@ private:
     void goHome();
     void runTextSizeMenu();
     void addFavorite();
+    void mailPage();
+    void sendMail(const QString &subject, const QString &note, const QString &attachment);
 
     QPointer<CPV_WebView> m_view;
     QPointer<QProgressBar> m_progress;
