@@ -11,6 +11,7 @@
 #include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrView.h"
@@ -185,6 +186,13 @@ protected:
                 "<option selected>g</select></form><embed type='audio/wav' src='/s.wav'></body></html>");
         if (r.path == "/mail")
             return LocalHttpServer::answer(200, page("Q&amp;A: a/b*c?\"d\"&lt;e&gt;|f\\g", "mail me"));
+        if (r.path == "/menu")
+            return LocalHttpServer::answer(200,
+                page("menu",
+                    "<p style='height:3000px'>text to select</p><script>var n=0;"
+                    "document.addEventListener('contextmenu',function(){n++;var "
+                    "s=getComputedStyle(document.body);"
+                    "document.title='ctx'+n+':'+(s.userSelect||s.webkitUserSelect);});</script>"));
         if (r.path == "/popup")
             return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
         return LocalHttpServer::answer(404, page("missing"));
@@ -529,6 +537,54 @@ TEST_F(WebViewer, PageSetupPreviewAndPropertiesOpenTheirDialogs)
             EXPECT_EQ(seen, QStringLiteral("CVV_DlgPgInfo page 0")) << "the properties are the General page";
         }
     }
+}
+
+TEST_F(WebViewer, ThePagesMenuIsOursAndTheOptionsShapeThePage)
+{
+    ASSERT_TRUE(showAndWait(server.url("/menu"), "menu"));
+    QStringList offered;
+    pf::ui::setPopupTracker([&offered](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) {
+        offered.clear();
+        for (int i = 0; i < menu.count(); ++i) {
+            if (!menu.itemAt(i)->isSeparator())
+                offered << menu.itemAt(i)->text;
+        }
+        return pf::u32(51); // Add to Favorites
+    });
+    pf::web::WebView *page = web()->view()->browser();
+    const auto rightClick = [page](const char *title) {
+        QWidget *input = page->inputWidget();
+        QTest::mouseClick(input, Qt::RightButton, {}, QPoint(input->width() / 2, 40));
+        return waitUntil([&]() { return page->title() == QLatin1String(title); }, 20000);
+    };
+    const QString favourite
+        = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true) + QStringLiteral("/ctx1_auto.url");
+    QFile::remove(favourite);
+    ASSERT_TRUE(rightClick("ctx1:auto")) << page->title().toStdString();
+    EXPECT_TRUE(waitUntil([&]() { return !offered.isEmpty(); }));
+    EXPECT_EQ(offered,
+        QStringList({ QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Edit"),
+            QStringLiteral("View &Source"), QStringLiteral("Page &Info..."),
+            QStringLiteral("&Discover Feed...") }));
+    EXPECT_TRUE(waitUntil([&]() { return QFile::exists(favourite); })) << "the chosen command ran";
+    QFile::remove(favourite);
+
+    // No context menu, no selection, no scroll bars: taken at once.
+    std::array<pf::u32, 12> set {};
+    set[0] = web_options::kMaskBits[web_options::ContextMenu]
+        | web_options::kMaskBits[web_options::TextSelection] | web_options::kMaskBits[web_options::ScrollBars]
+        | web_options::kApplyNow;
+    ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
+    EXPECT_EQ(page->hostUi(), std::uint32_t(pf::web::UiNoSelection | pf::web::UiNoScrollBars));
+    ASSERT_TRUE(showAndWait(server.url("/menu"), "menu"));
+    offered.clear();
+    ASSERT_TRUE(rightClick("ctx1:none")) << page->title().toStdString();
+    EXPECT_TRUE(offered.isEmpty()) << "the page showed a menu";
+
+    set[1] = set[2] = set[3] = set[4] = 1;
+    ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
+    EXPECT_EQ(page->hostUi(), 0u);
+    pf::ui::setPopupTracker({});
 }
 
 } // namespace

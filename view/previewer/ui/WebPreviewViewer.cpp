@@ -385,6 +385,9 @@ bool CPV_WEBBrowser::createWindow()
     m_view->setGeometry(parent->rect());
     m_view->browser()->setDownloadControl(owner() ? owner()->webOptions().downloadControl : 0x70u);
     m_view->browser()->setScriptErrorsShown(false);
+    // Our page menu stands for the engine's own.
+    m_view->browser()->setContextMenuHandler([this](const QPoint &at) { pageContextMenu(at); });
+    applyHostUi();
     m_progress = new QProgressBar(m_view);
     m_progress->setObjectName(QStringLiteral("WebViewerProgress"));
     m_progress->setRange(0, 100);
@@ -765,6 +768,31 @@ void CPV_WEBBrowser::sendMail(const QString &subject, const QString &note, const
         pf::ui::messageBox(
             view, pf::loadString(IDS_MAIL_FAILED), QString(), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     });
+}
+
+void CPV_WEBBrowser::applyHostUi()
+{
+    if (!m_view)
+        return;
+    const pf::u32 flags = owner() ? owner()->webOptions().uiFlags : 0;
+    std::uint32_t look = 0;
+    if (flags & web_options::kUiDialog)
+        look |= pf::web::UiNoSelection;
+    if (flags & web_options::kUiNoScroll)
+        look |= pf::web::UiNoScrollBars;
+    m_view->browser()->setHostUi(look);
+}
+
+void CPV_WEBBrowser::pageContextMenu(const QPoint &at)
+{
+    // The option read when the menu is asked for: off shows no menu at all.
+    if (!m_view || (owner() && owner()->webOptions().values[web_options::ContextMenu] == 0))
+        return;
+    const std::unique_ptr<pf::ui::Menu> menu = GetMenu();
+    const pf::u32 chosen = pf::ui::trackPopupMenu(*menu,
+        pf::ui::tpm::RETURNCMD | pf::ui::tpm::NONOTIFY | pf::ui::tpm::RIGHTBUTTON, at.x(), at.y(), m_view);
+    if (chosen != 0 && chosen != pf::u32(cmd::SubMenu))
+        ExecCommand(int(chosen));
 }
 
 void CPV_WEBBrowser::addFavorite()
@@ -1441,6 +1469,7 @@ void CPV_WEBBrowser::ApplyDownloadControl(bool refresh)
     if (!m_view || !owner())
         return;
     m_view->browser()->setDownloadControl(owner()->webOptions().downloadControl);
+    applyHostUi();
     if (refresh)
         m_view->browser()->reload(1);
 }

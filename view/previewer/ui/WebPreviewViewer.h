@@ -166,6 +166,8 @@ private:
     void runTextSizeMenu();
     void addFavorite();
     void mailPage();
+    void applyHostUi();
+    void pageContextMenu(const QPoint &at);
     void sendMail(const QString &subject, const QString &note, const QString &attachment);
 
     QPointer<CPV_WebView> m_view;
