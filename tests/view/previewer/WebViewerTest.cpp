@@ -23,6 +23,7 @@
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
 
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -585,6 +586,61 @@ TEST_F(WebViewer, ThePagesMenuIsOursAndTheOptionsShapeThePage)
     ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
     EXPECT_EQ(page->hostUi(), 0u);
     pf::ui::setPopupTracker({});
+}
+
+TEST_F(WebViewer, PageInformationKeepsEachListsLookAndPreviewsPictures)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    const auto open = [&]() -> CVV_DlgPgInfo * {
+        PageInformationRecord record;
+        record.parent = &host;
+        record.modal = 0;
+        browser->ExecWebCommand(web_command::PageInformation, reinterpret_cast<qintptr>(&record));
+        CVV_DlgPgInfo *dialog = host.findChild<CVV_DlgPgInfo *>();
+        return dialog && waitUntil([&]() { return dialog->isFilled(); }, 20000) ? dialog : nullptr;
+    };
+    QPointer<CVV_DlgPgInfo> dialog = open();
+    ASSERT_TRUE(dialog);
+    QTreeWidget *links = dialog->list("1019");
+    QHeaderView *header = links->header();
+    // Two clicks on the Address header (as signals: two quick mouse clicks are a double click).
+    Q_EMIT header->sectionClicked(2);
+    Q_EMIT header->sectionClicked(2);
+    ASSERT_EQ(header->sortIndicatorSection(), 2);
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    const QString firstAddress = links->topLevelItem(0)->text(2);
+    links->setColumnWidth(1, 77);
+
+    // A picture is previewed; an embedded sound leaves the picture shown.
+    QTreeWidget *media = dialog->list("1020");
+    const auto select = [media](const char *kind) {
+        for (int i = 0; i < media->topLevelItemCount(); ++i) {
+            if (media->topLevelItem(i)->text(2) == QLatin1String(kind))
+                media->setCurrentItem(media->topLevelItem(i));
+        }
+    };
+    select("Image");
+    pf::web::WebView *preview = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            preview = dialog->findChild<pf::web::WebView *>(QStringLiteral("1033"));
+            return preview && preview->location() == QUrl(QString::fromUtf8(server.url("/l.png")));
+        },
+        20000));
+    select("Embed");
+    EXPECT_EQ(preview->location(), QUrl(QString::fromUtf8(server.url("/l.png"))));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&]() { return dialog.isNull(); }));
+
+    // Opened again: the Links list as it was left.
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    links = dialog->list("1019");
+    EXPECT_EQ(links->header()->sortIndicatorSection(), 2);
+    EXPECT_EQ(links->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(links->topLevelItem(0)->text(2), firstAddress);
+    EXPECT_EQ(links->columnWidth(1), 77);
+    delete dialog.data();
 }
 
 } // namespace
