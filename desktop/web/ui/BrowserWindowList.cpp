@@ -161,6 +161,23 @@ public:
     int GetBrowserWindowCount() override { return ::GetBrowserWindowCount(); }
     int QueryCloseBrowserWindows() override { return ::QueryCloseBrowserWindows(); }
     bool CloseAllBrowserWindows() override { return ::CloseAllBrowserWindows(); }
+    int OpenBrowserRequest(
+        QWidget *requesting, int mode, std::uint32_t flags, int *event, pf::IUnknown **target) override
+    {
+        if (target)
+            *target = nullptr;
+        CWB_View *view = nullptr;
+        IPreviewer *previewer = nullptr;
+        const int r = ::OpenBrowserRequest(requesting, mode, flags, event, &view, &previewer);
+        pf::IUnknown *made = r == 1 && view ? static_cast<IWebView *>(view)
+            : r == 2                        ? static_cast<pf::IUnknown *>(previewer)
+                                            : nullptr;
+        if (target && made) {
+            made->AddRef();
+            *target = made;
+        }
+        return r;
+    }
 };
 
 } // namespace

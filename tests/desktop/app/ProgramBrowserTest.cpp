@@ -13,6 +13,8 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/Previewer.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ui/BrowserWindowList.h"
@@ -45,6 +47,9 @@ protected:
         : server([](const LocalHttpRequest &r) {
             if (r.path == "/popup.html")
                 return page("Popup");
+            if (r.path == "/opener.html")
+                return page(
+                    "Opener", "<script>window.open('/popup.html','pop','width=300,height=200');</script>");
             if (r.path == "/")
                 return page("Start",
                     "<button "
@@ -140,6 +145,41 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     // The program's own close closes every browser window first.
     frame->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 0; }, 5000));
+}
+
+TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
+{
+    CZR_PanelApp *panel = dm->panelAt(0);
+    ASSERT_NE(panel, nullptr);
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_NE(own, nullptr);
+    // An automatic pop-up: the blocker's own rules are tested with it.
+    dm->popupManager()->setEnabled(false);
+    ASSERT_EQ(GetBrowserWindowCount(), 0);
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/opener.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/popup.html") == 1; }, 20000))
+        << "the page's window.open was routed";
+    ASSERT_EQ(GetBrowserWindowCount(), 1);
+    CWB_View *view = GetBrowserWindowFrame(0)->GetBrowserView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->GetPageTitle() == QLatin1String("Popup"); }, 20000));
+
+    // Refused by the blocker: no window.
+    CloseAllBrowserWindows();
+    dm->popupManager()->setEnabled(true);
+    const int before = server.count("/popup.html");
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/opener.html")) + QStringLiteral("?again"));
+    // Loaded whole, so its script has run.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QString location;
+            previewer_ops::Location(own, &location);
+            return location.endsWith(QLatin1String("?again"))
+                && previewer_ops::WebCommand(own, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
+    EXPECT_EQ(GetBrowserWindowCount(), 0);
+    EXPECT_EQ(server.count("/popup.html"), before);
 }
 
 // The start offers to make the program the default browser until the user
