@@ -287,6 +287,15 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     }
 }
 
+namespace {
+
+PreviewerRect clientOf(QWidget *window)
+{
+    return window ? PreviewerRect { 0, 0, window->width(), window->height() } : PreviewerRect {};
+}
+
+} // namespace
+
 void CDesktopManagerDocument::createEngine(QWidget *frame)
 {
     // The engine's count starts at 0; this reference is the creator's.
@@ -295,22 +304,18 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
     engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
-                                   if (!m_manager)
-                                       return pf::E_FAIL;
-                                   pf::ComPtr<IPreviewer> made
-                                       = m_manager->previewerManager().CreatePreviewer(window, {}, nullptr);
+                                   pf::ComPtr<IPreviewer> made = m_manager
+                                       ? m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr)
+                                       : nullptr;
                                    if (!made)
                                        return pf::E_FAIL;
-                                   previewer_ops::SetDefaultViewers(made.get());
-                                   *out = made.get();
-                                   made->AddRef();
+                                   *out = made.detach();
                                    return pf::S_OK;
                                },
         [this](pf::IUnknown *object) {
             void *p = nullptr;
             if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
-                m_manager->previewerManager().RetirePreviewer(
-                    pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
+                m_manager->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
         } });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();

@@ -244,18 +244,33 @@ int OpenBrowserRequest(
     } else if (event) {
         *event = 0;
     }
-    // Deferred: the Desktop Manager's previewer inside the requesting window
-    // (the previewer library); until it comes no window has one to give.
-    IPreviewer *found = nullptr;
-    Q_UNUSED(requesting);
+    // A previewer inside the requesting window, its web viewer ready for the page.
     Q_UNUSED(mode);
+    CZRO_DesktopManager *manager = GetDesktopManager();
+    pf::ComPtr<IPreviewer> found = manager
+        ? manager->GetPreviewerForWindow(requesting,
+            requesting ? PreviewerRect { 0, 0, requesting->width(), requesting->height() } : PreviewerRect {},
+            nullptr)
+        : nullptr;
     if (!found)
         return 0;
-    previewer_ops::WebCommand(found, 4677, 1);
+    void *p = nullptr;
+    if (pf::failed(found->QueryInterface(IID_IPreviewerBrowser, &p)) || !p) {
+        manager->ReleasePreviewer(std::move(found));
+        return 0;
+    }
+    const auto web = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(p));
+    if (pf::failed(web->Navigate(""))) {
+        manager->ReleasePreviewer(std::move(found));
+        return 0;
+    }
+    web->ExecWebCommand(web_command::FirstAddressIsHome, 1);
     if (checked)
-        previewer_ops::WebCommand(found, 4678, 1);
+        web->ExecWebCommand(web_command::PopupCheck, 1);
     if (previewer)
-        *previewer = found;
+        *previewer = found.detach();
+    else
+        manager->ReleasePreviewer(std::move(found));
     return 2;
 }
 

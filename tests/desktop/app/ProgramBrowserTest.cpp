@@ -11,6 +11,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/Previewer.h"
@@ -180,6 +181,35 @@ TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
         20000));
     EXPECT_EQ(GetBrowserWindowCount(), 0);
     EXPECT_EQ(server.count("/popup.html"), before);
+}
+
+TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
+{
+    QWidget requesting;
+    requesting.resize(420, 310);
+    requesting.show();
+    const int retired = dm->previewerManager().retiredCount();
+    int event = 0;
+    CWB_View *view = nullptr;
+    IPreviewer *previewer = nullptr;
+    constexpr std::uint32_t kNeverABrowserWindow = 0x20000000;
+    ASSERT_EQ(OpenBrowserRequest(&requesting, 0, kNeverABrowserWindow, &event, &view, &previewer), 2);
+    ASSERT_NE(previewer, nullptr);
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(GetBrowserWindowCount(), 0);
+    QWidget *window = previewer_ops::Window(previewer);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &requesting);
+    EXPECT_EQ(window->size(), requesting.size());
+    EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::WebPage) << "its web viewer waits for the page";
+    // The first panel's previewer gave its viewers.
+    IPreviewer *first = dm->panelAt(0)->ownPreviewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(previewer->GetViewerCount(), first->GetViewerCount());
+    EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(previewer)), pf::S_OK);
+    EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
+    EXPECT_NE(window->parentWidget(), &requesting) << "a retired previewer leaves the window";
+    EXPECT_EQ(dm->ReleasePreviewer(nullptr), pf::E_INVALIDARG);
 }
 
 // The start offers to make the program the default browser until the user
