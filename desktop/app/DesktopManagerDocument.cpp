@@ -84,6 +84,11 @@ public:
         : m_document(document)
     {
     }
+    QString WebViewLocationText() const override
+    {
+        const CZRO_DesktopManager *manager = m_document.m_manager.get();
+        return manager ? manager->rememberedWebViewText() : QString();
+    }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())
@@ -304,9 +309,12 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
     engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
-                                   pf::ComPtr<IPreviewer> made = m_manager
-                                       ? m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr)
-                                       : nullptr;
+                                   if (!m_manager)
+                                       return pf::E_FAIL;
+                                   // The look-up names the web view the window lies in.
+                                   m_manager->RememberWebViewText(window);
+                                   pf::ComPtr<IPreviewer> made
+                                       = m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr);
                                    if (!made)
                                        return pf::E_FAIL;
                                    *out = made.detach();

@@ -11,6 +11,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
@@ -210,6 +211,56 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
     EXPECT_NE(window->parentWidget(), &requesting) << "a retired previewer leaves the window";
     EXPECT_EQ(dm->ReleasePreviewer(nullptr), pf::E_INVALIDARG);
+}
+
+TEST_F(ProgramBrowser, APreviewerAskedForInsideAWebViewNamesItsPageToTheViews)
+{
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+    ASSERT_NE(doc, nullptr);
+    CShellBrowserEngine *engine = doc->engine();
+    ASSERT_NE(engine, nullptr);
+    QWidget page;
+    page.setProperty("vrWindowClass", QByteArrayLiteral("VrView:WebView"));
+    page.setWindowTitle(QStringLiteral("http://127.0.0.1/inside"));
+    QWidget view(&page);
+    view.resize(200, 100);
+    QWidget elsewhere;
+    struct Case
+    {
+        QWidget *window;
+        QByteArray text;
+    };
+    for (const Case &c : { Case { &view, "http://127.0.0.1/inside" }, Case { &elsewhere, "" } }) {
+        pf::IUnknown *object = nullptr;
+        ASSERT_EQ(engine->GetPreviewer(c.window, &object), pf::S_OK);
+        ASSERT_NE(object, nullptr);
+        char buffer[64];
+        EXPECT_EQ(int(engine->GetLocationText(nullptr, 0)), c.text.size());
+        ASSERT_EQ(engine->GetLocationText(buffer, sizeof buffer), 0);
+        EXPECT_EQ(QByteArray(buffer), c.text);
+        EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK) << "handed back";
+        object->Release();
+    }
+}
+
+TEST_F(ProgramBrowser, AToolsScriptRunsInTheActivePanelsWebPage)
+{
+    CZR_PanelApp *panel = dm->panelAt(0);
+    ASSERT_NE(panel, nullptr);
+    dm->OnActivatePanel(panel);
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_NE(own, nullptr);
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/popup.html")));
+    QString title;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pf::succeeded(previewer_ops::Title(own, &title)) && title == QLatin1String("Popup"); },
+        20000));
+    ASSERT_EQ(panel->activePreview(), own);
+    EXPECT_TRUE(dm->OpenLinkText(QStringLiteral("javascript:void(document.title='ran')"), QString()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pf::succeeded(previewer_ops::Title(own, &title)) && title == QLatin1String("ran"); },
+        20000))
+        << title.toStdString();
 }
 
 // The start offers to make the program the default browser until the user

@@ -146,6 +146,7 @@ CPV_WebView::CPV_WebView(CPV_WEBBrowser *viewer, QWidget *parent)
     , m_viewer(viewer)
 {
     setObjectName(QStringLiteral("VrView:WebView"));
+    setProperty("vrWindowClass", QByteArrayLiteral("VrView:WebView"));
     previewer_module::incrementObjectCount();
     if (QWidget *input = browser()->inputWidget())
         input->installEventFilter(this);
