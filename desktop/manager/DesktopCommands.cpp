@@ -17,6 +17,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -172,8 +173,8 @@ void CZRO_DesktopManager::ShowPanelViews()
             row.content = view->GetPresentItemText();
             row.pageTabs = view->pageCount();
         }
-        // Deferred: the name of the viewer a panel or view uses (the previewer
-        // library's viewer names).
+        row.viewer = previewer_ops::ViewerName(
+            panel->activePreview() ? panel->activePreview() : panel->ownPreviewer());
         row.close = [panel] { panel->CloseSectionView(panel->activeView()); };
         list.panels.push_back(std::move(row));
     }
@@ -190,6 +191,8 @@ void CZRO_DesktopManager::ShowPanelViews()
             row.drawerName = row.drawer ? row.drawer->GetDisplayName() : QString();
             row.content = view->GetPresentItemText();
             row.pageTabs = view->pageCount();
+            if (CPreviewerLink *page = view->GetPageLink(view->currentPage()))
+                row.viewer = previewer_ops::ViewerName(page->previewer());
             row.current = view == panel->activeView();
             row.close = [panel, view] {
                 if (panel->openViews().contains(view))

@@ -337,7 +337,7 @@ TEST_F(BrowserWindows, PageInformation_ShowsTheWindowsPageInThePreviewersDialog)
     EXPECT_EQ(owner, frame);
 }
 
-TEST_F(BrowserWindows, PreviewerLibrary_ShowsItsOwnPageMenu)
+TEST_F(BrowserWindows, PreviewerLibrary_NamesItsViewerAndShowsItsOwnPageMenu)
 {
     // No menu kit tracker is installed in this program: a menu can only be
     // the library's own.
@@ -349,6 +349,7 @@ TEST_F(BrowserWindows, PreviewerLibrary_ShowsItsOwnPageMenu)
     host.show();
     ASSERT_TRUE(previewer_ops::CreateWindow(previewer.previewer(), &host, 1));
     previewer_ops::SetDefaultViewers(previewer.previewer());
+    EXPECT_TRUE(previewer_ops::ViewerName(previewer.previewer()).isEmpty()) << "nothing shown";
     QWidget *window = previewer_ops::Window(previewer.previewer());
     ASSERT_NE(window, nullptr);
     window->setGeometry(host.rect());
@@ -361,6 +362,7 @@ TEST_F(BrowserWindows, PreviewerLibrary_ShowsItsOwnPageMenu)
             return page && page->title() == QLatin1String("Menu") && page->inputWidget();
         },
         20000));
+    EXPECT_EQ(previewer_ops::ViewerName(previewer.previewer()), QStringLiteral("Web Page Viewer"));
     QStringList offered;
     // The menu runs its own loop: a timer reads and closes it.
     QTimer closer;
