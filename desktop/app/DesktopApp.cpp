@@ -48,6 +48,7 @@
 #include "desktop/states/ZRO_GraphicsManager.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/OptionPages.h"
+#include "desktop/states/ui/StateManagerPages.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
@@ -197,6 +198,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             return dm ? dm->stateManager() : nullptr;
         },
         [] { return true; });
+    CStateManagerPages::Register();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             auto *state = dynamic_cast<CZRO_DesktopState *>(object);

@@ -8,6 +8,7 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/StateManagerPages.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -437,3 +439,171 @@ TEST(StatePages, TheCurrentDesktopsChangesMakeOneHistoryEntry)
 }
 
 } // namespace
+
+// ---- the State Manager's pages
+
+namespace {
+
+struct ManagerPages
+{
+    vrtest::StateWorld world;
+    CZRO_StateManager manager;
+    CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };
+    CCtrlTab2DDlg dialog;
+    CStateManagerPages *pages = nullptr;
+
+    ManagerPages()
+    {
+        CZRO_BaseObject::SetDeleteWarningHandler([this](const QString &label, const QString &name) {
+            world.ui.asked << label + QLatin1Char(' ') + name;
+            return CZRO_BaseObject::DeleteWarningAnswer { world.ui.yes, false };
+        });
+        CStateManagerPages::Register();
+        manager.setContext(&world.context);
+        manager.setCurrentDesktop(&current);
+        for (const char *name : { "Work", "Home", "Travel" }) {
+            CZRO_DesktopState *s = manager.NewState(INSERT_LAST, nullptr);
+            s->SetName(QString::fromLatin1(name), true);
+        }
+        for (const char *name : { "Windows", "Panels" }) {
+            OptionSet set;
+            set.name = QString::fromLatin1(name);
+            manager.optionSets().push_back(set);
+        }
+        dialog.ModifiedCallback = [this](void *, CCtrlTab2DDlgPage *p) { return manager.ApplyPage(p) ? 1 : 0; };
+        dialog.ApplyCallback = [this](void *) { return manager.SaveEditState(0); };
+        dialog.UndoCallback = [this](void *) {
+            manager.RestoreEditState(nullptr);
+            return true;
+        };
+        dialog.CancelCallback = dialog.UndoCallback;
+        manager.CreatePropertyPages(&dialog, nullptr);
+        pages = static_cast<CStateManagerPages *>(manager.pages());
+        dialog.resize(700, 480);
+        dialog.show();
+    }
+    ~ManagerPages()
+    {
+        dialog.hide();
+        manager.ReleasePropertyPages(&dialog, false);
+        manager.Clear(nullptr);
+        CZRO_BaseObject::SetDeleteWarningHandler({});
+    }
+    void show(int row) { dialog.container()->SelectTab(row, 0); }
+    QStringList stateNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < manager.stateCount(); ++i)
+            names << manager.stateAt(i)->GetName();
+        return names;
+    }
+    QStringList setNames() const
+    {
+        QStringList names;
+        for (const OptionSet &s : manager.optionSets())
+            names << s.name;
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(StateManagerPages, TheStatesPageListsMovesAndDeletes)
+{
+    ManagerPages f;
+    f.show(0);
+    QTreeWidget *list = f.pages->statesPage()->list();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("   3"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Work"));
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(f.stateNames(), QStringList({ "Home", "Work", "Travel" }));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Work"));
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    // No to the question keeps the state; Yes deletes it.
+    f.world.ui.yes = false;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(f.manager.stateCount(), 3);
+    f.world.ui.yes = true;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(f.stateNames(), QStringList({ "Home", "Travel" }));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("   2"));
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected()) << "the row below takes the selection";
+}
+
+TEST(StateManagerPages, ANewOptionSetNeedsAFreeNameInAnyCase)
+{
+    ManagerPages f;
+    f.show(1);
+    CDP_OptionSets *page = f.pages->optionSetsPage();
+    auto *list = findControl<QListWidget>(page, 4784);
+    ASSERT_TRUE(list);
+    findControl<QToolButton>(page, 50140)->click();
+    ASSERT_TRUE(page->newSetPending());
+    auto *edit = list->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    edit->setText(QStringLiteral("windows"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.world.ui.asked.isEmpty(); }));
+    EXPECT_TRUE(f.world.ui.asked.back().contains(QStringLiteral("Option Set \"windows\" already exists.")));
+    EXPECT_TRUE(page->newSetPending()) << "New and Delete stay off";
+    page->OnKickIdle();
+    EXPECT_FALSE(findControl<QToolButton>(page, 50140)->isEnabled());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return list->findChild<QLineEdit *>() != nullptr; }));
+    EXPECT_EQ(list->findChild<QLineEdit *>()->text(), QStringLiteral("windows")) << "the edit opens again";
+    page->EndNameEdit(2, nullptr);
+    EXPECT_EQ(f.setNames(), QStringList({ "Windows", "Panels" })) << "a cancelled new set leaves no trace";
+    // A free name is taken, with every component but the toolbar visibility.
+    page->OnKickIdle();
+    findControl<QToolButton>(page, 50140)->click();
+    const QString name = QStringLiteral("Evening");
+    page->EndNameEdit(2, &name);
+    EXPECT_EQ(f.setNames(), QStringList({ "Windows", "Panels", "Evening" }));
+    EXPECT_FALSE(f.manager.optionSets()[2].options.isOn(stateoption::toolbarVisibility));
+    EXPECT_TRUE(f.manager.optionSets()[2].options.isOn(stateoption::toolbarLayout));
+    // Renaming a set to its own name in another case is accepted.
+    const QString sameName = QStringLiteral("PANELS");
+    page->EndNameEdit(1, &sameName);
+    EXPECT_EQ(f.setNames()[1], QStringLiteral("PANELS"));
+}
+
+TEST(StateManagerPages, DeletingASetAsksAndUndoBringsItBack)
+{
+    ManagerPages f;
+    f.show(1);
+    CDP_OptionSets *page = f.pages->optionSetsPage();
+    auto *list = findControl<QListWidget>(page, 4784);
+    list->setCurrentRow(1);
+    f.world.ui.yes = false;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(f.manager.optionSets().size(), 2u);
+    f.world.ui.yes = true;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(f.setNames(), QStringList({ "Windows" }));
+    EXPECT_EQ(list->currentRow(), 0) << "the last row gone, the one above is selected";
+    f.dialog.OnUndo();
+    EXPECT_EQ(f.setNames(), QStringList({ "Windows", "Panels" }));
+    EXPECT_EQ(list->count(), 2);
+}
+
+TEST(StateManagerPages, ASetsOptionsAreEditedInItsTree)
+{
+    ManagerPages f;
+    f.show(1);
+    CDP_OptionSets *page = f.pages->optionSetsPage();
+    auto *tree = findControl<CCtrlCheckTree>(page, 4783);
+    auto *list = findControl<QListWidget>(page, 4784);
+    list->setCurrentRow(0);
+    EXPECT_TRUE(tree->isEnabled());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_U, Qt::ControlModifier);
+    f.dialog.OnApply();
+    EXPECT_FALSE(f.manager.optionSets()[0].options.ContainsOptions());
+    EXPECT_TRUE(f.manager.optionSets()[1].options.ContainsOptions()) << "the other set is untouched";
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    list->setCurrentRow(1);
+    EXPECT_TRUE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarLayout)) << "stored on leaving the set";
+    EXPECT_FALSE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarVisibility));
+}
