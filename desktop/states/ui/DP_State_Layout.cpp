@@ -149,7 +149,10 @@ void CWnd_LayoutPaneSample::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool empty = m_view == statepage::emptyPane || !parentWidget()->isEnabled();
     const int panel = int(m_view >> 16);
-    p.fillRect(rect(), empty ? palette().button().color() : panel == 0 ? QColor(255, 255, 224) : QColor(224, 255, 255));
+    p.fillRect(rect(),
+        empty            ? palette().button().color()
+            : panel == 0 ? QColor(255, 255, 224)
+                         : QColor(224, 255, 255));
     if (m_marked) {
         p.setPen(QPen(palette().highlight().color(), 2));
         p.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -158,11 +161,13 @@ void CWnd_LayoutPaneSample::paintEvent(QPaintEvent *)
     int textTop = 0;
     if (m_view != statepage::emptyPane) {
         const int top = (height() - 32) / 2 - 12;
-        viewIcon(style(), int(m_view & 0xFFFF)).paint(&p, QRect((width() - 32) / 2, std::max(top, 2), 32, 32));
+        viewIcon(style(), int(m_view & 0xFFFF))
+            .paint(&p, QRect((width() - 32) / 2, std::max(top, 2), 32, 32));
         textTop = std::max(top, 2) + 34;
     }
     const QRect textRect = textTop ? QRect(0, textTop, width(), height() - textTop) : rect();
-    p.drawText(textRect, Qt::AlignHCenter | (textTop ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextWordWrap, m_lines);
+    p.drawText(
+        textRect, Qt::AlignHCenter | (textTop ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextWordWrap, m_lines);
 }
 
 // ---- the page
@@ -259,13 +264,16 @@ void CDP_State_Layout::fill()
     m_captions->setCurrentIndex(s.captionsVisible ? 1 : 0);
     const bool oriented = m_state->orientation() == 1;
     for (int p = 0; p < 2; ++p) {
-        m_panelLabels[size_t(p)]->setText(oriented ? (p == 0 ? QStringLiteral("Active Panel") : QStringLiteral("Inactive Panel"))
-                                                   : QStringLiteral("Panel #%1").arg(p + 1));
+        m_panelLabels[size_t(p)]->setText(oriented
+                ? (p == 0 ? QStringLiteral("Active Panel") : QStringLiteral("Inactive Panel"))
+                : QStringLiteral("Panel #%1").arg(p + 1));
         for (int v = 0; v < 3; ++v) {
             const QString view = viewLabel(v);
             m_viewButtons[size_t(p * 3 + v)]->setToolTip(oriented
                     ? QStringLiteral("%1 from %2 Panel")
-                          .arg(v == 0 ? QStringLiteral("Tree-View") : v == 1 ? QStringLiteral("List-View") : QStringLiteral("Preview"),
+                          .arg(v == 0      ? QStringLiteral("Tree-View")
+                                  : v == 1 ? QStringLiteral("List-View")
+                                           : QStringLiteral("Preview"),
                               p == 0 ? QStringLiteral("active") : QStringLiteral("inactive"))
                     : QStringLiteral("%1 of Panel #%2").arg(view).arg(p + 1));
         }
@@ -296,7 +304,8 @@ void CDP_State_Layout::rebuildSample()
         const int column = i % 2;
         const bool partner = (m_flags & (1 << (row * 2 + (1 - column)))) != 0 && m_maximized < 0;
         const bool twoRows = (m_flags & 3) && (m_flags & 12) && m_maximized < 0;
-        cells->addWidget(m_panes[size_t(i)], twoRows ? row : 0, partner ? column : 0, twoRows ? 1 : 2, partner ? 1 : 2);
+        cells->addWidget(
+            m_panes[size_t(i)], twoRows ? row : 0, partner ? column : 0, twoRows ? 1 : 2, partner ? 1 : 2);
         m_panes[size_t(i)]->Set(m_views[size_t(i)], oriented);
         m_panes[size_t(i)]->show();
     }
@@ -396,7 +405,8 @@ bool CDP_State_Layout::eventFilter(QObject *watched, QEvent *event)
         }
     }
     for (int i = 0; i < 4; ++i)
-        if (watched == m_panes[size_t(i)] && event->type() == QEvent::MouseButtonDblClick && m_sample->isEnabled()) {
+        if (watched == m_panes[size_t(i)] && event->type() == QEvent::MouseButtonDblClick
+            && m_sample->isEnabled()) {
             setMaximized(m_maximized == i ? -1 : i);
             return true;
         }

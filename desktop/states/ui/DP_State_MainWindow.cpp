@@ -69,7 +69,8 @@ void CDP_State_MainWindow::build()
     stateLabel->setBuddy(m_show);
     grid->addWidget(stateLabel, 0, 0);
     grid->addWidget(m_show, 0, 1);
-    m_windowSnap = snapshotButton(idWindowSnapshot, QStringLiteral("Take a snapshot of the Main Window position"), 1);
+    m_windowSnap
+        = snapshotButton(idWindowSnapshot, QStringLiteral("Take a snapshot of the Main Window position"), 1);
     grid->addWidget(m_windowSnap, 0, 3, Qt::AlignRight);
     const QString labels[4] = { QStringLiteral("&Left:"), QStringLiteral("&Top:"), QStringLiteral("&Width:"),
         QStringLiteral("&Height:") };
@@ -89,7 +90,8 @@ void CDP_State_MainWindow::build()
             if (m_loading)
                 return;
             // An up-down step or a finished edit: the rectangle follows.
-            const QRect next(m_edits[0]->value(), m_edits[1]->value(), m_edits[2]->value(), m_edits[3]->value());
+            const QRect next(
+                m_edits[0]->value(), m_edits[1]->value(), m_edits[2]->value(), m_edits[3]->value());
             if (next != m_rect) {
                 m_rect = next;
                 changed();
@@ -108,8 +110,8 @@ void CDP_State_MainWindow::build()
     m_bars = new CQXHCheckListBox(bars);
     pf::ui::setControlId(m_bars, idToolbars);
     m_bars->setToolTip(QStringLiteral("Select the toolbars to be displayed"));
-    m_barsSnap = snapshotButton(
-        idToolbarSnapshot, QStringLiteral("Take a snapshot of the toolbar positions and their visibility"), 2);
+    m_barsSnap = snapshotButton(idToolbarSnapshot,
+        QStringLiteral("Take a snapshot of the toolbar positions and their visibility"), 2);
     barsLayout->addWidget(m_barsSnap, 0, 1, Qt::AlignRight);
     barsLayout->addWidget(m_bars, 1, 0, 1, 2);
     layout->addWidget(bars, 1);
@@ -200,7 +202,8 @@ void CDP_State_MainWindow::editsLeft()
 {
     if (m_loading || !m_built)
         return;
-    statepage::WindowEdits e { m_edits[0]->value(), m_edits[1]->value(), m_edits[2]->value(), m_edits[3]->value() };
+    statepage::WindowEdits e { m_edits[0]->value(), m_edits[1]->value(), m_edits[2]->value(),
+        m_edits[3]->value() };
     const statepage::WindowEdits clamped = statepage::ClampWindowEdits(e, screenSize());
     if (!(clamped == e)) {
         m_loading = true;
@@ -235,7 +238,9 @@ void CDP_State_MainWindow::onToolbarCheck(int line, bool checked)
             const std::vector<ToolbarVisibilityEntry> live = d->toolbarVisibility();
             const bool matches = live.size() == list.size()
                 && std::equal(live.begin(), live.end(), list.begin(),
-                    [](const ToolbarVisibilityEntry &a, const ToolbarVisibilityEntry &b) { return a.barId == b.barId; });
+                    [](const ToolbarVisibilityEntry &a, const ToolbarVisibilityEntry &b) {
+                        return a.barId == b.barId;
+                    });
             if (!matches)
                 list = live;
         }
@@ -244,8 +249,8 @@ void CDP_State_MainWindow::onToolbarCheck(int line, bool checked)
                 list.push_back({ ToolbarVisibilityEntry::statusBarId, 0 });
             list[0].visible = checked ? ToolbarVisibilityEntry::statusBarVisible : 0;
         } else {
-            const auto it = std::find_if(
-                list.rbegin(), list.rend(), [barId](const ToolbarVisibilityEntry &e) { return e.barId == barId; });
+            const auto it = std::find_if(list.rbegin(), list.rend(),
+                [barId](const ToolbarVisibilityEntry &e) { return e.barId == barId; });
             if (it != list.rend())
                 it->visible = checked ? 1 : 0;
         }
@@ -257,7 +262,8 @@ void CDP_State_MainWindow::OnToolbarShown(int barId, bool visible)
 {
     if (!m_built || m_selfShowing)
         return;
-    const int line = m_bars->FindData(barId == ToolbarVisibilityEntry::statusBarId ? 0 : std::uintptr_t(barId));
+    const int line
+        = m_bars->FindData(barId == ToolbarVisibilityEntry::statusBarId ? 0 : std::uintptr_t(barId));
     if (line >= 0)
         m_bars->SetCheck(line, visible);
 }

@@ -79,12 +79,15 @@ void CDP_State_Options::build()
     auto *grid = new QGridLayout(this);
     // The component tree with its toolbar.
     auto *context = new QLabel(QStringLiteral("&Context"), this);
-    auto *selectAllButton = tool(this, idSelectAll, QStyle::SP_DialogApplyButton, QStringLiteral("Selects all options (Ctrl + S)"));
-    auto *deselectAll
-        = tool(this, idDeselectAll, QStyle::SP_DialogCancelButton, QStringLiteral("Deselects all options (Ctrl + U)"));
-    auto *collapse = tool(this, idCollapse, QStyle::SP_ArrowUp, QStringLiteral("Collapses the tree (Ctrl + C)"));
+    auto *selectAllButton = tool(
+        this, idSelectAll, QStyle::SP_DialogApplyButton, QStringLiteral("Selects all options (Ctrl + S)"));
+    auto *deselectAll = tool(this, idDeselectAll, QStyle::SP_DialogCancelButton,
+        QStringLiteral("Deselects all options (Ctrl + U)"));
+    auto *collapse
+        = tool(this, idCollapse, QStyle::SP_ArrowUp, QStringLiteral("Collapses the tree (Ctrl + C)"));
     auto *expand = tool(this, idExpand, QStyle::SP_ArrowDown, QStringLiteral("Expands the tree (Ctrl + E)"));
-    m_newSet = tool(this, idNewOptionSet, QStyle::SP_FileDialogNewFolder, QStringLiteral("Creates a new Option Set (Ins)"));
+    m_newSet = tool(this, idNewOptionSet, QStyle::SP_FileDialogNewFolder,
+        QStringLiteral("Creates a new Option Set (Ins)"));
     auto *treeHead = barOf({ selectAllButton, deselectAll, collapse, expand, m_newSet });
     treeHead->insertWidget(0, context);
     grid->addLayout(treeHead, 0, 0);
@@ -105,7 +108,8 @@ void CDP_State_Options::build()
     auto *apply = new QPushButton(QStringLiteral("&Assign"), this);
     pf::ui::setControlId(apply, idApplyState);
     apply->setToolTip(QStringLiteral("Apply this State to the Desktop"));
-    auto *snapshot = snapshotButton(idSnapshot, QStringLiteral("Take a snapshot of the Current Desktop Settings"), everything);
+    auto *snapshot = snapshotButton(
+        idSnapshot, QStringLiteral("Take a snapshot of the Current Desktop Settings"), everything);
     setsRow->addWidget(m_sets, 1);
     setsRow->addWidget(apply);
     setsRow->addWidget(snapshot);
@@ -114,10 +118,11 @@ void CDP_State_Options::build()
     auto *typeLabel = new QLabel(QStringLiteral("State &Type"), this);
     grid->addWidget(typeLabel, 2, 1);
     m_type = combo(idStateType,
-        { QStringLiteral("Panel #1 / Panel #2 oriented"), QStringLiteral("Active / Inactive Panel oriented") });
-    m_type->setToolTip(QStringLiteral(
-        "When \"Panel independent\" is selected \"Active Panel\" settings will be applied to panel with focus and "
-        "\"Inactive Pane'\" settings will be applied to the other panel."));
+        { QStringLiteral("Panel #1 / Panel #2 oriented"),
+            QStringLiteral("Active / Inactive Panel oriented") });
+    m_type->setToolTip(QStringLiteral("When \"Panel independent\" is selected \"Active Panel\" settings will "
+                                      "be applied to panel with focus and "
+                                      "\"Inactive Pane'\" settings will be applied to the other panel."));
     typeLabel->setBuddy(m_type);
     grid->addWidget(m_type, 3, 1);
 
@@ -135,9 +140,10 @@ void CDP_State_Options::build()
     m_assigned->setToolTip(QStringLiteral("Display all Shortcuts associated with this State"));
     assignedLabel->setBuddy(m_assigned);
     grid->addWidget(m_assigned, 5, 1);
-    m_keyButtons[0] = tool(this, idAssign, QStyle::SP_ArrowRight, QStringLiteral("Assigns Shortcut to selected command"));
-    m_keyButtons[3]
-        = tool(this, idPickKey, QStyle::SP_FileDialogListView, QStringLiteral("Select a Shortcut from the list"));
+    m_keyButtons[0]
+        = tool(this, idAssign, QStyle::SP_ArrowRight, QStringLiteral("Assigns Shortcut to selected command"));
+    m_keyButtons[3] = tool(
+        this, idPickKey, QStyle::SP_FileDialogListView, QStringLiteral("Select a Shortcut from the list"));
     auto *keyLabel = new QLabel(QStringLiteral("Enter new &Shortcut"), this);
     auto *keyHead = barOf({ m_keyButtons[0], m_keyButtons[3] });
     keyHead->insertWidget(0, keyLabel);
@@ -252,7 +258,8 @@ void CDP_State_Options::fillAssigned()
     StateContext *c = m_state->context();
     if (m_state->isPlainState() && c && c->hotkeys && m_state->hasCommand()) {
         for (const pf::ui::Accelerator &a : c->hotkeys->shortcutsOf(m_state->GetCommandId())) {
-            auto *line = new QListWidgetItem(pf::ui::keyText(a.fVirt, a.key, pf::ui::KeyTextForm::Pages), m_assigned);
+            auto *line = new QListWidgetItem(
+                pf::ui::keyText(a.fVirt, a.key, pf::ui::KeyTextForm::Pages), m_assigned);
             line->setData(Qt::UserRole, int(a.fVirt) << 16 | a.key);
         }
     }
@@ -351,13 +358,14 @@ void CDP_State_Options::assign()
             { pf::ui::keyText(flags, key, pf::ui::KeyTextForm::Pages), c->hotkeys->commandText(now),
                 QStringLiteral("This Shortcut") });
         bool dontShow = false;
-        const int answer = c->prompts->askDontShow({ .text = text,
-                                                       .textId = IDS_SHORTCUT_REASSIGN,
-                                                       .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
-                                                       .captionId = IDS_VELUNOR_DESKTOP_WARNING,
-                                                       .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,
-                                                       .owner = this },
-            &dontShow);
+        const int answer
+            = c->prompts->askDontShow({ .text = text,
+                                          .textId = IDS_SHORTCUT_REASSIGN,
+                                          .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                                          .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                                          .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,
+                                          .owner = this },
+                &dontShow);
         if (answer == pf::ui::IDYES || answer == pf::ui::IDNO)
             ask = !dontShow;
         if (answer != pf::ui::IDYES)
@@ -428,7 +436,8 @@ bool CDP_State_Options::DeactivatePage()
 
 bool CDP_State_Options::handleKey(QKeyEvent *event, const QObject *target)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool inKey = target == m_key || m_key->hasFocus();
     const bool inList = target == m_assigned || m_assigned->hasFocus();
     const auto click = [](QToolButton *b) {

@@ -70,17 +70,22 @@ void CDP_State_Tabs::build()
     pf::ui::setControlId(settingsHead, 1391);
     grid->addWidget(settingsHead, 2, 0, 1, 3);
     m_style = combo(idStyle,
-        { QStringLiteral("Standard"), QStringLiteral("Modern"), QStringLiteral("Simple"), QStringLiteral("Simple II") });
-    row(3, QStringLiteral("&Style:"), m_style, QStringLiteral("Change the Tab style for the selected Tab type"));
+        { QStringLiteral("Standard"), QStringLiteral("Modern"), QStringLiteral("Simple"),
+            QStringLiteral("Simple II") });
+    row(3, QStringLiteral("&Style:"), m_style,
+        QStringLiteral("Change the Tab style for the selected Tab type"));
     m_position = combo(idPosition, {});
-    row(4, QStringLiteral("&Position:"), m_position, QStringLiteral("Change the Tab alignment for the selected Tab type"));
+    row(4, QStringLiteral("&Position:"), m_position,
+        QStringLiteral("Change the Tab alignment for the selected Tab type"));
     m_alignment = combo(idAlignment, {});
     row(5, QStringLiteral("Text &alignment:"), m_alignment,
         QStringLiteral("Change the text alignment for the selected Tab type"));
     m_size = combo(idSize, { QStringLiteral("Small"), QStringLiteral("Large") });
-    row(6, QStringLiteral("Si&ze:"), m_size, QStringLiteral("Change the Tab image size for the selected Tab type"));
+    row(6, QStringLiteral("Si&ze:"), m_size,
+        QStringLiteral("Change the Tab image size for the selected Tab type"));
     m_visibility = combo(idVisibility, { QStringLiteral("Visible"), QStringLiteral("Hidden") });
-    row(7, QStringLiteral("&Visibility:"), m_visibility, QStringLiteral("Change the Tab visibility for the selected Tab type"));
+    row(7, QStringLiteral("&Visibility:"), m_visibility,
+        QStringLiteral("Change the Tab visibility for the selected Tab type"));
     m_tabs = combo(idTabs, { QStringLiteral("Disabled"), QStringLiteral("Enabled") });
     m_tabsLabel = row(8, QStringLiteral("Ta&bs:"), m_tabs, QString());
     pf::ui::setControlId(m_tabsLabel, idTabsLabel);
@@ -140,8 +145,8 @@ void CDP_State_Tabs::fill()
     m_style->setCurrentIndex(styleEntry(family));
     m_position->clear();
     for (int i = 0; i < statepage::TabPositionsOffered(family); ++i)
-        m_position->addItem(QStringList { QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"),
-            QStringLiteral("Right") }[i]);
+        m_position->addItem(QStringList { QStringLiteral("Top"), QStringLiteral("Bottom"),
+            QStringLiteral("Left"), QStringLiteral("Right") }[i]);
     m_position->setCurrentIndex(side - 1);
     m_alignment->clear();
     for (int i = 0; i < statepage::TabOrientationsOffered(side); ++i)
@@ -161,7 +166,8 @@ void CDP_State_Tabs::enable()
     const std::array<int, 3> o = options();
     const auto on = [this](int r) { return r >= 0 && panelOn(r); };
     if (isCurrentDesktop()) {
-        const bool visibility = m_values.type != statepage::tabTypeFilters && (!pages || m_values.pageTabsEnabled);
+        const bool visibility
+            = m_values.type != statepage::tabTypeFilters && (!pages || m_values.pageTabsEnabled);
         m_visibility->setEnabled(visibility);
         if (!visibility)
             m_visibility->setCurrentIndex(-1);
@@ -207,7 +213,8 @@ void CDP_State_Tabs::store()
         page.pageTabsEnabled = m_tabs->currentIndex() == 1 ? 1 : 0;
     // The values belong to the strip shown so far: a new type stores them
     // first, then shows its own.
-    const statepage::TabPageValues shown { m_noted, page.style, page.size, page.visible, page.pageTabsEnabled };
+    const statepage::TabPageValues shown { m_noted, page.style, page.size, page.visible,
+        page.pageTabsEnabled };
     statepage::TabPageApplied applied = statepage::ApplyTabPage(record(), m_side, m_noted, shown);
     if (page.type != m_noted) {
         m_noted = page.type;

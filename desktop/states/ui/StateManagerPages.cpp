@@ -124,7 +124,8 @@ void CDP_StateList::fill()
     for (int i = 0; i < m_manager->stateCount(); ++i) {
         CZRO_DesktopState *state = m_manager->stateAt(i);
         auto *row = new QTreeWidgetItem(m_list,
-            { QStringLiteral("%1").arg(i + 1, 4), state->GetName(), state->GetShortcutText(), state->caption() });
+            { QStringLiteral("%1").arg(i + 1, 4), state->GetName(), state->GetShortcutText(),
+                state->caption() });
         row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         row->setIcon(1, style()->standardIcon(QStyle::SP_DesktopIcon));
     }
@@ -261,15 +262,19 @@ bool CDP_OptionSets::OnInitDialog()
             row->addWidget(b);
         return std::pair { row, label };
     };
-    m_buttons = { tool(this, idNewSet, QStyle::SP_FileDialogNewFolder, QStringLiteral("Creates a new Option Set (Ins)")),
+    m_buttons = { tool(this, idNewSet, QStyle::SP_FileDialogNewFolder,
+                      QStringLiteral("Creates a new Option Set (Ins)")),
         tool(this, idDeleteSet, QStyle::SP_TrashIcon, QStringLiteral("Deletes Option Set (Del)")),
         tool(this, idSetUp, QStyle::SP_ArrowUp, QStringLiteral("Move Up (Alt+Up)")),
         tool(this, idSetDown, QStyle::SP_ArrowDown, QStringLiteral("Move Down (Alt+Down)")),
-        tool(this, idSelectAll, QStyle::SP_DialogApplyButton, QStringLiteral("Selects all options (Ctrl + S)")),
-        tool(this, idDeselectAll, QStyle::SP_DialogCancelButton, QStringLiteral("Deselects all options (Ctrl + U)")),
+        tool(this, idSelectAll, QStyle::SP_DialogApplyButton,
+            QStringLiteral("Selects all options (Ctrl + S)")),
+        tool(this, idDeselectAll, QStyle::SP_DialogCancelButton,
+            QStringLiteral("Deselects all options (Ctrl + U)")),
         tool(this, idCollapse, QStyle::SP_ArrowUp, QStringLiteral("Collapses the tree (Ctrl + C)")),
         tool(this, idExpand, QStyle::SP_ArrowDown, QStringLiteral("Expands the tree (Ctrl + E)")) };
-    auto [setsHead, setsLabel] = head(4781, QStringLiteral("&Sets"), { m_buttons[0], m_buttons[1], m_buttons[2], m_buttons[3] });
+    auto [setsHead, setsLabel]
+        = head(4781, QStringLiteral("&Sets"), { m_buttons[0], m_buttons[1], m_buttons[2], m_buttons[3] });
     auto [treeHead, treeLabel]
         = head(4782, QStringLiteral("&Context"), { m_buttons[4], m_buttons[5], m_buttons[6], m_buttons[7] });
     grid->addLayout(setsHead, 0, 0);
@@ -305,8 +310,8 @@ bool CDP_OptionSets::OnInitDialog()
         QTimer::singleShot(0, this, [this, row, text] { EndNameEdit(row, text ? &*text : nullptr); });
     });
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { follow(); });
-    connect(m_tree, &CCtrlCheckTree::checkNotify, this,
-        [this](int, int, QTreeWidgetItem *, std::uint32_t *data) {
+    connect(
+        m_tree, &CCtrlCheckTree::checkNotify, this, [this](int, int, QTreeWidgetItem *, std::uint32_t *data) {
             if (m_filling)
                 return;
             for (int i = 0; i < StateOptions::count; ++i)
@@ -381,8 +386,9 @@ void CDP_OptionSets::showSet(int index)
                 for (const auto &[at, item] : items)
                     if (at == e.parent)
                         parent = item;
-                items.emplace_back(
-                    e.index, m_tree->InsertItem(e.caption, reinterpret_cast<std::uint32_t *>(&m_working.at(e.index)), parent));
+                items.emplace_back(e.index,
+                    m_tree->InsertItem(
+                        e.caption, reinterpret_cast<std::uint32_t *>(&m_working.at(e.index)), parent));
             }
             m_tree->ExpandAll(true);
             m_treeBuilt = true;
@@ -490,11 +496,12 @@ void CDP_OptionSets::EndNameEdit(int row, const QString *text)
     }
     if (nameTaken(name, row)) {
         if (pf::IUserPrompts *prompts = m_manager->context() ? m_manager->context()->prompts : nullptr)
-            prompts->warning({ .text = pf::StringTable::text(IDS_OPTION_SET_EXISTS).replace(QLatin1String("%s"), name),
-                .textId = IDS_OPTION_SET_EXISTS,
-                .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
-                .captionId = IDS_VELUNOR_DESKTOP_WARNING,
-                .owner = this });
+            prompts->warning(
+                { .text = pf::StringTable::text(IDS_OPTION_SET_EXISTS).replace(QLatin1String("%s"), name),
+                    .textId = IDS_OPTION_SET_EXISTS,
+                    .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                    .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                    .owner = this });
         editRow(row, name);
         return;
     }
@@ -697,8 +704,7 @@ void CStateManagerPages::whenClosed(CCtrlTab2DDlg *dialog, std::function<void()>
 
 void CStateManagerPages::Register()
 {
-    CZRO_StateManager::setPagesFactory(
-        [](CZRO_StateManager *manager) -> std::unique_ptr<IOptionPages> {
-            return std::make_unique<CStateManagerPages>(manager);
-        });
+    CZRO_StateManager::setPagesFactory([](CZRO_StateManager *manager) -> std::unique_ptr<IOptionPages> {
+        return std::make_unique<CStateManagerPages>(manager);
+    });
 }

@@ -148,15 +148,18 @@ void CStatePages::insert(CCtrlTab2DDlg *dialog)
     };
     if (m_options) {
         const int at = row(QStringLiteral("Settings"), QStringLiteral("State Options and Shortcuts"));
-        dialog->InsertPage(at, 0, QStringLiteral("Options"), QStringLiteral("Saved State options"), m_options);
+        dialog->InsertPage(
+            at, 0, QStringLiteral("Options"), QStringLiteral("Saved State options"), m_options);
     }
     if (m_window) {
         const QString tip = QStringLiteral("Main Window state and toolbar visibilities");
-        dialog->InsertPage(row(QStringLiteral("Main Window"), tip), 0, QStringLiteral("Main Window"), tip, m_window);
+        dialog->InsertPage(
+            row(QStringLiteral("Main Window"), tip), 0, QStringLiteral("Main Window"), tip, m_window);
     }
     if (m_layout) {
         const QString tip = QStringLiteral("View Window setup");
-        dialog->InsertPage(row(QStringLiteral("Splitter"), tip), 0, QStringLiteral("Splitter"), tip, m_layout);
+        dialog->InsertPage(
+            row(QStringLiteral("Splitter"), tip), 0, QStringLiteral("Splitter"), tip, m_layout);
     }
     for (int p = 0; p < 2; ++p) {
         if (!m_tabs[size_t(p * 2)])

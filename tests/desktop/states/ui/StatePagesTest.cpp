@@ -13,8 +13,8 @@
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/tabs/TabStyles.h"
 #include "platform/ui/bars/QXHCheckListBox.h"
+#include "platform/ui/tabs/TabStyles.h"
 #include "tests/desktop/states/StatesTestSupport.h"
 #include "tests/support/WaitFor.h"
 
@@ -59,7 +59,8 @@ struct Pages
         set.options.main[stateoption::windowPlacement] = 1;
         manager.optionSets().push_back(set);
         CZRO_DesktopState *edited = currentDesktop ? &current : state;
-        dialog.ModifiedCallback = [edited](void *, CCtrlTab2DDlgPage *p) { return edited->ApplyPage(p) ? 1 : 0; };
+        dialog.ModifiedCallback
+            = [edited](void *, CCtrlTab2DDlgPage *p) { return edited->ApplyPage(p) ? 1 : 0; };
         dialog.ApplyCallback = [edited](void *) { return edited->SaveEditState(0); };
         dialog.CancelCallback = [edited](void *) {
             edited->RestoreEditState(nullptr);
@@ -75,9 +76,9 @@ struct Pages
     }
     ~Pages()
     {
-        CZRO_DesktopState *edited = pages() && pages()->windowPage() && pages()->windowPage()->state() == &current
-            ? &current
-            : state;
+        CZRO_DesktopState *edited
+            = pages() && pages()->windowPage() && pages()->windowPage()->state() == &current ? &current
+                                                                                             : state;
         dialog.hide();
         edited->ReleasePropertyPages(&dialog, false);
         edited->OnPropertiesClose();
@@ -111,8 +112,14 @@ struct Pages
         state->BeginEdit();
         pages()->load();
     }
-    void apply() { QTest::mouseClick(findControl<QPushButton>(&dialog, CCtrlTab2DDlg::idApply), Qt::LeftButton); }
-    void undo() { QTest::mouseClick(findControl<QPushButton>(&dialog, CCtrlTab2DDlg::idUndo), Qt::LeftButton); }
+    void apply()
+    {
+        QTest::mouseClick(findControl<QPushButton>(&dialog, CCtrlTab2DDlg::idApply), Qt::LeftButton);
+    }
+    void undo()
+    {
+        QTest::mouseClick(findControl<QPushButton>(&dialog, CCtrlTab2DDlg::idUndo), Qt::LeftButton);
+    }
 };
 
 // ---- the rows
@@ -222,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(StatePages, ShortcutAssign,
         KeyCase { "taken, switch off", 2, false, false, false, 1 }),
     [](const auto &info) {
         std::string n = info.param.name;
-        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
 
@@ -283,8 +291,8 @@ TEST_P(WindowEdits, ALeftEditIsClampedAndReachesTheState)
 }
 
 INSTANTIATE_TEST_SUITE_P(StatePages, WindowEdits,
-    ::testing::Values(ClampCase { 4764, 50, 100, 100, 100, 600 }, ClampCase { 4762, -1000, -780, 100, 800, 600 },
-        ClampCase { 4765, 300, 100, 100, 800, 300 }));
+    ::testing::Values(ClampCase { 4764, 50, 100, 100, 100, 600 },
+        ClampCase { 4762, -1000, -780, 100, 800, 600 }, ClampCase { 4765, 300, 100, 100, 800, 300 }));
 
 TEST(StatePages, TheToolbarListEditsTheStateAndGreysWithItsOption)
 {
@@ -335,7 +343,8 @@ TEST(StatePages, TheLayoutPageSwitchesAndDropsViews)
     EXPECT_TRUE(four->isChecked());
     findControl<QToolButton>(f.pages()->layoutPage(), 50022)->click();
     EXPECT_EQ(s.paneFlags, 9);
-    EXPECT_EQ(s.viewSlots, (std::array<pf::u32, 4> { 0x00000u, statepage::emptyPane, statepage::emptyPane, 0x10001u }));
+    EXPECT_EQ(s.viewSlots,
+        (std::array<pf::u32, 4> { 0x00000u, statepage::emptyPane, statepage::emptyPane, 0x10001u }));
     // The second panel's tree view dropped on pane 1 leaves no view twice.
     f.pages()->layoutPage()->dropView(0x10001u, 0);
     EXPECT_EQ(s.viewSlots[0], 0x10001u);
@@ -366,7 +375,8 @@ TEST(StatePages, ThePaneUnderTheCursorTakesTheDrop)
     EXPECT_EQ(s.viewSlots[3], 0x00002u);
     EXPECT_EQ(bottom->text(), QStringLiteral("#1-PreView"));
     page->dropView(0x10000u, page->paneAt(QPoint(1, 1)));
-    EXPECT_EQ(s.viewSlots, (std::array<pf::u32, 4> { 0x00000u, statepage::emptyPane, statepage::emptyPane, 0x00002u }))
+    EXPECT_EQ(s.viewSlots,
+        (std::array<pf::u32, 4> { 0x00000u, statepage::emptyPane, statepage::emptyPane, 0x00002u }))
         << "a drop outside the panes changes nothing";
 }
 
@@ -470,7 +480,8 @@ struct ManagerPages
             set.name = QString::fromLatin1(name);
             manager.optionSets().push_back(set);
         }
-        dialog.ModifiedCallback = [this](void *, CCtrlTab2DDlgPage *p) { return manager.ApplyPage(p) ? 1 : 0; };
+        dialog.ModifiedCallback
+            = [this](void *, CCtrlTab2DDlgPage *p) { return manager.ApplyPage(p) ? 1 : 0; };
         dialog.ApplyCallback = [this](void *) { return manager.SaveEditState(0); };
         dialog.UndoCallback = [this](void *) {
             manager.RestoreEditState(nullptr);
@@ -604,6 +615,7 @@ TEST(StateManagerPages, ASetsOptionsAreEditedInItsTree)
     EXPECT_TRUE(f.manager.optionSets()[1].options.ContainsOptions()) << "the other set is untouched";
     QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
     list->setCurrentRow(1);
-    EXPECT_TRUE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarLayout)) << "stored on leaving the set";
+    EXPECT_TRUE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarLayout))
+        << "stored on leaving the set";
     EXPECT_FALSE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarVisibility));
 }
