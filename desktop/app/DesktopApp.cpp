@@ -32,6 +32,7 @@
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/looks/ui/PageSource.h"
+#include "desktop/looks/ui/TabPreview.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -199,6 +200,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         },
         [] { return true; });
     CStateManagerPages::Register();
+    CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             auto *state = dynamic_cast<CZRO_DesktopState *>(object);

@@ -3,9 +3,13 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolButton>
 
 // ---- what the pages share
@@ -98,7 +102,34 @@ struct Registration
 {
     CZRO_StateManager *(*manager)() = nullptr;
     bool (*pageTabsEnabled)() = nullptr;
+    CStatePages::TabPreviewFactory preview;
 };
+
+statepage::EdgeRect edgesOf(const QRect &r)
+{
+    return { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
+}
+
+QRect rectOf(const statepage::EdgeRect &e)
+{
+    return QRect(QPoint(e.left, e.top), QPoint(e.right - 1, e.bottom - 1));
+}
+
+// "State Sample Rect" in the program's "Settings"; empty when none.
+statepage::EdgeRect storedSampleRect()
+{
+    QRect rect;
+    if (!pf::Profile::program().GetProfileRect(
+            QStringLiteral("Settings"), QString::fromLatin1(CStatePages::sampleRectValue), &rect))
+        return {};
+    return edgesOf(rect);
+}
+
+void storeSampleRect(const statepage::EdgeRect &r)
+{
+    pf::Profile::program().WriteProfileRect(
+        QStringLiteral("Settings"), QString::fromLatin1(CStatePages::sampleRectValue), rectOf(r));
+}
 
 Registration &registration()
 {
@@ -120,10 +151,76 @@ CStatePages::CStatePages(CZRO_DesktopState *state, CZRO_StateManager *manager, b
     for (int p = 0; p < 2; ++p)
         for (int side = 0; side < 2; ++side)
             m_tabs[size_t(p * 2 + side)] = new CDP_State_Tabs(state, p, side, pageTabsEnabled);
+    for (const QPointer<CDP_State_Tabs> &tab : m_tabs)
+        tab->togglePreview
+            = [this](CDP_State_Tabs *page) { ShowTabPreview(isPreviewShown() ? nullptr : page); };
+}
+
+void CStatePages::setTabPreviewFactory(TabPreviewFactory factory)
+{
+    registration().preview = std::move(factory);
+}
+
+bool CStatePages::isPreviewShown() const
+{
+    return m_preview && m_preview->window() && m_preview->window()->isVisible();
+}
+
+void CStatePages::ShowTabPreview(CDP_State_Tabs *page)
+{
+    if (!page) {
+        if (isPreviewShown()) {
+            storeSampleRect(edgesOf(m_preview->window()->geometry()));
+            m_preview->window()->hide();
+        }
+        m_previewPage = nullptr;
+        for (const QPointer<CDP_State_Tabs> &tab : m_tabs)
+            if (tab)
+                tab->UpdatePreviewButton(false);
+        return;
+    }
+    QWidget *focus = QApplication::focusWidget();
+    m_previewPage = page;
+    if (!m_preview) {
+        if (!registration().preview)
+            return;
+        m_preview = registration().preview(m_dialog);
+        if (!m_preview || !m_preview->window())
+            return;
+        m_preview->closed = [this] { ShowTabPreview(nullptr); };
+        QWidget *w = m_preview->window();
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->setWindowFlag(Qt::Tool);
+        const QRect dialog = m_dialog ? m_dialog->frameGeometry() : QRect(0, 0, 600, 400);
+        const QScreen *screen = QGuiApplication::screenAt(dialog.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect at
+            = rectOf(statepage::PlaceTabPreview(storedSampleRect(), edgesOf(dialog), edgesOf(area)));
+        w->setGeometry(at);
+    }
+    updatePreview();
+    m_preview->window()->show();
+    m_preview->window()->setWindowTitle(QStringLiteral("Tab Preview"));
+    // The dialog keeps the keyboard.
+    if (focus)
+        focus->setFocus();
+    for (const QPointer<CDP_State_Tabs> &tab : m_tabs)
+        if (tab)
+            tab->UpdatePreviewButton(true);
+}
+
+void CStatePages::updatePreview()
+{
+    if (m_preview && m_previewPage)
+        m_preview->update(m_state->snapshot().panels[size_t(m_previewPage->panel())], m_previewPage->side());
 }
 
 CStatePages::~CStatePages()
 {
+    if (isPreviewShown())
+        ShowTabPreview(nullptr);
     // Pages never given to a dialog are ours.
     for (const QPointer<CStatePage> &page : all())
         if (page && !page->m_pDlg && !page->parent())
@@ -202,6 +299,8 @@ bool CStatePages::apply(CCtrlTab2DDlgPage *page)
         return false;
     const int orientation = m_state->orientation();
     target->store();
+    if (isPreviewShown())
+        updatePreview();
     if (m_state->orientation() != orientation) {
         retitlePanelRows();
         if (m_layout)
@@ -244,6 +343,21 @@ bool CStatePages::optionsChanged() const
 
 void CStatePages::pageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
 {
+    // The preview stands beside the Tabs pages only: another page hides it
+    // until a Tabs page comes up again.
+    auto *tabs = qobject_cast<CDP_State_Tabs *>(page);
+    if (activated && tabs && m_previewWanted) {
+        m_previewWanted = false;
+        ShowTabPreview(tabs);
+    } else if (activated && tabs && isPreviewShown()) {
+        m_previewPage = tabs;
+        updatePreview();
+    } else if (activated && !tabs && isPreviewShown()) {
+        ShowTabPreview(nullptr);
+        m_previewWanted = true;
+    }
+    if (tabs && activated)
+        tabs->UpdatePreviewButton(isPreviewShown());
     // The pages alone in their rows need no tab strip.
     const bool single = page == m_options || page == m_window || page == m_layout;
     if (single && dialog->container())
@@ -267,6 +381,8 @@ void CStatePages::openOnTab(CCtrlTab2DDlg *dialog, int row, int tab)
 
 void CStatePages::removeAll(CCtrlTab2DDlg *dialog)
 {
+    if (isPreviewShown())
+        ShowTabPreview(nullptr);
     if (CCtrlTab2DDlgPage *active = dialog->GetActivePage(); active && active->isCreated() && owns(active))
         active->DeactivatePage();
     for (const QPointer<CStatePage> &page : all())
@@ -282,7 +398,8 @@ void CStatePages::toolbarShown(int barId, bool visible)
 
 void CStatePages::Register(CZRO_StateManager *(*manager)(), bool (*pageTabsEnabled)())
 {
-    registration() = { manager, pageTabsEnabled };
+    registration().manager = manager;
+    registration().pageTabsEnabled = pageTabsEnabled;
     CZRO_DesktopState::setPagesFactory([](CZRO_DesktopState *state) -> std::unique_ptr<IStatePages> {
         const Registration &r = registration();
         return std::make_unique<CStatePages>(

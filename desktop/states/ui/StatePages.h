@@ -271,6 +271,21 @@ private:
     QToolButton *m_snapshot = nullptr;
 };
 
+// The Tab Preview: a skin sample beside the properties dialog showing a
+// panel's skin with the tab settings the state records. Made by the
+// program (setTabPreviewFactory); a tool window that never takes the focus.
+class ITabPreview
+{
+public:
+    virtual ~ITabPreview() = default;
+    // The sample for the record's panel: kind 0 the tree view, 1 the list
+    // view.
+    virtual void update(const PanelStateRecord &record, int kind) = 0;
+    virtual QWidget *window() = 0;
+    // The sample's own Hide button was pressed.
+    std::function<void()> closed;
+};
+
 // The pages of one state, as the state asks for them.
 class CStatePages final : public IStatePages
 {
@@ -300,6 +315,15 @@ public:
     // The program's factory: the State Manager whose option sets the
     // Options page offers, and whether page tabs are on program-wide.
     static void Register(CZRO_StateManager *(*manager)(), bool (*pageTabsEnabled)());
+    using TabPreviewFactory = std::function<std::unique_ptr<ITabPreview>(QWidget *owner)>;
+    static void setTabPreviewFactory(TabPreviewFactory factory);
+
+    // The preview for the Tabs page (null hides it). Where it stood is kept
+    // in the profile's "State Sample Rect".
+    void ShowTabPreview(CDP_State_Tabs *page);
+    bool isPreviewShown() const;
+    ITabPreview *preview() const { return m_preview.get(); }
+    static constexpr const char *sampleRectValue = "State Sample Rect";
 
 private:
     std::vector<QPointer<CStatePage>> all() const;
@@ -311,6 +335,12 @@ private:
     QPointer<CDP_State_MainWindow> m_window;
     QPointer<CDP_State_Layout> m_layout;
     std::array<QPointer<CDP_State_Tabs>, 4> m_tabs;
+    void updatePreview();
+
     std::array<int, 2> m_panelRows { -1, -1 };
     QPointer<CCtrlTab2DDlg> m_dialog;
+    std::unique_ptr<ITabPreview> m_preview;
+    QPointer<CDP_State_Tabs> m_previewPage;
+    // The preview was shown when a page that is not a Tabs page came up.
+    bool m_previewWanted = false;
 };

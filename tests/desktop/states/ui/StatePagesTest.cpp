@@ -12,17 +12,21 @@
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/bars/QXHCheckListBox.h"
 #include "platform/ui/tabs/TabStyles.h"
 #include "tests/desktop/states/StatesTestSupport.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -618,4 +622,103 @@ TEST(StateManagerPages, ASetsOptionsAreEditedInItsTree)
     EXPECT_TRUE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarLayout))
         << "stored on leaving the set";
     EXPECT_FALSE(f.manager.optionSets()[0].options.isOn(stateoption::toolbarVisibility));
+}
+
+// ---- the Tab Preview
+
+namespace {
+
+// A preview that records what it was asked to show.
+class RecordingPreview final : public ITabPreview
+{
+public:
+    explicit RecordingPreview(QWidget *owner)
+        : m_window(new QWidget(owner, Qt::Window))
+    {
+    }
+    ~RecordingPreview() override { delete m_window.data(); }
+    void update(const PanelStateRecord &record, int kind) override
+    {
+        lastKind = kind;
+        lastSizes = record.tabSize;
+    }
+    QWidget *window() override { return m_window; }
+    static inline int lastKind = -1;
+    static inline std::array<pf::i32, 6> lastSizes {};
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+struct PreviewWorld
+{
+    vrtest::TempDir tmp;
+    pf::Registry registry { tmp.file(QStringLiteral("reg")) };
+    std::unique_ptr<pf::Profile> oldProfile = pf::Profile::replaceProgram(
+        std::make_unique<pf::Profile>(registry, QStringLiteral("Corvana"), QStringLiteral("Test")));
+    PreviewWorld()
+    {
+        CStatePages::setTabPreviewFactory([](QWidget *owner) -> std::unique_ptr<ITabPreview> {
+            return std::make_unique<RecordingPreview>(owner);
+        });
+    }
+    ~PreviewWorld()
+    {
+        CStatePages::setTabPreviewFactory({});
+        pf::Profile::replaceProgram(std::move(oldProfile));
+    }
+};
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+} // namespace
+
+TEST(TabPreview, StandsBesideTheDialogFollowsTheTabsPagesAndKeepsItsPlace)
+{
+    PreviewWorld world;
+    QRect placed;
+    {
+        Pages f;
+        f.dialog.move(40, 40);
+        f.dialog.resize(400, 300);
+        CDP_State_Tabs *list = f.pages()->tabsPage(1, 1);
+        auto *toggle = f.on<QToolButton>(list, 1683);
+        ASSERT_TRUE(toggle);
+        toggle->click();
+        ASSERT_TRUE(f.pages()->isPreviewShown());
+        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_EQ(RecordingPreview::lastKind, 1);
+        EXPECT_EQ(f.pages()->preview()->window()->windowTitle(), QStringLiteral("Tab Preview"));
+        placed = f.pages()->preview()->window()->geometry();
+        EXPECT_EQ(placed.width(), 300);
+        EXPECT_LE(placed.right(), screenArea().right());
+        // Another page hides it; a Tabs page brings it back for its panel.
+        f.on<QComboBox>(f.pages()->windowPage(), 4761);
+        EXPECT_FALSE(f.pages()->isPreviewShown());
+        f.on<QComboBox>(f.pages()->tabsPage(0, 0), 4321);
+        EXPECT_TRUE(f.pages()->isPreviewShown());
+        EXPECT_EQ(RecordingPreview::lastKind, 0);
+        // A change on the page reaches the preview.
+        f.choose(findControl<QComboBox>(f.pages()->tabsPage(0, 0), 4327), 1);
+        EXPECT_EQ(RecordingPreview::lastSizes[0], 1);
+        findControl<QToolButton>(f.pages()->tabsPage(0, 0), 1683)->click();
+        EXPECT_FALSE(f.pages()->isPreviewShown());
+    }
+    QRect stored;
+    ASSERT_TRUE(pf::Profile::program().GetProfileRect(
+        QStringLiteral("Settings"), QStringLiteral("State Sample Rect"), &stored));
+    EXPECT_EQ(stored, placed);
+    // A place off every screen comes back onto it after a restart.
+    pf::Profile::program().WriteProfileRect(
+        QStringLiteral("Settings"), QStringLiteral("State Sample Rect"), QRect(-900, -700, 250, 200));
+    {
+        Pages f;
+        f.on<QToolButton>(f.pages()->tabsPage(0, 1), 1683)->click();
+        const QRect again = f.pages()->preview()->window()->geometry();
+        EXPECT_GE(again.left(), screenArea().left());
+        EXPECT_GE(again.top(), screenArea().top());
+    }
 }
