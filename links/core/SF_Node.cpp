@@ -843,8 +843,11 @@ bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
 {
     if (depth > links::maxTreeDepth)
         return false;
-    // Deferred: the feed updater and the old-headline remover take the feeds (links feeds).
-    return NodeData::AddChild(child, depth, progress, scheduleFeeds);
+    if (!NodeData::AddChild(child, depth, progress, scheduleFeeds))
+        return false;
+    if (scheduleFeeds)
+        RegisterSubtreeFeeds(child, true);
+    return true;
 }
 
 bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, bool confirm)
