@@ -578,3 +578,52 @@ void StopFeedServices()
     services.update.Stop();
     services.clearOld.Stop();
 }
+
+void CSF_Node::UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report)
+{
+    if (ask) {
+        // Deferred: the "Update All Feeds" choice (dialog 29517, the links wizards' chooser dialogs); until
+        // it comes the choice is this node and all its subfolders.
+        UpdateFeeds(owner, true, false, false, report);
+        feedServices().update.SetRefreshAll(true);
+        return;
+    }
+    if (now)
+        UpdateFeedNow(owner, false, report);
+    else
+        m_bForceRefresh = isFeedNode(m_wType);
+    if (recurse) {
+        for (NodeData *child : children())
+            if (CSF_Node *c = fromData(child))
+                c->UpdateFeeds(owner, true, false, now, report);
+    }
+}
+
+void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
+{
+    if (ask) {
+        LinkModule *m = module();
+        if (!m)
+            return;
+        pf::UserPrompt prompt;
+        prompt.textId = 36104;
+        prompt.text = links::linkString(36104);
+        prompt.captionId = 32832;
+        prompt.caption = LoadResString(32832);
+        prompt.owner = owner;
+        if (!m->prompts.askYesNo(prompt))
+            return;
+    }
+    feedServices().update.SetRefreshAll(false);
+    m_bForceRefresh = false;
+    if (recurse) {
+        for (NodeData *child : children())
+            if (CSF_Node *c = fromData(child))
+                c->StopFeedUpdates(owner, true, false);
+    }
+}
+
+bool IsRefreshingAllFeeds()
+{
+    return feedServices().update.IsRefreshingAll();
+}

@@ -709,9 +709,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         // Deferred: the import/export and discover-feed wizards (links wizards); their cancel.
         return pf::E_FAIL;
     case 23:
+        if (links::isFeedType(m_wType & 0xFF))
+            UpdateFeedNow(nullptr, false, true);
+        return pf::S_OK;
     case 24:
+        UpdateFeeds(nullptr, true, true, false, true);
+        return pf::S_OK;
     case 26:
-        // Deferred: the feed updater and the notification window (links feeds).
+        // Deferred: the notification window flag of the display settings (the feed notify window).
         return pf::S_OK;
     default:
         return pf::E_INVALIDARG;

@@ -177,6 +177,11 @@ public:
     int UpdateFeedNow(QWidget *owner, bool quiet, bool report);
     // The code of the last UpdateFeedNow (tests and callers that report).
     int lastFeedUpdateCode() const { return m_lastFeedCode; }
+    // Marks the feeds for the refresh of all feeds (recursively with
+    // recurse) and starts it, or with `now` updates them at once; with ask
+    // the user chooses first. StopFeedUpdates ends it (asking with ask).
+    void UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report);
+    void StopFeedUpdates(QWidget *owner, bool recurse, bool ask);
     // A negative count takes the store's unread count.
     void SetUnreadCount(int count);
     void RecountUnread();
@@ -254,6 +259,8 @@ void StartFeedServices(CSF_Node *root);
 // The question before the removal run (36008 with its don't-show box).
 int ConfirmOldHeadlineRemoval(bool *dontShowAgain);
 void StopFeedServices();
+// While the user's refresh of all feeds runs.
+bool IsRefreshingAllFeeds();
 // Registers (or unregisters) the feeds of a subtree with the running services.
 void RegisterSubtreeFeeds(NodeData *node, bool withRemoval);
 void UnregisterSubtreeFeeds(NodeData *node);

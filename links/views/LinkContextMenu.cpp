@@ -340,8 +340,8 @@ pf::HResult CI_ContextMenu::QueryContextMenu(
         int feeds = 0;
         node->CountItems(false, nullptr, nullptr, nullptr, &feeds);
         if (feeds > 0 || isFeedType(type)) {
-            // Deferred: "Stop Updating Headlines" enabled while all feeds update (the feed updater).
-            GrayMenuCommands(own.get(), { kStopUpdating });
+            if (!IsRefreshingAllFeeds())
+                GrayMenuCommands(own.get(), { kStopUpdating });
         } else {
             removeCommand(own.get(), kRemoveOld);
             removeCommand(own.get(), kUpdateAll);
@@ -434,12 +434,18 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         // Deferred: cut, copy and paste through the library's data objects (the links views' clipboard).
         break;
     case kStopUpdating:
+        if (CSF_Node *node = boundFirst())
+            node->StopFeedUpdates(owner, true, true);
+        break;
     case kUpdateAll:
+        if (CSF_Node *node = boundFirst())
+            node->UpdateFeeds(owner, true, true, false, true);
+        break;
     case kRemoveOld:
     case kMailHeadlines:
     case kExportContainer:
-        // Deferred: the feed commands (the feed updater, the old-headline remover, the headline mail and
-        // the container export of the feeds core).
+        // Deferred: the removal of old headlines (dialog 3042 of the links wizards), the headline mail and
+        // the container export of the feeds core.
         break;
     default:
         break;

@@ -336,6 +336,29 @@ TEST_F(FeedServicesTest, RegistrationTakesFeedsOnceAndNothingElse)
     EXPECT_EQ(node->refCount(), refs);
 }
 
+TEST_F(FeedServicesTest, UpdateAllMarksTheFeedsBelowAndStopAsksFirst)
+{
+    CSF_Node *folder = makeChild(root, 0, QStringLiteral("News"));
+    CSF_Node *one = makeChild(folder, 1, QStringLiteral("One"), server.url("/grow/one"));
+    CSF_Node *deep = makeChild(makeChild(folder, 0, QStringLiteral("Deep")), 1, QStringLiteral("Two"));
+    CSF_Node *outside = makeChild(root, 1, QStringLiteral("Outside"));
+    folder->UpdateFeeds(nullptr, true, true, false, true);
+    EXPECT_TRUE(IsRefreshingAllFeeds());
+    EXPECT_TRUE(one->m_bForceRefresh && deep->m_bForceRefresh);
+    EXPECT_FALSE(outside->m_bForceRefresh || folder->m_bForceRefresh);
+
+    host->prompts.clearAnswers().answer(36104, pf::ui::IDNO);
+    folder->StopFeedUpdates(nullptr, true, true);
+    EXPECT_TRUE(IsRefreshingAllFeeds());
+    EXPECT_TRUE(one->m_bForceRefresh);
+    host->prompts.clearAnswers().answer(36104, pf::ui::IDYES);
+    folder->StopFeedUpdates(nullptr, true, true);
+    EXPECT_FALSE(IsRefreshingAllFeeds());
+    EXPECT_FALSE(one->m_bForceRefresh || deep->m_bForceRefresh);
+    ASSERT_EQ(host->prompts.asked.size(), 2);
+    EXPECT_EQ(host->prompts.asked.last().prompt.captionId, 32832);
+}
+
 // ---- the removal of old headlines
 
 namespace {
