@@ -11,6 +11,7 @@
 #include "links/core/LinksExports.h"
 #include "links/core/LinksLogging.h"
 #include "links/feeds/ui/FeedDialogs.h"
+#include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
 #include "links/wizards/LinkWizards.h"
 #include "platform/com/ClassRegistry.h"
@@ -50,6 +51,7 @@ struct Startup
             return;
         }
         InstallFeedDialogs();
+        InstallFeedNotifyWindow();
         InstallLinkWizards();
         InstallLinkViews();
         void *f = nullptr;

@@ -183,11 +183,9 @@ int CRSS_Update::Start()
 {
     if (m_scheduler.joinable())
         return 0;
-    if (m_makeNotifyWindow) {
+    // A process without windows runs the service without the notify window.
+    if (m_makeNotifyWindow)
         m_notify = m_makeNotifyWindow(*this);
-        if (!m_notify)
-            return 0;
-    }
     // The connection state's first look-up belongs to this thread.
     if (!m_connected)
         pf::net::connectionState();

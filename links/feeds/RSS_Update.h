@@ -66,7 +66,8 @@ struct FeedServiceTiming
 class CRSS_Update
 {
 public:
-    // The maker of the notify window (empty: the service runs without one);
+    // The maker of the notify window (empty, or a null window: the service
+    // runs without one);
     // `connected` the internet check (empty: the system's connection state).
     using NotifyWindowMaker = std::function<std::unique_ptr<IFeedNotifyWindow>(CRSS_Update &)>;
 
