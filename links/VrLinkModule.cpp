@@ -53,6 +53,7 @@ struct Startup
         InstallFeedDialogs();
         InstallFeedNotifyWindow();
         InstallLinkWizards();
+        InstallFeedScopeDialogs();
         InstallLinkViews();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {

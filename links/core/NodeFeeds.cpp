@@ -1,5 +1,6 @@
 // The feed side of the tree's nodes: their feed store, headline file,
 // updates and unread counts.
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
 
@@ -579,13 +580,49 @@ void StopFeedServices()
     services.clearOld.Stop();
 }
 
+FeedChoiceSeams &feedChoiceSeams()
+{
+    static FeedChoiceSeams seams;
+    return seams;
+}
+
 void CSF_Node::UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report)
 {
     if (ask) {
-        // Deferred: the "Update All Feeds" choice (dialog 29517, the links wizards' chooser dialogs); until
-        // it comes the choice is this node and all its subfolders.
-        UpdateFeeds(owner, true, false, false, report);
-        feedServices().update.SetRefreshAll(true);
+        const auto &choose = feedChoiceSeams().updateAllFeeds;
+        const int choice = choose ? choose(owner, this) : 2;
+        switch (choice) {
+        case 3:
+            UpdateFeedNow(owner, recurse, report);
+            return;
+        case 4: {
+            // A single feed below is updated at once rather than scheduled.
+            int feeds = 0;
+            CountItems(false, nullptr, nullptr, nullptr, &feeds, nullptr, nullptr, nullptr, nullptr, true);
+            now = feeds == 1;
+            for (NodeData *child : children())
+                if (CSF_Node *c = fromData(child))
+                    c->UpdateFeeds(owner, true, false, now, report);
+            break;
+        }
+        case 5:
+            UpdateFeeds(owner, true, false, false, report);
+            break;
+        case 6: {
+            if (CheckInternetConnection(owner, QString()) != 2)
+                return;
+            NodeData *top = this;
+            while (top->parent())
+                top = top->parent();
+            if (CSF_Node *root = fromData(top))
+                root->UpdateFeeds(owner, true, false, false, report);
+            break;
+        }
+        default:
+            return;
+        }
+        if (!now)
+            feedServices().update.SetRefreshAll(true);
         return;
     }
     if (now)
@@ -596,6 +633,26 @@ void CSF_Node::UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, boo
         for (NodeData *child : children())
             if (CSF_Node *c = fromData(child))
                 c->UpdateFeeds(owner, true, false, now, report);
+    }
+}
+
+void CSF_Node::RemoveOldHeadlines(QWidget *owner, bool recurse, int dialogId, int ageClass)
+{
+    int scope = 3;
+    if (dialogId) {
+        const auto &choose = feedChoiceSeams().removeOldHeadlines;
+        if (!choose || !choose(owner, this, dialogId, &scope, &ageClass))
+            return;
+        recurse = scope == 4 || scope == 5;
+    }
+    if (ageClass < -1 || ageClass > 7)
+        return;
+    if (isFeedNode(m_wType) && (scope == 3 || scope == 5))
+        feedServices().clearOld.ClearOldHeadlines(this, ageClass, false);
+    if (recurse) {
+        for (NodeData *child : children())
+            if (CSF_Node *c = fromData(child))
+                c->RemoveOldHeadlines(owner, true, 0, ageClass);
     }
 }
 

@@ -182,6 +182,9 @@ public:
     // the user chooses first. StopFeedUpdates ends it (asking with ask).
     void UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report);
     void StopFeedUpdates(QWidget *owner, bool recurse, bool ask);
+    // Clears the old headlines of this feed and, as the dialog (3042 or
+    // 29522; 0 for none) or recurse says, of the feeds below.
+    void RemoveOldHeadlines(QWidget *owner, bool recurse, int dialogId, int ageClass);
     // A negative count takes the store's unread count.
     void SetUnreadCount(int count);
     void RecountUnread();

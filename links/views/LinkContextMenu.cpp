@@ -26,6 +26,8 @@ constexpr pf::u32 kStopUpdating = 191;
 constexpr pf::u32 kUpdateAll = 192;
 constexpr pf::u32 kFeedProperties = 210;
 constexpr pf::u32 kRemoveOld = 271;
+// The remove dialog with its scope buttons.
+constexpr int kRemoveOldDialog = 3042;
 constexpr pf::u32 kMailHeadlines = 273;
 constexpr pf::u32 kExportContainer = 278;
 constexpr pf::u32 kCfHdrop = 15;
@@ -442,10 +444,13 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
             node->UpdateFeeds(owner, true, true, false, true);
         break;
     case kRemoveOld:
+        if (CSF_Node *node = boundFirst())
+            node->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
+        break;
     case kMailHeadlines:
     case kExportContainer:
-        // Deferred: the removal of old headlines (dialog 3042 of the links wizards), the headline mail and
-        // the container export of the feeds core.
+        // Deferred: the headline mail (the web tools' mail dialogs) and the container export (the links
+        // wizards' import/export wizard).
         break;
     default:
         break;

@@ -5,9 +5,11 @@
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/FeedNode.h"
+#include "links/feeds/FeedServices.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_ClearOld.h"
 #include "links/feeds/RSS_Feed.h"
@@ -336,16 +338,43 @@ TEST_F(FeedServicesTest, RegistrationTakesFeedsOnceAndNothingElse)
     EXPECT_EQ(node->refCount(), refs);
 }
 
-TEST_F(FeedServicesTest, UpdateAllMarksTheFeedsBelowAndStopAsksFirst)
+TEST_F(FeedServicesTest, UpdateAllMarksTheChosenFeedsAndStopAsksFirst)
 {
     CSF_Node *folder = makeChild(root, 0, QStringLiteral("News"));
     CSF_Node *one = makeChild(folder, 1, QStringLiteral("One"), server.url("/grow/one"));
     CSF_Node *deep = makeChild(makeChild(folder, 0, QStringLiteral("Deep")), 1, QStringLiteral("Two"));
     CSF_Node *outside = makeChild(root, 1, QStringLiteral("Outside"));
-    folder->UpdateFeeds(nullptr, true, true, false, true);
-    EXPECT_TRUE(IsRefreshingAllFeeds());
-    EXPECT_TRUE(one->m_bForceRefresh && deep->m_bForceRefresh);
-    EXPECT_FALSE(outside->m_bForceRefresh || folder->m_bForceRefresh);
+    struct Row
+    {
+        const char *name;
+        int choice;
+        bool one, deep, outside, refreshing;
+    };
+    const Row rows[] = {
+        { "cancel", 2, false, false, false, false },
+        { "the folder and its subfolders", 5, true, true, false, true },
+        { "its subfolders", 4, true, true, false, true },
+        { "every feed of the tree", 6, true, true, true, true },
+    };
+    int asked = 0;
+    for (const Row &r : rows) {
+        for (CSF_Node *feed : { one, deep, outside })
+            feed->m_bForceRefresh = false;
+        feedServices().update.SetRefreshAll(false);
+        feedChoiceSeams().updateAllFeeds = [&](QWidget *, CSF_Node *node) {
+            ++asked;
+            EXPECT_EQ(node, folder);
+            return r.choice;
+        };
+        folder->UpdateFeeds(nullptr, true, true, false, true);
+        EXPECT_EQ(IsRefreshingAllFeeds(), r.refreshing) << r.name;
+        EXPECT_EQ(one->m_bForceRefresh.load(), r.one) << r.name;
+        EXPECT_EQ(deep->m_bForceRefresh.load(), r.deep) << r.name;
+        EXPECT_EQ(outside->m_bForceRefresh.load(), r.outside) << r.name;
+        EXPECT_FALSE(folder->m_bForceRefresh) << r.name;
+    }
+    feedChoiceSeams().updateAllFeeds = {};
+    EXPECT_EQ(asked, 4);
 
     host->prompts.clearAnswers().answer(36104, pf::ui::IDNO);
     folder->StopFeedUpdates(nullptr, true, true);
@@ -488,4 +517,49 @@ TEST_F(FeedServicesTest, NoRemovalIsArmedWithoutTheSettingOrFeeds)
     settings.set(LinkSettings::AutoRemoveOld, 1);
     EXPECT_EQ(removal.Start(0, ConfirmOldHeadlineRemoval), 0);
     EXPECT_FALSE(removal.IsArmed());
+}
+
+TEST_F(FeedServicesTest, RemoveOldHeadlinesTakesTheChosenScope)
+{
+    CSF_Node *folder = makeChild(root, 0, QStringLiteral("Folder"));
+    CSF_Node *top = makeChild(folder, 1, QStringLiteral("Top"), server.url("/grow/top"));
+    CSF_Node *below = makeChild(makeChild(folder, 0, QStringLiteral("Sub")), 1, QStringLiteral("Below"));
+    const QStringList kept { QStringLiteral("new 400"), QStringLiteral("plain 400"),
+        QStringLiteral("old undated") };
+    struct Row
+    {
+        const char *name;
+        CSF_Node *node;
+        bool answered;
+        int scope, age;
+        bool topCleared, belowCleared;
+    };
+    const Row rows[] = {
+        { "cancelled", folder, false, 4, -1, false, false },
+        { "the folder's subfolders", folder, true, 4, -1, true, true },
+        { "a feed alone", top, true, 3, -1, true, false },
+        { "a year old only", folder, true, 4, 7, true, true },
+    };
+    for (const Row &r : rows) {
+        writeAgedHeadlines(top, pf::oleDateNow());
+        writeAgedHeadlines(below, pf::oleDateNow());
+        feedChoiceSeams().removeOldHeadlines = [&](QWidget *, CSF_Node *node, int id, int *scope, int *age) {
+            EXPECT_EQ(node, r.node);
+            EXPECT_EQ(id, 3042);
+            *scope = r.scope;
+            *age = r.age;
+            return r.answered;
+        };
+        r.node->RemoveOldHeadlines(nullptr, false, 3042, -1);
+        const QStringList yearOnly
+            = QStringList { QStringLiteral("old 2"), QStringLiteral("old half") } + kept;
+        const QStringList cleared = r.age == 7 ? yearOnly : kept;
+        EXPECT_EQ(storedTitles(top).size(), r.topCleared ? cleared.size() : 6) << r.name;
+        EXPECT_EQ(storedTitles(below).size(), r.belowCleared ? cleared.size() : 6) << r.name;
+    }
+    feedChoiceSeams().removeOldHeadlines = {};
+    // Without the dialog nothing is removed.
+    writeAgedHeadlines(top, pf::oleDateNow());
+    top->RemoveOldHeadlines(nullptr, false, 3042, -1);
+    EXPECT_EQ(storedTitles(top).size(), 6);
 }
