@@ -1388,10 +1388,10 @@ TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
         // The cabinet page after the mode page offers no Back until a later
         // page gave it back.
         { ExportPage::SelCabinets, N, BN }, { ExportPage::SelSkins, BN, BN } };
-    const std::vector<Stop> noviceTail { { ExportPage::SelFilters, BN, BN }, { ExportPage::SelImages, BN, BN },
-        { ExportPage::SelBitmaps, BN, BN }, { ExportPage::ExpTotal, BN, BN },
-        { ExportPage::DestFileList, BN, BN }, { ExportPage::AskSaveTemplate, BN, BN },
-        { ExportPage::AskShowExpert, BN, BN },
+    const std::vector<Stop> noviceTail { { ExportPage::SelFilters, BN, BN },
+        { ExportPage::SelImages, BN, BN }, { ExportPage::SelBitmaps, BN, BN },
+        { ExportPage::ExpTotal, BN, BN }, { ExportPage::DestFileList, BN, BN },
+        { ExportPage::AskSaveTemplate, BN, BN }, { ExportPage::AskShowExpert, BN, BN },
         // A destination page offers Next once a name is typed.
         { ExportPage::DestFile, B, BN }, { ExportPage::Finish, BF, BF } };
     auto novice = [&](bool withGroups) {
@@ -1402,7 +1402,8 @@ TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
         return road;
     };
     const Road roads[] = {
-        { "novice, no filter groups, no bitmaps", ExchangeCommand::ExportWizard, false, false, novice(false) },
+        { "novice, no filter groups, no bitmaps", ExchangeCommand::ExportWizard, false, false,
+            novice(false) },
         { "novice, a filter group and bitmaps", ExchangeCommand::ExportWizard, true, true, novice(true) },
         { "RSS", ExchangeCommand::ExportToRss, false, true,
             { { ExportPage::SelCabinetsURL, N, N }, { ExportPage::ExpTotal, BN, BN },
@@ -1417,8 +1418,8 @@ TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
     for (const Road &road : roads) {
         SCOPED_TRACE(road.name);
         CZRO_FilterGroup *group = road.filterGroup ? filters->AddGroup(QStringLiteral("Mine")) : nullptr;
-        manager.setDesktop({ cabinets, skins, filters, &images, road.bitmaps ? &bitmaps : &noBitmaps, {}, {},
-            {}, {} });
+        manager.setDesktop(
+            { cabinets, skins, filters, &images, road.bitmaps ? &bitmaps : &noBitmaps, {}, {}, {}, {} });
         manager.SetExportWizardMode(0);
         manager.SetInstantExportMode(false);
         runWizard(road.command, [&](Sheet &sheet) {
@@ -1437,7 +1438,8 @@ TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
                     child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_TITLE)->setText(QStringLiteral("T"));
                     child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_LINK)
                         ->setText(QStringLiteral("http://127.0.0.1/"));
-                    child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_DESCRIPTION)->setText(QStringLiteral("D"));
+                    child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_DESCRIPTION)
+                        ->setText(QStringLiteral("D"));
                 }
                 if (stop.page == ExportPage::DestFile)
                     typeName(sheet, 5306, dir.filePath(QStringLiteral("roads.zrx")));
