@@ -61,8 +61,8 @@ void CExportSettingsPanel::Activate(bool show, QWidget *parent)
 
 QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
 {
-    const char *texts[Count] = { "Cabinets", "Skins", "Groups", "Filters", "Images", "Graphic", "Summary",
-        "Files" };
+    const char *texts[Count]
+        = { "Cabinets", "Skins", "Groups", "Filters", "Images", "Graphic", "Summary", "Files" };
     const CExportSettingsPanel::PageMaker makers[Count] = {
         [] { return new CWP_E_04_SelCabinets; },
         [] { return new CWP_E_06_SelSkins; },

@@ -96,8 +96,8 @@ QPixmap objectPicture(int index)
         break;
     default: { // filter group (two funnels) and filter
         p.setBrush(QColor(0, 160, 200));
-        const QPolygon funnel({ QPoint(0, 2), QPoint(9, 2), QPoint(6, 7), QPoint(6, 12), QPoint(3, 12),
-            QPoint(3, 7) });
+        const QPolygon funnel(
+            { QPoint(0, 2), QPoint(9, 2), QPoint(6, 7), QPoint(6, 12), QPoint(3, 12), QPoint(3, 7) });
         if (base == 4)
             p.drawPolygon(funnel.translated(5, 0));
         p.drawPolygon(funnel.translated(base == 4 ? 0 : 3, base == 4 ? 2 : 1));
@@ -144,14 +144,16 @@ QTreeWidgetItem *checkHit(QTreeWidget *tree, QEvent *event)
     if (!item || tree->columnAt(at.x()) != 0)
         return nullptr;
     const QRect cell = tree->visualItemRect(item);
-    const int left = cell.left() + tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    const int left
+        = cell.left() + tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
     return at.x() >= left - 2 && at.x() < left + kStateWidth + 2 ? item : nullptr;
 }
 
 void setGrey(QTreeWidgetItem *item, int column, bool grey, const QWidget *view)
 {
-    item->setForeground(column, view->palette().color(grey ? QPalette::Disabled : QPalette::Active,
-                                    grey ? QPalette::Text : QPalette::WindowText));
+    item->setForeground(column,
+        view->palette().color(
+            grey ? QPalette::Disabled : QPalette::Active, grey ? QPalette::Text : QPalette::WindowText));
 }
 
 bool isPresent(const CExpImpNode &node)
@@ -174,7 +176,8 @@ public:
         , m_page(page)
     {
     }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const QStringList methods = index.siblingAtColumn(0).data(kMethodsRole).toStringList();
         if (index.column() != 1 || methods.isEmpty())
@@ -209,18 +212,21 @@ CWP_I_06_SelWizardMode::CWP_I_06_SelWizardMode()
 
 void CWP_I_06_SelWizardMode::OnInitDialog()
 {
-    buildChoice(QStringLiteral("Choose Import actions\nYou have two choices to achieve the same result.  Choose "
-                               "Novice mode if you need detailed explanations, or choose expert mode if you "
-                               "need more flexibility."),
+    buildChoice(
+        QStringLiteral("Choose Import actions\nYou have two choices to achieve the same result.  Choose "
+                       "Novice mode if you need detailed explanations, or choose expert mode if you "
+                       "need more flexibility."),
         IDC_NOVICE, QStringLiteral("&Novice mode"), IDC_EXPERT, QStringLiteral("&Expert Mode"),
         { { 3980,
               QStringLiteral("In novice modes the wizard will walk you through each step in a chronological "
                              "order and explain each step in detail.") },
             { 3981,
-                QStringLiteral("In the Expert Mode, all the steps are present at once, and you have an overview "
-                               "of the entire process.  You can also select templates and create new templates "
-                               "when using this mode.") } });
-    m_group->button(0)->setToolTip(QStringLiteral("Choose this if you need detailed description for each step"));
+                QStringLiteral(
+                    "In the Expert Mode, all the steps are present at once, and you have an overview "
+                    "of the entire process.  You can also select templates and create new templates "
+                    "when using this mode.") } });
+    m_group->button(0)->setToolTip(
+        QStringLiteral("Choose this if you need detailed description for each step"));
     m_group->button(1)->setToolTip(QStringLiteral("Choose this if you need more flexibility"));
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         // One mode for both wizards, stored at once.
@@ -258,9 +264,10 @@ CWP_I_16_AskShowExpertPage::CWP_I_16_AskShowExpertPage()
 
 void CWP_I_16_AskShowExpertPage::OnInitDialog()
 {
-    buildChoice(QStringLiteral("Import/Novis Mode - Execute Import\nHere you can execute your Import process and "
-                               "exit the wizard, or review the entire process in the expert mode and make more "
-                               "modifications to your import selections."),
+    buildChoice(
+        QStringLiteral("Import/Novis Mode - Execute Import\nHere you can execute your Import process and "
+                       "exit the wizard, or review the entire process in the expert mode and make more "
+                       "modifications to your import selections."),
         IDC_IMPORT, QStringLiteral("&Import file and exit the wizard"), IDC_EXPERT,
         QStringLiteral("&Go to the Expert mode to make last minute changes"));
     m_group->button(0)->setToolTip(QStringLiteral(
@@ -397,7 +404,9 @@ void CWP_I_Selection::OnCommand(int id)
 {
     WaitCursor wait;
     if (id == m_cmd.showNew || id == m_cmd.showExisting || (m_cmd.showMoved && id == m_cmd.showMoved)) {
-        bool &flag = id == m_cmd.showNew ? m_bShowNew : id == m_cmd.showExisting ? m_bShowExisting : m_bShowMoved;
+        bool &flag = id == m_cmd.showNew ? m_bShowNew
+            : id == m_cmd.showExisting   ? m_bShowExisting
+                                         : m_bShowMoved;
         flag = !flag;
         applyShow();
         refreshRows();
@@ -416,7 +425,7 @@ void CWP_I_Selection::OnCommand(int id)
         const bool on = id == ID_SELECT_NEW || id == ID_SELECT_EXISTING || id == ID_SELECT_MOVED;
         const Class c = id == ID_SELECT_NEW || id == ID_UNSELECT_NEW ? NewClass
             : id == ID_SELECT_EXISTING || id == ID_UNSELECT_EXISTING ? ExistingClass
-                                                                      : MovedClass;
+                                                                     : MovedClass;
         chooseVisible(c, on);
     }
     refreshRows();
@@ -535,7 +544,7 @@ constexpr int CWP_I_09_SelCabinets::boxIds[8];
 
 CWP_I_09_SelCabinets::CWP_I_09_SelCabinets()
     : CWP_I_Selection(ImportPage::SelCabinets,
-          { ID_SHOW_NEW, ID_SHOW_EXISTING, ID_SHOW_MOVED, ID_SELECT, ID_DESELECT, ID_TOOLS })
+        { ID_SHOW_NEW, ID_SHOW_EXISTING, ID_SHOW_MOVED, ID_SELECT, ID_DESELECT, ID_TOOLS })
 {
 }
 
@@ -591,9 +600,11 @@ void CWP_I_09_SelCabinets::OnInitDialog()
             "Import/ Novice mode - Cabinet, Drawer, Section selection\nThe tree on the left depicts the "
             "selected Cabinets, Drawers and Sections to be imported. You can refine your selection by "
             "choosing the objects to be imported. In order to quickly refine your selections you can use the "
-            "filters on the right.  Each filter specifies a type of a Section. You also have a set of filters "
+            "filters on the right.  Each filter specifies a type of a Section. You also have a set of "
+            "filters "
             "on top of the tree. Note that only visible and checked Sections will be imported."),
-        IDC_TREE_LABEL, m_bPanel ? QStringLiteral("&Cabinets for Import") : QStringLiteral("Cabinets for Import"));
+        IDC_TREE_LABEL,
+        m_bPanel ? QStringLiteral("&Cabinets for Import") : QStringLiteral("Cabinets for Import"));
     auto *columns = new QHBoxLayout;
     body->addLayout(columns, 1);
     m_tree = new CCtrlOXTreeEx(this);
@@ -645,8 +656,10 @@ void CWP_I_09_SelCabinets::OnInitDialog()
         int ids[3];
         int pictures[3];
         const char *text;
-    } rows[3] = { { { 6054, 6055, 6056 }, { 1, 2, 3 }, "Cabinet, Drawer, Sections not present in the current desktop" },
-        { { 6061, 6057, 6058 }, { 7, 8, 9 }, "Cabinets, Drawers, Sections present in the current desktop at the same position" },
+    } rows[3] = { { { 6054, 6055, 6056 }, { 1, 2, 3 },
+                      "Cabinet, Drawer, Sections not present in the current desktop" },
+        { { 6061, 6057, 6058 }, { 7, 8, 9 },
+            "Cabinets, Drawers, Sections present in the current desktop at the same position" },
         { { 0, 6059, 6060 }, { 0, 5, 6 },
             "Drawers, Sections present in the current desktop, but moved to other Cabinet or Drawer" } };
     for (int r = 0; r < 3; ++r) {
@@ -825,7 +838,8 @@ void CWP_I_09_SelCabinets::OnMethodChosen(QTreeWidgetItem *item, const QString &
         return;
     const bool ticked = (node->GetCheckState() & 3) != 0;
     if (action != node->importRule && (action != 0 || ticked)) {
-        if ((node->kind == CExpImpNode::Section && (action == 0 || node->importRule == 0)) || node->status == 0)
+        if ((node->kind == CExpImpNode::Section && (action == 0 || node->importRule == 0))
+            || node->status == 0)
             ToggleRow(item);
         node->importRule = action;
         if (CImportTemplate *t = itmpl())
@@ -873,7 +887,8 @@ void CWP_I_09_SelCabinets::refreshRows()
 
 bool CWP_I_09_SelCabinets::anyVisible() const
 {
-    return m_copy && m_copy->CountLeaves(nullptr, nullptr, nullptr) > 0;
+    int counts[3] = {};
+    return m_copy && m_copy->CountLeaves(&counts[0], &counts[1], &counts[2]) > 0;
 }
 
 int CWP_I_09_SelCabinets::countVisible(Class c) const
@@ -1118,13 +1133,15 @@ bool CWP_I_ObjectList::eventFilter(QObject *watched, QEvent *event)
 
 CWP_I_10_SelSkins::CWP_I_10_SelSkins()
     : CWP_I_ObjectList(ImportPage::SelSkins, { 51210, 51211, 0, 51212, 51213, 51214 },
-          { QStringLiteral("Import/Novice mode - Skin Selection\nA list of Skins to be imported appears in the list "
-                           "below. The Skins associated with the selected Cabinets are checked with yellow and "
-                           "will be imported automatically.  All other Skins within this import file are listed "
-                           "below. Select the ones you want imported."),
-              IDC_LABEL, QStringLiteral("Skins for Import"), IDC_LIST,
-              { QStringLiteral("Skin Name"), QStringLiteral("Used in Cabinets"), QStringLiteral("Import Method") },
-              10, 11, 2 })
+        { QStringLiteral(
+              "Import/Novice mode - Skin Selection\nA list of Skins to be imported appears in the list "
+              "below. The Skins associated with the selected Cabinets are checked with yellow and "
+              "will be imported automatically.  All other Skins within this import file are listed "
+              "below. Select the ones you want imported."),
+            IDC_LABEL, QStringLiteral("Skins for Import"), IDC_LIST,
+            { QStringLiteral("Skin Name"), QStringLiteral("Used in Cabinets"),
+                QStringLiteral("Import Method") },
+            10, 11, 2 })
 {
 }
 
@@ -1172,8 +1189,9 @@ void CWP_I_10_SelSkins::buildExtras(QVBoxLayout *body)
             m_noReplace->setEnabled(on);
         });
     m_noReplace = optionBox(IDC_NO_REPLACE,
-        QStringLiteral("&No replace existing Skins, by automatic import of Skins associated with the selected "
-                       "Cabinets"),
+        QStringLiteral(
+            "&No replace existing Skins, by automatic import of Skins associated with the selected "
+            "Cabinets"),
         [this](bool on) {
             if (CImportTemplate *t = itmpl()) {
                 t->setRule(CImportTemplate::NoReplaceSkins, on ? 1 : 0);
@@ -1198,10 +1216,11 @@ void CWP_I_10_SelSkins::readOptions()
 
 CWP_I_11_SelFilterGroups::CWP_I_11_SelFilterGroups()
     : CWP_I_ObjectList(ImportPage::SelFilterGroups, { 51215, 51216, 0, 51217, 51218, 51219 },
-          { QStringLiteral("Import/Novice Mode - Filter Group Selection\nA list of Filter Groups to be imported "
-                           "appears in the list bellow. Select the ones you want imported."),
-              IDC_LABEL, QStringLiteral("Filter Groups To Import"), IDC_GROUPS,
-              { QStringLiteral("Filter Group Name"), QStringLiteral("Import Method") }, 12, 13, 4 })
+        { QStringLiteral(
+              "Import/Novice Mode - Filter Group Selection\nA list of Filter Groups to be imported "
+              "appears in the list bellow. Select the ones you want imported."),
+            IDC_LABEL, QStringLiteral("Filter Groups To Import"), IDC_GROUPS,
+            { QStringLiteral("Filter Group Name"), QStringLiteral("Import Method") }, 12, 13, 4 })
 {
 }
 
@@ -1261,12 +1280,14 @@ void CWP_I_11_SelFilterGroups::rowSelected(int index)
 
 CWP_I_12_SelFilters::CWP_I_12_SelFilters()
     : CWP_I_ObjectList(ImportPage::SelFilters, { 51220, 51221, 0, 51222, 51223, 51224 },
-          { QStringLiteral("Import/Novice Mode - Filter Selection\nA list of Filters to be imported appears in the "
-                           "list below. The filters used with selected Filter Groups are checked with yellow and "
-                           "will be imported automatically. Select the ones you want imported."),
-              IDC_LABEL, QStringLiteral("Filters For Import"), IDC_LIST,
-              { QStringLiteral("Filter Name"), QStringLiteral("Used in Groups"), QStringLiteral("Import Method") },
-              14, 15, 4 })
+        { QStringLiteral(
+              "Import/Novice Mode - Filter Selection\nA list of Filters to be imported appears in the "
+              "list below. The filters used with selected Filter Groups are checked with yellow and "
+              "will be imported automatically. Select the ones you want imported."),
+            IDC_LABEL, QStringLiteral("Filters For Import"), IDC_LIST,
+            { QStringLiteral("Filter Name"), QStringLiteral("Used in Groups"),
+                QStringLiteral("Import Method") },
+            14, 15, 4 })
 {
 }
 
@@ -1445,10 +1466,12 @@ void CWP_I_13_SelImages::OnInitDialog()
 {
     QVBoxLayout *body = buildFrame(
         QStringLiteral(
-            "Import/Novice mode - Image Selection\nSelect all Images you want to import. All Images in use by "
+            "Import/Novice mode - Image Selection\nSelect all Images you want to import. All Images in use "
+            "by "
             "the imported objects (Cabinets, Drawers, Sections, Skins, Filters, Filter Groups) are marked by "
             "yellow and will be imported automatically. The filters below will refine your selections. The "
-            "Images are stored in groups. The List on the left enumerates the Image groups. By selecting each "
+            "Images are stored in groups. The List on the left enumerates the Image groups. By selecting "
+            "each "
             "Image Group you can view the associated Images."),
         IDC_IMAGES_LABEL, QStringLiteral("Images for Import"));
     m_bar->addSeparator();
@@ -1487,9 +1510,10 @@ void CWP_I_13_SelImages::OnInitDialog()
         },
         store ? store->GetImageSize(false) : QSize(), true);
     columns->addWidget(m_box, 2);
-    m_associated = new QCheckBox(QStringLiteral("&Automatically import all images associated with the selected "
-                                                "Cabinets, Drawers, Sections, Skins, Filters"),
-        this);
+    m_associated
+        = new QCheckBox(QStringLiteral("&Automatically import all images associated with the selected "
+                                       "Cabinets, Drawers, Sections, Skins, Filters"),
+            this);
     pf::ui::setControlId(m_associated, IDC_ASSOCIATED);
     m_noReplace = new QCheckBox(
         QStringLiteral("&No replace existing images by automatic import of associated images"), this);
@@ -1615,9 +1639,10 @@ CWP_I_14_SelBitmaps::CWP_I_14_SelBitmaps()
 void CWP_I_14_SelBitmaps::OnInitDialog()
 {
     QVBoxLayout *body = buildFrame(
-        QStringLiteral("Import/Novice mode - Bitmap Selection\nSelect all bitmaps you want to import.  All bitmaps "
-                       "in use by the imported Skins are marked by yellow and will be imported automatically.  "
-                       "The filters below will refine your selections"),
+        QStringLiteral(
+            "Import/Novice mode - Bitmap Selection\nSelect all bitmaps you want to import.  All bitmaps "
+            "in use by the imported Skins are marked by yellow and will be imported automatically.  "
+            "The filters below will refine your selections"),
         IDC_LABEL, QStringLiteral("Bitmaps for Import"));
     auto *list = new CCtrlBitmapListBox(this);
     m_box = list;
@@ -1633,7 +1658,8 @@ void CWP_I_14_SelBitmaps::OnInitDialog()
     list->SetGrid(3, 4);
     body->addWidget(m_box, 1);
     m_noReplace = new QCheckBox(
-        QStringLiteral("&No replace existing bitmaps by automatic import of bitmaps used in the selected Skins"),
+        QStringLiteral(
+            "&No replace existing bitmaps by automatic import of bitmaps used in the selected Skins"),
         this);
     pf::ui::setControlId(m_noReplace, IDC_NO_REPLACE);
     body->addWidget(m_noReplace);
@@ -1709,9 +1735,10 @@ void CWP_I_16_Expert::OnInitDialog()
     m_nTemplate = m_pManager ? m_pManager->selectedImportTemplate() : -1;
     QVBoxLayout *body = headedBody(this,
         makeHeader(IDC_HEADER_BAND,
-            QStringLiteral("Import/Expert Mode - Object Selection\nHere you can select the objects which should be "
-                           "imported. Import settings can be managed in Templates. Use of Templates will "
-                           "facilitate import tasks.")));
+            QStringLiteral(
+                "Import/Expert Mode - Object Selection\nHere you can select the objects which should be "
+                "imported. Import settings can be managed in Templates. Use of Templates will "
+                "facilitate import tasks.")));
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("&Used Template:"), this);
     row->addWidget(label);
@@ -1731,17 +1758,19 @@ void CWP_I_16_Expert::OnInitDialog()
         page->m_bPanel = true;
         return page;
     };
-    body->addWidget(m_tabs.build(this, IDC_TABS,
-                        { { ImportPage::PanelCabinets, "Cabinets", [panel] { return panel(new CWP_I_09_SelCabinets); } },
-                            { ImportPage::PanelSkins, "Skins", [panel] { return panel(new CWP_I_10_SelSkins); } },
-                            { ImportPage::PanelFilterGroups, "Groups",
-                                [panel] { return panel(new CWP_I_11_SelFilterGroups); } },
-                            { ImportPage::PanelFilters, "Filters", [panel] { return panel(new CWP_I_12_SelFilters); } },
-                            { ImportPage::PanelImages, "Images", [panel] { return panel(new CWP_I_13_SelImages); } },
-                            { ImportPage::PanelBitmaps, "Graphic", [panel] { return panel(new CWP_I_14_SelBitmaps); } },
-                            { ImportPage::PanelSummary, "Summary", [] { return new CWP_I_15_ImportTotal; } } }),
+    body->addWidget(
+        m_tabs.build(this, IDC_TABS,
+            { { ImportPage::PanelCabinets, "Cabinets", [panel] { return panel(new CWP_I_09_SelCabinets); } },
+                { ImportPage::PanelSkins, "Skins", [panel] { return panel(new CWP_I_10_SelSkins); } },
+                { ImportPage::PanelFilterGroups, "Groups",
+                    [panel] { return panel(new CWP_I_11_SelFilterGroups); } },
+                { ImportPage::PanelFilters, "Filters", [panel] { return panel(new CWP_I_12_SelFilters); } },
+                { ImportPage::PanelImages, "Images", [panel] { return panel(new CWP_I_13_SelImages); } },
+                { ImportPage::PanelBitmaps, "Graphic", [panel] { return panel(new CWP_I_14_SelBitmaps); } },
+                { ImportPage::PanelSummary, "Summary", [] { return new CWP_I_15_ImportTotal; } } }),
         1);
-    connect(m_box, QOverload<int>::of(&QComboBox::activated), this, [this](int item) { OnTemplateChosen(item); });
+    connect(
+        m_box, QOverload<int>::of(&QComboBox::activated), this, [this](int item) { OnTemplateChosen(item); });
     connect(m_tabs.tabs(), &QTabWidget::currentChanged, this, [this] {
         for (QWidget *child : findChildren<QWidget *>()) {
             child->removeEventFilter(this);

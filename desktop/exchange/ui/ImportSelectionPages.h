@@ -26,6 +26,7 @@ class CExpImpNode;
 struct CExpImpObjectEntry;
 struct CExpImpStoreEntry;
 class CImportTemplate;
+class QHBoxLayout;
 class QMenu;
 
 namespace ImportPage {

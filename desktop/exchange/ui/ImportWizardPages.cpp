@@ -741,8 +741,9 @@ int CWP_I_17_Finish::OnWizardBack()
     rearm();
     if (!m_pManager || m_pManager->instantImportMode())
         return ImportPage::SelInstantImport;
-    return m_pManager->exportWizardMode() != 0 || m_pManager->showImportExpertPage() ? int(ImportPage::Expert)
-                                                                                    : int(ImportPage::AskShowExpert);
+    return m_pManager->exportWizardMode() != 0 || m_pManager->showImportExpertPage()
+        ? int(ImportPage::Expert)
+        : int(ImportPage::AskShowExpert);
 }
 
 void CWP_I_17_Finish::RunImport()
