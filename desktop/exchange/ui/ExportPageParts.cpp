@@ -128,7 +128,9 @@ int templateCommandOfKey(int key)
     }
 }
 
-bool editsText(const QObject *widget)
+namespace {
+
+bool insideTextEditor(const QObject *widget)
 {
     for (const QObject *o = widget; o; o = o->parent()) {
         if (o->inherits("QLineEdit") || o->inherits("QTextEdit") || o->inherits("QPlainTextEdit")
@@ -138,6 +140,15 @@ bool editsText(const QObject *widget)
             return false;
     }
     return false;
+}
+
+} // namespace
+
+bool editsText(const QObject *widget)
+{
+    // A key a cell's drop-down list leaves reaches the list's parents: the
+    // focus tells where it was pressed.
+    return insideTextEditor(widget) || insideTextEditor(QApplication::focusWidget());
 }
 
 QList<QIcon> statePictures()
