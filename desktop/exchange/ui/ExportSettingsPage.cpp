@@ -1,5 +1,6 @@
 #include "desktop/exchange/ui/ExportSettingsPage.h"
 
+#include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExpImpNode.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
@@ -41,8 +42,9 @@ void CExportSettingsPanel::OnInitDialog()
     m_page->setParent(this);
     m_page->OnInitDialog();
     // The tab names the kind; the wizard's header band is not shown here.
-    if (QWidget *header = m_page->findChild<QWidget *>(QString::number(CWP_E_Common::IDC_HEADER)))
-        header->hide();
+    for (QWidget *child : m_page->findChildren<QWidget *>())
+        if (dynamic_cast<CCtrlCaptionStatic *>(child))
+            child->hide();
     m_page->setMinimumSize(0, 0);
     layout->addWidget(m_page);
     m_page->show();

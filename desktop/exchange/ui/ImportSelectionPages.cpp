@@ -9,6 +9,7 @@
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "platform/image/Dib.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -613,7 +614,8 @@ void CWP_I_09_SelCabinets::OnInitDialog()
     m_tree->setHeaderLabels({ QStringLiteral("Objects"), QStringLiteral("Import Method") });
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_tree->setColumnWidth(1, 110);
+    m_tree->setColumnWidth(1, 105);
+    m_tree->setIndentation(14);
     m_tree->setIconSize(QSize(kStateWidth + 18, 16));
     m_tree->setItemDelegate(new MethodDelegate(this));
     m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -622,6 +624,7 @@ void CWP_I_09_SelCabinets::OnInitDialog()
     m_spaceTarget = m_tree;
     columns->addWidget(m_tree, 3);
     auto *side = new QVBoxLayout;
+    side->setSpacing(2);
     side->addWidget(makeSectionLabel(IDC_SHOW_LABEL, QStringLiteral("Show all Sections with")));
     static const struct
     {
@@ -1653,7 +1656,9 @@ void CWP_I_14_SelBitmaps::OnInitDialog()
     list->SetImageList([this, bitmaps](int index) {
         if (!bitmaps || index < 0 || index >= int(m_uids.size()))
             return QPixmap();
-        return QPixmap::fromImage(bitmaps->GetBitmap(m_uids[size_t(index)]));
+        // The file's bitmaps are used by nothing yet: their pictures as stored.
+        const pf::image::Dib *dib = bitmaps->GetDib(m_uids[size_t(index)]);
+        return dib ? QPixmap::fromImage(dib->toImage()) : QPixmap();
     });
     list->SetGrid(3, 4);
     body->addWidget(m_box, 1);
@@ -1728,6 +1733,7 @@ int CWP_I_14_SelBitmaps::OnWizardNext()
 CWP_I_16_Expert::CWP_I_16_Expert()
     : CWP_E_Common(ImportPage::Expert)
 {
+    setMinimumSize(760, 520);
 }
 
 void CWP_I_16_Expert::OnInitDialog()

@@ -313,6 +313,9 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         auto *images = page<CWP_I_13_SelImages>(sheet);
         ASSERT_GT(images->box()->count(), 0);
         images->OnCommand(images->commands().deselect);
+        // Each item fills its place in the grid (an empty-width item shows nothing).
+        QApplication::processEvents();
+        EXPECT_EQ(images->box()->visualItemRect(images->box()->item(0)).size(), images->box()->gridSize());
         for (int i = 0; i < images->box()->count(); ++i)
             EXPECT_EQ(images->pictureOf(i), 1) << i;
         shot(sheet, "import-images.png");
@@ -321,6 +324,10 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         ASSERT_EQ(at(sheet), ImportPage::SelBitmaps);
         auto *bitmaps = page<CWP_I_14_SelBitmaps>(sheet);
         ASSERT_EQ(bitmaps->box()->count(), 3);
+        QApplication::processEvents();
+        const QSize cell = bitmaps->box()->visualItemRect(bitmaps->box()->item(0)).size();
+        EXPECT_EQ(cell, bitmaps->box()->gridSize());
+        EXPECT_GE(cell.height(), bitmaps->box()->viewport()->height() / 5) << "four rows in the box as laid out";
         bitmaps->OnCommand(bitmaps->commands().deselect);
         bitmaps->box()->setCurrentRow(1);
         bitmaps->ToggleCurrent();
@@ -390,6 +397,7 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
         auto *summary = dynamic_cast<CWP_I_15_ImportTotal *>(expert->panel(6)->page());
         ASSERT_TRUE(summary);
         EXPECT_EQ(summary->list()->topLevelItem(2)->text(2), QStringLiteral("4"));
+        EXPECT_TRUE(summary->list()->isVisible()) << "the summary's list shows on its tab";
         shot(sheet, "import-expert.png");
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::Finish);
