@@ -327,7 +327,8 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         QApplication::processEvents();
         const QSize cell = bitmaps->box()->visualItemRect(bitmaps->box()->item(0)).size();
         EXPECT_EQ(cell, bitmaps->box()->gridSize());
-        EXPECT_GE(cell.height(), bitmaps->box()->viewport()->height() / 5) << "four rows in the box as laid out";
+        EXPECT_GE(cell.height(), bitmaps->box()->viewport()->height() / 5)
+            << "four rows in the box as laid out";
         bitmaps->OnCommand(bitmaps->commands().deselect);
         bitmaps->box()->setCurrentRow(1);
         bitmaps->ToggleCurrent();
