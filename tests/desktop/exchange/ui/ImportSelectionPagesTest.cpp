@@ -48,7 +48,8 @@ protected:
         CImportTemplate &t = manager.workingImportTemplate();
         auto root = std::make_unique<CExpImpNode>(&t, nullptr);
         CExpImpNode *fresh = add(root.get(), CExpImpNode::Cabinet, "New cab", 0, R);
-        add(add(fresh, CExpImpNode::Drawer, "New drawer", 0, R), CExpImpNode::Section, "New section", 0, R, 1);
+        add(add(fresh, CExpImpNode::Drawer, "New drawer", 0, R), CExpImpNode::Section, "New section", 0, R,
+            1);
         CExpImpNode *old = add(root.get(), CExpImpNode::Cabinet, "Old cab", 1, R);
         CExpImpNode *moved = add(old, CExpImpNode::Drawer, "Moved drawer", 1 | M, R | MV);
         add(moved, CExpImpNode::Section, "Moved section", 1 | M, R | MV, 1);
