@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,24 +51,65 @@ enum State : int {
     Dropped, // the job no longer wants it (nothing of it is left)
 };
 
+// A member worked ahead. What a worker needs of it is read from its entry
+// as it takes it (the job's thread only reads the entries meanwhile): ten
+// thousand small members cost a few hundred kB here.
 struct Member
 {
     const ALEntry *entry = nullptr;
-    long header = 0; // the local header's offset
-    long count = 0; // compressed bytes
-    long size = 0;
-    unsigned long crc = 0; // zlib's form
-    bool stored = false;
-    std::string target;
-    bool stamped = false; // a time (and mode) to give it
-    long long mtime = 0;
-    int mode = -1; // the mode it takes, -1 as made
-    bool readOnly = false; // no mode: only the write bits go
     long long before = 0; // output bytes of the members before it
     std::atomic<int> state { Pending };
     std::atomic<long> data { -1 }; // where its data start, once read
     std::atomic<long> consumed { 0 }; // compressed bytes done
 };
+
+// A member as its worker unpacks it.
+struct Work
+{
+    std::string target;
+    long header = 0; // the local header's offset
+    long count = 0; // compressed bytes
+    long size = 0;
+    unsigned long crc = 0; // zlib's form
+    bool stored = false;
+    bool stamped = false; // a time (and mode) to give it
+    long long mtime = 0;
+    int mode = -1; // the mode it takes, -1 as made
+    bool readOnly = false; // no mode: only the write bits go
+};
+
+std::string targetOf(const ALStorage &out)
+{
+    return alDiskPath(out.prefixedName(out.m_name.GetSafeName()));
+}
+
+bool isStored(const ALEntry &e)
+{
+    const int type = e.m_decompressor->m_compressionType;
+    return type == AL_COMPRESSION_COPY || type == AL_COMPRESSION_ZIP_STORED;
+}
+
+Work workOf(const ALEntry &e)
+{
+    const ALStorage &out = *e.m_storage;
+    Work w;
+    w.target = targetOf(out);
+    w.header = e.m_position;
+    w.count = e.GetCompressedSize();
+    w.size = out.GetSize();
+    w.crc = ~static_cast<unsigned long>(e.GetCrc32()) & 0xFFFFFFFFul;
+    w.stored = isStored(e);
+    // The time and mode the file takes as it closes on the job's thread.
+    if (out.m_timeDate.Valid()) {
+        ALTimeDate stamp = out.m_timeDate;
+        stamp.m_second = static_cast<short>(stamp.m_second / 2 * 2);
+        w.stamped = true;
+        w.mtime = stamp.ToUtcSeconds();
+        w.mode = out.m_attributes.UnixMode();
+        w.readOnly = out.m_attributes.ReadOnly() != 0;
+    }
+    return w;
+}
 
 // The mode of a new file, from the process's umask, or -1 when it cannot be
 // read without setting it (which would race with other threads).
@@ -129,15 +171,19 @@ unsigned get16(const unsigned char *p)
 class ZipExtractAhead final : public ALExtractAhead
 {
 public:
-    ZipExtractAhead(std::vector<std::unique_ptr<Member>> members, int archive, int threads, int created)
+    ZipExtractAhead(
+        std::unique_ptr<Member[]> members, std::size_t count, int archive, int threads, int created)
         : m_members(std::move(members))
+        , m_count(count)
         , m_archive(archive)
         , m_window(kAheadPerWorker * static_cast<std::size_t>(threads))
         , m_created(created)
     {
-        for (std::size_t i = 0; i < m_members.size(); ++i)
-            m_index.emplace(m_members[i]->entry, i);
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), m_members.size());
+        m_index.reserve(m_count);
+        for (std::size_t i = 0; i < m_count; ++i)
+            m_index.emplace_back(m_members[i].entry, i);
+        std::sort(m_index.begin(), m_index.end());
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), m_count);
         m_workers.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
             m_workers.emplace_back([this] { work(); });
@@ -153,8 +199,8 @@ public:
     {
         if (m_alone)
             return false;
-        const auto found = m_index.find(&entry);
-        return found != m_index.end() && found->second >= m_job;
+        const std::size_t *found = find(entry);
+        return found && *found >= m_job;
     }
 
     bool Extract(ALEntry &entry, ALStorage &archive, long count) override;
@@ -179,22 +225,36 @@ private:
         Tools &operator=(const Tools &) = delete;
         z_stream z {};
         bool m_ready = false;
-        std::unique_ptr<unsigned char[]> in { new unsigned char[kChunk] };
-        std::unique_ptr<unsigned char[]> out { new unsigned char[kChunk] };
+        // Grown to what the members need, up to a chunk: small members
+        // keep them small.
+        unsigned char *room(std::vector<unsigned char> &buffer, std::size_t n)
+        {
+            if (buffer.size() < n)
+                buffer.resize(n);
+            return buffer.data();
+        }
+        std::vector<unsigned char> in, out;
     };
 
     bool take(std::size_t &index);
     void work();
     void run(std::size_t index, Tools &tools);
-    bool unpack(Member &m, Tools &tools, int fd);
-    int openUnnamed(std::size_t index, const Member &m);
+    bool unpack(Member &m, const Work &w, Tools &tools, int fd);
+    int openUnnamed(std::size_t index, const std::string &target);
     void finished(Member &m, int state);
     void drop(Member &m);
     void goAlone();
     template <typename Ready> void waitUntil(Ready ready);
 
-    std::vector<std::unique_ptr<Member>> m_members;
-    std::unordered_map<const ALEntry *, std::size_t> m_index;
+    std::unique_ptr<Member[]> m_members;
+    const std::size_t m_count;
+    // Where each member's entry is, sorted by the entry.
+    std::vector<std::pair<const ALEntry *, std::size_t>> m_index;
+    const std::size_t *find(const ALEntry &entry) const
+    {
+        const auto at = std::lower_bound(m_index.begin(), m_index.end(), std::pair(&entry, std::size_t(0)));
+        return at != m_index.end() && at->first == &entry ? &at->second : nullptr;
+    }
     const int m_archive; // the job's archive, read with pread
     const std::size_t m_window;
     const int m_created;
@@ -218,12 +278,12 @@ bool ZipExtractAhead::take(std::size_t &index)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_stop || m_next >= m_members.size())
+        if (m_stop || m_next >= m_count)
             return false;
-        const std::size_t job = std::min(m_job.load(), m_members.size() - 1);
+        const std::size_t job = std::min(m_job.load(), m_count - 1);
         const std::size_t next = m_next;
         if (next <= job
-            || (next - job < m_window && m_members[next]->before - m_members[job]->before < kAheadBytes)) {
+            || (next - job < m_window && m_members[next].before - m_members[job].before < kAheadBytes)) {
             index = m_next++;
             return true;
         }
@@ -252,12 +312,12 @@ void ZipExtractAhead::finished(Member &m, int state)
 
 // An unnamed file in the target's folder; the folders missing on the way
 // are made as the job's thread makes them, and noted for a stop.
-int ZipExtractAhead::openUnnamed(std::size_t index, const Member &m)
+int ZipExtractAhead::openUnnamed(std::size_t index, const std::string &target)
 {
-    const auto slash = m.target.find_last_of('/');
+    const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
         : slash == 0                                      ? std::string("/")
-                                                          : m.target.substr(0, slash);
+                                                          : target.substr(0, slash);
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != ENOENT)
         return fd;
@@ -274,35 +334,37 @@ int ZipExtractAhead::openUnnamed(std::size_t index, const Member &m)
 }
 
 // Writes the member into fd; true when it is whole and its sum is right.
-bool ZipExtractAhead::unpack(Member &m, Tools &tools, int fd)
+bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
 {
-    unsigned char *in = tools.in.get();
     // The header and, for a small member, its data in one read.
-    const std::size_t first = std::min<std::size_t>(kChunk, kLocalHeaderSize + 512 + std::size_t(m.count));
-    const long got = readAt(m_archive, in, first, m.header);
+    const std::size_t first = std::min<std::size_t>(kChunk, kLocalHeaderSize + 512 + std::size_t(w.count));
+    unsigned char *in = tools.room(tools.in, first);
+    const std::size_t outLength = std::min<std::size_t>(kChunk, std::size_t(w.size) + 64);
+    unsigned char *out = tools.room(tools.out, outLength);
+    const long got = readAt(m_archive, in, first, w.header);
     if (got < long(kLocalHeaderSize) || in[0] != 'P' || in[1] != 'K' || in[2] != 3 || in[3] != 4)
         return false;
-    const long start = m.header + long(kLocalHeaderSize) + long(get16(in + 26)) + long(get16(in + 28));
+    const long start = w.header + long(kLocalHeaderSize) + long(get16(in + 26)) + long(get16(in + 28));
     m.data = start;
-    long held = std::max(0L, m.header + got - start); // data bytes already in the buffer
-    unsigned char *next = in + (start - m.header);
-    if (held > m.count)
-        held = m.count;
-    if (start - m.header >= got)
+    long held = std::max(0L, w.header + got - start); // data bytes already in the buffer
+    unsigned char *next = in + (start - w.header);
+    if (held > w.count)
+        held = w.count;
+    if (start - w.header >= got)
         held = 0;
     long position = start + held;
-    long due = m.count - held;
+    long due = w.count - held;
     unsigned long crc = ::crc32(0L, nullptr, 0);
     long produced = 0;
     z_stream &z = tools.z;
-    if (!m.stored && (!tools.m_ready || ::inflateReset(&z) != Z_OK))
+    if (!w.stored && (!tools.m_ready || ::inflateReset(&z) != Z_OK))
         return false;
-    bool ended = m.stored;
+    bool ended = w.stored;
     for (;;) {
         if (m_stop || m.state != Working)
             return false;
         if (held > 0) {
-            if (m.stored) {
+            if (w.stored) {
                 crc = ::crc32(crc, next, static_cast<uInt>(held));
                 if (!writeAll(fd, next, static_cast<std::size_t>(held)))
                     return false;
@@ -312,15 +374,15 @@ bool ZipExtractAhead::unpack(Member &m, Tools &tools, int fd)
                 z.avail_in = static_cast<uInt>(held);
                 int r = Z_OK;
                 do {
-                    z.next_out = tools.out.get();
-                    z.avail_out = static_cast<uInt>(kChunk);
+                    z.next_out = out;
+                    z.avail_out = static_cast<uInt>(outLength);
                     r = ::inflate(&z, Z_NO_FLUSH);
                     if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
                         return false;
-                    const std::size_t n = kChunk - z.avail_out;
-                    crc = ::crc32(crc, tools.out.get(), static_cast<uInt>(n));
+                    const std::size_t n = outLength - z.avail_out;
+                    crc = ::crc32(crc, out, static_cast<uInt>(n));
                     produced += static_cast<long>(n);
-                    if (produced > m.size || !writeAll(fd, tools.out.get(), n))
+                    if (produced > w.size || !writeAll(fd, out, n))
                         return false;
                 } while (z.avail_out == 0 && r != Z_STREAM_END);
                 if (r == Z_STREAM_END) {
@@ -347,22 +409,23 @@ bool ZipExtractAhead::unpack(Member &m, Tools &tools, int fd)
         position += r;
         due -= r;
     }
-    return ended && produced == m.size && crc == m.crc;
+    return ended && produced == w.size && crc == w.crc;
 }
 
 void ZipExtractAhead::run(std::size_t index, Tools &tools)
 {
-    Member &m = *m_members[index];
+    Member &m = m_members[index];
     int expected = Pending;
     if (!m.state.compare_exchange_strong(expected, Working))
         return;
-    const int fd = openUnnamed(index, m);
-    bool ok = fd >= 0 && unpack(m, tools, fd);
-    if (ok && m.stamped) {
-        const struct timespec times[2] = { { 0, UTIME_OMIT }, { static_cast<time_t>(m.mtime), 0 } };
+    const Work w = workOf(*m.entry);
+    const int fd = openUnnamed(index, w.target);
+    bool ok = fd >= 0 && unpack(m, w, tools, fd);
+    if (ok && w.stamped) {
+        const struct timespec times[2] = { { 0, UTIME_OMIT }, { static_cast<time_t>(w.mtime), 0 } };
         ::futimens(fd, times);
-        int wanted = m.mode;
-        if (wanted < 0 && m.readOnly) {
+        int wanted = w.mode;
+        if (wanted < 0 && w.readOnly) {
             struct stat st
             {
             };
@@ -383,7 +446,7 @@ void ZipExtractAhead::run(std::size_t index, Tools &tools)
         char self[64];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
         // Never in place of a file that appeared since the job looked.
-        ok = ::linkat(AT_FDCWD, self, AT_FDCWD, m.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        ok = ::linkat(AT_FDCWD, self, AT_FDCWD, w.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
     }
     if (fd >= 0)
         ::close(fd);
@@ -415,7 +478,7 @@ void ZipExtractAhead::drop(Member &m)
             continue;
         }
         if (s == Linked) {
-            ::unlink(m.target.c_str());
+            ::unlink(targetOf(*m.entry->m_storage).c_str());
             m.state = Dropped;
         }
         return;
@@ -435,8 +498,8 @@ void ZipExtractAhead::goAlone()
         t.join();
     m_workers.clear();
     const std::size_t job = m_job;
-    for (std::size_t i = job; i < m_members.size(); ++i)
-        drop(*m_members[i]);
+    for (std::size_t i = job; i < m_count; ++i)
+        drop(m_members[i]);
     for (auto f = m_folders.rbegin(); f != m_folders.rend(); ++f) {
         if (f->member >= job)
             ::rmdir(f->path.c_str());
@@ -454,20 +517,20 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
 {
     if (m_alone)
         return false;
-    const auto found = m_index.find(&entry);
-    if (found == m_index.end() || found->second < m_job)
+    const std::size_t *found = find(entry);
+    if (!found || *found < m_job)
         return false;
-    const std::size_t k = found->second;
+    const std::size_t k = *found;
     // Members the job passed over are not its.
     for (std::size_t i = m_job; i < k; ++i)
-        drop(*m_members[i]);
+        drop(m_members[i]);
     {
         std::lock_guard lock(m_mutex);
         m_job = k + 1;
         if (m_sleepers)
             m_workCv.notify_all();
     }
-    Member &m = *m_members[k];
+    Member &m = m_members[k];
     const auto done = [&] {
         const int s = m.state;
         return s == Linked || s == Failed;
@@ -481,12 +544,12 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
         goAlone();
         return false;
     };
-    const bool followed = m.count > kFollowed;
+    const bool followed = count > kFollowed;
     if (followed)
         waitUntil([&] { return m.data >= 0 || done(); });
     else
         waitUntil(done);
-    if (m.state == Failed || m.data != start || count != m.count)
+    if (m.state == Failed || m.data != start || count != entry.GetCompressedSize())
         return alone();
     // The member's bytes pass through the archive's buffer as the
     // decompressor's reads would take them: the same progress, the same
@@ -528,9 +591,12 @@ ALExtractAhead *alzip::startExtractAhead(
 
     // Every file the job may write: a name given twice, and a file where
     // another member's folder goes, stay on the job's thread in order.
-    std::unordered_map<std::string, int> files;
-    std::unordered_set<std::string> folders;
-    std::vector<std::pair<ALEntry *, std::string>> candidates;
+    // (By their hashes: two names that share one only keep both members on
+    // the job's thread.)
+    const std::hash<std::string_view> hash;
+    std::unordered_map<std::size_t, int> files;
+    std::unordered_set<std::size_t> folders;
+    std::vector<ALEntry *> candidates;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (!e->m_storage)
             continue;
@@ -540,62 +606,47 @@ ALExtractAhead *alzip::startExtractAhead(
             out.m_name.StripPath();
         if (!e->GetMark() || out.m_attributes.Directory() || out.GetType() != AL_FILE_OBJECT)
             continue;
-        std::string target = alDiskPath(out.prefixedName(out.m_name.GetSafeName()));
-        ++files[target];
+        const std::string target = targetOf(out);
+        ++files[hash(target)];
         for (std::size_t i = 1; i < target.size(); ++i) {
             if (target[i] == '/')
-                folders.insert(target.substr(0, i));
+                folders.insert(hash(std::string_view(target).substr(0, i)));
         }
         if (!dynamic_cast<ALFile *>(&out) || out.IsSpanMode() || out.m_readOnly || out.m_name.Empty()
             || out.m_status < 0 || e->GetEncrypted() || e->m_crypto || !worksAhead(*e) || e->m_diskNumber != 0
             || e->m_position < 0 || e->GetCompressedSize() < 0 || out.GetSize() < 0
             || (target[0] != '/' ? cwdLength : 0) + target.size() >= PATH_MAX)
             continue;
-        candidates.emplace_back(e, std::move(target));
+        candidates.push_back(e);
     }
 
-    const int created = createdMode();
-    std::vector<std::unique_ptr<Member>> members;
+    std::vector<std::pair<ALEntry *, long long>> chosen;
     long long before = 0;
-    for (auto &[e, target] : candidates) {
-        if (files[target] > 1 || folders.count(target))
+    for (ALEntry *e : candidates) {
+        const std::string target = targetOf(*e->m_storage);
+        if (files[hash(target)] > 1 || folders.count(hash(target)))
             continue;
         bool clash = false;
         for (std::size_t i = 1; i < target.size() && !clash; ++i)
-            clash = target[i] == '/' && files.count(target.substr(0, i));
-        ALStorage &out = *e->m_storage;
+            clash = target[i] == '/' && files.count(hash(std::string_view(target).substr(0, i)));
         int exists = 0;
         // A target refused, or one there already, is met at its place.
-        if (clash || ALCheckExtractTarget(out, &exists) != 0 || exists)
+        if (clash || (isStored(*e) && e->GetCompressedSize() != e->m_storage->GetSize())
+            || ALCheckExtractTarget(*e->m_storage, &exists) != 0 || exists)
             continue;
-        auto m = std::make_unique<Member>();
-        m->entry = e;
-        m->header = e->m_position;
-        m->count = e->GetCompressedSize();
-        m->size = out.GetSize();
-        m->crc = ~static_cast<unsigned long>(e->GetCrc32()) & 0xFFFFFFFFul;
-        const int type = e->m_decompressor->m_compressionType;
-        m->stored = type == AL_COMPRESSION_COPY || type == AL_COMPRESSION_ZIP_STORED;
-        if (m->stored && m->count != m->size)
-            continue;
-        m->target = std::move(target);
-        // The time and mode the file takes as it closes on the job's thread.
-        if (out.m_timeDate.Valid()) {
-            ALTimeDate stamp = out.m_timeDate;
-            stamp.m_second = static_cast<short>(stamp.m_second / 2 * 2);
-            m->stamped = true;
-            m->mtime = stamp.ToUtcSeconds();
-            m->mode = out.m_attributes.UnixMode();
-            m->readOnly = out.m_attributes.ReadOnly() != 0;
-        }
-        m->before = before;
-        before += std::max(0L, m->size);
-        members.push_back(std::move(m));
+        chosen.emplace_back(e, before);
+        before += e->m_storage->GetSize();
     }
-    if (members.empty())
+    candidates = {};
+    if (chosen.empty())
         return nullptr;
+    std::unique_ptr<Member[]> members(new Member[chosen.size()]);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        members[i].entry = chosen[i].first;
+        members[i].before = chosen[i].second;
+    }
     const int fd = ::fcntl(source.GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;
-    return new ZipExtractAhead(std::move(members), fd, threads, created);
+    return new ZipExtractAhead(std::move(members), chosen.size(), fd, threads, createdMode());
 }
