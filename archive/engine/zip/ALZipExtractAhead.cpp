@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -58,9 +59,9 @@ struct Member
 {
     const ALEntry *entry = nullptr;
     long long before = 0; // output bytes of the members before it
-    std::atomic<int> state { Pending };
-    std::atomic<long> data { -1 }; // where its data start, once read
     std::atomic<long> consumed { 0 }; // compressed bytes done
+    std::atomic<int> state { Pending };
+    std::atomic<int> header { -1 }; // the local header's length, once read
 };
 
 // A member as its worker unpacks it.
@@ -179,10 +180,11 @@ public:
         , m_window(kAheadPerWorker * static_cast<std::size_t>(threads))
         , m_created(created)
     {
-        m_index.reserve(m_count);
+        m_index.resize(m_count);
         for (std::size_t i = 0; i < m_count; ++i)
-            m_index.emplace_back(m_members[i].entry, i);
-        std::sort(m_index.begin(), m_index.end());
+            m_index[i] = static_cast<std::uint32_t>(i);
+        std::sort(m_index.begin(), m_index.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return m_members[a].entry < m_members[b].entry; });
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(threads), m_count);
         m_workers.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
@@ -199,8 +201,8 @@ public:
     {
         if (m_alone)
             return false;
-        const std::size_t *found = find(entry);
-        return found && *found >= m_job;
+        const long found = find(entry);
+        return found >= 0 && std::size_t(found) >= m_job;
     }
 
     bool Extract(ALEntry &entry, ALStorage &archive, long count) override;
@@ -248,12 +250,14 @@ private:
 
     std::unique_ptr<Member[]> m_members;
     const std::size_t m_count;
-    // Where each member's entry is, sorted by the entry.
-    std::vector<std::pair<const ALEntry *, std::size_t>> m_index;
-    const std::size_t *find(const ALEntry &entry) const
+    // The members in the order of their entries' addresses.
+    std::vector<std::uint32_t> m_index;
+    // The member of entry, or -1.
+    long find(const ALEntry &entry) const
     {
-        const auto at = std::lower_bound(m_index.begin(), m_index.end(), std::pair(&entry, std::size_t(0)));
-        return at != m_index.end() && at->first == &entry ? &at->second : nullptr;
+        const auto at = std::lower_bound(m_index.begin(), m_index.end(), &entry,
+            [this](std::uint32_t i, const ALEntry *e) { return m_members[i].entry < e; });
+        return at != m_index.end() && m_members[*at].entry == &entry ? long(*at) : -1;
     }
     const int m_archive; // the job's archive, read with pread
     const std::size_t m_window;
@@ -345,7 +349,7 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
     if (got < long(kLocalHeaderSize) || in[0] != 'P' || in[1] != 'K' || in[2] != 3 || in[3] != 4)
         return false;
     const long start = w.header + long(kLocalHeaderSize) + long(get16(in + 26)) + long(get16(in + 28));
-    m.data = start;
+    m.header = static_cast<int>(start - w.header);
     long held = std::max(0L, w.header + got - start); // data bytes already in the buffer
     unsigned char *next = in + (start - w.header);
     if (held > w.count)
@@ -517,10 +521,10 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
 {
     if (m_alone)
         return false;
-    const std::size_t *found = find(entry);
-    if (!found || *found < m_job)
+    const long found = find(entry);
+    if (found < 0 || std::size_t(found) < m_job)
         return false;
-    const std::size_t k = *found;
+    const std::size_t k = std::size_t(found);
     // Members the job passed over are not its.
     for (std::size_t i = m_job; i < k; ++i)
         drop(m_members[i]);
@@ -546,10 +550,10 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
     };
     const bool followed = count > kFollowed;
     if (followed)
-        waitUntil([&] { return m.data >= 0 || done(); });
+        waitUntil([&] { return m.header >= 0 || done(); });
     else
         waitUntil(done);
-    if (m.state == Failed || m.data != start || count != entry.GetCompressedSize())
+    if (m.state == Failed || entry.m_position + m.header != start || count != entry.GetCompressedSize())
         return alone();
     // The member's bytes pass through the archive's buffer as the
     // decompressor's reads would take them: the same progress, the same
@@ -638,7 +642,7 @@ ALExtractAhead *alzip::startExtractAhead(
         before += e->m_storage->GetSize();
     }
     candidates = {};
-    if (chosen.empty())
+    if (chosen.empty() || chosen.size() > UINT32_MAX)
         return nullptr;
     std::unique_ptr<Member[]> members(new Member[chosen.size()]);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
