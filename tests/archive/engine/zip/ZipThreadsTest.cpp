@@ -4,6 +4,7 @@
 
 #include "tests/archive/engine/zip/ZipArchiveSupport.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/WaitFor.h"
 
 #include "bench/support/ProcStatus.h"
 
@@ -464,18 +465,21 @@ struct Unpacked
     std::string detail;
     std::map<QString, QByteArray> tree;
     std::map<QString, std::string> stamps;
-    long threads = 0; // the most threads the process had while the bytes passed
 };
 
 class ExtractMonitor : public RecordingMonitor
 {
 public:
-    int Progress(long position, ALStorage &storage) override
+    int ArchiveOperation(ALArchiveOperation code, ALArchive *archive, ALEntry *entry) override
     {
-        threads = std::max(threads, bench::statusKb("Threads:"));
-        return RecordingMonitor::Progress(position, storage);
+        if (code == AL_OP_EXTRACT_BEGIN && atFirstMember) {
+            atFirstMember();
+            atFirstMember = {};
+        }
+        return RecordingMonitor::ArchiveOperation(code, archive, entry);
     }
-    long threads = 0;
+    // Run once, where the job reaches its first member.
+    std::function<void()> atFirstMember;
 };
 
 struct ExtractScenario
@@ -590,7 +594,6 @@ Unpacked unpackOnce(const QString &dir, const QByteArray &zipBytes, const Extrac
                 + e->m_storage->m_status.GetStatusDetail());
     }
     out.log.insert(out.log.begin(), monitor.log.begin(), monitor.log.end());
-    out.threads = monitor.threads;
     out.tree = treeOf(dest);
     for (const auto &[name, bytes] : out.tree) {
         struct stat st
@@ -653,7 +656,6 @@ TEST(ZipThreads, ExtractingScenariosEndTheirOwnWay)
     const std::vector<Item> items = unpackItems();
     const Unpacked all = outcome("every_kind_of_member");
     EXPECT_EQ(all.status, 0) << all.detail;
-    EXPECT_GE(all.threads, 8);
     for (const Item &i : items) {
         if (!i.name.endsWith(QLatin1Char('/'))) {
             EXPECT_EQ(all.tree.at(i.name), i.data) << i.name.toStdString();
@@ -672,4 +674,32 @@ TEST(ZipThreads, ExtractingScenariosEndTheirOwnWay)
     const Unpacked twice = outcome("a_member_name_given_twice");
     EXPECT_NE(std::find(twice.log.begin(), twice.log.end(), "overwrite x.txt"), twice.log.end());
     EXPECT_EQ(twice.tree.at(QStringLiteral("x.txt")), "second");
+}
+
+// The workers do run ahead: while the job waits at its first member, the
+// last one takes its name; with one thread nothing is written meanwhile.
+TEST(ZipThreads, ExtractingWorkersGoAheadOfTheJob)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.path() + QStringLiteral("/t.zip");
+    vrtest::writeFileBytes(zip, engineArchive(tmp.path() + QStringLiteral("/make")));
+    for (const int threads : { 1, 8 }) {
+        SCOPED_TRACE(threads);
+        const QString dest = tmp.path() + QStringLiteral("/out%1").arg(threads);
+        const QString last = dest + QStringLiteral("/many/f39.txt");
+        ExtractMonitor monitor;
+        bool aheadOfTheJob = false;
+        monitor.atFirstMember = [&] {
+            // One thread: a short wait, in which nothing may come.
+            aheadOfTheJob
+                = vrtest::waitUntil([&] { return QFileInfo::exists(last); }, threads == 1 ? 200 : 10000);
+        };
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list(&monitor);
+        ASSERT_GT(archive.ReadDirectory(list), 0);
+        archive.SetThreadCount(threads);
+        EXPECT_GT(extractTo(archive, list, dest), 0) << archive.m_status.GetStatusDetail();
+        EXPECT_EQ(aheadOfTheJob, threads > 1);
+        EXPECT_TRUE(QFileInfo::exists(last));
+    }
 }
