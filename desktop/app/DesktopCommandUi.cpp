@@ -340,7 +340,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         auto *widget = qobject_cast<QWidget *>(target);
         return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
     };
-    hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
+    hooks.openWithDesktop = [app](const QString &target) {
+        return pf::shell::openWithDesktop(target, app ? &app->prompts() : nullptr);
+    };
     hooks.handOverPage = [app](const QString &text, bool toLinks) {
         pf::ipc::InstanceManager *instance = app ? app->instanceManager() : nullptr;
         if (!instance)
