@@ -304,9 +304,9 @@ TEST_F(Favorites, ChildrenComeInTheFolderOrderAndShowWhetherTheyHoldAnything)
     {
         const char *first, *second;
     };
-    for (const Before &b : { Before { "alpha", "Zed" }, Before { "Zed", "10.txt" },
+    for (const Before &b : { Before { "alpha", "Zed" }, Before { "Zed", "9.txt" },
              Before { "A.txt", "a.txt" }, Before { "a.txt", "b.txt" }, Before { "b.txt", "B2.txt" },
-             Before { "B2.txt", "zz.txt" }, Before { "10.txt", "9.txt" } }) {
+             Before { "B2.txt", "zz.txt" }, Before { "9.txt", "10.txt" } }) {
         ASSERT_GE(at(b.first), 0) << b.first;
         EXPECT_LT(at(b.first), at(b.second)) << b.first << " before " << b.second;
     }
