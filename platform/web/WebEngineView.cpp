@@ -17,6 +17,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
@@ -239,6 +240,29 @@ public:
         if (!postData.isEmpty())
             request.setPostData(postData);
         m_page->load(request);
+    }
+
+    void recorderCall(const QString &function, const QByteArray &jsonArguments,
+        std::function<void(const QByteArray &)> done) override
+    {
+        // The arguments are JSON written by our own code, so the script text
+        // holds data only; the function name is checked against the bridge's.
+        static const QStringList known { QStringLiteral("formInfo"), QStringLiteral("applyFill"),
+            QStringLiteral("clickHtml"), QStringLiteral("submitForm"), QStringLiteral("links"),
+            QStringLiteral("clickAt"), QStringLiteral("navigateFrame"), QStringLiteral("forms"),
+            QStringLiteral("openWindow") };
+        if (!known.contains(function) || QJsonDocument::fromJson(jsonArguments).isNull()) {
+            if (done)
+                QTimer::singleShot(0, this, [done]() { done({}); });
+            return;
+        }
+        callBridge(
+            QStringLiteral("recorder ? JSON.stringify(window.__vrBridge.recorder.%1.apply(null, %2)) : null")
+                .arg(function, QString::fromUtf8(jsonArguments)),
+            [done](const QVariant &v) {
+                if (done)
+                    done(v.toString().toUtf8());
+            });
     }
 
     void setHtml(const QString &html, const QUrl &base) override { m_page->setHtml(html, base); }

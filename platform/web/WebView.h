@@ -161,6 +161,13 @@ public:
     virtual void submit(int form, std::function<void(bool)> done) = 0;
     virtual void click(int index, std::function<void(bool)> done) = 0;
     virtual void setInput(const QString &name, const QString &value, std::function<void(bool)> done) = 0;
+    // The recorder's page calls (forms, formInfo, applyFill, clickHtml,
+    // submitForm, links, clickAt, navigateFrame, openWindow) with a JSON array of arguments; frames
+    // are reached by path, same-origin ones only. The answer is the call's
+    // result as JSON text, empty when the page is gone or refuses.
+    virtual void recorderCall(const QString &function, const QByteArray &jsonArguments,
+        std::function<void(const QByteArray &)> done)
+        = 0;
 
     // Cached getters.
     virtual QUrl location() const = 0;

@@ -38,8 +38,16 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
         OnProgressChange(0, 0);
         OnDownloadComplete();
     });
-    connect(
-        m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
+    connect(m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) {
+        // A move in the history reaches the host as a program navigation
+        // with its delta (the recorder records it as a history step).
+        if (std::exchange(m_historyMove, false) && m_host) {
+            const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
+            if (delta != 0)
+                notifyHost(WebNoticeProgramNavigate, QString::number(delta));
+        }
+        OnNavigateComplete2(url);
+    });
     connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
     // A drag out of the page: script links dropped from it point to it.
     connect(
@@ -370,6 +378,10 @@ bool CVelunorHTMLView::acceptNavigation(web::WebView *, const web::NavigationReq
 {
     if (!request.mainFrame)
         return true;
+    if (request.type == web::NavigationType::BackForward) {
+        m_historyMove = true;
+        m_historyBase = int(m_browser->historyTitles(true).size());
+    }
     return OnBeforeNavigate2(request.url);
 }
 
