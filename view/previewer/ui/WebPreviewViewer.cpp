@@ -736,7 +736,8 @@ void CPV_WEBBrowser::ExecCommand(int id)
         vrview::OrganizeFavorites();
         break;
     case cmd::DiscoverFeed:
-        // Deferred: the page's link addresses handed to the links library's root (the links library).
+        // Deferred: the page's link addresses handed to the links library's root (the links library's
+        // discover-feed wizard, its command 40).
         break;
     default:
         break;
