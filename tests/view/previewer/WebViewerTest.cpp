@@ -584,6 +584,24 @@ TEST_F(WebViewer, ThePagesMenuIsOursAndTheOptionsShapeThePage)
     set[1] = set[2] = set[3] = set[4] = 1;
     ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
     EXPECT_EQ(page->hostUi(), 0u);
+
+    // Links in new windows: a link of the page asks the site for one and the
+    // page stays (the site here refuses).
+    std::array<pf::u32, 12> links {};
+    links[0] = web_options::kMaskBits[web_options::LinksInNewWindows];
+    links[web_options::LinksInNewWindows] = 1;
+    ASSERT_EQ(browser->SetWebOptions(links.data()), pf::S_OK);
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    site.newWindows.clear();
+    bool clicked = false;
+    page->snapshot(pf::web::SnapLinks, [&](const QByteArray &json) {
+        pf::web::PageSnapshot snapshot;
+        if (pf::web::readSnapshot(json, &snapshot) && !snapshot.links.isEmpty())
+            page->click(snapshot.links.first().index, [&](bool ok) { clicked = ok; });
+    });
+    ASSERT_TRUE(waitUntil([&]() { return clicked && !site.newWindows.isEmpty(); }, 20000));
+    EXPECT_EQ(page->title(), QStringLiteral("A"));
+    EXPECT_EQ(server.count("/b"), 0) << "the link did not load in the page";
     pf::ui::setPopupTracker({});
 }
 
