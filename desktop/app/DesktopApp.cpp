@@ -15,6 +15,7 @@
 #include "desktop/app/PortableSettings.h"
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
+#include "desktop/app/StatePageSource.h"
 #include "desktop/app/SystemCheck.h"
 #include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -200,6 +201,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         },
         [] { return true; });
     CStateManagerPages::Register();
+    RegisterStatePageSource();
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
