@@ -766,6 +766,10 @@ TEST_F(StatesProgram, PageShots)
         ASSERT_TRUE(vrtest::waitUntil([&] { return *released; }, 5000));
         EXPECT_TRUE(vrtest::waitUntil([&] { return state->snapshot().viewSlots[3] == 0x10002u; }, 3000));
     }
+    ASSERT_TRUE(showPage<CDP_State_PanelGeneral>(dialog));
+    shoot("state-panel-general.png");
+    ASSERT_TRUE(showPage<CDP_State_PanelFilters>(dialog));
+    shoot("state-panel-filters.png");
     auto *tabs = showPage<CDP_State_Tabs>(dialog, [](CDP_State_Tabs *p) { return p->side() == 1; });
     ASSERT_TRUE(tabs);
     pf::ui::findControl<QToolButton>(tabs, 1683)->click();
