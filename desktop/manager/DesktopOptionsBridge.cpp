@@ -175,16 +175,28 @@ void CDesktopOptionsBridge::pumpMessages(int n)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Deferred: the first panel's previewer settings word (the previewer
-// library); kept here until then.
+// The first panel's previewer keeps the word (its option bits); without a
+// previewer the bridge keeps it.
 pf::u32 CDesktopOptionsBridge::previewerSettings() const
 {
-    return m_previewerSettings;
+    PreviewerOptionsRecord record;
+    std::vector<int> viewers;
+    if (!readPreviewerOptions(record, viewers))
+        return m_previewerSettings;
+    return record.optionBits;
 }
 
 void CDesktopOptionsBridge::setPreviewerSettings(pf::u32 word)
 {
     m_previewerSettings = word;
+    PreviewerOptionsRecord record;
+    std::vector<int> viewers;
+    const auto options = readPreviewerOptions(record, viewers);
+    if (!options)
+        return;
+    // The viewer order read with the bits goes back unchanged.
+    record.optionBits = word;
+    options->SetOptions(&record);
 }
 
 void CDesktopOptionsBridge::redrawFirstPanel()
@@ -557,6 +569,21 @@ IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
 }
 
 } // namespace
+
+pf::ComPtr<IPreviewerOptions> CDesktopOptionsBridge::readPreviewerOptions(
+    PreviewerOptionsRecord &record, std::vector<int> &viewers) const
+{
+    IPreviewer *previewer = firstPreviewer(m_dm);
+    auto options = previewerInterface<IPreviewerOptions>(previewer, IID_IPreviewerOptions);
+    if (!options)
+        return {};
+    viewers.assign(size_t(std::max(previewer->GetViewerCount(), 0)) + 8, 0);
+    record.viewerCount = int(viewers.size());
+    record.viewerTypes = viewers.data();
+    options->GetOptions(&record);
+    record.viewerCount = std::clamp(record.viewerCount, 0, int(viewers.size()));
+    return options;
+}
 
 ViewerValues CDesktopOptionsBridge::viewerValues() const
 {

@@ -8,10 +8,14 @@
 // Threading: the main thread only.
 
 #include "desktop/states/OptionsBlock.h"
+#include "platform/com/ComPtr.h"
 
 #include <array>
+#include <vector>
 
 class CZRO_DesktopManager;
+class IPreviewerOptions;
+struct PreviewerOptionsRecord;
 
 class CDesktopOptionsBridge final : public IOptionsOwners
 {
@@ -95,4 +99,9 @@ private:
     bool m_archiveWatching = false;
     pf::u32 m_archiveTypes = 0;
     pf::u32 m_previewerSettings = 0;
+
+private:
+    // The first panel's previewer options with its viewer order (read into
+    // `viewers`); null without a previewer.
+    pf::ComPtr<IPreviewerOptions> readPreviewerOptions(PreviewerOptionsRecord &record, std::vector<int> &viewers) const;
 };

@@ -387,6 +387,43 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
 // Closing all section views (keeping the current ones) asks first while
 // the option is on; Cancel closes nothing, OK goes on to close the other
 // views (each view's own question, answered No, keeps them here).
+// The previewer settings word of the options is the first panel's
+// previewer's own option bits: the script-error bit reaches it and comes
+// back, and the viewer order stays as it was.
+TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
+{
+    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    if (!previewer)
+        GTEST_SKIP() << "no previewer library";
+    void *p = nullptr;
+    ASSERT_TRUE(pf::succeeded(previewer->QueryInterface(IID_IPreviewerOptions, &p)));
+    auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+    const auto bits = [&] {
+        std::vector<int> viewers(16);
+        PreviewerOptionsRecord record;
+        record.viewerCount = int(viewers.size());
+        record.viewerTypes = viewers.data();
+        options->GetOptions(&record);
+        return record.optionBits;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < previewer->GetViewerCount(); ++i)
+        order.push_back(previewer->GetViewerType(i));
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_TRUE(owners);
+    for (const bool off : { true, false }) {
+        const pf::u32 word = owners->previewerSettings();
+        owners->setPreviewerSettings(
+            off ? word | previewerScriptErrorsOff : word & ~previewerScriptErrorsOff);
+        EXPECT_EQ((bits() & previewerScriptErrorsOff) != 0, off);
+        EXPECT_EQ((owners->previewerSettings() & previewerScriptErrorsOff) != 0, off);
+    }
+    std::vector<int> after;
+    for (int i = 0; i < previewer->GetViewerCount(); ++i)
+        after.push_back(previewer->GetViewerType(i));
+    EXPECT_EQ(after, order);
+}
+
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
 {
     CZR_PanelApp *panel = dm->firstPanel();
