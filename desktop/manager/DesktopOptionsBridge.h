@@ -103,5 +103,6 @@ private:
 private:
     // The first panel's previewer options with its viewer order (read into
     // `viewers`); null without a previewer.
-    pf::ComPtr<IPreviewerOptions> readPreviewerOptions(PreviewerOptionsRecord &record, std::vector<int> &viewers) const;
+    pf::ComPtr<IPreviewerOptions> readPreviewerOptions(
+        PreviewerOptionsRecord &record, std::vector<int> &viewers) const;
 };
