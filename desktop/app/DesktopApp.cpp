@@ -16,6 +16,8 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/StatePageSource.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/app/SystemCheck.h"
 #include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -202,6 +204,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         [] { return true; });
     CStateManagerPages::Register();
     RegisterStatePageSource();
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {

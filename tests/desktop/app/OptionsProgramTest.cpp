@@ -42,6 +42,7 @@
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
@@ -422,6 +423,39 @@ TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
     for (int i = 0; i < previewer->GetViewerCount(); ++i)
         after.push_back(previewer->GetViewerType(i));
     EXPECT_EQ(after, order);
+}
+
+// Switches whose question lives elsewhere are that code's own: switching
+// "Delete State" off deletes a state unasked, "Shortcut reassignment" is
+// the shortcut pages' flag, and both read back as set.
+TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
+{
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_TRUE(owners);
+    CZRO_StateManager *states = dm->stateManager();
+    for (const int on : { 1, 0 }) {
+        owners->setProgramSwitch(optionslot::deleteState, on);
+        EXPECT_EQ(owners->programSwitch(optionslot::deleteState), on);
+        CZRO_DesktopState *state = states->NewState(INSERT_LAST, nullptr);
+        ASSERT_TRUE(state);
+        const int before = asked;
+        answer = [](const ModalRequest &) { return int(pf::ui::IDYES); };
+        CZRO_BaseObject::SetDeleteWarningHandler([this](const QString &, const QString &) {
+            ++asked;
+            return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+        });
+        EXPECT_TRUE(states->DeleteChild(state));
+        EXPECT_EQ(asked - before, on) << "asked only while the switch is on";
+        CZRO_BaseObject::SetDeleteWarningHandler({});
+    }
+    for (const int on : { 0, 1 }) {
+        owners->setProgramSwitch(optionslot::shortcutReassignment, on);
+        EXPECT_EQ(CShortcutsPage::askBeforeReassigning(), on != 0);
+        CShortcutsPage::askBeforeReassigning() = on == 0;
+        EXPECT_EQ(owners->programSwitch(optionslot::shortcutReassignment), on == 0 ? 1 : 0);
+    }
+    CShortcutsPage::askBeforeReassigning() = true;
+    owners->setProgramSwitch(optionslot::deleteState, 1);
 }
 
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
