@@ -16,8 +16,6 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/StatePageSource.h"
-#include "desktop/manager/DesktopOptionsBridge.h"
-#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/app/SystemCheck.h"
 #include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -36,6 +34,7 @@
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/looks/ui/PageSource.h"
 #include "desktop/looks/ui/TabPreview.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -57,6 +56,7 @@
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "desktop/web/ui/PopupPages.h"
@@ -204,8 +204,10 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         [] { return true; });
     CStateManagerPages::Register();
     RegisterStatePageSource();
-    CDesktopOptionsBridge::setSwitchOwner(optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
-    CDesktopOptionsBridge::setSwitchOwner(optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
