@@ -8,6 +8,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
 
@@ -692,16 +693,13 @@ CZRO_DesktopState::PagesFactory &pagesFactory()
     return factory;
 }
 
-struct PageMemory
+// The page shown last, per kind, in the program's profile so that it
+// survives a restart.
+QString pageEntry(bool currentDesktop, const char *what)
 {
-    CZRO_DesktopState::PagePosition position[2];
-    int openDialogs = 0;
-};
-
-PageMemory &pageMemory()
-{
-    static PageMemory memory;
-    return memory;
+    return QStringLiteral("%1 Page %2")
+        .arg(currentDesktop ? QStringLiteral("Current Desktop") : QStringLiteral("State"),
+            QLatin1String(what));
 }
 
 constexpr pf::u32 currentDesktopDialogAction = 0x180000;
@@ -715,19 +713,18 @@ void CZRO_DesktopState::setPagesFactory(PagesFactory factory)
 
 CZRO_DesktopState::PagePosition CZRO_DesktopState::rememberedPage(bool currentDesktop)
 {
-    return pageMemory().position[currentDesktop ? 1 : 0];
+    const pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings");
+    return { std::max(profile.GetProfileInt(section, pageEntry(currentDesktop, "Row"), 0), 0),
+        std::max(profile.GetProfileInt(section, pageEntry(currentDesktop, "Tab"), 0), 0) };
 }
 
-void CZRO_DesktopState::OnPropertiesOpen()
+void CZRO_DesktopState::rememberPage(bool currentDesktop, PagePosition position)
 {
-    ++pageMemory().openDialogs;
-}
-
-void CZRO_DesktopState::OnPropertiesClose()
-{
-    PageMemory &memory = pageMemory();
-    if (--memory.openDialogs <= 0)
-        memory = {};
+    pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings");
+    profile.WriteProfileInt(section, pageEntry(currentDesktop, "Row"), position.row);
+    profile.WriteProfileInt(section, pageEntry(currentDesktop, "Tab"), position.tab);
 }
 
 bool CZRO_DesktopState::BeginEdit()
@@ -858,7 +855,7 @@ void CZRO_DesktopState::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
         if (!isTemplate()) {
             int row = -1, tab = -1;
             m_pages->activeTab(dialog, &row, &tab);
-            pageMemory().position[isCurrentDesktop() ? 1 : 0] = { std::max(row, 0), std::max(tab, 0) };
+            rememberPage(isCurrentDesktop(), { std::max(row, 0), std::max(tab, 0) });
         }
         m_pages->removeAll(dialog);
         m_releasing = false;

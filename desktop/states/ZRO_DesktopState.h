@@ -143,8 +143,6 @@ public:
     bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
     bool HasGeneralPage() const override { return m_pages != nullptr; }
-    void OnPropertiesOpen() override;
-    void OnPropertiesClose() override;
     IStatePages *pages() const { return m_pages.get(); }
     // The edit baseline: copies of the snapshot, options and keys.
     bool BeginEdit();
@@ -158,14 +156,15 @@ public:
     // Panel settings of the current desktop go to the live panel at once
     // (its pages act on the live desktop).
     void ApplyLivePanel(int panel);
-    // The pages' remembered row and tab for the kind (states, the current
-    // desktop), kept while a properties dialog is open.
+    // The row and tab the pages of the kind (states, the current desktop)
+    // showed last; kept in the program's profile over restarts.
     struct PagePosition
     {
         int row = 0;
         int tab = 0;
     };
     static PagePosition rememberedPage(bool currentDesktop);
+    static void rememberPage(bool currentDesktop, PagePosition position);
 
     // "Select user-defined State "%s"".
     QString GetItemTooltip() const;

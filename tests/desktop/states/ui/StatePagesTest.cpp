@@ -39,8 +39,19 @@ CZRO_StateManager *g_manager = nullptr;
 
 // A State Manager with two states and one option set, the second state's
 // pages open in a dialog wired as the object manager wires it.
+// The program's profile in a file of the test's own.
+struct ProfileScope
+{
+    vrtest::TempDir tmp;
+    pf::Registry registry { tmp.file(QStringLiteral("reg")) };
+    std::unique_ptr<pf::Profile> oldProfile = pf::Profile::replaceProgram(
+        std::make_unique<pf::Profile>(registry, QStringLiteral("Corvana"), QStringLiteral("Test")));
+    ~ProfileScope() { pf::Profile::replaceProgram(std::move(oldProfile)); }
+};
+
 struct Pages
 {
+    std::unique_ptr<ProfileScope> profile;
     vrtest::StateWorld world;
     CZRO_StateManager manager;
     CZRO_DesktopState *state = nullptr;
@@ -48,7 +59,9 @@ struct Pages
     CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };
     CCtrlTab2DDlg dialog;
 
-    explicit Pages(bool currentDesktop = false)
+    // ownProfile false: the caller's profile stays (a restart keeps it).
+    explicit Pages(bool currentDesktop = false, bool ownProfile = true)
+        : profile(ownProfile ? std::make_unique<ProfileScope>() : nullptr)
     {
         g_manager = &manager;
         CStatePages::Register([] { return g_manager; }, [] { return true; });
@@ -650,23 +663,15 @@ private:
     QPointer<QWidget> m_window;
 };
 
-struct PreviewWorld
+struct PreviewWorld : ProfileScope
 {
-    vrtest::TempDir tmp;
-    pf::Registry registry { tmp.file(QStringLiteral("reg")) };
-    std::unique_ptr<pf::Profile> oldProfile = pf::Profile::replaceProgram(
-        std::make_unique<pf::Profile>(registry, QStringLiteral("Corvana"), QStringLiteral("Test")));
     PreviewWorld()
     {
         CStatePages::setTabPreviewFactory([](QWidget *owner) -> std::unique_ptr<ITabPreview> {
             return std::make_unique<RecordingPreview>(owner);
         });
     }
-    ~PreviewWorld()
-    {
-        CStatePages::setTabPreviewFactory({});
-        pf::Profile::replaceProgram(std::move(oldProfile));
-    }
+    ~PreviewWorld() { CStatePages::setTabPreviewFactory({}); }
 };
 
 QRect screenArea()
@@ -681,7 +686,7 @@ TEST(TabPreview, StandsBesideTheDialogFollowsTheTabsPagesAndKeepsItsPlace)
     PreviewWorld world;
     QRect placed;
     {
-        Pages f;
+        Pages f(false, false);
         f.dialog.move(40, 40);
         f.dialog.resize(400, 300);
         CDP_State_Tabs *list = f.pages()->tabsPage(1, 1);
@@ -715,7 +720,7 @@ TEST(TabPreview, StandsBesideTheDialogFollowsTheTabsPagesAndKeepsItsPlace)
     pf::Profile::program().WriteProfileRect(
         QStringLiteral("Settings"), QStringLiteral("State Sample Rect"), QRect(-900, -700, 250, 200));
     {
-        Pages f;
+        Pages f(false, false);
         f.on<QToolButton>(f.pages()->tabsPage(0, 1), 1683)->click();
         const QRect again = f.pages()->preview()->window()->geometry();
         EXPECT_GE(again.left(), screenArea().left());
@@ -885,4 +890,24 @@ TEST(StatePanelPages, TheFilterBarAndThePageTabsShareTheirPlace)
     expression->setEditText(QStringLiteral("*.md"));
     EXPECT_EQ(r.filterExpression, QStringLiteral("*.md"));
     table().groups = true;
+}
+
+TEST(StatePages, TheLastPageShownComesBackAfterARestart)
+{
+    ProfileScope profile;
+    int row = -1, tab = -1;
+    {
+        Pages f(false, false);
+        ASSERT_TRUE(f.on<QComboBox>(f.pages()->tabsPage(1, 1), 4321));
+        f.dialog.GetActivePageIndex(&row, &tab);
+    }
+    EXPECT_EQ(row, 4) << "Panel #2";
+    EXPECT_EQ(tab, 3) << "ListView";
+    Pages again(false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again.dialog));
+    int shownRow = -1, shownTab = -1;
+    again.dialog.GetActivePageIndex(&shownRow, &shownTab);
+    EXPECT_EQ(shownRow, row);
+    EXPECT_EQ(shownTab, tab);
+    EXPECT_EQ(again.dialog.GetActivePage(), again.pages()->tabsPage(1, 1));
 }
