@@ -146,6 +146,13 @@ public:
         CObjectEditor::RestoreEditState();
         CModelPagesEditor::RestoreEditState();
     }
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override
+    {
+        return CModelPagesEditor::OnObjectKey(message, key, ctrl, shift)
+            || m_object->OnTreeKey(message, key,
+                (ctrl ? CZRO_DesktopState::treeKeyCtrl : 0u)
+                    | (shift ? CZRO_DesktopState::treeKeyShift : 0u));
+    }
 
 private:
     bool m_description;

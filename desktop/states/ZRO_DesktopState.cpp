@@ -1,6 +1,7 @@
 #include "desktop/states/ZRO_DesktopState.h"
 
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/states/IStateDesktop.h"
 #include "desktop/states/IStatePages.h"
 #include "desktop/states/IStateUi.h"
@@ -11,6 +12,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include "strings/States.h"
 #include "strings/VrDesktop.h"
@@ -958,4 +960,56 @@ void CZRO_DesktopState::ApplyLivePanel(int panel)
     if (!d || !isCurrentDesktop() || panel < 0 || panel > 1)
         return;
     d->applyPanel(panel, m_snapshot.panels[size_t(panel)], m_options.panel[size_t(panel)], true);
+}
+
+// ---- keys on the object tree
+
+bool CZRO_DesktopState::OnTreeKey(unsigned message, unsigned key, unsigned flags)
+{
+    namespace vk = pf::ui::vk;
+    const bool down = message == pf::ui::WM_KEYDOWN && !(flags & (treeKeyCtrl | treeKeyShift));
+    const bool alt = message == pf::ui::WM_SYSKEYDOWN && !(flags & (treeKeyCtrl | treeKeyShift));
+    const bool ours = (down && (key == vk::INSERT || key == vk::DEL || key == vk::F2))
+        || (alt && (key == vk::UP || key == vk::DOWN || key == 'A' || key == 'C' || key == 'R'));
+    if (!ours)
+        return false;
+    auto *manager = dynamic_cast<CZRO_StateManager *>(parentObject());
+    CZR_ObjectManager *tree = GetObjectManager();
+    const auto beep = [this] {
+        if (m_context && m_context->beep)
+            m_context->beep();
+    };
+    if (!isPlainState() || !manager) {
+        beep();
+        return true;
+    }
+    const auto select = [tree](CZRO_BaseObject *made, bool edit) {
+        if (!tree || !made)
+            return;
+        tree->SelectObject(made, true);
+        if (edit)
+            tree->EditLabel(made);
+    };
+    if (key == vk::DEL) {
+        manager->DeleteChild(this);
+    } else if (key == vk::F2 || key == 'R') {
+        if (tree)
+            tree->EditLabel(this);
+    } else if (key == vk::UP || key == vk::DOWN) {
+        if (manager->MoveChild(this, key == vk::UP ? -1 : 1) == 0)
+            beep();
+    } else if (key == vk::INSERT || key == 'A') {
+        // Insert goes before this state.
+        const int index = manager->IndexOfChild(this);
+        const ChildPosition at = key == 'A' ? ChildPosition(INSERT_LAST)
+            : index <= 0                    ? ChildPosition(INSERT_FIRST)
+                                            : ChildPosition(manager->children()[size_t(index - 1)]);
+        select(manager->NewState(at, nullptr), true);
+    } else {
+        CZRO_DesktopState *copy = manager->NewState(INSERT_LAST, this);
+        if (!copy)
+            beep();
+        select(copy, true);
+    }
+    return true;
 }

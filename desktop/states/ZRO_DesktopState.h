@@ -82,6 +82,8 @@ struct StateContext
     // Every toolbar button and menu-button entry of a command goes (a
     // deleted state's).
     std::function<void(unsigned command)> removeCommandFromToolbars;
+    // The error sound of a key that does nothing here.
+    std::function<void()> beep;
 };
 
 class CZRO_DesktopState : public CZRO_BaseObject
@@ -143,6 +145,14 @@ public:
     bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
     bool HasGeneralPage() const override { return m_pages != nullptr; }
+    // The state's keys on its item of the object tree (message WM_KEYDOWN or
+    // WM_SYSKEYDOWN, the virtual key, flags 1 Ctrl, 2 Shift): Insert a new
+    // state from the live desktop at its place, Delete, F2 and Alt+R rename,
+    // Alt+Up and Alt+Down move it, Alt+A a new state at the end, Alt+C a
+    // copy at the end. A template and the current desktop only beep.
+    bool OnTreeKey(unsigned message, unsigned key, unsigned flags) override;
+    static constexpr unsigned treeKeyCtrl = 1;
+    static constexpr unsigned treeKeyShift = 2;
     IStatePages *pages() const { return m_pages.get(); }
     // The edit baseline: copies of the snapshot, options and keys.
     bool BeginEdit();
