@@ -169,6 +169,7 @@ public:
     void store() override;
     // A bar was shown or hidden elsewhere.
     void OnToolbarShown(int barId, bool visible);
+    void OnKickIdle() override;
 
 protected:
     void build() override;

@@ -911,3 +911,27 @@ TEST(StatePages, TheLastPageShownComesBackAfterARestart)
     EXPECT_EQ(shownTab, tab);
     EXPECT_EQ(again.dialog.GetActivePage(), again.pages()->tabsPage(1, 1));
 }
+
+TEST(StatePages, TheCurrentDesktopsWindowPageFollowsTheRealWindow)
+{
+    Pages f(true);
+    CDP_State_MainWindow *page = f.pages()->windowPage();
+    auto *state = f.on<QComboBox>(page, 4761);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->count(), 3) << "no Minimized for the live window";
+    // The user maximizes the main window: the page shows it, edits greyed.
+    f.world.desktop.show = 3;
+    page->OnKickIdle();
+    EXPECT_EQ(state->currentText(), QStringLiteral("Maximized"));
+    EXPECT_FALSE(findControl<QSpinBox>(page, 4764)->isEnabled());
+    EXPECT_EQ(f.current.snapshot().showState, 3);
+    // Restored and moved: the edits follow.
+    f.world.desktop.show = 1;
+    page->OnKickIdle();
+    f.world.desktop.rect = QRect(70, 80, 500, 400);
+    page->OnKickIdle();
+    EXPECT_EQ(state->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(findControl<QSpinBox>(page, 4762)->value(), 70);
+    EXPECT_EQ(findControl<QSpinBox>(page, 4764)->value(), 500);
+    EXPECT_EQ(f.current.snapshot().windowRect, QRect(70, 80, 500, 400));
+}
