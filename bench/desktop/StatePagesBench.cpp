@@ -5,6 +5,7 @@
 // Prints medians in milliseconds against their targets.
 
 #include "bench/support/BenchSections.h"
+#include "bench/support/BenchTiming.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -28,24 +29,8 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
-
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 CZRO_StateManager *g_states = nullptr;
-
-} // namespace
+}
 
 int main(int argc, char **argv)
 {
@@ -88,7 +73,7 @@ int main(int argc, char **argv)
             return 1;
         }
         window->SelectObject(state, true);
-        settle([&] {
+        bench::settle([&] {
             CCtrlTab2DDlgPage *page = window->dialog()->GetActivePage();
             return !window->selectionTimer()->isActive() && state->pages() && page && page->isVisible()
                 && state->pages()->owns(page);
@@ -107,7 +92,7 @@ int main(int argc, char **argv)
                 s.start();
                 // The panel rows follow the Splitter row.
                 dialog->container()->SelectTab(dialog->rowCount() - 2 + p, side);
-                settle([&] { return target->isVisible(); });
+                bench::settle([&] { return target->isVisible(); });
                 switches.push_back(double(s.nsecsElapsed()) / 1e6);
             }
         window->Close();
@@ -115,8 +100,8 @@ int main(int argc, char **argv)
     }
     std::printf(
         "a state's properties opened (10,000 sections, %d states): median %.1f ms (target under 300 ms)\n",
-        g_states->stateCount(), median(opens));
+        g_states->stateCount(), bench::median(opens));
     std::printf("switch between panel pages: median %.1f ms, slowest %.1f ms (target under 50 ms)\n",
-        median(switches), *std::max_element(switches.begin(), switches.end()));
+        bench::median(switches), *std::max_element(switches.begin(), switches.end()));
     return 0;
 }
