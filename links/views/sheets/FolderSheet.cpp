@@ -8,6 +8,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/sheets/AdditionalPage.h"
 #include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/FeedPages.h"
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
@@ -107,8 +108,13 @@ CPS_Folder_Common::CPS_Folder_Common(CSF_Node *node, const QString &caption, QWi
         m_pNode->AddRef();
     m_pageAdditional = new CPPF_Additional(this);
     m_pageAttributes = new CPPF_Attributes(this);
-    m_pageAdditional->hide();
-    m_pageAttributes->hide();
+    m_pageRssInfo = new CPPF_RSS_Info(this);
+    m_pageRssControl = new CPPF_RSS_Control(this);
+    m_pageRssFiles = new CPPF_RSS_Files(this);
+    m_pageContainer = new CPPF_RSSC_Info(this);
+    for (QWidget *page : std::initializer_list<QWidget *> { m_pageAdditional, m_pageAttributes, m_pageRssInfo,
+             m_pageRssControl, m_pageRssFiles, m_pageContainer })
+        page->hide();
     m_checkTimer.setInterval(kTickMs);
     connect(&m_checkTimer, &QTimer::timeout, this, [this] { onCheckTick(); });
     Q_UNUSED(kCheckTimerId);
@@ -129,7 +135,13 @@ void CPS_Folder_Common::linkPages()
     if (m_pGeneral) {
         m_pGeneral->m_pSheet = this;
         m_pGeneral->m_pAdditional = m_pageAdditional;
+        m_pGeneral->m_pControl = m_pageRssControl;
     }
+    m_pageRssInfo->m_pSheet = this;
+    m_pageRssInfo->m_pControl = m_pageRssControl;
+    m_pageRssControl->m_pSheet = this;
+    m_pageRssFiles->m_pSheet = this;
+    m_pageContainer->m_pSheet = this;
     m_pageAdditional->m_pSheet = this;
     m_pageAdditional->m_pGeneral = m_pGeneral;
     m_pageAttributes->m_pSheet = this;
@@ -151,13 +163,26 @@ void CPS_Folder_Common::ArrangePages(pf::u16 type)
         break;
     case 1:
     case 10:
+    case 65:
+    case 74:
+        AddPage(m_pageRssInfo);
+        AddPage(m_pageRssControl);
+        if (!m_bNewItem)
+            AddPage(m_pageRssFiles);
+        if (!m_bFeedOnly && !links::isFeedSideType(type))
+            AddPage(m_pageAttributes);
+        break;
     case 2:
-        if (!m_bFeedOnly)
+    case 66:
+        AddPage(m_pageContainer);
+        if (!m_bFeedOnly && type == 2)
             AddPage(m_pageAttributes);
         break;
     default:
         break;
     }
+    if (type != m_wNodeType && m_pGeneral)
+        m_pGeneral->feed().m_loaded = false; // the channel of another type is read again
     m_wNodeType = type;
     if (m_pLocation)
         AddPage(m_pLocation);
@@ -230,17 +255,33 @@ pf::Guid CPS_Folder_Common::GetLoginGuid() const
     return m_pageAdditional->m_guidLogin;
 }
 
-bool CPS_Folder_Common::GetFeedSettings(pf::u32 *, pf::u32 *, pf::u32 *) const
+bool CPS_Folder_Common::GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const
 {
-    // The feed pages keep the node's update settings as they are.
-    return false;
+    if (!links::isFeedType(m_wNodeType) || !m_pageRssControl->isInitialized())
+        return false;
+    *interval = m_pageRssControl->m_nInterval;
+    *keep = m_pageRssControl->m_nKeep;
+    *useAuthentication = m_pageRssControl->m_bUseAuthentication;
+    return true;
 }
 
 pf::u32 CPS_Folder_Common::GetSignIn(QString *user, QString *password) const
 {
     user->clear();
     password->clear();
-    return 0;
+    const pf::u16 type = m_pGeneral ? m_pGeneral->m_wNodeType : m_wNodeType;
+    if (!links::isFeedType(type) || !m_pageRssControl->isInitialized())
+        return 0;
+    *user = m_pageRssControl->m_strUser;
+    *password = m_pageRssControl->m_strPassword;
+    return m_pageRssControl->m_bUseAuthentication;
+}
+
+const CRSS_Channel *CPS_Folder_Common::GetContainerChannel() const
+{
+    if (!links::isContainerType(m_wNodeType) || !m_pageContainer->m_pFeed)
+        return nullptr;
+    return &m_pageContainer->m_pFeed->m_channel;
 }
 
 void CPS_Folder_Common::StartLinkCheck()
@@ -497,7 +538,10 @@ void CPS_Folder::PressButton(int id)
             return;
     }
     bool generalOk = true;
-    switch (m_pGeneral ? m_pGeneral->m_wNodeType : m_wNodeType) {
+    const pf::u16 type = m_pGeneral && (!m_bFeedOnly && !links::isFeedSideType(m_wNodeType))
+        ? m_pGeneral->m_wNodeType
+        : m_wNodeType;
+    switch (type) {
     case 0:
     case 9:
         if (m_pageAdditional->isInitialized())
@@ -506,8 +550,18 @@ void CPS_Folder::PressButton(int id)
         break;
     case 1:
     case 10:
+    case 65:
+    case 74:
+        if (m_pageRssControl->isInitialized() && !m_pageRssControl->ApplyChanges())
+            return;
+        if (!m_bFeedOnly && !links::isFeedSideType(type))
+            generalOk = m_pGeneral->ApplyChanges();
+        break;
     case 2:
-        if (!m_bFeedOnly)
+    case 66:
+        if (m_pageContainer->isInitialized() && !m_pageContainer->ApplyChanges())
+            return;
+        if (!m_bFeedOnly && type == 2)
             generalOk = m_pGeneral->ApplyChanges();
         break;
     default:

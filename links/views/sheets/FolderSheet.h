@@ -28,6 +28,10 @@ class CPPF_General;
 class CPPF_GeneralCommon;
 class CPPF_Location;
 class CPPF_LocationCommon;
+class CPPF_RSS_Control;
+class CPPF_RSS_Files;
+class CPPF_RSS_Info;
+class CPPF_RSSC_Info;
 class QLabel;
 struct LinkCheck;
 
@@ -62,6 +66,10 @@ public:
     CPPF_LocationCommon *m_pLocation = nullptr;
     CPPF_Additional *m_pageAdditional = nullptr;
     CPPF_Attributes *m_pageAttributes = nullptr;
+    CPPF_RSS_Info *m_pageRssInfo = nullptr;
+    CPPF_RSS_Control *m_pageRssControl = nullptr;
+    CPPF_RSS_Files *m_pageRssFiles = nullptr;
+    CPPF_RSSC_Info *m_pageContainer = nullptr;
 
     // Link check timings (ms).
     int m_nMinimumDisplay = 5000;
@@ -89,6 +97,7 @@ public:
     pf::Guid GetLoginGuid() const override;
     bool GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const override;
     pf::u32 GetSignIn(QString *user, QString *password) const override;
+    const CRSS_Channel *GetContainerChannel() const override;
 
 protected:
     void linkPages();

@@ -14,10 +14,12 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/feeds/HTTPDownload.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/AdditionalPage.h"
 #include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/FeedPages.h"
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/LocationPage.h"
@@ -28,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,6 +65,16 @@ protected:
             ++signIns;
             return false;
         };
+        // As the progress dialog does: the transfer runs while this thread
+        // goes on serving its events (the test's server among them).
+        feedSeams().runProgressDialog = [](QWidget *, CHTTPDownload &download) {
+            std::unique_ptr<QThread> transfer(
+                QThread::create([&download] { download.RunTransfer(nullptr); }));
+            transfer->start();
+            vrtest::waitUntil([&] { return transfer->isFinished(); }, 30000);
+            transfer->wait();
+            return true;
+        };
         InstallNodeSheets();
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
@@ -78,6 +91,7 @@ protected:
         SetNodeSheetHooks({});
         feedSeams().authenticate = {};
         feedSeams().editNewsQuery = {};
+        feedSeams().runProgressDialog = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -614,4 +628,107 @@ TEST(IconFile, TwoImagesWithTheEntrySizesOfAFourBitIcon)
     EXPECT_EQ(read.pixel(3, 0), colours[3]);
     EXPECT_EQ(BuildIconFile(QImage(), large, 16, 16, 32, 32, &error), QByteArray());
     EXPECT_EQ(error, 101);
+}
+
+// A new feed: "RSS - Info" and "RSS - Control" without "RSS - Files"; the
+// channel is read once however often the page is shown; settings start at
+// their defaults.
+TEST_F(NodeSheets, FeedPages_ANewFeedReadsItsChannelOnceAndStartsAtTheDefaults)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Daily Channel"), "application/rss+xml");
+    });
+    const QString url = QString::fromLatin1(server.url("/feed"));
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QStringList captions;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            captions << sheet.GetPage(i)->caption();
+        EXPECT_EQ(captions,
+            (QStringList { QStringLiteral("General"), QStringLiteral("RSS - Info"),
+                QStringLiteral("RSS - Control"), QStringLiteral("Attributes") }));
+        find<QLineEdit>(*sheet.GetPage(0), 1011)->setText(url);
+        auto *info = dynamic_cast<CPPF_RSS_Info *>(sheet.GetPage(1));
+        ASSERT_TRUE(info && sheet.SetActivePage(1));
+        EXPECT_EQ(info->value(3090)->text(), QStringLiteral("Daily Channel"));
+        EXPECT_EQ(info->value(3092)->text(), QStringLiteral("http://example.test/"));
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        QWidget &control = *sheet.GetPage(2);
+        EXPECT_EQ(find<QComboBox>(control, 3087)->currentText(), QStringLiteral("Default"));
+        EXPECT_EQ(find<QComboBox>(control, 3088)->currentText(), QStringLiteral("Default"));
+        EXPECT_FALSE(find<QCheckBox>(control, 3086)->isChecked());
+        EXPECT_FALSE(find<QLineEdit>(control, 3084)->isEnabled());
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_EQ(info->downloads(), 1);
+        find<QLineEdit>(*sheet.GetPage(0), 1009)->setText(QStringLiteral("Daily"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    ASSERT_EQ(work->CreateNewItem(1, nullptr, {}, {}, {}, {}, 0), 1);
+    EXPECT_EQ(server.count("/feed"), 1);
+    EXPECT_EQ(work->children().back()->m_wType, 1);
+}
+
+TEST_F(NodeSheets, FeedPages_ALinkThatIsNoFeedKeepsTheUserOnTheGeneralPage)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><title>Page</title></html>");
+    });
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        find<QLineEdit>(*sheet.GetPage(0), 1011)->setText(QString::fromLatin1(server.url("/page")));
+        EXPECT_FALSE(sheet.SetActivePage(1));
+        ASSERT_TRUE(vrtest::waitUntil([&] { return sheet.GetActiveIndex() == 0; }));
+    });
+    work->CreateNewItem(1, nullptr, {}, {}, {}, {}, 0);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 36006 });
+    EXPECT_EQ(host->prompts.last().captionId, 36005);
+}
+
+// Sign-in switched on without a password: OK shows "Missing Data !" and the
+// sheet stays open on "RSS - Control", also when another page was in front.
+TEST_F(NodeSheets, FeedPages_MissingSignInDataKeepTheSheetOpenOnTheControlPage)
+{
+    CSF_Node *feed = makeChild(work, 1, QStringLiteral("Feed"), QStringLiteral("http://a.test/rss"));
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QStringList captions;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            captions << sheet.GetPage(i)->caption();
+        EXPECT_TRUE(captions.contains(QStringLiteral("RSS - Files")));
+        const int control = int(captions.indexOf(QStringLiteral("RSS - Control")));
+        ASSERT_TRUE(sheet.SetActivePage(control));
+        find<QCheckBox>(*sheet.GetPage(control), 3086)->click();
+        find<QLineEdit>(*sheet.GetPage(control), 3084)->setText(QStringLiteral("user"));
+        emit find<QLineEdit>(*sheet.GetPage(control), 3084)->textEdited(QStringLiteral("user"));
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        sheet.PressButton(pf::ui::IDOK);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.GetActiveIndex(), control);
+        // Files: none yet, so nothing to delete.
+        const int files = int(captions.indexOf(QStringLiteral("RSS - Files")));
+        ASSERT_TRUE(sheet.SetActivePage(files));
+        EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3135)->text(), QStringLiteral("No local file"));
+        EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3137)->text(), QStringLiteral("No local file"));
+        EXPECT_FALSE(find<QPushButton>(*sheet.GetPage(files), 3138)->isEnabled());
+    });
+    feed->ShowNodeProperties(nullptr, false);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 35020 });
+    EXPECT_EQ(feed->m_bFeedAuth, 0u);
+}
+
+TEST_F(NodeSheets, FeedPages_TheContainerPageStoresTheChannelTheContainerPublishes)
+{
+    CSF_Node *container = makeChild(work, 2, QStringLiteral("Clips"));
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        ASSERT_EQ(sheet.GetPage(1)->caption(), QStringLiteral("RSS Container Info"));
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        find<QLineEdit>(*sheet.GetPage(1), 3119)->setText(QStringLiteral("My clips"));
+        find<QLineEdit>(*sheet.GetPage(1), 3122)->setText(QStringLiteral("(c) me"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    container->ShowNodeProperties(nullptr, false);
+    const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+    CRSS_Feed *store = container->GetFeed(nullptr, false);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->m_channel.texts[CRSS_Channel::Title], QStringLiteral("My clips"));
+    EXPECT_EQ(store->m_channel.texts[CRSS_Channel::Copyright], QStringLiteral("(c) me"));
 }
