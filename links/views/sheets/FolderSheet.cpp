@@ -12,6 +12,7 @@
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
+#include "links/views/sheets/VirtualPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 
@@ -178,6 +179,10 @@ void CPS_Folder_Common::ArrangePages(pf::u16 type)
         if (!m_bFeedOnly && type == 2)
             AddPage(m_pageAttributes);
         break;
+    case 3:
+    case 6:
+        AddPage(m_pageAttributes);
+        break;
     default:
         break;
     }
@@ -190,6 +195,10 @@ void CPS_Folder_Common::ArrangePages(pf::u16 type)
 
 QString CPS_Folder_Common::GetLocation() const
 {
+    if (m_wNodeType == 3) {
+        const auto *page = dynamic_cast<const CPPF_Virtual *>(m_pGeneral);
+        return page ? page->m_strIdListText : QString();
+    }
     switch (m_wNodeType) {
     case 0:
     case 1:
@@ -444,9 +453,11 @@ CPS_Folder::CPS_Folder(CSF_Node *node, const QString &caption, QWidget *parent)
     : CPS_Folder_Common(node, caption, parent)
     , m_pageGeneral(new CPPF_General(this))
     , m_pageLocation(new CPPF_Location(this))
+    , m_pageVirtual(new CPPF_Virtual(this))
 {
     m_pageGeneral->hide();
     m_pageLocation->hide();
+    m_pageVirtual->hide();
 }
 
 CPS_Folder::~CPS_Folder() = default;
@@ -457,12 +468,17 @@ int CPS_Folder::RunForNewItem(QWidget *owner, const QString &name, const QString
     Q_UNUSED(owner);
     m_bNewItem = true;
     m_pLocation = withLocation ? m_pageLocation : nullptr;
-    m_pGeneral = m_pageGeneral;
+    const bool shortcut = links::isVirtualType(type);
+    m_pGeneral = shortcut ? static_cast<CPPF_GeneralCommon *>(m_pageVirtual) : m_pageGeneral;
     linkPages();
-    AddPage(m_pageGeneral);
+    AddPage(m_pGeneral);
+    if (shortcut) {
+        m_pageVirtual->m_wNodeType = type;
+        m_pageVirtual->m_strLink = location.left(260);
+    }
     m_wNodeType = type;
-    m_pageGeneral->m_wNodeType = type;
-    m_pageGeneral->m_wLoadedType = type;
+    m_pGeneral->m_wNodeType = type;
+    m_pGeneral->m_wLoadedType = type;
     ArrangePages(type);
     if (type == 0 || type == 1 || type == 9 || type == 10) {
         m_pageGeneral->m_strName = name;
@@ -485,16 +501,17 @@ int CPS_Folder::ShowForNode(bool feedOnly)
     m_bFeedOnly = feedOnly;
     m_bNewItem = false;
     m_pLocation = nullptr;
-    m_pGeneral = m_pageGeneral;
     const pf::u16 type = links::typeOf(m_pNode->m_wType);
+    m_pGeneral
+        = links::isVirtualType(type) ? static_cast<CPPF_GeneralCommon *>(m_pageVirtual) : m_pageGeneral;
     m_wNodeType = type;
-    m_pageGeneral->LoadFromNode(m_pNode);
+    m_pGeneral->LoadFromNode(m_pNode);
     m_pageAdditional->SetLoginFromNode(m_pNode);
     m_pageAttributes->LoadFromNode(m_pNode);
     linkPages();
     const bool feedSide = links::isFeedSideType(type);
     if (!feedOnly && !feedSide)
-        AddPage(m_pageGeneral);
+        AddPage(m_pGeneral);
     ArrangePages(type);
     DoModal();
     return 1;
@@ -563,6 +580,10 @@ void CPS_Folder::PressButton(int id)
             return;
         if (!m_bFeedOnly && type == 2)
             generalOk = m_pGeneral->ApplyChanges();
+        break;
+    case 3:
+    case 6:
+        generalOk = m_pGeneral->ApplyChanges();
         break;
     default:
         break;

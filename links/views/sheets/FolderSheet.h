@@ -32,6 +32,7 @@ class CPPF_RSS_Control;
 class CPPF_RSS_Files;
 class CPPF_RSS_Info;
 class CPPF_RSSC_Info;
+class CPPF_Virtual;
 class QLabel;
 struct LinkCheck;
 
@@ -129,6 +130,7 @@ public:
     int ShowForNode(bool feedOnly);
 
     CPPF_General *generalPage() const { return m_pageGeneral; }
+    CPPF_Virtual *virtualPage() const { return m_pageVirtual; }
     CPPF_Location *locationPage() const { return m_pageLocation; }
 
     void PressButton(int id) override;
@@ -139,6 +141,7 @@ protected:
 private:
     CPPF_General *m_pageGeneral;
     CPPF_Location *m_pageLocation;
+    CPPF_Virtual *m_pageVirtual;
     bool m_bSetUp = false;
     bool m_bCheckStarted = false;
 };

@@ -11,6 +11,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "links/core/DataFile.h"
+#include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/feeds/FeedPrompts.h"
@@ -32,6 +33,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -731,4 +734,100 @@ TEST_F(NodeSheets, FeedPages_TheContainerPageStoresTheChannelTheContainerPublish
     ASSERT_TRUE(store);
     EXPECT_EQ(store->m_channel.texts[CRSS_Channel::Title], QStringLiteral("My clips"));
     EXPECT_EQ(store->m_channel.texts[CRSS_Channel::Copyright], QStringLiteral("(c) me"));
+}
+
+namespace {
+
+// "%PERSONAL%" stands for a folder of the test.
+class PersonalResolver final : public IPathResolver
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult GetPlaceholderName(int index, QString *name, bool) override
+    {
+        if (index != 0)
+            return pf::E_FAIL;
+        *name = QStringLiteral("%PERSONAL%");
+        return pf::S_OK;
+    }
+    pf::HResult ParsePath(const QString &text, pf::shell::IdList *list) override
+    {
+        QString path;
+        if (ExpandPath(text, &path, 4096) != pf::S_OK)
+            return pf::E_INVALIDARG;
+        *list = pf::shell::listFromPath(QFile::encodeName(path));
+        return list->isNull() ? pf::E_FAIL : pf::S_OK;
+    }
+    int GetPlaceholderCount(bool) override { return 1; }
+    int IsPlainPath(const QString &text) override { return text.startsWith(u'%') ? 0 : 1; }
+    pf::HResult ExpandPath(const QString &text, QString *out, int) override
+    {
+        if (!text.startsWith(QStringLiteral("%PERSONAL%")))
+            return pf::S_FALSE;
+        QString rest = text.mid(10);
+        rest.replace(u'\\', u'/');
+        *out = folder + rest;
+        return pf::S_OK;
+    }
+    QString folder;
+};
+
+} // namespace
+
+// A placeholder path is kept as type 6; a target inside the links tree makes
+// a loop; a file is no folder.
+TEST_F(NodeSheets, VirtualPage_TheTargetDecidesTheTypeAndRefusesLoopsAndFiles)
+{
+    PersonalResolver resolver;
+    resolver.folder = dir.path();
+    QDir(dir.path()).mkpath(QStringLiteral("Reports"));
+    LinkModule::current()->g_pPathResolver = &resolver;
+    struct Case
+    {
+        const char *what;
+        QString link;
+        QList<int> messages;
+        bool made;
+        pf::u16 type;
+    };
+    const Case cases[] = {
+        { "placeholder path", QStringLiteral("%PERSONAL%/Reports"), {}, true, 6 },
+        { "inside the links tree", QStringLiteral("Velunor Bookmark"), { 33066 }, false, 0 },
+        { "a file", localFile, { 33067 }, false, 0 },
+        { "a wildcard", QStringLiteral("/tmp/*"), { 133 }, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        host->prompts.clear();
+        const std::size_t before = work->children().size();
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("New Desktop Shortcut (VFolder)"));
+            auto *link = find<QLineEdit>(*sheet.GetPage(0), 1011);
+            link->setText(c.link);
+            emit link->textEdited(c.link);
+            EXPECT_TRUE(
+                find<QLineEdit>(*sheet.GetPage(0), 1009)->text().startsWith(QStringLiteral("Link to")));
+            find<QLineEdit>(*sheet.GetPage(0), 1009)
+                ->setText(QStringLiteral("Shortcut ") + QString::fromLatin1(c.what));
+            // The suggestions the typing opened are closed first.
+            if (QCompleter *completer = link->completer())
+                completer->popup()->hide();
+            sheet.PressButton(pf::ui::IDOK);
+            EXPECT_EQ(sheet.isVisible(), !c.made) << sheet.button(pf::ui::IDOK)->isEnabled();
+        });
+        EXPECT_EQ(work->CreateNewItem(links::nodeVirtualFolder, nullptr, {}, {}, {}, {}, 0), c.made ? 1 : 2);
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        ASSERT_EQ(work->children().size(), before + (c.made ? 1 : 0));
+        if (c.made) {
+            EXPECT_EQ(work->children().back()->m_wType, c.type);
+            EXPECT_EQ(work->children().back()->m_strLocation, c.link);
+        }
+    }
+    LinkModule::current()->g_pPathResolver = nullptr;
 }
