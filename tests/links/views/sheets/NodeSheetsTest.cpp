@@ -20,6 +20,7 @@
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/AdditionalPage.h"
 #include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/EnterPasswordDlg.h"
 #include "links/views/sheets/FeedPages.h"
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/GeneralPage.h"
@@ -830,4 +831,36 @@ TEST_F(NodeSheets, VirtualPage_TheTargetDecidesTheTypeAndRefusesLoopsAndFiles)
         }
     }
     LinkModule::current()->g_pPathResolver = nullptr;
+}
+
+// Six characters typed twice are taken; five, or two different entries,
+// keep the dialog open with their message.
+TEST_F(NodeSheets, EnterNewPassword_TakesOnlyTwoEqualEntriesOfSixCharacters)
+{
+    struct Case
+    {
+        QString first, second;
+        QList<int> messages;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { QStringLiteral("secret"), QStringLiteral("secret"), {}, true },
+        { QStringLiteral("short"), QStringLiteral("short"), { 33102 }, false },
+        { QStringLiteral("secret"), QStringLiteral("secreT"), { 33101 }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first.toStdString() + "/" + c.second.toStdString());
+        host->prompts.clear();
+        CEnterPasswordDlg dialog;
+        dialog.show();
+        find<QLineEdit>(dialog, 1033)->setText(c.first);
+        find<QLineEdit>(dialog, 1034)->setText(c.second);
+        find<QPushButton>(dialog, pf::ui::IDOK)->click();
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        EXPECT_EQ(dialog.m_strPassword, c.accepted ? c.first : QString());
+        if (!c.messages.isEmpty() && c.messages.front() == 33102) {
+            EXPECT_EQ(host->prompts.last().text, QStringLiteral("Password must contain at least 6 characters.\n"));
+        }
+    }
 }
