@@ -21,21 +21,25 @@ CEnterPasswordDlg::CEnterPasswordDlg(QWidget *parent)
     setObjectName(QString::number(kTemplate));
     setWindowTitle(QStringLiteral("Enter New Password"));
     auto *grid = new QGridLayout(this);
-    auto *explanation
-        = new QLabel(QStringLiteral("Please enter a new password and retype it to prevent typing errors."), this);
+    auto *explanation = new QLabel(
+        QStringLiteral("Please enter a new password and retype it to prevent typing errors."), this);
     pf::ui::setControlId(explanation, 1032);
     explanation->setWordWrap(true);
     grid->addWidget(explanation, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Enter &Password:"), this), 1, 0);
+    auto *firstLabel = new QLabel(QStringLiteral("Enter &Password:"), this);
+    grid->addWidget(firstLabel, 1, 0);
     m_first = new CCtrlPasswordEdit(this);
+    firstLabel->setBuddy(m_first);
     pf::ui::setControlId(m_first, 1033);
     grid->addWidget(m_first, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Confirm Password:"), this), 2, 0);
+    auto *secondLabel = new QLabel(QStringLiteral("&Confirm Password:"), this);
+    grid->addWidget(secondLabel, 2, 0);
     m_second = new CCtrlPasswordEdit(this);
+    secondLabel->setBuddy(m_second);
     pf::ui::setControlId(m_second, 1034);
     grid->addWidget(m_second, 2, 1);
-    auto *hint = new QLabel(QStringLiteral("(Password needs to be at least %1 characters long)").arg(kMinimumLength),
-        this);
+    auto *hint = new QLabel(
+        QStringLiteral("(Password needs to be at least %1 characters long)").arg(kMinimumLength), this);
     pf::ui::setControlId(hint, 3042);
     grid->addWidget(hint, 3, 0, 1, 2);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -3,6 +3,8 @@
 CPS_NodeSheet::CPS_NodeSheet(const QString &caption, QWidget *parent)
     : pf::ui::PropertySheet(caption, parent, true)
 {
+    // Room for the tabs of a feed sheet side by side.
+    setMinimumWidth(520);
 }
 
 NodeProperties CPS_NodeSheet::Values() const

@@ -156,10 +156,11 @@ void CPPF_Virtual::OnInitDialog()
         if (m_pSheet)
             m_pSheet->SetTitle(m_strName + LoadResString(kPropertiesSuffix));
     }
-    EnableSheetButtons();
+    // Nothing changed yet: OK by the link, Apply not.
+    EnableSheetButtons(false);
 }
 
-void CPPF_Virtual::EnableSheetButtons()
+void CPPF_Virtual::EnableSheetButtons(bool applyAllowed)
 {
     const bool any = !m_link->text().isEmpty();
     if (!m_pSheet)
@@ -167,7 +168,7 @@ void CPPF_Virtual::EnableSheetButtons()
     if (QPushButton *ok = m_pSheet->button(pf::ui::IDOK))
         ok->setEnabled(any);
     if (QPushButton *apply = m_pSheet->button(pf::ui::PropertySheet::ID_APPLY_NOW))
-        apply->setEnabled(any && !m_pSheet->m_bNewItem);
+        apply->setEnabled(applyAllowed && any && !m_pSheet->m_bNewItem);
 }
 
 void CPPF_Virtual::OnLinkEdited()

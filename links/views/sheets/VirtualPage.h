@@ -31,7 +31,7 @@ private:
     void UpdateDefaultName();
     void TakeTarget(const pf::shell::IdList &absolute);
     void OnBrowseFolder();
-    void EnableSheetButtons();
+    void EnableSheetButtons(bool apply = true);
     bool m_bBrowsing = false;
 };
 

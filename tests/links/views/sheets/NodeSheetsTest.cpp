@@ -860,7 +860,127 @@ TEST_F(NodeSheets, EnterNewPassword_TakesOnlyTwoEqualEntriesOfSixCharacters)
         EXPECT_EQ(dialog.isVisible(), !c.accepted);
         EXPECT_EQ(dialog.m_strPassword, c.accepted ? c.first : QString());
         if (!c.messages.isEmpty() && c.messages.front() == 33102) {
-            EXPECT_EQ(host->prompts.last().text, QStringLiteral("Password must contain at least 6 characters.\n"));
+            EXPECT_EQ(
+                host->prompts.last().text, QStringLiteral("Password must contain at least 6 characters.\n"));
         }
     }
+}
+
+namespace {
+
+bool shoot(QWidget *window, const QString &file)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->raise();
+    window->activateWindow();
+    // Drawn once more after the window manager placed the window.
+    QTest::qWait(400); // Fixed wait: the frame and the first paint have no signal to wait for.
+    QApplication::processEvents();
+    return QProcess::execute(
+               QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file })
+        == 0;
+}
+
+} // namespace
+
+// VR_SHOT_DIR=<dir> on a display with a window manager: pictures of the
+// whole screen with each sheet shown, taken with `import -window root`.
+TEST_F(NodeSheets, Pictures_WhenAsked)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(
+            200, rss(r.path == "/slow" ? "Slow" : "Tech: News / Daily"), "application/rss+xml");
+    });
+    makeChild(work, 0, QStringLiteral("Reports"), QStringLiteral("http://reports.example.test/"));
+    makeChild(work, 0, QStringLiteral("Notes"), localFile);
+    CSF_Node *feed = makeChild(work, 1, QStringLiteral("Daily"), QString::fromLatin1(server.url("/feed")));
+    feed->m_strComment = QStringLiteral("The news of the day");
+    CSF_Node *container = makeChild(work, 2, QStringLiteral("Clips"));
+    CSF_Node *shortcut = makeChild(work, 6, QStringLiteral("My Folder"), dir.path());
+    library.root()->ClearItemList();
+    work->ClearItemList();
+    const auto page = [](pf::ui::PropertySheet &sheet, const QString &caption) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i)->caption() == caption)
+                return sheet.SetActivePage(i);
+        return false;
+    };
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *add = dynamic_cast<CPS_Folder_AF *>(&sheet);
+            ASSERT_TRUE(add);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !add->IsCheckRunning(); }, 10000));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/add-location.png")));
+            sheet.SetActivePage(add->generalPage());
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/add-general.png")));
+        });
+        nodeSheetHooks().runAddSheet(
+            work, nullptr, 0, QStringLiteral("Example"), QString::fromLatin1(server.url("/example")), {}, {});
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/bookmark-general.png")));
+            page(sheet, QStringLiteral("Additional"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/bookmark-additional.png")));
+        });
+        CSF_Node::fromData(work->children().front())->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            page(sheet, QStringLiteral("RSS - Info"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/feed-rss-info.png")));
+            page(sheet, QStringLiteral("RSS - Control"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/feed-rss-control.png")));
+        });
+        feed->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            page(sheet, QStringLiteral("RSS Container Info"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/container.png")));
+        });
+        container->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/virtual-general.png")));
+            page(sheet, QStringLiteral("Attributes"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/virtual-attributes.png")));
+        });
+        shortcut->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/root-general.png")));
+            sheet.SetActivePage(1);
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/root-contents.png")));
+        });
+        library.root()->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            page(sheet, QStringLiteral("Attributes"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/folder-attributes.png")));
+        });
+        work->ShowNodeProperties(nullptr, false);
+    }
+    {
+        server.setAnswerDelay(4000);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(
+                vrtest::waitUntil([&] { return folder->waitDialog() && folder->waitDialog()->isVisible(); }));
+            EXPECT_TRUE(shoot(folder->waitDialog(), shots + QStringLiteral("/checking-link.png")));
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 20000));
+        });
+        work->CreateNewItem(0, nullptr, {}, QString::fromLatin1(server.url("/slow")), {}, {}, 0);
+    }
+    CEnterPasswordDlg password;
+    password.show();
+    EXPECT_TRUE(shoot(&password, shots + QStringLiteral("/enter-new-password.png")));
 }
