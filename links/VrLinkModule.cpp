@@ -13,6 +13,7 @@
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Top.h"
 #include "links/feeds/ui/FeedDialogs.h"
+#include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
 #include "links/views/sheets/NodeSheets.h"
 #include "links/wizards/LinkWizards.h"
@@ -53,7 +54,9 @@ struct Startup
             return;
         }
         InstallFeedDialogs();
+        InstallFeedNotifyWindow();
         InstallLinkWizards();
+        InstallFeedScopeDialogs();
         InstallLinkViews();
         InstallNodeSheets();
         void *f = nullptr;

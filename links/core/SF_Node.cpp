@@ -721,9 +721,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         // Deferred: the import/export and discover-feed wizards (links wizards); their cancel.
         return pf::E_FAIL;
     case 23:
+        if (links::isFeedType(m_wType & 0xFF))
+            UpdateFeedNow(nullptr, false, true);
+        return pf::S_OK;
     case 24:
+        UpdateFeeds(nullptr, true, true, false, true);
+        return pf::S_OK;
     case 26:
-        // Deferred: the feed updater and the notification window (links feeds).
+        // Deferred: the notification window flag of the display settings (the feed notify window).
         return pf::S_OK;
     default:
         return pf::E_INVALIDARG;
@@ -855,8 +860,11 @@ bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
 {
     if (depth > links::maxTreeDepth)
         return false;
-    // Deferred: the feed updater and the old-headline remover take the feeds (links feeds).
-    return NodeData::AddChild(child, depth, progress, scheduleFeeds);
+    if (!NodeData::AddChild(child, depth, progress, scheduleFeeds))
+        return false;
+    if (scheduleFeeds)
+        RegisterSubtreeFeeds(child, true);
+    return true;
 }
 
 bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, bool confirm)

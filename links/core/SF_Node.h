@@ -16,6 +16,7 @@
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/NodeData.h"
+#include "links/feeds/FeedNode.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IShellFolder.h"
 
@@ -72,7 +73,8 @@ class CSF_Node : public NodeData,
                  public pf::shell::IPersistFolder,
                  public pf::shell::IShellFolder,
                  public ILinkFolder,
-                 public ILinkItemAccess
+                 public ILinkItemAccess,
+                 public IFeedNode
 {
 public:
     explicit CSF_Node(pf::u16 type);
@@ -206,6 +208,14 @@ public:
     int UpdateFeedNow(QWidget *owner, bool quiet, bool report);
     // The code of the last UpdateFeedNow (tests and callers that report).
     int lastFeedUpdateCode() const { return m_lastFeedCode; }
+    // Marks the feeds for the refresh of all feeds (recursively with
+    // recurse) and starts it, or with `now` updates them at once; with ask
+    // the user chooses first. StopFeedUpdates ends it (asking with ask).
+    void UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report);
+    void StopFeedUpdates(QWidget *owner, bool recurse, bool ask);
+    // Clears the old headlines of this feed and, as the dialog (3042 or
+    // 29522; 0 for none) or recurse says, of the feeds below.
+    void RemoveOldHeadlines(QWidget *owner, bool recurse, int dialogId, int ageClass);
     // A negative count takes the store's unread count.
     void SetUnreadCount(int count);
     void RecountUnread();
@@ -226,10 +236,32 @@ public:
     // Hidden feed-side nodes: 1 while the host has the section they are named by.
     int IsDesktopSectionFeed();
 
+    // IFeedNode: what the refresh and removal services use (NodeFeeds.cpp).
+    void retainFeedNode() override { AddRef(); }
+    void releaseFeedNode() override { Release(); }
+    pf::u16 feedNodeType() const override { return m_wType; }
+    QString feedNodeKey() const override;
+    QRecursiveMutex &feedNodeLock() override { return m_cs; }
+    std::atomic<bool> &feedForceRefresh() override { return m_bForceRefresh; }
+    FeedNodeRequest feedRequest() override;
+    pf::i32 feedIntervalCode() override { return pf::i32(m_nUpdateInterval); }
+    pf::i32 feedAgeCode() override { return pf::i32(m_nCleanup); }
+    double feedLastUpdate() override;
+    void setFeedLastUpdate(double when) override;
+    QString feedHeadlineFile() override { return GetFeedFilePath(nullptr); }
+    bool feedSectionStillThere() override { return IsDesktopSectionFeed() != 0; }
+    int mergeDownloadedHeadlines(CRSS_Feed &fresh) override;
+    int removeHeadlines(const std::function<bool(const CRSS_Item &)> &isOld, bool *viewsHoldStore) override;
+    void refreshHeadlineViews() override;
+
     std::unique_ptr<CRSS_Feed> m_pFeed;
     QRecursiveMutex m_cs;
+    // Set for the refresh of all feeds the user asked for; never stored.
+    std::atomic<bool> m_bForceRefresh { false };
 
 protected:
+    // Feeds of a subtree that leaves the tree leave the feed services.
+    void OnChildLeaving(NodeData *child) override;
     pf::HResult queryNode(const pf::Guid &iid, void **out, bool withItemAccess);
     // The display name of a child (decorated by the unread-count mode).
     QString displayNameOf(const pf::u8 *item);
@@ -253,6 +285,19 @@ private:
     QHash<QString, NodeData *> m_nameIndex;
     quint64 m_indexVersion = ~quint64(0);
 };
+
+// The feed services over the tree of an attached host: every feed below
+// the root registered and both services started (the removal asks through
+// the host's prompts); and stopped, every download ended, at detach.
+void StartFeedServices(CSF_Node *root);
+// The question before the removal run (36008 with its don't-show box).
+int ConfirmOldHeadlineRemoval(bool *dontShowAgain);
+void StopFeedServices();
+// While the user's refresh of all feeds runs.
+bool IsRefreshingAllFeeds();
+// Registers (or unregisters) the feeds of a subtree with the running services.
+void RegisterSubtreeFeeds(NodeData *node, bool withRemoval);
+void UnregisterSubtreeFeeds(NodeData *node);
 
 // Makes the folder object for a node type (one reference for the caller);
 // the factory of the tree that the loader uses.
