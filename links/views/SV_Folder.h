@@ -12,7 +12,7 @@
 class IPreviewer;
 class IPreviewerWindow;
 
-class CSV_Folder final : public CSV_View
+class CSV_Folder : public CSV_View
 {
 public:
     explicit CSV_Folder(CSF_Node *folder);
@@ -44,10 +44,14 @@ protected:
     bool CreateViewWindowImpl(const pf::shell::FolderSettings *settings, pf::shell::IShellBrowser *browser,
         const QRect &rect, QWidget **out) override;
 
+    // The node's location before any "javascript:" part (the page web mode
+    // shows).
+    virtual QString pageLocation() const;
+    // Shows the previewer's window as it is (no page is opened).
+    void ShowPreviewerWindow();
+
 private:
     struct Previewer;
-    // The node's location before any "javascript:" part.
-    QString pageLocation() const;
     bool CreatePreviewer();
     void ReleasePreviewer();
     void ShowNodePage();
