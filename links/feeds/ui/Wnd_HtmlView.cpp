@@ -21,6 +21,7 @@ CWnd_HtmlView::CWnd_HtmlView(QWidget *parent)
 void CWnd_HtmlView::WritePage(const QString &html)
 {
     m_bOwnNavigation = true;
+    m_bPageWritten = true;
     if (browser())
         browser()->setHtml(html, QUrl(QStringLiteral("about:blank")));
 }
@@ -28,6 +29,7 @@ void CWnd_HtmlView::WritePage(const QString &html)
 void CWnd_HtmlView::NavigateOwn(const QUrl &url)
 {
     m_bOwnNavigation = true;
+    m_bPageWritten = false;
     if (browser())
         browser()->navigate(url);
 }
@@ -48,8 +50,10 @@ void CWnd_HtmlView::OnDocumentComplete(const QUrl &url, bool mainFrame)
         return;
     m_bOwnNavigation = false;
     m_bHasDocument = true;
+    const QString address = m_bPageWritten ? QStringLiteral("about:headline") : url.toString();
+    m_bPageWritten = false;
     if (m_callback)
-        m_callback(this, EventDocumentComplete, url.toString());
+        m_callback(this, EventDocumentComplete, address);
 }
 
 pf::web::WebView *CWnd_HtmlView::OnNewWindow2(const pf::web::NewWindowRequest &request)

@@ -5,7 +5,9 @@
 // answering 1 cancels it), new-window (251, the address; 1 cancels) and
 // document-complete (259, the address) reach the owner's callback; a
 // navigation the owner starts itself (the own-navigation flag) is not
-// reported and the flag clears when its document completes.
+// reported and the flag clears when its document completes. A page written
+// in completes as "about:headline" (its base is the blank page, which the
+// owner's blank-page handling must not take for the blank document).
 //
 // Threading: the main thread only.
 
@@ -41,4 +43,5 @@ private:
     EventCallback m_callback;
     bool m_bOwnNavigation = false;
     bool m_bHasDocument = false;
+    bool m_bPageWritten = false;
 };
