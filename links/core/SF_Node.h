@@ -262,6 +262,9 @@ void StartFeedServices(CSF_Node *root);
 // The question before the removal run (36008 with its don't-show box).
 int ConfirmOldHeadlineRemoval(bool *dontShowAgain);
 void StopFeedServices();
+// The headline colours changed: every open feed view of the tree and the
+// notify window take them.
+void RecolourFeedViews(NodeData *anyNode);
 // While the user's refresh of all feeds runs.
 bool IsRefreshingAllFeeds();
 // Registers (or unregisters) the feeds of a subtree with the running services.

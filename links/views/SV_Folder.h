@@ -54,6 +54,9 @@ public:
     void DestroyHeadlinePane();
     void FillHeadlines();
     void RefillHeadlines() override;
+    QWidget *HeadlineWindow() const override;
+    void RedrawHeadlines() override;
+    void OnHeadlinesChanged() override;
     // After the store changed: rows updated, gone ones deleted, new ones on
     // top, the selection kept.
     void UpdateHeadlines();

@@ -220,6 +220,23 @@ void CSV_Folder::RefillHeadlines()
     m_headlines->setUpdatesEnabled(true);
 }
 
+QWidget *CSV_Folder::HeadlineWindow() const
+{
+    return m_headlines;
+}
+
+void CSV_Folder::RedrawHeadlines()
+{
+    if (m_headlines)
+        m_headlines->Redraw();
+}
+
+void CSV_Folder::OnHeadlinesChanged()
+{
+    OnActivate(m_activation);
+    SetStatusText(2);
+}
+
 int CSV_Folder::InsertHeadlineRow(CRSS_Item *item, const QString &fallback, bool top)
 {
     if (!m_headlines || !item)

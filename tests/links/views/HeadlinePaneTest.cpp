@@ -199,6 +199,16 @@ TEST_F(HeadlinePane, AnUpdatePutsNewRowsOnTopAndKeepsTheSelection)
     EXPECT_EQ(list->itemAt(3), chosen);
 }
 
+TEST_F(HeadlinePane, DeletingAllHeadlinesEmptiesTheOpenList)
+{
+    CSF_Node *node = feed(QStringLiteral("Emptied"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    EXPECT_EQ(node->DeleteAllHeadlines(), 3);
+    EXPECT_EQ(folder->headlineList()->rowCount(), 0);
+    EXPECT_EQ(folder->HeadlineWindow(), folder->headlineList());
+}
+
 TEST_F(HeadlinePane, ColumnSettingsComeBackAndBadOnesChangeNothing)
 {
     CSF_Node *node = feed(QStringLiteral("Columns"), three());
