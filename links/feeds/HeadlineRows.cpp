@@ -48,19 +48,36 @@ int HeadlineStateRank(pf::u32 flags)
     return read ? (important ? 5 : 1) : (important ? 4 : 2);
 }
 
-void MakeHeadlineRowTexts(
-    const CRSS_Item &item, const QString &fallbackDate, QString (&texts)[HeadlineColumnCount])
+void MakeHeadlineRowTexts(const CRSS_Item &item, const QString &fallbackDate,
+    QString (&texts)[HeadlineColumnCount], HeadlineDateCache *cache)
 {
     texts[ColumnState].clear();
     texts[ColumnTitle] = item.GetSummary(5);
-    texts[ColumnReceived] = item.received.isValid() && item.received.m_dt.date != 0
-        ? localDateTime(item.received.m_dt.date)
-        : QString();
+    const double received = item.received.isValid() ? item.received.m_dt.date : 0;
+    if (received == 0) {
+        texts[ColumnReceived].clear();
+    } else if (cache) {
+        auto it = cache->received.find(received);
+        if (it == cache->received.end())
+            it = cache->received.insert(received, localDateTime(received));
+        texts[ColumnReceived] = *it;
+    } else {
+        texts[ColumnReceived] = localDateTime(received);
+    }
     const QString &own = item.texts[CRSS_Item::PubDate];
-    double published = 0;
-    texts[ColumnPublished] = publishedDate(own.isEmpty() ? fallbackDate : own, &published)
-        ? localDateTime(published)
-        : QString();
+    const QString &text = own.isEmpty() ? fallbackDate : own;
+    const auto format = [](const QString &t) {
+        double published = 0;
+        return publishedDate(t, &published) ? localDateTime(published) : QString();
+    };
+    if (cache) {
+        auto it = cache->published.find(text);
+        if (it == cache->published.end())
+            it = cache->published.insert(text, format(text));
+        texts[ColumnPublished] = *it;
+    } else {
+        texts[ColumnPublished] = format(text);
+    }
     texts[ColumnAuthor] = item.texts[CRSS_Item::Author];
     texts[ColumnCategory] = item.texts[CRSS_Item::Category];
     texts[ColumnLink] = item.link();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Types.h"
 
+#include <QHash>
 #include <QString>
 
 class CRSS_Item;
@@ -29,10 +30,18 @@ enum HeadlineColumn {
 int HeadlineStateRank(pf::u32 flags);
 inline constexpr int kMessageRowImage = 3;
 
+// The dates of one fill or update as shown, so that equal dates (the
+// headlines of one download share theirs) are parsed and formatted once.
+struct HeadlineDateCache
+{
+    QHash<double, QString> received;
+    QHash<QString, QString> published;
+};
+
 // The texts of the row's columns (column 0 stays empty). `fallbackDate` is
 // the channel's date text, shown for a feed's headline that has none.
-void MakeHeadlineRowTexts(
-    const CRSS_Item &item, const QString &fallbackDate, QString (&texts)[HeadlineColumnCount]);
+void MakeHeadlineRowTexts(const CRSS_Item &item, const QString &fallbackDate,
+    QString (&texts)[HeadlineColumnCount], HeadlineDateCache *cache = nullptr);
 
 // -1, 0 or 1 by the column kind; a missing headline and other kinds compare equal.
 int CompareHeadlines(const CRSS_Item *a, const CRSS_Item *b, int kind);

@@ -15,6 +15,7 @@ class CHeadlineListCtrl;
 class CRSS_Feed;
 class CRSS_Item;
 class CWnd_HtmlView;
+struct HeadlineDateCache;
 class IPreviewer;
 class IPreviewerWindow;
 class QSplitter;
@@ -92,8 +93,10 @@ private:
     void UpdateToolbarButtons();
     void fitPreviewer();
 
-    int InsertHeadlineRow(CRSS_Item *item, const QString &fallbackDate, bool top);
-    void UpdateHeadlineRow(int row, CRSS_Item *item, const QString &fallbackDate);
+    int InsertHeadlineRow(
+        CRSS_Item *item, const QString &fallbackDate, bool top, HeadlineDateCache *dates = nullptr);
+    void UpdateHeadlineRow(
+        int row, CRSS_Item *item, const QString &fallbackDate, HeadlineDateCache *dates = nullptr);
     CRSS_Feed *headlineStore(bool create);
     QString fallbackDate(const CRSS_Feed *store) const;
     void writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item);

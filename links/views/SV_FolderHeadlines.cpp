@@ -193,6 +193,7 @@ void CSV_Folder::FillHeadlines()
     std::vector<CRSS_Item *> items;
     std::vector<int> images;
     std::vector<std::array<QString, HeadlineColumnCount>> texts;
+    HeadlineDateCache dates;
     items.reserve(store->m_items.size());
     images.reserve(store->m_items.size());
     texts.reserve(store->m_items.size());
@@ -200,7 +201,7 @@ void CSV_Folder::FillHeadlines()
         if (!item)
             continue;
         QString row[HeadlineColumnCount];
-        MakeHeadlineRowTexts(*item, fallback, row);
+        MakeHeadlineRowTexts(*item, fallback, row, &dates);
         texts.emplace_back();
         std::move(std::begin(row), std::end(row), texts.back().begin());
         items.push_back(item.get());
@@ -237,21 +238,23 @@ void CSV_Folder::OnHeadlinesChanged()
     SetStatusText(2);
 }
 
-int CSV_Folder::InsertHeadlineRow(CRSS_Item *item, const QString &fallback, bool top)
+int CSV_Folder::InsertHeadlineRow(
+    CRSS_Item *item, const QString &fallback, bool top, HeadlineDateCache *dates)
 {
     if (!m_headlines || !item)
         return -1;
     QString texts[HeadlineColumnCount];
-    MakeHeadlineRowTexts(*item, fallback, texts);
+    MakeHeadlineRowTexts(*item, fallback, texts, dates);
     return m_headlines->InsertRow(top ? 0 : -1, item, HeadlineStateRank(item->flags), texts);
 }
 
-void CSV_Folder::UpdateHeadlineRow(int row, CRSS_Item *item, const QString &fallback)
+void CSV_Folder::UpdateHeadlineRow(
+    int row, CRSS_Item *item, const QString &fallback, HeadlineDateCache *dates)
 {
     if (!m_headlines || !item)
         return;
     QString texts[HeadlineColumnCount];
-    MakeHeadlineRowTexts(*item, fallback, texts);
+    MakeHeadlineRowTexts(*item, fallback, texts, dates);
     m_headlines->UpdateRow(row, HeadlineStateRank(item->flags), texts);
 }
 
@@ -274,12 +277,13 @@ void CSV_Folder::UpdateHeadlines()
         if (item)
             inStore.insert(item.get());
     QSet<const CRSS_Item *> shown;
+    HeadlineDateCache dates;
     int selected = m_headlines->firstSelectedRow();
     for (int row = m_headlines->rowCount() - 1; row >= 0; --row) {
         CRSS_Item *item = m_headlines->itemAt(row);
         if (item && inStore.contains(item)) {
             shown.insert(item);
-            UpdateHeadlineRow(row, item, fallback);
+            UpdateHeadlineRow(row, item, fallback, &dates);
         } else {
             m_headlines->DeleteRow(row);
             if (selected > row)
@@ -289,7 +293,7 @@ void CSV_Folder::UpdateHeadlines()
     for (const auto &item : store->m_items) {
         if (!item || shown.contains(item.get()))
             continue;
-        InsertHeadlineRow(item.get(), fallback, true);
+        InsertHeadlineRow(item.get(), fallback, true, &dates);
         if (selected >= 0)
             ++selected;
     }
@@ -549,9 +553,10 @@ void CSV_Folder::markHeadlinesChanged(CRSS_Feed *store)
     m_folder->SetUnreadCount(-1);
     if (m_headlines) {
         const QString fallback = fallbackDate(store);
+        HeadlineDateCache dates;
         for (int row = 0; row < m_headlines->rowCount(); ++row)
             if (CRSS_Item *item = m_headlines->itemAt(row))
-                UpdateHeadlineRow(row, item, fallback);
+                UpdateHeadlineRow(row, item, fallback, &dates);
     }
     OnActivate(m_activation);
     SetStatusText(2);

@@ -71,6 +71,8 @@ public:
     {
         CRSS_Item *item = nullptr;
         int image = -1;
+        // The flags the row was drawn with (weight and colour follow them).
+        pf::u32 flags = 0;
         std::array<QString, HeadlineColumnCount> texts;
     };
 
@@ -245,6 +247,7 @@ int CHeadlineListCtrl::InsertRow(
     HeadlineListModel::Row row;
     row.item = item;
     row.image = image;
+    row.flags = item ? item->flags : 0;
     std::copy(std::begin(texts), std::end(texts), row.texts.begin());
     m_model->insertRowAt(at, std::move(row));
     if (m_pendingRow >= at)
@@ -264,16 +267,18 @@ bool CHeadlineListCtrl::UpdateRow(int row, int image, const QString (&texts)[Hea
     if (row < 0 || row >= rowCount())
         return false;
     HeadlineListModel::Row &r = m_model->rows[size_t(row)];
-    bool changed = r.image != image;
+    const pf::u32 flags = r.item ? r.item->flags : 0;
+    bool changed = r.image != image || r.flags != flags;
     r.image = image;
+    r.flags = flags;
     for (int c = 0; c < HeadlineColumnCount; ++c) {
         if (r.texts[size_t(c)] != texts[c]) {
             r.texts[size_t(c)] = texts[c];
             changed = true;
         }
     }
-    // The weight and colour follow the headline's flags even when no text changed.
-    Q_EMIT m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    if (changed)
+        Q_EMIT m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
     return changed;
 }
 
@@ -302,6 +307,7 @@ void CHeadlineListCtrl::SetRows(std::vector<CRSS_Item *> items, std::vector<int>
     for (size_t i = 0; i < items.size(); ++i) {
         rows[i].item = items[i];
         rows[i].image = i < images.size() ? images[i] : -1;
+        rows[i].flags = items[i] ? items[i]->flags : 0;
         if (i < texts.size())
             rows[i].texts = std::move(texts[i]);
     }
