@@ -4,6 +4,7 @@
 // column settings kept in the registry, and the headline commands.
 #include "links/views/SV_Folder.h"
 
+#include "desktop/helpers/FeedTextDecoding.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkPaths.h"
@@ -16,6 +17,7 @@
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
+#include "links/feeds/ui/SendHeadlines.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
@@ -44,7 +46,7 @@ namespace hcmd {
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, copyLink = 261,
               selectAll = 263, selectImportant = 264, selectOld = 265, selectRead = 266, invert = 267,
-              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271;
+              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271, mail = 273;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -677,14 +679,29 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
     case hcmd::invert:
         InvertHeadlineSelection();
         return 1;
+    case hcmd::mail: {
+        if (selected.empty())
+            return 0;
+        const QString intro = (m_folder->type() & 0x40) ? m_folder->m_strTitle : m_folder->m_strName;
+        std::vector<CHeadlineMailItem> items;
+        for (const CRSS_Item *item : selected) {
+            QString title = item->GetSummary(5);
+            DecodeHtmlEntities(title);
+            items.push_back({ title, HeadlineLinkOf(*item), item->description(), true });
+        }
+        lock.unlock();
+        // Deferred: the choice of headlines and of the descriptions (the web tools' mail dialogs 799 and
+        // 800); until they come every selected headline goes, with its description.
+        SendHeadlinesByMail(intro, items, true);
+        return 0;
+    }
     case hcmd::removeOld:
         lock.unlock();
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
     default:
-        // Deferred: commands 210, 258, 259, 273 to 278 (the link sheets, the desktop's request receiver, the
-        // headline mail, the add-headline wizard, the headline edit dialogs, the container chooser and
-        // export).
+        // Deferred: commands 210, 258, 259, 274 to 278 (the link sheets, the desktop's request receiver, the
+        // add-headline wizard, the headline edit dialogs, the container chooser and export).
         return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/MailSender.h"
 #include "links/core/LinkPaths.h"
 #include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QProcess>
@@ -322,4 +325,38 @@ TEST_F(HeadlinePane, Picture_APaneWithItsPage)
     EXPECT_TRUE(html.contains(QLatin1String("first</b> headline")))
         << html.left(300).toStdString() << " at "
         << folder->headlinePage()->browser()->location().toString().toStdString();
+}
+
+TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
+{
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString record = dir.filePath(QStringLiteral("mail-args"));
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VR_MAIL_RECORD\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("VR_MAIL_RECORD", record.toLocal8Bit());
+    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    CSV_Folder *folder = openView(feed(QStringLiteral("Mailed"), three()));
+    ASSERT_TRUE(folder && folder->headlineList());
+    folder->headlineList()->selectionModel()->clearSelection();
+    folder->headlineList()->SetRowSelected(0, true);
+    folder->headlineList()->SetFocusRow(0);
+    folder->headlineList()->SetRowSelected(2, true);
+    folder->RunHeadlineCommand(273);
+    WaitForMailWorkers();
+    qputenv("PATH", oldPath);
+    QFile args(record);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QList<QByteArray> parts = args.readAll().split('\0');
+    ASSERT_GE(parts.size(), 4);
+    EXPECT_EQ(parts[0], "--subject");
+    EXPECT_EQ(parts[1], "RSS Headline Links");
+    EXPECT_EQ(parts[2], "--body");
+    EXPECT_EQ(QString::fromUtf8(parts[3]),
+        QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"
+                       "\tThird news\n\n\t\thttp://example.org/Third-news\n\r\n\r\n\r"));
 }
