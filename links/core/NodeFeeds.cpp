@@ -376,6 +376,18 @@ int CSF_Node::AddHeadlineToContainer(
     return 1;
 }
 
+int CSF_Node::AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view)
+{
+    if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)
+        return 0;
+    auto item = std::make_unique<CRSS_Item>();
+    if (!feedChoiceSeams().newHeadline(owner, item.get()))
+        return 0;
+    item->received.setNow();
+    item->flags = kHeadlineNew;
+    return AddHeadlineToContainer(std::move(item), true, view);
+}
+
 int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &password)
 {
     if (user == m_strFeedUser && password == m_strFeedPassword)

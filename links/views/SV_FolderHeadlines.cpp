@@ -5,6 +5,7 @@
 #include "links/views/SV_Folder.h"
 
 #include "desktop/helpers/FeedTextDecoding.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkPaths.h"
@@ -46,7 +47,8 @@ namespace hcmd {
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, copyLink = 261,
               selectAll = 263, selectImportant = 264, selectOld = 265, selectRead = 266, invert = 267,
-              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271, mail = 273;
+              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271, mail = 273,
+              newItem = 274, modify = 275;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -695,13 +697,55 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         SendHeadlinesByMail(intro, items, true);
         return 0;
     }
+    case hcmd::newItem:
+        lock.unlock();
+        if (m_folder->AddHeadlineByDialog(m_window, this) == 0)
+            return 0;
+        RefillHeadlines();
+        return 1;
+    case hcmd::modify: {
+        if (!store || selected.empty())
+            return 0;
+        const auto &seams = feedChoiceSeams();
+        bool changed = false;
+        if (selected.size() == 1 && seams.editHeadline) {
+            const auto navigate = [this](int command) -> CRSS_Item * {
+                const int current = m_headlines->firstSelectedRow();
+                const int last = m_headlines->rowCount() - 1;
+                int target = -1;
+                if (command == 32833)
+                    target = 0;
+                else if (command == 32834)
+                    target = current - 1;
+                else if (command == 32835)
+                    target = current + 1;
+                else if (command == 32836)
+                    target = last;
+                if (target < 0 || target > last || !m_headlines->itemAt(target))
+                    return nullptr;
+                m_headlines->selectionModel()->clearSelection();
+                m_headlines->SetRowSelected(target, true);
+                m_headlines->SetFocusRow(target);
+                return m_headlines->itemAt(target);
+            };
+            changed = seams.editHeadline(
+                m_headlines, selected.front(), navigate, [this, store] { markHeadlinesChanged(store); });
+        } else if (seams.editHeadlines) {
+            changed = seams.editHeadlines(m_headlines, selected);
+        }
+        if (!changed)
+            return 0;
+        markHeadlinesChanged(store);
+        ShowSelectedHeadline(0);
+        return 1;
+    }
     case hcmd::removeOld:
         lock.unlock();
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
     default:
-        // Deferred: commands 210, 258, 259, 274 to 278 (the link sheets, the desktop's request receiver, the
-        // add-headline wizard, the headline edit dialogs, the container chooser and export).
+        // Deferred: commands 210, 258, 259, 276 to 278 (the link sheets, the desktop's request receiver, the
+        // container chooser and export).
         return 0;
     }
 }

@@ -7,16 +7,19 @@
 #include "tests/support/WaitFor.h"
 
 #include "desktop/controls/MailSender.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
 #include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/SV_Folder.h"
+#include "links/wizards/LinkWizards.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 
 #include <QApplication>
@@ -24,8 +27,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -359,4 +365,32 @@ TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
     EXPECT_EQ(QString::fromUtf8(parts[3]),
         QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"
                        "\tThird news\n\n\t\thttp://example.org/Third-news\n\r\n\r\n\r"));
+}
+
+TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
+{
+    InstallFeedScopeDialogs();
+    CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
+    library.root()->ClearItemList();
+    CSV_Folder *folder = openView(box);
+    ASSERT_TRUE(folder && folder->headlineList());
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        QDialog *d = request.dialog;
+        if (d->objectName() != QLatin1String("3063"))
+            return 0;
+        d->findChild<QLineEdit *>(QStringLiteral("3209"))
+            ->setText(d->windowTitle() == QLatin1String("New Feed Item") ? QStringLiteral("Added by hand")
+                                                                         : QStringLiteral("Edited by hand"));
+        d->findChild<QLineEdit *>(QStringLiteral("3210"))->setText(QStringLiteral("http://example.org/hand"));
+        d->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return d->result();
+    });
+    EXPECT_EQ(folder->RunHeadlineCommand(274), 1);
+    ASSERT_EQ(folder->headlineList()->rowCount(), 1);
+    EXPECT_EQ(folder->headlineList()->textAt(0, ColumnTitle), QStringLiteral("Added by hand"));
+    folder->headlineList()->SetRowSelected(0, true);
+    folder->headlineList()->SetFocusRow(0);
+    EXPECT_EQ(folder->RunHeadlineCommand(275), 1);
+    EXPECT_EQ(folder->headlineList()->textAt(0, ColumnTitle), QStringLiteral("Edited by hand"));
+    feedChoiceSeams() = {};
 }
