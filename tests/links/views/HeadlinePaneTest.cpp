@@ -24,10 +24,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
