@@ -10,11 +10,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -156,4 +160,29 @@ TEST(FeedItemsDialog, OnlyTickedFieldsComeBack)
     EXPECT_EQ(comment, QStringLiteral("kept"));
     EXPECT_EQ(dialog.GetPubDate(&date), 1);
     EXPECT_FALSE(date.isEmpty());
+}
+
+// VR_SHOTS_DIR (with a display) names a folder for pictures of both dialogs.
+TEST(FeedItemDialog, Pictures)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (shots.isEmpty() || !qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "VR_SHOTS_DIR or DISPLAY not set";
+    CRSS_Item item = sample();
+    item.texts[CRSS_Item::PubDate] = QStringLiteral("Sat, 19 Dec 2026 10:00:00 GMT");
+    CFeedItemDlg one(&item, nullptr);
+    CFeedItemsDlg several;
+    several.SetAuthor(QStringLiteral("Ann"));
+    const auto shoot = [&](QDialog *d, const QString &name) {
+        d->show();
+        vrtest::waitUntil([&] { return d->windowHandle() && d->windowHandle()->isExposed(); });
+        QEventLoop settle; // only for the picture: the dialog paints after it is exposed
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QString::number(d->winId()), shots + u'/' + name });
+        d->hide();
+    };
+    shoot(&one, QStringLiteral("feed-item-3063.png"));
+    shoot(&several, QStringLiteral("feed-items-29539.png"));
 }
