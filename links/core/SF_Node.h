@@ -37,6 +37,22 @@ struct NewItemSource
     double modified = 0;
 };
 
+// What a property sheet hands a node it edits (the sheet's node values).
+struct NodeProperties
+{
+    pf::u16 type = 0;
+    QString name, comment, location, script, title, frames;
+    pf::Guid icon {};
+    pf::Guid login {};
+    // The feed pages' values (feeds and queries only).
+    bool hasFeedSettings = false;
+    pf::u32 interval = 0, keep = 0, useAuthentication = 0;
+    QString user, password;
+    // A container's channel as RSS (containers only).
+    bool hasContainerFeed = false;
+    QString containerFeedText;
+};
+
 class CRSS_Feed;
 class CRSS_Item;
 class ILinkNodeView;
@@ -128,7 +144,7 @@ public:
     void UnregisterView(ILinkNodeView *view);
     const std::vector<ILinkNodeView *> &views() const { return m_aViews; }
     int CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, const QString &location,
-        const QString &script, const QString &title, pf::u32 flags);
+        const QString &script, const QString &frames, pf::u32 flags);
     // The kept own item (a single-item list), built on first need.
     const pf::shell::IdList &GetItemId();
     virtual pf::shell::IdList GetAbsoluteIdList();
@@ -141,6 +157,13 @@ public:
     int AddChildFromSource(QWidget *owner, const NewItemSource &source, pf::u16 type, bool renameOnClash,
         bool save, bool notify, bool reportDepth);
     void ReplaceChildItemId(const pf::u8 *newId, const pf::u8 *oldId, pf::u32 event);
+    // Takes what the sheet changed, saves and tells the shell; the old
+    // values come back when the host does not save. 0 when refused (a
+    // sibling has the name: message 112) or not saved.
+    virtual int ApplyProperties(QWidget *owner, const NodeProperties &values);
+    // The node's own property sheet (the root's for the root; only the feed
+    // pages with feedOnly); 0 when none can be shown.
+    int ShowNodeProperties(QWidget *owner, bool feedOnly);
     virtual int RefreshOwnItemId(int flag, pf::u16 newType);
     virtual int Rename(const QString &newName);
     int RenameChild(const pf::u8 *childId, const QString &newName);
@@ -281,6 +304,12 @@ public:
     NodeData *CreateNode(pf::u16 type) const override;
     static const FolderNodeFactory *instance();
 };
+
+// What an added link's three texts give (the add-URL requests): the script
+// and the title when the text is a script (its "\r\n" divides them), the
+// location, and the name made valid (the location when no name is given).
+void SplitAddedLink(const QString &name, const QString &text, const QString &extra, QString *cleaned,
+    QString *location, QString *script, QString *title);
 
 // A copy of a child item's name as the tree keeps it (empty for a bad item).
 QString ItemNameOf(const pf::u8 *item);

@@ -427,7 +427,8 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         break;
     case linkcmd::properties:
     case kFeedProperties:
-        // Deferred: the folder and link property sheets (the links views' property sheets).
+        if (CSF_Node *node = boundFirst())
+            node->ShowNodeProperties(owner, id == kFeedProperties);
         break;
     case linkcmd::cut:
     case linkcmd::copy:
