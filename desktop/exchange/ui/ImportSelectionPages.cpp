@@ -1478,33 +1478,24 @@ void CWP_I_13_SelImages::OnInitDialog()
             "Image Group you can view the associated Images."),
         IDC_IMAGES_LABEL, QStringLiteral("Images for Import"));
     m_bar->addSeparator();
-    for (const auto &[id, tip, isLarge] : { std::tuple { int(ID_SMALL), " Small Images (Num -)", false },
-             std::tuple { int(ID_LARGE), "Large Images (Num +)", true } }) {
-        QAction *action = m_bar->addAction(QString::fromLatin1(isLarge ? "+" : "-"));
-        action->setToolTip(QString::fromLatin1(tip));
-        action->setCheckable(true);
-        action->setObjectName(QString::number(id));
-        connect(action, &QAction::triggered, this, [this, isLarge = isLarge] { SetLarge(isLarge); });
-        if (QWidget *button = m_bar->widgetForAction(action))
-            pf::ui::setControlId(button, id);
-    }
+    addImageSizeButtons(m_bar, ID_SMALL, ID_LARGE, [this](bool isLarge) { SetLarge(isLarge); });
     m_bar->setMinimumWidth(m_bar->sizeHint().width());
     auto *columns = new QHBoxLayout;
     body->addLayout(columns, 1);
     auto *left = new QVBoxLayout;
     left->addWidget(makeSectionLabel(IDC_GROUPS_LABEL, QStringLiteral("Image Groups")));
-    m_groups = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_groups, IDC_GROUPS);
-    m_groups->setRootIsDecorated(false);
-    m_groups->setHeaderHidden(true);
+    const CImportTemplate *t = itmpl();
+    CZR_Images *store = t ? t->importIcons() : nullptr;
+    m_groups = makeImageGroupList(this, IDC_GROUPS, store, [this](int group) {
+        m_group = group;
+        fill();
+    });
     left->addWidget(m_groups, 1);
     columns->addLayout(left, 1);
     auto *images = new CCtrlImageListBox(this);
     m_box = images;
     pf::ui::setControlId(m_box, IDC_IMAGES);
     connectBox();
-    const CImportTemplate *t = itmpl();
-    CZR_Images *store = t ? t->importIcons() : nullptr;
     images->SetImageStore(
         [this, store](int index) {
             if (!store || index < 0 || index >= int(m_uids.size()))
@@ -1538,20 +1529,6 @@ void CWP_I_13_SelImages::OnInitDialog()
         }
         readOptions();
         refreshRows();
-    });
-    // Every group but the built-in ones of non-grouped and grouped images.
-    for (int g = 0; store && g < store->GetGroupCount(); ++g) {
-        if (g == 1 || g == 2)
-            continue;
-        const QString *name = store->GetGroupName(g);
-        auto *item = new QTreeWidgetItem(m_groups, { name ? *name : QString() });
-        item->setData(0, Qt::UserRole, g);
-    }
-    connect(m_groups, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item) {
-            m_group = item->data(0, Qt::UserRole).toInt();
-            fill();
-        }
     });
     readOptions();
     if (m_groups->topLevelItemCount() > 0)
@@ -1607,9 +1584,7 @@ void CWP_I_13_SelImages::choose(const CGuid &uid, bool on)
 
 void CWP_I_13_SelImages::SetLarge(bool isLarge)
 {
-    for (int id : { int(ID_SMALL), int(ID_LARGE) })
-        if (auto *action = findChild<QAction *>(QString::number(id)))
-            action->setChecked((id == ID_LARGE) == isLarge);
+    pressImageSize(this, ID_SMALL, ID_LARGE, isLarge);
     if (isLarge == m_large)
         return;
     m_large = isLarge;
@@ -1937,11 +1912,10 @@ void CWP_I_16_Expert::OnCommand(int id)
 
 bool CWP_I_16_Expert::OnCtrlKey(int key)
 {
-    if (key == Qt::Key_P || key == Qt::Key_C || key == Qt::Key_Delete) {
-        OnCommand(key == Qt::Key_P ? ID_PROPERTIES : ID_CREATE);
-        return true;
-    }
-    return false;
+    const int id = importTemplateCommandOfKey(key);
+    if (id != 0)
+        OnCommand(id);
+    return id != 0;
 }
 
 bool CWP_I_16_Expert::eventFilter(QObject *watched, QEvent *event)

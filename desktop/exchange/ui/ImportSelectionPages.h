@@ -411,9 +411,9 @@ public:
         IDC_HEADER_BAND = 5781,
         IDC_TEMPLATE = 5782,
         IDC_TABS = 5783,
-        ID_PROPERTIES = 51192,
-        ID_REMOVE = 51193,
-        ID_CREATE = 51194
+        ID_PROPERTIES = ImportTemplateCommand::Properties,
+        ID_REMOVE = ImportTemplateCommand::Remove,
+        ID_CREATE = ImportTemplateCommand::Create
     };
     CWP_I_16_Expert();
     void OnInitDialog() override;

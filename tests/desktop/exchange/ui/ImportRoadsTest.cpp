@@ -227,6 +227,17 @@ protected:
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
     }
+    // On through Refine Selection and the novice mode to the cabinet page.
+    static void toCabinetPage(Sheet &sheet)
+    {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelCabinets);
+    }
     static void choose(Sheet &sheet, int radioId)
     {
         auto *radio = child<QRadioButton>(sheet, radioId);
@@ -502,12 +513,7 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
 TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
 {
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
-        next(sheet);
+        toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
         ASSERT_TRUE(cabinets);
         cabinets->ToggleRow(row(cabinets, QStringLiteral("Site 1")));
@@ -547,12 +553,7 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
 TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
 {
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
-        next(sheet);
+        toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
         ASSERT_TRUE(cabinets);
         cabinets->OnCommand(CWP_I_09_SelCabinets::ID_SELECT);
@@ -578,14 +579,10 @@ TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
 TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
 {
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
-        next(sheet);
+        toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
         ASSERT_TRUE(cabinets);
+        sheet.activateWindow();
         cabinets->tree()->setFocus();
         ASSERT_TRUE(vrtest::waitUntil([&] { return cabinets->tree()->hasFocus(); }));
         // The file has no moved section: Ctrl+V hides nothing; Ctrl+E hides
