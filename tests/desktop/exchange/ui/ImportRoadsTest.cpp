@@ -81,6 +81,21 @@ template <typename T> T *newChild(CZRO_BaseObject *parent, const QString &name, 
     return o;
 }
 
+// Every object below o, one line each: depth, name and uid (a Home section
+// the desktop made has its own).
+QStringList describe(const CZRO_BaseObject *o, int depth = 0)
+{
+    QStringList lines;
+    for (const CZRO_BaseObject *c : o->children()) {
+        const auto *section = dynamic_cast<const CZRO_Section *>(c);
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(depth)
+                     .arg(c->GetName(), section && section->isHome() ? QString() : c->objectGuid().Format());
+        lines << describe(c, depth + 1);
+    }
+    return lines;
+}
+
 QStringList childNames(const CZRO_BaseObject *o)
 {
     QStringList names;
@@ -141,13 +156,9 @@ protected:
         RecordingPrompts prompts;
         ExportRunHost host { prompts };
         ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
-        // The second desktop holds Old (with Kept) under Home, beside Other
-        // (a cabinet keeps a drawer when one moves out).
-        auto *home = newChild<CZRO_Cabinet>(target.cabinets, QStringLiteral("Home"), CGuid(1));
-        newChild<CZRO_Drawer>(home, QStringLiteral("Other"), CGuid(1));
-        auto *placed = newChild<CZRO_Drawer>(home, QStringLiteral("Old"), oldUid);
-        newChild<CZRO_Section>(placed, QStringLiteral("Kept"), keptUid)
-            ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
+        homeUid = CGuid(1);
+        otherUid = CGuid(1);
+        holdOld(target);
         manager.setDesktop(target.exchange());
         manager.SetInstantImportMode(false);
         manager.SetExportWizardMode(0);
@@ -167,6 +178,16 @@ protected:
         ContentTest::TearDown();
     }
 
+    // The second desktop holds Old (with Kept) under Home, beside Other (a
+    // cabinet keeps a drawer when one moves out).
+    void holdOld(Desktop &d)
+    {
+        auto *home = newChild<CZRO_Cabinet>(d.cabinets, QStringLiteral("Home"), homeUid);
+        newChild<CZRO_Drawer>(home, QStringLiteral("Other"), otherUid);
+        auto *placed = newChild<CZRO_Drawer>(home, QStringLiteral("Old"), oldUid);
+        newChild<CZRO_Section>(placed, QStringLiteral("Kept"), keptUid)
+            ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
+    }
     void runWizard(const std::function<void(Sheet &)> &drive)
     {
         bool driven = false;
@@ -256,6 +277,8 @@ protected:
     CZRO_ExportImportManager manager { &services };
     Desktop source;
     Desktop target;
+    CGuid homeUid;
+    CGuid otherUid;
     CGuid oldUid;
     CGuid keptUid;
     CGuid keptBitmap;
@@ -425,6 +448,49 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
     EXPECT_EQ(childNames(target.cabinets->cabinetAt(1)),
         QStringList({ QStringLiteral("News"), QStringLiteral("Old") }));
     EXPECT_EQ(target.images.GetImageCount(), 3);
+    EXPECT_EQ(target.bitmaps.GetCount(), 3);
+}
+
+// The novice road taken as the rules choose and the expert road give the
+// same desktop, object by object.
+TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
+{
+    auto finishHere = [&](Sheet &sheet) {
+        ASSERT_EQ(at(sheet), ImportPage::Finish);
+        auto *finish = page<CWP_I_17_Finish>(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    };
+    runWizard([&](Sheet &sheet) {
+        toCabinetPage(sheet);
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_IMPORT);
+        next(sheet);
+        finishHere(sheet);
+    });
+    Desktop second;
+    holdOld(second);
+    manager.setDesktop(second.exchange());
+    manager.SetExportWizardMode(1);
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Expert);
+        next(sheet);
+        finishHere(sheet);
+    });
+    manager.SetExportWizardMode(0);
+    const QStringList novice = describe(target.cabinets);
+    EXPECT_EQ(novice.size(), 10) << novice.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(describe(second.cabinets), novice);
+    EXPECT_EQ(second.filters->groupCount(), target.filters->groupCount());
+    EXPECT_EQ(second.images.GetImageCount(), target.images.GetImageCount());
+    EXPECT_EQ(second.bitmaps.GetCount(), target.bitmaps.GetCount());
     EXPECT_EQ(target.bitmaps.GetCount(), 3);
 }
 
