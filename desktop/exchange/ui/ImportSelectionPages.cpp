@@ -11,6 +11,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "platform/image/Dib.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/Menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -433,39 +433,38 @@ void CWP_I_Selection::OnCommand(int id)
     updateBar();
 }
 
-std::unique_ptr<QMenu> CWP_I_Selection::MakeToolsMenu()
+std::unique_ptr<pf::ui::Menu> CWP_I_Selection::MakeToolsMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<pf::ui::Menu>();
     const struct
     {
         int id;
         const char *label;
-    } items[] = { { ID_SELECT_NEW, "Select all &new" }, { ID_UNSELECT_NEW, "Unselect all ne&w" },
-        { 0, nullptr }, { ID_SELECT_EXISTING, "Select all &existing" },
-        { ID_UNSELECT_EXISTING, "Unselect all e&xisting" }, { 0, nullptr },
-        { ID_SELECT_MOVED, "Select all mo&ved" }, { ID_UNSELECT_MOVED, "Unselect all move&d" } };
+    } items[] = { { ID_SELECT_NEW, "Select all &new" }, { ID_UNSELECT_NEW, "Unselect all ne&w" }, { 0, nullptr },
+        { ID_SELECT_EXISTING, "Select all &existing" }, { ID_UNSELECT_EXISTING, "Unselect all e&xisting" },
+        { 0, nullptr }, { ID_SELECT_MOVED, "Select all mo&ved" }, { ID_UNSELECT_MOVED, "Unselect all move&d" } };
     for (const auto &item : items) {
-        if (!m_cmd.showMoved && (item.id == ID_SELECT_MOVED || item.id == ID_UNSELECT_MOVED))
+        const bool moved = item.id == ID_SELECT_MOVED || item.id == ID_UNSELECT_MOVED;
+        if (!m_cmd.showMoved && (moved || (item.id == 0 && menu->count() > 3)))
             continue;
-        if (item.id == 0) {
-            if (m_cmd.showMoved || menu->actions().size() < 3)
-                menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(QString::fromLatin1(item.label));
-        action->setObjectName(QString::number(item.id));
-        action->setEnabled(commandEnabled(item.id));
+        if (item.id == 0)
+            menu->appendSeparator();
+        else
+            menu->append(commandEnabled(item.id) ? pf::ui::mf::STRING : pf::ui::mf::GRAYED, pf::u32(item.id),
+                QString::fromLatin1(item.label));
     }
     return menu;
 }
 
 void CWP_I_Selection::ShowToolsMenu()
 {
-    std::unique_ptr<QMenu> menu = MakeToolsMenu();
+    std::unique_ptr<pf::ui::Menu> menu = MakeToolsMenu();
     QWidget *button = m_bar ? m_bar->findChild<QWidget *>(QString::number(m_cmd.tools)) : nullptr;
     const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
-    if (QAction *chosen = menu->exec(at))
-        OnCommand(chosen->objectName().toInt());
+    const pf::u32 chosen = pf::ui::trackPopupMenu(
+        *menu, pf::ui::tpm::RIGHTBUTTON | pf::ui::tpm::RETURNCMD, at.x(), at.y(), this);
+    if (chosen != 0)
+        OnCommand(int(chosen));
 }
 
 bool CWP_I_Selection::OnSetActive()

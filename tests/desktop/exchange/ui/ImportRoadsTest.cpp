@@ -31,12 +31,12 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -668,15 +668,21 @@ TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
         QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier);
         EXPECT_FALSE(cabinets->commandChecked(CWP_I_09_SelCabinets::ID_SHOW_NEW));
         EXPECT_TRUE(row(cabinets, QStringLiteral("News"))->isHidden());
-        {
-            std::unique_ptr<QMenu> menu = cabinets->MakeToolsMenu();
-            QStringList enabled;
-            for (QAction *a : menu->actions())
-                if (!a->isSeparator() && a->isEnabled())
-                    enabled << a->objectName();
-            EXPECT_EQ(enabled, QStringList({ QStringLiteral("51206"), QStringLiteral("51207") }))
-                << "only the existing section is visible";
-        }
+        // Ctrl+M pops the tools menu up: only the existing class is offered.
+        QStringList offered;
+        pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) {
+            for (int i = 0; i < menu.count(); ++i)
+                if (!menu.itemAt(i)->isSeparator())
+                    offered << QString(menu.itemAt(i)->text).remove(QLatin1Char('&'))
+                            + ((menu.itemAt(i)->flags & pf::ui::mf::GRAYED) ? QStringLiteral(" (grey)") : QString());
+            return pf::u32(0);
+        });
+        QTest::keyClick(cabinets->tree(), Qt::Key_M, Qt::ControlModifier);
+        pf::ui::setPopupTracker({});
+        EXPECT_EQ(offered,
+            QStringList({ QStringLiteral("Select all new (grey)"), QStringLiteral("Unselect all new (grey)"),
+                QStringLiteral("Select all existing"), QStringLiteral("Unselect all existing"),
+                QStringLiteral("Select all moved (grey)"), QStringLiteral("Unselect all moved (grey)") }));
         QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier);
         // The tools menu clears the new sections alone.
         cabinets->OnCommand(CWP_I_Selection::ID_UNSELECT_NEW);
@@ -696,9 +702,11 @@ TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
         groups->OnCommand(51216);
         EXPECT_TRUE(groups->list()->topLevelItem(0)->isHidden());
         EXPECT_FALSE(groups->commandEnabled(51217));
-        const std::unique_ptr<QMenu> menu = groups->MakeToolsMenu();
-        for (QAction *a : menu->actions())
-            EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
+        const std::unique_ptr<pf::ui::Menu> menu = groups->MakeToolsMenu();
+        ASSERT_EQ(menu->count(), 5) << "no moved class on a list page";
+        for (int i = 0; i < menu->count(); ++i)
+            EXPECT_TRUE(menu->itemAt(i)->isSeparator() || (menu->itemAt(i)->flags & pf::ui::mf::GRAYED))
+                << menu->itemAt(i)->text.toStdString();
         groups->OnCommand(51215);
         // Ctrl+D with the focus on the members list deselects the visible group.
         groups->filterList()->setFocus();
