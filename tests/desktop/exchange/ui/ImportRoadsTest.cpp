@@ -31,6 +31,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -494,6 +496,53 @@ TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
     EXPECT_EQ(target.bitmaps.GetCount(), 3);
 }
 
+// "My rules", made on the template page, leaves new sections out; it is
+// chosen, applied on leaving the page, and kept by the manager's record.
+TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
+{
+    CZRO_ExportImportManager::registeredSheets().importSettings
+        = [](CZRO_ExportImportManager &m, int index, const QString &) {
+              if (index != -1)
+                  return false;
+              m.workingImportTemplate().SetName(QStringLiteral("My rules"));
+              m.workingImportTemplate().setRule(CImportTemplate::NewSections, 0);
+              return true;
+          };
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        EXPECT_EQ(page<CWP_I_15_ImportTotal>(sheet)->list()->topLevelItem(2)->text(2), QStringLiteral("4"));
+        back(sheet);
+        auto *templates = page<CWP_I_04_SelTemplate>(sheet);
+        ASSERT_TRUE(templates);
+        templates->OnCommand(CWP_I_04_SelTemplate::ID_CREATE);
+        ASSERT_EQ(templates->list()->topLevelItemCount(), 2);
+        EXPECT_EQ(templates->list()->currentItem()->text(0), QStringLiteral("My rules"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        EXPECT_EQ(page<CWP_I_15_ImportTotal>(sheet)->list()->topLevelItem(2)->text(2), QStringLiteral("1"))
+            << "only the section the desktop has";
+        EXPECT_EQ(manager.selectedImportTemplate(), 0);
+    });
+    CZRO_ExportImportManager::registeredSheets().importSettings = {};
+    EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") }) << "cancelled";
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        manager.Serialize(ar);
+        ar.Close();
+    }
+    const QByteArray bytes = file.Detach();
+    CZRO_ExportImportManager reopened;
+    pf::MemFile in;
+    in.Attach(bytes);
+    pf::Archive ar(&in, pf::Archive::load);
+    reopened.Serialize(ar);
+    ASSERT_EQ(reopened.importTemplateCount(), 1);
+    EXPECT_EQ(reopened.importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
+    EXPECT_EQ(reopened.importTemplateAt(0)->rule(CImportTemplate::NewSections), 0);
+    EXPECT_EQ(reopened.importTemplateAt(0)->rule(CImportTemplate::ExistingSections), 1);
+}
+
 // Every road: the page each press reaches and the buttons it shows.
 TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
 {
@@ -542,7 +591,8 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
                 { 'N', 0, ImportPage::AskShowExpert, BN }, { 'N', askExpert, ImportPage::Expert, BN },
                 { 'N', 0, ImportPage::Finish, BF }, { 'B', 0, ImportPage::Expert, BN },
                 { 'B', 0, ImportPage::AskShowExpert, BN } } },
-        { "expert", false, 1,
+        // The mode page's choice is the mode both wizards share.
+        { "expert", false, 0,
             { { 'N', 0, ImportPage::SelInstantImport, BN }, { 'N', refine, ImportPage::SelWizardMode, BN },
                 { 'N', expert, ImportPage::Expert, BN }, { 'N', 0, ImportPage::Finish, BF },
                 { 'B', 0, ImportPage::Expert, BN }, { 'B', 0, ImportPage::SelWizardMode, BN },
@@ -570,6 +620,9 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
                 EXPECT_EQ(sheet.wizButtons(), step.buttons) << "step " << i << " at " << step.page;
             }
         });
+        if (QLatin1String(road.name) == QLatin1String("expert")) {
+            EXPECT_EQ(manager.exportWizardMode(), 1) << "the export wizard starts in expert mode too";
+        }
     }
     manager.SetExportWizardMode(0);
     EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") })
@@ -674,7 +727,8 @@ TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
             for (int i = 0; i < menu.count(); ++i)
                 if (!menu.itemAt(i)->isSeparator())
                     offered << QString(menu.itemAt(i)->text).remove(QLatin1Char('&'))
-                            + ((menu.itemAt(i)->flags & pf::ui::mf::GRAYED) ? QStringLiteral(" (grey)") : QString());
+                            + ((menu.itemAt(i)->flags & pf::ui::mf::GRAYED) ? QStringLiteral(" (grey)")
+                                                                            : QString());
             return pf::u32(0);
         });
         QTest::keyClick(cabinets->tree(), Qt::Key_M, Qt::ControlModifier);
