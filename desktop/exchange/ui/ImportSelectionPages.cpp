@@ -440,9 +440,10 @@ std::unique_ptr<pf::ui::Menu> CWP_I_Selection::MakeToolsMenu()
     {
         int id;
         const char *label;
-    } items[] = { { ID_SELECT_NEW, "Select all &new" }, { ID_UNSELECT_NEW, "Unselect all ne&w" }, { 0, nullptr },
-        { ID_SELECT_EXISTING, "Select all &existing" }, { ID_UNSELECT_EXISTING, "Unselect all e&xisting" },
-        { 0, nullptr }, { ID_SELECT_MOVED, "Select all mo&ved" }, { ID_UNSELECT_MOVED, "Unselect all move&d" } };
+    } items[] = { { ID_SELECT_NEW, "Select all &new" }, { ID_UNSELECT_NEW, "Unselect all ne&w" },
+        { 0, nullptr }, { ID_SELECT_EXISTING, "Select all &existing" },
+        { ID_UNSELECT_EXISTING, "Unselect all e&xisting" }, { 0, nullptr },
+        { ID_SELECT_MOVED, "Select all mo&ved" }, { ID_UNSELECT_MOVED, "Unselect all move&d" } };
     for (const auto &item : items) {
         const bool moved = item.id == ID_SELECT_MOVED || item.id == ID_UNSELECT_MOVED;
         if (!m_cmd.showMoved && (moved || (item.id == 0 && menu->count() > 3)))
