@@ -250,16 +250,34 @@ protected:
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
     }
-    // On through Refine Selection and the novice mode to the cabinet page.
-    static void toCabinetPage(Sheet &sheet)
+    // On through Refine Selection to the wizard-mode page.
+    static void toModePage(Sheet &sheet)
     {
         toSummary(sheet);
         next(sheet);
         choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
         next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
+    }
+    // And on in novice mode to the cabinet page.
+    static void toCabinetPage(Sheet &sheet)
+    {
+        toModePage(sheet);
         choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelCabinets);
+    }
+    // Finish on the finish page, the run awaited, then Close.
+    static void finishImport(Sheet &sheet)
+    {
+        ASSERT_EQ(at(sheet), ImportPage::Finish);
+        auto *finish = page<CWP_I_17_Finish>(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
+                        ->text()
+                        .startsWith(QStringLiteral("Object import successful!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
     }
     static void choose(Sheet &sheet, int radioId)
     {
@@ -383,14 +401,7 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
         shot(sheet, "import-ask.png");
         next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::Finish);
-        auto *finish = page<CWP_I_17_Finish>(sheet);
-        sheet.PressButton(Sheet::ID_WIZFINISH);
-        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
-        EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
-                        ->text()
-                        .startsWith(QStringLiteral("Object import successful!")));
-        sheet.PressButton(Sheet::ID_WIZFINISH);
+        finishImport(sheet);
     });
     // Object by object.
     ASSERT_EQ(childNames(target.cabinets), QStringList({ QStringLiteral("Home"), QStringLiteral("Work") }));
@@ -413,11 +424,7 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
 {
     manager.SetExportWizardMode(1);
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
+        toModePage(sheet);
         EXPECT_TRUE(child<QRadioButton>(sheet, CWP_I_06_SelWizardMode::IDC_EXPERT)->isChecked())
             << "the mode both wizards share";
         next(sheet);
@@ -437,11 +444,7 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
         EXPECT_TRUE(summary->list()->isVisible()) << "the summary's list shows on its tab";
         shot(sheet, "import-expert.png");
         next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::Finish);
-        auto *finish = page<CWP_I_17_Finish>(sheet);
-        sheet.PressButton(Sheet::ID_WIZFINISH);
-        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
-        sheet.PressButton(Sheet::ID_WIZFINISH);
+        finishImport(sheet);
     });
     manager.SetExportWizardMode(0);
     ASSERT_EQ(childNames(target.cabinets), QStringList({ QStringLiteral("Home"), QStringLiteral("Work") }));
@@ -457,34 +460,24 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
 // same desktop, object by object.
 TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
 {
-    auto finishHere = [&](Sheet &sheet) {
-        ASSERT_EQ(at(sheet), ImportPage::Finish);
-        auto *finish = page<CWP_I_17_Finish>(sheet);
-        sheet.PressButton(Sheet::ID_WIZFINISH);
-        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
-        sheet.PressButton(Sheet::ID_WIZFINISH);
-    };
     runWizard([&](Sheet &sheet) {
         toCabinetPage(sheet);
         for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
             next(sheet);
         choose(sheet, CWP_I_16_AskShowExpertPage::IDC_IMPORT);
         next(sheet);
-        finishHere(sheet);
+        finishImport(sheet);
     });
     Desktop second;
     holdOld(second);
     manager.setDesktop(second.exchange());
     manager.SetExportWizardMode(1);
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
+        toModePage(sheet);
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::Expert);
         next(sheet);
-        finishHere(sheet);
+        finishImport(sheet);
     });
     manager.SetExportWizardMode(0);
     const QStringList novice = describe(target.cabinets);
