@@ -24,6 +24,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ImportSelectionPages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -534,6 +535,114 @@ TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
     EXPECT_EQ(reopened.importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
     EXPECT_EQ(reopened.importTemplateAt(0)->rule(CImportTemplate::NewSections), 0);
     EXPECT_EQ(reopened.importTemplateAt(0)->rule(CImportTemplate::ExistingSections), 1);
+}
+
+// A second file: a cabinet using a skin whose filter bar shows a bitmap, and
+// two sections with icons, one of which the second desktop already has
+// (with its own picture). The skin and its bitmap come in because the
+// cabinet does; with the images' no-replace rule only the missing icon
+// comes in and the desktop keeps its own.
+TEST_F(ImportRoads, UsedSkinsBitmapsAndImagesComeInAndNoReplaceKeepsTheDesktopsOwn)
+{
+    Desktop looks;
+    CZRO_BaseObject::SetIconStoreAccessor([&looks] { return &looks.images; });
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32),
+        bitmap(8, 8, QImage::Format_RGB32);
+    const CGuid kept(1), missing(1), bitmapUid(1);
+    small.fill(qRgb(0, 200, 0));
+    large.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(looks.images.AddIcon(kept, small, large, nullptr, false));
+    ASSERT_TRUE(looks.images.AddIcon(missing, small, large, nullptr, false));
+    bitmap.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(looks.bitmaps.AddBitmap(bitmapUid, pf::image::Dib::fromImage(bitmap, 24), nullptr));
+    CZRO_Skin *skin = looks.skins->NewSkin(INSERT_LAST, nullptr);
+    ASSERT_TRUE(skin);
+    skin->look().filterBarLook.ActiveBitmap = bitmapUid;
+    auto *cabinet = newChild<CZRO_Cabinet>(looks.cabinets, QStringLiteral("Looks"), CGuid(1));
+    cabinet->setSkinGuid(skin->objectGuid());
+    auto *drawer = newChild<CZRO_Drawer>(cabinet, QStringLiteral("Drawer"), CGuid(1));
+    for (const auto &[name, icon] :
+        { std::pair { "With kept icon", kept }, std::pair { "With new icon", missing } }) {
+        auto *section = newChild<CZRO_Section>(drawer, QString::fromLatin1(name), CGuid(1));
+        section->SetWebLink(QStringLiteral("http://127.0.0.1/looks"), QString(), QString(), CGuid(), true);
+        section->SetIconGuid(icon);
+    }
+    {
+        CExportTemplate t;
+        t.setDesktop(looks.exchange());
+        t.AttachToManager(nullptr);
+        t.SetExportUsedImages(true);
+        t.SetExportUsedSkins(true);
+        ASSERT_TRUE(t.SyncWithDesktop());
+        CExpImpNode page(&t, nullptr);
+        page.CopyFrom(*t.root());
+        page.SetChecked(true, CExpImpNode::AllLeaves, false);
+        t.ApplySelectionTree(page);
+        t.saveAsFile = 1;
+        t.copyToDestinationList = 0;
+        t.exportPath = dir.filePath(QStringLiteral("looks.zrx"));
+        RecordingPrompts prompts;
+        ExportRunHost host { prompts };
+        ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
+    }
+    CZRO_BaseObject::SetIconStoreAccessor([this] { return &target.images; });
+    QImage own(16, 16, QImage::Format_ARGB32), ownLarge(32, 32, QImage::Format_ARGB32);
+    own.fill(qRgb(200, 0, 0));
+    ownLarge.fill(qRgb(200, 0, 0));
+    ASSERT_TRUE(target.images.AddIcon(kept, own, ownLarge, nullptr, false));
+    bool driven = false;
+    {
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+            if (!sheet)
+                return int(pf::ui::IDYES);
+            driven = true;
+            [&] {
+                toCabinetPage(*sheet);
+                next(*sheet);
+                ASSERT_EQ(at(*sheet), ImportPage::SelSkins);
+                auto *skins = page<CWP_I_10_SelSkins>(*sheet);
+                ASSERT_EQ(skins->list()->topLevelItemCount(), 1);
+                EXPECT_EQ(skins->stateOf(0), 5) << "taken because the chosen cabinet uses it";
+                EXPECT_EQ(skins->list()->topLevelItem(0)->text(1), QStringLiteral("1"));
+                // Choose the skin by hand: it stays when the cabinet use goes.
+                skins->OnCommand(skins->commands().deselect);
+                next(*sheet);
+                ASSERT_EQ(at(*sheet), ImportPage::SelImages);
+                auto *images = page<CWP_I_13_SelImages>(*sheet);
+                images->OnCommand(images->commands().deselect);
+                ASSERT_EQ(images->box()->count(), 2);
+                for (int i = 0; i < 2; ++i) {
+                    const bool isKept = images->uidOf(i) == kept;
+                    // The desktop's own icon is not replaced by use (sunken,
+                    // unticked); the missing one comes in (yellow).
+                    EXPECT_EQ(images->pictureOf(i), isKept ? 5 : 4) << i;
+                }
+                next(*sheet);
+                ASSERT_EQ(at(*sheet), ImportPage::SelBitmaps);
+                auto *bitmaps = page<CWP_I_14_SelBitmaps>(*sheet);
+                bitmaps->OnCommand(bitmaps->commands().deselect);
+                ASSERT_EQ(bitmaps->box()->count(), 1);
+                EXPECT_EQ(bitmaps->pictureOf(0), 4) << "used by the skin that comes in";
+                bitmaps->box()->setCurrentRow(0);
+                bitmaps->ToggleCurrent();
+                EXPECT_EQ(bitmaps->pictureOf(0), 4) << "a used bitmap ignores clicks";
+                for (int i = 0; i < 3 && at(*sheet) != ImportPage::Finish; ++i)
+                    next(*sheet);
+                finishImport(*sheet);
+            }();
+            return sheet->result();
+        });
+        manager.RunImportWizard(dir.filePath(QStringLiteral("looks.zrx")));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor({});
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(target.cabinets->FindCabinet(cabinet->objectGuid()) >= 0);
+    EXPECT_TRUE(target.skins->FindChildByGuid(skin->objectGuid())) << "the used skin came in";
+    EXPECT_TRUE(target.bitmaps.HasBitmap(bitmapUid)) << "and its bitmap";
+    EXPECT_EQ(target.images.GetIcon(kept, true).pixel(4, 4), own.pixel(4, 4))
+        << "the desktop's own icon kept";
+    EXPECT_FALSE(target.images.GetIcon(missing, true).isNull()) << "the missing icon came in";
 }
 
 // Every road: the page each press reaches and the buttons it shows.
