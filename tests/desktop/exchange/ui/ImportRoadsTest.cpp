@@ -159,6 +159,10 @@ protected:
         RecordingPrompts prompts;
         ExportRunHost host { prompts };
         ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
+        // Its links as a library file beside it.
+        t.exportPath = dir.filePath(QStringLiteral("links.tmx"));
+        host.exportFileType = 1;
+        ASSERT_EQ(CExportRun(t, host).ExportLibraryFile(nullptr), 1);
         homeUid = CGuid(1);
         otherUid = CGuid(1);
         holdOld(target);
@@ -643,6 +647,38 @@ TEST_F(ImportRoads, UsedSkinsBitmapsAndImagesComeInAndNoReplaceKeepsTheDesktopsO
     EXPECT_EQ(target.images.GetIcon(kept, true).pixel(4, 4), own.pixel(4, 4))
         << "the desktop's own icon kept";
     EXPECT_FALSE(target.images.GetIcon(missing, true).isNull()) << "the missing icon came in";
+}
+
+// The file page lists both kinds of file with their sizes; each chosen file
+// shows what it holds.
+TEST_F(ImportRoads, TheFilePageListsExportAndLibraryFilesWithWhatTheyHold)
+{
+    runWizard([&](Sheet &sheet) {
+        next(sheet);
+        auto *file = page<CWP_I_02_ImportFile>(sheet);
+        ASSERT_TRUE(file);
+        QStringList names;
+        for (int i = 0; i < file->files()->topLevelItemCount(); ++i)
+            names << file->files()->topLevelItem(i)->text(0);
+        EXPECT_EQ(names, QStringList({ QStringLiteral("links.tmx"), QStringLiteral("work.zrx") }));
+        const struct
+        {
+            const char *name;
+            const char *sections;
+            const char *filterGroups;
+        } cases[] = { { "work.zrx", "4", "1" }, { "links.tmx", "4", "" } };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            file->files()->setCurrentItem(
+                file->files()->topLevelItem(int(names.indexOf(QString::fromLatin1(c.name)))));
+            EXPECT_FALSE(file->files()->currentItem()->text(1).isEmpty()) << "a size";
+            EXPECT_EQ(file->contents()->topLevelItem(2)->text(1).trimmed(), QString::fromLatin1(c.sections));
+            EXPECT_EQ(
+                file->contents()->topLevelItem(4)->text(1).trimmed(), QString::fromLatin1(c.filterGroups));
+            if (QLatin1String(c.name) == QLatin1String("links.tmx"))
+                shot(sheet, "import-file-both.png");
+        }
+    });
 }
 
 // Every road: the page each press reaches and the buttons it shows.
