@@ -153,16 +153,9 @@ protected:
             t.SetImageRule(e.uid, true);
         for (CExpImpStoreEntry &e : t.bitmaps)
             t.SetBitmapRule(e.uid, true);
-        t.saveAsFile = 1;
-        t.copyToDestinationList = 0;
-        t.exportPath = dir.filePath(QStringLiteral("work.zrx"));
-        RecordingPrompts prompts;
-        ExportRunHost host { prompts };
-        ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
+        writeExport(t, dir.filePath(QStringLiteral("work.zrx")), 0);
         // Its links as a library file beside it.
-        t.exportPath = dir.filePath(QStringLiteral("links.tmx"));
-        host.exportFileType = 1;
-        ASSERT_EQ(CExportRun(t, host).ExportLibraryFile(nullptr), 1);
+        writeExport(t, dir.filePath(QStringLiteral("links.tmx")), 1);
         homeUid = CGuid(1);
         otherUid = CGuid(1);
         holdOld(target);
@@ -185,6 +178,19 @@ protected:
         ContentTest::TearDown();
     }
 
+    // The template's choice written to path as an export file (type 0) or a
+    // library file (1).
+    static void writeExport(CExportTemplate &t, const QString &path, int type)
+    {
+        t.saveAsFile = 1;
+        t.copyToDestinationList = 0;
+        t.exportPath = path;
+        RecordingPrompts prompts;
+        ExportRunHost host { prompts };
+        host.exportFileType = type;
+        CExportRun run(t, host);
+        ASSERT_EQ(type == 0 ? run.Export(nullptr) : run.ExportLibraryFile(nullptr), 1) << path.toStdString();
+    }
     // The second desktop holds Old (with Kept) under Home, beside Other (a
     // cabinet keeps a drawer when one moves out).
     void holdOld(Desktop &d)
@@ -582,12 +588,7 @@ TEST_F(ImportRoads, UsedSkinsBitmapsAndImagesComeInAndNoReplaceKeepsTheDesktopsO
         page.CopyFrom(*t.root());
         page.SetChecked(true, CExpImpNode::AllLeaves, false);
         t.ApplySelectionTree(page);
-        t.saveAsFile = 1;
-        t.copyToDestinationList = 0;
-        t.exportPath = dir.filePath(QStringLiteral("looks.zrx"));
-        RecordingPrompts prompts;
-        ExportRunHost host { prompts };
-        ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
+        writeExport(t, dir.filePath(QStringLiteral("looks.zrx")), 0);
     }
     CZRO_BaseObject::SetIconStoreAccessor([this] { return &target.images; });
     QImage own(16, 16, QImage::Format_ARGB32), ownLarge(32, 32, QImage::Format_ARGB32);
