@@ -201,7 +201,8 @@ protected:
         newChild<CZRO_Section>(placed, QStringLiteral("Kept"), keptUid)
             ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
     }
-    void runWizard(const std::function<void(Sheet &)> &drive)
+    void runWizard(
+        const std::function<void(Sheet &)> &drive, const QString &file = QStringLiteral("work.zrx"))
     {
         bool driven = false;
         pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
@@ -216,8 +217,43 @@ protected:
                 sheet->PressButton(Sheet::IDCANCEL);
             return sheet->result();
         });
-        manager.RunImportWizard(dir.filePath(QStringLiteral("work.zrx")));
+        manager.RunImportWizard(dir.filePath(file));
         EXPECT_TRUE(driven);
+    }
+    // Everything the file's used looks bring: the chosen cabinets with the
+    // icons, skins and bitmaps they use.
+    static void exportWithUsedLooks(Desktop &d, const QString &path)
+    {
+        CExportTemplate t;
+        t.setDesktop(d.exchange());
+        t.AttachToManager(nullptr);
+        t.SetExportUsedImages(true);
+        t.SetExportUsedSkins(true);
+        ASSERT_TRUE(t.SyncWithDesktop());
+        CExpImpNode page(&t, nullptr);
+        page.CopyFrom(*t.root());
+        page.SetChecked(true, CExpImpNode::AllLeaves, false);
+        t.ApplySelectionTree(page);
+        writeExport(t, path, 0);
+    }
+    // The novice road as the rules choose, from the cabinet page to the end.
+    static void noviceAsChosen(Sheet &sheet)
+    {
+        toCabinetPage(sheet);
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_IMPORT);
+        next(sheet);
+        finishImport(sheet);
+    }
+    // The expert page as the rules choose (the manager in expert mode).
+    static void expertAsChosen(Sheet &sheet)
+    {
+        toModePage(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Expert);
+        next(sheet);
+        finishImport(sheet);
     }
     static int at(Sheet &sheet) { return sheet.GetActivePage()->pageId(); }
     static void next(Sheet &sheet) { sheet.PressButton(Sheet::ID_WIZNEXT); }
@@ -471,25 +507,12 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
 // same desktop, object by object.
 TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
 {
-    runWizard([&](Sheet &sheet) {
-        toCabinetPage(sheet);
-        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
-            next(sheet);
-        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_IMPORT);
-        next(sheet);
-        finishImport(sheet);
-    });
+    runWizard(&noviceAsChosen);
     Desktop second;
     holdOld(second);
     manager.setDesktop(second.exchange());
     manager.SetExportWizardMode(1);
-    runWizard([&](Sheet &sheet) {
-        toModePage(sheet);
-        next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::Expert);
-        next(sheet);
-        finishImport(sheet);
-    });
+    runWizard(&expertAsChosen);
     manager.SetExportWizardMode(0);
     const QStringList novice = describe(target.cabinets);
     EXPECT_EQ(novice.size(), 10) << novice.join(QLatin1Char('\n')).toStdString();
@@ -577,19 +600,7 @@ TEST_F(ImportRoads, UsedSkinsBitmapsAndImagesComeInAndNoReplaceKeepsTheDesktopsO
         section->SetWebLink(QStringLiteral("http://127.0.0.1/looks"), QString(), QString(), CGuid(), true);
         section->SetIconGuid(icon);
     }
-    {
-        CExportTemplate t;
-        t.setDesktop(looks.exchange());
-        t.AttachToManager(nullptr);
-        t.SetExportUsedImages(true);
-        t.SetExportUsedSkins(true);
-        ASSERT_TRUE(t.SyncWithDesktop());
-        CExpImpNode page(&t, nullptr);
-        page.CopyFrom(*t.root());
-        page.SetChecked(true, CExpImpNode::AllLeaves, false);
-        t.ApplySelectionTree(page);
-        writeExport(t, dir.filePath(QStringLiteral("looks.zrx")), 0);
-    }
+    exportWithUsedLooks(looks, dir.filePath(QStringLiteral("looks.zrx")));
     CZRO_BaseObject::SetIconStoreAccessor([this] { return &target.images; });
     QImage own(16, 16, QImage::Format_ARGB32), ownLarge(32, 32, QImage::Format_ARGB32);
     own.fill(qRgb(200, 0, 0));
@@ -648,6 +659,67 @@ TEST_F(ImportRoads, UsedSkinsBitmapsAndImagesComeInAndNoReplaceKeepsTheDesktopsO
     EXPECT_EQ(target.images.GetIcon(kept, true).pixel(4, 4), own.pixel(4, 4))
         << "the desktop's own icon kept";
     EXPECT_FALSE(target.images.GetIcon(missing, true).isNull()) << "the missing icon came in";
+}
+
+// A skin painting with four bitmaps in five places (tree, list, filter bar
+// and page bar; one bitmap twice) comes in whole with its cabinet by the
+// novice road and by the expert road: the same look, every bitmap with its
+// own pixels, and the store's bitmap nobody uses stays out.
+TEST_F(ImportRoads, ASkinWithSeveralBitmapsComesInWholeByEitherRoad)
+{
+    Desktop looks;
+    std::vector<std::pair<CGuid, QRgb>> painted;
+    for (int i = 0; i < 4; ++i) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(qRgb(40 * i, 200 - 40 * i, 7 * i));
+        painted.emplace_back(CGuid(1), picture.pixel(0, 0));
+        ASSERT_TRUE(
+            looks.bitmaps.AddBitmap(painted.back().first, pf::image::Dib::fromImage(picture, 24), nullptr));
+    }
+    const CGuid unused(1);
+    QImage spare(8, 8, QImage::Format_RGB32);
+    spare.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(looks.bitmaps.AddBitmap(unused, pf::image::Dib::fromImage(spare, 24), nullptr));
+    CZRO_Skin *skin = looks.skins->NewSkin(INSERT_LAST, nullptr);
+    ASSERT_TRUE(skin);
+    CSkinLook &look = skin->look();
+    look.treeLook.settings.bitmaps[0] = painted[0].first;
+    look.treeLook.settings.bitmaps[3] = painted[1].first;
+    look.listLook.settings.bitmaps[1] = painted[2].first;
+    look.filterBarLook.ActiveBitmap = painted[3].first;
+    look.pageBarLook.InactiveBitmap = painted[0].first;
+    auto *cabinet = newChild<CZRO_Cabinet>(looks.cabinets, QStringLiteral("Painted"), CGuid(1));
+    cabinet->setSkinGuid(skin->objectGuid());
+    newChild<CZRO_Section>(
+        newChild<CZRO_Drawer>(cabinet, QStringLiteral("Drawer"), CGuid(1)), QStringLiteral("Page"), CGuid(1))
+        ->SetWebLink(QStringLiteral("http://127.0.0.1/painted"), QString(), QString(), CGuid(), true);
+    exportWithUsedLooks(looks, dir.filePath(QStringLiteral("painted.zrx")));
+
+    struct Road
+    {
+        const char *name;
+        int mode;
+        void (*drive)(Sheet &);
+    };
+    for (const Road &road :
+        { Road { "novice", 0, &noviceAsChosen }, Road { "expert", 1, &expertAsChosen } }) {
+        SCOPED_TRACE(road.name);
+        Desktop into;
+        manager.setDesktop(into.exchange());
+        manager.SetExportWizardMode(road.mode);
+        runWizard(road.drive, QStringLiteral("painted.zrx"));
+        ASSERT_GE(into.cabinets->FindCabinet(cabinet->objectGuid()), 0);
+        auto *came = dynamic_cast<CZRO_Skin *>(into.skins->FindChildByGuid(skin->objectGuid()));
+        ASSERT_TRUE(came) << "the cabinet's skin";
+        EXPECT_EQ(came->look().BitmapGuids(), look.BitmapGuids()) << "painting in the same places";
+        EXPECT_EQ(into.bitmaps.GetCount(), 4);
+        for (const auto &[uid, pixel] : painted) {
+            ASSERT_TRUE(into.bitmaps.HasBitmap(uid));
+            EXPECT_EQ(into.bitmaps.GetDib(uid)->toImage().pixel(4, 4), pixel);
+        }
+        EXPECT_FALSE(into.bitmaps.HasBitmap(unused)) << "no skin uses it";
+    }
+    manager.SetExportWizardMode(0);
 }
 
 // The file page lists both kinds of file with their sizes; each chosen file
@@ -808,8 +880,18 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
     });
 }
 
+// Cancel asks once (No stays in the wizard); a tick in the question's box
+// switches it off, and the next wizard cancels without asking.
 TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
 {
+    const QString question = QStringLiteral("Do you really want to cancel Import Wizard?");
+    const auto askedCount = [&] {
+        int asked = 0;
+        for (const RecordingPrompts::Asked &a : services.recorder.asked)
+            asked += a.prompt.text.contains(question) ? 1 : 0;
+        return asked;
+    };
+    services.recorder.clearAnswers().answer(question, pf::ui::IDNO);
     runWizard([&](Sheet &sheet) {
         toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
@@ -817,19 +899,26 @@ TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
         cabinets->OnCommand(CWP_I_09_SelCabinets::ID_SELECT);
         next(sheet);
         sheet.PressButton(Sheet::IDCANCEL);
+        EXPECT_TRUE(sheet.isVisible()) << "No keeps the wizard";
+        EXPECT_EQ(askedCount(), 1);
+        services.recorder.clearAnswers().answer(question, pf::ui::IDYES, true);
+        sheet.PressButton(Sheet::IDCANCEL);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(askedCount(), 2) << "asked once for each press";
+    });
+    EXPECT_FALSE(manager.confirmCancelWizard()) << "the box switched the question off";
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        sheet.PressButton(Sheet::IDCANCEL);
         EXPECT_FALSE(sheet.isVisible());
     });
+    EXPECT_EQ(askedCount(), 2) << "not asked with the question switched off";
     EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") });
     EXPECT_EQ(childNames(target.cabinets->cabinetAt(0)),
         QStringList({ QStringLiteral("Other"), QStringLiteral("Old") }));
     EXPECT_EQ(target.filters->groupCount(), 0);
     EXPECT_EQ(target.images.GetImageCount(), 0);
     EXPECT_EQ(target.bitmaps.GetCount(), 0);
-    int asked = 0;
-    for (const RecordingPrompts::Asked &a : services.recorder.asked)
-        asked
-            += a.prompt.text.contains(QStringLiteral("Do you really want to cancel Import Wizard?")) ? 1 : 0;
-    EXPECT_EQ(asked, 1) << "asked once";
 }
 
 // The page rules on the loaded file: the show flags, the keys and the
