@@ -880,6 +880,32 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
     });
 }
 
+// Every visible row deselected on each selection page: the summary counts
+// nothing to import, says so in red and offers only Back.
+TEST_F(ImportRoads, NothingChosenShowsTheSummarysWarningAndNoWayOn)
+{
+    runWizard([&](Sheet &sheet) {
+        toCabinetPage(sheet);
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::ImportTotal; ++i) {
+            auto *selection = page<CWP_I_Selection>(sheet);
+            ASSERT_TRUE(selection) << at(sheet);
+            selection->OnCommand(selection->commands().deselect);
+            next(sheet);
+        }
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        auto *total = page<CWP_I_15_ImportTotal>(sheet);
+        for (int row = 0; row < total->list()->topLevelItemCount(); ++row)
+            EXPECT_EQ(total->list()->topLevelItem(row)->text(2), QString())
+                << "nothing to import, row " << row;
+        auto *nothing = child<QLabel>(sheet, CWP_I_15_ImportTotal::IDC_NOTHING);
+        ASSERT_TRUE(nothing);
+        EXPECT_TRUE(nothing->isVisible());
+        EXPECT_EQ(nothing->text(), QStringLiteral("No objects for import selected!"));
+        EXPECT_EQ(sheet.wizButtons(), B);
+    });
+    EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") });
+}
+
 // Cancel asks once (No stays in the wizard); a tick in the question's box
 // switches it off, and the next wizard cancels without asking.
 TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
