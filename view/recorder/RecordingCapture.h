@@ -40,6 +40,7 @@ public:
     int navigationCounter() const { return m_navigation; }
     // The typed value of a field by frame path and source index (tests).
     QByteArray typedValue(const QString &key) const { return m_typed.value(key); }
+    qsizetype hookedFormCount() const { return m_hooked.size(); }
 
 private:
     struct HookedForm

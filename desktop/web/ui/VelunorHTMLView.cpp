@@ -32,16 +32,8 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
         OnProgressChange(0, 0);
         OnDownloadComplete();
     });
-    connect(m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) {
-        // A move in the history reaches the host as a program navigation
-        // with its delta (the recorder records it as a history step).
-        if (std::exchange(m_historyMove, false) && m_host) {
-            const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
-            if (delta != 0)
-                notifyHost(WebNoticeProgramNavigate, QString::number(delta));
-        }
-        OnNavigateComplete2(url);
-    });
+    connect(
+        m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
     connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
     // A drag out of the page: script links dropped from it point to it.
     connect(
@@ -65,8 +57,9 @@ CVelunorHTMLView::~CVelunorHTMLView()
     m_completeTimer.stop();
     if (m_host) {
         notifyHost(WebNoticeViewDestroyed);
-        m_host->OnViewDetached(this, 0);
-        m_host.reset();
+        // The notice may have let the host go already.
+        if (ComPtr<IWebViewHost> host = std::move(m_host))
+            host->OnViewDetached(this, 0);
     }
     m_listener.reset();
     m_browser->setClient(nullptr);
@@ -293,9 +286,17 @@ void CVelunorHTMLView::OnProgressChange(int, int)
     }
 }
 
-void CVelunorHTMLView::OnDocumentComplete(const QUrl &url, bool)
+void CVelunorHTMLView::OnDocumentComplete(const QUrl &url, bool mainFrame)
 {
     const QString text = url.toString();
+    // A move in the history reaches the host as a program navigation with
+    // its delta, before the page it led to (the recorder records it as a
+    // history step); the history has its new place once the page is there.
+    if (mainFrame && std::exchange(m_historyMove, false) && m_host) {
+        const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
+        if (delta != 0)
+            notifyHost(WebNoticeProgramNavigate, QString::number(delta));
+    }
     if (m_host) {
         std::uint32_t flags = 0;
         m_host->GetFlags(&flags);
