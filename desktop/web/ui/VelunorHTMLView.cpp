@@ -54,6 +54,8 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
 
 CVelunorHTMLView::~CVelunorHTMLView()
 {
+    // The host may give its references back while the view goes.
+    m_destroying = true;
     m_completeTimer.stop();
     if (m_host) {
         notifyHost(WebNoticeViewDestroyed);
@@ -81,7 +83,7 @@ u32 CVelunorHTMLView::Release()
     if (m_cRef == 0)
         return 0;
     const u32 left = --m_cRef;
-    if (left == 0 && !parent())
+    if (left == 0 && !parent() && !m_destroying)
         deleteLater();
     return left;
 }
