@@ -66,13 +66,6 @@ protected:
         view->browser()->navigate(QUrl(QString::fromLatin1(server.url("/"))));
         EXPECT_TRUE(finished.wait(20000));
     }
-    QList<int> asked() const
-    {
-        QList<int> ids;
-        for (const auto &a : prompts.asked)
-            ids.append(a.prompt.textId);
-        return ids;
-    }
 
     RecordingPrompts prompts;
     TestRecorderWindows windows;
@@ -135,6 +128,6 @@ TEST_F(WebRecorderBinding, OnlyTheRunningRecorderCancelsWithTheMessage)
     WebViewObject closingObject(closing.get(), service.get());
     ASSERT_TRUE(binding.StartRecording(&closingObject));
     closing.reset();
-    EXPECT_EQ(asked(), QList<int> { IDS_RECORDING_CANCELED });
+    EXPECT_EQ(prompts.textIds(), QList<int> { IDS_RECORDING_CANCELED });
     EXPECT_FALSE(binding.isRecording());
 }

@@ -79,13 +79,6 @@ protected:
     {
         return qFromLittleEndian<u32>(b.constData() + offset);
     }
-    QList<int> askedIds() const
-    {
-        QList<int> ids;
-        for (const auto &a : prompts.asked)
-            ids.append(a.prompt.textId);
-        return ids;
-    }
 
     RecordingPrompts prompts;
     TestRecorderWindows windows;
@@ -135,7 +128,7 @@ TEST_F(RecorderService, AWrongOrCancelledPasswordIsRefusedAfterTheMessage)
     const QByteArray stored = wrap(loginList(), "Secret1");
     EXPECT_FALSE(unwrap(stored, "secret1"));
     EXPECT_EQ(lastResult, kRecorderPasswordRefused);
-    EXPECT_EQ(askedIds(), QList<int> { IDS_REC_PASSWORD_REFUSED });
+    EXPECT_EQ(prompts.textIds(), QList<int> { IDS_REC_PASSWORD_REFUSED });
     // No password given: the dialog asks; Cancel counts as refused.
     EXPECT_FALSE(unwrap(stored, nullptr));
     EXPECT_EQ(lastResult, kRecorderPasswordRefused);
