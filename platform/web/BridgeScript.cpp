@@ -79,7 +79,8 @@ QString bridgeScript(const QString &token)
         const img = a.tagName === 'A' ? a.querySelector('img[alt]') : null;
         s.links.push({ index: orderOf(a), kind: a.tagName.toLowerCase(), href: text(a.href),
           rawHref: text(a.getAttribute('href')), rel: text(a.getAttribute('rel')),
-          text: text(a.textContent).trim(), alt: img ? text(img.getAttribute('alt')) : text(a.getAttribute('alt')) });
+          text: text(a.textContent).trim(), alt: img ? text(img.getAttribute('alt')) : text(a.getAttribute('alt')),
+          type: text(a.getAttribute('type')) });
       }
     }
     if (kinds & 4) {

@@ -3,8 +3,14 @@
 #include "desktop/web/BrowserWindows.h"
 #include "platform/web/Encodings.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 using namespace pf;
@@ -247,6 +253,34 @@ bool CVelunorHTMLView::LookupMenuState(int id, unsigned *state) const
     if (state)
         *state = *it;
     return true;
+}
+
+void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    if (kind == PrintKind::PageSetup) {
+        QPageSetupDialog dialog(&printer, owner);
+        dialog.exec();
+        return;
+    }
+    QPointer<CVelunorHTMLView> self(this);
+    if (kind == PrintKind::Preview) {
+        QPrintPreviewDialog preview(&printer, owner);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [self](QPrinter *p) {
+            bool done = false;
+            if (self)
+                self->browser()->print(p, [&done](bool) { done = true; });
+            // The preview paints synchronously; the engine prints in the
+            // background, so the dialog waits for it.
+            while (!done && self)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        });
+        preview.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() == QDialog::Accepted && self)
+        browser()->print(&printer, nullptr);
 }
 
 void CVelunorHTMLView::ExecEncodingCommand(int id)
