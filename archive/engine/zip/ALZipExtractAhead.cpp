@@ -692,10 +692,11 @@ ALExtractAhead *alzip::startExtractAhead(
     // another member's folder goes, stay on the job's thread in order.
     // (By their hashes: two names that share one only keep both members on
     // the job's thread.)
+    // Sorted vectors, not sets: a large archive's job holds little here.
     const std::hash<std::string_view> hash;
-    std::unordered_map<std::size_t, int> files;
-    std::unordered_set<std::size_t> folders;
+    std::vector<std::size_t> files, folders;
     std::vector<ALEntry *> candidates;
+    std::string lastFolder;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (!e->m_storage)
             continue;
@@ -706,10 +707,15 @@ ALExtractAhead *alzip::startExtractAhead(
         if (!e->GetMark() || out.m_attributes.Directory() || out.GetType() != AL_FILE_OBJECT)
             continue;
         const std::string target = targetOf(out);
-        ++files[hash(target)];
-        for (std::size_t i = 1; i < target.size(); ++i) {
-            if (target[i] == '/')
-                folders.insert(hash(std::string_view(target).substr(0, i)));
+        files.push_back(hash(target));
+        // Members of one folder mostly come together: its folders once.
+        const std::string_view folder = std::string_view(target).substr(0, target.find_last_of('/') + 1);
+        if (folder != lastFolder) {
+            lastFolder = folder;
+            for (std::size_t i = 1; i < folder.size(); ++i) {
+                if (folder[i] == '/')
+                    folders.push_back(hash(folder.substr(0, i)));
+            }
         }
         if (!dynamic_cast<ALFile *>(&out) || out.IsSpanMode() || out.m_readOnly || out.m_name.Empty()
             || out.m_status < 0 || e->GetEncrypted() || e->m_crypto || !worksAhead(*e) || e->m_diskNumber != 0
@@ -719,17 +725,23 @@ ALExtractAhead *alzip::startExtractAhead(
         candidates.push_back(e);
     }
 
-    std::vector<std::pair<ALEntry *, long long>> chosen;
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    const auto named = [&](std::size_t h) {
+        const auto [from, to] = std::equal_range(files.begin(), files.end(), h);
+        return to - from;
+    };
+    std::vector<ALEntry *> chosen;
     std::vector<std::uint32_t> replacing;
     std::unordered_set<std::size_t> cleaned;
-    long long before = 0;
     for (ALEntry *e : candidates) {
         const std::string target = targetOf(*e->m_storage);
-        if (files[hash(target)] > 1 || folders.count(hash(target)))
+        if (named(hash(target)) > 1 || std::binary_search(folders.begin(), folders.end(), hash(target)))
             continue;
         bool clash = false;
         for (std::size_t i = 1; i < target.size() && !clash; ++i)
-            clash = target[i] == '/' && files.count(hash(std::string_view(target).substr(0, i)));
+            clash = target[i] == '/' && named(hash(std::string_view(target).substr(0, i))) > 0;
         int exists = 0;
         // A target refused is met at its place; a file there already is
         // replaced there when its question says so, anything else there
@@ -751,16 +763,19 @@ ALExtractAhead *alzip::startExtractAhead(
         const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
         if (cleaned.insert(hash(folder)).second)
             removeLeftTemporaries(folder);
-        chosen.emplace_back(e, before);
-        before += e->m_storage->GetSize();
+        chosen.push_back(e);
     }
     candidates = {};
+    files = {};
+    folders = {};
     if (chosen.empty() || chosen.size() > UINT32_MAX)
         return nullptr;
     std::unique_ptr<Member[]> members(new Member[chosen.size()]);
+    long long before = 0;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        members[i].entry = chosen[i].first;
-        members[i].before = chosen[i].second;
+        members[i].entry = chosen[i];
+        members[i].before = before;
+        before += chosen[i]->m_storage->GetSize();
     }
     const int fd = ::fcntl(source.GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
