@@ -1,4 +1,5 @@
 #include "archive/engine/zip/ALZipExtractAhead.h"
+#include "archive/engine/zip/ALZipWorkAhead.h"
 
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALDecompressor.h"
@@ -136,24 +137,6 @@ int createdMode()
     return mask < 0 ? -1 : (0666 & ~mask);
 }
 
-// Reads up to n bytes at offset; -1 on an error.
-long readAt(int fd, unsigned char *p, std::size_t n, long offset)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r
-            = ::pread(fd, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        done += static_cast<std::size_t>(r);
-    }
-    return static_cast<long>(done);
-}
-
 bool writeAll(int fd, const unsigned char *p, std::size_t n)
 {
     while (n > 0) {
@@ -166,6 +149,14 @@ bool writeAll(int fd, const unsigned char *p, std::size_t n)
         n -= static_cast<std::size_t>(r);
     }
     return true;
+}
+
+// Gives the unnamed file of fd the name path, which must be free.
+bool linkUnnamed(int fd, const char *path)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
 }
 
 unsigned get16(const unsigned char *p)
@@ -361,8 +352,6 @@ bool ZipExtractAhead::replaceWith(std::size_t index)
     const std::string target = targetOf(*m.entry->m_storage);
     const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     char temp[PATH_MAX];
     bool ok = false;
     for (unsigned attempt = 0; attempt < 100 && fd >= 0; ++attempt) {
@@ -371,7 +360,7 @@ bool ZipExtractAhead::replaceWith(std::size_t index)
             & 0xFFFFFFu;
         if (std::snprintf(temp, sizeof temp, "%s/~a~%06x", folder.c_str(), tag) >= int(sizeof temp))
             break;
-        if (::linkat(AT_FDCWD, self, AT_FDCWD, temp, AT_SYMLINK_FOLLOW) == 0) {
+        if (linkUnnamed(fd, temp)) {
             ok = ::rename(temp, target.c_str()) == 0;
             if (!ok)
                 ::unlink(temp);
@@ -426,7 +415,7 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
     unsigned char *in = tools.room(tools.in, first);
     const std::size_t outLength = std::min<std::size_t>(kChunk, std::size_t(w.size) + 64);
     unsigned char *out = tools.room(tools.out, outLength);
-    const long got = readAt(m_archive, in, first, w.header);
+    const long got = alzip::readAt(m_archive, in, first, w.header);
     if (got < long(kLocalHeaderSize) || in[0] != 'P' || in[1] != 'K' || in[2] != 3 || in[3] != 4)
         return false;
     const long start = w.header + long(kLocalHeaderSize) + long(get16(in + 26)) + long(get16(in + 28));
@@ -486,7 +475,7 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
         if (due == 0)
             break;
         const std::size_t want = static_cast<std::size_t>(std::min<long>(due, long(kChunk)));
-        const long r = readAt(m_archive, in, want, position);
+        const long r = alzip::readAt(m_archive, in, want, position);
         if (r <= 0)
             return false;
         next = in;
@@ -536,10 +525,8 @@ bool ZipExtractAhead::run(std::size_t index, Tools &tools)
         return true;
     }
     if (ok) {
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
         // Never in place of a file that appeared since the job looked.
-        ok = ::linkat(AT_FDCWD, self, AT_FDCWD, w.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        ok = linkUnnamed(fd, w.target.c_str());
     }
     if (fd >= 0)
         ::close(fd);
