@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     pf::dnd::installShellDataObjects();
     pf::dnd::installClipboardVerbs(filePrompts);
     // "open", "properties" and deleting for good from the folders' menus.
-    InstallShellVerbWindows();
+    InstallShellVerbWindows(filePrompts);
     // Folders show the platform's folder view; menus pop up as QMenus.
     pf::shell::installFolderViews();
     pf::ui::installMenuTracker();

@@ -28,6 +28,7 @@
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/IShellView.h"
+#include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
@@ -308,6 +309,8 @@ HResult CArchiveFolder::CompareIDs(i64 lParam, const u8 *a, const u8 *b)
     default:
         break;
     }
+    if (order == 0)
+        order = signum(naturalSortText(nx).compare(naturalSortText(ny), Qt::CaseInsensitive));
     if (order == 0)
         order = signum(nx.compare(ny, Qt::CaseInsensitive));
     const bool fx = ArchiveItem::isFolder(x);

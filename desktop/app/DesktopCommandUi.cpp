@@ -340,7 +340,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         auto *widget = qobject_cast<QWidget *>(target);
         return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
     };
-    hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
+    hooks.openWithDesktop = [app](const QString &target) {
+        return pf::shell::openWithDesktop(target, app ? &app->prompts() : nullptr);
+    };
     hooks.handOverPage = [app](const QString &text, bool toLinks) {
         pf::ipc::InstanceManager *instance = app ? app->instanceManager() : nullptr;
         if (!instance)
@@ -356,6 +358,25 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     // The shell engine's view and archive settings.
     const auto engine = [manager] { return manager ? manager->namespaceEngine() : nullptr; };
+    // Locating a folder starts with the engine finding it in its tree: an
+    // archive shown as a folder is one too, whatever the address bar typed.
+    hooks.engineSelectFolder = [engine](const QString &folder) {
+        CShellBrowserEngine *e = engine();
+        const pf::shell::IdList list = PidlFromPath(folder);
+        if (!e || list.isNull())
+            return false;
+        return e->FindTreeItem(list.data(), true, true, false) != 0;
+    };
+    hooks.engineRefreshFolder = [engine](const QString &folder) {
+        CShellBrowserEngine *e = engine();
+        const pf::shell::IdList list = PidlFromPath(folder);
+        if (e && !list.isNull())
+            e->RefreshTreeItemOfPidl(list.data(), true);
+    };
+    hooks.engineRefreshTree = [engine] {
+        if (CShellBrowserEngine *e = engine())
+            e->RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
+    };
     hooks.engineViewSetting = [](int n) { return CShellBrowserEngine::GetExplorerOption(n); };
     hooks.setEngineViewSetting = [engine](int n, int value) {
         if (CShellBrowserEngine *e = engine())

@@ -74,9 +74,9 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
     engine->setRefusalBeep([] { pf::ui::messageBeep(0); });
 }
 
-void InstallShellVerbWindows()
+void InstallShellVerbWindows(pf::IUserPrompts &prompts)
 {
-    pf::shell::installExecuteHook();
+    pf::shell::installExecuteHook(prompts);
     pf::shell::installPropertiesHook();
     pf::shell::VerbHooks hooks = pf::shell::verbHooks();
     hooks.confirm = [](QWidget *owner, const QString &question) {

@@ -7,12 +7,17 @@
 
 class CShellBrowserEngine;
 
+namespace pf {
+class IUserPrompts;
+}
+
 void InstallBrowserPrompts(CShellBrowserEngine *engine);
 // The file-system menus' verbs that need the desktop: "open" starts the
 // item with the desktop's opener (a program runs), "properties" shows the
 // properties window, and deleting for good asks first. The clipboard verbs
-// are the drag-and-drop layer's.
-void InstallShellVerbWindows();
+// are the drag-and-drop layer's. An opener that fails is told through
+// prompts, which must live as long as the program.
+void InstallShellVerbWindows(pf::IUserPrompts &prompts);
 // The engine's icon indexes are those of the program's file icons: files
 // by their extension alone, archive folders and ZIP files by the archive
 // library's icons (a folder's and the file's own without them).

@@ -141,6 +141,10 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     const bool press = event->type() == QEvent::KeyPress;
     if (press && TranslateShortcut(key))
         return true;
+    // The table's keys come before the menu bar's access keys, as the
+    // frame's accelerators do on Windows: claimed here, run on the press.
+    if (!press && m_hotkeys.TranslateKey(key))
+        return true;
     // A focused internal-browser window keeps its keys.
     if (IBrowserWindows *browsers = browserWindows(); browsers && browsers->HasFocusedBrowserFrame())
         return false;

@@ -51,17 +51,49 @@ int nameOrder(const ItemOrder::Key &a, const ItemOrder::Key &b)
 {
     if (a.name && b.name)
         return a.name->compare(*b.name);
-    return nameCollator().compare(QString::fromUtf8(a.nameBytes), QString::fromUtf8(b.nameBytes));
+    return nameCollator().compare(
+        naturalSortText(QString::fromUtf8(a.nameBytes)), naturalSortText(QString::fromUtf8(b.nameBytes)));
 }
 
 } // namespace
+
+QString naturalSortText(const QString &name)
+{
+    // Each run of digits, without its leading zeros, is led by its length
+    // written in digits ('9' for each nine digits, then the rest), so that
+    // any collator orders runs by their value: the collator's own numeric
+    // mode is not there in every locale (the C locale has none).
+    QString out;
+    out.reserve(name.size() + 8);
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = name.at(i);
+        if (c < u'0' || c > u'9') {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && name.at(end) >= u'0' && name.at(end) <= u'9')
+            ++end;
+        qsizetype first = i;
+        while (first + 1 < end && name.at(first) == u'0')
+            ++first;
+        const qsizetype digits = end - first - 1;
+        out.append(QString(digits / 9, u'9'));
+        out.append(QChar(u'0' + int(digits % 9)));
+        out.append(QStringView(name).mid(first, end - first));
+        i = end;
+    }
+    return out;
+}
 
 QCollatorSortKey nameSortKey(QByteArrayView utf8)
 {
     // Folded first: in the C locale the collator's keys keep case, though
     // its comparisons do not. Case folding changes only case, so the keys
     // give the collator's case-insensitive order.
-    return nameCollator().sortKey(QString::fromUtf8(utf8).toCaseFolded());
+    return nameCollator().sortKey(naturalSortText(QString::fromUtf8(utf8).toCaseFolded()));
 }
 
 ItemOrder::Key ItemOrder::keyOf(const u8 *item, bool withName)

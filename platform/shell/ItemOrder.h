@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QCollatorSortKey>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -16,9 +17,13 @@ namespace pf::shell {
 
 class IShellFolder;
 
+// A name as the collator is given it for the natural order ("photo 2"
+// before "photo 10"): runs of digits compare by their value.
+QString naturalSortText(const QString &name);
+
 // The key a file-system name sorts by in a sort of many names (list views,
-// ItemOrder): the collation key of the case-folded name, whose order is the
-// collator's case-insensitive order.
+// ItemOrder): the collation key of the case-folded name in the natural
+// order, whose order is the collator's case-insensitive order.
 QCollatorSortKey nameSortKey(QByteArrayView utf8);
 
 // Whether folder is one of the platform's own classes, whose CompareIDs on

@@ -342,6 +342,28 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     EXPECT_TRUE(root->columnText(aItem.data(), 3).contains(QLatin1Char(' ')));
 }
 
+// Members list in the natural order of their names, as the folders do.
+TEST_F(ArchiveFolderTest, MemberNamesSortNaturally)
+{
+    const QStringList sorted { "photo 1.jpg", "photo 2.jpg", "Photo 9.jpg", "photo 10.jpg", "photo 100.jpg" };
+    for (const QString &n : sorted)
+        vrtest::writeFileBytes(src + QLatin1Char('/') + n, n.toUtf8());
+    ASSERT_TRUE(sh(src,
+        QStringLiteral("zip -q ../p.zip 'photo 100.jpg' 'photo 10.jpg' 'photo 1.jpg' "
+                       "'Photo 9.jpg' 'photo 2.jpg'")));
+    ComPtr<CArchiveFolder> root = openFolder(tmp.file(QStringLiteral("p.zip")));
+    ASSERT_TRUE(root);
+    std::vector<IdList> members = items(root.get());
+    ASSERT_EQ(members.size(), size_t(sorted.size()));
+    std::sort(members.begin(), members.end(), [&](const IdList &a, const IdList &b) {
+        return compareOrder(root->CompareIDs(0, a.data(), b.data())) < 0;
+    });
+    QStringList got;
+    for (const IdList &m : members)
+        got.append(QString::fromUtf8(ArchiveItem::name(m.data())));
+    EXPECT_EQ(got, sorted);
+}
+
 TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
 {
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../m.zip a.txt docs empty.txt")));

@@ -7,12 +7,16 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ui/BrowserWindowList.h"
@@ -59,7 +63,11 @@ protected:
         ProgramFixture::SetUp();
         InstallBrowserWindows();
         SetOwnPopupWindowSetting(1);
-        scope = std::make_unique<ModalResponderScope>([](const ModalRequest &) { return 0; });
+        scope = std::make_unique<ModalResponderScope>([this](const ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::MessageBox)
+                boxes << r.text;
+            return 0;
+        });
         DesktopAppEnvironment environment = quietEnvironment();
         environment.instanceChannel = QStringLiteral("-");
         environment.documentFactory = CDesktopManagerDocument::programFactory();
@@ -91,9 +99,31 @@ protected:
     std::unique_ptr<CDesktopApp> app;
     CZR_MainFrame *frame = nullptr;
     CZRO_DesktopManager *dm = nullptr;
+    QStringList boxes;
 };
 
 } // namespace
+
+// An address typed in the bar that names a ZIP file opens the archive as a
+// folder, as a double click on it does; it is no "not accessible" folder.
+TEST_F(ProgramBrowser, ATypedZipPathOpensTheArchiveAsAFolder)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("readme.txt")), "hello\n");
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("zip"),
+                  { QStringLiteral("-qj"), tmp.file(QStringLiteral("notes.zip")),
+                      tmp.file(QStringLiteral("readme.txt")) }),
+        0);
+    const QString zip = tmp.file(QStringLiteral("notes.zip"));
+    boxes.clear();
+    dm->OpenAddress(zip, 2);
+    EXPECT_EQ(boxes, QStringList {});
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        return panel->activeView() && panel->activeView()->CurrentFolder(CZR_Panel::TreePane) == zip;
+    })) << (panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::TreePane).toStdString() : "");
+}
 
 TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithTheProgram)
 {

@@ -1,6 +1,7 @@
 // The file browser's windows: the tree window over the node model, the
 // list hook over a folder view, and the default action of list items.
 #include "tests/desktop/browser/EngineFixture.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include "desktop/browser/BrowserMenuView.h"
 #include "desktop/browser/BrowserPrompts.h"
@@ -393,7 +394,8 @@ TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
 {
     write(QStringLiteral("note.txt"));
     write(QStringLiteral("keep.txt"));
-    InstallShellVerbWindows();
+    RecordingPrompts prompts;
+    InstallShellVerbWindows(prompts);
     QList<QUrl> opened;
     pf::shell::setDesktopOpener([&](const QUrl &url) {
         opened << url;

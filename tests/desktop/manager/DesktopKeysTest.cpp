@@ -4,15 +4,20 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/toolbars/MenuResources.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/Accelerator.h"
+#include "platform/ui/Menu.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -180,7 +185,80 @@ TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
     EXPECT_TRUE(press(Qt::Key_F1, Qt::NoModifier));
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1], 32821u);
+    // Qt asks with a shortcut override before it lets a shortcut (a menu
+    // bar's access key) have the key: a combination the table holds is
+    // claimed, so Alt+N is "New Folder" and opens no "New" menu; the press
+    // that follows runs it. A key the table does not hold is left alone.
+    const auto claimed = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, mods);
+        override.ignore();
+        QApplication::sendEvent(splitter.keyWindows[0].get(), &override);
+        return override.isAccepted();
+    };
+    EXPECT_TRUE(claimed(Qt::Key_N, Qt::AltModifier));
+    EXPECT_EQ(posted.size(), 2u) << "asking runs nothing";
+    EXPECT_TRUE(press(Qt::Key_N, Qt::AltModifier));
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[2], unsigned(ID_NEW_FOLDER));
+    EXPECT_FALSE(claimed(Qt::Key_Q, Qt::AltModifier));
     dm->setCommandHooks({});
+}
+
+namespace {
+
+// The upper-cased access key of a menu text ("&&" is a plain "&").
+QChar accessKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('&')) {
+            if (text.at(i + 1) != QLatin1Char('&'))
+                return text.at(i + 1).toUpper();
+            ++i;
+        }
+    return {};
+}
+
+// "level: key shared by A and B" for every level of the menu and its
+// sub-menus where two items share an access key.
+void sharedAccessKeys(const pf::ui::Menu &menu, const QString &level, QStringList *out)
+{
+    QHash<QChar, QString> seen;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->subMenu)
+            sharedAccessKeys(*item->subMenu, level + QLatin1Char('/') + item->text, out);
+        const QChar key = accessKey(item->text);
+        if (key.isNull())
+            continue;
+        if (seen.contains(key))
+            *out << QStringLiteral("%1: %2 in %3 and %4").arg(level, key, seen.value(key), item->text);
+        seen.insert(key, item->text);
+    }
+}
+
+} // namespace
+
+// No two items of one menu level share an access key, and no menu of the
+// main menu's bar takes a letter the default table gives Alt alone.
+TEST(MenuAccessKeys, OneLevelNeverSharesAKeyNorTakesAnAltKeyOfTheTable)
+{
+    QStringList shared;
+    for (int id : { menures::mainMenu, menures::webPageMenu }) {
+        const auto menu = menures::LoadMenuResource(id);
+        ASSERT_NE(menu, nullptr);
+        sharedAccessKeys(*menu, QString::number(id), &shared);
+    }
+    EXPECT_EQ(shared, QStringList {});
+    const auto main = menures::LoadMenuResource(menures::mainMenu);
+    for (int i = 0; i < CZRO_DesktopManager::defaultShortcutCount; ++i) {
+        const pf::ui::Accelerator &a = CZRO_DesktopManager::defaultShortcuts()[i];
+        if (a.fVirt != (pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Alt) || a.key < 'A'
+            || a.key > 'Z')
+            continue;
+        for (int pos = 0; pos < main->count(); ++pos)
+            EXPECT_NE(accessKey(main->itemAt(pos)->text), QChar(a.key))
+                << main->itemAt(pos)->text.toStdString();
+    }
 }
 
 TEST_F(DesktopKeys, OtherKeysReachTheWindow)

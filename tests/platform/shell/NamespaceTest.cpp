@@ -10,6 +10,7 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/Menu.h"
@@ -19,6 +20,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,6 +230,37 @@ TEST_F(Namespace, CompareIDs_FoldersFirstAndDistinctNamesNeverEqual)
                   0, makeRootItem(CLSID_MyDocuments).data(), makeRootItem(CLSID_MyComputer).data())),
         0);
     EXPECT_LT(compareOrder(d->CompareIDs(0, makeRootItem(CLSID_RecycleBin).data(), folderZ.data())), 0);
+}
+
+// Names in the natural order, as the other Linux file managers show them:
+// runs of digits by value, leading zeros and very long runs included; the
+// same one pair at a time (CompareIDs) and in a sort of many (ItemOrder).
+TEST_F(Namespace, CompareIDs_NamesSortNaturally)
+{
+    const QStringList sorted { "0", "photo", "Photo 1", "photo 2", "photo 02b", "photo 9", "photo 10",
+        "photo 10a", "photo 010b", "photo 99", "photo 100", "photo 12345678901", "photo 99999999999999999999",
+        "photo 100000000000000000000", "v1.2", "v1.10", "v2" };
+    std::vector<IdList> lists;
+    for (const QString &n : sorted)
+        lists.push_back(makeFsItem(ItemKind::File, 0, n.toUtf8()));
+    ComPtr<IShellFolder> d = desktop();
+    for (size_t i = 0; i + 1 < lists.size(); ++i) {
+        SCOPED_TRACE(sorted[qsizetype(i)].toStdString());
+        EXPECT_LT(compareOrder(d->CompareIDs(0, lists[i].data(), lists[i + 1].data())), 0);
+        EXPECT_GT(compareOrder(d->CompareIDs(0, lists[i + 1].data(), lists[i].data())), 0);
+    }
+    std::vector<const u8 *> items;
+    for (const IdList &l : lists)
+        items.push_back(l.data());
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::reverse(order.begin(), order.end());
+    const ItemOrder byKeys(items);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return byKeys.less(a, b); });
+    QStringList got;
+    for (size_t i : order)
+        got.append(sorted[qsizetype(i)]);
+    EXPECT_EQ(got, sorted);
 }
 
 // find's view of a tree: name, type, symlink, mode.

@@ -11,9 +11,12 @@
 #include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIconHelpers.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/StubShellBrowser.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -145,6 +148,75 @@ TEST(Execute, FilesReachTheDesktopsOpenerAsOneFileUrl)
     EXPECT_EQ(opened[2].toLocalFile(), script);
     EXPECT_EQ(opened[3].scheme(), QStringLiteral("mailto"));
     EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("ran"))));
+}
+
+// The desktop's opener is xdg-open: how it ends reaches the user, after the
+// call has returned (it may run as long as the program it starts). A
+// stand-in xdg-open on PATH ends with each status its manual gives.
+TEST(Execute, AnOpenerThatFailsIsToldToTheUser)
+{
+    vrtest::TempDir tmp;
+    const QString bin = tmp.file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    // Records what it was given, then ends with the status named in it.
+    vrtest::writeFileBytes(bin + QStringLiteral("/xdg-open"),
+        "#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"" + tmp.file(QStringLiteral("given")).toUtf8()
+            + "\"\ncase \"$1\" in *ends-0*) exit 0;; *ends-2*) exit 2;; *ends-3*) exit 3;; *) exit 4;; "
+              "esac\n");
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    const auto given
+        = [&] { return QString::fromUtf8(vrtest::fileBytes(tmp.file(QStringLiteral("given")))); };
+
+    RecordingPrompts prompts;
+    struct Case
+    {
+        const char *target;
+        const char *reason; // empty: nothing is told
+    };
+    const Case cases[] = {
+        { "ends-0.txt", "" },
+        { "ends-2.txt", "It does not exist." },
+        { "ends-3.txt", "is not installed" },
+        { "ends-4.txt", "No application is set up to open it (xdg-open ended with status 4)." },
+        { "mailto:ends-4@example.org", "No application is set up" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString target = QString::fromLatin1(c.target).startsWith(QLatin1String("mailto:"))
+            ? QString::fromLatin1(c.target)
+            : tmp.file(QString::fromLatin1(c.target));
+        if (!target.startsWith(QLatin1String("mailto:")))
+            vrtest::writeFileBytes(target, "x");
+        const qsizetype before = prompts.asked.size();
+        EXPECT_TRUE(openWithDesktop(target, &prompts)) << "the opener started";
+        EXPECT_EQ(prompts.asked.size(), before) << "nothing is told before it ends";
+        const QString reason = QString::fromLatin1(c.reason);
+        if (reason.isEmpty()) {
+            // Its end is collected; the next case's prompt count shows
+            // that nothing was told for it.
+            ASSERT_TRUE(vrtest::waitUntil([&] { return given().contains(QLatin1String(c.target)); }));
+            continue;
+        }
+        ASSERT_TRUE(vrtest::waitUntil([&] { return prompts.asked.size() == before + 1; }));
+        const pf::UserPrompt &p = prompts.asked.last().prompt;
+        EXPECT_TRUE(p.text.startsWith(QStringLiteral("Cannot open \"%1\".").arg(target)))
+            << p.text.toStdString();
+        EXPECT_TRUE(p.text.contains(reason)) << p.text.toStdString();
+        EXPECT_TRUE(p.style & pf::ui::MB_ICONSTOP);
+    }
+    EXPECT_EQ(prompts.asked.size(), 4);
+
+    // No xdg-open at all: said at once, and the call fails.
+    qputenv("PATH", QFile::encodeName(tmp.file(QStringLiteral("empty"))));
+    const qsizetype before = prompts.asked.size();
+    EXPECT_FALSE(openWithDesktop(QStringLiteral("mailto:someone@example.org"), &prompts));
+    EXPECT_EQ(
+        execute(QStringLiteral("mailto:x@example.org"), QStringLiteral("open"), {}, QString(), &prompts), 31);
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(prompts.asked.size(), before + 2);
+    EXPECT_TRUE(prompts.asked.last().prompt.text.contains(QLatin1String("cannot be started")));
 }
 
 TEST(PropertiesDialog, ShowsNameSizeAndPermissions)
