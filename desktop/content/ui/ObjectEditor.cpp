@@ -151,6 +151,11 @@ bool CObjectEditor::CommitNameEdit()
     return m_general->ApplyName();
 }
 
+bool CObjectEditor::CommitTypedName()
+{
+    return !m_general || !dialog() || m_general->ApplyName();
+}
+
 bool CObjectEditor::CanLeavePages()
 {
     return !m_general || m_general->CanDeactivate();

@@ -151,7 +151,9 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     d->TitleHeight = 22;
     d->TabFrame = true;
     d->LeftHostFrame = true;
-    d->ShowCancel = m_treeFixed;
+    // A window that Escape cancels (one object's pages, no tree) shows the
+    // Cancel it answers to.
+    d->ShowCancel = m_treeFixed || m_escapeCancels;
     d->ShowApply = !m_treeFixed;
     d->ShowUndo = !m_treeFixed;
     d->ShowHelp = false;
@@ -160,8 +162,13 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     d->CallbackData = this;
     d->ModifiedCallback
         = [this](void *, CCtrlTab2DDlgPage *page) { return m_editor && m_editor->ApplyPage(page) ? 1 : 0; };
-    d->CanCloseCallback
-        = [this](void *) { return !m_editor || (m_editor->CommitNameEdit() && m_editor->CanLeavePages()); };
+    d->CanCloseCallback = [this](void *) {
+        // OK keeps a name typed in the General page even when its field
+        // lost no focus to tell it (the window was not the active one).
+        if (m_editor && m_dialog && m_dialog->IsAccepting() && !m_editor->CommitTypedName())
+            return false;
+        return !m_editor || (m_editor->CommitNameEdit() && m_editor->CanLeavePages());
+    };
     d->ApplyCallback = [this](void *) { return !m_editor || m_editor->SaveEditState(); };
     d->CancelCallback = [this](void *) {
         if (m_editor)
