@@ -659,6 +659,21 @@ TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
         return window != nullptr;
     }));
     ASSERT_EQ(filters->filterList()->children().size(), before + 1);
+    // The desktop refuses its commands while the window is open: the main
+    // toolbar's command buttons are drawn disabled.
+    ToolBar *commands = frame->bars()->container(CZRO_ToolbarManager::idCommandsBar)->model();
+    ASSERT_NE(commands, nullptr);
+    const auto enabledCommandButtons = [&] {
+        int n = 0;
+        for (int i = 0; i < commands->GetCount(); ++i) {
+            const ToolbarButton *b = commands->GetButton(i);
+            if (!b->IsSeparator() && b->m_id >= 0x8000 && b->m_id != ToolbarButton::noCommand
+                && b != commands->customizeButton() && !(b->m_style & pf::ui::buttonstyle::disabled))
+                ++n;
+        }
+        return n;
+    };
+    EXPECT_TRUE(vrtest::waitUntil([&] { return enabledCommandButtons() == 0; })) << enabledCommandButtons();
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Create New Filter")))
         << window->windowTitle().toStdString();
     auto *cancel = window->findChild<QPushButton *>(QStringLiteral("2"));
@@ -679,6 +694,7 @@ TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
     const CZRO_BaseObject *made = filters->filterList()->children().back();
     EXPECT_EQ(made->GetName(), QStringLiteral("Pictures"));
     EXPECT_EQ(made->caption(), QStringLiteral("Pictures"));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return enabledCommandButtons() > 0; })) << "and come back after";
 
     dm->OnCommand(ID_NEW_FILTER, 0);
     window = nullptr;
