@@ -191,8 +191,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         return true;
     };
     d->PageActivateCallback = [this](void *, CCtrlTab2DDlgPage *page, bool activated) {
-        if (m_editor)
-            m_editor->OnPageNotify(page, activated);
+        // A page that shows while the next editor puts its pages in is that
+        // editor's (it hides the strips of a row of one page).
+        if (CObjectEditor *editor = m_makingPages ? m_makingPages : m_editor.get())
+            editor->OnPageNotify(page, activated);
     };
     d->InitCallback = [this](void *) { return initDialog(); };
     d->MessageHook = [this](void *, QEvent *e, QWidget *w) { return messageHook(e, w); };
@@ -422,13 +424,16 @@ void CZR_ObjectManagerWindow::switchTo(CZRO_BaseObject *object)
     }
     std::unique_ptr<CObjectEditor> next = object ? editorFor(this, object) : nullptr;
     if (m_editor && next && m_current && object->IsSameType(m_current) && m_editor->generalPage()) {
+        m_makingPages = next.get();
         next->TakeOverPages(m_editor.get());
     } else {
         if (m_editor)
             m_editor->ReleasePages(m_dialog);
+        m_makingPages = next.get();
         if (next)
             next->CreatePages(m_dialog);
     }
+    m_makingPages = nullptr;
     // The old editor may be the one running this (a key that deleted its
     // object): it goes once the event loop is back.
     if (m_editor) {

@@ -712,3 +712,24 @@ TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
     ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(filters->filterList()->children().back()->GetName(), QStringLiteral("Filter"));
 }
+
+// A manager whose pages are one list (the Skin Manager, the filter lists)
+// shows neither strip of tabs: there is no other page to choose.
+TEST_F(ProgramKeys, AManagerOfOneListShowsNoStripOfTabs)
+{
+    for (unsigned command : { unsigned(ID_SKIN_MANAGER), unsigned(ID_CUSTOMIZE_FILTERS) }) {
+        SCOPED_TRACE(command);
+        dm->OnCommand(command, 0);
+        CCtrlTab2DDlg *window = nullptr;
+        ASSERT_TRUE(vrtest::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<CCtrlTab2DDlg *>(w); d && d->isVisible())
+                    window = d;
+            return window != nullptr && window->GetActivePage() != nullptr;
+        }));
+        EXPECT_FALSE(window->container()->isRowStripShown());
+        EXPECT_FALSE(window->container()->isTabStripShown());
+        window->reject();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
+    }
+}
