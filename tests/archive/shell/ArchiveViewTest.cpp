@@ -19,6 +19,7 @@
 #include "archive/shell/DuplicateEntryDialog.h"
 #include "archive/shell/PasswordPrompt.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
@@ -531,6 +532,10 @@ TEST_F(ArchiveViewTest, CtrlCCopiesTheSelectedMembers)
     EXPECT_TRUE(data->hasFormat(QStringLiteral("application/x-velunor-Velunor_Archive_HDROP_Format")))
         << data->formats().join(QLatin1Char(' ')).toStdString();
     EXPECT_NE(data->text(), QStringLiteral("before"));
+    // What a paste reads of it: the archive's member list.
+    const pf::u32 hdrop = pf::dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));
+    EXPECT_TRUE(pf::dnd::systemClipboard().hasFormat(hdrop));
+    EXPECT_FALSE(pf::dnd::systemClipboard().data(hdrop).isEmpty());
 }
 
 TEST(ArchiveDialogs, PromptsAndTheirOkButtons)
