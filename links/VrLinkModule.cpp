@@ -10,8 +10,12 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExports.h"
 #include "links/core/LinksLogging.h"
+#include "links/core/NodeSheetHooks.h"
+#include "links/core/SF_Top.h"
 #include "links/feeds/ui/FeedDialogs.h"
+#include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
+#include "links/views/sheets/NodeSheets.h"
 #include "links/wizards/LinkWizards.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
@@ -50,8 +54,11 @@ struct Startup
             return;
         }
         InstallFeedDialogs();
+        InstallFeedNotifyWindow();
         InstallLinkWizards();
+        InstallFeedScopeDialogs();
         InstallLinkViews();
+        InstallNodeSheets();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = static_cast<pf::IClassFactory *>(f);
@@ -215,13 +222,17 @@ __attribute__((visibility("default"))) int AddFolder(const char *title, const ch
     }
     if (!EnsureTreeLoaded())
         return 1;
-    Q_UNUSED(title);
-    Q_UNUSED(url);
-    Q_UNUSED(extra);
-    // Deferred: the add-favourite sheet CPS_Folder_AF (links views); until it comes the
-    // sheet's refusal.
-    qCInfo(lcLinks) << "the add sheet is not there yet";
-    return 1;
+    try {
+        QString name, location, script, titleText;
+        SplitAddedLink(QString::fromUtf8(title ? title : ""), QString::fromUtf8(url ? url : ""),
+            QString::fromUtf8(extra ? extra : ""), &name, &location, &script, &titleText);
+        if (const auto &run = nodeSheetHooks().runAddSheet)
+            run(linkLibrary().g_pRoot, nullptr, 0, name, location, script, titleText);
+        return 0;
+    } catch (const std::exception &e) {
+        qCWarning(lcLinks) << "AddFolder:" << e.what();
+        return 1;
+    }
 }
 
 __attribute__((visibility("default"))) int ImportFavoritesWizard()

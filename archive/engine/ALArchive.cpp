@@ -854,7 +854,18 @@ int ALArchive::Extract(ALEntryList &list)
     if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
         monitor.m_jobSize = CalculateCompressedJobSize(list);
     int extracted = 0;
+#ifndef AL_SELF_EXTRACTOR_STUB
+    // A spanned set moves between volumes as it is read: one thread.
+    const int threads = alResolveThreadCount(m_threads);
+    std::unique_ptr<ALExtractAhead> ahead(m_extractAhead && threads > 1 && !m_storage->IsSpanMode()
+            ? m_extractAhead(*this, list, threads)
+            : nullptr);
+#endif
     auto finish = [&]() {
+#ifndef AL_SELF_EXTRACTOR_STUB
+        if (ahead)
+            ahead->Stop();
+#endif
         notify(list, AL_OP_JOB_END, nullptr);
         if (m_status >= 0)
             ScanStatus(list);
@@ -869,7 +880,11 @@ int ALArchive::Extract(ALEntryList &list)
             out.m_name.StripPath();
         if (!e->GetMark() || isDirectoryEntry(*e))
             continue;
-        if (out.GetType() == AL_FILE_OBJECT) {
+        if (out.GetType() == AL_FILE_OBJECT
+#ifndef AL_SELF_EXTRACTOR_STUB
+            && !(ahead && ahead->Owns(*e))
+#endif
+        ) {
             int exists = 0;
             if (ALCheckExtractTarget(out, &exists) != 0)
                 continue; // an entry error, reported by ScanStatus
@@ -919,69 +934,74 @@ int ALArchive::Extract(ALEntryList &list)
             count -= header;
         }
         ++extracted;
-        // A small member needs no large buffer.
-        if (out.GetSize() > 4096 || out.GetSize() < 0)
-            widenBuffer(out);
-        // Create starts the new file at size 0; the decoders that stop at
-        // the member's size (Shrink, Implode) need the size from the directory.
-        const long size = out.GetSize();
-        out.Create(size);
         monitor.m_objectStart = m_storage->Tell();
         monitor.m_objectSize = count;
-        e->m_decompressor->Decompress(*m_storage, out, count, size);
-        if (e->m_crypto) {
-            const int r = e->m_crypto->EndDecrypt(*m_storage, out);
-            m_storage->m_crypto = nullptr;
-            if (r < 0) {
-                m_storage->m_monitor = nullptr;
-                m_status = e->m_crypto->m_status;
-                // Closed with an error, the new file never takes its name.
-                if (out.m_status >= 0)
-                    out.m_status = m_status;
-                out.Close();
-                return finish();
-            }
-        }
-        // The sum is checked before the file is closed: only a whole, right
-        // member takes its name (a damaged one is reported and not written).
-        bool discard = false;
-        if (e->m_decompressor->m_status < 0) {
-            m_status = e->m_decompressor->m_status;
-            discard = true;
-        } else if (out.m_status >= 0) {
-            const pf::u32 crc = out.GetCrc32();
-            const long written = out.Tell();
-            if (crc != e->GetCrc32()) {
-                if (e->m_crypto) {
-                    out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
-                    discard = true;
-                } else {
-                    // The text shows the sums as the archive and unzip write
-                    // them, not the inverted register values.
-                    out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH),
-                        static_cast<unsigned long>(~e->GetCrc32()), static_cast<unsigned long>(~crc));
+#ifndef AL_SELF_EXTRACTOR_STUB
+        if (!ahead || !ahead->Extract(*e, *m_storage, count))
+#endif
+        {
+            // A small member needs no large buffer.
+            if (out.GetSize() > 4096 || out.GetSize() < 0)
+                widenBuffer(out);
+            // Create starts the new file at size 0; the decoders that stop at
+            // the member's size (Shrink, Implode) need the size from the directory.
+            const long size = out.GetSize();
+            out.Create(size);
+            e->m_decompressor->Decompress(*m_storage, out, count, size);
+            if (e->m_crypto) {
+                const int r = e->m_crypto->EndDecrypt(*m_storage, out);
+                m_storage->m_crypto = nullptr;
+                if (r < 0) {
+                    m_storage->m_monitor = nullptr;
+                    m_status = e->m_crypto->m_status;
+                    // Closed with an error, the new file never takes its name.
+                    if (out.m_status >= 0)
+                        out.m_status = m_status;
+                    out.Close();
+                    return finish();
                 }
-            } else if (size >= 0 && written < size) {
-                // Data that end before the member's size (a hostile or cut
-                // archive whose sum still matches): the archive is damaged.
-                out.m_status.SetError(
-                    -1980, ALString(IDS_AL_INVALID_HEADER), m_storage->m_name.GetSafeName());
-            } else if (size >= 0 && written > size) {
-                // Data that give more than the member's size (a bomb).
-                out.m_status.SetError(-1984, ALString(IDS_AL_CRC_ERROR), out.m_name.GetSafeName());
             }
-        }
-        if (discard && out.m_status >= 0) {
-            // Not the member's fault to report; only the file must not stay.
-            const ALStatus kept = out.m_status;
-            out.m_status = m_status;
-            out.Close();
-            out.m_status = kept;
-            out.Delete();
-        } else {
-            out.Close();
-            if (discard)
+            // The sum is checked before the file is closed: only a whole, right
+            // member takes its name (a damaged one is reported and not written).
+            bool discard = false;
+            if (e->m_decompressor->m_status < 0) {
+                m_status = e->m_decompressor->m_status;
+                discard = true;
+            } else if (out.m_status >= 0) {
+                const pf::u32 crc = out.GetCrc32();
+                const long written = out.Tell();
+                if (crc != e->GetCrc32()) {
+                    if (e->m_crypto) {
+                        out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
+                        discard = true;
+                    } else {
+                        // The text shows the sums as the archive and unzip write
+                        // them, not the inverted register values.
+                        out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH),
+                            static_cast<unsigned long>(~e->GetCrc32()), static_cast<unsigned long>(~crc));
+                    }
+                } else if (size >= 0 && written < size) {
+                    // Data that end before the member's size (a hostile or cut
+                    // archive whose sum still matches): the archive is damaged.
+                    out.m_status.SetError(
+                        -1980, ALString(IDS_AL_INVALID_HEADER), m_storage->m_name.GetSafeName());
+                } else if (size >= 0 && written > size) {
+                    // Data that give more than the member's size (a bomb).
+                    out.m_status.SetError(-1984, ALString(IDS_AL_CRC_ERROR), out.m_name.GetSafeName());
+                }
+            }
+            if (discard && out.m_status >= 0) {
+                // Not the member's fault to report; only the file must not stay.
+                const ALStatus kept = out.m_status;
+                out.m_status = m_status;
+                out.Close();
+                out.m_status = kept;
                 out.Delete();
+            } else {
+                out.Close();
+                if (discard)
+                    out.Delete();
+            }
         }
         PostDecompress(*e);
         m_storage->YieldTime();

@@ -116,6 +116,8 @@ protected:
     // Set by a format whose members can be compressed ahead; null keeps
     // every member on the job's thread.
     ALWorkAheadFactory m_workAhead = nullptr;
+    // The same for members unpacked ahead by an extracting job.
+    ALExtractAheadFactory m_extractAhead = nullptr;
 
     int CompressJobs(ALEntryList &list);
     int CopyJobs(ALArchive &source, ALEntryList &list);

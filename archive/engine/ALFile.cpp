@@ -294,29 +294,26 @@ int ALFile::createStaged(const char *path)
     // Held while it is written: a clean-up leaves it alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
     m_handle = fd;
-    m_stagedTarget = path;
-    m_stagedTemp = temp;
+    m_staged = std::make_unique<Staged>(Staged { path, temp });
     m_stagedDiscarded = false;
     return 0;
 }
 
 void ALFile::dropStaged()
 {
-    if (m_stagedTemp.empty())
+    if (!m_staged)
         return;
-    ::unlink(m_stagedTemp.c_str());
-    m_stagedTemp.clear();
-    m_stagedTarget.clear();
+    ::unlink(m_staged->temp.c_str());
+    m_staged.reset();
 }
 
 void ALFile::finishStaged()
 {
-    if (m_stagedTemp.empty())
+    if (!m_staged)
         return;
-    const std::string temp = std::move(m_stagedTemp);
-    const std::string target = std::move(m_stagedTarget);
-    m_stagedTemp.clear();
-    m_stagedTarget.clear();
+    const std::unique_ptr<Staged> staged = std::move(m_staged);
+    const std::string &temp = staged->temp;
+    const std::string &target = staged->target;
     if (m_status < 0) {
         ::unlink(temp.c_str());
         m_stagedDiscarded = true;

@@ -19,6 +19,7 @@
 
 #include "archive/engine/ALStorage.h"
 
+#include <memory>
 #include <string>
 
 struct stat;
@@ -83,9 +84,13 @@ private:
     int m_handle = -1;
     int m_flushing = 0;
     // While a new file is written under a temporary name: its own name, and
-    // the temporary one.
-    std::string m_stagedTarget;
-    std::string m_stagedTemp;
+    // the temporary one (held apart: every member of a listed archive has a
+    // storage, and most never write).
+    struct Staged
+    {
+        std::string target, temp;
+    };
+    std::unique_ptr<Staged> m_staged;
     bool m_stagedDiscarded = false;
     bool m_loadedProcessed = false; // the read buffer was deciphered or counted
 };

@@ -32,6 +32,7 @@
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/looks/ui/PageSource.h"
+#include "desktop/looks/ui/TabPreview.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -44,8 +45,12 @@
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/states/OptionNodes.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_GraphicsManager.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/OptionPages.h"
+#include "desktop/states/ui/StateManagerPages.h"
+#include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -107,6 +112,42 @@ QSize screenSize()
     return { 1024, 768 };
 }
 
+// A state's pages: the Description page of every object (not for the
+// current desktop, whose name is its kind's), then the state's own.
+class CStateObjectEditor final : public CModelPagesEditor
+{
+public:
+    CStateObjectEditor(CZR_ObjectManagerWindow *window, CZRO_DesktopState *state)
+        : CModelPagesEditor(window, state)
+        , m_description(!state->isCurrentDesktop())
+    {
+        setUndoMenu(true);
+    }
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        if (m_description)
+            CObjectEditor::CreatePages(dialog);
+        CModelPagesEditor::CreatePages(dialog);
+    }
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override
+    {
+        return CObjectEditor::ApplyPage(page) || CModelPagesEditor::ApplyPage(page);
+    }
+    bool SaveEditState() override
+    {
+        CObjectEditor::SaveEditState();
+        return CModelPagesEditor::SaveEditState();
+    }
+    void RestoreEditState() override
+    {
+        CObjectEditor::RestoreEditState();
+        CModelPagesEditor::RestoreEditState();
+    }
+
+private:
+    bool m_description;
+};
+
 } // namespace
 
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
@@ -152,10 +193,23 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterUserCommandsPage();
     RegisterOptionPages(prompts());
     RegisterGraphicsPages();
+    CStatePages::Register(
+        [] {
+            CZRO_DesktopManager *dm = GetDesktopManager();
+            return dm ? dm->stateManager() : nullptr;
+        },
+        [] { return true; });
+    CStateManagerPages::Register();
+    CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            auto *state = dynamic_cast<CZRO_DesktopState *>(object);
+            return state ? std::unique_ptr<CObjectEditor>(std::make_unique<CStateObjectEditor>(window, state))
+                         : nullptr;
+        });
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
-                && !dynamic_cast<COptionNode *>(object))
+                && !dynamic_cast<COptionNode *>(object) && !dynamic_cast<CZRO_StateManager *>(object))
                 return std::unique_ptr<CObjectEditor>();
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);

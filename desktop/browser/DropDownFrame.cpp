@@ -247,47 +247,83 @@ CDropDownPanelHost::CDropDownPanelHost(CShellBrowserEngine *engine, u32 flags)
 {
 }
 
+bool CDropDownPanelHost::runPanel(CZR_DialogPanel &panel, CWnd_DropDownFrame &frame, QWidget *anchor,
+    const QRect &anchorRect, bool edges, const std::function<void()> &confirmed)
+{
+    bool picked = false;
+    if (panel.GetViewFrame()) {
+        const QScreen *screen
+            = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        const QRect local = anchorRect.translated(-area.topLeft());
+        DropDownEdges free;
+        QRect r = ownWidth || edges ? PlacePanelDropDown(local, width, height, area.size(), &free)
+                                    : PlaceDropDown(local, height, area.height());
+        r.translate(area.topLeft());
+        frame.Create(panel.GetViewFrame(), r, anchor, free);
+        if (onShown) {
+            auto shown = onShown;
+            QMetaObject::invokeMethod(
+                &frame, [shown, &frame] { shown(&frame); }, Qt::QueuedConnection);
+        }
+        picked = frame.RunModalLoop(CWnd_DropDownFrame::kShowWhenIdle) == 1;
+        if (picked)
+            confirmed();
+        frame.hide();
+        width = frame.width();
+        height = frame.height();
+    }
+    panel.Shutdown();
+    return picked;
+}
+
+namespace {
+// The picker's end: the frame goes and its loop ends, 1 for a pick.
+void endDropDown(int result, void *context)
+{
+    auto *f = static_cast<CWnd_DropDownFrame *>(context);
+    f->hide();
+    f->EndModalLoop(result == 1 ? 1 : 0);
+}
+} // namespace
+
 shell::IdList CDropDownPanelHost::ShowFolderView(
     const u8 *start, const u8 *current, QWidget *anchor, const QRect &anchorRect)
 {
     if (!m_engine)
         return {};
     CWnd_DropDownFrame frame;
-    auto done = [](int result, void *context) {
-        auto *f = static_cast<CWnd_DropDownFrame *>(context);
-        f->hide();
-        f->EndModalLoop(result == 1 ? 1 : 0);
-    };
-    CZR_DialogPanel panel(done, &frame, m_engine, nullptr, m_flags, 0);
+    CZR_DialogPanel panel(endDropDown, &frame, m_engine, nullptr, m_flags, 1);
     shell::IdList chosen;
-    if (panel.CreateView(&frame, start, current) && panel.GetViewFrame()) {
-        const QScreen *screen
-            = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        const QRect local = anchorRect.translated(-area.topLeft());
-        DropDownEdges edges;
-        QRect r = ownWidth ? PlacePanelDropDown(local, width, height, area.size(), &edges)
-                           : PlaceDropDown(local, height, area.height());
-        r.translate(area.topLeft());
-        frame.Create(panel.GetViewFrame(), r, anchor, edges);
-        if (onShown) {
-            auto shown = onShown;
-            QMetaObject::invokeMethod(
-                &frame, [shown, &frame] { shown(&frame); }, Qt::QueuedConnection);
-        }
-        if (frame.RunModalLoop(CWnd_DropDownFrame::kShowWhenIdle) == 1) {
-            CZR_TreeView *view = panel.folderView();
-            if (panel.GetChosenFolder())
-                chosen = shell::IdList::copyOf(panel.GetChosenFolder());
-            else if (view && view->selectedObject())
-                chosen = shell::IdList::copyOf(m_engine->GetItemPidl(view->selectedObject()));
-        }
-        frame.hide();
-        width = frame.width();
-        height = frame.height();
+    if (!panel.CreateView(&frame, start, current)) {
+        panel.Shutdown();
+        return chosen;
     }
-    panel.Shutdown();
+    runPanel(panel, frame, anchor, anchorRect, false, [&] {
+        CZR_TreeView *view = panel.folderView();
+        if (panel.GetChosenFolder())
+            chosen = shell::IdList::copyOf(panel.GetChosenFolder());
+        else if (view && view->selectedObject())
+            chosen = shell::IdList::copyOf(m_engine->GetItemPidl(view->selectedObject()));
+    });
     return chosen;
+}
+
+bool CDropDownPanelHost::ShowPanel(CZR_Panel *source, QWidget *anchor, const QRect &anchorRect)
+{
+    if (!m_engine || !source)
+        return false;
+    CWnd_DropDownFrame frame;
+    CZR_DialogPanel panel(endDropDown, &frame, m_engine, nullptr, m_flags, 1);
+    if (!panel.CreateFromPanel(&frame, source)) {
+        panel.Shutdown();
+        return false;
+    }
+    // The copy hands its choice to the panel's own view.
+    return runPanel(panel, frame, anchor, anchorRect, true, [&] {
+        if (CZR_TreeView *view = panel.folderView())
+            view->ConfirmChoice();
+    });
 }
 
 void InstallFolderDropDown(CShellBrowserEngine *engine)

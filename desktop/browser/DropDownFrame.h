@@ -19,6 +19,8 @@
 #include <functional>
 
 class CShellBrowserEngine;
+class CZR_DialogPanel;
+class CZR_Panel;
 class QEventLoop;
 
 struct DropDownEdges
@@ -96,6 +98,10 @@ public:
     // kept.
     pf::shell::IdList ShowFolderView(
         const pf::u8 *start, const pf::u8 *current, QWidget *anchor, const QRect &anchorRect);
+    // A copy of the panel's active folder tree, dropped the same way with
+    // draggable free edges; on a pick the panel's view takes the folder.
+    // False when cancelled or when the panel has no view to copy.
+    bool ShowPanel(CZR_Panel *source, QWidget *anchor, const QRect &anchorRect);
 
     int width = 200;
     int height = 300;
@@ -106,6 +112,9 @@ public:
     std::function<void(CWnd_DropDownFrame *frame)> onShown;
 
 private:
+    bool runPanel(CZR_DialogPanel &panel, CWnd_DropDownFrame &frame, QWidget *anchor, const QRect &anchorRect,
+        bool edges, const std::function<void()> &confirmed);
+
     CShellBrowserEngine *m_engine;
     pf::u32 m_flags;
 };

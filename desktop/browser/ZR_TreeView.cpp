@@ -223,6 +223,12 @@ void CZR_TreeView::OnSelChanged()
         m_parentView->MirrorSelect(m_selectedObject);
 }
 
+void CZR_TreeView::ConfirmChoice()
+{
+    if (m_parentView && m_selectedObject)
+        m_parentView->MirrorSelect(m_selectedObject);
+}
+
 // ---- the engine's notices
 
 quintptr CZR_TreeView::nodeOf(HTREEITEM item) const

@@ -77,6 +77,8 @@ public:
     bool treeFilled() const { return m_treeFilled; }
     quintptr selectedItem() const { return m_selectedItem; }
     HTREEITEM selectedObject() const { return m_selectedObject; }
+    // A pick in a copy of a view's tree: that view shows the chosen folder.
+    void ConfirmChoice();
     // A copy of the last chosen folder's list (null when none).
     const pf::shell::IdList &chosenList() const { return m_chosen; }
     const pf::shell::IdList &ownPidl() const { return m_ownPidl; }

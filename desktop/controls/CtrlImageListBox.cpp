@@ -3,9 +3,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,13 @@ public:
         , m_picture(std::move(picture))
         , m_tenth(tenth)
     {
+    }
+    // A cell fills its place in the grid (an item has neither text nor icon
+    // to measure).
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize grid = m_box->gridSize();
+        return grid.isValid() ? grid : QStyledItemDelegate::sizeHint(option, index);
     }
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -199,13 +209,25 @@ bool CCtrlBitmapListBox::SetImageList(BitmapSource source)
     return true;
 }
 
+void CCtrlBitmapListBox::resizeEvent(QResizeEvent *event)
+{
+    CCtrlImageListBoxBase::resizeEvent(event);
+    // The grid keeps its columns and rows as the box grows or shrinks.
+    if (m_columns > 0 || m_rows > 0)
+        SetGrid(m_columns, m_rows);
+}
+
 void CCtrlBitmapListBox::SetGrid(int columns, int rows)
 {
+    if (columns > 0)
+        m_columns = columns;
+    if (rows > 0)
+        m_rows = rows;
     QSize g = gridSize().isValid() ? gridSize() : QSize(32, 32);
     if (columns > 0)
-        g.setWidth(viewport()->width() / columns);
+        g.setWidth(std::max(16, viewport()->width() / columns));
     if (rows > 0)
-        g.setHeight((viewport()->height() - horizontalScrollBar()->sizeHint().height()) / rows);
+        g.setHeight(std::max(16, (viewport()->height() - horizontalScrollBar()->sizeHint().height()) / rows));
     setGridSize(g);
 }
 

@@ -82,8 +82,13 @@ public:
     bool SetImageList(BitmapSource source);
     void SetGrid(int columns, int rows);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     BitmapSource m_source;
+    int m_columns = 0;
+    int m_rows = 0;
 };
 
 class CCtrlOXTreeEx : public pf::ui::TreeList

@@ -10,7 +10,8 @@ CShellAutoComplete::~CShellAutoComplete()
     Detach();
 }
 
-bool CShellAutoComplete::Attach(QLineEdit *edit, bool noHistory, IPathResolver *resolver)
+bool CShellAutoComplete::Attach(
+    QLineEdit *edit, bool noHistory, IPathResolver *resolver, bool contractionTable)
 {
     Detach();
     if (!edit)
@@ -23,12 +24,12 @@ bool CShellAutoComplete::Attach(QLineEdit *edit, bool noHistory, IPathResolver *
     }
     sources.fileSystem = true;
     if (IPathResolver *r = m_resolver.get()) {
-        sources.placeholders = [r] {
+        sources.placeholders = [r, contractionTable] {
             QStringList names;
-            const int count = r->GetPlaceholderCount(false);
+            const int count = r->GetPlaceholderCount(contractionTable);
             for (int i = 0; i < count; ++i) {
                 QString name;
-                if (r->GetPlaceholderName(i, &name, false) == pf::S_OK)
+                if (r->GetPlaceholderName(i, &name, contractionTable) == pf::S_OK)
                     names.append(name);
             }
             return names;

@@ -26,8 +26,9 @@ public:
     std::function<QStringList()> history;
     std::function<QStringList()> recent;
 
-    // False (and nothing held) for no edit.
-    bool Attach(QLineEdit *edit, bool noHistory, IPathResolver *resolver);
+    // False (and nothing held) for no edit. `contractionTable` chooses which
+    // of the resolver's two placeholder tables is offered.
+    bool Attach(QLineEdit *edit, bool noHistory, IPathResolver *resolver, bool contractionTable = false);
     void Detach();
     pf::shell::Completer *completer() const { return m_completer.data(); }
 

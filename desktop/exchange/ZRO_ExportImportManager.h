@@ -112,6 +112,9 @@ public:
     void SetInstantImportMode(bool on);
     bool expertPageChosen() const { return m_expertPageChosen; }
     void SetExpertPageChosen(bool chosen) { m_expertPageChosen = chosen; }
+    // The import wizard's choice of its expert page (not stored).
+    bool showImportExpertPage() const { return m_showImportExpert; }
+    void SetShowExpertPage(bool show) { m_showImportExpert = show; }
     bool confirmDeleteTemplate() const { return m_confirmDelete; }
     bool confirmCancelWizard() const { return m_confirmCancel; }
     bool confirmTemplateSync() const { return m_confirmSync; }
@@ -193,6 +196,7 @@ private:
     bool m_expertPageChosen = false;
     bool m_instantExport = true;
     bool m_instantImport = true;
+    bool m_showImportExpert = false;
     bool m_confirmDelete = true;
     bool m_confirmCancel = true;
     bool m_confirmSync = true;

@@ -31,6 +31,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "strings/Commands.h"
 #include "strings/VrToolbars.h"
 
@@ -413,6 +414,19 @@ bool CDesktopPanelCommandHost::isBlocked() const
 {
     const auto &popup = m_manager->commandHooks().popupOpen;
     return popup && popup();
+}
+
+bool CDesktopPanelCommandHost::desktopEditingAllowed() const
+{
+    const auto &readOnly = m_manager->commandHooks().isReadOnly;
+    return !(readOnly && readOnly());
+}
+
+void CDesktopPanelCommandHost::knowMenuCommand(unsigned id)
+{
+    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
+    if (!kit.isBasicCommand(id))
+        kit.addBasicCommand(id);
 }
 
 int CDesktopPanelCommandHost::extendedMenuSetting() const

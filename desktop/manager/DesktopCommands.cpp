@@ -109,10 +109,6 @@ const ManagerRow *managerRowOf(unsigned id)
 
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
-    // The states and their history.
-    // Deferred: the current desktop's pages (32795, the state pages).
-    if (id == 32795)
-        return m_stateManager;
     // Filters and search.
     if (id == ID_DESKTOP_SEARCH)
         return m_searchManager;
@@ -234,6 +230,8 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     CZRO_BaseObject *select = nullptr;
     switch (id) {
     case ID_DESKTOP_MANAGER:
+    case ID_CUSTOMIZE_CURRENT_DESKTOP:
+        // "Customize Current Desktop..." opens the live desktop's pages.
         select = m_currentDesktop;
         break;
     case ID_SKIN_MANAGER:

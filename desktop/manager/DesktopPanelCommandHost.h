@@ -35,6 +35,8 @@ public:
     pf::IUserPrompts &prompts() override;
     void silenceStatus(bool silent) override { m_silent = silent; }
     bool isBlocked() const override;
+    bool desktopEditingAllowed() const override;
+    void knowMenuCommand(unsigned id) override;
     int extendedMenuSetting() const override;
     CPageOptions *pageOptions() const override;
     bool autoPreview() const override;

@@ -119,6 +119,13 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
     return list;
 }
 
+QString CDesktopStateBridge::toolbarTitle(int barId) const
+{
+    CZRO_ToolbarManager *tm = m_dm->toolbarManager();
+    pf::ui::ToolBar *bar = tm ? tm->barById(barId) : nullptr;
+    return bar ? bar->title() : QString();
+}
+
 void CDesktopStateBridge::setToolbarVisible(int barId, bool visible)
 {
     if (barId == ToolbarVisibilityEntry::statusBarId) {
@@ -515,4 +522,22 @@ QString CDesktopStateBridge::shortcutText(pf::u16 command) const
 bool CDesktopStateBridge::releaseBinding(pf::u8 flags, pf::u16 key, pf::u16 command)
 {
     return m_dm->hotkeys().releaseBinding(flags, key, command);
+}
+
+QString CDesktopStateBridge::checkShortcut(pf::u8 flags, pf::u16 key) const
+{
+    QString message;
+    return m_dm->hotkeys().CheckShortcut(flags, key, &message, false) ? QString() : message;
+}
+
+QString CDesktopStateBridge::commandText(pf::u16 command) const
+{
+    QString text;
+    m_dm->GetStateCommandText(command, true, &text);
+    return text;
+}
+
+CHotkeyTable *CDesktopStateBridge::hotkeyTable() const
+{
+    return &m_dm->hotkeys();
 }

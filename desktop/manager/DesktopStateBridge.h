@@ -32,6 +32,7 @@ public:
     int focusedPane() const override;
     void restoreFocus(int pane) override;
     std::vector<ToolbarVisibilityEntry> toolbarVisibility() const override;
+    QString toolbarTitle(int barId) const override;
     void setToolbarVisible(int barId, bool visible) override;
     int toolbarLayoutVersion() const override;
     QByteArray saveToolbarLayout() const override;
@@ -63,6 +64,9 @@ public:
         pf::u32 code, int panel, const QString &text, const StateOptions *options) override;
 
     // ---- IStateShortcuts
+    QString checkShortcut(pf::u8 flags, pf::u16 key) const override;
+    QString commandText(pf::u16 command) const override;
+    CHotkeyTable *hotkeyTable() const override;
     bool addShortcut(const pf::ui::Accelerator &a, bool replace) override;
     bool removeShortcut(pf::u8 flags, pf::u16 key, pf::u16 command) override;
     void removeKey(pf::u16 command) override;

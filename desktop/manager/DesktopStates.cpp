@@ -76,7 +76,12 @@ bool CZRO_DesktopManager::RunInternetCleanup()
 bool CZRO_DesktopManager::RecordHistoryAction(
     pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
-    if (!m_stateHistory || !m_historyEnabled || !m_historyRecording || GetObjectManager())
+    // While the object manager is open its pages' changes are not single
+    // actions; the current desktop's pages record one entry for all of them
+    // as they close.
+    constexpr pf::u32 currentDesktopDialog = 0x180000;
+    if (!m_stateHistory || !m_historyEnabled || !m_historyRecording
+        || (GetObjectManager() && code != currentDesktopDialog))
         return false;
     return m_stateHistory->RecordAction(code, panel, text, options);
 }

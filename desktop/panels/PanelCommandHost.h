@@ -80,6 +80,10 @@ public:
     virtual void silenceStatus(bool) { }
     // Whether a blocking operation runs, or a pop-up of the bar kit is open.
     virtual bool isBlocked() const { return false; }
+    // Whether the open desktop may be changed (not while it is used read-only).
+    virtual bool desktopEditingAllowed() const { return true; }
+    // A command id the panel put into a menu, made known to the bar kit.
+    virtual void knowMenuCommand(unsigned) { }
     // The program-wide "Panel Extended Menu" value (-1: not read yet).
     virtual int extendedMenuSetting() const { return 0; }
     // The desktop-wide page-tab settings (null without).

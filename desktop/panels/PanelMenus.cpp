@@ -173,16 +173,20 @@ QString itemText(const CZRO_BaseObject *object)
     return DoubleAmpersands(text);
 }
 
+// A generated item: bound to its object and showing its image.
+void appendObjectItem(
+    Menu *menu, pf::u32 flags, unsigned id, const CZRO_BaseObject *object, std::unique_ptr<Menu> sub = {})
+{
+    menu->append(flags, id, itemText(object), std::move(sub));
+    Menu::Item *item = menu->itemAt(menu->count() - 1);
+    item->object = object->objectGuid().toGuid();
+    item->image = object->GetIconGuid().toGuid();
+}
+
 // A limited list: ids first, first + 1, ... while they stay below end - 1.
 bool fits(unsigned id, unsigned end)
 {
     return id + 1 < end;
-}
-
-void finishList(Menu *menu, unsigned first)
-{
-    if (menu->count() == 0)
-        menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
 }
 
 } // namespace
@@ -348,8 +352,9 @@ void CZR_PanelApp::FillDrawersMenu(Menu *menu, unsigned first, unsigned end)
     const int count = m_cabinet ? int(m_cabinet->children().size()) : 0;
     for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
         const unsigned id = first + unsigned(i);
-        menu->append(mf::STRING | (i == m_treeTabs->CurRow() ? mf::CHECKED : 0), id,
-            itemText(m_cabinet->children()[size_t(i)]));
+        appendObjectItem(menu, mf::STRING | (i == m_treeTabs->CurRow() ? mf::CHECKED : 0), id,
+            m_cabinet->children()[size_t(i)]);
+        knowCommand(id);
     }
 }
 
@@ -375,7 +380,8 @@ void CZR_PanelApp::FillSectionsMenu(Menu *menu, unsigned first, unsigned end, in
         if (!fits(id, end))
             break;
         const bool current = ownCurrent && i == m_treeTabs->CurTab();
-        menu->append(mf::STRING | (current ? mf::CHECKED : 0), id, itemText(sections[size_t(i)]));
+        appendObjectItem(menu, mf::STRING | (current ? mf::CHECKED : 0), id, sections[size_t(i)]);
+        knowCommand(id);
     }
 }
 
@@ -391,7 +397,8 @@ void CZR_PanelApp::FillDrawerSectionsMenu(Menu *menu, unsigned first, unsigned e
         auto sub = std::make_unique<Menu>();
         sub->append(
             mf::STRING, (cabinet ? 38964u : 38934u) + unsigned(i), QStringLiteral("Section in Drawer Dummy"));
-        menu->append(mf::POPUP, first + unsigned(i), itemText(shown->children()[size_t(i)]), std::move(sub));
+        appendObjectItem(menu, mf::POPUP, first + unsigned(i), shown->children()[size_t(i)], std::move(sub));
+        knowCommand(first + unsigned(i));
     }
 }
 
@@ -406,13 +413,14 @@ void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bo
     for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
         const CZRO_BaseObject *cabinet = cabinets->children()[size_t(i)];
         const pf::u32 checked = cabinet == m_cabinet ? mf::CHECKED : 0;
+        knowCommand(first + unsigned(i));
         if (flat) {
-            menu->append(mf::STRING | checked, first + unsigned(i), itemText(cabinet));
+            appendObjectItem(menu, mf::STRING | checked, first + unsigned(i), cabinet);
             continue;
         }
         auto sub = std::make_unique<Menu>();
         sub->append(mf::STRING, 38994u + unsigned(i), QStringLiteral("Drawer in Cabinet Dummy"));
-        menu->append(mf::POPUP | checked, first + unsigned(i), itemText(cabinet), std::move(sub));
+        appendObjectItem(menu, mf::POPUP | checked, first + unsigned(i), cabinet, std::move(sub));
     }
     menu->appendSeparator();
     for (const unsigned id : { 34591u, 32777u }) {
@@ -441,9 +449,11 @@ void CZR_PanelApp::FillFiltersMenu(Menu *menu, unsigned first)
         const int current
             = m_filterBar ? m_filterBar->currentTab() : group->IndexOfFilter(m_settings.filterGuid);
         for (int i = 0; i < group->filterCount(); ++i)
-            if (const CZRO_Filter *filter = group->GetFilter(i))
-                menu->append(mf::STRING | (on ? 0 : mf::GRAYED) | (i == current ? mf::CHECKED : 0),
-                    first + unsigned(i), itemText(filter));
+            if (const CZRO_Filter *filter = group->GetFilter(i)) {
+                appendObjectItem(menu, mf::STRING | (on ? 0 : mf::GRAYED) | (i == current ? mf::CHECKED : 0),
+                    first + unsigned(i), filter);
+                knowCommand(first + unsigned(i));
+            }
         if (menu->count() == 0)
             inactive();
         return;
@@ -453,7 +463,8 @@ void CZR_PanelApp::FillFiltersMenu(Menu *menu, unsigned first)
         inactive();
         return;
     }
-    menu->append(mf::STRING | mf::CHECKED | (on ? mf::GRAYED : 0), first, itemText(filter));
+    appendObjectItem(menu, mf::STRING | mf::CHECKED | (on ? mf::GRAYED : 0), first, filter);
+    knowCommand(first);
 }
 
 void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
@@ -476,6 +487,7 @@ void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
         if (title.isEmpty())
             title = pf::StringTable::text(IDS_EMPTY);
         menu->append(mf::STRING | (int(i) == current ? mf::CHECKED : 0), first + unsigned(i), title);
+        knowCommand(first + unsigned(i));
     }
 }
 
@@ -502,6 +514,24 @@ void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &ent
         else
             menu->append(mf::STRING, 37771 + i, entries[int(i)]);
     }
+}
+
+void CZR_PanelApp::AppendAddAsSectionItem(Menu *menu, unsigned id, bool separator)
+{
+    if (!menu)
+        return;
+    if (separator)
+        menu->appendSeparator();
+    IPanelCommandHost *h = host();
+    const bool allowed = !h || h->desktopEditingAllowed();
+    menu->append(mf::STRING | (allowed ? 0 : mf::GRAYED), id, QStringLiteral("&Add as Section"));
+    knowCommand(id);
+}
+
+void CZR_PanelApp::knowCommand(unsigned id)
+{
+    if (IPanelCommandHost *h = host())
+        h->knowMenuCommand(id);
 }
 
 bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
@@ -542,7 +572,6 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
         FillLoginMenu(menu, id == ID_LOGIN_DUMMY ? 38219 : 38251, id == ID_LOGOUT_DUMMY);
     else
         return false;
-    finishList(menu, 1);
     return true;
 }
 

@@ -236,6 +236,9 @@ public:
     void FillHistoryMenu(pf::ui::Menu *menu, bool back, const QStringList &entries);
     // Whichever list the placeholder names; false for another one.
     bool FillPlaceholder(pf::ui::Menu *menu, unsigned placeholder);
+    // "&Add as Section" with the given id (after a separator when asked),
+    // greyed while the desktop may not be edited.
+    void AppendAddAsSectionItem(pf::ui::Menu *menu, unsigned id, bool separator);
     // A pop-up of the bars offered to the panel first: true when the panel
     // filled it (its page tabs' pop-ups).
     virtual bool OnShowPopupMenu(pf::ui::Menu *popup);
@@ -356,6 +359,9 @@ protected:
     void rebuildQuickFilter();
 
 private:
+    // A command the panel put into a menu, made known to the bar kit.
+    void knowCommand(unsigned id);
+
     CShellBrowserEngine *m_engine;
     const DesktopServices *m_services;
     int m_historySize = 10;

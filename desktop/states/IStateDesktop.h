@@ -38,6 +38,18 @@ public:
     // user can show or hide (1 or 0), in the kit's order, then the Cabinet,
     // Drawer and Section Bars.
     virtual std::vector<ToolbarVisibilityEntry> toolbarVisibility() const = 0;
+    // The bar's window text (empty for none) and whether the user may hide
+    // it; the Main Window page lists the bars by them.
+    virtual QString toolbarTitle(int barId) const
+    {
+        Q_UNUSED(barId);
+        return {};
+    }
+    virtual bool toolbarCanHide(int barId) const
+    {
+        Q_UNUSED(barId);
+        return true;
+    }
     // Shows or hides the bar with that id (the status bar included).
     virtual void setToolbarVisible(int barId, bool visible) = 0;
     // The Toolbar Manager's layout version and dock state.

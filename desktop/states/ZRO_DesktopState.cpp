@@ -2,10 +2,12 @@
 
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/states/IStateDesktop.h"
+#include "desktop/states/IStatePages.h"
 #include "desktop/states/IStateUi.h"
 #include "desktop/states/StatesLogging.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
 
@@ -13,6 +15,7 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -267,9 +270,14 @@ void CZRO_DesktopState::GiveBackTakenShortcuts()
     if (table && hasCommand()) {
         // Latest first, so a key taken twice ends with its first owner.
         for (auto it = m_takenShortcuts.rbegin(); it != m_takenShortcuts.rend(); ++it) {
-            if (table->findCommand(it->fVirt, it->key) != m_commandId)
+            // A key the user removed from the state meanwhile comes back too:
+            // the removal is cancelled with the rest. One another command
+            // took since keeps it.
+            const pf::u16 now = table->findCommand(it->fVirt, it->key);
+            if (now != m_commandId && now != 0)
                 continue;
-            table->releaseBinding(it->fVirt, it->key, m_commandId);
+            if (now == m_commandId)
+                table->releaseBinding(it->fVirt, it->key, m_commandId);
             table->addShortcut(*it, true);
         }
     }
@@ -542,7 +550,8 @@ int CZRO_DesktopState::Validate(bool showDialog)
                 off(o[po::filterTab]);
         }
         SetModified();
-        // Deferred: the Options page reloads itself (the state pages issue).
+        if (m_pages)
+            m_pages->load();
         return 1;
     }
     case IStateUi::Cancel:
@@ -568,8 +577,8 @@ void CZRO_DesktopState::ApplyViewLayout()
         for (pf::u32 &w : viewSlots)
             w = exchangePanel(w);
     const int pane = s.maximizedPane >= 0 && s.maximizedPane <= 3 ? s.maximizedPane : -1;
-    // Deferred: the maximized pane shown on the Desktop Layout page wins
-    // while that page is open (the state pages issue).
+    // The Desktop Layout page writes its maximized pane into the snapshot at
+    // once, so what it shows is what is applied.
     d->applyViewLayout(viewSlots, (s.paneFlags & 0x100) != 0, s.proportions, pane);
 }
 
@@ -671,4 +680,285 @@ bool CZRO_DesktopState::Apply(bool quiet, bool skipCheck)
     d->recordHistoryAction(0x190000, -1, GetDisplayName(), &applied);
     qCDebug(lcStates) << "state applied:" << GetDisplayName();
     return true;
+}
+
+// ---- the properties dialog
+
+namespace {
+
+CZRO_DesktopState::PagesFactory &pagesFactory()
+{
+    static CZRO_DesktopState::PagesFactory factory;
+    return factory;
+}
+
+struct PageMemory
+{
+    CZRO_DesktopState::PagePosition position[2];
+    int openDialogs = 0;
+};
+
+PageMemory &pageMemory()
+{
+    static PageMemory memory;
+    return memory;
+}
+
+constexpr pf::u32 currentDesktopDialogAction = 0x180000;
+
+} // namespace
+
+void CZRO_DesktopState::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+CZRO_DesktopState::PagePosition CZRO_DesktopState::rememberedPage(bool currentDesktop)
+{
+    return pageMemory().position[currentDesktop ? 1 : 0];
+}
+
+void CZRO_DesktopState::OnPropertiesOpen()
+{
+    ++pageMemory().openDialogs;
+}
+
+void CZRO_DesktopState::OnPropertiesClose()
+{
+    PageMemory &memory = pageMemory();
+    if (--memory.openDialogs <= 0)
+        memory = {};
+}
+
+bool CZRO_DesktopState::BeginEdit()
+{
+    if (isCurrentDesktop())
+        Capture();
+    if (!m_edit)
+        m_edit = std::make_unique<EditCopy>();
+    m_edit->snapshot = m_snapshot;
+    m_edit->orientation = m_orientation;
+    m_edit->options = m_options;
+    m_edit->shortcuts.clear();
+    if (isPlainState() && m_context && m_context->hotkeys && hasCommand())
+        m_edit->shortcuts = m_context->hotkeys->shortcutsOf(m_commandId);
+    m_pagesChanged = false;
+    return true;
+}
+
+void CZRO_DesktopState::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (m_pages || !pagesFactory())
+        return;
+    m_pages = pagesFactory()(this);
+    if (!m_pages)
+        return;
+    m_dialog = dialog;
+    BeginEdit();
+    if (dialog)
+        m_pages->insert(dialog);
+    m_pages->load();
+    if (!dialog)
+        return;
+    int row = -1, tab = -1;
+    m_pages->activeTab(dialog, &row, &tab);
+    const PagePosition remembered = rememberedPage(isCurrentDesktop());
+    if (isTemplate() || row != remembered.row || tab != remembered.tab)
+        m_pages->openOnTab(dialog, isTemplate() ? 0 : remembered.row, isTemplate() ? 0 : remembered.tab);
+}
+
+bool CZRO_DesktopState::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    if (!m_pages || !m_pages->apply(page))
+        return false;
+    m_pagesChanged = true;
+    SetModified();
+    return true;
+}
+
+bool CZRO_DesktopState::SaveEditState(int)
+{
+    if (!m_pages || !m_edit)
+        return true;
+    pf::IUserPrompts *prompts = m_context ? m_context->prompts : nullptr;
+    const auto warn = [prompts](int textId) {
+        if (prompts)
+            prompts->warning({ .text = pf::StringTable::text(textId),
+                .textId = textId,
+                .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                .captionId = IDS_VELUNOR_DESKTOP_WARNING });
+    };
+    if (m_pages->hasLayoutPage()) {
+        if (!m_pages->layoutComplete()) {
+            warn(IDS_EMPTY_VIEWS_NOT_ALLOWED);
+            const StateSnapshot &e = m_edit->snapshot;
+            m_snapshot.captionsVisible = e.captionsVisible;
+            m_snapshot.viewSlots = e.viewSlots;
+            m_snapshot.maximizedPane = e.maximizedPane;
+            m_snapshot.paneFlags = e.paneFlags;
+            m_snapshot.proportions = e.proportions;
+        } else if (isCurrentDesktop() && m_pages->layoutChanged()) {
+            ApplyViewLayout();
+        }
+    }
+    if (m_pages->optionsChanged() && !m_options.ContainsOptions())
+        warn(IDS_STATE_WITHOUT_OPTIONS);
+    if (isCurrentDesktop() && m_pagesChanged) {
+        ApplyPanelSettings(false);
+        m_changedByPages = true;
+    }
+    KeepTakenShortcuts();
+    BeginEdit();
+    m_pages->load();
+    return true;
+}
+
+void CZRO_DesktopState::RestoreEditState(CZR_ObjectManager *manager)
+{
+    if (m_edit) {
+        const bool windowMoved = m_snapshot.windowRect != m_edit->snapshot.windowRect
+            || m_snapshot.showState != m_edit->snapshot.showState;
+        m_snapshot = m_edit->snapshot;
+        m_options = m_edit->options;
+        m_orientation = m_edit->orientation;
+        // The keys taken from other commands go back first, then the state's
+        // own keys are the saved ones again.
+        GiveBackTakenShortcuts();
+        IStateShortcuts *table = m_context ? m_context->hotkeys : nullptr;
+        if (isPlainState() && table && hasCommand()) {
+            table->removeKey(m_commandId);
+            for (auto it = m_edit->shortcuts.rbegin(); it != m_edit->shortcuts.rend(); ++it)
+                table->addShortcut(*it, false);
+        }
+        // The current desktop's window followed its page at once.
+        if (isCurrentDesktop() && windowMoved)
+            ApplyMainWindowPlacement(true);
+        m_pagesChanged = false;
+    }
+    if (m_pages)
+        m_pages->load();
+    CZRO_BaseObject::RestoreEditState(manager);
+}
+
+bool CZRO_DesktopState::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_releasing)
+        return false;
+    if (m_pages && dialog && page && m_pages->owns(page)) {
+        m_pages->pageNotify(dialog, page, activated);
+        return true;
+    }
+    return CZRO_BaseObject::OnPageNotify(dialog, page, activated);
+}
+
+void CZRO_DesktopState::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
+{
+    if (!keep && m_pages && dialog) {
+        m_releasing = true;
+        if (!isTemplate()) {
+            int row = -1, tab = -1;
+            m_pages->activeTab(dialog, &row, &tab);
+            pageMemory().position[isCurrentDesktop() ? 1 : 0] = { std::max(row, 0), std::max(tab, 0) };
+        }
+        m_pages->removeAll(dialog);
+        m_releasing = false;
+    }
+    if (!keep) {
+        m_pages.reset();
+        m_dialog = nullptr;
+    }
+    CZRO_BaseObject::ReleasePropertyPages(dialog, keep);
+    if (isCurrentDesktop() && m_changedByPages) {
+        m_changedByPages = false;
+        if (IStateDesktop *d = m_context ? m_context->desktop : nullptr)
+            d->recordHistoryAction(
+                currentDesktopDialogAction, -1, pf::StringTable::text(IDS_HA_CURRENT_DESKTOP), &m_options);
+    }
+    m_edit.reset();
+    m_takenShortcuts.clear();
+}
+
+bool CZRO_DesktopState::RecaptureComponent(unsigned mask, int panel)
+{
+    StateSnapshot live;
+    if (!Capture(live))
+        return false;
+    StateSnapshot &s = m_snapshot;
+    if (mask & 1) {
+        s.windowRect = live.windowRect;
+        s.showState = live.showState;
+    }
+    if (mask & 2) {
+        s.toolbars = live.toolbars;
+        s.toolbarLayoutVersion = live.toolbarLayoutVersion;
+        s.toolbarLayout = live.toolbarLayout;
+    }
+    if (mask & 4) {
+        s.captionsVisible = live.captionsVisible;
+        s.viewSlots = live.viewSlots;
+        s.maximizedPane = live.maximizedPane;
+        s.paneFlags = live.paneFlags;
+        s.proportions = live.proportions;
+    }
+    for (int p = 0; p < 2; ++p) {
+        // Everything (2047) takes both panels, a page's button its own.
+        if (panel >= 0 && panel != p && (mask & 2047u) != 2047u)
+            continue;
+        PanelStateRecord &r = s.panels[size_t(p)];
+        const PanelStateRecord &l = live.panels[size_t(p)];
+        if (mask & 8) {
+            r.skinId = l.skinId;
+            r.useCabinetSkin = l.useCabinetSkin;
+        }
+        if (mask & 16) {
+            r.cabinetId = l.cabinetId;
+            r.drawerId = l.drawerId;
+            r.sectionId = l.sectionId;
+            r.folder = l.folder;
+            r.listItem = l.listItem;
+            r.itemAction = 0;
+        }
+        if (mask & (16 | 32)) {
+            r.listViewType = l.listViewType;
+            r.listViewExtended = l.listViewExtended;
+        }
+        if (mask & 64) {
+            r.listItem = l.listItem;
+            r.itemAction = 0;
+        }
+        if (mask & 128)
+            r.folder = l.folder;
+        // Tree-view strips are 0 and 1, list-view strips 2 to 5.
+        for (int t = 0; t < 6; ++t)
+            if (mask & (t < 2 ? 512u : 256u)) {
+                r.tabStyle[size_t(t)] = l.tabStyle[size_t(t)];
+                r.tabSize[size_t(t)] = l.tabSize[size_t(t)];
+                r.tabVisible[size_t(t)] = l.tabVisible[size_t(t)];
+            }
+        if (mask & 256)
+            r.pageTabsEnabled = l.pageTabsEnabled;
+        if (mask & 1024) {
+            r.filterBarVisible = l.filterBarVisible;
+            r.filtersActive = l.filtersActive;
+            r.filterMode = l.filterMode;
+            r.filterBarPosition = l.filterBarPosition;
+            r.filterId = l.filterId;
+            r.filterGroupId = l.filterGroupId;
+            r.groupFilterId = l.groupFilterId;
+            r.filterExpression = l.filterExpression;
+            r.expressionFlags = l.expressionFlags;
+        }
+    }
+    SetModified();
+    if (m_pages)
+        m_pages->load();
+    return true;
+}
+
+void CZRO_DesktopState::ApplyLivePanel(int panel)
+{
+    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
+    if (!d || !isCurrentDesktop() || panel < 0 || panel > 1)
+        return;
+    d->applyPanel(panel, m_snapshot.panels[size_t(panel)], m_options.panel[size_t(panel)], true);
 }

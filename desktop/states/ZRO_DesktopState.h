@@ -21,13 +21,16 @@
 #include "platform/ui/Accelerator.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CHotkeyTable;
 class CZRO_StateManager;
 namespace pf {
 class IUserPrompts;
 }
 class IStateDesktop;
+class IStatePages;
 class IStateUi;
 
 // The desktop's shortcut table as the states use it (the Desktop Manager's
@@ -46,6 +49,16 @@ public:
     virtual QString shortcutText(pf::u16 command) const = 0;
     // Takes the combination from the command that holds it.
     virtual bool releaseBinding(pf::u8 flags, pf::u16 key, pf::u16 command) = 0;
+    // Empty when a command may take the combination, else why not.
+    virtual QString checkShortcut(pf::u8 flags, pf::u16 key) const
+    {
+        Q_UNUSED(flags);
+        return key == 0 ? QStringLiteral("No key") : QString();
+    }
+    // The text of the command a shortcut runs ("State "Work"").
+    virtual QString commandText(pf::u16 command) const { return QString::number(command); }
+    // The table itself, for the pick-a-key list; null when there is none.
+    virtual CHotkeyTable *hotkeyTable() const { return nullptr; }
 
 protected:
     ~IStateShortcuts() = default;
@@ -114,10 +127,45 @@ public:
     void OnAttach() override;
     void SetConfirmDelete(bool ask) override;
     bool GetConfirmDelete() const override;
-    // Deferred: the state's property pages, their edit copies, the cancel
-    // path (RestoreEditState, RefreshPanelPages, UpdatePanelRowTitles) and
-    // its context menu in the object manager's tree, Insert/Add greyed at
-    // 128 states (the state pages issue).
+
+    // ---- the properties dialog
+    using PagesFactory = std::function<std::unique_ptr<IStatePages>(CZRO_DesktopState *state)>;
+    static void setPagesFactory(PagesFactory factory);
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    // Apply: a layout that leaves a pane empty goes back with a warning; the
+    // current desktop takes its panels and layout at once; the applied data
+    // becomes the new baseline.
+    bool SaveEditState(int reserved) override;
+    // Cancel and Undo: the baseline comes back, with every key the state
+    // took from another command.
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
+    bool HasGeneralPage() const override { return m_pages != nullptr; }
+    void OnPropertiesOpen() override;
+    void OnPropertiesClose() override;
+    IStatePages *pages() const { return m_pages.get(); }
+    // The edit baseline: copies of the snapshot, options and keys.
+    bool BeginEdit();
+    // The live desktop's values of the components in the mask (1 window,
+    // 2 bars, 4 view layout, 8 panel skin, 16 selection, 32 list mode,
+    // 64 list item, 128 folder, 256 list-view tabs, 512 tree-view tabs,
+    // 1024 filters; 2047 all) into the snapshot; panel is the page's panel
+    // (-1 for the window's), read through the orientation. False without a
+    // desktop.
+    bool RecaptureComponent(unsigned mask, int panel);
+    // Panel settings of the current desktop go to the live panel at once
+    // (its pages act on the live desktop).
+    void ApplyLivePanel(int panel);
+    // The pages' remembered row and tab for the kind (states, the current
+    // desktop), kept while a properties dialog is open.
+    struct PagePosition
+    {
+        int row = 0;
+        int tab = 0;
+    };
+    static PagePosition rememberedPage(bool currentDesktop);
 
     // "Select user-defined State "%s"".
     QString GetItemTooltip() const;
@@ -148,7 +196,7 @@ public:
     // that cancelling the pages gives the key back.
     bool AssignShortcut(pf::u8 flags, pf::u16 key);
     // Cancel or Undo of the pages: each key taken since the last apply goes
-    // back to its command, unless it no longer belongs to this state.
+    // back to its command, unless another command holds it now.
     void GiveBackTakenShortcuts();
     // Apply: the keys taken stay taken.
     void KeepTakenShortcuts() { m_takenShortcuts.clear(); }
@@ -208,4 +256,18 @@ private:
     std::vector<pf::ui::Accelerator> m_pendingShortcuts;
     // Keys taken from other commands, with the command each came from.
     std::vector<pf::ui::Accelerator> m_takenShortcuts;
+    // The properties dialog's pages and the edit baseline.
+    struct EditCopy
+    {
+        StateSnapshot snapshot;
+        StateOptions options;
+        int orientation = 0;
+        std::vector<pf::ui::Accelerator> shortcuts;
+    };
+    std::unique_ptr<IStatePages> m_pages;
+    std::unique_ptr<EditCopy> m_edit;
+    CCtrlTab2DDlg *m_dialog = nullptr;
+    bool m_releasing = false;
+    bool m_pagesChanged = false;
+    bool m_changedByPages = false;
 };

@@ -2,7 +2,9 @@
 
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/states/IStatePages.h"
 #include "desktop/states/IStateUi.h"
+#include "desktop/states/OptionNodes.h"
 #include "desktop/states/StatesLogging.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "platform/core/IUserPrompts.h"
@@ -372,22 +374,102 @@ void CZRO_StateManager::TakeOptionSetSnapshot()
 
 bool CZRO_StateManager::ApplyOptionSets()
 {
-    // Deferred: the Option Sets page stores its working record into the set
-    // it shows (the state pages issue).
+    if (m_pages && m_pages->changed())
+        m_pages->read();
     TakeOptionSetSnapshot();
     return true;
 }
 
 void CZRO_StateManager::UndoOptionSets()
 {
+    if (m_pages && !m_pages->changed())
+        return;
     m_optionSets = m_savedOptionSets;
-    // Deferred: the Option Sets page reloads from the snapshot (the state
-    // pages issue).
+    if (m_pages)
+        m_pages->load();
 }
 
 void CZRO_StateManager::NotifyStatesOfToolbarChange(int barId, bool visible)
 {
-    // Deferred: each state's open Main Window page follows the bar (the
-    // state pages issue); the states themselves keep no live bar list.
     qCDebug(lcStates) << "bar" << barId << (visible ? "shown" : "hidden");
+    for (int i = 0; i < stateCount(); ++i)
+        if (IStatePages *pages = stateAt(i)->pages())
+            pages->toolbarShown(barId, visible);
+    if (m_currentDesktop && m_currentDesktop->pages())
+        m_currentDesktop->pages()->toolbarShown(barId, visible);
+}
+
+// ---- the properties dialog
+
+namespace {
+
+CZRO_StateManager::PagesFactory &managerPagesFactory()
+{
+    static CZRO_StateManager::PagesFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void CZRO_StateManager::setPagesFactory(PagesFactory factory)
+{
+    managerPagesFactory() = std::move(factory);
+}
+
+void CZRO_StateManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (m_pages || !managerPagesFactory())
+        return;
+    TakeOptionSetSnapshot();
+    std::unique_ptr<IOptionPages> pages = managerPagesFactory()(this);
+    if (!pages || (dialog && !pages->insert(dialog)))
+        return;
+    m_pages = std::move(pages);
+    m_pages->load();
+    if (dialog)
+        m_pages->openOnTab(dialog, 0, 0);
+}
+
+void CZRO_StateManager::RestoreEditState(CZR_ObjectManager *manager)
+{
+    UndoOptionSets();
+    CZRO_BaseObject::RestoreEditState(manager);
+}
+
+bool CZRO_StateManager::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    if (!m_pages || !m_pages->owns(page))
+        return false;
+    SetModified();
+    return true;
+}
+
+bool CZRO_StateManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_releasing)
+        return false;
+    if (m_pages && dialog && page && m_pages->owns(page)) {
+        m_pages->showStrips(dialog, true, false, !activated);
+        return true;
+    }
+    return CZRO_BaseObject::OnPageNotify(dialog, page, activated);
+}
+
+void CZRO_StateManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
+{
+    ApplyOptionSets();
+    if (!keep && m_pages && dialog) {
+        m_releasing = true;
+        m_pages->removeAll(dialog);
+        m_releasing = false;
+        m_pages.reset();
+    }
+    m_savedOptionSets.clear();
+    CZRO_BaseObject::ReleasePropertyPages(dialog, keep);
+}
+
+void CZRO_StateManager::RefreshPages()
+{
+    if (m_pages)
+        m_pages->load();
 }

@@ -16,9 +16,12 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CProgressSink;
+class IOptionPages;
 class CZRO_DesktopState;
 struct StateContext;
 
@@ -54,9 +57,22 @@ public:
     int GetImageIndex(bool selected) const override;
     bool DeleteChild(CZRO_BaseObject *child) override;
     void OnPurge() override;
-    // Deferred: the States and Option Sets pages and their rows in the
-    // properties dialog (the state pages issue); the hooks they call are
-    // here: TakeOptionSetSnapshot, ApplyOptionSets, UndoOptionSets.
+    // ---- the properties dialog: the States and Option Sets pages, made by
+    // the program's UI. Of the pages interface, load refreshes both pages,
+    // read stores the Option Sets page's working record into the set it
+    // shows, changed is that page's changed flag.
+    using PagesFactory = std::function<std::unique_ptr<IOptionPages>(CZRO_StateManager *manager)>;
+    static void setPagesFactory(PagesFactory factory);
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    bool SaveEditState(int reserved) override { return ApplyOptionSets(); }
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
+    bool HasGeneralPage() const override { return m_pages != nullptr; }
+    IOptionPages *pages() const { return m_pages.get(); }
+    // The States page shows the list again.
+    void RefreshPages();
 
     // ---- command ids
     int AssignStateCommand(CZRO_DesktopState *state);
@@ -116,4 +132,6 @@ private:
     std::vector<OptionSet> m_savedOptionSets;
     CZRO_DesktopState *m_currentDesktop = nullptr;
     StateContext *m_context = nullptr;
+    std::unique_ptr<IOptionPages> m_pages;
+    bool m_releasing = false;
 };

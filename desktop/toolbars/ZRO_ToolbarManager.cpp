@@ -1056,6 +1056,8 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         OnMenuLoopEnd();
         return true;
     }
+    if (s_bExternalDragCustomize)
+        return false;
     if (m_content && m_content->offerPopupToPanels(popup))
         return true;
     // The shell view's menus come back to the menu bar once customising
@@ -1070,12 +1072,11 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
                 return id;
         return 0;
     };
+    // A list with nothing to show: the placeholder goes, nothing takes its place.
     auto emptyItem = [popup](unsigned placeholder) {
         const int pos = FindMenuItemByCommand(popup, placeholder);
-        if (pos < 0)
-            return;
-        popup->deleteAt(pos);
-        popup->insert(pos, mf::STRING | mf::GRAYED, dynmenu::emptyItem, loadString(IDS_EMPTY));
+        if (pos >= 0)
+            popup->deleteAt(pos);
     };
     // What a placeholder does when present; the first present one acts.
     enum class Act { List, Toolbars, ViewType, Nothing, Refuse, RefuseSuppressed, UserList };

@@ -315,6 +315,9 @@ public:
     static void setUserCommandUi(UserCommandUi ui);
     static UserCommandUi &userCommandUi();
     // Program-wide switches of the questions (on: asked), for the run.
+    // The temporary customisation a drag of outside data over a bar starts
+    // (Alt held): no generated list fills a pop-up while it runs.
+    static bool s_bExternalDragCustomize;
     static bool s_bWarnDeleteUserCommand;
     static bool s_bAddUserCommandDialogOnDrop;
     static bool s_bWarnIncorrectUserCommand;
@@ -346,6 +349,8 @@ public:
     bool GetCommandTooltip(const pf::ui::ToolbarButton &button, QString *text) const;
     // The image a pop-up's entry shows for a command the kit has no image
     // of: a user tool's icon, a state's or a section's; none for others.
+    // A 16-pixel picture of an icon-store image; null for none.
+    static QIcon IconStoreImage(const CGuid &guid);
     QIcon MenuImage(unsigned id) const;
     // The entries of generated folder lists carry a key in their item
     // data; choosing one makes its item the one commands 32858 and 37680

@@ -45,6 +45,7 @@ Q_LOGGING_CATEGORY(lcUserTools, "vr.desktop.toolbars.usertools")
 using namespace pf::ui;
 using pf::loadString;
 
+bool CZRO_ToolbarManager::s_bExternalDragCustomize = false;
 bool CZRO_ToolbarManager::s_bWarnDeleteUserCommand = true;
 bool CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop = true;
 bool CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
@@ -591,6 +592,8 @@ bool CZRO_ToolbarManager::BuildFavoritesMenu(Menu *popup, unsigned placeholder, 
     popup->deleteAt(pos);
     if (favorites.isNull())
         return popup->count() > 0;
+    // Its sub-folders open from here, as any drop-down's do.
+    CQXHUserCmdDropDownMenuButton::setCurrentDropDownFolder(favorites.data());
     for (const IdList &entry : folderEntries(favorites.data())) {
         const bool sub = IsPidlFolder(entry.data()) && !IsShellFolderEmpty(entry.data(), true);
         const quintptr key = addMenuItem(entry.data());
@@ -663,6 +666,11 @@ QIcon CZRO_ToolbarManager::MenuImage(unsigned id) const
     } else if (id >= dynmenu::sectionFirst && id <= dynmenu::sectionLast && m_content) {
         guid = m_content->sectionIcon(id);
     }
+    return IconStoreImage(guid);
+}
+
+QIcon CZRO_ToolbarManager::IconStoreImage(const CGuid &guid)
+{
     IObjectIconStore *store = CZRO_BaseObject::iconStore();
     if (guid == CGuid() || !store)
         return {};

@@ -1,6 +1,7 @@
 #include "desktop/web/BrowserRules.h"
 #include "commands/CommandIds.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace browserrules {
@@ -117,6 +118,16 @@ QString FavoriteFileName(const QString &title, const std::function<bool(const QS
         name = base + QStringLiteral(" (%1).url").arg(n);
     }
     return name;
+}
+
+QString MailPagePath(const QString &folder, const QString &title, const QString &replacement)
+{
+    QString name = FileTitle(title.left(2048), replacement).trimmed();
+    while (name.toUtf8().size() > 240)
+        name.chop(1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("page");
+    return QDir(folder).filePath(name + QLatin1String(".htm"));
 }
 
 QByteArray InternetShortcutText(const QString &url)

@@ -73,6 +73,10 @@ QString FileTitle(const QString &title, const QString &replacement = {});
 // by "_", empty, "." and ".." refused (empty answer), a taken name numbered
 // ("Title (2).url") so no favourite is overwritten.
 QString FavoriteFileName(const QString &title, const std::function<bool(const QString &name)> &taken);
+// Where a page is saved to be mailed: `folder` joined with the cleaned title
+// (as FileTitle, cut to fit a file name) and ".htm"; "page" for a title
+// that leaves nothing, "." or "..".
+QString MailPagePath(const QString &folder, const QString &title, const QString &replacement = {});
 // An Internet shortcut's text, and the name a dragged one gets.
 QByteArray InternetShortcutText(const QString &url);
 QString ShortcutDragName(const QString &title);

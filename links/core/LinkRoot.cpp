@@ -333,8 +333,7 @@ pf::HResult CSF_Top::ShowSectionFeedProperties(QWidget *owner, const char *categ
     CSF_Node *feed = nullptr;
     if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
         return found;
-    Q_UNUSED(owner);
-    // Deferred: the feed's property sheet (links views and property sheets); until it comes nothing is shown.
+    feed->ShowNodeProperties(owner, true);
     return pf::S_OK;
 }
 

@@ -85,6 +85,8 @@ void NodeData::OnChildLoginRead(NodeData *child)
     Q_UNUSED(child);
 }
 
+void NodeData::OnChildLeaving(NodeData *) { }
+
 bool NodeData::hasNodeObject(pf::u16 type, int recordVersion)
 {
     const bool folder
@@ -300,6 +302,7 @@ void NodeData::RemoveAllChildren(bool includeHidden)
             kept.push_back(child);
             continue;
         }
+        OnChildLeaving(child);
         child->m_parent = nullptr;
         child->release();
     }
@@ -314,6 +317,7 @@ bool NodeData::RemoveChildLink(NodeData *child)
             continue;
         m_children.erase(std::next(it).base());
         ++m_childrenVersion;
+        OnChildLeaving(child);
         child->m_parent = nullptr;
         child->release();
         return true;

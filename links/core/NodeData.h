@@ -143,6 +143,8 @@ protected:
     virtual void PrepareFeedTextForWrite();
     // After a child of a version 0x09 or later record was read.
     virtual void OnChildLoginRead(NodeData *child);
+    // A child (with its subtree) is about to leave the tree.
+    virtual void OnChildLeaving(NodeData *child);
 
 private:
     static bool hasNodeObject(pf::u16 type, int recordVersion);

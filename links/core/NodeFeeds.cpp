@@ -1,5 +1,6 @@
 // The feed side of the tree's nodes: their feed store, headline file,
 // updates and unread counts.
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
 
@@ -12,6 +13,8 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedServices.h"
+#include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
 
@@ -400,4 +403,284 @@ int CSF_Node::IsDesktopSectionFeed()
         return 0;
     // A feed-side node is named by its section's GUID text.
     return m->g_pHostBrowser->HasSection(QStringLiteral("VD_Sections"), m_strName) == pf::S_OK ? 1 : 0;
+}
+
+// ---- what the feed services use
+
+QString CSF_Node::feedNodeKey() const
+{
+    return CGuid(m_guidNode).Format();
+}
+
+FeedNodeRequest CSF_Node::feedRequest()
+{
+    QMutexLocker locker(&m_cs);
+    return { m_strLocation, m_strFeedUser, m_strFeedPassword };
+}
+
+double CSF_Node::feedLastUpdate()
+{
+    QMutexLocker locker(&m_cs);
+    return m_dtFeedUpdated.status == pf::OleDate::valid ? m_dtFeedUpdated.date : 0;
+}
+
+void CSF_Node::setFeedLastUpdate(double when)
+{
+    QMutexLocker locker(&m_cs);
+    m_dtFeedUpdated = { pf::OleDate::valid, when };
+    markTreeDirty();
+}
+
+int CSF_Node::mergeDownloadedHeadlines(CRSS_Feed &fresh)
+{
+    if (!isFeedNode(m_wType))
+        return FeedNothingToWrite;
+    QMutexLocker locker(&m_cs);
+    const bool hadStore = m_pFeed != nullptr;
+    int merged = EnsureFeedStore();
+    if (merged == 0 && !m_pFeed->m_loaded) {
+        // The stored headlines first, so the merge tells new from known; a
+        // feed never read has none (-14) and takes the download as it is.
+        int noDownload = 0;
+        const int read = LoadFeedFile(nullptr, false, &noDownload);
+        if (read != 0 && read != -14)
+            merged = read;
+    }
+    if (merged == 0) {
+        merged = m_pFeed->MergeItems(&fresh);
+        if (merged >= 0 || merged == FeedNothingNew) {
+            m_pFeed->m_loaded = true;
+            m_dtFeedUpdated = m_pFeed->m_updateDate.m_dt;
+            markTreeDirty();
+            RecountUnread();
+        }
+    }
+    if (!hadStore && m_pFeed) {
+        if (merged >= 0)
+            writeStoreFile(this);
+        m_pFeed.reset();
+    }
+    return merged;
+}
+
+int CSF_Node::removeHeadlines(const std::function<bool(const CRSS_Item &)> &isOld, bool *viewsHoldStore)
+{
+    if (!isFeedNode(m_wType))
+        return 0;
+    QMutexLocker locker(&m_cs);
+    const bool hadStore = m_pFeed != nullptr;
+    if (viewsHoldStore)
+        *viewsHoldStore = hadStore;
+    int noDownload = 0;
+    if (EnsureFeedStore() != 0 || (!m_pFeed->m_loaded && LoadFeedFile(nullptr, false, &noDownload) != 0)) {
+        if (!hadStore)
+            m_pFeed.reset();
+        return 0;
+    }
+    int removed = 0;
+    for (auto i = qsizetype(m_pFeed->m_items.size()); i > 0; --i) {
+        const CRSS_Item *item = m_pFeed->m_items[size_t(i - 1)].get();
+        if (item && isOld(*item) && m_pFeed->RemoveItemAt(i - 1) == 0)
+            ++removed;
+    }
+    if (removed)
+        RecountUnread();
+    if (!hadStore) {
+        if (removed)
+            writeStoreFile(this);
+        m_pFeed.reset();
+    }
+    return removed;
+}
+
+void CSF_Node::refreshHeadlineViews()
+{
+    QMutexLocker locker(&m_cs);
+    const std::vector<ILinkNodeView *> views = m_aViews;
+    locker.unlock();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        (*it)->NavigatePage();
+}
+
+void CSF_Node::OnChildLeaving(NodeData *child)
+{
+    UnregisterSubtreeFeeds(child);
+}
+
+// ---- the feed services over the tree
+
+namespace {
+
+void walkFeeds(NodeData *node, const std::function<void(CSF_Node *)> &visit)
+{
+    if (!node)
+        return;
+    if (isFeedNode(node->type()))
+        if (CSF_Node *feed = CSF_Node::fromData(node))
+            visit(feed);
+    for (NodeData *child : node->children())
+        walkFeeds(child, visit);
+}
+
+} // namespace
+
+int ConfirmOldHeadlineRemoval(bool *dontShowAgain)
+{
+    LinkModule *m = module();
+    if (!m)
+        return pf::ui::IDNO;
+    pf::UserPrompt prompt;
+    prompt.textId = 36008;
+    prompt.text = links::linkString(36008);
+    prompt.captionId = 36110;
+    prompt.caption = LoadResString(36110);
+    prompt.style = pf::ui::MB_YESNO | pf::ui::MB_DEFBUTTON2;
+    return m->prompts.askDontShow(prompt, dontShowAgain);
+}
+
+void RegisterSubtreeFeeds(NodeData *node, bool withRemoval)
+{
+    FeedServices &services = feedServices();
+    if (!services.update.IsStarted())
+        return;
+    walkFeeds(node, [&](CSF_Node *feed) {
+        services.update.Register(feed);
+        if (withRemoval)
+            services.clearOld.Register(feed);
+    });
+}
+
+void UnregisterSubtreeFeeds(NodeData *node)
+{
+    FeedServices &services = feedServices();
+    walkFeeds(node, [&](CSF_Node *feed) {
+        services.update.Unregister(feed);
+        services.clearOld.Unregister(feed);
+    });
+}
+
+void StartFeedServices(CSF_Node *root)
+{
+    FeedServices &services = feedServices();
+    if (!root || services.update.Start() == 0)
+        return;
+    int feeds = 0;
+    walkFeeds(root, [&](CSF_Node *feed) {
+        ++feeds;
+        services.update.Register(feed);
+        services.clearOld.Register(feed);
+    });
+    services.clearOld.Start(feeds, ConfirmOldHeadlineRemoval);
+}
+
+void StopFeedServices()
+{
+    FeedServices &services = feedServices();
+    services.update.Stop();
+    services.clearOld.Stop();
+}
+
+FeedChoiceSeams &feedChoiceSeams()
+{
+    static FeedChoiceSeams seams;
+    return seams;
+}
+
+void CSF_Node::UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report)
+{
+    if (ask) {
+        const auto &choose = feedChoiceSeams().updateAllFeeds;
+        const int choice = choose ? choose(owner, this) : 2;
+        switch (choice) {
+        case 3:
+            UpdateFeedNow(owner, recurse, report);
+            return;
+        case 4: {
+            // A single feed below is updated at once rather than scheduled.
+            int feeds = 0;
+            CountItems(false, nullptr, nullptr, nullptr, &feeds, nullptr, nullptr, nullptr, nullptr, true);
+            now = feeds == 1;
+            for (NodeData *child : children())
+                if (CSF_Node *c = fromData(child))
+                    c->UpdateFeeds(owner, true, false, now, report);
+            break;
+        }
+        case 5:
+            UpdateFeeds(owner, true, false, false, report);
+            break;
+        case 6: {
+            if (CheckInternetConnection(owner, QString()) != 2)
+                return;
+            NodeData *top = this;
+            while (top->parent())
+                top = top->parent();
+            if (CSF_Node *root = fromData(top))
+                root->UpdateFeeds(owner, true, false, false, report);
+            break;
+        }
+        default:
+            return;
+        }
+        if (!now)
+            feedServices().update.SetRefreshAll(true);
+        return;
+    }
+    if (now)
+        UpdateFeedNow(owner, false, report);
+    else
+        m_bForceRefresh = isFeedNode(m_wType);
+    if (recurse) {
+        for (NodeData *child : children())
+            if (CSF_Node *c = fromData(child))
+                c->UpdateFeeds(owner, true, false, now, report);
+    }
+}
+
+void CSF_Node::RemoveOldHeadlines(QWidget *owner, bool recurse, int dialogId, int ageClass)
+{
+    int scope = 3;
+    if (dialogId) {
+        const auto &choose = feedChoiceSeams().removeOldHeadlines;
+        if (!choose || !choose(owner, this, dialogId, &scope, &ageClass))
+            return;
+        recurse = scope == 4 || scope == 5;
+    }
+    if (ageClass < -1 || ageClass > 7)
+        return;
+    if (isFeedNode(m_wType) && (scope == 3 || scope == 5))
+        feedServices().clearOld.ClearOldHeadlines(this, ageClass, false);
+    if (recurse) {
+        for (NodeData *child : children())
+            if (CSF_Node *c = fromData(child))
+                c->RemoveOldHeadlines(owner, true, 0, ageClass);
+    }
+}
+
+void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
+{
+    if (ask) {
+        LinkModule *m = module();
+        if (!m)
+            return;
+        pf::UserPrompt prompt;
+        prompt.textId = 36104;
+        prompt.text = links::linkString(36104);
+        prompt.captionId = 32832;
+        prompt.caption = LoadResString(32832);
+        prompt.owner = owner;
+        if (!m->prompts.askYesNo(prompt))
+            return;
+    }
+    feedServices().update.SetRefreshAll(false);
+    m_bForceRefresh = false;
+    if (recurse) {
+        for (NodeData *child : children())
+            if (CSF_Node *c = fromData(child))
+                c->StopFeedUpdates(owner, true, false);
+    }
+}
+
+bool IsRefreshingAllFeeds()
+{
+    return feedServices().update.IsRefreshingAll();
 }

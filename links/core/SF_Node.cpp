@@ -13,11 +13,13 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
+#include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/OleDate.h"
@@ -445,6 +447,26 @@ pf::HResult CSF_Node::GetTargetIdList(const pf::u8 *, IdList *)
     return pf::E_NOTIMPL;
 }
 
+void SplitAddedLink(const QString &name, const QString &text, const QString &extra, QString *cleaned,
+    QString *location, QString *script, QString *title)
+{
+    const qsizetype pair = text.indexOf(QStringLiteral("\r\n"));
+    script->clear();
+    title->clear();
+    if (text.trimmed().startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive)) {
+        *script = pair < 0 ? text : text.left(pair);
+        *title = pair < 0 ? QString() : text.mid(pair + 2);
+        *location = extra;
+    } else if (pair >= 0) {
+        *location = extra;
+        *title = text;
+    } else {
+        *location = text;
+    }
+    *cleaned = name.isEmpty() ? *location : name;
+    MakeValidName(*cleaned);
+}
+
 pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, const char *extra, QWidget *owner)
 {
     if (!IsHostAttached()) {
@@ -453,23 +475,8 @@ pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, cons
     }
     if (!EnsureTreeLoaded())
         return 1;
-    QString script, title, location;
-    const QString t = fromUtf8(text);
-    const qsizetype pair = t.indexOf(QStringLiteral("\r\n"));
-    if (t.trimmed().startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive)) {
-        script = pair < 0 ? t : t.left(pair);
-        title = pair < 0 ? QString() : t.mid(pair + 2);
-        location = fromUtf8(extra);
-    } else if (pair >= 0) {
-        location = fromUtf8(extra);
-        title = t;
-    } else {
-        location = t;
-    }
-    QString cleaned = fromUtf8(name);
-    if (cleaned.isEmpty())
-        cleaned = location;
-    MakeValidName(cleaned);
+    QString cleaned, location, script, title;
+    SplitAddedLink(fromUtf8(name), fromUtf8(text), fromUtf8(extra), &cleaned, &location, &script, &title);
     const pf::u32 what = kind & 0x7FFFFFFF;
     if (what == 2) {
         // Deferred: the add-headline wizard (CPS_AddHeadlineWiz, links wizards); until it comes the
@@ -479,9 +486,9 @@ pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, cons
     }
     const pf::u16 sheetKind = what == 1 ? 1 : what == 3 ? 2 : 0;
     if (owner) {
-        // Deferred: the add sheet CPS_Folder_AF (links views); until it comes the sheet's
-        // cancel.
-        qCInfo(lcLinks) << "the add sheet is not there yet";
+        const NodeSheetHooks &hooks = nodeSheetHooks();
+        if (hooks.runAddSheet)
+            hooks.runAddSheet(this, owner, sheetKind, cleaned, location, script, title);
         return 0;
     }
     CreateNewItem(sheetKind, nullptr, fromUtf8(name), location, script, title, 1);
@@ -698,8 +705,13 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         static const pf::u16 types[] = { 0, 1, 2, 10, 3 };
         const pf::u16 type = types[code - 34];
         if (argument) {
-            // Deferred: the add sheet CPS_Folder_AF and the news-search query wizard; their cancel.
-            return code == 37 ? pf::E_FAIL : pf::S_OK;
+            QString location;
+            if (code == 37 && (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(nullptr, location)))
+                return pf::E_FAIL;
+            const NodeSheetHooks &hooks = nodeSheetHooks();
+            if (hooks.runAddSheet)
+                hooks.runAddSheet(this, nullptr, type, QString(), location, QString(), QString());
+            return pf::S_OK;
         }
         CreateNewItem(type, nullptr, QString(), QString(), QString(), QString(), 1);
         return pf::S_OK;
@@ -709,9 +721,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         // Deferred: the import/export and discover-feed wizards (links wizards); their cancel.
         return pf::E_FAIL;
     case 23:
+        if (links::isFeedType(m_wType & 0xFF))
+            UpdateFeedNow(nullptr, false, true);
+        return pf::S_OK;
     case 24:
+        UpdateFeeds(nullptr, true, true, false, true);
+        return pf::S_OK;
     case 26:
-        // Deferred: the feed updater and the notification window (links feeds).
+        // Deferred: the notification window flag of the display settings (the feed notify window).
         return pf::S_OK;
     default:
         return pf::E_INVALIDARG;
@@ -843,8 +860,11 @@ bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
 {
     if (depth > links::maxTreeDepth)
         return false;
-    // Deferred: the feed updater and the old-headline remover take the feeds (links feeds).
-    return NodeData::AddChild(child, depth, progress, scheduleFeeds);
+    if (!NodeData::AddChild(child, depth, progress, scheduleFeeds))
+        return false;
+    if (scheduleFeeds)
+        RegisterSubtreeFeeds(child, true);
+    return true;
 }
 
 bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, bool confirm)
@@ -904,13 +924,8 @@ bool CSF_Node::ConfirmDelete(const std::vector<IdList> &items, QWidget *owner)
 }
 
 int CSF_Node::CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, const QString &location,
-    const QString &script, const QString &title, pf::u32 flags)
+    const QString &script, const QString &frames, pf::u32 flags)
 {
-    Q_UNUSED(name);
-    Q_UNUSED(location);
-    Q_UNUSED(script);
-    Q_UNUSED(title);
-    Q_UNUSED(flags);
     if (!EnsureTreeLoaded())
         return 2;
     if (owner)
@@ -920,12 +935,110 @@ int CSF_Node::CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, c
             links::fillFields(LoadResString(36105), { QString::number(links::maxTreeDepth) }), 36105);
         return 2;
     }
-    if (type <= 3 || type == 9 || type == 10) {
-        // Deferred: the folder properties sheet CPS_Folder and the news-search query wizard
-        // (links feeds) make the child; until they come, their cancel.
-        qCInfo(lcLinks) << "the folder properties sheet is not there yet";
+    const NodeSheetHooks &hooks = nodeSheetHooks();
+    if (!hooks.runForNewItem || !(type <= 3 || type == 9 || type == 10))
+        return 2;
+    QString link = location;
+    if (type == links::nodeNewsQuery) {
+        // A query is built first; its link is the new node's location.
+        if (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(owner, link))
+            return 2;
     }
-    return 2;
+    return hooks.runForNewItem(this, owner, type, name, link, script, frames, flags & 1) == 1 ? 1 : 2;
+}
+
+int CSF_Node::ShowNodeProperties(QWidget *owner, bool feedOnly)
+{
+    const NodeSheetHooks &hooks = nodeSheetHooks();
+    if (links::typeOf(m_wType) == links::nodeRoot) {
+        if (!hooks.showRootProperties)
+            return 0;
+        hooks.showRootProperties(owner);
+        return 1;
+    }
+    return hooks.showForNode ? hooks.showForNode(this, owner, feedOnly) : 0;
+}
+
+int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
+{
+    if (NodeData *p = parent()) {
+        for (NodeData *sibling : p->children()) {
+            if (sibling != this && sibling->m_strName.compare(v.name, Qt::CaseInsensitive) == 0) {
+                ShowErrorMessage(owner, 0, LoadResString(112), 112);
+                return 0;
+            }
+        }
+    }
+    struct Kept
+    {
+        pf::u16 type;
+        QString name, comment, location, script, title, feedText;
+        pf::Guid icon, login;
+        double modified;
+        pf::u32 interval, keep, auth;
+        QString user, password;
+    };
+    const Kept kept { m_wType, m_strName, m_strComment, m_strLocation, m_strScript, m_strTitle, m_strFeedText,
+        m_guidIcon, m_guidLogin, m_dtModified, m_nUpdateInterval, m_nCleanup, m_bFeedAuth, m_strFeedUser,
+        m_strFeedPassword };
+    const auto restore = [&] {
+        m_wType = kept.type;
+        m_strName = kept.name;
+        m_strComment = kept.comment;
+        m_strLocation = kept.location;
+        m_strScript = kept.script;
+        m_strTitle = kept.title;
+        m_strFeedText = kept.feedText;
+        m_guidIcon = kept.icon;
+        m_guidLogin = kept.login;
+        m_dtModified = kept.modified;
+        m_nUpdateInterval = kept.interval;
+        m_nCleanup = kept.keep;
+        m_bFeedAuth = kept.auth;
+        m_strFeedUser = kept.user;
+        m_strFeedPassword = kept.password;
+    };
+    const IdList oldId = GetItemId();
+    QString location = v.location;
+    if (!links::isVirtualType(v.type) && v.type != links::nodePlayback) {
+        FileUrlToPath(location);
+        ResolvePathAliasesInPlace(location);
+    }
+    m_wType = v.type;
+    m_strName = v.name;
+    m_strComment = v.comment;
+    m_strLocation = location;
+    m_strScript = v.script;
+    m_strTitle = v.title;
+    if (v.type == links::nodeLinkFolder || v.type == links::nodeLoginFolder)
+        m_strFeedText = v.frames;
+    else if (v.hasContainerFeed)
+        m_strFeedText = v.containerFeedText;
+    m_guidIcon = v.icon;
+    m_guidLogin = v.login;
+    if (v.hasFeedSettings) {
+        m_nUpdateInterval = v.interval;
+        m_nCleanup = v.keep;
+        m_bFeedAuth = v.useAuthentication;
+        m_strFeedUser = v.user;
+        m_strFeedPassword = v.password;
+    }
+    m_dtModified = pf::oleDateNow();
+    const IdList newId = buildItem(m_wType, *this, m_strName);
+    if (newId.isNull()) {
+        restore();
+        return 0;
+    }
+    if (!RequestHostSave(HostBrowser())) {
+        restore();
+        return 0;
+    }
+    m_pidlSelf = newId;
+    if (!links::isFeedSideType(m_wType))
+        NotifyShellChange(newId.data(), oldId.data(), shcne::RENAMEFOLDER, shcnf::FLUSHNOWAIT);
+    else if (CSF_Node *p = fromData(parent()))
+        p->ReplaceChildItemId(newId.data(), oldId.data(), shcne::RENAMEFOLDER);
+    return 1;
 }
 
 const IdList &CSF_Node::GetItemId()

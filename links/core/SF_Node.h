@@ -16,6 +16,7 @@
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/NodeData.h"
+#include "links/feeds/FeedNode.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IShellFolder.h"
 
@@ -36,6 +37,22 @@ struct NewItemSource
     double modified = 0;
 };
 
+// What a property sheet hands a node it edits (the sheet's node values).
+struct NodeProperties
+{
+    pf::u16 type = 0;
+    QString name, comment, location, script, title, frames;
+    pf::Guid icon {};
+    pf::Guid login {};
+    // The feed pages' values (feeds and queries only).
+    bool hasFeedSettings = false;
+    pf::u32 interval = 0, keep = 0, useAuthentication = 0;
+    QString user, password;
+    // A container's channel as RSS (containers only).
+    bool hasContainerFeed = false;
+    QString containerFeedText;
+};
+
 class CRSS_Feed;
 class CRSS_Item;
 class ILinkNodeView;
@@ -48,7 +65,8 @@ class CSF_Node : public NodeData,
                  public pf::shell::IPersistFolder,
                  public pf::shell::IShellFolder,
                  public ILinkFolder,
-                 public ILinkItemAccess
+                 public ILinkItemAccess,
+                 public IFeedNode
 {
 public:
     explicit CSF_Node(pf::u16 type);
@@ -126,7 +144,7 @@ public:
     void UnregisterView(ILinkNodeView *view);
     const std::vector<ILinkNodeView *> &views() const { return m_aViews; }
     int CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, const QString &location,
-        const QString &script, const QString &title, pf::u32 flags);
+        const QString &script, const QString &frames, pf::u32 flags);
     // The kept own item (a single-item list), built on first need.
     const pf::shell::IdList &GetItemId();
     virtual pf::shell::IdList GetAbsoluteIdList();
@@ -139,6 +157,13 @@ public:
     int AddChildFromSource(QWidget *owner, const NewItemSource &source, pf::u16 type, bool renameOnClash,
         bool save, bool notify, bool reportDepth);
     void ReplaceChildItemId(const pf::u8 *newId, const pf::u8 *oldId, pf::u32 event);
+    // Takes what the sheet changed, saves and tells the shell; the old
+    // values come back when the host does not save. 0 when refused (a
+    // sibling has the name: message 112) or not saved.
+    virtual int ApplyProperties(QWidget *owner, const NodeProperties &values);
+    // The node's own property sheet (the root's for the root; only the feed
+    // pages with feedOnly); 0 when none can be shown.
+    int ShowNodeProperties(QWidget *owner, bool feedOnly);
     virtual int RefreshOwnItemId(int flag, pf::u16 newType);
     virtual int Rename(const QString &newName);
     int RenameChild(const pf::u8 *childId, const QString &newName);
@@ -175,6 +200,14 @@ public:
     int UpdateFeedNow(QWidget *owner, bool quiet, bool report);
     // The code of the last UpdateFeedNow (tests and callers that report).
     int lastFeedUpdateCode() const { return m_lastFeedCode; }
+    // Marks the feeds for the refresh of all feeds (recursively with
+    // recurse) and starts it, or with `now` updates them at once; with ask
+    // the user chooses first. StopFeedUpdates ends it (asking with ask).
+    void UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report);
+    void StopFeedUpdates(QWidget *owner, bool recurse, bool ask);
+    // Clears the old headlines of this feed and, as the dialog (3042 or
+    // 29522; 0 for none) or recurse says, of the feeds below.
+    void RemoveOldHeadlines(QWidget *owner, bool recurse, int dialogId, int ageClass);
     // A negative count takes the store's unread count.
     void SetUnreadCount(int count);
     void RecountUnread();
@@ -195,10 +228,32 @@ public:
     // Hidden feed-side nodes: 1 while the host has the section they are named by.
     int IsDesktopSectionFeed();
 
+    // IFeedNode: what the refresh and removal services use (NodeFeeds.cpp).
+    void retainFeedNode() override { AddRef(); }
+    void releaseFeedNode() override { Release(); }
+    pf::u16 feedNodeType() const override { return m_wType; }
+    QString feedNodeKey() const override;
+    QRecursiveMutex &feedNodeLock() override { return m_cs; }
+    std::atomic<bool> &feedForceRefresh() override { return m_bForceRefresh; }
+    FeedNodeRequest feedRequest() override;
+    pf::i32 feedIntervalCode() override { return pf::i32(m_nUpdateInterval); }
+    pf::i32 feedAgeCode() override { return pf::i32(m_nCleanup); }
+    double feedLastUpdate() override;
+    void setFeedLastUpdate(double when) override;
+    QString feedHeadlineFile() override { return GetFeedFilePath(nullptr); }
+    bool feedSectionStillThere() override { return IsDesktopSectionFeed() != 0; }
+    int mergeDownloadedHeadlines(CRSS_Feed &fresh) override;
+    int removeHeadlines(const std::function<bool(const CRSS_Item &)> &isOld, bool *viewsHoldStore) override;
+    void refreshHeadlineViews() override;
+
     std::unique_ptr<CRSS_Feed> m_pFeed;
     QRecursiveMutex m_cs;
+    // Set for the refresh of all feeds the user asked for; never stored.
+    std::atomic<bool> m_bForceRefresh { false };
 
 protected:
+    // Feeds of a subtree that leaves the tree leave the feed services.
+    void OnChildLeaving(NodeData *child) override;
     pf::HResult queryNode(const pf::Guid &iid, void **out, bool withItemAccess);
     // The display name of a child (decorated by the unread-count mode).
     QString displayNameOf(const pf::u8 *item);
@@ -223,6 +278,19 @@ private:
     quint64 m_indexVersion = ~quint64(0);
 };
 
+// The feed services over the tree of an attached host: every feed below
+// the root registered and both services started (the removal asks through
+// the host's prompts); and stopped, every download ended, at detach.
+void StartFeedServices(CSF_Node *root);
+// The question before the removal run (36008 with its don't-show box).
+int ConfirmOldHeadlineRemoval(bool *dontShowAgain);
+void StopFeedServices();
+// While the user's refresh of all feeds runs.
+bool IsRefreshingAllFeeds();
+// Registers (or unregisters) the feeds of a subtree with the running services.
+void RegisterSubtreeFeeds(NodeData *node, bool withRemoval);
+void UnregisterSubtreeFeeds(NodeData *node);
+
 // Makes the folder object for a node type (one reference for the caller);
 // the factory of the tree that the loader uses.
 class FolderNodeFactory final : public NodeFactory
@@ -231,6 +299,12 @@ public:
     NodeData *CreateNode(pf::u16 type) const override;
     static const FolderNodeFactory *instance();
 };
+
+// What an added link's three texts give (the add-URL requests): the script
+// and the title when the text is a script (its "\r\n" divides them), the
+// location, and the name made valid (the location when no name is given).
+void SplitAddedLink(const QString &name, const QString &text, const QString &extra, QString *cleaned,
+    QString *location, QString *script, QString *title);
 
 // A copy of a child item's name as the tree keeps it (empty for a bad item).
 QString ItemNameOf(const pf::u8 *item);

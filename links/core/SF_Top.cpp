@@ -92,6 +92,8 @@ void CSF_Top::detach(pf::u32 flags)
 {
     LinkLibraryState &lib = linkLibrary();
     m_owner = nullptr;
+    // Every download ends before the tree it works on goes.
+    StopFeedServices();
     for (NodeData *child : children()) {
         if (CSF_Node *c = fromData(child))
             c->AttachHost(nullptr, flags);
@@ -163,8 +165,8 @@ pf::HResult CSF_Top::AttachHost(pf::IUnknown *host, pf::u32 flags)
         detach(flags);
         return pf::E_FAIL;
     }
-    // Deferred: the feed updater and the feed notification window start here (links feeds).
     PurgeStaleSectionGroups();
+    StartFeedServices(this);
     return pf::S_OK;
 }
 

@@ -191,8 +191,8 @@ int CRSS_Feed::Download(QWidget *owner, const QString &addressIn, QString &user,
     return FeedLocalFile;
 }
 
-int CRSS_Feed::Load(
-    QWidget *owner, const QString *address, const QString &user, const QString &password, bool force)
+int CRSS_Feed::Load(QWidget *owner, const QString *address, const QString &user, const QString &password,
+    bool force, const std::atomic<int> *abort)
 {
     if (address)
         m_url = *address;
@@ -204,7 +204,7 @@ int CRSS_Feed::Load(
     if (QFileInfo(path).isFile()) {
         m_itemFile = path;
     } else {
-        const int result = DownloadToFile(owner, m_url, user, password, &m_itemFile, force, 0, nullptr);
+        const int result = DownloadToFile(owner, m_url, user, password, &m_itemFile, force, 0, abort);
         if (result < 0) {
             // The current headlines stay writable.
             m_loaded = true;
@@ -225,10 +225,10 @@ int CRSS_Feed::Load(
     return result;
 }
 
-int CRSS_Feed::LoadAsNew(
-    QWidget *owner, const QString *address, const QString &user, const QString &password, bool force)
+int CRSS_Feed::LoadAsNew(QWidget *owner, const QString *address, const QString &user, const QString &password,
+    bool force, const std::atomic<int> *abort)
 {
-    const int result = Load(owner, address, user, password, force);
+    const int result = Load(owner, address, user, password, force, abort);
     for (auto &item : m_items)
         if (item)
             item->flags = (item->flags & ~(kHeadlineStateMask | kHeadlineRead)) | kHeadlineNew;

@@ -215,10 +215,11 @@ public:
         QString *itemFile, bool force, int flags, const std::atomic<int> *abort = nullptr);
     int Download(QWidget *owner, const QString &address, QString &user, QString &password, int flags,
         const std::atomic<int> *abort = nullptr);
-    int Load(
-        QWidget *owner, const QString *address, const QString &user, const QString &password, bool force);
-    int LoadAsNew(
-        QWidget *owner, const QString *address, const QString &user, const QString &password, bool force);
+    // A set abort flag (any thread) stops a running download (FeedCancelled).
+    int Load(QWidget *owner, const QString *address, const QString &user, const QString &password, bool force,
+        const std::atomic<int> *abort = nullptr);
+    int LoadAsNew(QWidget *owner, const QString *address, const QString &user, const QString &password,
+        bool force, const std::atomic<int> *abort = nullptr);
 
     QString m_url;
     QString m_itemFile;

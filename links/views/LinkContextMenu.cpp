@@ -26,6 +26,8 @@ constexpr pf::u32 kStopUpdating = 191;
 constexpr pf::u32 kUpdateAll = 192;
 constexpr pf::u32 kFeedProperties = 210;
 constexpr pf::u32 kRemoveOld = 271;
+// The remove dialog with its scope buttons.
+constexpr int kRemoveOldDialog = 3042;
 constexpr pf::u32 kMailHeadlines = 273;
 constexpr pf::u32 kExportContainer = 278;
 constexpr pf::u32 kCfHdrop = 15;
@@ -340,8 +342,8 @@ pf::HResult CI_ContextMenu::QueryContextMenu(
         int feeds = 0;
         node->CountItems(false, nullptr, nullptr, nullptr, &feeds);
         if (feeds > 0 || isFeedType(type)) {
-            // Deferred: "Stop Updating Headlines" enabled while all feeds update (the feed updater).
-            GrayMenuCommands(own.get(), { kStopUpdating });
+            if (!IsRefreshingAllFeeds())
+                GrayMenuCommands(own.get(), { kStopUpdating });
         } else {
             removeCommand(own.get(), kRemoveOld);
             removeCommand(own.get(), kUpdateAll);
@@ -425,7 +427,8 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         break;
     case linkcmd::properties:
     case kFeedProperties:
-        // Deferred: the folder and link property sheets (the links views' property sheets).
+        if (CSF_Node *node = boundFirst())
+            node->ShowNodeProperties(owner, id == kFeedProperties);
         break;
     case linkcmd::cut:
     case linkcmd::copy:
@@ -434,12 +437,21 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         // Deferred: cut, copy and paste through the library's data objects (the links views' clipboard).
         break;
     case kStopUpdating:
+        if (CSF_Node *node = boundFirst())
+            node->StopFeedUpdates(owner, true, true);
+        break;
     case kUpdateAll:
+        if (CSF_Node *node = boundFirst())
+            node->UpdateFeeds(owner, true, true, false, true);
+        break;
     case kRemoveOld:
+        if (CSF_Node *node = boundFirst())
+            node->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
+        break;
     case kMailHeadlines:
     case kExportContainer:
-        // Deferred: the feed commands (the feed updater, the old-headline remover, the headline mail and
-        // the container export of the feeds core).
+        // Deferred: the headline mail (the web tools' mail dialogs) and the container export (the links
+        // wizards' import/export wizard).
         break;
     default:
         break;

@@ -792,6 +792,19 @@ void CSV_View::NewItem(pf::u32 command)
     folder->Release();
 }
 
+void CSV_View::ShowSelectionProperties()
+{
+    // The first selected item's sheet; without a selection the folder's own.
+    CSF_Node *node = m_folder;
+    if (listHasFocus()) {
+        const std::vector<IdList> items = SelectedItems();
+        if (!items.empty())
+            node = CSF_Node::fromData(m_folder->findChild(ItemNameOf(items.front().data())));
+    }
+    if (node)
+        node->ShowNodeProperties(m_window, false);
+}
+
 void CSV_View::DeleteSelection()
 {
     if (linkLibrary().g_bReadOnly)
@@ -887,7 +900,7 @@ void CSV_View::OnCommand(pf::u32 command)
         return;
     case linkcmd::properties:
     case linkcmd::toolbarProperties:
-        // Deferred: the folder and link property sheets (the links views' property sheets).
+        ShowSelectionProperties();
         return;
     case linkcmd::cut:
     case linkcmd::toolbarCut:

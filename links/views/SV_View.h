@@ -122,6 +122,7 @@ public:
     void NewItem(pf::u32 command);
     // Explore (203) or open (204) the selection through its context menu.
     void InvokeSelectionVerb(pf::u32 command);
+    void ShowSelectionProperties();
     void DeleteSelection();
     void ExportSelection();
     void OnViewModeCommand(pf::u32 command);

@@ -4,3 +4,7 @@
 // once at start on the main thread.
 
 void InstallLinkWizards();
+
+// Puts the feed commands' scope questions (Remove Old Headlines, Update All
+// Feeds) behind the node's commands.
+void InstallFeedScopeDialogs();

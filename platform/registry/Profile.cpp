@@ -4,6 +4,8 @@
 #include "platform/registry/RegistryLogging.h"
 
 #include <QCoreApplication>
+#include <QRect>
+#include <QtEndian>
 
 namespace pf {
 
@@ -133,6 +135,29 @@ std::unique_ptr<Profile> Profile::replaceProgram(std::unique_ptr<Profile> profil
     std::lock_guard guard(s_programMutex);
     std::swap(s_program, profile);
     return profile;
+}
+
+bool Profile::GetProfileRect(const QString &section, const QString &entry, QRect *rect) const
+{
+    QByteArray bytes;
+    if (!GetProfileBinary(section, entry, &bytes) || bytes.size() != 16)
+        return false;
+    const char *d = bytes.constData();
+    const int l = qFromLittleEndian<qint32>(d), t = qFromLittleEndian<qint32>(d + 4),
+              r = qFromLittleEndian<qint32>(d + 8), b = qFromLittleEndian<qint32>(d + 12);
+    *rect = QRect(l, t, r - l, b - t);
+    return true;
+}
+
+bool Profile::WriteProfileRect(const QString &section, const QString &entry, const QRect &rect)
+{
+    QByteArray bytes(16, '\0');
+    char *d = bytes.data();
+    qToLittleEndian<qint32>(rect.left(), d);
+    qToLittleEndian<qint32>(rect.top(), d + 4);
+    qToLittleEndian<qint32>(rect.left() + rect.width(), d + 8);
+    qToLittleEndian<qint32>(rect.top() + rect.height(), d + 12);
+    return WriteProfileBinary(section, entry, bytes);
 }
 
 } // namespace pf

@@ -15,6 +15,8 @@
 
 #include "platform/registry/Registry.h"
 
+#include <QRect>
+
 namespace pf {
 
 class Profile
@@ -37,6 +39,11 @@ public:
     bool WriteProfileInt(const QString &section, const QString &entry, int value);
     bool WriteProfileString(const QString &section, const QString &entry, const QString &value);
     bool WriteProfileBinary(const QString &section, const QString &entry, const QByteArray &data);
+    // A window rectangle kept as 16 bytes: left, top, right, bottom, each a
+    // little-endian int32. False, with *rect untouched, for a value missing
+    // or of another size.
+    bool GetProfileRect(const QString &section, const QString &entry, QRect *rect) const;
+    bool WriteProfileRect(const QString &section, const QString &entry, const QRect &rect);
 
     // A missing value or section counts as deleted.
     bool deleteEntry(const QString &section, const QString &entry);

@@ -14,6 +14,8 @@ std::unique_ptr<Menu> Menu::clone() const
         c->flags = it->flags;
         c->data = it->data;
         c->isDefault = it->isDefault;
+        c->object = it->object;
+        c->image = it->image;
         if (it->subMenu)
             c->subMenu = it->subMenu->clone();
         m->m_items.push_back(std::move(c));
@@ -162,6 +164,8 @@ u32 Menu::merge(const Menu &other, int pos, u32 offset, u32 limit)
         c->flags = src->flags;
         c->data = src->data;
         c->isDefault = src->isDefault;
+        c->object = src->object;
+        c->image = src->image;
         c->id = command ? src->id + offset : src->id;
         if (src->subMenu) {
             c->subMenu = std::make_unique<Menu>();

@@ -8,6 +8,7 @@
 // Errors: operations answer false for a position or command that is not
 // there; nothing throws. One thread at a time.
 
+#include "platform/core/Guid.h"
 #include "platform/core/Types.h"
 
 #include <QString>
@@ -46,6 +47,10 @@ public:
         std::unique_ptr<Menu> subMenu;
         quintptr data = 0;
         bool isDefault = false;
+        // An item made for an object of the program: the object it stays
+        // bound to and the icon-store image it shows (null: none).
+        Guid object;
+        Guid image;
 
         bool isSeparator() const { return (flags & mf::SEPARATOR) != 0; }
     };

@@ -72,6 +72,31 @@ void PropertySheet::AddPage(PropertyPage *page)
         activate(0);
 }
 
+void PropertySheet::RemovePage(PropertyPage *page)
+{
+    const int index = int(m_pages.indexOf(page));
+    if (index < 0)
+        return;
+    m_switching = true;
+    m_pages.removeAt(index);
+    m_tabs->removeTab(index);
+    page->setParent(this);
+    page->hide();
+    page->m_sheet = nullptr;
+    if (m_current == index)
+        m_current = -1;
+    else if (m_current > index)
+        --m_current;
+    m_switching = false;
+    if (m_current < 0 && !m_pages.isEmpty() && isVisible())
+        activate(std::max(0, index - 1));
+    else if (m_current >= 0) {
+        m_switching = true;
+        m_tabs->setCurrentIndex(m_current);
+        m_switching = false;
+    }
+}
+
 PropertyPage *PropertySheet::GetActivePage() const
 {
     return m_pages.value(m_current);

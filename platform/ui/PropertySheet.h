@@ -65,6 +65,10 @@ public:
 
     // The page becomes a child of the sheet.
     void AddPage(PropertyPage *page);
+    // Takes the page out (it stays alive, its owner keeps it); the page in
+    // front moves to the one before it when it was the one taken out.
+    void RemovePage(PropertyPage *page);
+    int GetPageIndex(PropertyPage *page) const { return int(m_pages.indexOf(page)); }
     int GetPageCount() const { return int(m_pages.size()); }
     PropertyPage *GetPage(int index) const { return m_pages.value(index); }
     PropertyPage *GetActivePage() const;
@@ -75,8 +79,9 @@ public:
     QPushButton *button(int id) const;
     QTabWidget *tabs() const { return m_tabs; }
 
-    // Presses OK, Cancel or Apply as the user would.
-    void PressButton(int id);
+    // Presses OK, Cancel or Apply as the user would (sheets that check more
+    // before the pages apply take the press first).
+    virtual void PressButton(int id);
     int DoModal();
 
     // Re-checks whether Apply should be enabled (pages call it through
@@ -87,8 +92,10 @@ protected:
     void setVisible(bool visible) override;
     void reject() override;
 
-private:
+protected:
     bool applyAll(bool closing);
+
+private:
     void activate(int index);
     void onTabChanged(int index);
 

@@ -12,11 +12,26 @@ QString bridgeScript(const QString &token)
   'use strict';
   const TOKEN = '%TOKEN%';
   const top = (function () { try { return window.top === window; } catch (e) { return false; } })();
+  // The frame's place: its index among its parent's frames per level,
+  // outermost first, each followed by ';' (empty for the top document).
+  const framePath = function () {
+    let path = '';
+    try {
+      for (let w = window; w !== w.parent; w = w.parent) {
+        const parent = w.parent;
+        let k = -1;
+        for (let i = 0; i < parent.frames.length; ++i) if (parent.frames[i] === w) { k = i; break; }
+        path = k + ';' + path;
+      }
+    } catch (e) { return path; }
+    return path;
+  };
   const send = function (event, data) {
     data = data || {};
     data.event = event;
     data.url = String(location.href);
     data.top = top;
+    data.frame = framePath();
     console.log(TOKEN + ' ' + JSON.stringify(data));
   };
   let order = null;
@@ -64,7 +79,8 @@ QString bridgeScript(const QString &token)
         const img = a.tagName === 'A' ? a.querySelector('img[alt]') : null;
         s.links.push({ index: orderOf(a), kind: a.tagName.toLowerCase(), href: text(a.href),
           rawHref: text(a.getAttribute('href')), rel: text(a.getAttribute('rel')),
-          text: text(a.textContent).trim(), alt: img ? text(img.getAttribute('alt')) : text(a.getAttribute('alt')) });
+          text: text(a.textContent).trim(), alt: img ? text(img.getAttribute('alt')) : text(a.getAttribute('alt')),
+          type: text(a.getAttribute('type')) });
       }
     }
     if (kinds & 4) {
@@ -96,6 +112,209 @@ QString bridgeScript(const QString &token)
       }
     }
     return JSON.stringify(s);
+  };
+  // What the recorder captures of a form: every element of the form in
+  // order (c counts all of them), the controls as (c, name, type, value,
+  // number); a multiple list adds one entry per option.
+  const textTypes = new Set(['', 'text', 'password', 'email', 'search', 'tel', 'url', 'number']);
+  const formFields = function (form) {
+    const out = [];
+    const all = form.getElementsByTagName('*');
+    for (let c = 0; c < all.length; ++c) {
+      const el = all[c];
+      const tag = el.tagName;
+      const name = text(el.getAttribute('name'));
+      const type = text(el.type).toLowerCase();
+      if (tag === 'INPUT' && (type === 'radio' || type === 'checkbox')) {
+        out.push({ c: c, name: name, type: type, value: '', number: el.checked ? 1 : 0 });
+      } else if (tag === 'SELECT') {
+        if (el.multiple) {
+          out.push({ c: c, name: name, type: type, value: '', number: el.options.length });
+          for (const o of el.options) out.push({ c: c, name: '', type: '', value: '', number: o.selected ? 1 : 0 });
+        } else {
+          out.push({ c: c, name: name, type: type, value: '', number: el.selectedIndex });
+        }
+      } else if (tag === 'TEXTAREA') {
+        out.push({ c: c, name: name, type: type, value: text(el.value), number: 0 });
+      } else if (tag === 'INPUT' && textTypes.has(type)) {
+        out.push({ c: c, name: name, type: type, value: text(el.value), number: 0, src: orderOf(el) });
+      }
+    }
+    return out;
+  };
+  const formOf = function (el) {
+    let f = el;
+    while (f && f.tagName !== 'FORM') f = f.parentElement;
+    if (!f) return null;
+    return { index: Array.prototype.indexOf.call(document.forms, f), src: orderOf(f),
+      name: text(f.getAttribute('name')), action: text(f.getAttribute('action')), fields: formFields(f) };
+  };
+  const formsList = function () {
+    const out = [];
+    for (let i = 0; i < document.forms.length; ++i) {
+      const f = document.forms[i];
+      out.push({ index: i, src: orderOf(f), name: text(f.getAttribute('name')), action: text(f.getAttribute('action')) });
+    }
+    return out;
+  };
+  const anchorOf = function (el) {
+    for (let a = el ? el.parentElement : null; a; a = a.parentElement) if (a.tagName === 'A') return a;
+    return null;
+  };
+  const clickInfo = function (el) {
+    const tag = el.tagName || '';
+    const type = text(el.type).toLowerCase();
+    const r = { html: text(el.outerHTML), kind: '', href: '', linkText: '', image: false };
+    const a = tag === 'A' ? null : anchorOf(el);
+    if (tag === 'A') {
+      r.kind = 'anchor'; r.href = text(el.href); r.linkText = text(el.innerText);
+    } else if (a) {
+      r.kind = 'inanchor'; r.href = text(a.href);
+      if (tag === 'IMG') { r.image = true; r.linkText = text(el.src); } else r.linkText = text(el.innerText);
+    } else if ((tag === 'INPUT' && (type === 'submit' || type === 'button' || type === 'reset')) || tag === 'BUTTON') {
+      r.kind = 'button';
+    } else if (tag === 'AREA' && !el.noHref && text(el.getAttribute('href')) !== '') {
+      r.kind = 'area'; r.href = text(el.href);
+    } else if (tag === 'INPUT' && type === 'image') {
+      r.kind = 'imageinput';
+    }
+    r.form = formOf(el);
+    return r;
+  };
+  // The document at a frame path from this one (same-origin frames only).
+  const docAt = function (path) {
+    let w = window;
+    for (const part of String(path).split(';')) {
+      if (part === '') continue;
+      const k = parseInt(part, 10);
+      if (isNaN(k) || k < 0 || k >= w.frames.length) return null;
+      w = w.frames[k];
+    }
+    try { return w.document || null; } catch (e) { return null; }
+  };
+  const formAt = function (path, index) {
+    const d = docAt(path);
+    return d && index >= 0 && index < d.forms.length ? d.forms[index] : null;
+  };
+  const formsOfDoc = function (d) {
+    const all = Array.prototype.slice.call(d.getElementsByTagName('*'));
+    const out = [];
+    for (let i = 0; i < d.forms.length; ++i) {
+      const f = d.forms[i];
+      out.push({ index: i, src: all.indexOf(f), name: text(f.getAttribute('name')), action: text(f.getAttribute('action')) });
+    }
+    return out;
+  };
+  const recorder = {
+    // The forms of this document and its same-origin frames, by frame path.
+    forms: function () {
+      const out = [];
+      const walk = function (w, path) {
+        let d = null;
+        try { d = w.document; } catch (e) { d = null; }
+        if (!d) return;
+        out.push({ frame: path, forms: formsOfDoc(d) });
+        for (let k = 0; k < w.frames.length; ++k) walk(w.frames[k], path + k + ';');
+      };
+      walk(window, '');
+      return out;
+    },
+    openWindow: function (url) { return !!window.open(url, '_blank', ''); },
+    // The form's elements as playback matches them.
+    formInfo: function (path, index) {
+      const f = formAt(path, index);
+      if (!f) return { found: false };
+      const els = [];
+      const all = f.getElementsByTagName('*');
+      for (let c = 0; c < all.length; ++c) {
+        const el = all[c];
+        const tag = el.tagName;
+        const type = text(el.type).toLowerCase();
+        let kind = '';
+        if (tag === 'INPUT' && (type === 'radio' || type === 'checkbox')) kind = 'option';
+        else if (tag === 'SELECT') kind = el.multiple ? 'multiple' : 'select';
+        else if (tag === 'TEXTAREA' || (tag === 'INPUT' && textTypes.has(type))) kind = 'text';
+        else continue;
+        els.push({ c: c, kind: kind, name: text(el.getAttribute('name')), type: type,
+          options: tag === 'SELECT' ? el.options.length : 0 });
+      }
+      return { found: true, url: String(f.ownerDocument.location.href), elements: els };
+    },
+    // Sets [{c, checked | value | selectedIndex | selected[]}] in the form.
+    applyFill: function (path, index, plan) {
+      const f = formAt(path, index);
+      if (!f) return 0;
+      const all = f.getElementsByTagName('*');
+      let n = 0;
+      for (const p of plan) {
+        const el = all[p.c];
+        if (!el) continue;
+        if ('checked' in p) el.checked = !!p.checked;
+        else if ('selected' in p) { for (let i = 0; i < p.selected.length && i < el.options.length; ++i) el.options[i].selected = !!p.selected[i]; }
+        else if ('selectedIndex' in p) el.selectedIndex = p.selectedIndex;
+        else el.value = p.value;
+        el.dispatchEvent(new Event('input', { bubbles: true }));
+        el.dispatchEvent(new Event('change', { bubbles: true }));
+        ++n;
+      }
+      return n;
+    },
+    // Clicks every element of the form's document whose outer HTML is the
+    // text (letter case aside); the number clicked.
+    clickHtml: function (path, index, html) {
+      const f = formAt(path, index);
+      if (!f) return 0;
+      const want = String(html).toLowerCase();
+      const hits = [];
+      for (const el of f.ownerDocument.getElementsByTagName('*')) if (text(el.outerHTML).toLowerCase() === want) hits.push(el);
+      for (const el of hits) el.click();
+      return hits.length;
+    },
+    submitForm: function (path, index) {
+      const f = formAt(path, index);
+      if (!f) return false;
+      HTMLFormElement.prototype.submit.call(f);
+      return true;
+    },
+    // Anchors and areas of this document and its frames, depth first.
+    links: function () {
+      const out = [];
+      const walk = function (w, path) {
+        let d = null;
+        try { d = w.document; } catch (e) { d = null; }
+        if (!d) return;
+        const all = d.getElementsByTagName('*');
+        for (let i = 0; i < all.length; ++i) {
+          const el = all[i];
+          if (el.tagName !== 'A' && el.tagName !== 'AREA') continue;
+          let child = '';
+          for (const ch of el.children) { const t = text(ch.innerText); if (t !== '') { child = t; break; } }
+          const img = el.querySelector ? el.querySelector('img') : null;
+          out.push({ path: path, i: i, kind: el.tagName.toLowerCase(), href: text(el.href), text: text(el.innerText),
+            child: child, img: img ? text(img.src) : '' });
+        }
+        for (let k = 0; k < w.frames.length; ++k) walk(w.frames[k], path + k + ';');
+      };
+      walk(window, '');
+      return { url: String(location.href), links: out };
+    },
+    clickAt: function (path, i) {
+      const d = docAt(path);
+      const el = d ? d.getElementsByTagName('*')[i] : null;
+      if (!el) return false;
+      el.click();
+      return true;
+    },
+    navigateFrame: function (path, url) {
+      const parts = String(path).split(';').filter(function (p) { return p !== ''; });
+      if (!parts.length) return false;
+      const last = parseInt(parts.pop(), 10);
+      const d = docAt(parts.join(';'));
+      const w = d ? d.defaultView : null;
+      if (!w || isNaN(last) || last < 0 || last >= w.frames.length) return false;
+      w.frames[last].location.href = url;
+      return true;
+    }
   };
   const elementAt = function (index) {
     const all = document.getElementsByTagName('*');
@@ -134,6 +353,7 @@ QString bridgeScript(const QString &token)
     },
     cssZoom: function () { return document.body ? text(document.body.style.zoom) : ''; },
     setCssZoom: function (z) { if (!document.body) return false; document.body.style.zoom = z; return true; },
+    recorder: recorder,
     frames: function () {
       const out = [];
       for (const fr of document.querySelectorAll('iframe, frame')) out.push(text(fr.src));
@@ -145,19 +365,34 @@ QString bridgeScript(const QString &token)
   document.addEventListener('DOMContentLoaded', function () {
     send('ready', { title: text(document.title) });
   });
-  window.addEventListener('load', function () { send('load', { title: text(document.title) }); });
+  window.addEventListener('load', function () {
+    order = null;
+    send('load', { title: text(document.title), forms: formsList() });
+  });
   const describe = function (el) {
     return { index: orderOf(el), tag: el.tagName ? el.tagName.toLowerCase() : '',
       name: el.getAttribute ? text(el.getAttribute('name')) : '', type: text(el.type).toLowerCase() };
   };
-  document.addEventListener('click', function (e) { order = null; send('click', describe(e.target)); }, true);
+  document.addEventListener('click', function (e) {
+    order = null;
+    const d = describe(e.target);
+    d.recorder = clickInfo(e.target);
+    send('click', d);
+  }, true);
   document.addEventListener('keydown', function (e) {
     order = null;
     const d = describe(e.target);
     d.key = text(e.key);
+    d.keyCode = e.keyCode;
+    if (e.keyCode === 13) d.form = formOf(e.target);
     send('keydown', d);
   }, true);
-  document.addEventListener('contextmenu', function (e) { order = null; send('contextmenu', describe(e.target)); }, true);
+  document.addEventListener('contextmenu', function (e) {
+    order = null;
+    const d = describe(e.target);
+    d.readyState = text(document.readyState);
+    send('contextmenu', d);
+  }, true);
   document.addEventListener('dragstart', function (e) { order = null; send('dragstart', describe(e.target)); }, true);
   document.addEventListener('blur', function (e) {
     const el = e.target;
@@ -168,7 +403,7 @@ QString bridgeScript(const QString &token)
   document.addEventListener('submit', function (e) {
     order = null;
     const forms = Array.prototype.indexOf.call(document.forms, e.target);
-    send('submit', { form: forms });
+    send('submit', { form: forms, details: e.target.tagName === 'FORM' ? formOf(e.target) : null });
   }, true);
 })();
 )JS";

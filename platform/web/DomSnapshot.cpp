@@ -94,6 +94,7 @@ bool readSnapshot(const QByteArray &json, PageSnapshot *snapshot, QString *error
         link.rel = str(l, "rel");
         link.text = str(l, "text");
         link.alt = str(l, "alt");
+        link.type = str(l, "type");
         return link;
     });
     s.forms = list<SnapshotForm>(o, "forms", [](const QJsonObject &f) {
@@ -139,7 +140,7 @@ QByteArray writeSnapshot(const PageSnapshot &s)
         links.append(QJsonObject { { QLatin1String("index"), l.index }, { QLatin1String("kind"), l.kind },
             { QLatin1String("href"), l.href }, { QLatin1String("rawHref"), l.rawHref },
             { QLatin1String("rel"), l.rel }, { QLatin1String("text"), l.text },
-            { QLatin1String("alt"), l.alt } });
+            { QLatin1String("alt"), l.alt }, { QLatin1String("type"), l.type } });
     for (const SnapshotForm &f : s.forms) {
         QJsonArray fields;
         for (const SnapshotField &x : f.fields)

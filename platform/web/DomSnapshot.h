@@ -36,6 +36,7 @@ struct SnapshotLink
     QString href; // resolved against the document
     QString rawHref; // as written
     QString rel, text, alt;
+    QString type; // the type attribute
 };
 
 struct SnapshotField

@@ -17,6 +17,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
@@ -176,6 +177,10 @@ public:
         m_view->setPage(m_page);
         applyDownloadControl();
         connectPage();
+        connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            if (m_contextMenu)
+                m_contextMenu(m_view->mapToGlobal(at));
+        });
     }
 
     ~EngineView() override
@@ -235,6 +240,29 @@ public:
         if (!postData.isEmpty())
             request.setPostData(postData);
         m_page->load(request);
+    }
+
+    void recorderCall(const QString &function, const QByteArray &jsonArguments,
+        std::function<void(const QByteArray &)> done) override
+    {
+        // The arguments are JSON written by our own code, so the script text
+        // holds data only; the function name is checked against the bridge's.
+        static const QStringList known { QStringLiteral("formInfo"), QStringLiteral("applyFill"),
+            QStringLiteral("clickHtml"), QStringLiteral("submitForm"), QStringLiteral("links"),
+            QStringLiteral("clickAt"), QStringLiteral("navigateFrame"), QStringLiteral("forms"),
+            QStringLiteral("openWindow") };
+        if (!known.contains(function) || QJsonDocument::fromJson(jsonArguments).isNull()) {
+            if (done)
+                QTimer::singleShot(0, this, [done]() { done({}); });
+            return;
+        }
+        callBridge(
+            QStringLiteral("recorder ? JSON.stringify(window.__vrBridge.recorder.%1.apply(null, %2)) : null")
+                .arg(function, QString::fromUtf8(jsonArguments)),
+            [done](const QVariant &v) {
+                if (done)
+                    done(v.toString().toUtf8());
+            });
     }
 
     void setHtml(const QString &html, const QUrl &base) override { m_page->setHtml(html, base); }
@@ -342,6 +370,35 @@ public:
     }
     QString defaultEncoding() const override { return m_page->settings()->defaultTextEncoding(); }
     void setScriptErrorsShown(bool shown) override { m_scriptErrorsShown = shown; }
+    void setHostUi(std::uint32_t flags) override
+    {
+        if (flags == m_hostUi)
+            return;
+        m_hostUi = flags;
+        m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, (flags & UiNoScrollBars) == 0);
+        // Documents to come take the style from the script, the one shown now
+        // from the call.
+        const QString name = QStringLiteral("vr-no-select");
+        for (const QWebEngineScript &old : m_page->scripts().find(name))
+            m_page->scripts().remove(old);
+        if (flags & UiNoSelection) {
+            QWebEngineScript script;
+            script.setName(name);
+            script.setWorldId(QWebEngineScript::ApplicationWorld);
+            script.setInjectionPoint(QWebEngineScript::DocumentReady);
+            script.setRunsOnSubFrames(true);
+            script.setSourceCode(noSelectionScript(true));
+            m_page->scripts().insert(script);
+        }
+        m_page->runJavaScript(
+            noSelectionScript((flags & UiNoSelection) != 0), QWebEngineScript::ApplicationWorld);
+    }
+    std::uint32_t hostUi() const override { return m_hostUi; }
+    void setContextMenuHandler(std::function<void(const QPoint &)> handler) override
+    {
+        m_contextMenu = std::move(handler);
+        m_view->setContextMenuPolicy(m_contextMenu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    }
 
     void snapshot(unsigned kinds, std::function<void(const QByteArray &)> done) override
     {
@@ -399,6 +456,16 @@ private:
                 if (self && !self->m_closing && done)
                     done(v);
             });
+    }
+
+    static QString noSelectionScript(bool on)
+    {
+        return QStringLiteral("(function(){var s=document.getElementById('vr-no-select');"
+                              "if(%1){if(!s&&document.documentElement){s=document.createElement('style');"
+                              "s.id='vr-no-select';s.textContent='*{-webkit-user-select:none!important;"
+                              "user-select:none!important}';document.documentElement.appendChild(s);}}"
+                              "else if(s){s.remove();}})();")
+            .arg(on ? QStringLiteral("true") : QStringLiteral("false"));
     }
 
     void installScripts()
@@ -493,6 +560,8 @@ private:
     bool m_closing = false; // in the destructor: late answers are dropped
     int m_readyState = 0;
     bool m_scriptErrorsShown = false;
+    std::uint32_t m_hostUi = 0;
+    std::function<void(const QPoint &)> m_contextMenu;
     bool m_back = false, m_forward = false;
     QStringList m_frames;
     QMetaObject::Connection m_printConnection, m_pdfConnection;

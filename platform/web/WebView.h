@@ -73,6 +73,12 @@ enum DownloadControl : std::uint32_t {
     DlDownloadOnly = 0x800,
 };
 
+// The host's look of its pages.
+enum HostUi : std::uint32_t {
+    UiNoSelection = 0x1, // the text cannot be selected
+    UiNoScrollBars = 0x8,
+};
+
 // The client decides what a page may do; without one every navigation is
 // taken and every new window refused.
 class WebViewClient
@@ -139,6 +145,13 @@ public:
     virtual QString defaultEncoding() const = 0;
     // Script errors become scriptError signals only when shown.
     virtual void setScriptErrorsShown(bool shown) = 0;
+    // The host's look of its pages (HostUi flags); the page shown takes a
+    // change at once, scroll bars with its next load.
+    virtual void setHostUi(std::uint32_t flags) = 0;
+    virtual std::uint32_t hostUi() const = 0;
+    // The page's context menu: without a handler the engine's own; with one
+    // the handler is called with the global point instead.
+    virtual void setContextMenuHandler(std::function<void(const QPoint &global)> handler) = 0;
 
     // The DOM bridge of the main frame. The answers are JSON (DomSnapshot.h
     // reads them); a page that is gone or refuses answers an empty text.
@@ -148,6 +161,13 @@ public:
     virtual void submit(int form, std::function<void(bool)> done) = 0;
     virtual void click(int index, std::function<void(bool)> done) = 0;
     virtual void setInput(const QString &name, const QString &value, std::function<void(bool)> done) = 0;
+    // The recorder's page calls (forms, formInfo, applyFill, clickHtml,
+    // submitForm, links, clickAt, navigateFrame, openWindow) with a JSON array of arguments; frames
+    // are reached by path, same-origin ones only. The answer is the call's
+    // result as JSON text, empty when the page is gone or refuses.
+    virtual void recorderCall(const QString &function, const QByteArray &jsonArguments,
+        std::function<void(const QByteArray &)> done)
+        = 0;
 
     // Cached getters.
     virtual QUrl location() const = 0;

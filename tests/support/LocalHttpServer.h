@@ -10,6 +10,7 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     }
 
     quint16 port() const { return m_server.serverPort(); }
+    // Answers each request only after this many milliseconds (a slow site).
+    void setAnswerDelay(int ms) { m_delay = ms; }
     QByteArray url(const char *path = "/") const
     {
         return "http://127.0.0.1:" + QByteArray::number(port()) + path;
@@ -89,12 +92,21 @@ private:
             request.path = first.value(1);
             buffer->clear();
             m_requests.append(request);
-            socket->write(m_handler(request));
-            socket->disconnectFromHost();
+            const QByteArray reply = m_handler(request);
+            if (m_delay <= 0) {
+                socket->write(reply);
+                socket->disconnectFromHost();
+                return;
+            }
+            QTimer::singleShot(m_delay, socket, [socket, reply]() {
+                socket->write(reply);
+                socket->disconnectFromHost();
+            });
         });
     }
 
     Handler m_handler;
+    int m_delay = 0;
     QTcpServer m_server;
     QList<LocalHttpRequest> m_requests;
 };

@@ -149,6 +149,11 @@ bool loadFrame(const QString &path, int typeCode, int index, DecodedFrame *frame
         frame->image = ownDecode(path, typeCode);
         return !frame->image.isNull();
     }
+    if (typeCode == 3 && index == 0) {
+        frame->image = image_decoder::decodeJpegFile(path);
+        if (!frame->image.isNull())
+            return true;
+    }
     QImageReader reader;
     if (!readerFor(reader, path, typeCode))
         return false;

@@ -43,6 +43,10 @@ bool readInfo(const QString &path, int typeCode, DecodedInfo *info);
 bool loadFrame(const QString &path, int typeCode, int index, DecodedFrame *frame);
 bool loadFrames(const QString &path, int typeCode, std::vector<DecodedFrame> *frames);
 
+// A baseline or progressive JPEG in colour or grey, decoded by libjpeg into
+// RGB32; a null image for anything else (CMYK: the general reader's).
+QImage decodeJpeg(QByteArrayView data);
+QImage decodeJpegFile(const QString &path);
 // A PCX picture (1 bit mono, 1 bit x 4 planes, 8 bits with the 256-colour
 // table, 8 bits x 3 or 4 planes); a null image for anything else.
 QImage decodePcx(QByteArrayView data);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -147,6 +148,7 @@ QList<MediaRow> collectMedia(const pf::web::PageSnapshot &page)
         row.index = m.index;
         row.address = m.src;
         row.alt = m.alt;
+        row.typeAttribute = m.type;
         if (m.kind == QLatin1String("img")) {
             row.type = QStringLiteral("Image");
             row.width = m.width;
@@ -172,11 +174,62 @@ QList<MediaRow> collectMedia(const pf::web::PageSnapshot &page)
         row.index = l.index;
         row.address = l.href;
         row.type = firstUpper(l.rel);
+        row.typeAttribute = l.type;
         rows.append(row);
     }
     std::stable_sort(
         rows.begin(), rows.end(), [](const MediaRow &a, const MediaRow &b) { return a.index < b.index; });
     return rows;
+}
+
+bool previewsAsImage(const MediaRow &row)
+{
+    const QString test = row.typeAttribute.isEmpty() ? row.type.left(15) : row.typeAttribute;
+    return test.contains(QLatin1String("image"), Qt::CaseInsensitive);
+}
+
+ListSettings readListSettings(const std::function<QByteArray(const QString &name)> &value,
+    const QString &prefix, int columnCount, const SortState &defaults)
+{
+    ListSettings out;
+    out.sort = defaults;
+    const auto ints = [&](const char *name, int count, QList<int> *into) {
+        const QByteArray bytes = value(prefix + QLatin1String(name));
+        if (count <= 0 || bytes.size() != 4 * count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            into->append(qFromLittleEndian<qint32>(bytes.constData() + 4 * i));
+        return true;
+    };
+    QList<int> count, widths, column, descending;
+    if (!ints("ColumnsCount", 1, &count) || count.first() != columnCount)
+        return out;
+    if (!ints("ColumnsWidth", columnCount, &widths))
+        return out;
+    if (std::any_of(widths.begin(), widths.end(), [](int w) { return w > 0; }))
+        out.widths = widths;
+    if (!ints("SortIndex", 1, &column))
+        return out;
+    if (column.first() >= -1 && column.first() < columnCount)
+        out.sort.column = column.first();
+    if (ints("SortDescanding", 1, &descending))
+        out.sort.descending = descending.first() != 0;
+    return out;
+}
+
+QList<QPair<QString, QByteArray>> writeListSettings(
+    const QString &prefix, const QList<int> &widths, const SortState &sort)
+{
+    const auto ints = [](const QList<int> &values) {
+        QByteArray bytes(4 * values.size(), '\0');
+        for (int i = 0; i < values.size(); ++i)
+            qToLittleEndian<qint32>(values[i], bytes.data() + 4 * i);
+        return bytes;
+    };
+    return { { prefix + QLatin1String("ColumnsCount"), ints({ int(widths.size()) }) },
+        { prefix + QLatin1String("ColumnsWidth"), ints(widths) },
+        { prefix + QLatin1String("SortIndex"), ints({ sort.column }) },
+        { prefix + QLatin1String("SortDescanding"), ints({ sort.descending ? 1 : 0 }) } };
 }
 
 void clickColumn(SortState *state, int column)

@@ -9,9 +9,13 @@
 
 #include "platform/web/DomSnapshot.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
+
+#include <functional>
 
 namespace page_info {
 
@@ -51,6 +55,7 @@ struct MediaRow
     QString address, type, alt, title;
     int width = -1, height = -1;
     qint64 fileSize = -1;
+    QString typeAttribute; // the element's own type="..." text
     QString imageSize() const;
 };
 
@@ -101,6 +106,25 @@ QRect fitToWorkArea(const QRect &saved, const QRect &work);
 // file) replaces the file, anything else leaves no file and answers the
 // download code (0 saved) with a text for the user.
 int SaveMedia(const QString &address, const QString &path, QString *error);
+
+// Whether the Media page previews a row: its type attribute, or without
+// one the kind's first 15 characters, names an image.
+bool previewsAsImage(const MediaRow &row);
+
+// A list's stored settings, the values "ColumnsCount", "ColumnsWidth",
+// "SortIndex" and "SortDescanding" after the list's prefix, each 32-bit
+// little-endian integers. Read in that order up to the first missing or
+// short value; widths and sorting are taken only when the stored count is
+// the list's.
+struct ListSettings
+{
+    QList<int> widths; // empty: the page's default shares
+    SortState sort;
+};
+ListSettings readListSettings(const std::function<QByteArray(const QString &name)> &value,
+    const QString &prefix, int columnCount, const SortState &defaults);
+QList<QPair<QString, QByteArray>> writeListSettings(
+    const QString &prefix, const QList<int> &widths, const SortState &sort);
 
 // A saved page index brought into 0..3.
 int clampPage(int page);

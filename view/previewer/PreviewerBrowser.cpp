@@ -22,7 +22,6 @@ constexpr int kBack = 4660;
 constexpr int kForward = 4661;
 constexpr int kHome = 4664;
 constexpr int kSaveWithBaseHref = 4665;
-constexpr int kPageInformation = 4672;
 constexpr int kReservedCommand = 4673;
 constexpr int kSetOverlay = 4675;
 constexpr int kGetOverlay = 4676;
@@ -131,7 +130,7 @@ pf::HResult CPreviewer::ExecWebCommand(int command, qintptr argument)
             Show(show_command::Show);
             return pf::S_OK;
         }
-    } else if (command == kPageInformation) {
+    } else if (command == web_command::PageInformation) {
         const auto *record = reinterpret_cast<const PageInformationRecord *>(argument);
         const ViewerWindowMakers &makers = viewerWindowMakers();
         if (!record || !makers.pageInformation)

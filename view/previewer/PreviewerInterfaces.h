@@ -97,6 +97,7 @@ namespace web_command {
 inline constexpr int ShowWebViewer = 4659;
 inline constexpr int Stop = 4662;
 inline constexpr int Refresh = 4663;
+inline constexpr int PageInformation = 4672;
 inline constexpr int ReadyState = 4674;
 inline constexpr int AskRecreate = 4679;
 inline constexpr int ReadyStateComplete = 4; // the answer of ReadyState once loaded
@@ -108,6 +109,16 @@ struct PreviewerOptionsRecord
     int showShortcutsAsFiles = 0;
     int viewerCount = 0; // in: the array's capacity; out: the viewers listed
     int *viewerTypes = nullptr;
+};
+
+// The page-information dialog's request (PageInformation): the dialog's
+// owner, the object whose page it shows (anything that answers IWebView:
+// a previewer, a web view; null for the previewer's own page), modal or not.
+struct PageInformationRecord
+{
+    QWidget *parent = nullptr;
+    pf::IUnknown *browser = nullptr;
+    int modal = 1;
 };
 
 struct ShowWithFramesRecord

@@ -60,14 +60,6 @@ public:
     virtual bool ChooseFont(QFont *font) = 0;
 };
 
-// The page-information dialog's request (web command 4672).
-struct PageInformationRecord
-{
-    QWidget *parent = nullptr;
-    pf::IUnknown *browser = nullptr; // a previewer, or null for this one's page
-    int modal = 1;
-};
-
 struct ViewerWindowMakers
 {
     std::function<IViewerFrame *(CPreviewer *owner)> frame;

@@ -1,6 +1,7 @@
 #include "archive/engine/zip/ALPkArchive.h"
 
 #include "archive/engine/ALCopyCompressor.h"
+#include "archive/engine/ALCopyDecompressor.h"
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
@@ -13,6 +14,7 @@
 #include "archive/engine/ALToolKit.h"
 #include "archive/engine/zip/ALPkCompressor.h"
 #include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ALZipExtractAhead.h"
 #include "archive/engine/zip/ALZipWorkAhead.h"
 #include "archive/engine/zip/ROZurEzaruz.h"
 #include "archive/engine/zip/ZipLogging.h"
@@ -265,6 +267,25 @@ ALWorkAhead *zipWorkAhead(ALArchive &, ALEntryList &list, int threads)
     }
     return alzip::startWorkAhead(std::move(members), threads);
 }
+
+// Stored and deflated members unpack ahead; Shrink, Implode and the others
+// stay on the job's thread.
+bool unpacksAhead(const ALEntry &e)
+{
+    const ALDecompressor *d = e.m_decompressor;
+    if (!d)
+        return false;
+    const int type = d->m_compressionType;
+    if (type == AL_COMPRESSION_COPY || type == AL_COMPRESSION_ZIP_STORED)
+        return dynamic_cast<const ALCopyDecompressor *>(d) != nullptr;
+    return type >= AL_COMPRESSION_ZIP_DEFLATE && type <= AL_COMPRESSION_ZIP_DEFLATE_SUPERFAST
+        && dynamic_cast<const ALPkDecompressor *>(d) != nullptr;
+}
+
+ALExtractAhead *zipExtractAhead(ALArchive &archive, ALEntryList &list, int threads)
+{
+    return alzip::startExtractAhead(archive, list, threads, &unpacksAhead);
+}
 } // namespace
 #endif
 
@@ -274,6 +295,7 @@ ALPkArchive::ALPkArchive(const char *name)
     m_version = 32;
 #ifndef AL_SELF_EXTRACTOR_STUB
     m_workAhead = &zipWorkAhead;
+    m_extractAhead = &zipExtractAhead;
 #endif
 }
 
@@ -283,6 +305,7 @@ ALPkArchive::ALPkArchive(ALStorage &storage)
     m_version = 32;
 #ifndef AL_SELF_EXTRACTOR_STUB
     m_workAhead = &zipWorkAhead;
+    m_extractAhead = &zipExtractAhead;
 #endif
 }
 

@@ -355,25 +355,14 @@ bool CSkinEditor::previewShown()
 
 QRect CSkinEditor::storedPreviewRect()
 {
-    QByteArray bytes;
-    if (!pf::Profile::program().GetProfileBinary(previewRectSection, previewRectEntry, &bytes)
-        || bytes.size() != 16)
-        return {};
-    const char *d = bytes.constData();
-    const int l = qFromLittleEndian<qint32>(d), t = qFromLittleEndian<qint32>(d + 4),
-              r = qFromLittleEndian<qint32>(d + 8), b = qFromLittleEndian<qint32>(d + 12);
-    return QRect(l, t, r - l, b - t);
+    QRect rect;
+    pf::Profile::program().GetProfileRect(previewRectSection, previewRectEntry, &rect);
+    return rect;
 }
 
 void CSkinEditor::storePreviewRect(const QRect &rect)
 {
-    QByteArray bytes(16, '\0');
-    char *d = bytes.data();
-    qToLittleEndian<qint32>(rect.left(), d);
-    qToLittleEndian<qint32>(rect.top(), d + 4);
-    qToLittleEndian<qint32>(rect.left() + rect.width(), d + 8);
-    qToLittleEndian<qint32>(rect.top() + rect.height(), d + 12);
-    pf::Profile::program().WriteProfileBinary(previewRectSection, previewRectEntry, bytes);
+    pf::Profile::program().WriteProfileRect(previewRectSection, previewRectEntry, rect);
 }
 
 void CSkinEditor::RefreshSampleButtons()

@@ -655,8 +655,8 @@ CWP_E_RadioChoice::CWP_E_RadioChoice(int dialogId)
 {
 }
 
-void CWP_E_RadioChoice::buildChoice(
-    const QString &header, int firstId, const QString &first, int secondId, const QString &second)
+void CWP_E_RadioChoice::buildChoice(const QString &header, int firstId, const QString &first, int secondId,
+    const QString &second, const QList<QPair<int, QString>> &notes)
 {
     QVBoxLayout *body = headedBody(this, makeHeader(IDC_HEADER, header));
     m_group = new QButtonGroup(this);
@@ -667,6 +667,12 @@ void CWP_E_RadioChoice::buildChoice(
     body->addSpacing(10);
     body->addWidget(a);
     body->addWidget(b);
+    for (const auto &[id, text] : notes) {
+        body->addSpacing(10);
+        QLabel *note = wrapped(this, text);
+        pf::ui::setControlId(note, id);
+        body->addWidget(note);
+    }
     body->addStretch(1);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { m_value = id; });
 }

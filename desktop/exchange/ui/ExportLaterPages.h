@@ -11,6 +11,7 @@
 
 #include "desktop/exchange/ui/ExportWizardPages.h"
 
+#include <QPair>
 #include <QPointer>
 
 #include <functional>
@@ -172,8 +173,9 @@ public:
 
 protected:
     CWP_E_RadioChoice(int dialogId);
-    void buildChoice(
-        const QString &header, int firstId, const QString &first, int secondId, const QString &second);
+    // The header, the two radio buttons and notes below them.
+    void buildChoice(const QString &header, int firstId, const QString &first, int secondId,
+        const QString &second, const QList<QPair<int, QString>> &notes = {});
     QButtonGroup *m_group = nullptr;
     int m_value = 0;
 };

@@ -128,26 +128,59 @@ int templateCommandOfKey(int key)
     }
 }
 
+namespace {
+
+bool insideTextEditor(const QObject *widget)
+{
+    for (const QObject *o = widget; o; o = o->parent()) {
+        if (o->inherits("QLineEdit") || o->inherits("QTextEdit") || o->inherits("QPlainTextEdit")
+            || o->inherits("QAbstractSpinBox") || o->inherits("QComboBox"))
+            return true;
+        if (o->inherits("QAbstractItemView"))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool editsText(const QObject *widget)
+{
+    // A key a cell's drop-down list leaves reaches the list's parents: the
+    // focus tells where it was pressed.
+    return insideTextEditor(widget) || insideTextEditor(QApplication::focusWidget());
+}
+
 QList<QIcon> statePictures()
 {
-    auto box = [](bool checked, bool yellow) {
+    enum Tick { None, Black, Red };
+    auto box = [](Tick tick, bool yellow, bool sunken) {
         QPixmap pixmap(17, 15);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         const QRect frame(2, 1, 13, 13);
-        painter.fillRect(frame, yellow ? QColor(255, 255, 128) : QColor(Qt::white));
+        const QColor face = yellow ? QColor(255, 255, 128) : QColor(Qt::white);
+        painter.fillRect(frame, sunken ? face.darker(125) : face);
         painter.setPen(QColor(128, 128, 128));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        if (checked) {
-            painter.setPen(QPen(QColor(0, 0, 0), 2));
+        if (sunken) {
+            painter.setPen(QColor(64, 64, 64));
+            painter.drawLine(frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-2, 1));
+            painter.drawLine(frame.topLeft() + QPoint(1, 1), frame.bottomLeft() + QPoint(1, -2));
+        }
+        if (tick != None) {
+            painter.setPen(QPen(tick == Red ? QColor(255, 0, 0) : QColor(0, 0, 0), 2));
             painter.drawPolyline(QPolygon({ QPoint(5, 7), QPoint(7, 10), QPoint(12, 4) }));
         }
         return QIcon(pixmap);
     };
-    const QIcon none = box(false, false);
-    const QIcon chosen = box(true, false);
-    const QIcon used = box(true, true);
-    return { none, chosen, chosen, used, none, chosen, chosen, used };
+    QList<QIcon> pictures;
+    for (bool sunken : { false, true })
+        for (bool yellow : { false, true })
+            for (Tick tick : { None, Black })
+                pictures << box(tick, yellow, sunken);
+    pictures << box(Red, false, false) << box(Red, false, true);
+    return pictures;
 }
 
 } // namespace exportpage

@@ -16,6 +16,7 @@
 class CCtrlCaptionStatic;
 class CWP_E_Common;
 class QEvent;
+class QObject;
 class QIcon;
 class QLabel;
 class QRadioButton;
@@ -56,10 +57,15 @@ int templateCommandOfKey(int key);
 // will be carried, blue when any will.
 void addCountRow(QTreeWidget *list, const char *label, int all, int carried);
 
-// The state pictures of the picture lists, 17 x 15: 1 an empty box, 2 a
-// checked one, 4 a checked one on yellow (used by chosen objects); the
-// other places repeat those.
+// The state pictures, 17 x 15, picture n at place n - 1: 1 an empty white
+// box, 2 a checked one, 3 and 4 the same on yellow (taken because chosen
+// objects use it), 5 to 8 the four sunken (the desktop has the object), 9
+// and 10 a red check (partly chosen), plain and sunken.
 QList<QIcon> statePictures();
+
+// Whether Del pressed in the widget edits text (edits, spin boxes, combo
+// boxes and their cell editors) rather than acting on a list.
+bool editsText(const QObject *widget);
 
 class WaitCursor
 {

@@ -1,5 +1,6 @@
 #include "desktop/exchange/ui/ExportSettingsPage.h"
 
+#include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExpImpNode.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
@@ -41,8 +42,9 @@ void CExportSettingsPanel::OnInitDialog()
     m_page->setParent(this);
     m_page->OnInitDialog();
     // The tab names the kind; the wizard's header band is not shown here.
-    if (QWidget *header = m_page->findChild<QWidget *>(QString::number(CWP_E_Common::IDC_HEADER)))
-        header->hide();
+    for (QWidget *child : m_page->findChildren<QWidget *>())
+        if (dynamic_cast<CCtrlCaptionStatic *>(child))
+            child->hide();
     m_page->setMinimumSize(0, 0);
     layout->addWidget(m_page);
     m_page->show();
@@ -61,30 +63,36 @@ void CExportSettingsPanel::Activate(bool show, QWidget *parent)
 
 QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
 {
+    const char *texts[Count]
+        = { "Cabinets", "Skins", "Groups", "Filters", "Images", "Graphic", "Summary", "Files" };
+    const CExportSettingsPanel::PageMaker makers[Count] = {
+        [] { return new CWP_E_04_SelCabinets; },
+        [] { return new CWP_E_06_SelSkins; },
+        [] { return new CWP_E_07_SelFilterGroups; },
+        [] { return new CWP_E_08_SelFilters; },
+        [] { return new CWP_E_09_SelImages; },
+        [] { return new CWP_E_10_SelBitmaps; },
+        [] { return new CWP_E_11_ExpTotal; },
+        [] { return new CWP_E_12_DestFileList; },
+    };
+    std::vector<Tab> tabs;
+    for (int i = 0; i < Count; ++i)
+        tabs.push_back({ panelIds[i], texts[i], makers[i] });
+    return build(page, tabsId, tabs);
+}
+
+QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std::vector<Tab> &tabs)
+{
     m_page = page;
     m_tabs = new QTabWidget(page);
     pf::ui::setControlId(m_tabs, tabsId);
-    const struct
-    {
-        const char *text;
-        CExportSettingsPanel::PageMaker make;
-    } tabs[Count] = {
-        { "Cabinets", [] { return new CWP_E_04_SelCabinets; } },
-        { "Skins", [] { return new CWP_E_06_SelSkins; } },
-        { "Groups", [] { return new CWP_E_07_SelFilterGroups; } },
-        { "Filters", [] { return new CWP_E_08_SelFilters; } },
-        { "Images", [] { return new CWP_E_09_SelImages; } },
-        { "Graphic", [] { return new CWP_E_10_SelBitmaps; } },
-        { "Summary", [] { return new CWP_E_11_ExpTotal; } },
-        { "Files", [] { return new CWP_E_12_DestFileList; } },
-    };
-    for (int i = 0; i < Count; ++i) {
+    for (const Tab &tab : tabs) {
         auto *holder = new QWidget(m_tabs);
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 4, 0, 2);
-        m_panels[i] = new CExportSettingsPanel(panelIds[i], page->m_pManager, tabs[i].make);
-        holderLayout->addWidget(m_panels[i]);
-        m_tabs->addTab(holder, QString::fromLatin1(tabs[i].text));
+        m_panels.push_back(new CExportSettingsPanel(tab.panelId, page->m_pManager, tab.make));
+        holderLayout->addWidget(m_panels.back());
+        m_tabs->addTab(holder, QString::fromLatin1(tab.text));
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, page, [this](int tab) { ShowTab(tab); });
     ShowTab(0);
@@ -93,33 +101,33 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
 
 void CExportSettingsTabs::ShowTab(int tab)
 {
-    if (tab == m_current || tab < 0 || tab >= Count)
+    if (tab == m_current || tab < 0 || tab >= int(m_panels.size()))
         return;
     if (m_current >= 0)
-        m_panels[m_current]->Activate(false, m_page);
+        m_panels[size_t(m_current)]->Activate(false, m_page);
     m_current = tab;
     if (m_tabs->currentIndex() != tab)
         m_tabs->setCurrentIndex(tab);
-    m_panels[tab]->Activate(true, m_tabs->widget(tab));
+    m_panels[size_t(tab)]->Activate(true, m_tabs->widget(tab));
 }
 
 void CExportSettingsTabs::Store(bool hide)
 {
     if (m_current >= 0)
-        m_panels[m_current]->Activate(false, hide ? m_page : nullptr);
+        m_panels[size_t(m_current)]->Activate(false, hide ? m_page : nullptr);
 }
 
 void CExportSettingsTabs::Refresh()
 {
-    for (int i = 0; i < Count; ++i)
-        if (i != m_current && i != Cabinets && m_panels[i]->isBuilt() && m_panels[i]->page())
-            m_panels[i]->page()->OnSetActive();
+    for (int i = 0; i < int(m_panels.size()); ++i)
+        if (i != m_current && i != Cabinets && m_panels[size_t(i)]->isBuilt() && m_panels[size_t(i)]->page())
+            m_panels[size_t(i)]->page()->OnSetActive();
     if (m_current >= 0)
-        m_panels[m_current]->Activate(true, nullptr);
+        m_panels[size_t(m_current)]->Activate(true, nullptr);
     // The cabinets tree follows the template even while it is not shown.
-    if (m_current != Cabinets && m_panels[Cabinets]->isBuilt()) {
-        m_panels[Cabinets]->page()->OnSetActive();
-        m_panels[Cabinets]->page()->OnKillActive();
+    if (m_current != Cabinets && m_panels[size_t(Cabinets)]->isBuilt()) {
+        m_panels[size_t(Cabinets)]->page()->OnSetActive();
+        m_panels[size_t(Cabinets)]->page()->OnKillActive();
     }
 }
 
@@ -189,23 +197,6 @@ void RegisterExportTemplateSettings()
 }
 
 // ---- the expert page
-
-namespace {
-
-// The controls where Del edits text rather than removing the template.
-bool editsText(const QObject *widget)
-{
-    for (const QObject *o = widget; o; o = o->parent()) {
-        if (o->inherits("QLineEdit") || o->inherits("QTextEdit") || o->inherits("QPlainTextEdit")
-            || o->inherits("QAbstractSpinBox") || o->inherits("QComboBox"))
-            return true;
-        if (o->inherits("QAbstractItemView"))
-            return false;
-    }
-    return false;
-}
-
-} // namespace
 
 CWP_E_15_Expert::CWP_E_15_Expert()
     : CWP_E_Common(ExportPage::Expert)
@@ -430,11 +421,11 @@ bool CWP_E_15_Expert::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers mods
             = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         // Del removes the template only where it edits no text.
-        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier && !editsText(watched)) {
+        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier && !exportpage::editsText(watched)) {
             OnCommand(ID_REMOVE);
             return true;
         }
-        if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier && !editsText(watched)) {
+        if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier && !exportpage::editsText(watched)) {
             OnCommand(ID_EMPTY);
             return true;
         }

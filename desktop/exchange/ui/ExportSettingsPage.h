@@ -12,6 +12,7 @@
 #include "desktop/exchange/ui/ExchangePageBase.h"
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -39,20 +40,30 @@ private:
     CWP_E_Common *m_page = nullptr;
 };
 
-// The eight tabs of panels the settings page and the expert page show:
-// cabinets, skins, filter groups, filters, images, bitmaps, the summary
-// and the destination files.
+// Tabs of panels, one per kind: the export's eight (cabinets, skins, filter
+// groups, filters, images, bitmaps, the summary and the destination files)
+// on the settings and expert pages, or the caller's.
 class CExportSettingsTabs
 {
 public:
     enum { Cabinets = 0, Summary = 6, Count = 8 };
-    // The panels' dialog ids in tab order.
+    // The export panels' dialog ids in tab order.
     static constexpr int panelIds[Count] = { 725, 27014, 27016, 27015, 27017, 27018, 27033, 27094 };
+    struct Tab
+    {
+        int panelId;
+        const char *text;
+        CExportSettingsPanel::PageMaker make;
+    };
 
     // Builds the tab widget (given the control id) in the page.
     QTabWidget *build(CWP_E_Common *page, int tabsId);
+    QTabWidget *build(CWP_E_Common *page, int tabsId, const std::vector<Tab> &tabs);
     QTabWidget *tabs() const { return m_tabs; }
-    CExportSettingsPanel *panel(int tab) const { return m_panels[tab]; }
+    CExportSettingsPanel *panel(int tab) const
+    {
+        return tab >= 0 && tab < int(m_panels.size()) ? m_panels[size_t(tab)] : nullptr;
+    }
     int current() const { return m_current; }
     void ShowTab(int tab);
     // The current panel stores its choices (and hides with hide).
@@ -64,7 +75,7 @@ public:
 private:
     CWP_E_Common *m_page = nullptr;
     QTabWidget *m_tabs = nullptr;
-    CExportSettingsPanel *m_panels[Count] = {};
+    std::vector<CExportSettingsPanel *> m_panels;
     int m_current = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportPageParts.h"
+#include "desktop/exchange/ui/ImportSelectionPages.h"
 #include "desktop/file/ProgressSink.h"
 #include "platform/core/ByteSize.h"
 #include "platform/ui/ControlId.h"
@@ -665,9 +666,9 @@ int CWP_I_15_ImportTotal::OnWizardBack()
 {
     if (m_nBackPage)
         return m_nBackPage;
-    // Deferred: outside the template road Back leads to the last selection page the file holds (the import
-    // wizard's selection pages); until then to the instant-import choice.
-    return ImportPage::SelInstantImport;
+    if (!m_pManager || m_pManager->instantImportMode())
+        return ImportPage::SelInstantImport;
+    return PreviousSelectionPage(m_pManager->workingImportTemplate(), ImportPage::ImportTotal);
 }
 
 // ---- instant import
@@ -688,10 +689,7 @@ void CWP_I_05_SelInstantImport::OnInitDialog()
     m_group->button(0)->setToolTip(QStringLiteral("Select this option to complete the import"));
     m_group->button(1)->setToolTip(
         QStringLiteral("Select this option to continue with the selection wizard"));
-    // Deferred: refining the selection needs the import selection and expert pages (the import
-    // wizard's selection pages); until then the import runs with the template's rules.
-    m_group->button(1)->setEnabled(sheet() && sheet()->IndexOfPageId(ImportPage::SelWizardMode) >= 0);
-    setValue(m_pManager && !m_pManager->instantImportMode() && m_group->button(1)->isEnabled() ? 1 : 0);
+    setValue(m_pManager && !m_pManager->instantImportMode() ? 1 : 0);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_pManager)
             m_pManager->SetInstantImportMode(id == 0);
@@ -709,8 +707,8 @@ int CWP_I_05_SelInstantImport::OnWizardBack()
 
 int CWP_I_05_SelInstantImport::OnWizardNext()
 {
-    return value() == 0 || !m_group->button(1)->isEnabled() ? int(ImportPage::Finish)
-                                                            : int(ImportPage::SelWizardMode);
+    return m_pManager && m_pManager->instantImportMode() ? int(ImportPage::Finish)
+                                                         : int(ImportPage::SelWizardMode);
 }
 
 // ---- the finish page
@@ -741,7 +739,11 @@ bool CWP_I_17_Finish::OnSetActive()
 int CWP_I_17_Finish::OnWizardBack()
 {
     rearm();
-    return ImportPage::SelInstantImport;
+    if (!m_pManager || m_pManager->instantImportMode())
+        return ImportPage::SelInstantImport;
+    return m_pManager->exportWizardMode() != 0 || m_pManager->showImportExpertPage()
+        ? int(ImportPage::Expert)
+        : int(ImportPage::AskShowExpert);
 }
 
 void CWP_I_17_Finish::RunImport()
@@ -847,7 +849,11 @@ void RegisterImportWizard()
               templates->m_pTotalPage = total;
               instant->m_pTotalPage = total;
               const QList<CWP_E_Common *> pages { new CWP_I_01_Start, file, new CWP_I_03_LoadFile, templates,
-                  instant, total, new CWP_I_17_Finish };
+                  instant, new CWP_I_06_SelWizardMode, new CWP_I_09_SelCabinets, new CWP_I_10_SelSkins,
+                  new CWP_I_11_SelFilterGroups, new CWP_I_12_SelFilters, new CWP_I_13_SelImages,
+                  new CWP_I_14_SelBitmaps, total, new CWP_I_16_AskShowExpertPage, new CWP_I_16_Expert,
+                  new CWP_I_17_Finish };
+              manager.SetShowExpertPage(false);
               for (CWP_E_Common *page : pages) {
                   page->m_pManager = &manager;
                   sheet.AddPage(page);

@@ -329,8 +329,11 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         // An entry of a folder list shows its item's icon.
         const bool listEntry = it->data && (it->id == ID_OPEN_USER_MENU_ITEM || it->id == ID_OPEN_FAVORITE);
         const pidl_t listed = listEntry && m_manager ? m_manager->menuItem(it->data) : nullptr;
-        const QIcon itemIcon
-            = listed ? (IsPidlFolder(listed) ? FolderIcon() : ItemTypeIcon(GetPidlPath(listed))) : QIcon();
+        // An item made for a desktop object shows the object's image.
+        const QIcon itemIcon = listed
+            ? (IsPidlFolder(listed) ? FolderIcon() : ItemTypeIcon(GetPidlPath(listed)))
+            : !it->image.isNull() ? CZRO_ToolbarManager::IconStoreImage(CGuid(it->image))
+                                  : QIcon();
         if (it->subMenu) {
             QMenu *sub = qmenu->addMenu(it->text);
             sub->setObjectName(it->id ? QString::number(it->id) : QString());

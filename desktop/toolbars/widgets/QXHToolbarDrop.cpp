@@ -22,7 +22,6 @@ using pf::commandSubString;
 using pf::loadString;
 
 namespace {
-bool g_bExternalDragCustomize = false;
 
 bool altHeld(const QDropEvent *event)
 {
@@ -54,14 +53,14 @@ QString CQXHToolbarDrop::buttonMimeType()
 
 bool CQXHToolbarDrop::externalDragCustomize()
 {
-    return g_bExternalDragCustomize;
+    return CZRO_ToolbarManager::s_bExternalDragCustomize;
 }
 
 void CQXHToolbarDrop::endTemporaryMode()
 {
-    if (!g_bExternalDragCustomize)
+    if (!CZRO_ToolbarManager::s_bExternalDragCustomize)
         return;
-    g_bExternalDragCustomize = false;
+    CZRO_ToolbarManager::s_bExternalDragCustomize = false;
     BarKit::instance().setCustomizeMode(false);
     for (ToolBar *bar : BarKit::instance().allToolbars()) {
         bar->setInsertIndex(-1);
@@ -96,13 +95,13 @@ bool CQXHToolbarDrop::dragEnter(ToolBar *bar, QDragEnterEvent *event)
         return true;
     }
     if (altHeld(event) && IsExternalDropData(data) && !holdsButton(data)) {
-        g_bExternalDragCustomize = true;
+        CZRO_ToolbarManager::s_bExternalDragCustomize = true;
         BarKit::instance().setCustomizeMode(true);
-    } else if (!g_bExternalDragCustomize && !BarKit::instance().isCustomizeMode()) {
+    } else if (!CZRO_ToolbarManager::s_bExternalDragCustomize && !BarKit::instance().isCustomizeMode()) {
         event->ignore();
         return true;
     }
-    if (!holdsButton(data) && !g_bExternalDragCustomize) {
+    if (!holdsButton(data) && !CZRO_ToolbarManager::s_bExternalDragCustomize) {
         event->ignore();
         return true;
     }
@@ -118,8 +117,9 @@ void CQXHToolbarDrop::dragMove(ToolBar *bar, QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    if (!g_bExternalDragCustomize && altHeld(event) && IsExternalDropData(data) && !holdsButton(data)) {
-        g_bExternalDragCustomize = true;
+    if (!CZRO_ToolbarManager::s_bExternalDragCustomize && altHeld(event) && IsExternalDropData(data)
+        && !holdsButton(data)) {
+        CZRO_ToolbarManager::s_bExternalDragCustomize = true;
         BarKit::instance().setCustomizeMode(true);
     }
     const QPoint point = event->position().toPoint();
@@ -129,7 +129,7 @@ void CQXHToolbarDrop::dragMove(ToolBar *bar, QDragMoveEvent *event)
             event->ignore();
             return;
         }
-    } else if (!g_bExternalDragCustomize || bar->isLocked()) {
+    } else if (!CZRO_ToolbarManager::s_bExternalDragCustomize || bar->isLocked()) {
         event->ignore();
         return;
     }
@@ -188,7 +188,7 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
         event->acceptProposedAction();
         return;
     }
-    const bool external = g_bExternalDragCustomize;
+    const bool external = CZRO_ToolbarManager::s_bExternalDragCustomize;
     endTemporaryMode();
     // The Section Bar hands links to the active panel.
     if (external && manager && bar->controlId() == CZRO_ToolbarManager::idSectionBar && manager->content()) {

@@ -3,8 +3,14 @@
 #include "desktop/web/BrowserWindows.h"
 #include "platform/web/Encodings.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 using namespace pf;
@@ -32,8 +38,16 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
         OnProgressChange(0, 0);
         OnDownloadComplete();
     });
-    connect(
-        m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
+    connect(m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) {
+        // A move in the history reaches the host as a program navigation
+        // with its delta (the recorder records it as a history step).
+        if (std::exchange(m_historyMove, false) && m_host) {
+            const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
+            if (delta != 0)
+                notifyHost(WebNoticeProgramNavigate, QString::number(delta));
+        }
+        OnNavigateComplete2(url);
+    });
     connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
     // A drag out of the page: script links dropped from it point to it.
     connect(
@@ -246,6 +260,34 @@ bool CVelunorHTMLView::LookupMenuState(int id, unsigned *state) const
     return true;
 }
 
+void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    if (kind == PrintKind::PageSetup) {
+        QPageSetupDialog dialog(&printer, owner);
+        dialog.exec();
+        return;
+    }
+    QPointer<CVelunorHTMLView> self(this);
+    if (kind == PrintKind::Preview) {
+        QPrintPreviewDialog preview(&printer, owner);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [self](QPrinter *p) {
+            bool done = false;
+            if (self)
+                self->browser()->print(p, [&done](bool) { done = true; });
+            // The preview paints synchronously; the engine prints in the
+            // background, so the dialog waits for it.
+            while (!done && self)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        });
+        preview.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() == QDialog::Accepted && self)
+        browser()->print(&printer, nullptr);
+}
+
 void CVelunorHTMLView::ExecEncodingCommand(int id)
 {
     if (id == web::kEncodingAutoSelect) {
@@ -336,6 +378,10 @@ bool CVelunorHTMLView::acceptNavigation(web::WebView *, const web::NavigationReq
 {
     if (!request.mainFrame)
         return true;
+    if (request.type == web::NavigationType::BackForward) {
+        m_historyMove = true;
+        m_historyBase = int(m_browser->historyTitles(true).size());
+    }
     return OnBeforeNavigate2(request.url);
 }
 

@@ -70,6 +70,10 @@ public:
     // Application commands: 1 back, 2 forward, 3 refresh, 4 stop, 5 search,
     // 7 home. True when handled.
     bool OnAppCommand(int command);
+    // Print, page setup and print preview of the page, owned by `owner`;
+    // every view prints with the one page setup.
+    enum class PrintKind { Print, PageSetup, Preview };
+    void PrintPage(PrintKind kind, QWidget *owner);
 
     // The encoding menu: Auto-Select and the encodings, with their states
     // (0x8 checked) kept for LookupMenuState.
@@ -119,5 +123,7 @@ private:
     std::uint32_t m_downloadControl = 0x70;
     QHash<int, unsigned> m_menuStates;
     QString m_pendingUrl;
+    bool m_historyMove = false;
+    int m_historyBase = 0;
     QTimer m_completeTimer; // 5001
 };

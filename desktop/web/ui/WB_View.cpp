@@ -3,6 +3,7 @@
 #include "commands/CommandIds.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
@@ -23,10 +24,6 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
@@ -397,10 +394,7 @@ void CWB_View::sendPage(bool asLink)
     QString folder = pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    QString name = FileTitle(m_strTitle).trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("page");
-    const QString path = QDir(folder).filePath(name + QLatin1String(".htm"));
+    const QString path = MailPagePath(folder, m_strTitle);
     const QString title = m_strTitle;
     QPointer<CWB_View> self(this);
     browser()->toHtml([self, path, title](const QString &html) {
@@ -412,30 +406,27 @@ void CWB_View::sendPage(bool asLink)
     });
 }
 
+void CWB_View::showPageInformation()
+{
+    // The desktop keeps no previewer of its own: one is made for the
+    // dialog, which shows this view's page, and goes when the dialog ends.
+    CPreviewerLink previewer;
+    if (!previewer.Create())
+        return;
+    PageInformationRecord record;
+    record.parent = m_frame;
+    record.browser = static_cast<IWebView *>(this);
+    record.modal = 1;
+    previewer_ops::WebCommand(
+        previewer.previewer(), web_command::PageInformation, reinterpret_cast<qintptr>(&record));
+}
+
 void CWB_View::printPage(int id)
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    if (id == ID_WEB_PAGE_SETUP) {
-        QPageSetupDialog dialog(&printer, m_frame);
-        dialog.exec();
-        return;
-    }
-    if (id == ID_WEB_PRINT_PREVIEW) {
-        QPrintPreviewDialog preview(&printer, m_frame);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
-            bool done = false;
-            browser()->print(p, [&done](bool) { done = true; });
-            // The preview paints synchronously; the engine prints in the
-            // background, so the dialog waits for it.
-            while (!done)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        });
-        preview.exec();
-        return;
-    }
-    QPrintDialog dialog(&printer, m_frame);
-    if (dialog.exec() == QDialog::Accepted)
-        browser()->print(&printer, nullptr);
+    PrintPage(id == ID_WEB_PAGE_SETUP    ? PrintKind::PageSetup
+            : id == ID_WEB_PRINT_PREVIEW ? PrintKind::Preview
+                                         : PrintKind::Print,
+        m_frame);
 }
 
 void CWB_View::FillHistoryMenu(QMenu *menu, bool back)
@@ -507,7 +498,9 @@ CWB_View::CommandState CWB_View::OnUpdateCommandId(int id) const
     case ID_WEB_VIEW_SOURCE:
         s.enabled = true;
         break;
-    case ID_WEB_PAGE_INFORMATION: // Deferred: the page-information dialog (the previewer library).
+    case ID_WEB_PAGE_INFORMATION:
+        s.enabled = true;
+        break;
     case ID_WEB_INTERNET_PROPERTIES: // no Internet options here
     case ID_WEB_PAGE_PROPERTIES: // no page properties here
         s.enabled = false;
@@ -618,8 +611,7 @@ bool CWB_View::OnCommandId(int id)
         b->edit(pf::web::EditAction::ClearSelection);
         return true;
     case ID_WEB_PAGE_INFORMATION:
-        // Deferred: the page-information dialog (the previewer library's
-        // notice 4672).
+        showPageInformation();
         return true;
     case ID_WEB_INTERNET_PROPERTIES:
     case ID_WEB_PAGE_PROPERTIES:

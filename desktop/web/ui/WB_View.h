@@ -78,6 +78,7 @@ private:
     void sendPage(bool asLink);
     bool SavePageWithBase(const QString &path, const QString &html);
     void printPage(int id);
+    void showPageInformation();
 
     CWB_MainFrame *m_frame;
     QStatusBar *m_statusBar = nullptr;

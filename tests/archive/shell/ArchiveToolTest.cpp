@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace pf;
 
@@ -502,7 +503,24 @@ TEST_P(ToolStopped, ExtractionLeavesNoPartOfAMember)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(tool(), { QStringLiteral("extract-here"), here.filePath(QStringLiteral("big.zip")) });
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !written().isEmpty(); }, 30000)) << "nothing was extracted";
+    // The member is being written: under a name of its own, or into an
+    // unnamed file of the folder that the program holds open.
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(program.processId());
+    const auto writing = [&] {
+        if (!written().isEmpty())
+            return true;
+        for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::Files)) {
+            char link[4096];
+            const ssize_t n
+                = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), link, sizeof link);
+            const QString target = QFile::decodeName(QByteArray(link, n > 0 ? int(n) : 0));
+            if (target.startsWith(here.absolutePath() + QLatin1Char('/'))
+                && !target.endsWith(QStringLiteral("big.zip")))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(writing, 30000)) << "nothing was extracted";
     ::kill(pid_t(program.processId()), GetParam().signal);
     ASSERT_TRUE(program.waitForFinished(30000));
     if (QFileInfo::exists(here.filePath(QStringLiteral("big.bin")))) {

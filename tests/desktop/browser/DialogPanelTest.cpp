@@ -9,6 +9,8 @@
 #include "tests/desktop/browser/EngineFixture.h"
 
 #include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellItemTree.h"
 #include "desktop/browser/ZR_DialogPanel.h"
@@ -57,7 +59,7 @@ struct SourcePanel : CZR_Panel
     ~SourcePanel() override { m_activeView = nullptr; }
 };
 
-struct MirroredView : CZR_PanelView
+struct MirroredView : CZR_PanelView, ITreeMirrorParent
 {
     MirroredView(CShellBrowserEngine *e, const IdList &root)
         : CZR_PanelView(nullptr)
@@ -65,9 +67,12 @@ struct MirroredView : CZR_PanelView
         , folder(root)
     {
     }
+    void MirrorSelect(HTREEITEM item) override { mirrored.push_back(item); }
+    void MirrorGone(CZR_TreeView *) override { }
+    std::vector<HTREEITEM> mirrored;
     CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) override
     {
-        auto *child = new CZR_TreeView(owner, engine, nullptr, 0);
+        auto *child = new CZR_TreeView(owner, engine, this, 0);
         if (!child->SetFolder(folder.data()) || !child->Create(parent, 1, true, true, false)) {
             child->Detach();
             child->Release();
@@ -205,6 +210,38 @@ TEST_F(DialogPanel, AMirroringPickerReportsOneOnAFocusLoss)
     SourcePanel empty(nullptr);
     auto other = make(1);
     EXPECT_EQ(other->CreateFromPanel(&host, &empty), 0);
+}
+
+TEST_F(DialogPanel, ADropDownCopyOfAPanelsTreeHandsItsPickToThatView)
+{
+    MirroredView view(engine.get(), listOf(root));
+    SourcePanel source(&view);
+    QWidget anchor;
+    anchor.resize(300, 200);
+    anchor.show();
+    const HTREEITEM b = itemOf(root + QStringLiteral("/b"));
+    ASSERT_TRUE(b);
+    CDropDownPanelHost dropDown(engine.get(), 0);
+    for (const auto key : { Qt::Key_Return, Qt::Key_Escape }) {
+        view.mirrored.clear();
+        dropDown.onShown = [&](CWnd_DropDownFrame *frame) {
+            CCtrlBrowserTree *tree = nullptr;
+            for (QWidget *w : frame->findChildren<QWidget *>())
+                tree = tree ? tree : dynamic_cast<CCtrlBrowserTree *>(w);
+            ASSERT_TRUE(tree);
+            tree->SelectItem(tree->FindItemByData(quintptr(b), 0));
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(frame->child(), &press);
+        };
+        const bool picked
+            = dropDown.ShowPanel(&source, &anchor, QRect(anchor.mapToGlobal(QPoint()), anchor.size()));
+        EXPECT_EQ(picked, key == Qt::Key_Return);
+        ASSERT_FALSE(view.mirrored.empty());
+        EXPECT_EQ(view.mirrored.back(), b) << "the view follows the copy's selection";
+    }
+    // A panel without a view gives no drop-down.
+    SourcePanel empty(nullptr);
+    EXPECT_FALSE(dropDown.ShowPanel(&empty, &anchor, QRect()));
 }
 
 TEST_F(DialogPanel, TreeFollowsTheNotices)

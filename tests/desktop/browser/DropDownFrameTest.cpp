@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace enginetest;
 
@@ -162,4 +163,33 @@ TEST_F(FolderDropDown, TheEnginesDropDownAnswersTheChosenList)
     EXPECT_EQ(pathOf(out.data()), root + QStringLiteral("/b"));
     EXPECT_EQ(
         engine->ShowFolderDropDown(start.data(), nullptr, &anchor, {}, 0, 0, nullptr), pf::E_INVALIDARG);
+}
+
+TEST_F(FolderDropDown, AClickOnAFolderPicksItAtOnce)
+{
+    int width = 260;
+    int height = 320;
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto *frame = qobject_cast<CWnd_DropDownFrame *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(frame);
+        auto *tree = frame->findChild<QTreeWidget *>();
+        ASSERT_TRUE(tree);
+        const QList<QTreeWidgetItem *> hits = tree->findItems(QStringLiteral("b"), Qt::MatchRecursive);
+        ASSERT_EQ(hits.size(), 1);
+        tree->scrollToItem(hits[0]);
+        const QPoint at = tree->visualItemRect(hits[0]).center();
+        QTest::mouseMove(tree->viewport(), at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        clicked = true;
+        // A picker that did not take the click would wait: Escape ends it then.
+        QTimer::singleShot(0, [] {
+            if (auto *still = qobject_cast<CWnd_DropDownFrame *>(QApplication::activePopupWidget()))
+                QTest::keyClick(still->child(), Qt::Key_Escape);
+        });
+    });
+    EXPECT_EQ(ShowFolderPathDropDown(
+                  engine.get(), &anchor, root, root + QStringLiteral("/a/inner"), &width, &height),
+        root + QStringLiteral("/b"));
+    EXPECT_TRUE(clicked);
 }

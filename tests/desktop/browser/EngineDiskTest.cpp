@@ -12,6 +12,7 @@
 #include "platform/shell/ShellTypes.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QProcess>
 #include <QSet>
 
@@ -303,9 +304,9 @@ TEST_F(Favorites, ChildrenComeInTheFolderOrderAndShowWhetherTheyHoldAnything)
     {
         const char *first, *second;
     };
-    for (const Before &b : { Before { "alpha", "Zed" }, Before { "Zed", "10.txt" },
+    for (const Before &b : { Before { "alpha", "Zed" }, Before { "Zed", "9.txt" },
              Before { "A.txt", "a.txt" }, Before { "a.txt", "b.txt" }, Before { "b.txt", "B2.txt" },
-             Before { "B2.txt", "zz.txt" }, Before { "10.txt", "9.txt" } }) {
+             Before { "B2.txt", "zz.txt" }, Before { "9.txt", "10.txt" } }) {
         ASSERT_GE(at(b.first), 0) << b.first;
         EXPECT_LT(at(b.first), at(b.second)) << b.first << " before " << b.second;
     }
@@ -370,17 +371,22 @@ TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
 }
 
 // Applies the notices about one folder's children to its own set of names.
+// When a folder above it is listed afresh (a busy /tmp after a lost queue),
+// the folder is a new item: found and opened again, as the views do.
 struct Mirror : ChangeListener
 {
     Mirror(CShellBrowserEngine *e, HTREEITEM folder)
         : engine(e)
         , folder(folder)
+        , list(IdList::copyOf(e->GetItemPidl(folder)))
     {
         reload();
     }
     void reload()
     {
         names.clear();
+        if (!folder)
+            return;
         for (HTREEITEM c : engine->tree()->children(folder))
             names.insert(nameOf(engine->GetItemPidl(c)));
     }
@@ -413,11 +419,31 @@ struct Mirror : ChangeListener
     }
     void ItemRefilled(HTREEITEM item) override
     {
-        if (item == folder)
-            reload();
+        if (item != folder) {
+            const u8 *refilled = engine->GetItemPidl(item);
+            if (!refilled || !listStartsWith(list.data(), refilled))
+                return;
+            // Found again once the engine is done with the refill.
+            ++ancestorRefills;
+            folder = 0;
+            QMetaObject::invokeMethod(
+                &context,
+                [this] {
+                    folder = engine->FindTreeItem(list.data(), true, true, false);
+                    if (folder)
+                        engine->tree()->Expand(folder);
+                    reload();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        reload();
     }
+    QObject context;
     CShellBrowserEngine *engine;
     HTREEITEM folder;
+    IdList list;
+    int ancestorRefills = 0;
     QSet<QString> names;
     int outOfOrder = 0;
 };
@@ -449,7 +475,9 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     t.start();
     const auto treeNames = [&] {
         QSet<QString> n;
-        for (HTREEITEM c : engine->tree()->children(e))
+        if (!mirror.folder)
+            return n;
+        for (HTREEITEM c : engine->tree()->children(mirror.folder))
             n.insert(nameOf(engine->GetItemPidl(c)));
         return n;
     };
@@ -458,7 +486,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     const bool converged
         = waitPumping([&] { return mirror.names == disk && treeNames() == disk; }, 5000 * scale);
     EXPECT_TRUE(converged) << "mirror " << mirror.names.size() << ", tree " << treeNames().size() << " after "
-                           << t.elapsed() << " ms";
+                           << t.elapsed() << " ms, " << mirror.ancestorRefills << " refills above the folder";
     EXPECT_EQ(mirror.outOfOrder, 0);
     engine->StopWatching(true);
     engine->RemoveChangeListener(&mirror);

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
+#include "tests/support/FakeMailProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,52 +20,19 @@ namespace {
 class Mail : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        oldPath = qgetenv("PATH");
-        bin = dir.file(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        record = dir.file(QStringLiteral("args"));
-        QFile script(bin + QStringLiteral("/xdg-email"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        // Each argument NUL-terminated, exactly as received.
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VR_MAIL_RECORD\"\n"
-                     "exit \"${VR_MAIL_EXIT:-0}\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("VR_MAIL_RECORD", record.toLocal8Bit());
-        qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
-    }
-    void TearDown() override
-    {
-        qputenv("PATH", oldPath);
-        qunsetenv("VR_MAIL_EXIT");
-        qunsetenv("VR_MAIL_RECORD");
-    }
-    QStringList recorded() const
-    {
-        QFile f(record);
-        if (!f.open(QIODevice::ReadOnly))
-            return { QStringLiteral("<no call>") };
-        QStringList out;
-        for (const QByteArray &part : f.readAll().split('\0'))
-            out << QString::fromUtf8(part);
-        out.removeLast();
-        return out;
-    }
     // Sends, waits for the worker, then runs what it posted to the UI thread.
     QStringList send(const QString &subject, const QString &body, const QString &attachment)
     {
         boxes.clear();
+        mail.forget();
         EXPECT_TRUE(SendMailAsync(subject, body, attachment));
         WaitForMailWorkers();
         QCoreApplication::processEvents();
-        return recorded();
+        return mail.arguments();
     }
 
     vrtest::TempDir dir;
-    QByteArray oldPath;
-    QString bin, record;
+    vrtest::FakeMailProgram mail { dir.path() };
     QStringList boxes;
     bool offUiThread = false;
     pf::ui::ModalResponderScope scope { [this](const pf::ui::ModalRequest &r) {
@@ -98,11 +66,11 @@ TEST_F(Mail, Texts_ArriveAsSeparateUnchangedArguments)
 
 TEST_F(Mail, FailingOrMissingProgram_Reports52739OnceOnTheUiThread)
 {
-    qputenv("VR_MAIL_EXIT", "1");
+    mail.setExitCode(1);
     send(QStringLiteral("s"), {}, {});
     EXPECT_EQ(boxes, QStringList { pf::loadString(IDS_MAIL_CLIENT_MISSING) });
 
-    qputenv("PATH", dir.file(QStringLiteral("empty")).toLocal8Bit());
+    mail.hide();
     send(QStringLiteral("s"), {}, {});
     EXPECT_EQ(boxes, QStringList { pf::loadString(IDS_MAIL_CLIENT_MISSING) });
     EXPECT_FALSE(offUiThread);

@@ -174,20 +174,11 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
     EXPECT_EQ(saves, 1);
 }
 
-TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
+TEST_F(DesktopCommands, Switch_ManagerRowsOpenTheirWindows)
 {
-    // One row of each subsystem that is not built yet.
-    for (unsigned id : { 32795u }) {
-        SCOPED_TRACE(id);
-        ASSERT_NE(dm->standInManagerOf(id), nullptr);
-        EXPECT_FALSE(dm->OnCommand(id, 0));
-        bool e = true, c = true;
-        dm->OnUpdateCommandUI(id, 0, &e, &c);
-        EXPECT_FALSE(e);
-    }
-    // The Export/Import and Popup Managers' rows open their windows like the
-    // built managers'.
-    for (unsigned id : { 32783u, 32781u }) {
+    // The Export/Import and Popup Managers' rows and "Customize Current
+    // Desktop..." open their windows like the other managers'.
+    for (unsigned id : { 32783u, 32781u, 32795u }) {
         SCOPED_TRACE(id);
         bool enabled = false, checked = true;
         dm->OnUpdateCommandUI(id, 0, &enabled, &checked);

@@ -68,6 +68,10 @@ public:
     }
     bool clipboardOffers(const QString &mimeType) const override { return clipboard.contains(mimeType); }
     QStringList clipboard;
+    bool desktopEditingAllowed() const override { return editable; }
+    void knowMenuCommand(unsigned id) override { known.push_back(id); }
+    bool editable = true;
+    std::vector<unsigned> known;
     bool sendMailLinks(MailLinkNode &root, int dialog) override
     {
         QStringList names;
@@ -895,6 +899,61 @@ TEST_F(PanelCommands, GeneratedLists)
     panel->FillCabinetsMenu(&menu, 36119, 36246, false);
     EXPECT_EQ(menu.itemAt(0)->subMenu->itemAt(0)->id, 38994u);
     EXPECT_EQ(menu.itemAt(menu.count() - 1)->id, 32777u);
+}
+
+TEST_F(PanelCommands, GeneratedLists_ItemsAreBoundToTheirObjectsAndKnownToTheBars)
+{
+    cabinet->drawerAt(0)->GetChildAt(1)->SetIconGuid(CGuid(1));
+    pf::ui::Menu menu;
+    panel->FillSectionsMenu(&menu, 35095, 36118, 0);
+    ASSERT_GE(menu.count(), 2);
+    for (int i = 0; i < menu.count(); ++i) {
+        const CZRO_BaseObject *section = cabinet->drawerAt(0)->GetChildAt(i);
+        EXPECT_EQ(menu.itemAt(i)->object, section->objectGuid().toGuid()) << i;
+        EXPECT_EQ(menu.itemAt(i)->image, section->GetIconGuid().toGuid()) << i;
+    }
+    EXPECT_NE(menu.itemAt(1)->image, menu.itemAt(0)->image);
+    EXPECT_EQ(host.known, ids(menu));
+    // Drawers and cabinets carry theirs too, sub-menus and all.
+    panel->FillDrawerSectionsMenu(&menu, 35065, 35094, nullptr);
+    EXPECT_EQ(menu.itemAt(0)->object, cabinet->drawerAt(0)->objectGuid().toGuid());
+    panel->FillCabinetsMenu(&menu, 36119, 36246, false);
+    EXPECT_EQ(menu.itemAt(0)->object, manager->GetChildAt(0)->objectGuid().toGuid());
+    EXPECT_TRUE(menu.itemAt(0)->subMenu->itemAt(0)->object.isNull()) << "a placeholder is no object's";
+}
+
+TEST_F(PanelCommands, GeneratedLists_AnEmptyListAddsNothingOfItsOwn)
+{
+    // A drawer without sections: the list is empty, no "Empty" item.
+    addDrawer(cabinet, QStringLiteral("Bare"), {});
+    showAgain();
+    pf::ui::Menu menu;
+    menu.append(mf::STRING, 38934 + 2, QStringLiteral("Section in Drawer Dummy"));
+    EXPECT_TRUE(panel->FillPlaceholder(&menu, 38934 + 2));
+    EXPECT_EQ(menu.count(), 0);
+}
+
+TEST_F(PanelCommands, AddAsSectionItem_FollowsWhetherTheDesktopMayChange)
+{
+    const struct
+    {
+        bool editable, separator;
+    } cases[] = { { true, false }, { false, false }, { true, true } };
+    for (const auto &c : cases) {
+        host.editable = c.editable;
+        pf::ui::Menu menu;
+        menu.append(mf::STRING, 1, QStringLiteral("before"));
+        panel->AppendAddAsSectionItem(&menu, 4242, c.separator);
+        ASSERT_EQ(menu.count(), c.separator ? 3 : 2);
+        if (c.separator) {
+            EXPECT_TRUE(menu.itemAt(1)->isSeparator());
+        }
+        const pf::ui::Menu::Item *item = menu.itemAt(menu.count() - 1);
+        EXPECT_EQ(item->id, 4242u);
+        EXPECT_EQ(item->text, QStringLiteral("&Add as Section"));
+        EXPECT_EQ(bool(item->flags & mf::GRAYED), !c.editable);
+    }
+    EXPECT_EQ(host.known.back(), 4242u);
 }
 
 TEST_F(PanelCommands, Mail_CollectsTheWebSectionsAndSaysWhenThereAreNone)

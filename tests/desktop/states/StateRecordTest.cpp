@@ -460,11 +460,18 @@ TEST_F(StateRecord, Shortcuts_KeysTakenFromOtherCommandsComeBackOnCancel)
     EXPECT_TRUE(state.AssignShortcut(0x09, 'R'));
     EXPECT_TRUE(state.AssignShortcut(0x09, 'T')); // free: nobody to give it to
     ASSERT_EQ(world.keys.findCommand(0x09, 'Q'), own);
-    // The user removed R from the state meanwhile: it stays removed.
+    // The user removed R from the state meanwhile: the removal is cancelled
+    // too, R is its first command's again. U, taken by another command
+    // since, stays there.
     ASSERT_TRUE(state.RemoveShortcut(0x09, 'R'));
+    world.keys.table.push_back({ 0x09, 'U', 32772 });
+    EXPECT_TRUE(state.AssignShortcut(0x09, 'U'));
+    ASSERT_TRUE(state.RemoveShortcut(0x09, 'U'));
+    world.keys.table.push_back({ 0x09, 'U', 32773 });
     state.GiveBackTakenShortcuts();
     EXPECT_EQ(world.keys.findCommand(0x09, 'Q'), 32770);
-    EXPECT_EQ(world.keys.findCommand(0x09, 'R'), 0);
+    EXPECT_EQ(world.keys.findCommand(0x09, 'R'), 32771);
+    EXPECT_EQ(world.keys.findCommand(0x09, 'U'), 32773);
     EXPECT_EQ(world.keys.findCommand(0x09, 'S'), own);
     EXPECT_EQ(world.keys.findCommand(0x09, 'T'), own);
     // After an apply nothing comes back.

@@ -336,7 +336,7 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
     Menu list;
     list.append(mf::STRING, 38930, QStringLiteral("< view types >"));
     manager->OnShowPopupMenu(&list);
-    EXPECT_EQ(list.count(), 1) << "no shell view: the list says it is empty";
+    EXPECT_EQ(list.count(), 0) << "no shell view: nothing is listed";
     EXPECT_EQ(list.positionOf(38930), -1);
 
     mergeView();

@@ -6,19 +6,23 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
 #include "tests/support/TestDesktopServices.h"
+#include "tests/support/TestFiles.h"
 
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuUtilities.h"
 #include "platform/ui/bars/BarKit.h"
@@ -26,6 +30,7 @@
 #include "platform/ui/bars/ToolBar.h"
 #include "strings/VrToolbars.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 using namespace pf::ui;
@@ -352,14 +357,50 @@ TEST_F(ToolbarManagerTest, PopupsFillTheirPlaceholdersAsTheyOpen)
     EXPECT_TRUE(manager->OnShowPopupMenu(&sections));
     EXPECT_EQ(content.filled, std::vector<unsigned> { 38934 });
     EXPECT_GE(FindMenuItemByCommand(&sections, 40001), 0);
-    // Nothing to fill: the one disabled "Empty" item.
+    // Nothing to fill: the placeholder goes and nothing takes its place.
     manager->setContent(nullptr);
     Menu empty;
     empty.append(mf::STRING, 38934, QStringLiteral("dummy"));
     EXPECT_TRUE(manager->OnShowPopupMenu(&empty));
-    ASSERT_EQ(empty.count(), 1);
-    EXPECT_EQ(empty.itemAt(0)->id, 54513u);
-    EXPECT_TRUE(empty.itemAt(0)->flags & mf::GRAYED);
+    EXPECT_EQ(empty.count(), 0);
+}
+
+TEST_F(ToolbarManagerTest, PopupsStayAsTheyAreWhileADragCustomizesForAMoment)
+{
+    Content content;
+    manager->setContent(&content);
+    manager->CreateBars();
+    Menu sections;
+    sections.append(mf::STRING, 38934, QStringLiteral("dummy"));
+    CZRO_ToolbarManager::s_bExternalDragCustomize = true;
+    EXPECT_FALSE(manager->OnShowPopupMenu(&sections));
+    CZRO_ToolbarManager::s_bExternalDragCustomize = false;
+    EXPECT_TRUE(content.filled.empty());
+    ASSERT_EQ(sections.count(), 1);
+    EXPECT_EQ(sections.itemAt(0)->id, 38934u);
+    // Over once the drag has ended.
+    EXPECT_TRUE(manager->OnShowPopupMenu(&sections));
+    EXPECT_EQ(content.filled, std::vector<unsigned> { 38934 });
+}
+
+TEST_F(ToolbarManagerTest, TheFavoritesListMakesItsFolderTheCurrentDropDownFolder)
+{
+    vrtest::TempDir dir;
+    const QString favorites = dir.path() + QStringLiteral("/Favorites");
+    QDir().mkpath(favorites + QStringLiteral("/Sub"));
+    vrtest::writeFileBytes(
+        favorites + QStringLiteral("/Sub/inner.url"), "[InternetShortcut]\nURL=http://a/\n");
+    vrtest::writeFileBytes(favorites + QStringLiteral("/top.url"), "[InternetShortcut]\nURL=http://b/\n");
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, favorites);
+    CQXHUserCmdDropDownMenuButton::setCurrentDropDownFolder(nullptr);
+    Menu menu;
+    menu.append(mf::STRING, 37679, QStringLiteral("Favorites Dummy ID"));
+    EXPECT_TRUE(manager->OnShowPopupMenu(&menu));
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, QString());
+    ASSERT_EQ(menu.count(), 2);
+    pidl_t current = CQXHUserCmdDropDownMenuButton::currentDropDownFolder();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(GetPidlPath(current), favorites);
 }
 
 TEST_F(ToolbarManagerTest, PopupPlaceholdersActInTheirOrderAndNotWhileCustomizing)

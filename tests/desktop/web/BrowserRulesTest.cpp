@@ -3,6 +3,7 @@
 #include "desktop/web/BrowserRules.h"
 #include "tests/support/GTestQt.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 using namespace browserrules;
@@ -179,6 +180,32 @@ TEST(Favorites, TitleNamesAFileThatOverwritesNothing)
     taken = { QStringLiteral("Home.url"), QStringLiteral("Home (2).url") };
     EXPECT_EQ(FavoriteFileName(QStringLiteral("Home"), isTaken), QStringLiteral("Home (3).url"));
     EXPECT_LE(FavoriteFileName(QString(600, QChar(0x00E9)), isTaken).toUtf8().size(), 255);
+}
+
+TEST(Shortcuts, MailedPagesFileStaysInItsFolder)
+{
+    struct Case
+    {
+        const char *title;
+        const char *replacement;
+        const char *name;
+    };
+    const Case cases[] = {
+        { "a/b\\c:d", "_", "a_b_c_d.htm" },
+        { "a/b\\c:d", "", "abcd.htm" },
+        { "", "_", "page.htm" },
+        { "  ..  ", "_", "page.htm" },
+        { "../../etc/passwd", "", "....etcpasswd.htm" },
+        { "/", "", "page.htm" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MailPagePath(
+                      QStringLiteral("/cache"), QString::fromUtf8(c.title), QString::fromUtf8(c.replacement)),
+            QStringLiteral("/cache/") + QString::fromUtf8(c.name))
+            << c.title;
+    const QString longName
+        = QFileInfo(MailPagePath(QStringLiteral("/cache"), QString(600, QChar(0x00E9)))).fileName();
+    EXPECT_LE(longName.toUtf8().size(), 255);
 }
 
 TEST(Shortcuts, TextAndDragName)

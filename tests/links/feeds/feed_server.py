@@ -6,6 +6,14 @@ FEED = (b'<?xml version="1.0" encoding="UTF-8"?>\n<rss version="2.0"><channel><t
         b'<item><title>One</title><link>http://x/1</link></item>'
         b'<item><title>Two</title><link>http://x/2</link></item></channel></rss>\n')
 counts = {}
+# /grow/NAME serves a feed that gains two items each time /bump/NAME is asked.
+sizes = {}
+
+def grown(name):
+    items = b''.join(b'<item><title>%s item %d</title><link>http://x/%s/%d</link></item>'
+                     % (name.encode(), i, name.encode(), i) for i in range(sizes.get(name, 2), 0, -1))
+    return (b'<?xml version="1.0" encoding="UTF-8"?>\n<rss version="2.0"><channel><title>Grows</title>'
+            + items + b'</channel></rss>\n')
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
@@ -30,6 +38,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             counts[path] = counts.get(path, 0) + 1
         if path == '/stats':
             self.send(200, json.dumps(counts).encode(), 'application/json')
+        elif path.startswith('/grow/'):
+            self.send(200, grown(path[6:]))
+        elif path.startswith('/bump/'):
+            sizes[path[6:]] = sizes.get(path[6:], 2) + 2
+            self.send(200, b'ok', 'text/plain')
         elif path in ('/feed.xml', '/other.xml'):
             self.send(200, FEED)
         elif path == '/missing':
@@ -48,7 +61,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # The title runs across the first two 1024-byte chunks.
             body = b'<html><head>' + b' ' * (1024 - 12 - 10) + b'<title>A Page &amp; Its Title</title></head></html>'
             self.send(200, body, 'text/html')
-        elif path == '/slow':
+        elif path.startswith('/slow'):
             self.send_response(200)
             self.send_header('Content-Type', 'text/xml')
             self.send_header('Content-Length', '1000000')

@@ -73,6 +73,13 @@ TEST_F(Pictures, EveryFormatDecodesAsImageMagickDecodesIt)
         { "p.bmp", {}, 1, 1 },
         { "i.ico", { QStringLiteral("-resize"), QStringLiteral("32x32!") }, 5, 1 },
         { "p.jpg", {}, 3, 1 },
+        { "pp.jpg", { QStringLiteral("-interlace"), QStringLiteral("JPEG") }, 3, 1 },
+        { "g.jpg", { QStringLiteral("-colorspace"), QStringLiteral("Gray") }, 3, 1 },
+        // Many row batches: the rows the decoder writes are never overwritten.
+        { "n.jpg",
+            { QStringLiteral("-resize"), QStringLiteral("997x1301!"), QStringLiteral("-attenuate"),
+                QStringLiteral("0.5"), QStringLiteral("+noise"), QStringLiteral("Uniform") },
+            3, 1 },
     };
     for (const Case &c : cases) {
         const QString file = path(QString::fromLatin1(c.file));
@@ -91,6 +98,17 @@ TEST_F(Pictures, EveryFormatDecodesAsImageMagickDecodesIt)
             &reference));
         EXPECT_EQ(rgbOf(frame.image), reference) << c.file;
     }
+}
+
+TEST_F(Pictures, ACmykJpegIsLeftToTheGeneralReader)
+{
+    const QString file = path(QStringLiteral("c.jpg"));
+    ASSERT_TRUE(convert(
+        { path(QStringLiteral("p.png")), QStringLiteral("-colorspace"), QStringLiteral("CMYK"), file }));
+    EXPECT_TRUE(image_decoder::decodeJpegFile(file).isNull());
+    DecodedFrame frame;
+    ASSERT_TRUE(image_decoder::loadFrame(file, 3, 0, &frame));
+    EXPECT_EQ(frame.image.size(), QSize(30, 20));
 }
 
 TEST_F(Pictures, TiffPagesAndGifFramesAreFrames)
@@ -145,6 +163,12 @@ TEST_F(Pictures, DamagedPicturesAreRefusedNotCrashed)
     QFile png(path(QStringLiteral("p.png")));
     png.open(QIODevice::ReadOnly);
     const QByteArray good = png.readAll();
+    const QString jpegFile = path(QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(convert(
+        { path(QStringLiteral("p.png")), QStringLiteral("-resize"), QStringLiteral("300x200!"), jpegFile }));
+    QFile jpegIn(jpegFile);
+    jpegIn.open(QIODevice::ReadOnly);
+    const QByteArray jpeg = jpegIn.readAll();
     struct Case
     {
         const char *name;
@@ -187,6 +211,8 @@ TEST_F(Pictures, DamagedPicturesAreRefusedNotCrashed)
         { "a PCX header of an enormous picture", pcx, 8 },
         { "a PCX without a header", QByteArray(10, '\x0A'), 8 },
         { "noise as JPEG", QByteArray(4096, '\x5A'), 3 },
+        { "a JPEG header alone", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 12), 3 },
+        { "a cut JPEG", jpeg.left(jpeg.size() / 2), 3 },
     };
     for (const Case &c : cases) {
         const QString file = path(QStringLiteral("bad"));

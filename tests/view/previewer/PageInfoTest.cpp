@@ -8,6 +8,7 @@
 #include "tests/support/LocalHttpServer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -24,7 +25,7 @@ const char *const kFixture = R"({
            {"name": "description", "content": "\r\nfirst line\r\nsecond"},
            {"name": "", "httpEquiv": ""} ],
  "links": [ {"index": 4, "kind": "link", "href": "http://127.0.0.1:8000/dir/s.css", "rawHref": "s.css", "rel": "stylesheet"},
-            {"index": 5, "kind": "link", "href": "http://127.0.0.1:8000/favicon.png", "rawHref": "/favicon.png", "rel": "icon"},
+            {"index": 5, "kind": "link", "href": "http://127.0.0.1:8000/favicon.png", "rawHref": "/favicon.png", "rel": "icon", "type": "image/x-icon"},
             {"index": 9, "kind": "a", "href": "http://127.0.0.1:8000/dir/a%20b.htm", "rawHref": "a%20b.htm", "text": "Second page"},
             {"index": 11, "kind": "a", "href": "http://127.0.0.1:8000/dir/logo.htm", "rawHref": "logo.htm", "text": "", "alt": "Logo"},
             {"index": 14, "kind": "area", "href": "http://127.0.0.1:8000/map.htm", "alt": "Map"} ],
@@ -112,6 +113,70 @@ TEST(PageInfoLists, MediaHoldImagesEmbedsAndIconsInDocumentOrder)
     EXPECT_EQ(media[1].imageSize(), QStringLiteral("120 x 90"));
     EXPECT_EQ(media[2].type, QStringLiteral("Embed"));
     EXPECT_TRUE(media[2].imageSize().isEmpty()) << "only images have an image size";
+}
+
+TEST(PageInfoLists, PicturesArePreviewedByTheirTypeOrKind)
+{
+    const QList<MediaRow> media = collectMedia(fixture());
+    ASSERT_EQ(media.size(), 3);
+    EXPECT_TRUE(previewsAsImage(media[0])) << "an icon link of type image/x-icon";
+    EXPECT_TRUE(previewsAsImage(media[1])) << "an image without a type";
+    EXPECT_FALSE(previewsAsImage(media[2])) << "an embed of type audio/wav";
+    MediaRow bare;
+    bare.type = QStringLiteral("Icon");
+    EXPECT_FALSE(previewsAsImage(bare)) << "a kind that names no picture, no type";
+    bare.typeAttribute = QStringLiteral("IMAGE/PNG");
+    EXPECT_TRUE(previewsAsImage(bare));
+}
+
+TEST(PageInfoLists, StoredListSettingsReadInOrderUpToTheFirstMissing)
+{
+    const QList<QPair<QString, QByteArray>> written
+        = writeListSettings(QStringLiteral("Fields"), { 40, 120, 80, 200 }, SortState { 2, true });
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[0], qMakePair(QStringLiteral("FieldsColumnsCount"), QByteArray("\x04\0\0\0", 4)));
+    EXPECT_EQ(written[1].second, QByteArray("\x28\0\0\0\x78\0\0\0\x50\0\0\0\xC8\0\0\0", 16));
+    EXPECT_EQ(written[2], qMakePair(QStringLiteral("FieldsSortIndex"), QByteArray("\x02\0\0\0", 4)));
+    EXPECT_EQ(written[3], qMakePair(QStringLiteral("FieldsSortDescanding"), QByteArray("\x01\0\0\0", 4)));
+
+    struct Case
+    {
+        const char *name;
+        int keep; // values kept of the written four, in order
+        QByteArray countBytes; // replaces the count when not empty
+        int columns;
+        QList<int> widths;
+        int sortColumn;
+        bool descending;
+    };
+    const SortState defaults { 0, false };
+    const Case cases[] = {
+        { "all four", 4, {}, 4, { 40, 120, 80, 200 }, 2, true },
+        { "no descending flag", 3, {}, 4, { 40, 120, 80, 200 }, 2, false },
+        { "no sort column", 2, {}, 4, { 40, 120, 80, 200 }, 0, false },
+        { "count only", 1, {}, 4, {}, 0, false },
+        { "nothing", 0, {}, 4, {}, 0, false },
+        { "another column count", 4, {}, 5, {}, 0, false },
+        { "a short count", 4, QByteArray("\x04", 1), 4, {}, 0, false },
+    };
+    for (const Case &c : cases) {
+        QHash<QString, QByteArray> stored;
+        for (int i = 0; i < c.keep; ++i)
+            stored.insert(written[i].first, written[i].second);
+        if (!c.countBytes.isEmpty())
+            stored.insert(QStringLiteral("FieldsColumnsCount"), c.countBytes);
+        const ListSettings read
+            = readListSettings([&stored](const QString &name) { return stored.value(name); },
+                QStringLiteral("Fields"), c.columns, defaults);
+        EXPECT_EQ(read.widths, c.widths) << c.name;
+        EXPECT_EQ(read.sort.column, c.sortColumn) << c.name;
+        EXPECT_EQ(read.sort.descending, c.descending) << c.name;
+    }
+    // Widths all 0 leave the default shares.
+    QHash<QString, QByteArray> zero { { QStringLiteral("ColumnsCount"), QByteArray("\x02\0\0\0", 4) },
+        { QStringLiteral("ColumnsWidth"), QByteArray(8, '\0') } };
+    EXPECT_TRUE(readListSettings([&zero](const QString &n) { return zero.value(n); }, QString(), 2, defaults)
+                    .widths.isEmpty());
 }
 
 TEST(PageInfoLists, ThreeClicksSortAscendingDescendingAscending)

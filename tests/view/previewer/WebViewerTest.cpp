@@ -8,14 +8,22 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/IdList.h"
+#include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrView.h"
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ModalCloser.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
 
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -177,6 +185,15 @@ protected:
                 "<form name='f' method='post' action='/post'><input name='user' value='ann'>"
                 "<input type='password' name='pass' value='s3cret'><select name='c' multiple><option>r"
                 "<option selected>g</select></form><embed type='audio/wav' src='/s.wav'></body></html>");
+        if (r.path == "/mail")
+            return LocalHttpServer::answer(200, page("Q&amp;A: a/b*c?\"d\"&lt;e&gt;|f\\g", "mail me"));
+        if (r.path == "/menu")
+            return LocalHttpServer::answer(200,
+                page("menu",
+                    "<p style='height:3000px'>text to select</p><script>var n=0;"
+                    "document.addEventListener('contextmenu',function(){n++;var "
+                    "s=getComputedStyle(document.body);"
+                    "document.title='ctx'+n+':'+(s.userSelect||s.webkitUserSelect);});</script>"));
         if (r.path == "/popup")
             return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
         return LocalHttpServer::answer(404, page("missing"));
@@ -422,6 +439,208 @@ TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
     QByteArray page;
     ASSERT_EQ(key.readBinary(QStringLiteral("Page"), &page), 0u);
     EXPECT_EQ(page, QByteArray("\x03\0\0\0", 4));
+}
+
+TEST_F(WebViewer, MailsThePageOrItsAddressThroughTheMailProgram)
+{
+    vrtest::TempDir dir;
+    vrtest::FakeMailProgram mail(dir.path());
+    QStringList boxes;
+    pf::ui::ModalResponderScope scope { [&boxes](const pf::ui::ModalRequest &r) {
+        boxes << r.text;
+        return 1;
+    } };
+    const auto sent = [&mail](int command, IPreviewerWindow *w) {
+        mail.forget();
+        w->ExecCommand(command);
+        pf::shell::waitForMailWorkers();
+        QCoreApplication::processEvents();
+        return mail.arguments();
+    };
+    window->ShowFile("about:blank", nullptr);
+    int enabled = -1, checked = -1;
+    ASSERT_TRUE(web()->QueryCommandState(68, &enabled, &checked));
+    EXPECT_EQ(enabled, 0) << "nothing to mail on a blank page";
+    EXPECT_EQ(sent(68, window.get()), QStringList { QStringLiteral("<no call>") });
+
+    // A page of the web is saved under its cleaned title, its base line first.
+    ASSERT_TRUE(showAndWait(server.url("/mail"), "Q&A: a/b*c?\"d\"<e>|f\\g"));
+    const QString title = QStringLiteral("Q&A: a/b*c?\"d\"<e>|f\\g");
+    const QString saved = QDir(pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true))
+                              .filePath(QStringLiteral("Q&A_ a_b_c__d__e__f_g.htm"));
+    EXPECT_EQ(sent(68, window.get()),
+        (QStringList { QStringLiteral("--subject"), title, QStringLiteral("--attach"), saved }));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + server.url("/mail") + "\">\r\n"))
+        << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("mail me"));
+    file.close();
+    QFile::remove(saved);
+
+    EXPECT_EQ(sent(69, window.get()),
+        (QStringList { QStringLiteral("--subject"), title, QStringLiteral("--body"),
+            QStringLiteral("\n%1\n").arg(QString::fromUtf8(server.url("/mail"))) }));
+
+    // A page on disk goes as it is.
+    QTemporaryDir files;
+    const QString local = writeTestFile(files, QStringLiteral("local.html"), page("Local"));
+    ASSERT_TRUE(showAndWait(local.toUtf8(), "Local"));
+    EXPECT_EQ(sent(68, window.get()),
+        (QStringList {
+            QStringLiteral("--subject"), QStringLiteral("Local"), QStringLiteral("--attach"), local }));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // A mail program that fails is reported once.
+    mail.setExitCode(1);
+    sent(69, window.get());
+    EXPECT_EQ(boxes, QStringList { pf::loadString(IDS_MAIL_FAILED) });
+}
+
+TEST_F(WebViewer, PageSetupPreviewAndPropertiesOpenTheirDialogs)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    {
+        // The page information last left on its Media page.
+        vrtest::ModalCloser closer([](QDialog *d) { return d->inherits("CVV_DlgPgInfo"); },
+            [](QDialog *d) { d->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(3); });
+        PageInformationRecord record;
+        record.parent = &host;
+        browser->ExecWebCommand(web_command::PageInformation, reinterpret_cast<qintptr>(&record));
+        ASSERT_EQ(closer.closed(), 1);
+    }
+    struct Case
+    {
+        int command;
+        const char *dialogClass;
+    };
+    const Case cases[]
+        = { { 43, "QPageSetupDialog" }, { 44, "QPrintPreviewDialog" }, { 45, "CVV_DlgPgInfo" } };
+    for (const Case &c : cases) {
+        QString seen;
+        QWidget *owner = nullptr;
+        vrtest::ModalCloser closer([&c](QDialog *d) { return d->inherits(c.dialogClass); },
+            [&](QDialog *d) {
+                seen = QString::fromLatin1(d->metaObject()->className());
+                owner = d->parentWidget();
+                if (auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("1024")))
+                    seen += QStringLiteral(" page %1").arg(tabs->currentIndex());
+            });
+        window->ExecCommand(c.command);
+        EXPECT_EQ(closer.closed(), 1) << c.command;
+        EXPECT_TRUE(seen.startsWith(QLatin1String(c.dialogClass))) << c.command;
+        EXPECT_TRUE(owner
+            && (owner == web()->view() || owner->isAncestorOf(web()->view())
+                || web()->view()->isAncestorOf(owner)))
+            << c.command;
+        if (c.command == 45) {
+            EXPECT_EQ(seen, QStringLiteral("CVV_DlgPgInfo page 0")) << "the properties are the General page";
+        }
+    }
+}
+
+TEST_F(WebViewer, ThePagesMenuIsOursAndTheOptionsShapeThePage)
+{
+    ASSERT_TRUE(showAndWait(server.url("/menu"), "menu"));
+    QStringList offered;
+    pf::ui::setPopupTracker([&offered](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) {
+        offered.clear();
+        for (int i = 0; i < menu.count(); ++i) {
+            if (!menu.itemAt(i)->isSeparator())
+                offered << menu.itemAt(i)->text;
+        }
+        return pf::u32(51); // Add to Favorites
+    });
+    pf::web::WebView *page = web()->view()->browser();
+    const auto rightClick = [page](const char *title) {
+        QWidget *input = page->inputWidget();
+        QTest::mouseClick(input, Qt::RightButton, {}, QPoint(input->width() / 2, 40));
+        return waitUntil([&]() { return page->title() == QLatin1String(title); }, 20000);
+    };
+    const QString favourite
+        = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true) + QStringLiteral("/ctx1_auto.url");
+    QFile::remove(favourite);
+    ASSERT_TRUE(rightClick("ctx1:auto")) << page->title().toStdString();
+    EXPECT_TRUE(waitUntil([&]() { return !offered.isEmpty(); }));
+    EXPECT_EQ(offered,
+        QStringList({ QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Edit"),
+            QStringLiteral("View &Source"), QStringLiteral("Page &Info..."),
+            QStringLiteral("&Discover Feed...") }));
+    EXPECT_TRUE(waitUntil([&]() { return QFile::exists(favourite); })) << "the chosen command ran";
+    QFile::remove(favourite);
+
+    // No context menu, no selection, no scroll bars: taken at once.
+    std::array<pf::u32, 12> set {};
+    set[0] = web_options::kMaskBits[web_options::ContextMenu]
+        | web_options::kMaskBits[web_options::TextSelection] | web_options::kMaskBits[web_options::ScrollBars]
+        | web_options::kApplyNow;
+    ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
+    EXPECT_EQ(page->hostUi(), std::uint32_t(pf::web::UiNoSelection | pf::web::UiNoScrollBars));
+    ASSERT_TRUE(showAndWait(server.url("/menu"), "menu"));
+    offered.clear();
+    ASSERT_TRUE(rightClick("ctx1:none")) << page->title().toStdString();
+    EXPECT_TRUE(offered.isEmpty()) << "the page showed a menu";
+
+    set[1] = set[2] = set[3] = set[4] = 1;
+    ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
+    EXPECT_EQ(page->hostUi(), 0u);
+    pf::ui::setPopupTracker({});
+}
+
+TEST_F(WebViewer, PageInformationKeepsEachListsLookAndPreviewsPictures)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    const auto open = [&]() -> CVV_DlgPgInfo * {
+        PageInformationRecord record;
+        record.parent = &host;
+        record.modal = 0;
+        browser->ExecWebCommand(web_command::PageInformation, reinterpret_cast<qintptr>(&record));
+        CVV_DlgPgInfo *dialog = host.findChild<CVV_DlgPgInfo *>();
+        return dialog && waitUntil([&]() { return dialog->isFilled(); }, 20000) ? dialog : nullptr;
+    };
+    QPointer<CVV_DlgPgInfo> dialog = open();
+    ASSERT_TRUE(dialog);
+    QTreeWidget *links = dialog->list("1019");
+    QHeaderView *header = links->header();
+    // Two clicks on the Address header (as signals: two quick mouse clicks are a double click).
+    Q_EMIT header->sectionClicked(2);
+    Q_EMIT header->sectionClicked(2);
+    ASSERT_EQ(header->sortIndicatorSection(), 2);
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    const QString firstAddress = links->topLevelItem(0)->text(2);
+    links->setColumnWidth(1, 77);
+
+    // A picture is previewed; an embedded sound leaves the picture shown.
+    QTreeWidget *media = dialog->list("1020");
+    const auto select = [media](const char *kind) {
+        for (int i = 0; i < media->topLevelItemCount(); ++i) {
+            if (media->topLevelItem(i)->text(2) == QLatin1String(kind))
+                media->setCurrentItem(media->topLevelItem(i));
+        }
+    };
+    select("Image");
+    pf::web::WebView *preview = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            preview = dialog->findChild<pf::web::WebView *>(QStringLiteral("1033"));
+            return preview && preview->location() == QUrl(QString::fromUtf8(server.url("/l.png")));
+        },
+        20000));
+    select("Embed");
+    EXPECT_EQ(preview->location(), QUrl(QString::fromUtf8(server.url("/l.png"))));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&]() { return dialog.isNull(); }));
+
+    // Opened again: the Links list as it was left.
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    links = dialog->list("1019");
+    EXPECT_EQ(links->header()->sortIndicatorSection(), 2);
+    EXPECT_EQ(links->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(links->topLevelItem(0)->text(2), firstAddress);
+    EXPECT_EQ(links->columnWidth(1), 77);
+    delete dialog.data();
 }
 
 } // namespace

@@ -159,6 +159,13 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
     m_mediaWidth = valueLabel(details, QStringLiteral("Width [pixel]:"), "1025");
     m_mediaHeight = valueLabel(details, QStringLiteral("Height [pixel]:"), "1024");
     mediaLayout->addLayout(details);
+    // The preview's place; the view is made for the first picture shown.
+    m_previewPlace = new QWidget(media);
+    m_previewPlace->setObjectName(QStringLiteral("1032"));
+    m_previewPlace->setMinimumHeight(110);
+    auto *previewLayout = new QVBoxLayout(m_previewPlace);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    mediaLayout->addWidget(m_previewPlace, 1);
     m_saveAs = new QPushButton(QStringLiteral("Save &As"), media);
     m_saveAs->setObjectName(QStringLiteral("3030"));
     m_saveAs->setEnabled(false);
@@ -176,6 +183,10 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
         [this](QTreeWidgetItem *item) { showMedia(item ? item->data(0, Qt::UserRole).toInt() : -1); });
     connect(m_saveAs, &QPushButton::clicked, this, &CVV_DlgPgInfo::saveMediaAs);
 
+    m_stored = { { m_meta, &m_metaSort, "General", "", {} }, { m_forms, &m_formSort, "Forms", "Forms", {} },
+        { m_fields, &m_fieldSort, "Forms", "Fields", {} }, { m_links, &m_linkSort, "Links", "", {} },
+        { m_media, &m_mediaSort, "Media", "", {} } };
+    restoreLists();
     restoreSettings();
     if (m_page) {
         QPointer<CVV_DlgPgInfo> self = this;
@@ -193,15 +204,19 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
 
 CVV_DlgPgInfo::~CVV_DlgPgInfo() = default;
 
-int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal)
+int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal, int startPage)
 {
     if (!page)
         return -1;
     if (modal) {
         CVV_DlgPgInfo dialog(page, parent);
+        if (startPage >= 0)
+            dialog.m_tabs->setCurrentIndex(startPage);
         return dialog.exec();
     }
     auto *dialog = new CVV_DlgPgInfo(page, parent);
+    if (startPage >= 0)
+        dialog->m_tabs->setCurrentIndex(startPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return 0;
@@ -263,11 +278,11 @@ void CVV_DlgPgInfo::fill(const pf::web::PageSnapshot &snapshot)
     m_linkRows = page_info::collectLinks(snapshot);
     m_formRows = page_info::collectForms(snapshot);
     m_mediaRows = page_info::collectMedia(snapshot);
-    shareColumns(m_meta, { 50, 50 });
-    shareColumns(m_links, { 10, 25, 40, 25 });
-    shareColumns(m_forms, { 10, 30, 30, 30 });
-    shareColumns(m_fields, { 10, 30, 30, 30 });
-    shareColumns(m_media, { 10, 40, 20, 20, 10 });
+    placeColumns(m_meta, { 50, 50 });
+    placeColumns(m_links, { 10, 25, 40, 25 });
+    placeColumns(m_forms, { 10, 30, 30, 30 });
+    placeColumns(m_fields, { 10, 30, 30, 30 });
+    placeColumns(m_media, { 10, 40, 20, 20, 10 });
     fillList(m_meta, m_metaRows, &m_metaSort);
     fillList(m_links, m_linkRows, &m_linkSort);
     fillList(m_forms, m_formRows, &m_formSort);
@@ -297,6 +312,77 @@ void CVV_DlgPgInfo::showMedia(int row)
     m_mediaType->setText(r.type);
     m_mediaWidth->setText(r.width >= 0 ? QString::number(r.width) : QString());
     m_mediaHeight->setText(r.height >= 0 ? QString::number(r.height) : QString());
+    previewMedia(r, has);
+}
+
+void CVV_DlgPgInfo::previewMedia(const page_info::MediaRow &row, bool has)
+{
+    // A choice that is no picture leaves the last picture until the next clearing.
+    if (!has) {
+        if (!m_previewCleared && m_preview)
+            m_preview->navigate(QUrl(QStringLiteral("about:blank")));
+        m_previewCleared = true;
+        return;
+    }
+    if (!page_info::previewsAsImage(row))
+        return;
+    if (!m_preview) {
+        m_preview = pf::web::createWebView(m_previewPlace);
+        m_preview->setObjectName(QStringLiteral("1033"));
+        // A picture needs no scripts.
+        m_preview->setDownloadControl(pf::web::DlImages | pf::web::DlNoScripts);
+        m_previewPlace->layout()->addWidget(m_preview);
+    }
+    m_previewCleared = false;
+    m_preview->navigate(QUrl(row.address));
+}
+
+void CVV_DlgPgInfo::placeColumns(QTreeWidget *list, std::initializer_list<int> shares)
+{
+    for (const StoredList &stored : m_stored) {
+        if (stored.list != list || stored.widths.isEmpty())
+            continue;
+        for (int c = 0; c < stored.widths.size(); ++c)
+            list->setColumnWidth(c, stored.widths[c]);
+        return;
+    }
+    shareColumns(list, shares);
+}
+
+void CVV_DlgPgInfo::restoreLists()
+{
+    for (StoredList &stored : m_stored) {
+        pf::RegistryKey key;
+        const QString path = settingsKey() + QLatin1Char('\\') + QLatin1String(stored.subkey);
+        if (pf::Registry::program().openKey(
+                pf::RegistryRoot::CurrentUser, path, pf::RegistryAccess::Read, &key)
+            != 0)
+            continue;
+        const page_info::ListSettings settings = page_info::readListSettings(
+            [&key](const QString &name) {
+                QByteArray bytes;
+                return key.readBinary(name, &bytes) == 0 ? bytes : QByteArray();
+            },
+            QLatin1String(stored.prefix), stored.list->columnCount(), *stored.sort);
+        stored.widths = settings.widths;
+        *stored.sort = settings.sort;
+    }
+}
+
+void CVV_DlgPgInfo::saveLists()
+{
+    for (const StoredList &stored : m_stored) {
+        pf::RegistryKey key;
+        const QString path = settingsKey() + QLatin1Char('\\') + QLatin1String(stored.subkey);
+        if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, path, &key) != 0)
+            continue;
+        QList<int> widths;
+        for (int c = 0; c < stored.list->columnCount(); ++c)
+            widths.append(stored.list->columnWidth(c));
+        for (const auto &[name, bytes] :
+            page_info::writeListSettings(QLatin1String(stored.prefix), widths, *stored.sort))
+            key.setBinary(name, bytes);
+    }
 }
 
 void CVV_DlgPgInfo::saveMediaAs()
@@ -354,6 +440,7 @@ void CVV_DlgPgInfo::saveSettings()
 void CVV_DlgPgInfo::done(int result)
 {
     saveSettings();
+    saveLists();
     QDialog::done(result);
     if (testAttribute(Qt::WA_DeleteOnClose))
         close();

@@ -26,9 +26,11 @@ public:
     CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent);
     ~CVV_DlgPgInfo() override;
 
+    static constexpr int GeneralPage = 0;
     // Runs the dialog for the page: modal answers its end code, modeless 0
-    // at once (the dialog frees itself when closed); -1 without a page.
-    static int ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal);
+    // at once (the dialog frees itself when closed); -1 without a page. It
+    // opens on `startPage`, or on the page it showed last when that is -1.
+    static int ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal, int startPage = -1);
 
     bool isFilled() const { return m_filled; }
     // The snapshot the lists show (tests hand one in to fill the lists).
@@ -41,6 +43,18 @@ protected:
 private:
     void saveSettings();
     void restoreSettings();
+    struct StoredList
+    {
+        QTreeWidget *list;
+        page_info::SortState *sort;
+        const char *subkey;
+        const char *prefix;
+        QList<int> widths; // stored, or empty for the default shares
+    };
+    void restoreLists();
+    void saveLists();
+    void placeColumns(QTreeWidget *list, std::initializer_list<int> shares);
+    void previewMedia(const page_info::MediaRow &row, bool has);
     void showFields(int form);
     void showMedia(int row);
     void saveMediaAs();
@@ -54,6 +68,10 @@ private:
     QLabel *m_title, *m_url, *m_type, *m_charset, *m_size, *m_modified;
     QLabel *m_mediaUrl, *m_mediaAlt, *m_mediaType, *m_mediaWidth, *m_mediaHeight;
     QPushButton *m_saveAs;
+    QWidget *m_previewPlace;
+    QPointer<pf::web::WebView> m_preview;
+    bool m_previewCleared = false;
+    QList<StoredList> m_stored;
     pf::web::PageSnapshot m_snapshot;
     QList<page_info::MetaRow> m_metaRows;
     QList<page_info::LinkRow> m_linkRows;

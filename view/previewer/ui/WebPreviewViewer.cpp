@@ -3,13 +3,16 @@
 #include "desktop/web/BrowserRules.h"
 #include "desktop/web/WebViewInterfaces.h"
 #include "platform/net/UrlZone.h"
+#include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/web/DomSnapshot.h"
 #include "platform/web/Encodings.h"
 #include "platform/web/WebView.h"
+#include "strings/VrView.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/previewer/ViewFunctions.h"
@@ -30,8 +33,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
 
@@ -384,6 +385,9 @@ bool CPV_WEBBrowser::createWindow()
     m_view->setGeometry(parent->rect());
     m_view->browser()->setDownloadControl(owner() ? owner()->webOptions().downloadControl : 0x70u);
     m_view->browser()->setScriptErrorsShown(false);
+    // Our page menu stands for the engine's own.
+    m_view->browser()->setContextMenuHandler([this](const QPoint &at) { pageContextMenu(at); });
+    applyHostUi();
     m_progress = new QProgressBar(m_view);
     m_progress->setObjectName(QStringLiteral("WebViewerProgress"));
     m_progress->setRange(0, 100);
@@ -658,7 +662,7 @@ void CPV_WEBBrowser::ExecCommand(int id)
         if (m_view && owner()) {
             PageInformationRecord record;
             record.parent = frame() ? frame()->Widget() : nullptr;
-            owner()->ExecWebCommand(4672, reinterpret_cast<qintptr>(&record));
+            owner()->ExecWebCommand(web_command::PageInformation, reinterpret_cast<qintptr>(&record));
         }
         return;
     default:
@@ -686,13 +690,26 @@ void CPV_WEBBrowser::ExecCommand(int id)
         b->navigate(QUrl(QStringLiteral("view-source:") + b->location().toString()));
         break;
     case cmd::Print:
-    case cmd::PrintPreview: {
-        auto printer = std::make_shared<QPrinter>();
-        QPrintDialog dialog(printer.get(), m_view);
-        if (dialog.exec() == QDialog::Accepted)
-            b->print(printer.get(), [printer](bool) {});
+        m_view->PrintPage(CVelunorHTMLView::PrintKind::Print, m_view);
         break;
-    }
+    case cmd::PageSetup:
+        m_view->PrintPage(CVelunorHTMLView::PrintKind::PageSetup, m_view);
+        break;
+    case cmd::PrintPreview:
+        m_view->PrintPage(CVelunorHTMLView::PrintKind::Preview, m_view);
+        break;
+    case cmd::Properties:
+        // The document's properties are its page information, from the
+        // General page.
+        CVV_DlgPgInfo::ShowPageInfo(b, m_view, true, CVV_DlgPgInfo::GeneralPage);
+        break;
+    case cmd::MailPage:
+        mailPage();
+        break;
+    case cmd::MailLink:
+        if (!isBlank(locationUrl()))
+            sendMail(locationName(), QStringLiteral("\n%1\n").arg(locationUrl()), QString());
+        break;
     case cmd::SaveAs: {
         const QString name
             = browserrules::FileTitle(locationName(), QStringLiteral("_")) + QStringLiteral(".htm");
@@ -721,10 +738,61 @@ void CPV_WEBBrowser::ExecCommand(int id)
         // Deferred: the page's link addresses handed to the links library's root (the links library).
         break;
     default:
-        // Deferred: page setup, document properties and mail of a page or a link from the preview (the
-        // desktop's mail sender outside the previewer library).
         break;
     }
+}
+
+void CPV_WEBBrowser::mailPage()
+{
+    const QString url = locationUrl();
+    if (isBlank(url) || !m_view)
+        return;
+    // A local page goes as it is; any other is saved first.
+    QString attachment = m_current;
+    if (attachment.isEmpty() || !QFileInfo(attachment).isFile()) {
+        QString folder = pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true);
+        if (folder.isEmpty())
+            folder = vrview::GetTempFolder();
+        attachment = browserrules::MailPagePath(folder, locationName(), QStringLiteral("_"));
+        QFile::remove(attachment);
+        if (!SaveWithBaseHref(attachment))
+            return;
+    }
+    sendMail(locationName(), QString(), attachment);
+}
+
+void CPV_WEBBrowser::sendMail(const QString &subject, const QString &note, const QString &attachment)
+{
+    QPointer<CPV_WebView> view = m_view;
+    pf::shell::sendMailAsync({ subject, note, attachment }, [view] {
+        pf::ui::messageBox(
+            view, pf::loadString(IDS_MAIL_FAILED), QString(), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+    });
+}
+
+void CPV_WEBBrowser::applyHostUi()
+{
+    if (!m_view)
+        return;
+    const pf::u32 flags = owner() ? owner()->webOptions().uiFlags : 0;
+    std::uint32_t look = 0;
+    if (flags & web_options::kUiDialog)
+        look |= pf::web::UiNoSelection;
+    if (flags & web_options::kUiNoScroll)
+        look |= pf::web::UiNoScrollBars;
+    m_view->browser()->setHostUi(look);
+}
+
+void CPV_WEBBrowser::pageContextMenu(const QPoint &at)
+{
+    // The option read when the menu is asked for: off shows no menu at all.
+    if (!m_view || (owner() && owner()->webOptions().values[web_options::ContextMenu] == 0))
+        return;
+    const std::unique_ptr<pf::ui::Menu> menu = GetMenu();
+    const pf::u32 chosen = pf::ui::trackPopupMenu(*menu,
+        pf::ui::tpm::RETURNCMD | pf::ui::tpm::NONOTIFY | pf::ui::tpm::RIGHTBUTTON, at.x(), at.y(), m_view);
+    if (chosen != 0 && chosen != pf::u32(cmd::SubMenu))
+        ExecCommand(int(chosen));
 }
 
 void CPV_WEBBrowser::addFavorite()
@@ -1401,6 +1469,7 @@ void CPV_WEBBrowser::ApplyDownloadControl(bool refresh)
     if (!m_view || !owner())
         return;
     m_view->browser()->setDownloadControl(owner()->webOptions().downloadControl);
+    applyHostUi();
     if (refresh)
         m_view->browser()->reload(1);
 }

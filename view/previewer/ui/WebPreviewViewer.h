@@ -165,6 +165,10 @@ private:
     void goHome();
     void runTextSizeMenu();
     void addFavorite();
+    void mailPage();
+    void applyHostUi();
+    void pageContextMenu(const QPoint &at);
+    void sendMail(const QString &subject, const QString &note, const QString &attachment);
 
     QPointer<CPV_WebView> m_view;
     QPointer<QProgressBar> m_progress;

@@ -4,6 +4,7 @@
 
 #include "tests/archive/engine/zip/ZipArchiveSupport.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/WaitFor.h"
 
 #include "bench/support/ProcStatus.h"
 
@@ -450,4 +451,255 @@ TEST(ZipThreads, MemoryStaysBoundedWhateverTheMemberSize)
     ASSERT_EQ(archive.Create(list), 1) << archive.m_status.GetStatusDetail();
     ASSERT_GT(before, 0);
     EXPECT_LT(monitor.peakKb - before, 40 * 1024) << "peak " << monitor.peakKb << " kB, before " << before;
+}
+
+namespace {
+
+// What an extracting job told and left: the folder's files with their bytes,
+// modes and times.
+struct Unpacked
+{
+    std::vector<std::string> log;
+    int result = 0;
+    int status = 0;
+    std::string detail;
+    std::map<QString, QByteArray> tree;
+    std::map<QString, std::string> stamps;
+};
+
+class ExtractMonitor : public RecordingMonitor
+{
+public:
+    int ArchiveOperation(ALArchiveOperation code, ALArchive *archive, ALEntry *entry) override
+    {
+        if (code == AL_OP_EXTRACT_BEGIN && atFirstMember) {
+            atFirstMember();
+            atFirstMember = {};
+        }
+        return RecordingMonitor::ArchiveOperation(code, archive, entry);
+    }
+    // Run once, where the job reaches its first member.
+    std::function<void()> atFirstMember;
+};
+
+struct ExtractScenario
+{
+    const char *name;
+    // The archive's bytes, made once in work and extracted with each count.
+    std::function<QByteArray(const QString &work)> archive;
+    // Run in the destination before the job.
+    std::function<void(const QString &dest, ExtractMonitor &monitor)> prepare;
+    qint64 disk = 0; // a destination of that many bytes
+};
+
+std::vector<Item> unpackItems()
+{
+    std::vector<Item> items = mixedItems();
+    items.push_back({ QStringLiteral("sub/deep/large.bin"), noise(kBlock + kBlock / 2, 40) });
+    items.push_back({ QStringLiteral("read-only.txt"), text(5000, 41) });
+    for (int i = 0; i < 40; ++i)
+        items.push_back({ QStringLiteral("many/f%1.txt").arg(i), text(100 + i * 37, 50 + unsigned(i)),
+            i % 3 ? Method::Deflated : Method::Stored });
+    return items;
+}
+
+QByteArray engineArchive(const QString &work)
+{
+    const std::vector<Item> items = unpackItems();
+    const QString src = makeTree(work, items);
+    QFile::setPermissions(src + QStringLiteral("/read-only.txt"), QFile::ReadOwner | QFile::ReadGroup);
+    sameTimes(src);
+    RecordingMonitor quiet;
+    ALEntryList list(&quiet);
+    addItems(list, src, items);
+    const QString zip = work + QStringLiteral("/made.zip");
+    ALPkArchive archive(zip.toStdString().c_str());
+    archive.SetThreadCount(1);
+    EXPECT_EQ(archive.Create(list), int(items.size())) << archive.m_status.GetStatusDetail();
+    return vrtest::fileBytes(zip);
+}
+
+QByteArray rawArchive(const std::vector<std::pair<const char *, QByteArray>> &members)
+{
+    std::vector<RawEntry> entries;
+    for (const auto &[name, data] : members)
+        entries.push_back({ QByteArray(name), data });
+    return buildZip(entries);
+}
+
+const ExtractScenario kExtractScenarios[] = {
+    { "every_kind_of_member", engineArchive, {} },
+    { "a_damaged_member",
+        [](const QString &work) {
+            QByteArray zip = engineArchive(work);
+            for (const RawMember &m : rawMembers(zip)) {
+                if (m.name == "stored.txt")
+                    zip[m.localOffset + 30 + m.name.size() + 100] ^= 0x55;
+            }
+            return zip;
+        },
+        {} },
+    { "a_target_that_exists", engineArchive,
+        [](const QString &dest, ExtractMonitor &) {
+            vrtest::writeFileBytes(dest + QStringLiteral("/sub/records.bin"), "old bytes");
+        } },
+    { "a_member_name_given_twice",
+        [](const QString &) {
+            return rawArchive({ { "x.txt", "first" }, { "y/z.txt", "between" }, { "x.txt", "second" } });
+        },
+        {} },
+    { "a_file_where_a_folder_goes",
+        [](const QString &) {
+            return rawArchive({ { "p", "a file" }, { "q.txt", "q" }, { "p/r.txt", "under" } });
+        },
+        {} },
+    { "a_name_that_leads_outside",
+        [](const QString &) {
+            return rawArchive({ { "a.txt", "a" }, { "../outside.txt", "no" }, { "b.txt", "b" } });
+        },
+        {} },
+    { "a_full_disk", engineArchive, {}, 256 << 10 },
+    { "a_cancel_at_half_of_the_job", engineArchive,
+        [](const QString &, ExtractMonitor &monitor) { monitor.cancelAtPercent = 50; } },
+};
+
+Unpacked unpackOnce(const QString &dir, const QByteArray &zipBytes, const ExtractScenario &s, int threads)
+{
+    QDir(dir).removeRecursively();
+    const QString dest = dir + QStringLiteral("/out");
+    QDir().mkpath(dest);
+    std::unique_ptr<vrtest::SmallDisk> disk;
+    if (s.disk) {
+        disk = std::make_unique<vrtest::SmallDisk>(dest, s.disk);
+        EXPECT_TRUE(disk->isMounted()) << disk->error().toStdString();
+    }
+    const QString zip = dir + QStringLiteral("/t.zip");
+    vrtest::writeFileBytes(zip, zipBytes);
+    ExtractMonitor monitor;
+    if (s.prepare)
+        s.prepare(dest, monitor);
+    Unpacked out;
+    {
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list(&monitor);
+        EXPECT_GT(archive.ReadDirectory(list), 0);
+        monitor.log.clear();
+        archive.SetThreadCount(threads);
+        out.result = extractTo(archive, list, dest);
+        out.status = archive.m_status.GetStatusCode();
+        out.detail = archive.m_status.GetStatusDetail();
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+            out.log.push_back(std::string("entry ") + e->m_storage->m_name.GetSafeName() + " "
+                + std::to_string(e->m_storage->m_status.GetStatusCode()) + " "
+                + e->m_storage->m_status.GetStatusDetail());
+    }
+    out.log.insert(out.log.begin(), monitor.log.begin(), monitor.log.end());
+    out.tree = treeOf(dest);
+    for (const auto &[name, bytes] : out.tree) {
+        struct stat st
+        {
+        };
+        ::lstat(QFile::encodeName(dest + QLatin1Char('/') + name).constData(), &st);
+        if (S_ISREG(st.st_mode))
+            out.stamps[name] = std::to_string(st.st_mode & 07777) + " " + std::to_string(st.st_mtime);
+    }
+    disk.reset();
+    QDir(dir).removeRecursively();
+    return out;
+}
+
+class ZipThreadsExtractOrder : public ::testing::TestWithParam<ExtractScenario>
+{
+};
+
+} // namespace
+
+// Extracting with one thread and with eight: the same notices, progress,
+// questions and entry errors in the same order, the same end, and the same
+// files with the same bytes, modes and times (nothing past a stop).
+TEST_P(ZipThreadsExtractOrder, OneThreadAndEightTellAndLeaveTheSame)
+{
+    const ExtractScenario &s = GetParam();
+    vrtest::TempDir tmp;
+    const QByteArray zip = s.archive(tmp.path() + QStringLiteral("/make"));
+    ASSERT_FALSE(zip.isEmpty());
+    const QString dir = tmp.path() + QStringLiteral("/run");
+    const Unpacked one = unpackOnce(dir, zip, s, 1);
+    const Unpacked eight = unpackOnce(dir, zip, s, 8);
+    ASSERT_FALSE(one.log.empty());
+    EXPECT_EQ(eight.log, one.log);
+    EXPECT_EQ(eight.result, one.result);
+    EXPECT_EQ(eight.status, one.status);
+    EXPECT_EQ(eight.detail, one.detail);
+    EXPECT_TRUE(eight.tree == one.tree);
+    EXPECT_EQ(eight.stamps, one.stamps);
+    for (const auto &[name, bytes] : eight.tree)
+        EXPECT_FALSE(name.contains(QStringLiteral("~a~"))) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ZipThreadsExtractOrder, ::testing::ValuesIn(kExtractScenarios),
+    [](const ::testing::TestParamInfo<ExtractScenario> &info) { return std::string(info.param.name); });
+
+// The scenarios end as they should, and eight threads do run: a stop leaves
+// only what came before it, a damaged member alone is refused.
+TEST(ZipThreads, ExtractingScenariosEndTheirOwnWay)
+{
+    vrtest::TempDir tmp;
+    const auto outcome = [&](const char *name) {
+        for (const ExtractScenario &s : kExtractScenarios) {
+            if (std::string(s.name) == name)
+                return unpackOnce(tmp.path() + QStringLiteral("/run"),
+                    s.archive(tmp.path() + QStringLiteral("/make")), s, 8);
+        }
+        return Unpacked {};
+    };
+    const std::vector<Item> items = unpackItems();
+    const Unpacked all = outcome("every_kind_of_member");
+    EXPECT_EQ(all.status, 0) << all.detail;
+    for (const Item &i : items) {
+        if (!i.name.endsWith(QLatin1Char('/'))) {
+            EXPECT_EQ(all.tree.at(i.name), i.data) << i.name.toStdString();
+        }
+    }
+    EXPECT_EQ(all.stamps.at(QStringLiteral("read-only.txt")).substr(0, 4), std::to_string(0440) + " ");
+    const Unpacked damaged = outcome("a_damaged_member");
+    EXPECT_EQ(damaged.tree.count(QStringLiteral("stored.txt")), 0u);
+    EXPECT_EQ(damaged.tree.count(QStringLiteral("last.txt")), 1u);
+    const Unpacked cancel = outcome("a_cancel_at_half_of_the_job");
+    EXPECT_EQ(cancel.status, -1100);
+    EXPECT_LT(cancel.tree.size(), all.tree.size());
+    EXPECT_GT(cancel.tree.size(), 0u);
+    const Unpacked full = outcome("a_full_disk");
+    EXPECT_LT(full.status, 0);
+    const Unpacked twice = outcome("a_member_name_given_twice");
+    EXPECT_NE(std::find(twice.log.begin(), twice.log.end(), "overwrite x.txt"), twice.log.end());
+    EXPECT_EQ(twice.tree.at(QStringLiteral("x.txt")), "second");
+}
+
+// The workers do run ahead: while the job waits at its first member, the
+// last one takes its name; with one thread nothing is written meanwhile.
+TEST(ZipThreads, ExtractingWorkersGoAheadOfTheJob)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.path() + QStringLiteral("/t.zip");
+    vrtest::writeFileBytes(zip, engineArchive(tmp.path() + QStringLiteral("/make")));
+    for (const int threads : { 1, 8 }) {
+        SCOPED_TRACE(threads);
+        const QString dest = tmp.path() + QStringLiteral("/out%1").arg(threads);
+        const QString last = dest + QStringLiteral("/many/f39.txt");
+        ExtractMonitor monitor;
+        bool aheadOfTheJob = false;
+        monitor.atFirstMember = [&] {
+            // One thread: a short wait, in which nothing may come.
+            aheadOfTheJob
+                = vrtest::waitUntil([&] { return QFileInfo::exists(last); }, threads == 1 ? 200 : 10000);
+        };
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list(&monitor);
+        ASSERT_GT(archive.ReadDirectory(list), 0);
+        archive.SetThreadCount(threads);
+        EXPECT_GT(extractTo(archive, list, dest), 0) << archive.m_status.GetStatusDetail();
+        EXPECT_EQ(aheadOfTheJob, threads > 1);
+        EXPECT_TRUE(QFileInfo::exists(last));
+    }
 }

@@ -1360,6 +1360,114 @@ TEST(ImportTemplateSettings, NamesAreCheckedAndTheDefaultSettingsHaveNone)
     CZRO_ExportImportManager::setSheets({});
 }
 
+// Every Next and Back of the novice road on a desktop with and without
+// filter groups and bitmaps, and of the RSS and OPML commands' short road:
+// the page reached and the buttons it shows, forward to the finish page and
+// then back to the first page.
+TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
+{
+    constexpr unsigned N = Sheet::PSWIZB_NEXT, B = Sheet::PSWIZB_BACK, BN = B | N,
+                       BF = B | Sheet::PSWIZB_FINISH;
+    struct Stop
+    {
+        int page;
+        unsigned forward; // the buttons when reached by Next
+        unsigned backward; // and by Back
+    };
+    struct Road
+    {
+        const char *name;
+        unsigned command;
+        bool filterGroup;
+        bool bitmaps;
+        std::vector<Stop> stops;
+    };
+    const std::vector<Stop> noviceHead { { ExportPage::Start, N, N }, { ExportPage::SelFileType, BN, BN },
+        // The mode page offers no Back: the way back ends there.
+        { ExportPage::SelWizardMode, N, N }, { ExportPage::SelTemplate, N, BN },
+        // The cabinet page after the mode page offers no Back until a later
+        // page gave it back.
+        { ExportPage::SelCabinets, N, BN }, { ExportPage::SelSkins, BN, BN } };
+    const std::vector<Stop> noviceTail { { ExportPage::SelFilters, BN, BN },
+        { ExportPage::SelImages, BN, BN }, { ExportPage::SelBitmaps, BN, BN },
+        { ExportPage::ExpTotal, BN, BN }, { ExportPage::DestFileList, BN, BN },
+        { ExportPage::AskSaveTemplate, BN, BN }, { ExportPage::AskShowExpert, BN, BN },
+        // A destination page offers Next once a name is typed.
+        { ExportPage::DestFile, B, BN }, { ExportPage::Finish, BF, BF } };
+    auto novice = [&](bool withGroups) {
+        std::vector<Stop> road = noviceHead;
+        if (withGroups)
+            road.push_back({ ExportPage::SelFilterGroups, BN, BN });
+        road.insert(road.end(), noviceTail.begin(), noviceTail.end());
+        return road;
+    };
+    const Road roads[] = {
+        { "novice, no filter groups, no bitmaps", ExchangeCommand::ExportWizard, false, false,
+            novice(false) },
+        { "novice, a filter group and bitmaps", ExchangeCommand::ExportWizard, true, true, novice(true) },
+        { "RSS", ExchangeCommand::ExportToRss, false, true,
+            { { ExportPage::SelCabinetsURL, N, N }, { ExportPage::ExpTotal, BN, BN },
+                // The channel's starred texts are empty at first.
+                { ExportPage::RssHeader, B, BN }, { ExportPage::DestRssFile, B, BN },
+                { ExportPage::Finish, BF, BF } } },
+        { "OPML", ExchangeCommand::ExportToOpml, false, true,
+            { { ExportPage::SelCabinetsURL, N, N }, { ExportPage::ExpTotal, BN, BN },
+                { ExportPage::DestRssFile, B, BN }, { ExportPage::Finish, BF, BF } } },
+    };
+    CZR_BMPManager noBitmaps;
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        CZRO_FilterGroup *group = road.filterGroup ? filters->AddGroup(QStringLiteral("Mine")) : nullptr;
+        manager.setDesktop(
+            { cabinets, skins, filters, &images, road.bitmaps ? &bitmaps : &noBitmaps, {}, {}, {}, {} });
+        manager.SetExportWizardMode(0);
+        manager.SetInstantExportMode(false);
+        runWizard(road.command, [&](Sheet &sheet) {
+            for (size_t i = 0; i < road.stops.size(); ++i) {
+                const Stop &stop = road.stops[i];
+                ASSERT_EQ(at(sheet), stop.page) << "Next " << i;
+                EXPECT_EQ(sheet.wizButtons(), stop.forward) << "reached by Next: " << stop.page;
+                if (stop.page == ExportPage::SelCabinets || stop.page == ExportPage::SelCabinetsURL)
+                    chooseAll(sheet);
+                if (stop.page == ExportPage::SelBitmaps) {
+                    EXPECT_EQ(dynamic_cast<CWP_E_10_SelBitmaps *>(sheet.GetActivePage())->list()->count(),
+                        road.bitmaps ? 3 : 0)
+                        << "a desktop without bitmaps shows the page empty";
+                }
+                if (stop.page == ExportPage::RssHeader) {
+                    child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_TITLE)->setText(QStringLiteral("T"));
+                    child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_LINK)
+                        ->setText(QStringLiteral("http://127.0.0.1/"));
+                    child<QLineEdit>(sheet, CWP_E_15a_RSSHeader::IDC_DESCRIPTION)
+                        ->setText(QStringLiteral("D"));
+                }
+                if (stop.page == ExportPage::DestFile)
+                    typeName(sheet, 5306, dir.filePath(QStringLiteral("roads.zrx")));
+                if (stop.page == ExportPage::DestRssFile)
+                    typeName(sheet, 2424, QStringLiteral("roads.xml"));
+                if (i + 1 < road.stops.size())
+                    next(sheet);
+            }
+            // Back until a page offers none; then a press changes nothing.
+            size_t i = road.stops.size() - 1;
+            for (; i > 0 && (sheet.wizButtons() & B); --i) {
+                back(sheet);
+                const Stop &stop = road.stops[i - 1];
+                ASSERT_EQ(at(sheet), stop.page) << "Back from " << road.stops[i].page;
+                EXPECT_EQ(sheet.wizButtons(), stop.backward) << "reached by Back: " << stop.page;
+            }
+            EXPECT_EQ(road.stops[i].page,
+                road.command == ExchangeCommand::ExportWizard ? int(ExportPage::SelWizardMode)
+                                                              : int(ExportPage::SelCabinetsURL));
+            back(sheet);
+            EXPECT_EQ(at(sheet), road.stops[i].page);
+        });
+        if (group)
+            filters->RemoveGroup(group);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("roads.zrx")))) << "nothing written";
+}
+
 TEST(ExportFinishText, SaysWhatTheRunWillDo)
 {
     const struct

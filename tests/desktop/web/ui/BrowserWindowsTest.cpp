@@ -3,6 +3,7 @@
 // state, pages' pop-ups and closing, on pages from a server on 127.0.0.1.
 
 #include "desktop/web/BrowserWindows.h"
+#include "commands/CommandIds.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ModalCloser.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -308,6 +311,24 @@ TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("Page _colon.url"));
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Page _colon (2).url"));
     EXPECT_TRUE(vrtest::fileBytes(first).contains("URL=" + url("/p:colon").toUtf8()));
+}
+
+TEST_F(BrowserWindows, PageInformation_ShowsTheWindowsPageInThePreviewersDialog)
+{
+    vrtest::loadPreviewerLibrary();
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/p1")));
+    CWB_View *view = frame->GetBrowserView();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return view->GetPageTitle() == QLatin1String("Page 1"); }, 5000));
+    EXPECT_TRUE(view->OnUpdateCommandId(ID_WEB_PAGE_INFORMATION).enabled);
+    QWidget *owner = nullptr;
+    // The dialog's title names the page once its lists are filled.
+    vrtest::ModalCloser closer(
+        [](QDialog *d) { return d->windowTitle() == QLatin1String("PageInfo of \"Page 1\""); },
+        [&owner](QDialog *d) { owner = d->parentWidget(); });
+    EXPECT_TRUE(frame->OnCommand(ID_WEB_PAGE_INFORMATION));
+    EXPECT_EQ(closer.closed(), 1);
+    EXPECT_EQ(owner, frame);
 }
 
 TEST_F(BrowserWindows, Zoom_StepsOnThePage)

@@ -1,0 +1,346 @@
+#pragma once
+// The pages of a desktop state in the object manager's properties dialog:
+// "Options" (option tree, option sets, shortcuts, state type), "Main
+// Window", "Splitter" (the view layout with its sample panes) and, per
+// panel, the two tab pages. A page fills itself from the state when it is
+// first shown and whenever the state reloads it; each change the user makes
+// goes to the dialog (OnDataChanged), which hands the page back to the state
+// (store) at once. Controls are found by their ids (objectName).
+//
+// A page greys the controls whose option values are off, except for
+// "* Current Desktop", whose pages act on the live desktop.
+//
+// Threading: the UI thread.
+
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/states/IStatePages.h"
+#include "desktop/states/StateOptions.h"
+#include "desktop/states/StatePageRules.h"
+#include "platform/core/Types.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCtrlCheckTree;
+class CQXHCheckListBox;
+class CShortcutKeyCtrl;
+class CZRO_DesktopState;
+class CZRO_StateManager;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class QTreeWidgetItem;
+struct PanelStateRecord;
+
+// What the pages share: the state, the panel they edit (-1 none), the
+// quiet fill, the option tests and the snapshot buttons.
+class CStatePage : public CCtrlTab2DDlgPage
+{
+    Q_OBJECT
+public:
+    CStatePage(int templateId, CZRO_DesktopState *state, int panel);
+    CZRO_DesktopState *state() const { return m_state; }
+    int panel() const { return m_panel; }
+    // The state's values into the controls (nothing before the page exists).
+    void load();
+    // The controls' values into the state.
+    virtual void store() = 0;
+
+protected:
+    bool OnInitDialog() override;
+    virtual void build() = 0;
+    virtual void fill() = 0;
+    // Reports a change unless the page is filling.
+    void changed();
+    bool isCurrentDesktop() const;
+    bool isOptionSet() const;
+    // A main value (0..7) or one of the page's panel values is on; always
+    // true for the current desktop.
+    bool mainOn(int index) const;
+    bool panelOn(int r) const;
+    PanelStateRecord &record() const;
+    // A snapshot button taking the mask from the live desktop.
+    QToolButton *snapshotButton(int id, const QString &tip, unsigned mask);
+    QComboBox *combo(int id, const QStringList &items);
+
+    CZRO_DesktopState *m_state;
+    int m_panel;
+    bool m_loading = false;
+    bool m_built = false;
+};
+
+// "Options" (454): which components the state applies, its option set,
+// its shortcuts and its type.
+class CDP_State_Options final : public CStatePage
+{
+    Q_OBJECT
+public:
+    CDP_State_Options(CZRO_DesktopState *state, CZRO_StateManager *manager);
+    void store() override;
+    bool optionsChanged() const { return m_optionsChanged; }
+    void clearOptionsChanged() { m_optionsChanged = false; }
+    void OnKickIdle() override;
+    bool DeactivatePage() override;
+
+protected:
+    void build() override;
+    void fill() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *event, const QObject *target);
+    void fillTree();
+    void fillAssigned();
+    void fillOptionSets();
+    void selectMatchingSet();
+    void afterOptionsChange();
+    void onCheck(QTreeWidgetItem *item, std::uint32_t *data);
+    void selectAll(bool on);
+    void onKeyTyped();
+    void assign();
+    void removeSelected();
+    void removeAll();
+    void newOptionSet();
+
+    CZRO_StateManager *m_manager;
+    CCtrlCheckTree *m_tree = nullptr;
+    QComboBox *m_sets = nullptr;
+    QComboBox *m_type = nullptr;
+    QListWidget *m_assigned = nullptr;
+    CShortcutKeyCtrl *m_key = nullptr;
+    QLabel *m_assignedTo = nullptr;
+    std::array<QToolButton *, 4> m_keyButtons {};
+    QToolButton *m_newSet = nullptr;
+    std::unique_ptr<StateOptions> m_copy;
+    int m_type0 = 0;
+    bool m_optionsChanged = false;
+};
+
+// "Main Window" (448): the window's state, place and size and which bars
+// show.
+class CDP_State_MainWindow final : public CStatePage
+{
+    Q_OBJECT
+public:
+    explicit CDP_State_MainWindow(CZRO_DesktopState *state);
+    void store() override;
+    // A bar was shown or hidden elsewhere.
+    void OnToolbarShown(int barId, bool visible);
+
+protected:
+    void build() override;
+    void fill() override;
+
+private:
+    void fillToolbars();
+    void enable();
+    void editsLeft();
+    void onToolbarCheck(int line, bool checked);
+    QSize screenSize() const;
+
+    QComboBox *m_show = nullptr;
+    std::array<QSpinBox *, 4> m_edits {};
+    CQXHCheckListBox *m_bars = nullptr;
+    QToolButton *m_windowSnap = nullptr;
+    QToolButton *m_barsSnap = nullptr;
+    QRect m_rect;
+    int m_showState = 1;
+    bool m_selfShowing = false;
+};
+
+// One pane of the layout sample: the view it holds, drawn with the view's
+// colour, icon and two-line text.
+class CWnd_LayoutPaneSample final : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit CWnd_LayoutPaneSample(QWidget *parent);
+    void Set(pf::u32 view, bool oriented);
+    pf::u32 view() const { return m_view; }
+    // The drawn text's two lines joined by "-".
+    QString text() const { return windowTitle(); }
+    void setMarked(bool marked);
+    // The maximized pane's text ends with " - Maximized".
+    void setMaximizedMark(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void retext();
+
+    pf::u32 m_view = statepage::emptyPane;
+    bool m_oriented = false;
+    bool m_maximizedMark = false;
+    bool m_marked = false;
+    QString m_lines;
+};
+
+// "Splitter" (309): the layout of the view panes, edited on a sample.
+class CDP_State_Layout final : public CStatePage
+{
+    Q_OBJECT
+public:
+    explicit CDP_State_Layout(CZRO_DesktopState *state);
+    void store() override;
+    bool IsLayoutComplete() const;
+    bool layoutChanged() const { return m_layoutChanged; }
+    void clearLayoutChanged() { m_layoutChanged = false; }
+    // A drag of a view button onto the pane (0..3) under the cursor; -1
+    // drops outside the panes.
+    void dropView(pf::u32 view, int pane);
+    int paneAt(QPoint pagePos) const;
+    CWnd_LayoutPaneSample *pane(int index) const { return m_panes[size_t(index)]; }
+
+protected:
+    void build() override;
+    void fill() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void rebuildSample();
+    void chooseLayout(int id);
+    void setMaximized(int pane);
+    void enable();
+    void startDrag(QToolButton *button, pf::u32 view);
+
+    QComboBox *m_captions = nullptr;
+    std::array<QToolButton *, 8> m_layoutButtons {};
+    std::array<QToolButton *, 6> m_viewButtons {};
+    std::array<QLabel *, 2> m_panelLabels {};
+    std::array<CWnd_LayoutPaneSample *, 4> m_panes {};
+    QWidget *m_sample = nullptr;
+    QToolButton *m_snapshot = nullptr;
+    statepage::PaneViews m_views {};
+    pf::i32 m_flags = 0;
+    pf::i32 m_maximized = -1;
+    int m_layoutId = 0;
+    int m_dropTarget = -1;
+    bool m_layoutChanged = false;
+};
+
+// "TreeView" and "ListView" (307): the look of a panel's tab strips, one
+// strip type at a time.
+class CDP_State_Tabs final : public CStatePage
+{
+    Q_OBJECT
+public:
+    CDP_State_Tabs(CZRO_DesktopState *state, int panel, int side, bool pageTabsEnabled);
+    void store() override;
+    int side() const { return m_side; }
+    // The strip type the page shows and the one the state noted for it.
+    int notedType() const { return m_noted; }
+    void UpdatePreviewButton(bool shown);
+    std::function<void(CDP_State_Tabs *page)> togglePreview;
+
+protected:
+    void build() override;
+    void fill() override;
+
+private:
+    void enable();
+    std::array<int, 3> options() const;
+
+    int m_side;
+    bool m_pageTabsEnabled;
+    int m_noted = 0;
+    statepage::TabPageValues m_values;
+    statepage::TabLook m_look;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_style = nullptr;
+    QComboBox *m_position = nullptr;
+    QComboBox *m_alignment = nullptr;
+    QComboBox *m_size = nullptr;
+    QComboBox *m_visibility = nullptr;
+    QComboBox *m_tabs = nullptr;
+    QLabel *m_tabsLabel = nullptr;
+    QToolButton *m_preview = nullptr;
+    QToolButton *m_snapshot = nullptr;
+};
+
+// The Tab Preview: a skin sample beside the properties dialog showing a
+// panel's skin with the tab settings the state records. Made by the
+// program (setTabPreviewFactory); a tool window that never takes the focus.
+class ITabPreview
+{
+public:
+    virtual ~ITabPreview() = default;
+    // The sample for the record's panel: kind 0 the tree view, 1 the list
+    // view.
+    virtual void update(const PanelStateRecord &record, int kind) = 0;
+    virtual QWidget *window() = 0;
+    // The sample's own Hide button was pressed.
+    std::function<void()> closed;
+};
+
+// The pages of one state, as the state asks for them.
+class CStatePages final : public IStatePages
+{
+public:
+    CStatePages(CZRO_DesktopState *state, CZRO_StateManager *manager, bool pageTabsEnabled);
+    ~CStatePages() override;
+
+    void insert(CCtrlTab2DDlg *dialog) override;
+    bool owns(const CCtrlTab2DDlgPage *page) const override;
+    void load() override;
+    bool apply(CCtrlTab2DDlgPage *page) override;
+    bool hasLayoutPage() const override { return m_layout != nullptr; }
+    bool layoutComplete() const override;
+    bool layoutChanged() const override;
+    bool optionsChanged() const override;
+    void pageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const override;
+    void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override;
+    void removeAll(CCtrlTab2DDlg *dialog) override;
+    void toolbarShown(int barId, bool visible) override;
+
+    CDP_State_Options *optionsPage() const { return m_options; }
+    CDP_State_MainWindow *windowPage() const { return m_window; }
+    CDP_State_Layout *layoutPage() const { return m_layout; }
+    CDP_State_Tabs *tabsPage(int panel, int side) const { return m_tabs[size_t(panel * 2 + side)]; }
+
+    // The program's factory: the State Manager whose option sets the
+    // Options page offers, and whether page tabs are on program-wide.
+    static void Register(CZRO_StateManager *(*manager)(), bool (*pageTabsEnabled)());
+    using TabPreviewFactory = std::function<std::unique_ptr<ITabPreview>(QWidget *owner)>;
+    static void setTabPreviewFactory(TabPreviewFactory factory);
+
+    // The preview for the Tabs page (null hides it). Where it stood is kept
+    // in the profile's "State Sample Rect".
+    void ShowTabPreview(CDP_State_Tabs *page);
+    bool isPreviewShown() const;
+    ITabPreview *preview() const { return m_preview.get(); }
+    static constexpr const char *sampleRectValue = "State Sample Rect";
+
+private:
+    std::vector<QPointer<CStatePage>> all() const;
+    QString panelName(int panel) const;
+    void retitlePanelRows();
+
+    CZRO_DesktopState *m_state;
+    QPointer<CDP_State_Options> m_options;
+    QPointer<CDP_State_MainWindow> m_window;
+    QPointer<CDP_State_Layout> m_layout;
+    std::array<QPointer<CDP_State_Tabs>, 4> m_tabs;
+    void updatePreview();
+
+    std::array<int, 2> m_panelRows { -1, -1 };
+    QPointer<CCtrlTab2DDlg> m_dialog;
+    std::unique_ptr<ITabPreview> m_preview;
+    QPointer<CDP_State_Tabs> m_previewPage;
+    // The preview was shown when a page that is not a Tabs page came up.
+    bool m_previewWanted = false;
+};

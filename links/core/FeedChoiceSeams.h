@@ -1,0 +1,26 @@
+#pragma once
+// The two scope questions of the tree's feed commands, put in place by the
+// library's dialogs (links/wizards) once at start on the main thread.
+// Without them (a process without windows) both answer Cancel.
+
+#include <QtGlobal>
+
+#include <functional>
+
+class CSF_Node;
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+struct FeedChoiceSeams
+{
+    // "Remove Old Headlines" (3042 with the scope buttons, 29522 without):
+    // true on OK with *scope 3, 4 or 5 and *age -1 (all) or 1 to 7.
+    std::function<bool(QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age)>
+        removeOldHeadlines;
+    // "Update All Feeds": 3 the feed, 4 its subfolders, 5 both, 6 every
+    // feed of the tree, 2 Cancel.
+    std::function<int(QWidget *owner, CSF_Node *node)> updateAllFeeds;
+};
+
+FeedChoiceSeams &feedChoiceSeams();

@@ -1,0 +1,15 @@
+#include "links/feeds/FeedServices.h"
+
+#include "links/feeds/LinkSettings.h"
+
+FeedServices::FeedServices()
+    : update(linkSettings())
+    , clearOld(linkSettings())
+{
+}
+
+FeedServices &feedServices()
+{
+    static FeedServices services;
+    return services;
+}

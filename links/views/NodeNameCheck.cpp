@@ -1,0 +1,18 @@
+#include "links/views/NodeNameCheck.h"
+
+#include "links/core/LinkUtilities.h"
+#include "links/core/SF_Node.h"
+
+#include <QString>
+
+namespace {
+constexpr int kInvalidName = 116;
+}
+
+bool CheckNodeName(QWidget *sheet, const QString &name)
+{
+    if (CSF_Node::IsValidName(name))
+        return true;
+    ShowErrorMessage(sheet, -1, LoadResString(kInvalidName), kInvalidName);
+    return false;
+}

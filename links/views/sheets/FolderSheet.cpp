@@ -1,0 +1,521 @@
+#include "links/views/sheets/FolderSheet.h"
+
+#include "links/core/LinkPaths.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedText.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/views/sheets/AdditionalPage.h"
+#include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/GeneralPage.h"
+#include "links/views/sheets/LocationPage.h"
+#include "links/views/sheets/SheetMessages.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr int kPropertiesSuffix = 32975;
+constexpr int kTickMs = 500;
+constexpr int kCheckTimerId = 1;
+
+// One picture of the wait animation: a ring of eight dots, one lit.
+QPixmap waitFrame(int frame)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(16, 16);
+    for (int i = 0; i < 8; ++i) {
+        p.setBrush(i == frame ? QColor(0, 0, 128) : QColor(190, 190, 210));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(0, -11), 3, 3);
+        p.rotate(45);
+    }
+    return pm;
+}
+
+} // namespace
+
+// The check's own copies; the worker and the sheet share them, and the last
+// of the two to let go frees them.
+struct LinkCheck
+{
+    std::atomic<int> cancel { 0 };
+    std::atomic<bool> done { false };
+    int result = 0;
+    CRSS_Feed feed;
+    QString link, user, password;
+};
+
+CCheckingLinkDlg::CCheckingLinkDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::number(kTemplate));
+    setWindowTitle(QStringLiteral("Checking Link"));
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    m_icon = new QLabel(this);
+    pf::ui::setControlId(m_icon, 3229);
+    m_icon->setFixedSize(32, 32);
+    m_icon->setPixmap(waitFrame(0));
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    auto *text
+        = new QLabel(QStringLiteral("Velunor Desktop automatically checks your folder type or name. The "
+                                    "process can take a few seconds. Click cancel and select folder type "
+                                    "manually if process is taking too long."),
+            this);
+    text->setWordWrap(true);
+    text->setMinimumWidth(300);
+    row->addWidget(text, 1);
+    layout->addLayout(row);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    pf::ui::setControlId(cancel, pf::ui::IDCANCEL);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_bCancelled = true;
+        reject();
+    });
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_timer.start();
+}
+
+void CCheckingLinkDlg::tick()
+{
+    m_nFrame = (m_nFrame + 1) % 8;
+    m_icon->setPixmap(waitFrame(m_nFrame));
+}
+
+CPS_Folder_Common::CPS_Folder_Common(CSF_Node *node, const QString &caption, QWidget *parent)
+    : CPS_NodeSheet(caption, parent)
+    , m_pNode(node)
+{
+    if (m_pNode)
+        m_pNode->AddRef();
+    m_pageAdditional = new CPPF_Additional(this);
+    m_pageAttributes = new CPPF_Attributes(this);
+    m_pageAdditional->hide();
+    m_pageAttributes->hide();
+    m_checkTimer.setInterval(kTickMs);
+    connect(&m_checkTimer, &QTimer::timeout, this, [this] { onCheckTick(); });
+    Q_UNUSED(kCheckTimerId);
+}
+
+CPS_Folder_Common::~CPS_Folder_Common()
+{
+    m_checkTimer.stop();
+    // A check still running keeps its own copies; its answer is dropped.
+    if (m_check)
+        m_check->cancel.store(1);
+    if (m_pNode)
+        m_pNode->Release();
+}
+
+void CPS_Folder_Common::linkPages()
+{
+    if (m_pGeneral) {
+        m_pGeneral->m_pSheet = this;
+        m_pGeneral->m_pAdditional = m_pageAdditional;
+    }
+    m_pageAdditional->m_pSheet = this;
+    m_pageAdditional->m_pGeneral = m_pGeneral;
+    m_pageAttributes->m_pSheet = this;
+    if (m_pLocation)
+        m_pLocation->m_pSheet = this;
+}
+
+void CPS_Folder_Common::ArrangePages(pf::u16 type)
+{
+    // Every page after the first goes, last first.
+    const bool generalShown = m_pGeneral && GetPageIndex(m_pGeneral) == 0;
+    for (int i = GetPageCount() - 1; i >= (generalShown ? 1 : 0); --i)
+        RemovePage(GetPage(i));
+    switch (type) {
+    case 0:
+    case 9:
+        AddPage(m_pageAdditional);
+        AddPage(m_pageAttributes);
+        break;
+    case 1:
+    case 10:
+    case 2:
+        if (!m_bFeedOnly)
+            AddPage(m_pageAttributes);
+        break;
+    default:
+        break;
+    }
+    m_wNodeType = type;
+    if (m_pLocation)
+        AddPage(m_pLocation);
+}
+
+QString CPS_Folder_Common::GetLocation() const
+{
+    switch (m_wNodeType) {
+    case 0:
+    case 1:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 65:
+    case 74:
+        return m_pGeneral ? m_pGeneral->m_strLink : QString();
+    default:
+        return {};
+    }
+}
+
+QString CPS_Folder_Common::GetName() const
+{
+    return m_pGeneral ? m_pGeneral->m_strName : QString();
+}
+
+QString CPS_Folder_Common::GetComment() const
+{
+    return m_pGeneral ? m_pGeneral->m_strComment : QString();
+}
+
+pf::u16 CPS_Folder_Common::GetNodeType() const
+{
+    return m_pGeneral ? m_pGeneral->m_wNodeType : pf::u16(0);
+}
+
+QString CPS_Folder_Common::GetTitle() const
+{
+    return m_pGeneral ? m_pGeneral->m_strTooltip : QString();
+}
+
+QString CPS_Folder_Common::GetScript() const
+{
+    return m_pGeneral && (m_wNodeType == 0 || m_wNodeType == 9) ? m_pGeneral->m_strScript : QString();
+}
+
+const pf::Guid *CPS_Folder_Common::GetIconGuid() const
+{
+    return m_pGeneral ? &m_pGeneral->m_guidIcon : nullptr;
+}
+
+QString CPS_Folder_Common::GetFramesText() const
+{
+    return m_wNodeType == 0 || m_wNodeType == 9 ? m_pageAdditional->m_strFrames : QString();
+}
+
+double CPS_Folder_Common::GetCreatedDate() const
+{
+    return m_pageAttributes->m_dtCreated;
+}
+
+double CPS_Folder_Common::GetModifiedDate() const
+{
+    return m_pageAttributes->m_dtModified;
+}
+
+pf::Guid CPS_Folder_Common::GetLoginGuid() const
+{
+    return m_pageAdditional->m_guidLogin;
+}
+
+bool CPS_Folder_Common::GetFeedSettings(pf::u32 *, pf::u32 *, pf::u32 *) const
+{
+    // The feed pages keep the node's update settings as they are.
+    return false;
+}
+
+pf::u32 CPS_Folder_Common::GetSignIn(QString *user, QString *password) const
+{
+    user->clear();
+    password->clear();
+    return 0;
+}
+
+void CPS_Folder_Common::StartLinkCheck()
+{
+    if ((m_wNodeType != 0 && m_wNodeType != 10) || !m_pGeneral || m_pGeneral->m_strLink.isEmpty())
+        return;
+    auto check = std::make_shared<LinkCheck>();
+    check->link = m_pGeneral->m_strLink;
+    m_check = check;
+    m_bCheckCancelled = false;
+    m_nMinimumLeft = m_nMinimumDisplay;
+    m_nGraceLeft = m_nKillGrace;
+    m_nDelayLeft = m_nShowDelay;
+    setEnabled(false);
+    setCursor(Qt::WaitCursor);
+    std::thread([check] {
+        check->result = check->feed.Download(
+            nullptr, check->link, check->user, check->password, FeedCheckRss | FeedTitleMode, &check->cancel);
+        check->done.store(true);
+    }).detach();
+    m_checkTimer.start();
+}
+
+void CPS_Folder_Common::onCheckTick()
+{
+    if (!m_check)
+        return;
+    const bool shown = m_pWaitDlg && m_pWaitDlg->isVisible();
+    if (shown && m_nMinimumLeft > 0)
+        m_nMinimumLeft -= kTickMs;
+    if (!m_check->done.load()) {
+        if (m_nDelayLeft > 0)
+            m_nDelayLeft -= kTickMs;
+        if (!m_pWaitDlg && m_nDelayLeft <= 0) {
+            // The wait dialog is its own window: the disabled sheet does not
+            // disable it.
+            m_pWaitDlg = new CCheckingLinkDlg(parentWidget());
+            m_pWaitDlg->setAttribute(Qt::WA_DeleteOnClose, false);
+            m_pWaitDlg->setWindowModality(Qt::ApplicationModal);
+            m_pWaitDlg->show();
+        }
+        if (m_pWaitDlg && !m_pWaitDlg->isVisible() && m_pWaitDlg->cancelled()) {
+            m_bCheckCancelled = true;
+            m_check->cancel.store(1);
+        }
+        if (!m_bCheckCancelled)
+            return;
+        if (m_nGraceLeft > 0) {
+            m_nGraceLeft -= kTickMs;
+            return;
+        }
+        // Still running after the grace: let it go with its copies.
+        m_nCheckResult = 0;
+        finishCheck(true);
+        return;
+    }
+    if (shown && m_nMinimumLeft > 0)
+        return;
+    m_nCheckResult = m_check->result;
+    const std::shared_ptr<LinkCheck> check = m_check;
+    const bool cancelled = m_bCheckCancelled || (m_pWaitDlg && m_pWaitDlg->cancelled());
+    finishCheck(cancelled);
+    if (!cancelled)
+        handleCheckResult(check->result);
+    Q_UNUSED(check);
+}
+
+void CPS_Folder_Common::finishCheck(bool cancelled)
+{
+    m_bCheckCancelled = cancelled;
+    m_checkTimer.stop();
+    if (m_pWaitDlg) {
+        if (m_pWaitDlg->isVisible())
+            m_pWaitDlg->accept();
+        m_pWaitDlg->deleteLater();
+        m_pWaitDlg = nullptr;
+    }
+    setEnabled(true);
+    unsetCursor();
+    m_lastCheck = m_check;
+    m_check.reset();
+}
+
+void CPS_Folder_Common::handleCheckResult(int result)
+{
+    if (!m_pGeneral || !m_lastCheck)
+        return;
+    const CRSS_Feed &feed = m_lastCheck->feed;
+    const bool query = m_wNodeType == 10;
+    if (result >= 0 || result == FeedProbeNotRss) {
+        int found = -1;
+        if (result == FeedRss)
+            found = query ? 10 : 1;
+        if ((found == 1 && found != m_pGeneral->m_wNodeType) || found == 10) {
+            pf::ui::PropertyPage *active = GetActivePage();
+            SetActivePage(m_pGeneral);
+            if (found != m_pGeneral->m_wNodeType) {
+                m_pGeneral->SelectType(pf::u16(found));
+                m_pGeneral->OnTypeChanged();
+            }
+            if (active && GetPageIndex(active) >= 0)
+                SetActivePage(active);
+            QString name = feed.m_channel.texts[CRSS_Channel::Title];
+            if (name.isEmpty())
+                name = feed.m_title;
+            MakeSafeFileName(name);
+            if (!name.isEmpty() && name != m_pGeneral->m_strName) {
+                m_pGeneral->m_strName = name;
+                m_pGeneral->nameBox()->setText(name);
+                m_pGeneral->SetModified();
+            }
+        }
+        return;
+    }
+    int text;
+    if (query) {
+        switch (result) {
+        case FeedNotFound:
+            text = 34030;
+            break;
+        case FeedNoData:
+            text = 34029;
+            break;
+        case FeedCancelled:
+            text = 34016;
+            break;
+        case FeedAuthCancelled:
+        case FeedAuthRequired:
+            text = 34015;
+            break;
+        case FeedNoConnection:
+            text = 34021;
+            break;
+        default:
+            text = 34017;
+            break;
+        }
+        SheetMessage(nullptr, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+        return;
+    }
+    switch (result) {
+    case FeedNoData:
+        text = 35037;
+        break;
+    case FeedAuthCancelled:
+        text = 35031;
+        break;
+    case FeedNoConnection:
+        text = 34022;
+        break;
+    default:
+        // -21 and -6 to -1; the others without a text of their own.
+        text = result == FeedNotFound || (result >= -6 && result <= -1) ? 35003 : 0;
+        break;
+    }
+    SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+}
+
+CPS_Folder::CPS_Folder(CSF_Node *node, const QString &caption, QWidget *parent)
+    : CPS_Folder_Common(node, caption, parent)
+    , m_pageGeneral(new CPPF_General(this))
+    , m_pageLocation(new CPPF_Location(this))
+{
+    m_pageGeneral->hide();
+    m_pageLocation->hide();
+}
+
+CPS_Folder::~CPS_Folder() = default;
+
+int CPS_Folder::RunForNewItem(QWidget *owner, const QString &name, const QString &location,
+    const QString &script, const QString &frames, pf::u16 type, bool withLocation)
+{
+    Q_UNUSED(owner);
+    m_bNewItem = true;
+    m_pLocation = withLocation ? m_pageLocation : nullptr;
+    m_pGeneral = m_pageGeneral;
+    linkPages();
+    AddPage(m_pageGeneral);
+    m_wNodeType = type;
+    m_pageGeneral->m_wNodeType = type;
+    m_pageGeneral->m_wLoadedType = type;
+    ArrangePages(type);
+    if (type == 0 || type == 1 || type == 9 || type == 10) {
+        m_pageGeneral->m_strName = name;
+        QString link = location;
+        QString expanded;
+        if (ExpandPathPlaceholders(link, &expanded, 2084))
+            link = expanded;
+        FileUrlToPath(link);
+        m_pageGeneral->m_strLink = link;
+        m_pageGeneral->m_strScript = script;
+        m_pageAdditional->m_strFrames = frames;
+    }
+    return DoModal();
+}
+
+int CPS_Folder::ShowForNode(bool feedOnly)
+{
+    if (!m_pNode)
+        return 0;
+    m_bFeedOnly = feedOnly;
+    m_bNewItem = false;
+    m_pLocation = nullptr;
+    m_pGeneral = m_pageGeneral;
+    const pf::u16 type = links::typeOf(m_pNode->m_wType);
+    m_wNodeType = type;
+    m_pageGeneral->LoadFromNode(m_pNode);
+    m_pageAdditional->SetLoginFromNode(m_pNode);
+    m_pageAttributes->LoadFromNode(m_pNode);
+    linkPages();
+    const bool feedSide = links::isFeedSideType(type);
+    if (!feedOnly && !feedSide)
+        AddPage(m_pageGeneral);
+    ArrangePages(type);
+    DoModal();
+    return 1;
+}
+
+void CPS_Folder::setVisible(bool visible)
+{
+    if (visible && !m_bSetUp) {
+        m_bSetUp = true;
+        if (m_bNewItem) {
+            if (QPushButton *apply = button(ID_APPLY_NOW))
+                apply->hide();
+        } else if (m_pNode) {
+            const QString name
+                = links::isFeedSideType(m_pNode->m_wType) ? m_pNode->m_strTitle : m_pNode->m_strName;
+            SetTitle(name + LoadResString(kPropertiesSuffix));
+        }
+    }
+    CPS_Folder_Common::setVisible(visible);
+    if (visible && m_bNewItem && !m_check && !m_bCheckStarted) {
+        m_bCheckStarted = true;
+        StartLinkCheck();
+    }
+}
+
+void CPS_Folder::PressButton(int id)
+{
+    if (id == pf::ui::IDCANCEL && IsCheckRunning())
+        return;
+    if (id != pf::ui::IDOK && id != ID_APPLY_NOW) {
+        CPS_Folder_Common::PressButton(id);
+        return;
+    }
+    // OK with the link box's suggestion list open only closes the list.
+    if (id == pf::ui::IDOK) {
+        pf::ui::PropertyPage *active = GetActivePage();
+        if (active == m_pGeneral && CloseSuggestionList(m_pGeneral->linkBox(), m_pGeneral->linkCompletion()))
+            return;
+        if (active == m_pageAdditional
+            && CloseSuggestionList(m_pageAdditional->linkBox(), m_pageAdditional->linkCompletion()))
+            return;
+    }
+    bool generalOk = true;
+    switch (m_pGeneral ? m_pGeneral->m_wNodeType : m_wNodeType) {
+    case 0:
+    case 9:
+        if (m_pageAdditional->isInitialized())
+            m_pageAdditional->ApplyChanges();
+        generalOk = m_pGeneral->ApplyChanges();
+        break;
+    case 1:
+    case 10:
+    case 2:
+        if (!m_bFeedOnly)
+            generalOk = m_pGeneral->ApplyChanges();
+        break;
+    default:
+        break;
+    }
+    if (!generalOk)
+        return;
+    if (m_pageAttributes->isInitialized())
+        m_pageAttributes->ApplyCommand(id);
+    CPS_Folder_Common::PressButton(id);
+}

@@ -1,0 +1,157 @@
+#include "links/views/sheets/LocationPage.h"
+
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Node.h"
+#include "links/views/ShellTreeCtrl.h"
+#include "links/views/sheets/FolderSheet.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/ShellIids.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using pf::shell::IdList;
+
+namespace {
+
+constexpr int kNewFolderButton = 7;
+
+// The node object behind an absolute list of the links namespace (a
+// reference), or null.
+CSF_Node *nodeOfList(const IdList &absolute)
+{
+    if (absolute.isNull() || absolute.isEmpty())
+        return nullptr;
+    auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+    void *raw = nullptr;
+    if (!desktop || pf::failed(desktop->BindToObject(absolute.data(), pf::shell::IID_IShellFolder, &raw))
+        || !raw)
+        return nullptr;
+    auto *folder = static_cast<pf::shell::IShellFolder *>(raw);
+    CSF_Node *node = dynamic_cast<CSF_Node *>(folder);
+    if (!node)
+        folder->Release();
+    return node;
+}
+
+} // namespace
+
+CPPF_LocationCommon::CPPF_LocationCommon(QWidget *parent)
+    : pf::ui::PropertyPage(QStringLiteral("Location"), parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Select the location of the new folder:"), this));
+    m_tree = new CShellTreeCtrl(this);
+    pf::ui::setControlId(m_tree, 3000);
+    layout->addWidget(m_tree, 1);
+    m_newFolder = new QPushButton(QStringLiteral("New &Folder"), this);
+    pf::ui::setControlId(m_newFolder, kNewFolderButton);
+    m_newFolder->setAutoDefault(false);
+    layout->addWidget(m_newFolder, 0, Qt::AlignLeft);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
+    connect(m_newFolder, &QPushButton::clicked, this, [this] { OnNewFolder(); });
+}
+
+IdList CPPF_LocationCommon::FillTree(const pf::u8 *absolute)
+{
+    // The namespace's root is a desktop item here: it is the one item taken
+    // from the desktop.
+    const IdList root = LinksRootIdList();
+    m_tree->FillShellTree(nullptr, IdList::empty().data(), QString::fromUtf16(links::rootName));
+    CShellTreeItem *at = m_tree->FindShellTreeItem(nullptr, root.data());
+    if (!at)
+        return absolute ? IdList::copyOf(absolute) : IdList();
+    at->setExpanded(true);
+    const IdList target = absolute ? IdList::copyOf(absolute) : root;
+    if (target.startsWith(root.data())) {
+        for (int n = root.count() + 1; n <= target.count(); ++n) {
+            const IdList prefix = target.first(n);
+            CShellTreeItem *next = m_tree->FindShellTreeItem(at, prefix.data());
+            if (!next)
+                break;
+            next->setExpanded(true);
+            at = next;
+        }
+    }
+    m_tree->setCurrentItem(at);
+    m_tree->scrollToItem(at);
+    return root;
+}
+
+CSF_Node *CPPF_LocationCommon::ChosenFolder() const
+{
+    return nodeOfList(m_pidlChosen);
+}
+
+void CPPF_LocationCommon::OnSelectionChanged()
+{
+    CShellTreeItem *item = CShellTreeCtrl::recordOf(m_tree->currentItem());
+    if (!item)
+        return;
+    m_pidlChosen = item->absolute;
+    bool canHold;
+    const pf::u8 *last = pf::shell::lastItem(m_pidlChosen.data());
+    if (last && IsLinkItemId(last))
+        canHold = !links::isVirtualType(GetItemType(last));
+    else
+        canHold = m_pidlChosen == LinksRootIdList();
+    if (m_pSheet && m_pSheet->button(pf::ui::IDOK))
+        m_pSheet->button(pf::ui::IDOK)->setEnabled(canHold);
+    m_newFolder->setEnabled(canHold);
+}
+
+void CPPF_LocationCommon::OnNewFolder()
+{
+    CSF_Node *folder = ChosenFolder();
+    if (!folder)
+        return;
+    QTreeWidgetItem *item = m_tree->currentItem();
+    const std::size_t before = folder->children().size();
+    const int made = folder->CreateNewItem(0, this, {}, {}, {}, {}, 0);
+    if (made == 1 && folder->children().size() > before) {
+        const IdList child = m_pidlChosen.concat(CSF_Node::fromData(folder->children().back())->GetItemId());
+        CShellTreeItem *record = CShellTreeCtrl::recordOf(item);
+        if (record && record->filled) {
+            m_tree->AddShellTreeItem(static_cast<pf::shell::IShellFolder *>(folder), child.data(), item);
+        } else {
+            m_tree->SetShellTreeItemHasChildren(item);
+        }
+        item->setExpanded(true);
+        if (CShellTreeItem *added = m_tree->FindShellTreeItem(item, child.data()))
+            m_tree->setCurrentItem(added);
+    }
+    folder->Release();
+}
+
+bool CPPF_LocationCommon::CreateNode()
+{
+    CSF_Node *folder = ChosenFolder();
+    if (!folder || !m_pSheet)
+        return false;
+    const int r = m_pSheet->CreateChildFromSheet(folder, this, m_pSheet->GetNodeType());
+    folder->Release();
+    return r == 0;
+}
+
+CPPF_Location::CPPF_Location(QWidget *parent)
+    : CPPF_LocationCommon(parent)
+{
+}
+
+void CPPF_Location::OnInitDialog()
+{
+    m_tree->InitShellTree();
+    if (!m_pidlChosen.isNull()) {
+        FillTree(m_pidlChosen.data());
+    } else if (m_pSheet && m_pSheet->m_pNode) {
+        const IdList self = m_pSheet->m_pNode->GetAbsoluteIdList();
+        FillTree(self.isNull() ? nullptr : self.data());
+    } else {
+        FillTree(nullptr);
+    }
+}

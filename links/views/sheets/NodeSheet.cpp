@@ -1,0 +1,44 @@
+#include "links/views/sheets/NodeSheet.h"
+
+CPS_NodeSheet::CPS_NodeSheet(const QString &caption, QWidget *parent)
+    : pf::ui::PropertySheet(caption, parent, true)
+{
+}
+
+NodeProperties CPS_NodeSheet::Values() const
+{
+    NodeProperties v;
+    v.type = GetNodeType();
+    v.name = GetName();
+    v.comment = GetComment();
+    v.location = GetLocation();
+    v.script = GetScript();
+    v.title = GetTitle();
+    v.frames = GetFramesText();
+    if (const pf::Guid *icon = GetIconGuid())
+        v.icon = *icon;
+    v.login = GetLoginGuid();
+    v.hasFeedSettings = GetFeedSettings(&v.interval, &v.keep, &v.useAuthentication);
+    if (v.hasFeedSettings)
+        GetSignIn(&v.user, &v.password);
+    return v;
+}
+
+int CPS_NodeSheet::CreateChildFromSheet(CSF_Node *folder, QWidget *owner, pf::u16 type) const
+{
+    if (!folder)
+        return 4;
+    const NodeProperties v = Values();
+    NewItemSource source;
+    source.name = v.name;
+    source.comment = v.comment;
+    source.location = v.location;
+    source.script = v.script;
+    source.title = v.title;
+    source.feedText = v.frames;
+    source.icon = v.icon;
+    source.login = v.login;
+    source.created = GetCreatedDate();
+    source.modified = GetModifiedDate();
+    return folder->AddChildFromSource(owner, source, type, false, true, true, true);
+}

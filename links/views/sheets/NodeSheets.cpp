@@ -1,0 +1,65 @@
+#include "links/views/sheets/NodeSheets.h"
+
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeSheetHooks.h"
+#include "links/core/NodeTypes.h"
+#include "links/feeds/FeedPrompts.h"
+#include "links/views/sheets/AddSheet.h"
+#include "links/views/sheets/FolderSheet.h"
+#include "links/views/sheets/RootSheet.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+constexpr int kPropertiesSuffix = 32975;
+
+// The sign-in dialog is the GUI thread's, also when a check's worker asks.
+void keepSignInOnTheGuiThread()
+{
+    auto inner = feedSeams().authenticate;
+    if (!inner)
+        return;
+    feedSeams().authenticate = [inner](QWidget *owner, QString &user, QString &password) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread())
+            return inner(owner, user, password);
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            app, [&] { ok = inner(nullptr, user, password); }, Qt::BlockingQueuedConnection);
+        return ok;
+    };
+}
+
+} // namespace
+
+void InstallNodeSheets()
+{
+    NodeSheetHooks hooks;
+    hooks.runForNewItem
+        = [](CSF_Node *folder, QWidget *owner, pf::u16 type, const QString &name, const QString &location,
+              const QString &script, const QString &frames, bool withLocation) {
+              if (links::isVirtualType(type))
+                  return 2; // the virtual folder's page is not built yet: the sheet's cancel
+              CPS_Folder sheet(folder, LoadResString(kPropertiesSuffix), owner);
+              return sheet.RunForNewItem(owner, name, location, script, frames, type, withLocation);
+          };
+    hooks.showForNode = [](CSF_Node *node, QWidget *owner, bool feedOnly) {
+        if (links::isVirtualType(node->m_wType) || links::typeOf(node->m_wType) == links::nodePlayback)
+            return 0;
+        CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);
+        return sheet.ShowForNode(feedOnly);
+    };
+    hooks.showRootProperties = [](QWidget *owner) {
+        CPS_Folder_Top sheet(QString::fromUtf16(links::rootName) + LoadResString(kPropertiesSuffix), owner);
+        sheet.DoModal();
+    };
+    hooks.runAddSheet = [](CSF_Node *folder, QWidget *owner, pf::u16 type, const QString &name,
+                            const QString &location, const QString &script, const QString &frames) {
+        CPS_Folder_AF sheet(folder, owner);
+        return sheet.Run(owner, name, location, script, frames, type, true);
+    };
+    SetNodeSheetHooks(std::move(hooks));
+    keepSignInOnTheGuiThread();
+}

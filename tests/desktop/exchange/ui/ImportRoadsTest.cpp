@@ -1,0 +1,645 @@
+// The import wizard as the program runs it, through the manager's command
+// and the registered sheet, choosing object by object: a file exported by
+// the engine (a cabinet with two drawers, one of which the second desktop
+// holds under another cabinet; a filter group with two filters; images and
+// bitmaps) imported with a refined choice brings exactly the chosen objects;
+// every Next and Back of the instant, novice and expert roads with the
+// buttons shown; the expert tabs showing what the novice pages chose; and a
+// cancelled wizard leaving the desktop as it was.
+// VR_SHOT_DIR=<dir> saves pictures of the new pages.
+
+#include "tests/desktop/content/ContentTestSupport.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/app/DlgProgressPane.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlImageListBox.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/ExportRun.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ImportSelectionPages.h"
+#include "desktop/exchange/ui/ImportWizardPages.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "platform/image/Dib.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sheet = CWP_PropertySheetEx;
+constexpr unsigned N = Sheet::PSWIZB_NEXT, B = Sheet::PSWIZB_BACK, BN = B | N, BF = B | Sheet::PSWIZB_FINISH;
+
+// A desktop's stores, owned.
+struct Desktop
+{
+    Desktop() { images.Create(16, 16, 32, 32, 33, 0, 10); }
+    ~Desktop()
+    {
+        CZRO_BaseObject::deleteOwned(cabinets);
+        CZRO_BaseObject::deleteOwned(skins);
+        CZRO_BaseObject::deleteOwned(filters);
+    }
+    ExchangeDesktop exchange()
+    {
+        return { cabinets, skins, filters, &images, &bitmaps,
+            [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} };
+    }
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
+    CZRO_SkinManager *skins = new CZRO_SkinManager;
+    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZR_Images images;
+    CZR_BMPManager bitmaps;
+};
+
+template <typename T> T *newChild(CZRO_BaseObject *parent, const QString &name, const CGuid &uid)
+{
+    auto *o = new T(parent);
+    o->SetName(name, true);
+    o->setObjectGuid(uid);
+    return o;
+}
+
+QStringList childNames(const CZRO_BaseObject *o)
+{
+    QStringList names;
+    for (const CZRO_BaseObject *c : o->children())
+        names << c->GetName();
+    return names;
+}
+
+class ImportRoads : public contenttest::ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        ContentTest::SetUp();
+        // The source: Work with News (three sections) and Old (one).
+        auto *work = newChild<CZRO_Cabinet>(source.cabinets, QStringLiteral("Work"), CGuid(1));
+        auto *news = newChild<CZRO_Drawer>(work, QStringLiteral("News"), CGuid(1));
+        for (const char *name : { "Site 0", "Site 1", "Feed" }) {
+            auto *s = newChild<CZRO_Section>(news, QString::fromLatin1(name), CGuid(1));
+            s->SetWebLink(QStringLiteral("http://127.0.0.1/%1").arg(QString::fromLatin1(name)), QString(),
+                QString(), CGuid(), true);
+        }
+        oldUid = CGuid(1);
+        auto *old = newChild<CZRO_Drawer>(work, QStringLiteral("Old"), oldUid);
+        keptUid = CGuid(1);
+        newChild<CZRO_Section>(old, QStringLiteral("Kept"), keptUid)
+            ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
+        CZRO_Filter *docs = source.filters->AddFilter(QStringLiteral("Docs"));
+        CZRO_Filter *pics = source.filters->AddFilter(QStringLiteral("Pics"));
+        docs->ParseMaskList(QStringLiteral("*.txt"), false, true);
+        pics->ParseMaskList(QStringLiteral("*.png"), false, true);
+        CZRO_FilterGroup *group = source.filters->AddGroup(QStringLiteral("Mine"));
+        group->AddFilter(docs->objectGuid());
+        group->AddFilter(pics->objectGuid());
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32),
+            bitmap(8, 8, QImage::Format_RGB32);
+        for (int i = 0; i < 3; ++i) {
+            small.fill(qRgb(10 * i, 20, 30));
+            large.fill(qRgb(10 * i, 20, 30));
+            bitmap.fill(qRgb(200, 100, 10 * i));
+            ASSERT_TRUE(source.images.AddIcon(CGuid(1), small, large, nullptr, false));
+            ASSERT_TRUE(source.bitmaps.AddBitmap(CGuid(1), pf::image::Dib::fromImage(bitmap, 24), nullptr));
+        }
+        // Everything of it into an export file.
+        CExportTemplate t;
+        t.setDesktop(source.exchange());
+        t.AttachToManager(nullptr);
+        ASSERT_TRUE(t.SyncWithDesktop());
+        t.root()->SetChecked(true, CExpImpNode::AllLeaves, false);
+        t.SetFilterGroupSelected(0, true);
+        for (CExpImpStoreEntry &e : t.images)
+            t.SetImageRule(e.uid, true);
+        for (CExpImpStoreEntry &e : t.bitmaps)
+            t.SetBitmapRule(e.uid, true);
+        t.saveAsFile = 1;
+        t.copyToDestinationList = 0;
+        t.exportPath = dir.filePath(QStringLiteral("work.zrx"));
+        RecordingPrompts prompts;
+        ExportRunHost host { prompts };
+        ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
+        // The second desktop holds Old (with Kept) under Home, beside Other
+        // (a cabinet keeps a drawer when one moves out).
+        auto *home = newChild<CZRO_Cabinet>(target.cabinets, QStringLiteral("Home"), CGuid(1));
+        newChild<CZRO_Drawer>(home, QStringLiteral("Other"), CGuid(1));
+        auto *placed = newChild<CZRO_Drawer>(home, QStringLiteral("Old"), oldUid);
+        newChild<CZRO_Section>(placed, QStringLiteral("Kept"), keptUid)
+            ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
+        manager.setDesktop(target.exchange());
+        manager.SetInstantImportMode(false);
+        manager.SetExportWizardMode(0);
+        manager.SetLastImportDirectory(dir.path());
+        services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
+        RegisterImportWizard();
+        CWP_E_RunPage::setPaneFactory([](QWidget *page) {
+            auto *pane = new CDlgProgressPane(page, false);
+            pane->setBackgroundColor(Qt::white);
+            return ExportProgressPane { pane, pane };
+        });
+    }
+    void TearDown() override
+    {
+        CWP_E_RunPage::setPaneFactory({});
+        CZRO_ExportImportManager::setSheets({});
+        ContentTest::TearDown();
+    }
+
+    void runWizard(const std::function<void(Sheet &)> &drive)
+    {
+        bool driven = false;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+            if (request.kind == pf::ui::ModalRequest::Kind::MessageBox)
+                return int(pf::ui::IDYES);
+            if (!sheet)
+                return 0;
+            driven = true;
+            drive(*sheet);
+            if (sheet->isVisible())
+                sheet->PressButton(Sheet::IDCANCEL);
+            return sheet->result();
+        });
+        manager.RunImportWizard(dir.filePath(QStringLiteral("work.zrx")));
+        EXPECT_TRUE(driven);
+    }
+    static int at(Sheet &sheet) { return sheet.GetActivePage()->pageId(); }
+    static void next(Sheet &sheet) { sheet.PressButton(Sheet::ID_WIZNEXT); }
+    static void back(Sheet &sheet) { sheet.PressButton(Sheet::ID_WIZBACK); }
+    template <typename T> static T *page(Sheet &sheet) { return dynamic_cast<T *>(sheet.GetActivePage()); }
+    template <typename T> static T *child(Sheet &sheet, int id)
+    {
+        return sheet.GetActivePage()->findChild<T *>(QString::number(id));
+    }
+    static void shot(Sheet &sheet, const char *name)
+    {
+        const QByteArray shots = qgetenv("VR_SHOT_DIR");
+        if (shots.isEmpty())
+            return;
+        QApplication::processEvents();
+        const QString path = QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name);
+        sheet.grab().save(path);
+        // Under a window manager the whole screen as well.
+        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+            QProcess::execute(QStringLiteral("import"),
+                { QStringLiteral("-window"), QStringLiteral("root"),
+                    QString(path).replace(".png", "-screen.png") });
+    }
+    // From the welcome page past the loading page to the summary the template
+    // page leads to.
+    static void toSummary(Sheet &sheet)
+    {
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportFile);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::LoadFile);
+        auto *load = page<CWP_I_03_LoadFile>(sheet);
+        ASSERT_TRUE(vrtest::waitUntil([&] {
+            return !load->running()
+                && child<QLabel>(sheet, CWP_I_03_LoadFile::IDC_STATUS)
+                       ->text()
+                       .startsWith(QStringLiteral("Loading file contents has"));
+        }));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelTemplate);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+    }
+    static void choose(Sheet &sheet, int radioId)
+    {
+        auto *radio = child<QRadioButton>(sheet, radioId);
+        ASSERT_TRUE(radio) << radioId;
+        radio->click();
+    }
+    static QTreeWidgetItem *row(CWP_I_09_SelCabinets *p, const QString &name)
+    {
+        for (QTreeWidgetItemIterator it(p->tree()); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    }
+
+    TestDesktopServices services;
+    CZRO_ExportImportManager manager { &services };
+    Desktop source;
+    Desktop target;
+    CGuid oldUid;
+    CGuid keptUid;
+    CGuid keptBitmap;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
+{
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelInstantImport);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        EXPECT_FALSE(manager.instantImportMode()) << "stored at once";
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
+        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
+        shot(sheet, "import-mode.png");
+        next(sheet);
+
+        ASSERT_EQ(at(sheet), ImportPage::SelCabinets);
+        auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
+        QTreeWidgetItem *work = row(cabinets, QStringLiteral("Work"));
+        QTreeWidgetItem *old = row(cabinets, QStringLiteral("Old"));
+        QTreeWidgetItem *site1 = row(cabinets, QStringLiteral("Site 1"));
+        ASSERT_TRUE(work && old && site1);
+        EXPECT_EQ(CWP_I_09_SelCabinets::pictureOf(*CWP_I_09_SelCabinets::nodeOf(work)), 1) << "a new cabinet";
+        EXPECT_EQ(CWP_I_09_SelCabinets::pictureOf(*CWP_I_09_SelCabinets::nodeOf(old)), 5) << "a moved drawer";
+        EXPECT_EQ(CWP_I_09_SelCabinets::pictureOf(
+                      *CWP_I_09_SelCabinets::nodeOf(row(cabinets, QStringLiteral("Kept")))),
+            9)
+            << "its section is where the desktop has it";
+        EXPECT_EQ(old->text(1), QStringLiteral("Update and Move")) << "the default rules move it";
+        EXPECT_EQ(CWP_I_09_SelCabinets::methodsOf(old),
+            QStringList({ QStringLiteral("Update Only"), QStringLiteral("Update and Move"),
+                QStringLiteral("Ignore") }));
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(site1), 3);
+        // Site 1 stays out; Old keeps its place in the desktop.
+        cabinets->ToggleRow(site1);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(site1), 2);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(work), 10) << "partly chosen";
+        cabinets->OnMethodChosen(old, QStringLiteral("Update Only"));
+        EXPECT_EQ(old->text(1), QStringLiteral("Update Only"));
+        shot(sheet, "import-cabinets.png");
+        next(sheet);
+
+        ASSERT_EQ(at(sheet), ImportPage::SelFilterGroups) << "no skins in the file";
+        auto *groups = page<CWP_I_11_SelFilterGroups>(sheet);
+        ASSERT_EQ(groups->list()->topLevelItemCount(), 1);
+        EXPECT_EQ(groups->stateOf(0), 3) << "the default rules choose the new group";
+        EXPECT_EQ(groups->filterList()->topLevelItemCount(), 2) << "its two filters listed";
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelFilters);
+        auto *filters = page<CWP_I_12_SelFilters>(sheet);
+        ASSERT_EQ(filters->list()->topLevelItemCount(), 2);
+        EXPECT_EQ(filters->stateOf(0), 5) << "taken because the chosen group uses it";
+        filters->ToggleRow(0);
+        EXPECT_EQ(filters->stateOf(0), 5) << "a click on a yellow row changes nothing";
+        EXPECT_EQ(filters->list()->topLevelItem(0)->text(1), QStringLiteral("1"));
+        shot(sheet, "import-filters.png");
+        next(sheet);
+
+        ASSERT_EQ(at(sheet), ImportPage::SelImages);
+        auto *images = page<CWP_I_13_SelImages>(sheet);
+        ASSERT_GT(images->box()->count(), 0);
+        images->OnCommand(images->commands().deselect);
+        // Each item fills its place in the grid (an empty-width item shows nothing).
+        QApplication::processEvents();
+        EXPECT_EQ(images->box()->visualItemRect(images->box()->item(0)).size(), images->box()->gridSize());
+        for (int i = 0; i < images->box()->count(); ++i)
+            EXPECT_EQ(images->pictureOf(i), 1) << i;
+        shot(sheet, "import-images.png");
+        next(sheet);
+
+        ASSERT_EQ(at(sheet), ImportPage::SelBitmaps);
+        auto *bitmaps = page<CWP_I_14_SelBitmaps>(sheet);
+        ASSERT_EQ(bitmaps->box()->count(), 3);
+        QApplication::processEvents();
+        const QSize cell = bitmaps->box()->visualItemRect(bitmaps->box()->item(0)).size();
+        EXPECT_EQ(cell, bitmaps->box()->gridSize());
+        EXPECT_GE(cell.height(), bitmaps->box()->viewport()->height() / 5)
+            << "four rows in the box as laid out";
+        bitmaps->OnCommand(bitmaps->commands().deselect);
+        bitmaps->box()->setCurrentRow(1);
+        bitmaps->ToggleCurrent();
+        EXPECT_EQ(bitmaps->pictureOf(1), 2);
+        keptBitmap = bitmaps->uidOf(1);
+        shot(sheet, "import-bitmaps.png");
+        next(sheet);
+
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        auto *total = page<CWP_I_15_ImportTotal>(sheet);
+        EXPECT_EQ(total->list()->topLevelItem(2)->text(2), QStringLiteral("3")) << "three of four sections";
+        EXPECT_EQ(total->list()->topLevelItem(7)->text(2), QStringLiteral("1")) << "one bitmap";
+        EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") })
+            << "nothing before Finish";
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
+        shot(sheet, "import-ask.png");
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Finish);
+        auto *finish = page<CWP_I_17_Finish>(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
+                        ->text()
+                        .startsWith(QStringLiteral("Object import successful!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    // Object by object.
+    ASSERT_EQ(childNames(target.cabinets), QStringList({ QStringLiteral("Home"), QStringLiteral("Work") }));
+    CZRO_BaseObject *work = target.cabinets->cabinetAt(1);
+    EXPECT_EQ(work->objectGuid(), source.cabinets->cabinetAt(0)->objectGuid());
+    EXPECT_EQ(childNames(work), QStringList { QStringLiteral("News") })
+        << "Old stays where the desktop has it";
+    // A cabinet that came without a Home section gets one.
+    EXPECT_EQ(childNames(work->GetChildAt(0)),
+        QStringList({ QStringLiteral("Home"), QStringLiteral("Site 0"), QStringLiteral("Feed") }));
+    EXPECT_EQ(childNames(target.cabinets->cabinetAt(0)),
+        QStringList({ QStringLiteral("Other"), QStringLiteral("Old") }));
+    EXPECT_EQ(target.filters->groupCount(), 1);
+    EXPECT_EQ(target.images.GetImageCount(), 0) << "every image deselected";
+    EXPECT_EQ(target.bitmaps.GetCount(), 1);
+    EXPECT_TRUE(target.bitmaps.HasBitmap(keptBitmap));
+}
+
+TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
+{
+    manager.SetExportWizardMode(1);
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
+        EXPECT_TRUE(child<QRadioButton>(sheet, CWP_I_06_SelWizardMode::IDC_EXPERT)->isChecked())
+            << "the mode both wizards share";
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Expert);
+        auto *expert = page<CWP_I_16_Expert>(sheet);
+        ASSERT_EQ(expert->tabs()->count(), 7);
+        auto *cabinets = dynamic_cast<CWP_I_09_SelCabinets *>(expert->panel(0)->page());
+        ASSERT_TRUE(cabinets);
+        EXPECT_EQ(row(cabinets, QStringLiteral("Old"))->text(1), QStringLiteral("Update and Move"));
+        EXPECT_EQ(expert->templateBox()->itemText(0), QStringLiteral("< No Template in use >"));
+        expert->UpdateState();
+        EXPECT_EQ(sheet.wizButtons(), BN) << "objects chosen";
+        expert->tabs()->setCurrentIndex(6);
+        auto *summary = dynamic_cast<CWP_I_15_ImportTotal *>(expert->panel(6)->page());
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->list()->topLevelItem(2)->text(2), QStringLiteral("4"));
+        EXPECT_TRUE(summary->list()->isVisible()) << "the summary's list shows on its tab";
+        shot(sheet, "import-expert.png");
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Finish);
+        auto *finish = page<CWP_I_17_Finish>(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    manager.SetExportWizardMode(0);
+    ASSERT_EQ(childNames(target.cabinets), QStringList({ QStringLiteral("Home"), QStringLiteral("Work") }));
+    EXPECT_EQ(childNames(target.cabinets->cabinetAt(0)), QStringList { QStringLiteral("Other") })
+        << "Old left Home";
+    EXPECT_EQ(childNames(target.cabinets->cabinetAt(1)),
+        QStringList({ QStringLiteral("News"), QStringLiteral("Old") }));
+    EXPECT_EQ(target.images.GetImageCount(), 3);
+    EXPECT_EQ(target.bitmaps.GetCount(), 3);
+}
+
+// Every road: the page each press reaches and the buttons it shows.
+TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
+{
+    struct Step
+    {
+        char press; // 'N' Next, 'B' Back
+        int radio; // clicked before the press (0 none)
+        int page; // reached
+        unsigned buttons;
+    };
+    struct Road
+    {
+        const char *name;
+        bool instant;
+        int mode;
+        std::vector<Step> steps;
+    };
+    const int refine = CWP_I_05_SelInstantImport::IDC_REFINE, start = CWP_I_05_SelInstantImport::IDC_START,
+              novice = CWP_I_06_SelWizardMode::IDC_NOVICE, expert = CWP_I_06_SelWizardMode::IDC_EXPERT,
+              askImport = CWP_I_16_AskShowExpertPage::IDC_IMPORT,
+              askExpert = CWP_I_16_AskShowExpertPage::IDC_EXPERT;
+    const Road roads[] = {
+        { "instant import", true, 0,
+            { { 'N', 0, ImportPage::SelInstantImport, BN }, { 'N', start, ImportPage::Finish, BF },
+                { 'B', 0, ImportPage::SelInstantImport, BN },
+                // Back through the armed summary to the template page.
+                { 'B', 0, ImportPage::ImportTotal, BN }, { 'B', 0, ImportPage::SelTemplate, BN },
+                { 'B', 0, ImportPage::ImportFile, BN } } },
+        { "novice, every kind the file holds", false, 0,
+            { { 'N', 0, ImportPage::SelInstantImport, BN }, { 'N', refine, ImportPage::SelWizardMode, BN },
+                { 'N', novice, ImportPage::SelCabinets, BN }, { 'N', 0, ImportPage::SelFilterGroups, BN },
+                { 'N', 0, ImportPage::SelFilters, BN }, { 'N', 0, ImportPage::SelImages, BN },
+                { 'N', 0, ImportPage::SelBitmaps, BN }, { 'N', 0, ImportPage::ImportTotal, BN },
+                { 'N', 0, ImportPage::AskShowExpert, BN }, { 'N', askImport, ImportPage::Finish, BF },
+                { 'B', 0, ImportPage::AskShowExpert, BN }, { 'B', 0, ImportPage::ImportTotal, BN },
+                { 'B', 0, ImportPage::SelBitmaps, BN }, { 'B', 0, ImportPage::SelImages, BN },
+                { 'B', 0, ImportPage::SelFilters, BN }, { 'B', 0, ImportPage::SelFilterGroups, BN },
+                { 'B', 0, ImportPage::SelCabinets, BN }, { 'B', 0, ImportPage::SelWizardMode, BN },
+                { 'B', 0, ImportPage::SelInstantImport, BN }, { 'B', 0, ImportPage::ImportTotal, BN },
+                { 'B', 0, ImportPage::SelTemplate, BN } } },
+        { "novice, then the expert page", false, 0,
+            { { 'N', 0, ImportPage::SelInstantImport, BN }, { 'N', refine, ImportPage::SelWizardMode, BN },
+                { 'N', novice, ImportPage::SelCabinets, BN }, { 'N', 0, ImportPage::SelFilterGroups, BN },
+                { 'N', 0, ImportPage::SelFilters, BN }, { 'N', 0, ImportPage::SelImages, BN },
+                { 'N', 0, ImportPage::SelBitmaps, BN }, { 'N', 0, ImportPage::ImportTotal, BN },
+                { 'N', 0, ImportPage::AskShowExpert, BN }, { 'N', askExpert, ImportPage::Expert, BN },
+                { 'N', 0, ImportPage::Finish, BF }, { 'B', 0, ImportPage::Expert, BN },
+                { 'B', 0, ImportPage::AskShowExpert, BN } } },
+        { "expert", false, 1,
+            { { 'N', 0, ImportPage::SelInstantImport, BN }, { 'N', refine, ImportPage::SelWizardMode, BN },
+                { 'N', expert, ImportPage::Expert, BN }, { 'N', 0, ImportPage::Finish, BF },
+                { 'B', 0, ImportPage::Expert, BN }, { 'B', 0, ImportPage::SelWizardMode, BN },
+                { 'B', 0, ImportPage::SelInstantImport, BN } } },
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        manager.SetInstantImportMode(road.instant);
+        manager.SetExportWizardMode(road.mode);
+        runWizard([&](Sheet &sheet) {
+            EXPECT_EQ(sheet.wizButtons(), N) << "the welcome page";
+            toSummary(sheet);
+            EXPECT_EQ(sheet.wizButtons(), BN);
+            for (size_t i = 0; i < road.steps.size(); ++i) {
+                const Step &step = road.steps[i];
+                if (step.radio)
+                    choose(sheet, step.radio);
+                if (step.press == 'N')
+                    next(sheet);
+                else
+                    back(sheet);
+                ASSERT_EQ(at(sheet), step.page) << "step " << i;
+                if (step.page == ImportPage::Expert)
+                    page<CWP_I_16_Expert>(sheet)->UpdateState();
+                EXPECT_EQ(sheet.wizButtons(), step.buttons) << "step " << i << " at " << step.page;
+            }
+        });
+    }
+    manager.SetExportWizardMode(0);
+    EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") })
+        << "no road imported anything";
+}
+
+TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
+{
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
+        next(sheet);
+        auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
+        ASSERT_TRUE(cabinets);
+        cabinets->ToggleRow(row(cabinets, QStringLiteral("Site 1")));
+        next(sheet);
+        auto *groups = page<CWP_I_11_SelFilterGroups>(sheet);
+        ASSERT_TRUE(groups);
+        groups->ToggleRow(0);
+        EXPECT_EQ(groups->stateOf(0), 2);
+        for (int i = 0; i < 6 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
+        next(sheet);
+        auto *expert = page<CWP_I_16_Expert>(sheet);
+        ASSERT_TRUE(expert);
+        auto *tabTree = dynamic_cast<CWP_I_09_SelCabinets *>(expert->panel(0)->page());
+        ASSERT_TRUE(tabTree);
+        EXPECT_NE(tabTree, cabinets);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(tabTree, QStringLiteral("Site 1"))), 2);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(tabTree, QStringLiteral("Site 0"))), 3);
+        expert->tabs()->setCurrentIndex(2);
+        auto *tabGroups = dynamic_cast<CWP_I_11_SelFilterGroups *>(expert->panel(2)->page());
+        ASSERT_TRUE(tabGroups);
+        EXPECT_EQ(tabGroups->stateOf(0), 2) << "the group left out on the novice page";
+        // A choice on a tab shows on the novice page when it is reached again.
+        tabGroups->ToggleRow(0);
+        expert->tabs()->setCurrentIndex(0);
+        tabTree->ToggleRow(row(tabTree, QStringLiteral("Site 1")));
+        back(sheet);
+        sheet.SetActivePage(sheet.IndexOfPageId(ImportPage::SelCabinets));
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Site 1"))), 3);
+        sheet.SetActivePage(sheet.IndexOfPageId(ImportPage::SelFilterGroups));
+        EXPECT_EQ(groups->stateOf(0), 3);
+    });
+}
+
+TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
+{
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
+        next(sheet);
+        auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
+        ASSERT_TRUE(cabinets);
+        cabinets->OnCommand(CWP_I_09_SelCabinets::ID_SELECT);
+        next(sheet);
+        sheet.PressButton(Sheet::IDCANCEL);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") });
+    EXPECT_EQ(childNames(target.cabinets->cabinetAt(0)),
+        QStringList({ QStringLiteral("Other"), QStringLiteral("Old") }));
+    EXPECT_EQ(target.filters->groupCount(), 0);
+    EXPECT_EQ(target.images.GetImageCount(), 0);
+    EXPECT_EQ(target.bitmaps.GetCount(), 0);
+    int asked = 0;
+    for (const RecordingPrompts::Asked &a : services.recorder.asked)
+        asked
+            += a.prompt.text.contains(QStringLiteral("Do you really want to cancel Import Wizard?")) ? 1 : 0;
+    EXPECT_EQ(asked, 1) << "asked once";
+}
+
+// The page rules on the loaded file: the show flags, the keys and the
+// tools menu's classes.
+TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
+{
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
+        next(sheet);
+        auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
+        ASSERT_TRUE(cabinets);
+        cabinets->tree()->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return cabinets->tree()->hasFocus(); }));
+        // The file has no moved section: Ctrl+V hides nothing; Ctrl+E hides
+        // the existing section and with it the drawer that holds only it.
+        QTest::keyClick(cabinets->tree(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_FALSE(cabinets->commandChecked(CWP_I_09_SelCabinets::ID_SHOW_MOVED));
+        EXPECT_FALSE(row(cabinets, QStringLiteral("Old"))->isHidden());
+        QTest::keyClick(cabinets->tree(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(cabinets->tree(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(row(cabinets, QStringLiteral("Old"))->isHidden());
+        EXPECT_FALSE(row(cabinets, QStringLiteral("News"))->isHidden());
+        QTest::keyClick(cabinets->tree(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_FALSE(row(cabinets, QStringLiteral("Old"))->isHidden());
+        // Ctrl+Shift+N does nothing; Ctrl+N hides every new section.
+        QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(cabinets->commandChecked(CWP_I_09_SelCabinets::ID_SHOW_NEW));
+        QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_FALSE(cabinets->commandChecked(CWP_I_09_SelCabinets::ID_SHOW_NEW));
+        EXPECT_TRUE(row(cabinets, QStringLiteral("News"))->isHidden());
+        {
+            std::unique_ptr<QMenu> menu = cabinets->MakeToolsMenu();
+            QStringList enabled;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator() && a->isEnabled())
+                    enabled << a->objectName();
+            EXPECT_EQ(enabled, QStringList({ QStringLiteral("51206"), QStringLiteral("51207") }))
+                << "only the existing section is visible";
+        }
+        QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier);
+        // The tools menu clears the new sections alone.
+        cabinets->OnCommand(CWP_I_Selection::ID_UNSELECT_NEW);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Site 0"))), 2);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Kept"))), 7);
+        // Space toggles the current row; Ctrl+S chooses every visible one.
+        cabinets->tree()->setCurrentItem(row(cabinets, QStringLiteral("Site 0")));
+        QTest::keyClick(cabinets->tree(), Qt::Key_Space);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Site 0"))), 3);
+        QTest::keyClick(cabinets->tree(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Work"))), 3);
+        next(sheet);
+        auto *groups = page<CWP_I_11_SelFilterGroups>(sheet);
+        ASSERT_TRUE(groups);
+        // Both flags off: no row, select and the menu off.
+        groups->OnCommand(51215);
+        groups->OnCommand(51216);
+        EXPECT_TRUE(groups->list()->topLevelItem(0)->isHidden());
+        EXPECT_FALSE(groups->commandEnabled(51217));
+        const std::unique_ptr<QMenu> menu = groups->MakeToolsMenu();
+        for (QAction *a : menu->actions())
+            EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
+        groups->OnCommand(51215);
+        // Ctrl+D with the focus on the members list deselects the visible group.
+        groups->filterList()->setFocus();
+        QTest::keyClick(groups->filterList(), Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(groups->stateOf(0), 2);
+    });
+}

@@ -1,0 +1,617 @@
+// The node property sheets over the real folder objects and a desktop file:
+// the General page's checks, the type change, the icon reset, the mirrored
+// Additional page, the location tree, the Attributes census, the root's
+// counts, the add sheet, the background link check against a feed server on
+// 127.0.0.1, and the icon file the General page writes.
+
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/links/views/LinksNamespace.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/WaitFor.h"
+
+#include "links/core/DataFile.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeSheetHooks.h"
+#include "links/feeds/FeedPrompts.h"
+#include "links/views/ShellTreeCtrl.h"
+#include "links/views/sheets/AddSheet.h"
+#include "links/views/sheets/AdditionalPage.h"
+#include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/FolderSheet.h"
+#include "links/views/sheets/GeneralPage.h"
+#include "links/views/sheets/LocationPage.h"
+#include "links/views/sheets/NodeSheets.h"
+#include "links/views/sheets/RootSheet.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+using namespace linktest;
+
+namespace {
+
+QByteArray rss(const QByteArray &title)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>" + title
+        + "</title><link>http://example.test/</link><description>d</description><item><title>One</title>"
+          "<link>http://example.test/1</link></item></channel></rss>";
+}
+
+class NodeSheets : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        feedSeams().authenticate = [this](QWidget *, QString &, QString &) {
+            signInOnGuiThread = QThread::currentThread() == qApp->thread();
+            ++signIns;
+            return false;
+        };
+        InstallNodeSheets();
+        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+        library.root()->Initialize(LinksRootIdList().data());
+        work = makeChild(library.root(), 0, QStringLiteral("Work"));
+        library.root()->ClearItemList();
+        localFile = dir.filePath(QStringLiteral("page.htm"));
+        QFile f(localFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override
+    {
+        SetNodeSheetHooks({});
+        feedSeams().authenticate = {};
+        feedSeams().editNewsQuery = {};
+        library.root()->AttachHost(nullptr, 0);
+        host.reset();
+    }
+
+    // Runs the next sheet through `act`, which ends it (or the responder
+    // cancels it afterwards).
+    using Act = std::function<void(pf::ui::PropertySheet &sheet)>;
+    pf::ui::ModalResponderScope respond(Act act)
+    {
+        return pf::ui::ModalResponderScope([act](const pf::ui::ModalRequest &r) {
+            auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(r.dialog);
+            if (!sheet)
+                return int(r.dialog ? (r.dialog->reject(), r.dialog->result()) : pf::ui::IDCANCEL);
+            act(*sheet);
+            if (sheet->isVisible())
+                sheet->PressButton(pf::ui::IDCANCEL);
+            if (sheet->isVisible())
+                sheet->done(pf::ui::IDCANCEL);
+            return sheet->result();
+        });
+    }
+    template <class T> static T *find(QWidget &w, int id) { return w.findChild<T *>(QString::number(id)); }
+    QStringList childNames(CSF_Node *node) const
+    {
+        QStringList names;
+        for (NodeData *c : node->children())
+            names << c->m_strName;
+        return names;
+    }
+
+    QTemporaryDir dir;
+    LinksNamespace names;
+    Library library;
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+    CSF_Node *work = nullptr;
+    QString localFile;
+    bool signInOnGuiThread = false;
+    int signIns = 0;
+};
+
+} // namespace
+
+// The General page keeps the node's name rule, the link rule and the script
+// rule; a refused OK keeps the sheet open and makes nothing.
+TEST_F(NodeSheets, General_NameLinkAndScriptRulesDecideWhetherTheBookmarkIsMade)
+{
+    struct Case
+    {
+        const char *what;
+        QString name, link, script;
+        QList<int> messages;
+        bool made;
+        QString storedScript;
+    };
+    const QString url = QStringLiteral("http://a.test/");
+    const Case cases[] = {
+        { "64 characters", QString(64, u'n'), url, {}, {}, true, {} },
+        // The box holds 64: a 65th character is not taken.
+        { "65 characters", QString(65, u'm'), url, {}, {}, true, {} },
+        { "vertical bar", QStringLiteral("a|b"), url, {}, { 116 }, false, {} },
+        { "a folder as link", QStringLiteral("Folder"), QStringLiteral("/"), {}, { 114 }, false, {} },
+        { "mixed-case script", QStringLiteral("Mixed"), url, QStringLiteral("JavaScript:go()"), {}, true,
+            QStringLiteral("JavaScript:go()") },
+        { "script beside a file", QStringLiteral("Local"), localFile, QStringLiteral("javascript:go()"),
+            { 122 }, true, {} },
+        { "not a script", QStringLiteral("Bad"), url, QStringLiteral("alert(1)"), { 121 }, false, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        host->prompts.clear();
+        const std::size_t before = work->children().size();
+        bool stayedOpen = false;
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            QWidget &general = *sheet.GetPage(0);
+            find<QLineEdit>(general, 1009)->setText(c.name);
+            find<QLineEdit>(general, 1011)->setText(c.link);
+            find<QLineEdit>(general, 1013)->setText(c.script);
+            sheet.PressButton(pf::ui::IDOK);
+            stayedOpen = sheet.isVisible();
+        });
+        const int r = work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        EXPECT_EQ(r == 1, c.made);
+        EXPECT_EQ(stayedOpen, !c.made);
+        ASSERT_EQ(work->children().size(), before + (c.made ? 1 : 0));
+        if (c.made) {
+            NodeData *made = work->children().back();
+            EXPECT_EQ(made->m_strName, c.name.left(64));
+            EXPECT_EQ(made->m_strScript, c.storedScript);
+            EXPECT_EQ(made->m_wType, 0);
+        }
+    }
+}
+
+TEST_F(NodeSheets, General_TheFeedTypeEmptiesTheScriptBoxAndBookmarkBringsItBack)
+{
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        auto *script = find<QLineEdit>(*sheet.GetPage(0), 1013);
+        auto *type = find<QComboBox>(*sheet.GetPage(0), 3034);
+        script->setText(QStringLiteral("javascript:go()"));
+        type->setCurrentIndex(1);
+        emit type->activated(1);
+        EXPECT_TRUE(script->text().isEmpty());
+        EXPECT_FALSE(script->isEnabled());
+        // A feed has no Additional page.
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            EXPECT_NE(sheet.GetPage(i)->caption(), QStringLiteral("Additional"));
+        type->setCurrentIndex(0);
+        emit type->activated(0);
+        EXPECT_EQ(script->text(), QStringLiteral("javascript:go()"));
+        EXPECT_TRUE(script->isEnabled());
+        EXPECT_EQ(sheet.GetPage(1)->caption(), QStringLiteral("Additional"));
+    });
+    EXPECT_EQ(work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0), 2);
+}
+
+TEST_F(NodeSheets, General_ResetIconTurnsAnIconBackToTheDefaultAndIsThenDisabled)
+{
+    CSF_Node *node = makeChild(work, 0, QStringLiteral("Iconic"), QStringLiteral("http://a.test/"));
+    node->m_guidIcon = pf::Guid::createNew();
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        auto *reset = find<QPushButton>(sheet, 3037);
+        EXPECT_TRUE(reset->isEnabled());
+        reset->click();
+        EXPECT_FALSE(reset->isEnabled());
+        EXPECT_NE(find<QLabel>(sheet, 3039)->pixmap().cacheKey(), 0);
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    EXPECT_EQ(node->ShowNodeProperties(nullptr, false), 1);
+    EXPECT_TRUE(node->m_guidIcon.isNull());
+}
+
+// What one page's link box says, the other shows; "<none>" makes the
+// bookmark type 0 without a login.
+TEST_F(NodeSheets, Additional_MirrorsTheGeneralLinkAndNoneGivesTypeZero)
+{
+    CSF_Node *node
+        = makeChild(work, links::nodeLoginFolder, QStringLiteral("Login"), QStringLiteral("http://a.test/"));
+    node->m_guidLogin = pf::Guid::createNew();
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        ASSERT_EQ(sheet.GetPage(1)->caption(), QStringLiteral("Additional"));
+        auto *general = find<QLineEdit>(*sheet.GetPage(0), 1011);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        auto *additional = find<QLineEdit>(*sheet.GetPage(1), 1011);
+        EXPECT_EQ(additional->text(), QStringLiteral("http://a.test/"));
+        EXPECT_EQ(find<QComboBox>(*sheet.GetPage(1), 3044)->currentText(), QStringLiteral("<none>"));
+        additional->setText(QStringLiteral("http://b.test/"));
+        EXPECT_EQ(general->text(), QStringLiteral("http://b.test/"));
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        general->setText(QStringLiteral("http://c.test/"));
+        EXPECT_EQ(additional->text(), QStringLiteral("http://c.test/"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    EXPECT_EQ(node->ShowNodeProperties(nullptr, false), 1);
+    EXPECT_EQ(node->m_strLocation, QStringLiteral("http://c.test/"));
+    EXPECT_EQ(node->m_wType, 0);
+    EXPECT_TRUE(node->m_guidLogin.isNull());
+}
+
+// Only "Velunor Bookmark" and its folders, opened down to the current one;
+// a virtual folder cannot take the new node.
+TEST_F(NodeSheets, Location_ShowsTheLinksTreeOpenedToTheFolderAndRefusesVirtualFolders)
+{
+    CSF_Node *reports = makeChild(work, 0, QStringLiteral("Reports"));
+    makeChild(library.root(), links::nodeVirtualFolder, QStringLiteral("Shortcut"));
+    library.root()->ClearItemList();
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        const int index = sheet.GetPageCount() - 1;
+        ASSERT_EQ(sheet.GetPage(index)->caption(), QStringLiteral("Location"));
+        ASSERT_TRUE(sheet.SetActivePage(index));
+        auto *tree = find<CShellTreeCtrl>(sheet, 3000);
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Velunor Bookmark"));
+        ASSERT_TRUE(tree->currentItem());
+        EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Reports"));
+        EXPECT_EQ(tree->currentItem()->parent()->text(0), QStringLiteral("Work"));
+        QTreeWidgetItem *top = tree->topLevelItem(0);
+        QTreeWidgetItem *shortcut = nullptr;
+        for (int i = 0; i < top->childCount(); ++i)
+            if (top->child(i)->text(0) == QStringLiteral("Shortcut"))
+                shortcut = top->child(i);
+        ASSERT_TRUE(shortcut);
+        tree->setCurrentItem(shortcut);
+        EXPECT_FALSE(sheet.button(pf::ui::IDOK)->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(sheet, 7)->isEnabled());
+        tree->setCurrentItem(top);
+        EXPECT_TRUE(sheet.button(pf::ui::IDOK)->isEnabled());
+        // The root takes it.
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        find<QLineEdit>(sheet, 1009)->setText(QStringLiteral("At Root"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    EXPECT_EQ(reports->CreateNewItem(0, nullptr, {}, {}, {}, {}, 1), 1);
+    EXPECT_TRUE(childNames(library.root()).contains(QStringLiteral("At Root")));
+    EXPECT_TRUE(reports->children().empty());
+}
+
+TEST_F(NodeSheets, Attributes_AnEmptyFolderCountsZeroEverywhere)
+{
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        const int index = sheet.GetPageCount() - 1;
+        ASSERT_EQ(sheet.GetPage(index)->caption(), QStringLiteral("Attributes"));
+        ASSERT_TRUE(sheet.SetActivePage(index));
+        QWidget &page = *sheet.GetPage(index);
+        EXPECT_EQ(find<QLabel>(page, 3072)->text(), QStringLiteral("Folder contains 0 folder(s), including"));
+        for (int id : { 3068, 3069, 3070, 3071, 3076, 3077, 3078, 3083 })
+            EXPECT_EQ(find<QLabel>(page, id)->text(), QStringLiteral("0")) << id;
+        EXPECT_FALSE(find<QLabel>(page, 3005)->text().isEmpty());
+    });
+    work->ShowNodeProperties(nullptr, false);
+}
+
+// One local-file and one web bookmark; a hidden feed-side node is not
+// counted; nothing can be applied.
+TEST_F(NodeSheets, RootSheet_CountsTheTreeWithoutHiddenNodesAndKeepsApplyDisabled)
+{
+    makeChild(work, 0, QStringLiteral("Local"), localFile);
+    makeChild(work, 0, QStringLiteral("Web"), QStringLiteral("http://a.test/"));
+    makeChild(library.root(), 65, QStringLiteral("Hidden feed"), QStringLiteral("http://a.test/rss"));
+    bool seen = false;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        seen = true;
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velunor Bookmark Properties"));
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        QWidget &page = *sheet.GetPage(1);
+        EXPECT_EQ(find<QLabel>(page, 3072)->text(),
+            QStringLiteral("Velunor Bookmark tree contains 3 folder(s), including"));
+        EXPECT_EQ(find<QLabel>(page, 3068)->text(), QStringLiteral("3"));
+        // "Work" has no link.
+        EXPECT_EQ(find<QLabel>(page, 3076)->text(), QStringLiteral("1"));
+        EXPECT_EQ(find<QLabel>(page, 3077)->text(), QStringLiteral("1"));
+        EXPECT_EQ(find<QLabel>(page, 3078)->text(), QStringLiteral("1"));
+        EXPECT_EQ(find<QLabel>(page, 3071)->text(), QStringLiteral("0"));
+        EXPECT_FALSE(sheet.button(pf::ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
+    });
+    EXPECT_EQ(library.root()->ShowNodeProperties(nullptr, false), 1);
+    EXPECT_TRUE(seen);
+}
+
+// "Add" puts the item under the folder chosen in the tree.
+TEST_F(NodeSheets, AddSheet_AddsUnderTheChosenFolder)
+{
+    makeChild(work, 0, QStringLiteral("Reports"));
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Add To Velunor Bookmark"));
+        EXPECT_EQ(sheet.button(pf::ui::IDOK)->text(), QStringLiteral("Add"));
+        auto *location = dynamic_cast<CPPF_LocationAF *>(sheet.GetActivePage());
+        ASSERT_TRUE(location);
+        EXPECT_EQ(location->nameBox()->text(), QStringLiteral("Site"));
+        QTreeWidgetItem *top = location->tree()->topLevelItem(0);
+        ASSERT_TRUE(top && top->childCount() == 1);
+        QTreeWidgetItem *workItem = top->child(0);
+        workItem->setExpanded(true);
+        ASSERT_EQ(workItem->childCount(), 1);
+        location->tree()->setCurrentItem(workItem->child(0));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    nodeSheetHooks().runAddSheet(
+        library.root(), nullptr, 0, QStringLiteral("Site"), QStringLiteral("http://a.test/"), {}, {});
+    CSF_Node *reports = CSF_Node::fromData(work->children().front());
+    EXPECT_EQ(childNames(reports), QStringList { QStringLiteral("Site") });
+    EXPECT_EQ(reports->children().front()->m_strLocation, QStringLiteral("http://a.test/"));
+}
+
+// A script request splits into the add sheet's name, location, script and
+// frames text, as the exports hand it.
+TEST_F(NodeSheets, AddSheet_ASplitScriptRequestFillsTheGeneralPage)
+{
+    QWidget owner;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        auto *add = dynamic_cast<CPS_Folder_AF *>(&sheet);
+        ASSERT_TRUE(add);
+        CPPF_GeneralAF *general = add->generalPage();
+        EXPECT_EQ(add->locationPage()->nameBox()->text(), QStringLiteral("-tmp-a.htm"));
+        ASSERT_TRUE(sheet.SetActivePage(general));
+        EXPECT_EQ(general->nameBox()->text(), QStringLiteral("-tmp-a.htm"));
+        EXPECT_EQ(general->linkBox()->text(), QStringLiteral("/tmp/a.htm"));
+        EXPECT_EQ(general->scriptBox()->text(), QStringLiteral("javascript:run()"));
+        EXPECT_EQ(add->GetFramesText(), QStringLiteral("Page"));
+    });
+    library.root()->AddItem(0, "", "javascript:run()\r\nPage", "/tmp/a.htm", &owner);
+}
+
+// Enter (OK) with the link box's suggestion list open only closes the list.
+TEST_F(NodeSheets, AddSheet_OkWithTheSuggestionListOpenOnlyClosesIt)
+{
+    bool stayed = false;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        auto *add = dynamic_cast<CPS_Folder_AF *>(&sheet);
+        ASSERT_TRUE(add && sheet.SetActivePage(add->generalPage()));
+        QLineEdit *link = add->generalPage()->linkBox();
+        sheet.activateWindow();
+        link->setFocus();
+        QTest::keyClicks(link, dir.path() + QStringLiteral("/pa"));
+        ASSERT_TRUE(
+            vrtest::waitUntil([&] { return add->generalPage()->linkCompletion().IsDropDownVisible(); }));
+        sheet.PressButton(pf::ui::IDOK);
+        stayed = sheet.isVisible();
+        EXPECT_FALSE(add->generalPage()->linkCompletion().IsDropDownVisible());
+    });
+    nodeSheetHooks().runAddSheet(library.root(), nullptr, 0, QStringLiteral("Typed"), {}, {}, {});
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(childNames(library.root()).contains(QStringLiteral("Typed")));
+}
+
+// A new bookmark's link is checked on a worker: an RSS address makes it a
+// feed named after the channel; a query keeps its type and takes the name.
+TEST_F(NodeSheets, LinkCheck_AnRssAddressTurnsTheNewBookmarkIntoANamedFeed)
+{
+    const QByteArray longTitle = "Tech: News/" + QByteArray(70, 'x');
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(
+            200, rss(r.path == "/long" ? longTitle : "Tech: News / Daily"), "application/rss+xml");
+    });
+    struct Case
+    {
+        pf::u16 type;
+        const char *path;
+        QString name;
+        pf::u16 madeType;
+    };
+    const Case cases[] = {
+        { 0, "/feed", QStringLiteral("Tech- News - Daily"), 1 },
+        { 0, "/long", QStringLiteral("Tech- News-") + QString(50, u'x') + QStringLiteral("..."), 1 },
+        { 10, "/feed", QStringLiteral("Tech- News - Daily"), 10 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString url = QString::fromLatin1(server.url(c.path));
+        feedSeams().editNewsQuery = [&](QWidget *, QString &link) {
+            link = url;
+            return true;
+        };
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 10000));
+            EXPECT_TRUE(sheet.isEnabled());
+            EXPECT_EQ(folder->lastCheckResult(), 5);
+            EXPECT_EQ(find<QLineEdit>(sheet, 1009)->text(), c.name);
+            EXPECT_EQ(folder->GetNodeType(), c.madeType);
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        // A folder of its own, so the names do not meet.
+        CSF_Node *folder
+            = makeChild(library.root(), 0, QString::fromLatin1(c.path) + QString::number(c.type));
+        ASSERT_EQ(folder->CreateNewItem(c.type, nullptr, {}, url, {}, {}, 0), 1);
+        NodeData *made = folder->children().back();
+        EXPECT_EQ(made->m_wType, c.madeType);
+        EXPECT_EQ(made->m_strName, c.name);
+        EXPECT_EQ(made->m_strLocation, url);
+    }
+}
+
+// A slow site: "Checking Link" after the show delay, up for at least the
+// minimum display; Cancel there leaves the bookmark as typed.
+TEST_F(NodeSheets, LinkCheck_ASlowSiteShowsCheckingLinkAndCancelKeepsTheBookmark)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Slow"), "application/rss+xml");
+    });
+    server.setAnswerDelay(3000);
+    const QString url = QString::fromLatin1(server.url("/slow"));
+    for (bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder && folder->IsCheckRunning());
+            QElapsedTimer clock;
+            clock.start();
+            ASSERT_TRUE(
+                vrtest::waitUntil([&] { return folder->waitDialog() && folder->waitDialog()->isVisible(); }));
+            const qint64 shownAt = clock.elapsed();
+            EXPECT_GE(shownAt, 1500);
+            EXPECT_LE(shownAt, 2900);
+            EXPECT_EQ(folder->waitDialog()->windowTitle(), QStringLiteral("Checking Link"));
+            // Cancel of the sheet is ignored while the check runs.
+            sheet.PressButton(pf::ui::IDCANCEL);
+            EXPECT_TRUE(sheet.isVisible());
+            if (cancel)
+                find<QPushButton>(*folder->waitDialog(), pf::ui::IDCANCEL)->click();
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 20000));
+            if (!cancel) {
+                EXPECT_GE(clock.elapsed() - shownAt, 4500);
+            }
+            EXPECT_EQ(folder->GetNodeType(), cancel ? 0 : 1);
+            EXPECT_EQ(find<QLineEdit>(sheet, 1009)->text(), cancel ? QString() : QStringLiteral("Slow"));
+            EXPECT_TRUE(sheet.isEnabled());
+        });
+        work->CreateNewItem(0, nullptr, {}, url, {}, {}, 0);
+    }
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
+}
+
+// What the server can provoke shows the sheet's texts: the bookmark sheet's
+// errors and the query sheet's warnings. The sign-in question runs on the
+// GUI thread although the worker asks.
+TEST_F(NodeSheets, LinkCheck_AnEmptyBodyAndACancelledSignInShowTheirTexts)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        if (r.path == "/empty")
+            return LocalHttpServer::answer(200, QByteArray(), "application/rss+xml");
+        return LocalHttpServer::answer(401, "no", "text/html", "WWW-Authenticate: Basic realm=\"x\"\r\n");
+    });
+    struct Case
+    {
+        pf::u16 type;
+        const char *path;
+        int caption, text;
+    };
+    const Case cases[] = {
+        { 0, "/empty", 33192, 35037 },
+        { 0, "/locked", 33192, 35031 },
+        { 10, "/empty", 34005, 34029 },
+        { 10, "/locked", 34005, 34015 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.type ? " query" : " bookmark"));
+        host->prompts.clear();
+        const QString url = QString::fromLatin1(server.url(c.path));
+        feedSeams().editNewsQuery = [&](QWidget *, QString &link) {
+            link = url;
+            return true;
+        };
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 10000));
+            EXPECT_EQ(folder->GetNodeType(), c.type);
+        });
+        work->CreateNewItem(c.type, nullptr, {}, url, {}, {}, 0);
+        ASSERT_EQ(host->prompts.textIds(), QList<int> { c.text });
+        EXPECT_EQ(host->prompts.last().captionId, c.caption);
+    }
+    EXPECT_GE(signIns, 2);
+    EXPECT_TRUE(signInOnGuiThread);
+}
+
+// Bad input opens the sheet; Cancel changes nothing.
+TEST_F(NodeSheets, BadInput_AHugeCommentAndABrokenIconOpenTheSheetAndCancelKeepsThem)
+{
+    CSF_Node *node = makeChild(work, 0, QStringLiteral("Odd"), QStringLiteral("http://a.test/"));
+    node->m_strComment = QString(2 * 1024 * 1024, u'c');
+    node->m_guidIcon = pf::Guid::createNew();
+    work->ClearItemList();
+    {
+        const auto w = node->m_guidIcon.words();
+        QString name;
+        for (pf::u32 word : w)
+            name += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+        QFile broken(GetIconCacheFolder() + u'/' + name.toUpper() + QStringLiteral(".ico"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not an icon at all");
+    }
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        EXPECT_EQ(find<QLineEdit>(sheet, 1010)->text().size(), 254);
+        EXPECT_FALSE(find<QLabel>(sheet, 3039)->pixmap().isNull());
+        find<QLineEdit>(sheet, 1009)->setText(QStringLiteral("Renamed"));
+        sheet.PressButton(pf::ui::IDCANCEL);
+    });
+    const int changes = host->changes;
+    EXPECT_EQ(node->ShowNodeProperties(nullptr, false), 1);
+    EXPECT_EQ(node->m_strName, QStringLiteral("Odd"));
+    EXPECT_EQ(node->m_strComment.size(), 2 * 1024 * 1024);
+    EXPECT_EQ(host->changes, changes);
+}
+
+TEST_F(NodeSheets, ExistingNode_ApplyStoresTheEditAndTheCaptionNamesTheNode)
+{
+    CSF_Node *node = makeChild(work, 0, QStringLiteral("Before"), QStringLiteral("http://a.test/"));
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Before Properties"));
+        find<QLineEdit>(sheet, 1009)->setText(QStringLiteral("After"));
+        find<QLineEdit>(sheet, 1010)->setText(QStringLiteral("a note"));
+        sheet.PressButton(pf::ui::PropertySheet::ID_APPLY_NOW);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(node->m_strName, QStringLiteral("After"));
+    });
+    node->ShowNodeProperties(nullptr, false);
+    EXPECT_EQ(node->m_strComment, QStringLiteral("a note"));
+}
+
+// A 32x32 picture of 16 colours and a 16x16 one: a two-image icon file
+// whose first entry has 16 colours and 40 + 64 + 512 + 128 bytes, which
+// icotool lists and Qt reads.
+TEST(IconFile, TwoImagesWithTheEntrySizesOfAFourBitIcon)
+{
+    QImage large(32, 32, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 16; ++i)
+        colours << qRgb(i * 16, 255 - i * 16, 128);
+    large.setColorTable(colours);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            large.setPixel(x, y, (x + y) % 16);
+    QImage small(16, 16, QImage::Format_Indexed8);
+    small.setColorTable(colours);
+    small.fill(5);
+    int error = 0;
+    const QByteArray ico = BuildIconFile(small, large, 16, 16, 32, 32, &error);
+    ASSERT_EQ(ico.size(), 38 + 744 + (40 + 64 + 128 + 64));
+    const auto u16at = [&](int at) { return qFromLittleEndian<quint16>(ico.constData() + at); };
+    const auto u32at = [&](int at) { return qFromLittleEndian<quint32>(ico.constData() + at); };
+    EXPECT_EQ(u16at(2), 1);
+    EXPECT_EQ(u16at(4), 2);
+    EXPECT_EQ(quint8(ico[6]), 32);
+    EXPECT_EQ(quint8(ico[8]), 16);
+    EXPECT_EQ(u16at(12), 4);
+    EXPECT_EQ(u32at(14), 744u);
+    EXPECT_EQ(u32at(18), 38u);
+    EXPECT_EQ(u32at(22 + 12), 38u + 744u);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("icon.ico"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(ico);
+    out.close();
+    QProcess icotool;
+    icotool.start(QStringLiteral("icotool"), { QStringLiteral("-l"), path });
+    ASSERT_TRUE(icotool.waitForFinished()) << "icotool (icoutils) is missing";
+    const QString listed = QString::fromUtf8(icotool.readAllStandardOutput());
+    EXPECT_TRUE(listed.contains(QStringLiteral("--width=32 --height=32 --bit-depth=4")))
+        << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("--width=16 --height=16"))) << listed.toStdString();
+    QImageReader reader(path);
+    const QImage read = reader.read();
+    EXPECT_EQ(read.size(), QSize(32, 32)) << reader.errorString().toStdString();
+    EXPECT_EQ(read.pixel(3, 0), colours[3]);
+    EXPECT_EQ(BuildIconFile(QImage(), large, 16, 16, 32, 32, &error), QByteArray());
+    EXPECT_EQ(error, 101);
+}
