@@ -641,6 +641,23 @@ TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
     answer = nullptr;
 }
 
+namespace {
+
+// The Desktop Management window once it shows a page; null when none comes.
+CCtrlTab2DDlg *shownPagesWindow()
+{
+    CCtrlTab2DDlg *window = nullptr;
+    vrtest::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<CCtrlTab2DDlg *>(w); d && d->isVisible() && d->GetActivePage())
+                window = d;
+        return window != nullptr;
+    });
+    return window;
+}
+
+} // namespace
+
 // "New Filter...": the window opens on the new filter with OK and Cancel;
 // the name typed there is the filter's name after OK, and with "Synchronize
 // Caption with Name" ticked the caption follows it. Cancel drops a typed
@@ -651,13 +668,8 @@ TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
     ASSERT_NE(filters, nullptr);
     const size_t before = filters->filterList()->children().size();
     dm->OnCommand(ID_NEW_FILTER, 0);
-    CCtrlTab2DDlg *window = nullptr;
-    ASSERT_TRUE(vrtest::waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<CCtrlTab2DDlg *>(w); d && d->isVisible())
-                window = d;
-        return window != nullptr;
-    }));
+    CCtrlTab2DDlg *window = shownPagesWindow();
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(filters->filterList()->children().size(), before + 1);
     // The desktop refuses its commands while the window is open: the main
     // toolbar's command buttons are drawn disabled.
@@ -697,13 +709,8 @@ TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
     EXPECT_TRUE(vrtest::waitUntil([&] { return enabledCommandButtons() > 0; })) << "and come back after";
 
     dm->OnCommand(ID_NEW_FILTER, 0);
-    window = nullptr;
-    ASSERT_TRUE(vrtest::waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<CCtrlTab2DDlg *>(w); d && d->isVisible())
-                window = d;
-        return window != nullptr;
-    }));
+    window = shownPagesWindow();
+    ASSERT_NE(window, nullptr);
     name = window->findChild<QLineEdit *>(QStringLiteral("4001"));
     ASSERT_NE(name, nullptr);
     name->selectAll();
@@ -720,13 +727,8 @@ TEST_F(ProgramKeys, AManagerOfOneListShowsNoStripOfTabs)
     for (unsigned command : { unsigned(ID_SKIN_MANAGER), unsigned(ID_CUSTOMIZE_FILTERS) }) {
         SCOPED_TRACE(command);
         dm->OnCommand(command, 0);
-        CCtrlTab2DDlg *window = nullptr;
-        ASSERT_TRUE(vrtest::waitUntil([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<CCtrlTab2DDlg *>(w); d && d->isVisible())
-                    window = d;
-            return window != nullptr && window->GetActivePage() != nullptr;
-        }));
+        CCtrlTab2DDlg *window = shownPagesWindow();
+        ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->container()->isRowStripShown());
         EXPECT_FALSE(window->container()->isTabStripShown());
         window->reject();
