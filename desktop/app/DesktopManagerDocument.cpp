@@ -21,11 +21,13 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ui/RecorderRecordingAccess.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/web/WebRecorderBinding.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/ui/MessageBox.h"
@@ -226,6 +228,23 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
+    // The web login recorder: the binding the browser's and the panels'
+    // commands use, a recording stored in the desktop through the engine's
+    // host; the Recording page reaches the recorder through a previewer,
+    // made when the page first asks.
+    m_recorderBinding = std::make_unique<CWebRecorderBinding>(m_manager->prompts(), [this]() {
+        void *host = nullptr;
+        if (!m_engine || pf::failed(m_engine->QueryInterface(IID_IHostBrowser2, &host)) || !host)
+            return pf::ComPtr<pf::IUnknown>();
+        return pf::ComPtr<pf::IUnknown>::adopt(static_cast<pf::IUnknown *>(host));
+    });
+    setWebRecorderBinding(m_recorderBinding.get());
+    m_recordingAccess = makeRecorderRecordingAccess([this]() {
+        pf::ComPtr<IPreviewer> previewer
+            = m_manager->previewerManager().CreatePreviewer(nullptr, {}, nullptr);
+        return pf::ComPtr<pf::IUnknown>(previewer.get());
+    });
+    setRecordingAccess(m_recordingAccess.get());
     // The feed options travel as one block to and from the links library.
     if (CZRO_RSSManager *feeds = m_manager->rssManager()) {
         feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
@@ -350,6 +369,14 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     }
     if (m_desktopView)
         m_desktopView->DetachManager();
+    if (m_recorderBinding) {
+        m_recorderBinding->CancelRecording(false);
+        if (webRecorderBinding() == m_recorderBinding.get())
+            setWebRecorderBinding(nullptr);
+    }
+    if (recordingAccess() == m_recordingAccess.get())
+        setRecordingAccess(nullptr);
+    m_recordingAccess.reset();
     if (m_manager) {
         m_manager->setPaneDragLoop(nullptr);
         m_manager->DestroyManagers();

@@ -151,6 +151,19 @@ CZR_PanelApp *CZRO_DesktopManager::commandPanel() const
     return GetActivePanel();
 }
 
+namespace {
+
+// The name of the viewer the view's current page shows its content in;
+// empty when a previewer shows none.
+QString viewerNameOf(const CZR_PanelView *view)
+{
+    CPreviewerLink *link = view ? view->GetPagePreviewer(-1, false) : nullptr;
+    IPreviewer *previewer = link ? link->previewer() : nullptr;
+    return previewer ? previewer_ops::ViewerName(previewer) : QString();
+}
+
+} // namespace
+
 void CZRO_DesktopManager::ShowPanelViews()
 {
     if (!m_stateContext.ui)
@@ -168,9 +181,8 @@ void CZRO_DesktopManager::ShowPanelViews()
         if (CZR_PanelView *view = panel->activeView()) {
             row.content = view->GetPresentItemText();
             row.pageTabs = view->pageCount();
+            row.viewer = viewerNameOf(view);
         }
-        row.viewer = previewer_ops::ViewerName(
-            panel->activePreview() ? panel->activePreview() : panel->ownPreviewer());
         row.close = [panel] { panel->CloseSectionView(panel->activeView()); };
         list.panels.push_back(std::move(row));
     }
@@ -187,9 +199,8 @@ void CZRO_DesktopManager::ShowPanelViews()
             row.drawerName = row.drawer ? row.drawer->GetDisplayName() : QString();
             row.content = view->GetPresentItemText();
             row.pageTabs = view->pageCount();
-            if (CPreviewerLink *page = view->GetPageLink(view->currentPage()))
-                row.viewer = previewer_ops::ViewerName(page->previewer());
             row.current = view == panel->activeView();
+            row.viewer = viewerNameOf(view);
             row.close = [panel, view] {
                 if (panel->openViews().contains(view))
                     panel->CloseSectionView(view);
