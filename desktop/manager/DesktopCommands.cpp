@@ -159,11 +159,7 @@ QString viewerNameOf(const CZR_PanelView *view)
 {
     CPreviewerLink *link = view ? view->GetPagePreviewer(-1, false) : nullptr;
     IPreviewer *previewer = link ? link->previewer() : nullptr;
-    const int type = previewer ? previewer->GetActiveViewerType() : 0;
-    char name[512] = {};
-    if (type <= 0 || previewer->GetViewerName(type, name, int(sizeof name)) <= 0)
-        return {};
-    return QString::fromUtf8(name);
+    return previewer ? previewer_ops::ViewerName(previewer) : QString();
 }
 
 } // namespace
