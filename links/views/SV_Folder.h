@@ -19,6 +19,9 @@ struct HeadlineDateCache;
 class IPreviewer;
 class IPreviewerWindow;
 class QSplitter;
+namespace pf::ui {
+class Menu;
+}
 
 class CSV_Folder final : public CSV_View
 {
@@ -70,6 +73,11 @@ public:
     // The selected headlines (or the given ones); 1 when the command was handled.
     int RunHeadlineCommand(int command, std::vector<CRSS_Item *> *headlines = nullptr);
     std::vector<CRSS_Item *> GetSelectedHeadlines() const;
+    // The context menu of the list (3028 feeds, 3042 containers; on a
+    // headline or the background), thinned by the headlines it is for.
+    std::unique_ptr<pf::ui::Menu> HeadlineMenu(bool onItem) const;
+    // Shows it at the screen point (or runs a fixed command); the command's answer.
+    int HeadlineContextMenu(CRSS_Item *hit, const QPoint &at, int fixedCommand);
     void SelectHeadlinesByState(int command);
     void InvertHeadlineSelection();
     // The link as text, "FileContents" and "FileGroupDescriptor" on the clipboard.
