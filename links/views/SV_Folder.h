@@ -61,6 +61,9 @@ public:
     QWidget *HeadlineWindow() const override;
     void RedrawHeadlines() override;
     void OnHeadlinesChanged() override;
+    pf::IUnknown *ViewIdentity() override { return static_cast<pf::shell::IShellView *>(this); }
+    bool HeadlineSelectionState(int *selected, int *important, int *read) override;
+    int RunViewHeadlineCommand(int command) override { return RunHeadlineCommand(command); }
     // After the store changed: rows updated, gone ones deleted, new ones on
     // top, the selection kept.
     void UpdateHeadlines();

@@ -237,6 +237,19 @@ void CSV_Folder::RedrawHeadlines()
         m_headlines->Redraw();
 }
 
+bool CSV_Folder::HeadlineSelectionState(int *selected, int *important, int *read)
+{
+    if (!m_headlines || !m_webMode || !m_split || !m_split->isVisible())
+        return false;
+    *selected = *important = *read = 0;
+    for (const CRSS_Item *item : GetSelectedHeadlines()) {
+        ++*selected;
+        *important += (item->flags & kHeadlineImportant) != 0;
+        *read += (item->flags & kHeadlineRead) != 0;
+    }
+    return true;
+}
+
 void CSV_Folder::OnHeadlinesChanged()
 {
     OnActivate(m_activation);

@@ -444,3 +444,35 @@ TEST_F(HeadlinePane, TheContextMenuFitsTheHeadlinesItIsFor)
         EXPECT_EQ(grayed.contains(id), id != 249 && id != 210) << id;
     pf::ui::setPopupTracker({});
 }
+
+TEST_F(HeadlinePane, TheLinksToolbarsViewCodesReachTheHeadlines)
+{
+    CSF_Node *node = feed(QStringLiteral("Toolbar"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(1, true); // "Second news", read
+    const auto state = [&](pf::u32 code) {
+        bool enabled = false, checked = false;
+        EXPECT_EQ(node->QueryCommandState(code, view, &enabled, &checked), pf::S_OK);
+        return enabled;
+    };
+    struct Row
+    {
+        pf::u32 code;
+        bool enabled;
+    };
+    const Row rows[]
+        = { { 4, true }, { 5, true }, { 6, false }, { 7, false }, { 8, true }, { 22, true }, { 11, true } };
+    for (const Row &r : rows)
+        EXPECT_EQ(state(r.code), r.enabled) << r.code;
+    // Code 8 marks the selected headline unread; code 11 selects every headline.
+    EXPECT_EQ(node->DoCommand(8, view, 0), pf::S_OK);
+    EXPECT_FALSE(list->itemAt(1)->flags & kHeadlineRead);
+    EXPECT_EQ(node->DoCommand(11, view, 0), pf::S_OK);
+    EXPECT_EQ(list->selectedRowList().size(), 3);
+    // A view the node does not know is refused.
+    CSF_Node *other = feed(QStringLiteral("Other"), {});
+    EXPECT_EQ(other->DoCommand(8, view, 0), pf::E_INVALIDARG);
+}
