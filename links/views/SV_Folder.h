@@ -22,6 +22,9 @@ class QSplitter;
 namespace pf::ui {
 class Menu;
 }
+namespace pf::ipc {
+enum class RequestResult;
+}
 
 class CSV_Folder final : public CSV_View
 {
@@ -85,6 +88,8 @@ public:
     void InvertHeadlineSelection();
     // The link as text, "FileContents" and "FileGroupDescriptor" on the clipboard.
     static void CopyHeadlineLink(const QString &link, const QString &title);
+    // The link and title to the desktop's request receiver (a new section).
+    static pf::ipc::RequestResult SendLinkAsSection(const QString &link, const QString &title);
     // The registry key of the column settings.
     static QString headlineColumnsKey();
 
@@ -113,6 +118,7 @@ private:
     void writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item);
     void markHeadlinesChanged(CRSS_Feed *store);
     int OnPageEvent(int event, const QString &address);
+    void showNoLink();
 
     std::unique_ptr<Previewer> m_previewer;
     QSplitter *m_split = nullptr;

@@ -5,6 +5,7 @@
 #include "links/views/SV_Folder.h"
 
 #include "desktop/helpers/FeedTextDecoding.h"
+#include "desktop/requests/DesktopRequests.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
@@ -46,10 +47,10 @@ constexpr int kRemoveOldAgeOnly = 29522;
 // Headline commands (the context and view menus).
 namespace hcmd {
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
-              markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, copyLink = 261,
-              selectAll = 263, selectImportant = 264, selectOld = 265, selectRead = 266, invert = 267,
-              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271, mail = 273,
-              newItem = 274, modify = 275;
+              markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
+              addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
+              selectRead = 266, invert = 267, selectNew = 268, selectUnread = 269, selectUnimportant = 270,
+              removeOld = 271, mail = 273, newItem = 274, modify = 275;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -703,6 +704,25 @@ void CSV_Folder::markHeadlinesChanged(CRSS_Feed *store)
     SetStatusText(2);
 }
 
+void CSV_Folder::showNoLink()
+{
+    pf::UserPrompt prompt;
+    prompt.captionId = 35022;
+    prompt.caption = LoadResString(35022);
+    prompt.textId = 35021;
+    prompt.text = LoadResString(35021);
+    prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION;
+    prompt.owner = m_window;
+    promptBox(prompt);
+}
+
+pf::ipc::RequestResult CSV_Folder::SendLinkAsSection(const QString &link, const QString &title)
+{
+    // The desktop's request receiver adds the link as a section.
+    std::unique_ptr<pf::ipc::InstanceManager> desktop = pf::ipc::makeDesktopInstanceManager();
+    return pf::ipc::postAddUrlToDesktop(*desktop, { link, title, QString() });
+}
+
 void CSV_Folder::CopyHeadlineLink(const QString &link, const QString &title)
 {
     const QByteArray contents = pf::dnd::internetShortcutFileText(link) + '\0';
@@ -788,19 +808,32 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         markHeadlinesChanged(store);
         return 1;
     }
+    case hcmd::addBookmark:
+    case hcmd::addSection: {
+        if (selected.empty())
+            return 1;
+        const QString link = HeadlineLinkOf(*selected.front());
+        const QString title = selected.front()->GetSummary(5);
+        lock.unlock();
+        if (link.isEmpty()) {
+            showNoLink();
+            return 1;
+        }
+        if (command == hcmd::addBookmark) {
+            const QByteArray name = title.toUtf8();
+            const QByteArray text = link.toUtf8();
+            m_folder->AddItem(0, name.constData(), text.constData(), nullptr, m_headlines);
+        } else {
+            SendLinkAsSection(link, title);
+        }
+        return 1;
+    }
     case hcmd::copyLink: {
         if (selected.size() != 1)
             return 1;
         const QString link = HeadlineLinkOf(*selected.front());
         if (link.isEmpty()) {
-            pf::UserPrompt prompt;
-            prompt.captionId = 35022;
-            prompt.caption = LoadResString(35022);
-            prompt.textId = 35021;
-            prompt.text = LoadResString(35021);
-            prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION;
-            prompt.owner = m_window;
-            promptBox(prompt);
+            showNoLink();
             return 1;
         }
         CopyHeadlineLink(link, selected.front()->title());
@@ -881,8 +914,8 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
     default:
-        // Deferred: commands 210, 258, 259, 276 to 278 (the link sheets, the desktop's request receiver, the
-        // container chooser and export).
+        // Deferred: commands 210, 276 to 278 (the link sheets' property sheet, the container chooser and the
+        // container export).
         return 0;
     }
 }
