@@ -1079,8 +1079,6 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
     m_strTitle = v.title;
     if (v.type == links::nodeLinkFolder || v.type == links::nodeLoginFolder)
         m_strFeedText = v.frames;
-    else if (v.hasContainerFeed)
-        m_strFeedText = v.containerFeedText;
     m_guidIcon = v.icon;
     m_guidLogin = v.login;
     if (v.hasFeedSettings) {
@@ -1101,6 +1099,18 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
         return 0;
     }
     m_pidlSelf = newId;
+    if (v.containerChannel && links::isContainerType(m_wType)) {
+        // The container publishes the channel the sheet edited.
+        const QMutexLocker<QRecursiveMutex> lock(&m_cs);
+        if (CRSS_Feed *store = GetFeed(owner, true)) {
+            if (!store->m_channel.IsEqual(*v.containerChannel)) {
+                store->m_channel = *v.containerChannel;
+                store->m_modified = true;
+                if (LinkModule *module = LinkModule::current())
+                    module->g_bTreeDirty = true;
+            }
+        }
+    }
     if (!links::isFeedSideType(m_wType))
         NotifyShellChange(newId.data(), oldId.data(), shcne::RENAMEFOLDER, shcnf::FLUSHNOWAIT);
     else if (CSF_Node *p = fromData(parent()))
@@ -1261,15 +1271,29 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
     child->m_strTitle = source.title;
     child->m_strFeedText = source.feedText;
     child->m_guidLogin = source.login;
+    if (source.hasFeedSettings) {
+        child->m_nUpdateInterval = source.interval;
+        child->m_nCleanup = source.keep;
+        child->m_bFeedAuth = source.useAuthentication;
+        child->m_strFeedUser = source.user;
+        child->m_strFeedPassword = source.password;
+    }
     const IdList &id = child->GetItemId();
     if (id.isNull()) {
         child->Release();
         return 4;
     }
-    // Deferred: the feed store of feeds and containers and the playback data (links feeds, CSF_Play).
+    // Deferred: the playback data of a new playback folder (the playback folder object, CSF_Play).
     if (!AddChild(child, level, nullptr, true)) {
         child->Release();
         return 1;
+    }
+    if (source.containerChannel && links::isContainerType(type)) {
+        const QMutexLocker<QRecursiveMutex> lock(&child->m_cs);
+        if (CRSS_Feed *store = child->GetFeed(owner, true)) {
+            store->m_channel = *source.containerChannel;
+            store->m_modified = true;
+        }
     }
     const IdList itemId = id;
     child->Release(); // the parent holds it now

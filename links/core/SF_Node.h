@@ -20,11 +20,14 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IShellFolder.h"
 
+#include "links/feeds/RSS_Feed.h"
+
 #include <QHash>
 #include <QRecursiveMutex>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The item a new child is made from (the sheets' item source).
@@ -35,6 +38,12 @@ struct NewItemSource
     pf::Guid login {};
     double created = 0;
     double modified = 0;
+    // The feed pages' values (feeds and queries).
+    bool hasFeedSettings = false;
+    pf::u32 interval = 0, keep = 0, useAuthentication = 0;
+    QString user, password;
+    // A container's channel.
+    std::optional<CRSS_Channel> containerChannel;
 };
 
 // What a property sheet hands a node it edits (the sheet's node values).
@@ -48,9 +57,8 @@ struct NodeProperties
     bool hasFeedSettings = false;
     pf::u32 interval = 0, keep = 0, useAuthentication = 0;
     QString user, password;
-    // A container's channel as RSS (containers only).
-    bool hasContainerFeed = false;
-    QString containerFeedText;
+    // A container's channel (containers only).
+    std::optional<CRSS_Channel> containerChannel;
 };
 
 class CRSS_Feed;

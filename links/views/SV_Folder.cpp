@@ -10,11 +10,13 @@
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Top.h"
 #include "platform/com/ClassRegistry.h"
 #include "view/previewer/PreviewerInterfaces.h"
 
@@ -345,6 +347,12 @@ void CSV_Folder::SwitchToListMode()
     UpdateToolbarButtons();
 }
 
+void CSV_Folder::ShowPreviewerWindow()
+{
+    if (m_previewer && m_previewer->ready)
+        m_previewer->window()->Show(show_command::Show);
+}
+
 void CSV_Folder::NavigatePage()
 {
     const pf::u16 type = m_folder->type() & 0xFF;
@@ -495,9 +503,13 @@ pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **o
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    if (!folder || !dynamic_cast<CSF_Folder *>(folder))
+    CSV_Folder *view = nullptr;
+    if (auto *root = dynamic_cast<CSF_Top *>(folder))
+        view = new CSV_Top(root);
+    else if (dynamic_cast<CSF_Folder *>(folder))
+        view = new CSV_Folder(folder);
+    else
         return pf::E_NOINTERFACE;
-    auto *view = new CSV_Folder(folder);
     const pf::HResult r = view->QueryInterface(iid, out);
     if (pf::failed(r)) {
         view->AddRef();

@@ -26,7 +26,7 @@ namespace pf::ipc {
 enum class RequestResult;
 }
 
-class CSV_Folder final : public CSV_View
+class CSV_Folder : public CSV_View
 {
 public:
     explicit CSV_Folder(CSF_Node *folder);
@@ -98,10 +98,14 @@ protected:
     bool CreateViewWindowImpl(const pf::shell::FolderSettings *settings, pf::shell::IShellBrowser *browser,
         const QRect &rect, QWidget **out) override;
 
+    // The node's location before any "javascript:" part (the page web mode
+    // shows).
+    virtual QString pageLocation() const;
+    // Shows the previewer's window as it is (no page is opened).
+    void ShowPreviewerWindow();
+
 private:
     struct Previewer;
-    // The node's location before any "javascript:" part.
-    QString pageLocation() const;
     bool CreatePreviewer();
     void ReleasePreviewer();
     void ShowNodePage();
