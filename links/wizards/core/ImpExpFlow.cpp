@@ -1,7 +1,10 @@
 #include "links/wizards/core/ImpExpFlow.h"
 
 #include "links/core/LinkRegistry.h"
+#include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
+#include "links/feeds/XmlRpc.h"
+#include "links/feeds/XmlRpcValue.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>
@@ -421,4 +424,60 @@ void ImpExpPacer::AfterAdded()
     const qint64 spent = m_clock() - m_started;
     if (spent < 1000)
         m_sleep(1000 - spent);
+}
+
+int ImportServiceFeeds(const QString &userId, const QString &passwordDigest,
+    const QList<ServiceFeedSource> &sources, ServiceImportHost &host)
+{
+    const auto cancelled = [&] { return host.cancel && host.cancel->load(); };
+    const int count = int(sources.size());
+    if (host.progress) {
+        host.progress->SetRange(count);
+        host.progress->SetOperation(QStringLiteral("Importing RSS Feeds"));
+    }
+    ImpExpPacer pacer(count, host.clock, host.sleep);
+    XmlRpcOptions options;
+    options.timeoutMs = host.timeoutMs;
+    options.proxy = host.proxy;
+    for (int i = 0; i < count && !cancelled(); ++i) {
+        pacer.BeforeRequest();
+        if (host.progress)
+            host.progress->SetOperation(QStringLiteral("Importing RSS Feed %1").arg(i + 1));
+        QByteArray header, body;
+        const int code
+            = XmlRpcCall(QStringLiteral("/RPC"), host.serviceHost, QStringLiteral("hpe.getSourceInfo"),
+                { CXmlRpcValue::fromString(userId), CXmlRpcValue::fromString(passwordDigest),
+                    CXmlRpcValue::fromInteger(sources[i].id) },
+                &header, &body, nullptr, options);
+        if (code != 0) {
+            if (host.callFailed)
+                host.callFailed(code);
+            return 1;
+        }
+        QString fault;
+        int faultCode = 0;
+        if (XmlRpcIsFault(body) && XmlRpcGetFault(body, &fault, &faultCode)) {
+            if (host.faultReported)
+                host.faultReported(fault);
+            continue;
+        }
+        QString name, location;
+        if (!XmlRpcParseRssFile(body, &name, &location) || location.isEmpty())
+            continue;
+        if (cancelled())
+            break;
+        // A reply that names its feed before its title gives no name: the
+        // search's title then names the node, which a nameless one cannot.
+        if (name.isEmpty())
+            name = sources[i].title;
+        MakeValidName(name);
+        if (!host.addFeed || host.addFeed(name, location) != 0)
+            return 1;
+        if (host.progress)
+            host.progress->SetPos(i + 1);
+        if (host.detail)
+            host.detail(QStringLiteral("%1 feed(s) of %2 imported").arg(i + 1).arg(count));
+        pacer.AfterAdded();
+    }
+    return 0;
 }

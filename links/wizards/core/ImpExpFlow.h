@@ -15,7 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 
 // The seventeen pages, in the order the full wizard adds them.
 enum class ImpExpPage {
@@ -156,3 +158,38 @@ private:
     qint64 m_started = 0;
 };
 constexpr int kImpExpPacedSources = 60;
+
+// A feed the channels page chose: the service's title, description and id.
+struct ServiceFeedSource
+{
+    QString title;
+    QString description;
+    int id = 0;
+};
+
+// What the news-service import needs of the wizard around it.
+struct ServiceImportHost
+{
+    QString serviceHost; // the host text of the XML-RPC client
+    int timeoutMs = 30000;
+    std::optional<QString> proxy;
+    // Makes an RSS feed node under the destination; 0 when made.
+    std::function<int(const QString &name, const QString &location)> addFeed;
+    // Tells the user of a failed call (its code) or a service fault (its text).
+    std::function<void(int code)> callFailed;
+    std::function<void(const QString &fault)> faultReported;
+    IExportProgress *progress = nullptr;
+    // The progress window's third line ("2 feed(s) of 5 imported").
+    std::function<void(const QString &text)> detail;
+    const std::atomic<bool> *cancel = nullptr;
+    ImpExpPacer::Clock clock;
+    ImpExpPacer::Sleep sleep;
+};
+
+// Asks the service for each source's feed ("hpe.getSourceInfo" with the user
+// id, the password digest and the source id) and adds the feeds it names,
+// in order; 0, or 1 when a call fails or a feed cannot be added (the feeds
+// added before stay). A fault for one source is told and the rest go on; a
+// reply without "rssfile" adds nothing.
+int ImportServiceFeeds(const QString &userId, const QString &passwordDigest,
+    const QList<ServiceFeedSource> &sources, ServiceImportHost &host);

@@ -1,16 +1,22 @@
 // The import/export wizard's rules: the pages each start argument gives, the
 // road every action takes forward and back, the destination's checks, the
 // default file names, the buttons of the tree and file pages, the finish
-// texts, the registry history of the file pages and the service import's
-// pace on a fake clock.
+// texts, the registry history of the file pages, and the news service's
+// source import against python's XML-RPC server with its pace on a fake
+// clock.
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/links/feeds/XmlRpcServer.h"
+
 #include "links/core/LinkRegistry.h"
+#include "links/feeds/XmlRpc.h"
 #include "links/wizards/core/ImpExpFlow.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
 
 namespace {
 
@@ -402,5 +408,111 @@ TEST(ImpExpPacer, SixtySourcesTakeASecondEachAndFiftyNineDoNotWait)
             EXPECT_EQ(slept, 0);
             EXPECT_EQ(now, 59 * 40);
         }
+    }
+}
+
+namespace {
+
+// The service import against python's XML-RPC server, recording what the
+// wizard would do.
+struct ServiceRun
+{
+    explicit ServiceRun(const QString &serviceHost)
+    {
+        host.serviceHost = serviceHost;
+        host.timeoutMs = 5000;
+        host.proxy = QString();
+        host.addFeed = [this](const QString &name, const QString &location) {
+            added << name + QStringLiteral(" = ") + location;
+            if (cancelAfterFirst)
+                cancel = true;
+            return refuseAdd ? -1 : 0;
+        };
+        host.callFailed = [this](int code) { failures << code; };
+        host.faultReported = [this](const QString &fault) { faults << fault; };
+        host.detail = [this](const QString &text) { details << text; };
+        host.cancel = &cancel;
+        host.clock = [] { return qint64(0); };
+        host.sleep = [this](qint64 ms) { slept += ms; };
+    }
+    int run(
+        const QList<int> &ids, const QString &password = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69"))
+    {
+        QList<ServiceFeedSource> sources;
+        for (int id : ids)
+            sources.append({ QStringLiteral("t%1").arg(id), QString(), id });
+        return ImportServiceFeeds(QStringLiteral("me"), password, sources, host);
+    }
+    ServiceImportHost host;
+    std::atomic<bool> cancel { false };
+    bool cancelAfterFirst = false;
+    bool refuseAdd = false;
+    QStringList added, faults, details;
+    QList<int> failures;
+    qint64 slept = 0;
+};
+
+} // namespace
+
+TEST(ImpExpServiceImport, EachSourcesFeedIsAddedAndAFaultSkipsOnlyItsSource)
+{
+    RpcServer server(QStringLiteral("tests/links/wizards/core/source_info_server.py"));
+    ServiceRun r(server.host());
+    EXPECT_EQ(r.run({ 1, 2, 3, 4, 5 }), 0);
+    EXPECT_EQ(r.added,
+        QStringList({ QStringLiteral("A -b-- one = http://127.0.0.1/One.xml?A=1"),
+            QStringLiteral("t4 = http://127.0.0.1/late.xml"),
+            QStringLiteral("\u00dcber 5 = http://127.0.0.1/feed5.xml") }))
+        << "a name made valid, the link's case kept; a title after the feed's address is not read, the "
+           "search's title names it";
+    EXPECT_EQ(r.faults, QStringList { QStringLiteral("no such source") });
+    EXPECT_TRUE(r.failures.isEmpty());
+    EXPECT_EQ(r.details.last(), QStringLiteral("5 feed(s) of 5 imported"));
+    EXPECT_EQ(r.details.size(), 3);
+    EXPECT_EQ(r.slept, 0) << "five sources are not paced";
+
+    ServiceRun wrong(server.host());
+    EXPECT_EQ(wrong.run({ 1, 5 }, QStringLiteral("0123")), 0);
+    EXPECT_TRUE(wrong.added.isEmpty());
+    EXPECT_EQ(wrong.faults, QStringList({ QStringLiteral("bad login"), QStringLiteral("bad login") }));
+}
+
+TEST(ImpExpServiceImport, FailuresAndCancelStopTheImportAndKeepWhatCameIn)
+{
+    RpcServer server(QStringLiteral("tests/links/wizards/core/source_info_server.py"));
+    ServiceRun refused(server.host());
+    refused.refuseAdd = true;
+    EXPECT_EQ(refused.run({ 1, 5 }), 1);
+    EXPECT_EQ(refused.added.size(), 1) << "stops at the feed that cannot be added";
+
+    ServiceRun cancelled(server.host());
+    cancelled.cancelAfterFirst = true;
+    EXPECT_EQ(cancelled.run({ 1, 5, 6 }), 0);
+    EXPECT_EQ(cancelled.added.size(), 1);
+
+    // A service that is gone: the call's code is told once.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ServiceRun dead(QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_EQ(dead.run({ 1, 5 }), 1);
+    EXPECT_EQ(dead.failures, QList<int> { kXmlRpcRefused });
+    EXPECT_TRUE(dead.added.isEmpty());
+}
+
+TEST(ImpExpServiceImport, SixtySourcesAreAskedOneASecond)
+{
+    RpcServer server(QStringLiteral("tests/links/wizards/core/source_info_server.py"));
+    for (const int count : { 60, 59 }) {
+        SCOPED_TRACE(count);
+        ServiceRun r(server.host());
+        QList<int> ids;
+        for (int i = 0; i < count; ++i)
+            ids << 10 + i;
+        EXPECT_EQ(r.run(ids), 0);
+        EXPECT_EQ(r.added.size(), count);
+        // The fake clock stands still: each added feed waits its whole second.
+        EXPECT_EQ(r.slept, count >= 60 ? 60000 : 0);
     }
 }
