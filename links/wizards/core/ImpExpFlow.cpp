@@ -140,6 +140,45 @@ ImpExpSetup ImpExpPagesFor(int argument)
     return setup;
 }
 
+QList<ImpExpActionEntry> ImpExpActionList(bool opmlGranted, int nodeType)
+{
+    static const char *const descriptions[] = {
+        "Import Internet Explorer Favorites into existing Velunor Bookmark tree.",
+        "Import Velunor Bookmark folders, OPML files and Netcaptor files into the Velunor Bookmark folder "
+        "bar.",
+        "Import RSS Feeds from Quillora into existing Velunor Bookmark tree.",
+        "Export Velunor Bookmark folder(s) to a file.",
+        "Export Velunor Bookmark folder(s) to a file in OPML format.",
+        "Export Links to RSS Feed XML file",
+        "Export content of RSS container folder to RSS Feed XML file.",
+    };
+    const bool container = nodeType == impexp_type::container || nodeType == impexp_type::feedContainer;
+    QList<ImpExpActionEntry> list;
+    for (int action = actionImportFavorites; action <= actionExportContainer; ++action) {
+        if ((action == actionExportOpml && !opmlGranted) || (action == actionExportContainer && !container))
+            continue;
+        list.append({ action, textOf(action, &ActionRow::title), QString::fromUtf8(descriptions[action]) });
+    }
+    return list;
+}
+
+int ImpExpSelectedAction(const QList<ImpExpActionEntry> &list, int lastAction, int current)
+{
+    if (list.isEmpty())
+        return current;
+    const int wanted = lastAction == -1 ? current : lastAction;
+    for (const ImpExpActionEntry &entry : list)
+        if (entry.action == wanted)
+            return wanted;
+    return list.first().action;
+}
+
+int &ImpExpLastAction()
+{
+    static int last = -1;
+    return last;
+}
+
 ImpExpPage ImpExpNext(ImpExpState &s, ImpExpPage page, const ImpExpDestinationChecks &checks,
     const std::function<bool()> &targetDepthOk, QString *defaultName)
 {

@@ -51,6 +51,7 @@ constexpr int kImpExpFixedBase = 100;
 namespace impexp_type {
 constexpr int link = 0;
 constexpr int container = 2;
+constexpr int feedContainer = 66;
 constexpr int virtualById = 3;
 constexpr int virtualByPath = 6;
 } // namespace impexp_type
@@ -85,6 +86,21 @@ struct ImpExpSetup
 };
 // The sheet's pages and action for the start argument.
 ImpExpSetup ImpExpPagesFor(int argument);
+
+// The action page's list: every action in order, OPML export only when the
+// host grants it, the container export only for an RSS container node.
+struct ImpExpActionEntry
+{
+    int action = 0;
+    QString text;
+    QString description;
+};
+QList<ImpExpActionEntry> ImpExpActionList(bool opmlGranted, int nodeType);
+// The action the list selects: the last one chosen in this process, else
+// the sheet's current one; the first entry when the list lacks it.
+int ImpExpSelectedAction(const QList<ImpExpActionEntry> &list, int lastAction, int current);
+// The last action chosen while the library is loaded; -1 before any.
+int &ImpExpLastAction();
 
 // What the destination page's Next decides (the sheet runs the checks).
 struct ImpExpDestinationChecks

@@ -124,6 +124,42 @@ TEST(ImpExpPages, EachStartArgumentGivesItsPagesAndAction)
     }
 }
 
+TEST(ImpExpPages, TheActionListOffersWhatTheHostAndNodeAllow)
+{
+    const auto actions = [](const QList<ImpExpActionEntry> &list) {
+        QList<int> numbers;
+        for (const ImpExpActionEntry &e : list)
+            numbers << e.action;
+        return numbers;
+    };
+    const struct
+    {
+        const char *name;
+        bool opml;
+        int nodeType;
+        QList<int> listed;
+    } cases[] = {
+        { "a folder, OPML granted", true, 0, { 0, 1, 2, 3, 4, 5 } },
+        { "a folder, no OPML", false, 0, { 0, 1, 2, 3, 5 } },
+        { "an RSS container", true, 2, { 0, 1, 2, 3, 4, 5, 6 } },
+        { "a feed-side container", false, 66, { 0, 1, 2, 3, 5, 6 } },
+        { "a feed", true, 1, { 0, 1, 2, 3, 4, 5 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(actions(ImpExpActionList(c.opml, c.nodeType)), c.listed);
+    }
+    const QList<ImpExpActionEntry> list = ImpExpActionList(false, 0);
+    EXPECT_EQ(list[3].text, QStringLiteral("Export To File"));
+    EXPECT_EQ(list[4].description, QStringLiteral("Export Links to RSS Feed XML file"));
+    // The last choice wins over the sheet's; a choice the list lacks gives the first.
+    EXPECT_EQ(ImpExpSelectedAction(list, -1, 3), 3);
+    EXPECT_EQ(ImpExpSelectedAction(list, 5, 3), 5);
+    EXPECT_EQ(ImpExpSelectedAction(list, 4, 3), 0) << "OPML is not offered";
+    EXPECT_EQ(ImpExpSelectedAction(list, -1, 6), 0);
+    EXPECT_EQ(ImpExpLastAction(), -1) << "none chosen at load";
+}
+
 TEST(ImpExpPages, EveryActionsRoadForwardAndBack)
 {
     const ImpExpItem container = own(2, "Feeds");
