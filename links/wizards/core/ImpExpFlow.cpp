@@ -2,6 +2,7 @@
 
 #include "links/core/LinkRegistry.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/NodeData.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/XmlRpc.h"
 #include "links/feeds/XmlRpcValue.h"
@@ -92,7 +93,7 @@ QString textOf(int action, const char *ActionRow::*field)
 
 bool isVirtualFolder(const ImpExpItem &item)
 {
-    return item.own && (item.type == impexp_type::virtualById || item.type == impexp_type::virtualByPath);
+    return item.own && (item.type == links::nodeVirtualFolder || item.type == links::nodeDesktopShortcut);
 }
 
 constexpr int kHistoryEntries = 10;
@@ -152,7 +153,8 @@ QList<ImpExpActionEntry> ImpExpActionList(bool opmlGranted, int nodeType)
         "Export Links to RSS Feed XML file",
         "Export content of RSS container folder to RSS Feed XML file.",
     };
-    const bool container = nodeType == impexp_type::container || nodeType == impexp_type::feedContainer;
+    const bool container
+        = nodeType == links::nodeContainer || nodeType == (links::nodeContainer | links::nodeFeedSide);
     QList<ImpExpActionEntry> list;
     for (int action = actionImportFavorites; action <= actionExportContainer; ++action) {
         if ((action == actionExportOpml && !opmlGranted) || (action == actionExportContainer && !container))
@@ -197,7 +199,7 @@ ImpExpPage ImpExpNext(ImpExpState &s, ImpExpPage page, const ImpExpDestinationCh
         case actionExportLinksRss:
             return P::sourceTree;
         case actionExportContainer:
-            if (s.start.present && s.start.type == impexp_type::container) {
+            if (s.start.present && s.start.type == links::nodeContainer) {
                 if (defaultName)
                     *defaultName = s.start.name + QStringLiteral(".xml");
                 return P::headlines;
@@ -236,7 +238,7 @@ ImpExpPage ImpExpNext(ImpExpState &s, ImpExpPage page, const ImpExpDestinationCh
         if (s.action == actionExportLinksRss)
             return P::links;
         if (s.action == actionExportContainer)
-            return s.source.own && s.source.type == impexp_type::container ? P::headlines : P::sourceTree;
+            return s.source.own && s.source.type == links::nodeContainer ? P::headlines : P::sourceTree;
         s.returnPage = P::toFile;
         return P::toFile;
     case P::fromFile:
@@ -315,12 +317,22 @@ QString ImpExpWindowTitle(int action, bool general)
     return row ? bookmark + QStringLiteral(" - ") + QString::fromUtf8(row->title) : bookmark;
 }
 
+bool ImpExpOpmlHasContent(const NodeData &folder, bool selectedFolder, bool rssFolders, bool bookmarks)
+{
+    const pf::u16 type = folder.type();
+    int feeds = (selectedFolder && type == links::nodeFeed) || type == links::nodeNewsQuery ? 1 : 0;
+    int addresses
+        = selectedFolder && type == links::nodeLinkFolder && !folder.m_strLocation.isEmpty() ? 1 : 0;
+    folder.CountItems(false, nullptr, nullptr, nullptr, &feeds, nullptr, nullptr, &addresses);
+    return (feeds > 0 && rssFolders) || (addresses > 0 && bookmarks);
+}
+
 int ImpExpTreeButtons(const ImpExpState &s, const ImpExpItem &selected)
 {
     int next = kImpExpNext;
     if (s.action == actionImportFile && isVirtualFolder(selected))
         next = 0;
-    if (s.action == actionExportContainer && !(selected.own && selected.type == impexp_type::container))
+    if (s.action == actionExportContainer && !(selected.own && selected.type == links::nodeContainer))
         next = 0;
     int back = kImpExpBack;
     if ((s.action == actionExportFile || s.action == actionExportOpml || s.action == actionExportLinksRss)

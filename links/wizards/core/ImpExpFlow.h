@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+class NodeData;
+
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -46,15 +48,6 @@ enum class ImpExpPage {
 constexpr int kImpExpKeepAction = -1;
 constexpr int kImpExpQuickFavorites = 100;
 constexpr int kImpExpFixedBase = 100;
-
-// Node types the pages test (low byte of a node's type word).
-namespace impexp_type {
-constexpr int link = 0;
-constexpr int container = 2;
-constexpr int feedContainer = 66;
-constexpr int virtualById = 3;
-constexpr int virtualByPath = 6;
-} // namespace impexp_type
 
 // The items the pages chose, as the sheet's rules need them.
 struct ImpExpItem
@@ -126,6 +119,13 @@ ImpExpPage ImpExpSheetStep(const QList<ImpExpPage> &pages, ImpExpPage from, ImpE
 
 // "Velunor Bookmark - <title>"; the general flag gives "Import/Export Wizard".
 QString ImpExpWindowTitle(int action, bool general);
+
+// Whether an OPML export of the folder writes anything: a feed (types 1
+// and 10; the folder itself when it is one and the selected-folder box is
+// ticked, or a news query) with the RSS folders box, or a bookmark with a
+// web address (the folder itself too with the selected-folder box) with the
+// bookmarks box.
+bool ImpExpOpmlHasContent(const NodeData &folder, bool selectedFolder, bool rssFolders, bool bookmarks);
 
 // The wizard buttons (Back 1, Next 2, Finish 4).
 enum : int { kImpExpBack = 1, kImpExpNext = 2, kImpExpFinish = 4 };

@@ -10,6 +10,8 @@
 #include "tests/links/feeds/XmlRpcServer.h"
 
 #include "links/core/LinkRegistry.h"
+#include "links/core/NodeData.h"
+#include "links/core/NodeTypes.h"
 #include "links/feeds/XmlRpc.h"
 #include "links/wizards/core/ImpExpFlow.h"
 #include "platform/registry/Registry.h"
@@ -345,6 +347,56 @@ TEST(ImpExpPages, TreeAndFilePageButtons)
     EXPECT_EQ(ImpExpRunningButtons(0), 0);
     EXPECT_EQ(ImpExpRunningButtons(100), 0);
     EXPECT_EQ(ImpExpRunningButtons(4), kImpExpBack | kImpExpFinish);
+}
+
+// What an OPML export of a folder would write, against the boxes ticked.
+TEST(ImpExpPages, AnOpmlExportNeedsAFeedOrABookmarkItsBoxesLetIn)
+{
+    PlainNodeFactory factory;
+    const auto tree = [&](pf::u16 folderType, const QString &folderLocation,
+                          const QList<std::pair<pf::u16, QString>> &children) {
+        NodeData *folder = new NodeData(&factory, folderType);
+        folder->m_strName = QStringLiteral("F");
+        folder->m_strLocation = folderLocation;
+        for (const auto &[type, location] : children) {
+            NodeData *child = new NodeData(&factory, type);
+            child->m_strName = QStringLiteral("c%1").arg(folder->children().size());
+            child->m_strLocation = location;
+            EXPECT_TRUE(folder->AddChild(child, 1, nullptr, false));
+            child->release();
+        }
+        return folder;
+    };
+    const QString web = QStringLiteral("http://127.0.0.1/page");
+    const struct
+    {
+        const char *name;
+        pf::u16 folderType;
+        QString folderLocation;
+        QList<std::pair<pf::u16, QString>> children;
+        bool selected, rss, bookmarks;
+        bool writes;
+    } cases[] = {
+        { "bookmarks only, bookmarks unticked", links::nodeLinkFolder, {}, { { 0, web } }, false, true, false,
+            false },
+        { "bookmarks only, bookmarks ticked", links::nodeLinkFolder, {}, { { 0, web } }, false, false, true,
+            true },
+        { "a local file is no bookmark", links::nodeLinkFolder, {}, { { 0, QStringLiteral("/tmp/a.txt") } },
+            false, false, true, false },
+        { "a feed with RSS folders", links::nodeLinkFolder, {}, { { 1, web } }, false, true, false, true },
+        { "a query counts as a feed", links::nodeLinkFolder, {}, { { 10, web } }, false, true, false, true },
+        { "the selected feed itself", links::nodeFeed, web, {}, true, true, false, true },
+        { "the feed itself not included", links::nodeFeed, web, {}, false, true, true, false },
+        { "a query folder always counts", links::nodeNewsQuery, web, {}, false, true, false, true },
+        { "the selected folder's own address", links::nodeLinkFolder, web, {}, true, false, true, true },
+        { "an empty folder", links::nodeLinkFolder, {}, {}, true, true, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeData *folder = tree(c.folderType, c.folderLocation, c.children);
+        EXPECT_EQ(ImpExpOpmlHasContent(*folder, c.selected, c.rss, c.bookmarks), c.writes);
+        folder->release();
+    }
 }
 
 TEST(ImpExpPages, TitlesAndFinishTexts)
