@@ -328,9 +328,11 @@ TEST_F(RecorderSession, ASilentPlaybackShowsItsProgressAndStopsOnTheButton)
     int size = sizeof page;
     EXPECT_EQ(player->GetMessagePage(page, &size), S_OK);
     EXPECT_STREQ(page, "about:playback");
-    size = sizeof page;
-    EXPECT_EQ(player->GetPlaybackTitle(page, &size), S_OK);
-    EXPECT_STREQ(page, "Message");
+    // The message view's page title once it has one ("Playback" before).
+    EXPECT_TRUE(vrtest::waitUntil([&]() {
+        size = sizeof page;
+        return player->GetPlaybackTitle(page, &size) == S_OK && QByteArray(page) == "Message";
+    }));
     EXPECT_EQ(player->GetDownloadControl(), 0x800);
     // The page's inputs hold the range and the position.
     QByteArray answer;
