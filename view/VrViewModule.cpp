@@ -9,6 +9,8 @@
 #include "platform/com/RegisterServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/SystemVersion.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/PreviewerModule.h"
@@ -110,6 +112,9 @@ struct Startup
     Startup()
     {
         installPreviewerWindows();
+        // The library's menus (page, text size) show through its own copy of
+        // the menu kit; the program's tracker is another copy's.
+        pf::ui::installMenuTracker();
         previewer_module::setRecorderServiceProvider(&moduleRecorderService);
         void *f = nullptr;
         if (pf::succeeded(getClassObject(CLSID_VelunorViewer, pf::IID_IClassFactory, &f)) && f) {
@@ -130,6 +135,7 @@ struct Startup
             previewer_module::incrementObjectCount();
             factory->Release();
         }
+        pf::ui::setPopupTracker({});
         previewer_module::setRecorderServiceProvider(nullptr);
         releaseModuleRecorderService();
         uninstallPreviewerWindows();

@@ -86,6 +86,11 @@ public:
         : m_document(document)
     {
     }
+    QString WebViewLocationText() const override
+    {
+        const CZRO_DesktopManager *manager = m_document.m_manager.get();
+        return manager ? manager->rememberedWebViewText() : QString();
+    }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())
@@ -306,6 +311,15 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     }
 }
 
+namespace {
+
+PreviewerRect clientOf(QWidget *window)
+{
+    return window ? PreviewerRect { 0, 0, window->width(), window->height() } : PreviewerRect {};
+}
+
+} // namespace
+
 void CDesktopManagerDocument::createEngine(QWidget *frame)
 {
     // The engine's count starts at 0; this reference is the creator's.
@@ -316,20 +330,19 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
                                    if (!m_manager)
                                        return pf::E_FAIL;
+                                   // The look-up names the web view the window lies in.
+                                   m_manager->RememberWebViewText(window);
                                    pf::ComPtr<IPreviewer> made
-                                       = m_manager->previewerManager().CreatePreviewer(window, {}, nullptr);
+                                       = m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr);
                                    if (!made)
                                        return pf::E_FAIL;
-                                   previewer_ops::SetDefaultViewers(made.get());
-                                   *out = made.get();
-                                   made->AddRef();
+                                   *out = made.detach();
                                    return pf::S_OK;
                                },
         [this](pf::IUnknown *object) {
             void *p = nullptr;
             if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
-                m_manager->previewerManager().RetirePreviewer(
-                    pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
+                m_manager->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
         } });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();

@@ -147,6 +147,7 @@ CPV_WebView::CPV_WebView(CPV_WEBBrowser *viewer, QWidget *parent)
     , m_viewer(viewer)
 {
     setObjectName(QStringLiteral("VrView:WebView"));
+    setProperty("vrWindowClass", QByteArrayLiteral("VrView:WebView"));
     previewer_module::incrementObjectCount();
     if (QWidget *input = browser()->inputWidget())
         input->installEventFilter(this);
@@ -1319,7 +1320,7 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
         if (pf::succeeded(object->QueryInterface(IID_IPreviewerBrowser, &p)) && p) {
             auto browser = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(p));
             browser->ExecWebCommand(web_command::ShowWebViewer, 0);
-            browser->ExecWebCommand(4678, 1);
+            browser->ExecWebCommand(web_command::PopupCheck, 1);
         }
         void *w = nullptr;
         if (pf::succeeded(object->QueryInterface(IID_IWebView, &w)) && w) {
