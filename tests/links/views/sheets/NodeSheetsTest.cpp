@@ -984,3 +984,58 @@ TEST_F(NodeSheets, Pictures_WhenAsked)
     password.show();
     EXPECT_TRUE(shoot(&password, shots + QStringLiteral("/enter-new-password.png")));
 }
+
+// Cancel in "Checking Link" with a short grace: the sheet goes on before the
+// slow site answers, keeps the bookmark as typed, and the answer that comes
+// after the sheet is gone touches nothing.
+TEST_F(NodeSheets, LinkCheck_CancelLetsTheSheetGoOnBeforeTheSiteAnswers)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Late"), "application/rss+xml");
+    });
+    server.setAnswerDelay(4000);
+    const QString url = QString::fromLatin1(server.url("/late"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 letGoAt = 0;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+        ASSERT_TRUE(folder);
+        folder->m_nShowDelay = 500;
+        folder->m_nKillGrace = 1000;
+        ASSERT_TRUE(
+            vrtest::waitUntil([&] { return folder->waitDialog() && folder->waitDialog()->isVisible(); }));
+        find<QPushButton>(*folder->waitDialog(), pf::ui::IDCANCEL)->click();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }));
+        letGoAt = clock.elapsed();
+        EXPECT_TRUE(sheet.isEnabled());
+        EXPECT_EQ(folder->GetNodeType(), 0);
+        EXPECT_TRUE(find<QLineEdit>(*sheet.GetPage(0), 1009)->text().isEmpty());
+    });
+    work->CreateNewItem(0, nullptr, {}, url, {}, {}, 0);
+    // Let go before the site answered; the answer comes to no sheet.
+    EXPECT_LT(letGoAt, 3500);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return clock.elapsed() > 4500; }, 10000));
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
+    EXPECT_TRUE(work->children().empty());
+}
+
+// A type-3 location made on Windows names no target here: the sheet opens
+// with an empty link and OK disabled; Cancel keeps the node.
+TEST_F(NodeSheets, BadInput_AWindowsItemListOpensTheVirtualSheetWithAnEmptyLink)
+{
+    CSF_Node *node = makeChild(work, links::nodeVirtualFolder, QStringLiteral("From Windows"),
+        QStringLiteral("\\\\T\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@"));
+    const QString stored = node->m_strLocation;
+    work->ClearItemList();
+    bool seen = false;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        seen = true;
+        EXPECT_TRUE(find<QLineEdit>(*sheet.GetPage(0), 1011)->text().isEmpty());
+        EXPECT_FALSE(sheet.button(pf::ui::IDOK)->isEnabled());
+        sheet.PressButton(pf::ui::IDCANCEL);
+    });
+    node->ShowNodeProperties(nullptr, false);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(node->m_strLocation, stored);
+}
