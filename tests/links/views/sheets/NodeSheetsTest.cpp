@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QtEndian>
 
 using namespace linktest;
@@ -1038,4 +1039,38 @@ TEST_F(NodeSheets, BadInput_AWindowsItemListOpensTheVirtualSheetWithAnEmptyLink)
     node->ShowNodeProperties(nullptr, false);
     EXPECT_TRUE(seen);
     EXPECT_EQ(node->m_strLocation, stored);
+}
+
+// Check Link on a feed while the type is "Bookmark" switches to "RSS Feed"
+// without asking; Get Name from Link asks first, and takes the channel's
+// name whatever the answer.
+TEST_F(NodeSheets, LinkTools_CheckLinkSwitchesTheTypeAndGetNameAsksFirst)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Tools: Channel"), "application/rss+xml");
+    });
+    const QString url = QString::fromLatin1(server.url("/feed"));
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QWidget &general = *sheet.GetPage(0);
+        auto *type = find<QComboBox>(general, 3034);
+        find<QLineEdit>(general, 1011)->setText(url);
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->click();
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 34000 });
+        EXPECT_EQ(type->currentText(), QStringLiteral("RSS Feed"));
+        EXPECT_EQ(find<QLineEdit>(general, 1009)->text(), QStringLiteral("Tools- Channel"));
+        type->setCurrentIndex(0);
+        emit type->activated(0);
+        find<QLineEdit>(general, 1009)->setText(QStringLiteral("Mine"));
+        host->prompts.clear();
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_NAME_FROM_LINK)->click();
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 35023 });
+        EXPECT_EQ(type->currentText(), QStringLiteral("Bookmark")); // answered No
+        EXPECT_EQ(find<QLineEdit>(general, 1009)->text(), QStringLiteral("Tools- Channel"));
+        host->prompts.clear();
+        find<QLineEdit>(general, 1011)->clear();
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->setEnabled(true);
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->click();
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 35002 });
+    });
+    work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
 }
