@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QtEndian>
@@ -276,6 +277,24 @@ void CPPF_GeneralCommon::OnInitDialog()
     connect(m_tools[1], &QToolButton::clicked, this, [this] { OnCheckLink(); });
     connect(m_tools[2], &QToolButton::clicked, this, [this] { OnGetNameFromLink(); });
     connect(m_tools[3], &QToolButton::clicked, this, [this] { OnBuildQuery(); });
+    // The link tools' keys (Ctrl+B, Ctrl+T, Ctrl+G) while the page is in
+    // front; each only while its button is enabled. Ctrl+M, which the
+    // button's tooltip names, starts the query wizard as the button does.
+    const struct
+    {
+        QKeySequence key;
+        int tool;
+    } keys[] = { { QKeySequence(Qt::CTRL | Qt::Key_B), 0 }, { QKeySequence(Qt::CTRL | Qt::Key_T), 1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_G), 2 }, { QKeySequence(Qt::CTRL | Qt::Key_M), 3 } };
+    for (const auto &k : keys) {
+        auto *shortcut = new QShortcut(k.key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QToolButton *tool = m_tools[k.tool];
+        connect(shortcut, &QShortcut::activated, this, [tool] {
+            if (tool->isEnabled() && tool->isVisible())
+                tool->click();
+        });
+    }
     connect(m_resetIcon, &QPushButton::clicked, this, [this] { OnResetIcon(); });
     connect(m_changeIcon, &QPushButton::clicked, this, [this] { OnChangeIcon(); });
     m_bInitialised = true;

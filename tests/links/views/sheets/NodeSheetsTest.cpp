@@ -1074,3 +1074,22 @@ TEST_F(NodeSheets, LinkTools_CheckLinkSwitchesTheTypeAndGetNameAsksFirst)
     });
     work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
 }
+
+// Ctrl+T on the General page runs Check Link as its button does.
+TEST_F(NodeSheets, LinkTools_TheirKeysRunThemOnTheGeneralPage)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Keyed"), "application/rss+xml");
+    });
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QWidget &general = *sheet.GetPage(0);
+        auto *link = find<QLineEdit>(general, 1011);
+        link->setText(QString::fromLatin1(server.url("/feed")));
+        sheet.activateWindow();
+        link->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return link->hasFocus(); }));
+        QTest::keyClick(link, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 34000 });
+    });
+    work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+}
