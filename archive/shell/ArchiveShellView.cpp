@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace pf;
 using namespace pf::shell;
@@ -48,7 +49,43 @@ QColor fromColorRef(u32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
+// Hands a list's key presses to its view's accelerators first; a shortcut
+// override for one of them keeps the key from the host's shortcuts.
+class EditKeys : public QObject
+{
+public:
+    EditKeys(QAbstractItemView *list, std::function<bool(QKeyEvent *)> translate)
+        : QObject(list)
+        , m_translate(std::move(translate))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!m_translate(key))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    std::function<bool(QKeyEvent *)> m_translate;
+};
+
 } // namespace
+
+void CArchiveShellView::installEditKeys(QAbstractItemView *view)
+{
+    new EditKeys(view, [this](QKeyEvent *key) {
+        // While a name is edited in place its editor keeps the keys.
+        return !m_labelEditing && translateEditKey(key);
+    });
+}
 
 CArchiveShellView::CArchiveShellView(CArchiveFolder *folder)
     : RefCounted(0)
@@ -129,8 +166,7 @@ HResult CArchiveShellView::TranslateAccelerator(QKeyEvent *key)
         }
         return S_FALSE;
     }
-    // No accelerator table of our own: the keys stay with the host.
-    return S_FALSE;
+    return translateEditKey(key) ? S_OK : S_FALSE;
 }
 
 HResult CArchiveShellView::UIActivate(u32 state)
@@ -229,6 +265,7 @@ HResult CArchiveShellView::CreateViewWindow(
             ShowContextMenu(&screen, false);
         });
         installArchiveDragStarter(v, this);
+        installEditKeys(v);
     }
 
     SetViewMode(m_viewMode);

@@ -100,6 +100,10 @@ public:
     void NewFolder();
     // The archive may be changed (ZIP, not spanned, writable, loaded).
     bool MayChange() const;
+    // The view's accelerators: the Edit menu's Ctrl+X, Ctrl+C, Ctrl+V and
+    // Ctrl+A run its commands (true when the key was one of them).
+    bool translateEditKey(QKeyEvent *key);
+    void installEditKeys(QAbstractItemView *view);
     int focusedSelectedRow() const;
     // Builds the background menu (106) as the view would show it.
     std::unique_ptr<pf::ui::Menu> BackgroundMenu();

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -143,6 +144,34 @@ bool clipboardHasPasteData(bool explorer)
 }
 
 } // namespace
+
+bool CArchiveShellView::translateEditKey(QKeyEvent *key)
+{
+    if (!key || key->modifiers() != Qt::ControlModifier)
+        return false;
+    u32 id = 0;
+    switch (key->key()) {
+    case Qt::Key_X:
+        id = cmd::CUT;
+        break;
+    case Qt::Key_C:
+        id = cmd::COPY;
+        break;
+    case Qt::Key_V:
+        id = cmd::PASTE;
+        break;
+    case Qt::Key_A:
+        id = cmd::SELECT_ALL;
+        break;
+    default:
+        return false;
+    }
+    // The key is the view's even when its command is greyed: the list's
+    // own Ctrl+C would copy a name as text.
+    if (key->type() == QEvent::KeyPress && isCommandEnabled(id))
+        OnCommand(nullptr, id);
+    return true;
+}
 
 bool CArchiveShellView::MayChange() const
 {

@@ -8,6 +8,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/text/Guid.h"
+#include "platform/dnd/Clipboard.h"
 #include "platform/shell/Execute.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/PropertiesDialog.h"
@@ -53,6 +54,8 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
 {
     if (!engine)
         return;
+    // A paste reads what the archive views put there (members to extract).
+    engine->setClipboard(&pf::dnd::systemClipboard());
     engine->setRenamePrompt([engine](QWidget *window, const pf::u8 *list, const QString &name) {
         CDlgRename dlg(window);
         dlg.setEngine(engine);

@@ -2,8 +2,8 @@
 // The dialogs the engine's menus and view verbs open, installed on the
 // engine by the widget layer: the "Rename" dialog of item menus and the
 // "Create New Folder" dialog of the list views; the desktop's icon store
-// and its "Select Image" chooser for the links library's items; and the
-// icons of its items.
+// and its "Select Image" chooser for the links library's items; the icons
+// of its items; and the system clipboard its pastes read.
 
 class CShellBrowserEngine;
 

@@ -154,6 +154,7 @@ public:
     void ShowRowStrip(bool show);
     void ShowTabStrip(bool show);
     bool isTabStripShown() const { return m_bShowTabs; }
+    bool isRowStripShown() const { return m_bShowRows; }
     bool SetRowStyle(int style);
     bool SetTabStyle(int style);
     bool SetRowStripStyle(int family, int side, int variant);

@@ -600,7 +600,10 @@ void CCtrlTab2DDlg::finish(int result)
 
 void CCtrlTab2DDlg::accept()
 {
-    if (CanCloseCallback && !CanCloseCallback(CallbackData))
+    m_bAccepting = true;
+    const bool canClose = !CanCloseCallback || CanCloseCallback(CallbackData);
+    m_bAccepting = false;
+    if (!canClose)
         return;
     if (m_container->GetCurRow() >= 0 && !m_container->SelectTab(-1, -1))
         return;

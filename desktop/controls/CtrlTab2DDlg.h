@@ -97,6 +97,9 @@ public:
     CCtrlTab2DDlgPage *GetActivePage() const;
     int SetModified(CCtrlTab2DDlgPage *page, bool noChange);
     bool IsModified() const { return m_bModified; }
+    // True while OK closes the window (CanCloseCallback runs for OK and
+    // Cancel alike).
+    bool IsAccepting() const { return m_bAccepting; }
     void NotifyPageActivation(CCtrlTab2DDlgPage *page, bool activated);
     void SetTitle(const QString &text);
     void SetSize(int width, int height, bool keepRight);
@@ -228,6 +231,7 @@ private:
     bool m_bModified = false;
     bool m_bModal = false;
     bool m_bCancelled = false;
+    bool m_bAccepting = false;
     bool m_bBusy = false;
     bool m_bInitialised = false;
     bool m_bClosed = false;

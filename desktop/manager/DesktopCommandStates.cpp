@@ -81,6 +81,10 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
         *enabled = e;
         *checked = c;
     };
+    // OnCommand refuses every command while the Desktop Management window
+    // is open: its buttons and items are drawn so.
+    if (m_objectManager)
+        return set(false);
     const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
     const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
     // The mail commands stand in for the web tools only without the

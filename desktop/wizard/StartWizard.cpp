@@ -106,6 +106,33 @@ bool CStartWizard::lacksSpaceForCopy(const QString &path, QString *root, qint64 
     return free >= 0 && free < *needed;
 }
 
+namespace {
+
+// What a failed check of a desktop file (CheckDesktopFile's code) means.
+QString fileCheckText(int code)
+{
+    switch (code) {
+    case -1:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_MISSING);
+    case -2:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_ACCESS_DENIED);
+    case -3:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_VERSION_NOT_SUPPORTED);
+    case -4:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_FORMAT_INVALID);
+    case -7:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_PARTLY_CORRUPTED);
+    case -8:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_NEWER_VERSION);
+    case -9:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_PASSWORD_CANCELED);
+    default:
+        return pf::loadString(IDS_SW_DESKTOP_FILE_UNKNOWN_ERROR);
+    }
+}
+
+} // namespace
+
 bool CStartWizard::ValidateDesktopFile(const QString &path, bool checkStreams, QString *message)
 {
     message->clear();
@@ -131,30 +158,9 @@ bool CStartWizard::ValidateDesktopFile(const QString &path, bool checkStreams, Q
             *message = pf::loadString(IDS_SW_DESKTOP_FILE_PASSWORD_PROTECTED);
         return true;
     }
-    case -1:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_MISSING);
-        return false;
-    case -2:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_ACCESS_DENIED);
-        return false;
-    case -3:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_VERSION_NOT_SUPPORTED);
-        return false;
-    case -4:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_FORMAT_INVALID);
-        return false;
-    case -7:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_PARTLY_CORRUPTED);
-        return true;
-    case -8:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_NEWER_VERSION);
-        return false;
-    case -9:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_PASSWORD_CANCELED);
-        return false;
     default:
-        *message = pf::loadString(IDS_SW_DESKTOP_FILE_UNKNOWN_ERROR);
-        return false;
+        *message = fileCheckText(code);
+        return code == -7;
     }
 }
 
@@ -195,6 +201,9 @@ QStringList CStartWizard::reasonLines(int reasonFlags, const QString &reasonText
         break;
     default:
         lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE));
+        // The reason at once, not only on the desktop-file page two pages on.
+        if (!m_strDesktopFile.isEmpty())
+            lines.append(QStringLiteral("  \"%1\": %2").arg(m_strDesktopFile, fileCheckText(m_nCheckCode)));
         break;
     }
     return lines;

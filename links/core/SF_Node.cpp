@@ -551,11 +551,15 @@ pf::HResult CSF_Node::SetDisplaySettings(const pf::u32 *block)
         return pf::E_INVALIDARG;
     pf::u32 *kept = linkLibrary().displaySettings;
     const bool modeChanged = kept[linkfolder::unreadModeWord] != block[linkfolder::unreadModeWord];
+    const bool coloursChanged = std::memcmp(kept + LinkSettings::ColourPlain,
+                                    block + LinkSettings::ColourPlain, 4 * sizeof(pf::u32))
+        != 0;
     std::memcpy(kept, block, sizeof linkLibrary().displaySettings);
     // The feed services read the block from any thread.
     static_assert(sizeof linkLibrary().displaySettings == LinkSettings::Count * sizeof(pf::i32));
     linkSettings().write(reinterpret_cast<const pf::i32 *>(block));
-    // Deferred: the feed views' redraw for colour changes (feeds on screen: headline list, notify window).
+    if (coloursChanged)
+        RecolourFeedViews(this);
     if (modeChanged) {
         if (IHostBrowser *browser = HostBrowser()) {
             // Every item's display: the host refreshes the whole namespace.
@@ -669,8 +673,8 @@ pf::HResult CSF_Node::QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *
     if (!view) {
         switch (code) {
         case 26:
-            // Deferred: the feed notification window flag of the display settings (links feeds).
             *enabled = true;
+            *checked = linkLibrary().displaySettings[LinkSettings::ShowNotifyWindow] != 0;
             return pf::S_OK;
         case 23:
         case 24:
@@ -728,9 +732,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
     case 24:
         UpdateFeeds(nullptr, true, true, false, true);
         return pf::S_OK;
-    case 26:
-        // Deferred: the notification window flag of the display settings (the feed notify window).
+    case 26: {
+        pf::u32 *kept = linkLibrary().displaySettings;
+        kept[LinkSettings::ShowNotifyWindow] = kept[LinkSettings::ShowNotifyWindow] ? 0 : 1;
+        linkSettings().set(LinkSettings::ShowNotifyWindow, pf::i32(kept[LinkSettings::ShowNotifyWindow]));
+        if (LinkModule *m = LinkModule::current())
+            m->g_bTreeDirty = true;
         return pf::S_OK;
+    }
     default:
         return pf::E_INVALIDARG;
     }

@@ -231,6 +231,8 @@ public:
     // Containers: 1 when the store took the headline (it may ask to replace
     // an equal one), else 0 and the headline is deleted.
     int AddHeadlineToContainer(std::unique_ptr<CRSS_Item> headline, bool markChanged, ILinkNodeView *view);
+    // Containers: a headline the user fills in "New Feed Item"; 1 when added.
+    int AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view);
     // Asks to keep changed sign-in texts; 1 when they were stored.
     int ConfirmFeedCredentials(const QString &user, const QString &password);
     // Hidden feed-side nodes: 1 while the host has the section they are named by.
@@ -293,6 +295,9 @@ void StartFeedServices(CSF_Node *root);
 // The question before the removal run (36008 with its don't-show box).
 int ConfirmOldHeadlineRemoval(bool *dontShowAgain);
 void StopFeedServices();
+// The headline colours changed: every open feed view of the tree and the
+// notify window take them.
+void RecolourFeedViews(NodeData *anyNode);
 // While the user's refresh of all feeds runs.
 bool IsRefreshingAllFeeds();
 // Registers (or unregisters) the feeds of a subtree with the running services.

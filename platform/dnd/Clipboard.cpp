@@ -18,9 +18,15 @@ public:
     void close() override { }
     // Through a data object, so that what another program offers reads as
     // our formats (file lists as CF_HDROP, a cut as "Preferred DropEffect").
+    // A format put there is available as IsClipboardFormatAvailable has it,
+    // even when its data object answers no QueryGetData for it (the archive
+    // data object's member list).
     bool hasFormat(u32 format) const override
     {
-        ComPtr<IDataObject> o = ComPtr<IDataObject>::adopt(dataObjectFor(mime()));
+        const QMimeData *m = mime();
+        if (m && m->hasFormat(mimeTypeForFormat(format)))
+            return true;
+        ComPtr<IDataObject> o = ComPtr<IDataObject>::adopt(dataObjectFor(m));
         return o->QueryGetData(formatEtcFor(format)) == S_OK;
     }
     QByteArray data(u32 format) const override

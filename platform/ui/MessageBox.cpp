@@ -4,9 +4,12 @@
 #include "platform/ui/UiLogging.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 
 #include <vector>
@@ -77,6 +80,28 @@ public:
     }
 };
 
+// A short text makes a narrow box whose title bar cuts the caption
+// ("Velunor Desktop Warn"): the box is made wide enough for it, with room
+// for the title bar's icon and buttons. QMessageBox sizes itself from its
+// layout, so the width goes in as a spacer.
+void keepCaptionWhole(QMessageBox *box, const QString &caption)
+{
+#ifdef AL_SELF_EXTRACTOR_STUB
+    // The self-extractor's stub has a fixed size and short captions of its own.
+    Q_UNUSED(box);
+    Q_UNUSED(caption);
+#else
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid || caption.isEmpty())
+        return;
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(caption) + captionBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+        1, grid->columnCount());
+#endif
+}
+
 int showBox(QWidget *parent, const QString &text, const QString &caption, unsigned style)
 {
     if (hasModalResponder()) {
@@ -109,6 +134,7 @@ int showBox(QWidget *parent, const QString &text, const QString &caption, unsign
         box.installEventFilter(&noEscape);
     if (style & (MB_TOPMOST | MB_SYSTEMMODAL))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepCaptionWhole(&box, caption);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (std::size_t i = 0; i < specs.size(); ++i) {

@@ -20,6 +20,9 @@ namespace pf::ui {
 // there is a Cancel button and IDOK in an OK-only box; Yes/No and
 // Abort/Retry/Ignore boxes must be answered with a button.
 int messageBox(QWidget *parent, const QString &text, const QString &caption, unsigned style);
+// The room a box leaves beside its caption's text for the title bar's icon
+// and buttons: the box is at least the caption's width plus this.
+constexpr int captionBarRoom = 120;
 
 // MessageBeep: the sound of a refused key or command (MB_OK, MB_ICONHAND,
 // ...). Tests count them through the hook, which then replaces the sound.

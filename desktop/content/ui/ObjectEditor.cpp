@@ -151,6 +151,11 @@ bool CObjectEditor::CommitNameEdit()
     return m_general->ApplyName();
 }
 
+bool CObjectEditor::CommitTypedName()
+{
+    return !m_general || !dialog() || m_general->ApplyName();
+}
+
 bool CObjectEditor::CanLeavePages()
 {
     return !m_general || m_general->CanDeactivate();
@@ -222,10 +227,12 @@ constexpr pf::u32 undoCommand = 51037;
 
 void CModelPagesEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
+    CCtrlTab2DDlgPage *before = dialog ? dialog->GetActivePage() : nullptr;
     m_object->CreatePropertyPages(dialog, nullptr);
-    // A page shown while the pages went in was announced before this editor
-    // took over: the object hears of it now.
-    if (CCtrlTab2DDlgPage *shown = dialog ? dialog->GetActivePage() : nullptr)
+    // A page that stayed shown while the pages went in was announced to the
+    // editor before: the object hears of it now (one that came up meanwhile
+    // came to this editor already).
+    if (CCtrlTab2DDlgPage *shown = dialog ? dialog->GetActivePage() : nullptr; shown && shown == before)
         m_object->OnPageNotify(dialog, shown, true);
 }
 

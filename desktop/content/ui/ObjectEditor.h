@@ -47,6 +47,8 @@ public:
     virtual void RestoreEditState();
     // The typed name of the General page is committed before OK and Cancel.
     virtual bool CommitNameEdit();
+    // The General page's typed name, committed wherever the focus is (OK).
+    bool CommitTypedName();
     virtual bool CanLeavePages();
     virtual bool AllowDefaultReturn();
     virtual bool AllowDefaultEscape() { return true; }

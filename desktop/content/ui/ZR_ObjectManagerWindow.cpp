@@ -151,7 +151,9 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     d->TitleHeight = 22;
     d->TabFrame = true;
     d->LeftHostFrame = true;
-    d->ShowCancel = m_treeFixed;
+    // A window that Escape cancels (one object's pages, no tree) shows the
+    // Cancel it answers to.
+    d->ShowCancel = m_treeFixed || m_escapeCancels;
     d->ShowApply = !m_treeFixed;
     d->ShowUndo = !m_treeFixed;
     d->ShowHelp = false;
@@ -160,8 +162,13 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     d->CallbackData = this;
     d->ModifiedCallback
         = [this](void *, CCtrlTab2DDlgPage *page) { return m_editor && m_editor->ApplyPage(page) ? 1 : 0; };
-    d->CanCloseCallback
-        = [this](void *) { return !m_editor || (m_editor->CommitNameEdit() && m_editor->CanLeavePages()); };
+    d->CanCloseCallback = [this](void *) {
+        // OK keeps a name typed in the General page even when its field
+        // lost no focus to tell it (the window was not the active one).
+        if (m_editor && m_dialog && m_dialog->IsAccepting() && !m_editor->CommitTypedName())
+            return false;
+        return !m_editor || (m_editor->CommitNameEdit() && m_editor->CanLeavePages());
+    };
     d->ApplyCallback = [this](void *) { return !m_editor || m_editor->SaveEditState(); };
     d->CancelCallback = [this](void *) {
         if (m_editor)
@@ -184,8 +191,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         return true;
     };
     d->PageActivateCallback = [this](void *, CCtrlTab2DDlgPage *page, bool activated) {
-        if (m_editor)
-            m_editor->OnPageNotify(page, activated);
+        // A page that shows while the next editor puts its pages in is that
+        // editor's (it hides the strips of a row of one page).
+        if (CObjectEditor *editor = m_makingPages ? m_makingPages : m_editor.get())
+            editor->OnPageNotify(page, activated);
     };
     d->InitCallback = [this](void *) { return initDialog(); };
     d->MessageHook = [this](void *, QEvent *e, QWidget *w) { return messageHook(e, w); };
@@ -415,13 +424,16 @@ void CZR_ObjectManagerWindow::switchTo(CZRO_BaseObject *object)
     }
     std::unique_ptr<CObjectEditor> next = object ? editorFor(this, object) : nullptr;
     if (m_editor && next && m_current && object->IsSameType(m_current) && m_editor->generalPage()) {
+        m_makingPages = next.get();
         next->TakeOverPages(m_editor.get());
     } else {
         if (m_editor)
             m_editor->ReleasePages(m_dialog);
+        m_makingPages = next.get();
         if (next)
             next->CreatePages(m_dialog);
     }
+    m_makingPages = nullptr;
     // The old editor may be the one running this (a key that deleted its
     // object): it goes once the event loop is back.
     if (m_editor) {

@@ -131,6 +131,8 @@ private:
     QToolBar *m_toolbar = nullptr;
     QTimer *m_selectionTimer = nullptr;
     std::unique_ptr<CObjectEditor> m_editor;
+    // The editor putting its pages in while switchTo runs.
+    CObjectEditor *m_makingPages = nullptr;
     std::vector<std::unique_ptr<CObjectEditor>> m_retired;
     CZRO_BaseObject *m_current = nullptr;
     CZRO_BaseObject *m_selectFirst = nullptr;

@@ -19,6 +19,7 @@
 #include "archive/shell/DuplicateEntryDialog.h"
 #include "archive/shell/PasswordPrompt.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
@@ -34,9 +35,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -504,6 +507,35 @@ TEST_F(ArchiveViewTest, CutMarksLastUntilTheClipboardChanges)
     EXPECT_FALSE(cut(0));
     EXPECT_FALSE(cut(2));
     EXPECT_FALSE(s.archiveView()->inClipboardChain());
+}
+
+// The Edit menu's keys reach the view: Ctrl+C puts the members on the
+// clipboard as the archive's data (not the list's text of a name), and the
+// host's shortcuts are asked to leave the key alone.
+TEST_F(ArchiveViewTest, CtrlCCopiesTheSelectedMembers)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../k.zip small.txt big.bin")));
+    Shown s;
+    show(s, tmp.file(QStringLiteral("k.zip")));
+    ASSERT_TRUE(s.list);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    s.list->selectionModel()->select(
+        s.list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(s.list, &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(s.list, &press);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("application/x-velunor-Velunor_Archive_HDROP_Format")))
+        << data->formats().join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(data->text(), QStringLiteral("before"));
+    // What a paste reads of it: the archive's member list.
+    const pf::u32 hdrop = pf::dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));
+    EXPECT_TRUE(pf::dnd::systemClipboard().hasFormat(hdrop));
+    EXPECT_FALSE(pf::dnd::systemClipboard().data(hdrop).isEmpty());
 }
 
 TEST(ArchiveDialogs, PromptsAndTheirOkButtons)

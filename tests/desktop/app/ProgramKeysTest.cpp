@@ -12,6 +12,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/WaitFor.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -25,6 +26,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -45,6 +47,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -636,4 +639,99 @@ TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
         EXPECT_FALSE(hasNo) << "an information has OK alone";
     }
     answer = nullptr;
+}
+
+namespace {
+
+// The Desktop Management window once it shows a page; null when none comes.
+CCtrlTab2DDlg *shownPagesWindow()
+{
+    CCtrlTab2DDlg *window = nullptr;
+    vrtest::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<CCtrlTab2DDlg *>(w); d && d->isVisible() && d->GetActivePage())
+                window = d;
+        return window != nullptr;
+    });
+    return window;
+}
+
+} // namespace
+
+// "New Filter...": the window opens on the new filter with OK and Cancel;
+// the name typed there is the filter's name after OK, and with "Synchronize
+// Caption with Name" ticked the caption follows it. Cancel drops a typed
+// name.
+TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
+{
+    CZRO_FilterManager *filters = dm->filterManager();
+    ASSERT_NE(filters, nullptr);
+    const size_t before = filters->filterList()->children().size();
+    dm->OnCommand(ID_NEW_FILTER, 0);
+    CCtrlTab2DDlg *window = shownPagesWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(filters->filterList()->children().size(), before + 1);
+    // The desktop refuses its commands while the window is open: the main
+    // toolbar's command buttons are drawn disabled.
+    ToolBar *commands = frame->bars()->container(CZRO_ToolbarManager::idCommandsBar)->model();
+    ASSERT_NE(commands, nullptr);
+    const auto enabledCommandButtons = [&] {
+        int n = 0;
+        for (int i = 0; i < commands->GetCount(); ++i) {
+            const ToolbarButton *b = commands->GetButton(i);
+            if (!b->IsSeparator() && b->m_id >= 0x8000 && b->m_id != ToolbarButton::noCommand
+                && b != commands->customizeButton() && !(b->m_style & pf::ui::buttonstyle::disabled))
+                ++n;
+        }
+        return n;
+    };
+    EXPECT_TRUE(vrtest::waitUntil([&] { return enabledCommandButtons() == 0; })) << enabledCommandButtons();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Create New Filter")))
+        << window->windowTitle().toStdString();
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("2"));
+    ASSERT_NE(cancel, nullptr) << "a window that creates something can be cancelled";
+    EXPECT_TRUE(cancel->isVisible());
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("4001"));
+    auto *sync = window->findChild<QCheckBox *>(QStringLiteral("4005"));
+    ASSERT_TRUE(name && sync);
+    sync->setChecked(true);
+    // Typed while another window is the active one (the window manager's
+    // focus follows the mouse): the field never has the focus.
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Pictures"));
+    auto *ok = window->findChild<QPushButton *>(QStringLiteral("1"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
+    const CZRO_BaseObject *made = filters->filterList()->children().back();
+    EXPECT_EQ(made->GetName(), QStringLiteral("Pictures"));
+    EXPECT_EQ(made->caption(), QStringLiteral("Pictures"));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return enabledCommandButtons() > 0; })) << "and come back after";
+
+    dm->OnCommand(ID_NEW_FILTER, 0);
+    window = shownPagesWindow();
+    ASSERT_NE(window, nullptr);
+    name = window->findChild<QLineEdit *>(QStringLiteral("4001"));
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Dropped"));
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(filters->filterList()->children().back()->GetName(), QStringLiteral("Filter"));
+}
+
+// A manager whose pages are one list (the Skin Manager, the filter lists)
+// shows neither strip of tabs: there is no other page to choose.
+TEST_F(ProgramKeys, AManagerOfOneListShowsNoStripOfTabs)
+{
+    for (unsigned command : { unsigned(ID_SKIN_MANAGER), unsigned(ID_CUSTOMIZE_FILTERS) }) {
+        SCOPED_TRACE(command);
+        dm->OnCommand(command, 0);
+        CCtrlTab2DDlg *window = shownPagesWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->container()->isRowStripShown());
+        EXPECT_FALSE(window->container()->isTabStripShown());
+        window->reject();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
+    }
 }

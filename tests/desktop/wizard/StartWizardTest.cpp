@@ -441,8 +441,15 @@ TEST_F(StartWizardTest, StartPageListsWhyItIsShown)
     };
     const QString folderLine = QStringLiteral("- New desktops template directory");
     const Row rows[] = {
+        // The reason is on the first page, with the file it is about.
         { "damaged file", -4, 0, {}, qint64(1) << 40,
-            { folderLine, QStringLiteral("- Current desktop file") } },
+            { folderLine, QStringLiteral("- Current desktop file"),
+                QStringLiteral("  \"%1\": Format of the desktop file is invalid. Please specify another "
+                               "desktop file!")
+                    .arg(file) } },
+        { "newer file", -8, 0, {}, qint64(1) << 40,
+            { folderLine, QStringLiteral("- Current desktop file"),
+                QStringLiteral("  \"%1\": The desktop file was created with newer version").arg(file) } },
         { "wrong password", 0, CStartWizard::kReasonWrongPassword, {}, qint64(1) << 40,
             { folderLine, QStringLiteral("- Current desktop file (wrong password)") } },
         { "conversion cancelled", 0, CStartWizard::kReasonConversionFailed, {}, qint64(1) << 40,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -126,6 +127,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, MessageBoxButtons,
         // A default past the last button falls back to the first, as Windows does.
         BoxRow { "Ok_Default3", MB_OK | MB_DEFBUTTON3, Act::Enter, IDOK, QMessageBox::NoIcon }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A short text never makes the title bar cut the caption.
+TEST(MessageBox, IsWideEnoughForItsWholeCaption)
+{
+    const QString caption = QStringLiteral("Velunor Desktop Warning!");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->done(-1);
+    });
+    messageBox(nullptr, QStringLiteral("Gone."), caption, MB_OK | MB_ICONEXCLAMATION);
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    EXPECT_GE(width, QFontMetrics(title).horizontalAdvance(caption) + captionBarRoom);
+}
 
 TEST(MessageBox, Responder_GetsTheRequestAndGivesTheAnswer)
 {
