@@ -13,7 +13,7 @@
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/views/AutoCompleteEdit.h"
-#include "links/views/BitmapToggleButton.h"
+#include "links/core/ui/BitmapToggleButton.h"
 #include "links/views/BrowseFileDialog.h"
 #include "links/views/NodeNameCheck.h"
 #include "links/views/ShellTreeCtrl.h"
