@@ -407,27 +407,7 @@ void CPS_Folder_Common::handleCheckResult(int result)
     }
     int text;
     if (query) {
-        switch (result) {
-        case FeedNotFound:
-            text = 34030;
-            break;
-        case FeedNoData:
-            text = 34029;
-            break;
-        case FeedCancelled:
-            text = 34016;
-            break;
-        case FeedAuthCancelled:
-        case FeedAuthRequired:
-            text = 34015;
-            break;
-        case FeedNoConnection:
-            text = 34021;
-            break;
-        default:
-            text = 34017;
-            break;
-        }
+        text = NameFromLinkFailureText(result);
         SheetMessage(nullptr, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return;
     }

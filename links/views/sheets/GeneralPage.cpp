@@ -590,28 +590,7 @@ void CPPF_GeneralCommon::OnGetNameFromLink()
     QString user, password;
     const int r = downloadLink(FeedCheckRss | FeedTitleMode, &user, &password);
     if (r < 0) {
-        int text;
-        switch (r) {
-        case FeedNotFound:
-            text = 34030;
-            break;
-        case FeedNoData:
-            text = 34029;
-            break;
-        case FeedCancelled:
-            text = 34016;
-            break;
-        case FeedAuthCancelled:
-        case FeedAuthRequired:
-            text = 34015;
-            break;
-        case FeedNoConnection:
-            text = 34021;
-            break;
-        default:
-            text = 34017;
-            break;
-        }
+        const int text = NameFromLinkFailureText(r);
         SheetMessage(this, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return;
     }

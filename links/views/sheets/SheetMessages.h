@@ -8,3 +8,7 @@ class QWidget;
 
 // The button pressed (pf::ui::IDOK, IDYES, ...).
 int SheetMessage(QWidget *owner, int captionId, int textId, unsigned style, const QString &text = {});
+
+// The text of a name that could not be had from a link, by the download's
+// result (the "Link Check Result !" warnings).
+int NameFromLinkFailureText(int result);
