@@ -411,21 +411,7 @@ void CPS_Folder_Common::handleCheckResult(int result)
         SheetMessage(nullptr, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return;
     }
-    switch (result) {
-    case FeedNoData:
-        text = 35037;
-        break;
-    case FeedAuthCancelled:
-        text = 35031;
-        break;
-    case FeedNoConnection:
-        text = 34022;
-        break;
-    default:
-        // -21 and -6 to -1; the others without a text of their own.
-        text = result == FeedNotFound || (result >= -6 && result <= -1) ? 35003 : 0;
-        break;
-    }
+    text = FeedErrorText(result);
     SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
 }
 

@@ -556,27 +556,8 @@ void CPPF_GeneralCommon::OnCheckLink()
         }
         return;
     }
-    int text = 0;
-    switch (r) {
-    case FeedNotFound:
-        text = 35003;
-        break;
-    case FeedNoData:
-        text = 35037;
-        break;
-    case -19:
-        text = 36136;
-        break;
-    case FeedAuthCancelled:
-        text = 35031;
-        break;
-    case FeedNoConnection:
-        text = 34022;
-        break;
-    default:
-        text = r >= -6 && r <= -1 ? 35003 : 0;
-        break;
-    }
+    // Check Link also names a server that cannot be reached.
+    const int text = r == -19 ? 36136 : FeedErrorText(r);
     SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
 }
 

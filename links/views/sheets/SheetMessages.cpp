@@ -38,3 +38,17 @@ int NameFromLinkFailureText(int result)
         return 34017;
     }
 }
+
+int FeedErrorText(int result)
+{
+    switch (result) {
+    case FeedNoData:
+        return 35037;
+    case FeedAuthCancelled:
+        return 35031;
+    case FeedNoConnection:
+        return 34022;
+    default:
+        return result == FeedNotFound || (result >= -6 && result <= -1) ? 35003 : 0;
+    }
+}

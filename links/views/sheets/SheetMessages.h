@@ -12,3 +12,6 @@ int SheetMessage(QWidget *owner, int captionId, int textId, unsigned style, cons
 // The text of a name that could not be had from a link, by the download's
 // result (the "Link Check Result !" warnings).
 int NameFromLinkFailureText(int result);
+// The text of the "RSS Feed Error" a bookmark's link check shows, by the
+// download's result; 0 (no text) for the results without one.
+int FeedErrorText(int result);
