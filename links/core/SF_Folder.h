@@ -1,8 +1,8 @@
 #pragma once
 // CSF_Folder, the link folder: every ordinary node of the
-// tree (types 0, 1, 2, 9, 10 and the feed-side 64, 65, 66, 74; type 7 until
-// the playback folder comes). It answers its location, lists its children
-// and hands out the UI objects the later issues bring.
+// tree (types 0, 1, 2, 9, 10 and the feed-side 64, 65, 66, 74), and the base
+// of the playback folder (CSF_Play). It answers its location, lists its
+// children and hands out the UI objects of its items.
 
 #include "links/core/SF_Node.h"
 

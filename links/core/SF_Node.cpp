@@ -16,6 +16,7 @@
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/SF_Play.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
@@ -1283,7 +1284,8 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         child->Release();
         return 4;
     }
-    // Deferred: the playback data of a new playback folder (the playback folder object, CSF_Play).
+    // Deferred: the recorded block of a new playback folder (its sheet CPS_Folder_Play, on the web login
+    // recorder's service, which the previewer does not answer yet).
     if (!AddChild(child, level, nullptr, true)) {
         child->Release();
         return 1;
@@ -1491,8 +1493,9 @@ NodeData *FolderNodeFactory::CreateNode(pf::u16 type) const
     CSF_Node *node = nullptr;
     if (links::isVirtualType(type))
         node = new CSF_Virt(type);
-    else if (links::isLinkFolderType(type) || type == links::nodePlayback || type == links::nodeRoot)
-        // Type-7 nodes are link folders until CSF_Play comes (links views).
+    else if (type == links::nodePlayback)
+        node = new CSF_Play;
+    else if (links::isLinkFolderType(type) || type == links::nodeRoot)
         node = new CSF_Folder(type);
     if (node)
         node->AddRef();

@@ -10,12 +10,14 @@
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/SF_Play.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Play.h"
 #include "links/views/SV_Top.h"
 #include "platform/com/ClassRegistry.h"
 #include "view/previewer/PreviewerInterfaces.h"
@@ -506,6 +508,8 @@ pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **o
     CSV_Folder *view = nullptr;
     if (auto *root = dynamic_cast<CSF_Top *>(folder))
         view = new CSV_Top(root);
+    else if (auto *playback = dynamic_cast<CSF_Play *>(folder))
+        view = new CSV_Play(playback);
     else if (dynamic_cast<CSF_Folder *>(folder))
         view = new CSV_Folder(folder);
     else

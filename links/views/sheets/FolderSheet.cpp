@@ -407,45 +407,11 @@ void CPS_Folder_Common::handleCheckResult(int result)
     }
     int text;
     if (query) {
-        switch (result) {
-        case FeedNotFound:
-            text = 34030;
-            break;
-        case FeedNoData:
-            text = 34029;
-            break;
-        case FeedCancelled:
-            text = 34016;
-            break;
-        case FeedAuthCancelled:
-        case FeedAuthRequired:
-            text = 34015;
-            break;
-        case FeedNoConnection:
-            text = 34021;
-            break;
-        default:
-            text = 34017;
-            break;
-        }
+        text = NameFromLinkFailureText(result);
         SheetMessage(nullptr, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return;
     }
-    switch (result) {
-    case FeedNoData:
-        text = 35037;
-        break;
-    case FeedAuthCancelled:
-        text = 35031;
-        break;
-    case FeedNoConnection:
-        text = 34022;
-        break;
-    default:
-        // -21 and -6 to -1; the others without a text of their own.
-        text = result == FeedNotFound || (result >= -6 && result <= -1) ? 35003 : 0;
-        break;
-    }
+    text = FeedErrorText(result);
     SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
 }
 

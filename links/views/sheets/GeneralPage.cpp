@@ -7,6 +7,9 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
+#include "links/feeds/FeedText.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/BrowseFileDialog.h"
 #include "links/views/NodeNameCheck.h"
@@ -31,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QtEndian>
@@ -270,6 +274,27 @@ void CPPF_GeneralCommon::OnInitDialog()
     });
     m_link->installEventFilter(this);
     connect(m_tools[0], &QToolButton::clicked, this, [this] { OnBrowseFile(); });
+    connect(m_tools[1], &QToolButton::clicked, this, [this] { OnCheckLink(); });
+    connect(m_tools[2], &QToolButton::clicked, this, [this] { OnGetNameFromLink(); });
+    connect(m_tools[3], &QToolButton::clicked, this, [this] { OnBuildQuery(); });
+    // The link tools' keys (Ctrl+B, Ctrl+T, Ctrl+G) while the page is in
+    // front; each only while its button is enabled. Ctrl+M, which the
+    // button's tooltip names, starts the query wizard as the button does.
+    const struct
+    {
+        QKeySequence key;
+        int tool;
+    } keys[] = { { QKeySequence(Qt::CTRL | Qt::Key_B), 0 }, { QKeySequence(Qt::CTRL | Qt::Key_T), 1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_G), 2 }, { QKeySequence(Qt::CTRL | Qt::Key_M), 3 } };
+    for (const auto &k : keys) {
+        auto *shortcut = new QShortcut(k.key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QToolButton *tool = m_tools[k.tool];
+        connect(shortcut, &QShortcut::activated, this, [tool] {
+            if (tool->isEnabled() && tool->isVisible())
+                tool->click();
+        });
+    }
     connect(m_resetIcon, &QPushButton::clicked, this, [this] { OnResetIcon(); });
     connect(m_changeIcon, &QPushButton::clicked, this, [this] { OnChangeIcon(); });
     m_bInitialised = true;
@@ -461,6 +486,126 @@ void CPPF_GeneralCommon::OnBrowseFile()
         m_link->setFocus(Qt::OtherFocusReason);
     }
     m_strLink = m_link->text();
+}
+
+int CPPF_GeneralCommon::downloadLink(int flags, QString *user, QString *password)
+{
+    user->clear();
+    password->clear();
+    if ((m_wNodeType == 1 || m_wNodeType == 10) && m_pControl && m_pControl->authenticationChecked()) {
+        *user = m_pControl->m_strUser;
+        *password = m_pControl->m_strPassword;
+    }
+    return m_pFeed->Download(this, m_strLink, *user, *password, flags);
+}
+
+QString CPPF_GeneralCommon::proposedName() const
+{
+    QString name = m_pFeed->m_channel.texts[CRSS_Channel::Title];
+    if (name.isEmpty())
+        name = m_pFeed->m_title;
+    MakeSafeFileName(name);
+    return name;
+}
+
+void CPPF_GeneralCommon::OnCheckLink()
+{
+    m_strLink = m_link->text();
+    if (m_strLink.isEmpty()) {
+        SheetMessage(this, 35000, 35002, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        return;
+    }
+    QString user, password;
+    const int r = downloadLink(FeedCheckRss | FeedTitleMode, &user, &password);
+    if (r >= 0 || r == FeedProbeNotRss) {
+        int text = 34006;
+        bool feed = false;
+        switch (r) {
+        case 1:
+            text = 34001;
+            break;
+        case 2:
+            text = 34002;
+            break;
+        case 3:
+            text = 34004;
+            break;
+        case FeedWebPage:
+        case FeedProbeNotRss:
+            text = 34003;
+            break;
+        case FeedRss:
+            text = 34000;
+            feed = true;
+            break;
+        default:
+            break;
+        }
+        const bool isFeed = m_wNodeType == 1 || m_wNodeType == 10;
+        if (feed != isFeed && m_wNodeType != 10) {
+            SelectType(feed ? 1 : 0);
+            OnTypeChanged();
+        }
+        SheetMessage(
+            this, 34005, text, pf::ui::MB_OK | (r == 0 ? pf::ui::MB_ICONSTOP : pf::ui::MB_ICONINFORMATION));
+        if (m_wNodeType == 1 || m_wNodeType == 10)
+            OfferSaveCredentials(user, password);
+        if (m_name->text().isEmpty()) {
+            m_name->setText(proposedName());
+            SetModified();
+        }
+        return;
+    }
+    // Check Link also names a server that cannot be reached.
+    const int text = r == -19 ? 36136 : FeedErrorText(r);
+    SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+}
+
+void CPPF_GeneralCommon::OnGetNameFromLink()
+{
+    m_strName = m_name->text();
+    if (m_wNodeType != 10)
+        m_strLink = m_link->text();
+    if (m_strLink.isEmpty())
+        return;
+    QString user, password;
+    const int r = downloadLink(FeedCheckRss | FeedTitleMode, &user, &password);
+    if (r < 0) {
+        const int text = NameFromLinkFailureText(r);
+        SheetMessage(this, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+        return;
+    }
+    const bool feed = r == FeedRss;
+    if (feed && m_wNodeType != 1 && m_wNodeType != 10) {
+        if (SheetMessage(this, 34005, 35023, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION) == pf::ui::IDYES) {
+            SelectType(1);
+            OnTypeChanged();
+        }
+    } else if (!feed && m_wNodeType != 0) {
+        if (SheetMessage(this, 34005, 35024, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION) == pf::ui::IDYES) {
+            SelectType(0);
+            OnTypeChanged();
+        }
+    }
+    if (m_wNodeType == 1 || m_wNodeType == 10)
+        OfferSaveCredentials(user, password);
+    const QString name = proposedName();
+    if (!name.isEmpty() && name != m_strName) {
+        m_strName = name;
+        m_name->setText(name);
+        SetModified();
+    }
+}
+
+void CPPF_GeneralCommon::OnBuildQuery()
+{
+    QString link = m_strLink;
+    if (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(this, link))
+        return;
+    // The box keeps the query type's text; the member holds the link.
+    m_strLink = link;
+    if (m_name->text().isEmpty())
+        OnGetNameFromLink();
 }
 
 void CPPF_GeneralCommon::OnResetIcon()

@@ -88,6 +88,13 @@ protected:
     void OnScriptChanged();
     void OnLinkKillFocus();
     void OnBrowseFile();
+    void OnCheckLink();
+    void OnGetNameFromLink();
+    void OnBuildQuery();
+    // The download of the link tools into the page's feed copy, with the
+    // sign-in of "RSS - Control" for feeds and queries.
+    int downloadLink(int flags, QString *user, QString *password);
+    QString proposedName() const;
     void OnResetIcon();
     void OnChangeIcon();
     bool eventFilter(QObject *watched, QEvent *event) override;

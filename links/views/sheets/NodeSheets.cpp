@@ -44,7 +44,8 @@ void InstallNodeSheets()
               return sheet.RunForNewItem(owner, name, location, script, frames, type, withLocation);
           };
     hooks.showForNode = [](CSF_Node *node, QWidget *owner, bool feedOnly) {
-        // Deferred: the playback folder's own sheet (the playback folder object, CSF_Play).
+        // Deferred: the playback folder's sheet CPS_Folder_Play (the web login recorder's service,
+        // which the previewer does not answer yet).
         if (links::typeOf(node->m_wType) == links::nodePlayback)
             return 0;
         CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);

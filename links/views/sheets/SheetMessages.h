@@ -8,3 +8,10 @@ class QWidget;
 
 // The button pressed (pf::ui::IDOK, IDYES, ...).
 int SheetMessage(QWidget *owner, int captionId, int textId, unsigned style, const QString &text = {});
+
+// The text of a name that could not be had from a link, by the download's
+// result (the "Link Check Result !" warnings).
+int NameFromLinkFailureText(int result);
+// The text of the "RSS Feed Error" a bookmark's link check shows, by the
+// download's result; 0 (no text) for the results without one.
+int FeedErrorText(int result);

@@ -20,6 +20,7 @@
 #include "links/core/LinkPidl.h"
 #include "links/core/LinksExchange.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/SF_Play.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeProgress.h"
 #include "links/core/ui/ColumnHeaderCtrl.h"
@@ -27,6 +28,7 @@
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
+#include "links/views/SV_Play.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -872,4 +874,30 @@ TEST_F(FolderView, RootView_WebModeHostsThePreviewerAndLeavingRestoresTheList)
     linkView->Release();
     rootView->DestroyViewWindow();
     rootView->Release();
+}
+
+// A playback folder is shown by its own view, whose WEB button needs the
+// start address before the script part.
+TEST_F(FolderView, PlaybackView_TheWebButtonNeedsAStartAddress)
+{
+    struct Case
+    {
+        QString location;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { QStringLiteral("javascript:login()"), false },
+        { QStringLiteral("http://site.test/ javascript:login()"), true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        CSF_Node *play
+            = make(work, links::nodePlayback, QStringLiteral("Play %1").arg(c.enabled), c.location);
+        ASSERT_TRUE(dynamic_cast<CSF_Play *>(play));
+        CSV_Folder *v = openView(play);
+        ASSERT_TRUE(dynamic_cast<CSV_Play *>(v));
+        EXPECT_EQ(v->isCommandEnabled(linkcmd::webMode), c.enabled);
+        EXPECT_EQ(v->CanShowWebMode(), 0);
+        closeView();
+    }
 }

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QtEndian>
 
 using namespace linktest;
@@ -983,4 +984,112 @@ TEST_F(NodeSheets, Pictures_WhenAsked)
     CEnterPasswordDlg password;
     password.show();
     EXPECT_TRUE(shoot(&password, shots + QStringLiteral("/enter-new-password.png")));
+}
+
+// Cancel in "Checking Link" with a short grace: the sheet goes on before the
+// slow site answers, keeps the bookmark as typed, and the answer that comes
+// after the sheet is gone touches nothing.
+TEST_F(NodeSheets, LinkCheck_CancelLetsTheSheetGoOnBeforeTheSiteAnswers)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Late"), "application/rss+xml");
+    });
+    server.setAnswerDelay(4000);
+    const QString url = QString::fromLatin1(server.url("/late"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 letGoAt = 0;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+        ASSERT_TRUE(folder);
+        folder->m_nShowDelay = 500;
+        folder->m_nKillGrace = 1000;
+        ASSERT_TRUE(
+            vrtest::waitUntil([&] { return folder->waitDialog() && folder->waitDialog()->isVisible(); }));
+        find<QPushButton>(*folder->waitDialog(), pf::ui::IDCANCEL)->click();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }));
+        letGoAt = clock.elapsed();
+        EXPECT_TRUE(sheet.isEnabled());
+        EXPECT_EQ(folder->GetNodeType(), 0);
+        EXPECT_TRUE(find<QLineEdit>(*sheet.GetPage(0), 1009)->text().isEmpty());
+    });
+    work->CreateNewItem(0, nullptr, {}, url, {}, {}, 0);
+    // Let go before the site answered; the answer comes to no sheet.
+    EXPECT_LT(letGoAt, 3500);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return clock.elapsed() > 4500; }, 10000));
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
+    EXPECT_TRUE(work->children().empty());
+}
+
+// A type-3 location made on Windows names no target here: the sheet opens
+// with an empty link and OK disabled; Cancel keeps the node.
+TEST_F(NodeSheets, BadInput_AWindowsItemListOpensTheVirtualSheetWithAnEmptyLink)
+{
+    CSF_Node *node = makeChild(work, links::nodeVirtualFolder, QStringLiteral("From Windows"),
+        QStringLiteral("\\\\T\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@\\@"));
+    const QString stored = node->m_strLocation;
+    work->ClearItemList();
+    bool seen = false;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        seen = true;
+        EXPECT_TRUE(find<QLineEdit>(*sheet.GetPage(0), 1011)->text().isEmpty());
+        EXPECT_FALSE(sheet.button(pf::ui::IDOK)->isEnabled());
+        sheet.PressButton(pf::ui::IDCANCEL);
+    });
+    node->ShowNodeProperties(nullptr, false);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(node->m_strLocation, stored);
+}
+
+// Check Link on a feed while the type is "Bookmark" switches to "RSS Feed"
+// without asking; Get Name from Link asks first, and takes the channel's
+// name whatever the answer.
+TEST_F(NodeSheets, LinkTools_CheckLinkSwitchesTheTypeAndGetNameAsksFirst)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Tools: Channel"), "application/rss+xml");
+    });
+    const QString url = QString::fromLatin1(server.url("/feed"));
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QWidget &general = *sheet.GetPage(0);
+        auto *type = find<QComboBox>(general, 3034);
+        find<QLineEdit>(general, 1011)->setText(url);
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->click();
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 34000 });
+        EXPECT_EQ(type->currentText(), QStringLiteral("RSS Feed"));
+        EXPECT_EQ(find<QLineEdit>(general, 1009)->text(), QStringLiteral("Tools- Channel"));
+        type->setCurrentIndex(0);
+        emit type->activated(0);
+        find<QLineEdit>(general, 1009)->setText(QStringLiteral("Mine"));
+        host->prompts.clear();
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_NAME_FROM_LINK)->click();
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 35023 });
+        EXPECT_EQ(type->currentText(), QStringLiteral("Bookmark")); // answered No
+        EXPECT_EQ(find<QLineEdit>(general, 1009)->text(), QStringLiteral("Tools- Channel"));
+        host->prompts.clear();
+        find<QLineEdit>(general, 1011)->clear();
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->setEnabled(true);
+        find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->click();
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 35002 });
+    });
+    work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+}
+
+// Ctrl+T on the General page runs Check Link as its button does.
+TEST_F(NodeSheets, LinkTools_TheirKeysRunThemOnTheGeneralPage)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Keyed"), "application/rss+xml");
+    });
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QWidget &general = *sheet.GetPage(0);
+        auto *link = find<QLineEdit>(general, 1011);
+        link->setText(QString::fromLatin1(server.url("/feed")));
+        sheet.activateWindow();
+        link->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return link->hasFocus(); }));
+        QTest::keyClick(link, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 34000 });
+    });
+    work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
 }

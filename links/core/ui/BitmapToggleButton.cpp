@@ -1,4 +1,4 @@
-#include "links/views/BitmapToggleButton.h"
+#include "links/core/ui/BitmapToggleButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
