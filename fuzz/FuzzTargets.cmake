@@ -104,6 +104,8 @@ vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer
 # The web viewer's saved state and the page-information lists on snapshot JSON.
 vr_add_fuzz(WebOptionsFuzz SOURCE view/WebOptionsFuzz.cpp LIBS vr_view_previewer)
 vr_add_fuzz(PageInfoFuzz SOURCE view/PageInfoFuzz.cpp LIBS vr_view_previewer)
+# The recorder's stored recordings: the action list and the unwrapped body.
+vr_add_fuzz(StoredRecordingFuzz SOURCE view/StoredRecordingFuzz.cpp LIBS vr_view_recorder)
 
 # The web tools' streams and the pop-up list file reader.
 vr_add_fuzz(WebStreamsFuzz SOURCE web/WebStreamsFuzz.cpp LIBS vr_desktop_web)

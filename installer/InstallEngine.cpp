@@ -198,7 +198,8 @@ CInstallEngine::CInstallEngine()
     // The platform's shared libraries, which the programs above load.
     m_programFiles << QStringLiteral("libpf_com.so") << QStringLiteral("libpf_dnd.so")
                    << QStringLiteral("libpf_dnd_formats.so") << QStringLiteral("libpf_shell.so")
-                   << QStringLiteral("libpf_shell_gui.so") << QStringLiteral("libpf_shell_notify.so");
+                   << QStringLiteral("libpf_shell_gui.so") << QStringLiteral("libpf_shell_notify.so")
+                   << QStringLiteral("libpf_web.so");
 #if VR_BUILDS_VRAXINT
     m_programFiles << QStringLiteral("VrDesktop.htm") << QStringLiteral("VrDesktopF.htm")
                    << QStringLiteral("VrDesktopP.htm") << QStringLiteral("VrLink.htm")

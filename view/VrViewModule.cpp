@@ -9,10 +9,13 @@
 #include "platform/com/RegisterServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/SystemVersion.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/previewer/ui/PreviewerWindows.h"
+#include "view/recorder/ui/RecorderDialogs.h"
 
 #include <QLoggingCategory>
 
@@ -109,6 +112,10 @@ struct Startup
     Startup()
     {
         installPreviewerWindows();
+        // The library's menus (page, text size) show through its own copy of
+        // the menu kit; the program's tracker is another copy's.
+        pf::ui::installMenuTracker();
+        previewer_module::setRecorderServiceProvider(&moduleRecorderService);
         void *f = nullptr;
         if (pf::succeeded(getClassObject(CLSID_VelunorViewer, pf::IID_IClassFactory, &f)) && f) {
             factory = static_cast<pf::IClassFactory *>(f);
@@ -128,6 +135,9 @@ struct Startup
             previewer_module::incrementObjectCount();
             factory->Release();
         }
+        pf::ui::setPopupTracker({});
+        previewer_module::setRecorderServiceProvider(nullptr);
+        releaseModuleRecorderService();
         uninstallPreviewerWindows();
     }
     pf::IClassFactory *factory = nullptr;
@@ -174,8 +184,12 @@ __attribute__((visibility("default"))) HResult DllGetClassObject(
 
 __attribute__((visibility("default"))) HResult DllCanUnloadNow()
 {
-    // Deferred: the recorder service object released when it is the only one left (the web login recorder).
-    return previewer_module::liveObjects() == 0 ? pf::S_OK : pf::S_FALSE;
+    // The recorder service counts as no caller's: with nothing else alive it
+    // goes, so the library can be unloaded.
+    if (previewer_module::liveObjects() != 0)
+        return pf::S_FALSE;
+    releaseModuleRecorderService();
+    return pf::S_OK;
 }
 
 __attribute__((visibility("default"))) HResult DllGetVersion(DLLVERSIONINFO *info)

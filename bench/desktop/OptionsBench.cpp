@@ -32,25 +32,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
-
-// Until the condition holds, running the event loop.
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -89,7 +70,7 @@ int main(int argc, char **argv)
             std::printf("the options dialog did not open\n");
             return 1;
         }
-        settle([&] { return window->dialog()->isVisible() && !window->selectionTimer()->isActive(); });
+        bench::settle([&] { return window->dialog()->isVisible() && !window->selectionTimer()->isActive(); });
         opens.push_back(double(t.nsecsElapsed()) / 1e6);
         for (int type : nodeTypes) {
             CZRO_BaseObject *node = nullptr;
@@ -101,7 +82,7 @@ int main(int argc, char **argv)
             window->SelectObject(node, false);
             // Done when the node's own page shows.
             auto *option = static_cast<COptionNode *>(node);
-            settle([&] {
+            bench::settle([&] {
                 CCtrlTab2DDlgPage *page = window->dialog()->GetActivePage();
                 return !window->selectionTimer()->isActive() && page && page->isVisible() && option->pages()
                     && option->pages()->owns(page);
@@ -116,9 +97,9 @@ int main(int argc, char **argv)
         QApplication::processEvents();
     }
     std::printf("options dialog opened on \"* Desktop Settings\": median %.1f ms (target under 300 ms)\n",
-        median(opens));
+        bench::median(opens));
     std::printf("node switch (capture, pages built and shown): median %.1f ms, slowest %.1f ms (target under "
                 "100 ms)\n",
-        median(switches), *std::max_element(switches.begin(), switches.end()));
+        bench::median(switches), *std::max_element(switches.begin(), switches.end()));
     return 0;
 }

@@ -2,7 +2,8 @@
 // of 100,000 nodes (the tree loads), and enumerating and naming a folder of
 // links (names, attributes, mode-2 decorations) at 1,000 and 10,000 links,
 // so growth shows per link; then the folder view of 10,000 links: its first
-// rows shown and each column sorted.
+// rows shown and each column sorted; then the property sheets over the whole
+// tree: the root's counts, a census and the location tree 30 levels down.
 //
 //   bin/links_folder_bench [nodes]     (default: 100000)
 
@@ -14,16 +15,23 @@
 #include "links/core/LinkModule.h"
 #include "links/core/SF_Top.h"
 #include "links/views/SV_Folder.h"
+#include "links/views/ShellTreeCtrl.h"
+#include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/LocationPage.h"
+#include "links/views/sheets/RootSheet.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/links/views/LinksNamespace.h"
 #include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 
@@ -237,6 +245,45 @@ bool showFolder(CSF_Top *root)
     return rows == 10000;
 }
 
+// The sheets over the whole tree: the root sheet's counts, a folder's
+// Attributes census, and the location tree opened to a folder 30 levels down.
+bool sheetsAtSize(CSF_Top *root)
+{
+    linktest::LinksNamespace names;
+    QElapsedTimer timer;
+    CPPF_Top_Contents contents;
+    timer.start();
+    contents.OnInitDialog();
+    const double rootMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("root sheet counts: %6.1f ms, \"%s\" (target: under 100 ms)\n", rootMs,
+        qPrintable(contents.control(3072)->text()));
+    CPPF_Attributes attributes;
+    timer.restart();
+    FillCensus({ { 3072, contents.control(3072) }, { 3068, contents.control(3068) } }, root,
+        QStringLiteral("Folder contains %i folder(s), including"));
+    const double censusMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("Attributes census of the root: %6.1f ms (target: under 100 ms)\n", censusMs);
+    CSF_Node *deep = root;
+    for (int level = 0; level < 30; ++level) {
+        NodeData *next = child(deep, 0, QStringLiteral("Level %1").arg(level));
+        deep->ClearItemList();
+        deep = CSF_Node::fromData(next);
+    }
+    const pf::shell::IdList target = deep->GetAbsoluteIdList();
+    CPPF_Location location;
+    timer.restart();
+    location.FillTree(target.data());
+    const double treeMs = double(timer.nsecsElapsed()) / 1e6;
+    int items = 0;
+    for (QTreeWidgetItemIterator it(location.tree()); *it; ++it)
+        ++items;
+    const QTreeWidgetItem *current = location.tree()->currentItem();
+    std::printf("location tree opened 30 levels down: %6.1f ms, %d items filled, at \"%s\" (target: under "
+                "100 ms)\n",
+        treeMs, items, current ? qPrintable(current->text(0)) : "nothing");
+    return current && current->text(0) == QStringLiteral("Level 29");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -274,7 +321,8 @@ int main(int argc, char **argv)
         (large / 10000) / (small / 1000), large);
     root->Initialize(LinksRootIdList().data());
     const bool viewed = showFolder(root);
+    const bool sheets = sheetsAtSize(root);
     root->AttachHost(nullptr, 0);
     ExitModule();
-    return attached == pf::S_OK && count == nodes && viewed ? 0 : 1;
+    return attached == pf::S_OK && count == nodes && viewed && sheets ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The best or the median time of several runs of a step, in milliseconds.
+// The best or the median time of several runs of a step, in milliseconds,
+// and waiting for a condition while the event loop runs.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -33,6 +35,22 @@ inline double medianMs(const std::function<void()> &run, int repeats)
     }
     std::sort(times.begin(), times.end());
     return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// The median of times already taken; 0 for none.
+inline double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// Runs the event loop until the condition holds (at most five seconds).
+inline void settle(const std::function<bool()> &done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 } // namespace bench

@@ -11,6 +11,7 @@
 
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ProcStatus.h"
+#include "platform/ui/MenuPopup.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/ui/OpenAddressDialog.h"
@@ -120,8 +121,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     installPreviewerWindows();
     QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--show"))
+    if (args.value(0) == QLatin1String("--show")) {
+        pf::ui::installMenuTracker();
         return showMode(args.mid(1));
+    }
 
     QTemporaryDir dir;
     bool allMet = true;

@@ -15,6 +15,7 @@
 #include "desktop/app/PortableSettings.h"
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
+#include "desktop/app/StatePageSource.h"
 #include "desktop/app/SystemCheck.h"
 #include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -33,6 +34,7 @@
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/looks/ui/PageSource.h"
 #include "desktop/looks/ui/TabPreview.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -54,6 +56,7 @@
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "desktop/web/ui/PopupPages.h"
@@ -143,6 +146,13 @@ public:
         CObjectEditor::RestoreEditState();
         CModelPagesEditor::RestoreEditState();
     }
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override
+    {
+        return CModelPagesEditor::OnObjectKey(message, key, ctrl, shift)
+            || m_object->OnTreeKey(message, key,
+                (ctrl ? CZRO_DesktopState::treeKeyCtrl : 0u)
+                    | (shift ? CZRO_DesktopState::treeKeyShift : 0u));
+    }
 
 private:
     bool m_description;
@@ -200,6 +210,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         },
         [] { return true; });
     CStateManagerPages::Register();
+    RegisterStatePageSource();
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {

@@ -431,6 +431,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     static CStateUi stateUi;
     stateUi.setOwner(frame);
     manager->setStateUi(&stateUi);
+    manager->stateContext().beep = [] { pf::ui::messageBeep(pf::ui::MB_OK); };
     // The Internet cleanup: the web profile's traces, "Cleanup System" over
     // the frame and the "Internet Cleanup" window of a run.
     static std::unique_ptr<CBrowserTraces> traces;

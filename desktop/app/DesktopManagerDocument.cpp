@@ -21,11 +21,13 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ui/RecorderRecordingAccess.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/web/WebRecorderBinding.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/ui/MessageBox.h"
@@ -83,6 +85,11 @@ public:
     explicit EngineHost(CDesktopManagerDocument &document)
         : m_document(document)
     {
+    }
+    QString WebViewLocationText() const override
+    {
+        const CZRO_DesktopManager *manager = m_document.m_manager.get();
+        return manager ? manager->rememberedWebViewText() : QString();
     }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
@@ -221,6 +228,23 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
+    // The web login recorder: the binding the browser's and the panels'
+    // commands use, a recording stored in the desktop through the engine's
+    // host; the Recording page reaches the recorder through a previewer,
+    // made when the page first asks.
+    m_recorderBinding = std::make_unique<CWebRecorderBinding>(m_manager->prompts(), [this]() {
+        void *host = nullptr;
+        if (!m_engine || pf::failed(m_engine->QueryInterface(IID_IHostBrowser2, &host)) || !host)
+            return pf::ComPtr<pf::IUnknown>();
+        return pf::ComPtr<pf::IUnknown>::adopt(static_cast<pf::IUnknown *>(host));
+    });
+    setWebRecorderBinding(m_recorderBinding.get());
+    m_recordingAccess = makeRecorderRecordingAccess([this]() {
+        pf::ComPtr<IPreviewer> previewer
+            = m_manager->previewerManager().CreatePreviewer(nullptr, {}, nullptr);
+        return pf::ComPtr<pf::IUnknown>(previewer.get());
+    });
+    setRecordingAccess(m_recordingAccess.get());
     // The feed options travel as one block to and from the links library.
     if (CZRO_RSSManager *feeds = m_manager->rssManager()) {
         feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
@@ -287,6 +311,15 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     }
 }
 
+namespace {
+
+PreviewerRect clientOf(QWidget *window)
+{
+    return window ? PreviewerRect { 0, 0, window->width(), window->height() } : PreviewerRect {};
+}
+
+} // namespace
+
 void CDesktopManagerDocument::createEngine(QWidget *frame)
 {
     // The engine's count starts at 0; this reference is the creator's.
@@ -297,20 +330,19 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
                                    if (!m_manager)
                                        return pf::E_FAIL;
+                                   // The look-up names the web view the window lies in.
+                                   m_manager->RememberWebViewText(window);
                                    pf::ComPtr<IPreviewer> made
-                                       = m_manager->previewerManager().CreatePreviewer(window, {}, nullptr);
+                                       = m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr);
                                    if (!made)
                                        return pf::E_FAIL;
-                                   previewer_ops::SetDefaultViewers(made.get());
-                                   *out = made.get();
-                                   made->AddRef();
+                                   *out = made.detach();
                                    return pf::S_OK;
                                },
         [this](pf::IUnknown *object) {
             void *p = nullptr;
             if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
-                m_manager->previewerManager().RetirePreviewer(
-                    pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
+                m_manager->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
         } });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
@@ -337,6 +369,14 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     }
     if (m_desktopView)
         m_desktopView->DetachManager();
+    if (m_recorderBinding) {
+        m_recorderBinding->CancelRecording(false);
+        if (webRecorderBinding() == m_recorderBinding.get())
+            setWebRecorderBinding(nullptr);
+    }
+    if (recordingAccess() == m_recordingAccess.get())
+        setRecordingAccess(nullptr);
+    m_recordingAccess.reset();
     if (m_manager) {
         m_manager->setPaneDragLoop(nullptr);
         m_manager->DestroyManagers();

@@ -19,6 +19,8 @@
 #include <memory>
 
 class CPaneDragLoop;
+class CWebRecorderBinding;
+class IRecordingAccess;
 class CDesktopApp;
 class CDesktopSplitterWindow;
 class CDesktopKeyFilter;
@@ -94,6 +96,8 @@ private:
     pf::ComPtr<CShellBrowserEngine> m_engine;
     std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
+    std::unique_ptr<CWebRecorderBinding> m_recorderBinding;
+    std::unique_ptr<IRecordingAccess> m_recordingAccess;
     // Forgets the frame's status bar when it goes first.
     QMetaObject::Connection m_statusBarGone;
     QPointer<CDesktopSplitterWindow> m_desktopView;

@@ -121,7 +121,8 @@ int CFolderPanelView::AttachStatusWindow()
     }
     if (index > 0 && current && !current->link.previewer())
         return 0; // a page that writes no status
-    // Deferred: a page's previewer takes the status window (the previewer library's preview sets).
+    // Deferred: a page's previewer takes the status window (a bridge from the list pane's status window to a
+    // previewer's status panes).
     if (index == 0) {
         // The folder page's view writes its texts again.
         status->setSimple(false);

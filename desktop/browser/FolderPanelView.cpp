@@ -164,8 +164,8 @@ public:
     {
         return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
     }
-    // Deferred: a hosted links view's new preview taken into the folder page (the previewer library's
-    // preview sets).
+    // Deferred: a hosted links view's new preview taken into the folder page (the folder view's preview set
+    // of its hosted view).
     HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
@@ -605,8 +605,8 @@ void CFolderPanelView::AttachStatusBar()
     IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
     if (!bar || !window || bar->mirror() == window)
         return;
-    // Deferred: the previewer of a file, web-address or preview section takes the window (the previewer
-    // library); until then the list's own status is shown.
+    // Deferred: the previewer of a file, web-address or preview section takes the window (the folder view's
+    // preview set of its hosted view); until then the list's own status is shown.
     bar->setMirror(window, width);
 }
 

@@ -370,9 +370,7 @@ HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
 
 HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
 {
-    // Deferred: the Desktop Manager's web-view location text, set by its previewer look-up (the previewer
-    // library).
-    const QByteArray text;
+    const QByteArray text = m_host ? m_host->WebViewLocationText().toUtf8() : QByteArray();
     if (!buffer)
         return HResult(text.size());
     if (size)

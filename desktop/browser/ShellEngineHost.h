@@ -38,6 +38,9 @@ public:
     // The typed-URL history dropped down under the window; the address
     // chosen, empty when cancelled or without one.
     virtual QString ShowUrlHistory(QWidget *window) { return {}; }
+    // The window text of the web view around the window a previewer was
+    // last asked for (empty when none).
+    virtual QString WebViewLocationText() const { return {}; }
     // The current panel shows the item (the menus' "Explore"); false when
     // there is no panel to show it.
     virtual bool BrowseCurrentPanelTo(const pf::u8 *list) { return false; }

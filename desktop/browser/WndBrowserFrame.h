@@ -30,7 +30,7 @@ protected:
 
 private:
     // Deferred: the menu bar hand-over of the frame-with-menu child, whose menus are its previewer's (the
-    // previewer library).
+    // web browsing tools' frame with menu).
     QWidget *m_host = nullptr;
     QPointer<QWidget> m_bar;
     QList<QPointer<QWidget>> m_bars; // every bar docked so far

@@ -353,8 +353,12 @@ int CImportTemplate::MarkSkinsForImport()
         CZRO_BaseObject *skin = m_skinManager->GetChildAt(int(i));
         if (!skin)
             break;
-        skin->SetIncluded(skins[i].selected != 0, false);
-        included += skins[i].selected ? 1 : 0;
+        // A skin that chosen cabinets use comes in with them, as the wizard
+        // shows and counts it (else they would lose it and its bitmaps came
+        // in alone).
+        const bool take = IsSkinImported(int(i));
+        skin->SetIncluded(take, false);
+        included += take ? 1 : 0;
     }
     return included;
 }

@@ -236,11 +236,23 @@ bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &param
         || command.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) == 0;
     CZR_PanelApp *panel = GetActivePanel();
     if (script) {
-        // Deferred: the link text run as a script in the active panel's web
-        // page (the previewer library's script interface); no view shows a
-        // web page yet.
-        qCInfo(lcDesktopCore).noquote() << "no web page runs" << link;
-        return false;
+        // The active panel's web page runs it: its preview pane's previewer,
+        // else the current page tab's.
+        IPreviewer *previewer = panel ? panel->activePreview() : nullptr;
+        if (!previewer && panel && panel->activeView()) {
+            CZR_PanelView *view = panel->activeView();
+            if (CPreviewerLink *page = view->GetPageLink(view->currentPage()))
+                previewer = page->previewer();
+        }
+        if (previewer_ops::ContentKind(previewer) != viewer_type::WebPage) {
+            qCInfo(lcDesktopCore).noquote() << "no web page runs" << link;
+            return false;
+        }
+        void *p = nullptr;
+        if (pf::failed(previewer->QueryInterface(IID_IPreviewerBrowser, &p)) || !p)
+            return false;
+        const auto web = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(p));
+        return pf::succeeded(web->Navigate(link.toUtf8().constData()));
     }
     CPageOptions *options = GetPageOptions();
     if (options && options->newPageFromLinkCommand && panel

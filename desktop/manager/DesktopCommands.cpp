@@ -17,6 +17,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -150,6 +151,19 @@ CZR_PanelApp *CZRO_DesktopManager::commandPanel() const
     return GetActivePanel();
 }
 
+namespace {
+
+// The name of the viewer the view's current page shows its content in;
+// empty when a previewer shows none.
+QString viewerNameOf(const CZR_PanelView *view)
+{
+    CPreviewerLink *link = view ? view->GetPagePreviewer(-1, false) : nullptr;
+    IPreviewer *previewer = link ? link->previewer() : nullptr;
+    return previewer ? previewer_ops::ViewerName(previewer) : QString();
+}
+
+} // namespace
+
 void CZRO_DesktopManager::ShowPanelViews()
 {
     if (!m_stateContext.ui)
@@ -167,9 +181,8 @@ void CZRO_DesktopManager::ShowPanelViews()
         if (CZR_PanelView *view = panel->activeView()) {
             row.content = view->GetPresentItemText();
             row.pageTabs = view->pageCount();
+            row.viewer = viewerNameOf(view);
         }
-        // Deferred: the name of the viewer a panel or view uses (the previewer
-        // library's viewer names).
         row.close = [panel] { panel->CloseSectionView(panel->activeView()); };
         list.panels.push_back(std::move(row));
     }
@@ -187,6 +200,7 @@ void CZRO_DesktopManager::ShowPanelViews()
             row.content = view->GetPresentItemText();
             row.pageTabs = view->pageCount();
             row.current = view == panel->activeView();
+            row.viewer = viewerNameOf(view);
             row.close = [panel, view] {
                 if (panel->openViews().contains(view))
                     panel->CloseSectionView(view);

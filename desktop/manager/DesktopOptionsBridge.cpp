@@ -25,16 +25,57 @@ CDesktopOptionsBridge::CDesktopOptionsBridge(CZRO_DesktopManager *manager)
     }
 }
 
+bool *CDesktopOptionsBridge::switchOwner(int slot) const
+{
+    // The switches the code that asks keeps itself; the bridge keeps the
+    // rest.
+    StateContext &states = m_dm->stateContext();
+    switch (slot) {
+    case optionslot::deleteState:
+        return &states.confirmStateDelete;
+    case optionslot::deleteOptionSet:
+        return &states.confirmOptionSetDelete;
+    case optionslot::clearHistory:
+        return &states.confirmClearHistory;
+    default:
+        break;
+    }
+    for (const auto &[owned, flag] : ownedSwitches())
+        if (owned == slot)
+            return flag;
+    return nullptr;
+}
+
+std::vector<std::pair<int, bool *>> &CDesktopOptionsBridge::ownedSwitches()
+{
+    static std::vector<std::pair<int, bool *>> owned;
+    return owned;
+}
+
+void CDesktopOptionsBridge::setSwitchOwner(int slot, bool *flag)
+{
+    std::vector<std::pair<int, bool *>> &owned = ownedSwitches();
+    std::erase_if(owned, [slot](const auto &entry) { return entry.first == slot; });
+    if (flag)
+        owned.emplace_back(slot, flag);
+}
+
 int CDesktopOptionsBridge::programSwitch(int slot) const
 {
     // The cleanup keeps its history warning in its own record.
     if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup())
         return m_dm->internetCleanup()->historyWarningOption;
+    if (const bool *owner = switchOwner(slot))
+        return *owner ? 1 : 0;
     return slot >= 0 && slot < optionslot::count ? m_switches[size_t(slot)] : 0;
 }
 
 void CDesktopOptionsBridge::setProgramSwitch(int slot, int value)
 {
+    if (bool *owner = switchOwner(slot)) {
+        *owner = value != 0;
+        return;
+    }
     if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup()) {
         CInternetCleanup *cleanup = m_dm->internetCleanup();
         if (cleanup->historyWarningOption != value) {
@@ -175,16 +216,28 @@ void CDesktopOptionsBridge::pumpMessages(int n)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Deferred: the first panel's previewer settings word (the previewer
-// library); kept here until then.
+// The first panel's previewer keeps the word (its option bits); without a
+// previewer the bridge keeps it.
 pf::u32 CDesktopOptionsBridge::previewerSettings() const
 {
-    return m_previewerSettings;
+    PreviewerOptionsRecord record;
+    std::vector<int> viewers;
+    if (!readPreviewerOptions(record, viewers))
+        return m_previewerSettings;
+    return record.optionBits;
 }
 
 void CDesktopOptionsBridge::setPreviewerSettings(pf::u32 word)
 {
     m_previewerSettings = word;
+    PreviewerOptionsRecord record;
+    std::vector<int> viewers;
+    const auto options = readPreviewerOptions(record, viewers);
+    if (!options)
+        return;
+    // The viewer order read with the bits goes back unchanged.
+    record.optionBits = word;
+    options->SetOptions(&record);
 }
 
 void CDesktopOptionsBridge::redrawFirstPanel()
@@ -557,6 +610,21 @@ IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
 }
 
 } // namespace
+
+pf::ComPtr<IPreviewerOptions> CDesktopOptionsBridge::readPreviewerOptions(
+    PreviewerOptionsRecord &record, std::vector<int> &viewers) const
+{
+    IPreviewer *previewer = firstPreviewer(m_dm);
+    auto options = previewerInterface<IPreviewerOptions>(previewer, IID_IPreviewerOptions);
+    if (!options)
+        return {};
+    viewers.assign(size_t(std::max(previewer->GetViewerCount(), 0)) + 8, 0);
+    record.viewerCount = int(viewers.size());
+    record.viewerTypes = viewers.data();
+    options->GetOptions(&record);
+    record.viewerCount = std::clamp(record.viewerCount, 0, int(viewers.size()));
+    return options;
+}
 
 ViewerValues CDesktopOptionsBridge::viewerValues() const
 {

@@ -8,15 +8,24 @@
 // Threading: the main thread only.
 
 #include "desktop/states/OptionsBlock.h"
+#include "platform/com/ComPtr.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class CZRO_DesktopManager;
+class IPreviewerOptions;
+struct PreviewerOptionsRecord;
 
 class CDesktopOptionsBridge final : public IOptionsOwners
 {
 public:
     explicit CDesktopOptionsBridge(CZRO_DesktopManager *manager);
+
+    // A switch that the widgets asking it keep themselves (the shortcut
+    // pages' two): the Options page reads and sets that flag. Null forgets.
+    static void setSwitchOwner(int slot, bool *flag);
 
     int programSwitch(int slot) const override;
     void setProgramSwitch(int slot, int value) override;
@@ -95,4 +104,13 @@ private:
     bool m_archiveWatching = false;
     pf::u32 m_archiveTypes = 0;
     pf::u32 m_previewerSettings = 0;
+
+private:
+    // Where a switch that its own code keeps lives; null for the bridge's.
+    bool *switchOwner(int slot) const;
+    static std::vector<std::pair<int, bool *>> &ownedSwitches();
+    // The first panel's previewer options with its viewer order (read into
+    // `viewers`); null without a previewer.
+    pf::ComPtr<IPreviewerOptions> readPreviewerOptions(
+        PreviewerOptionsRecord &record, std::vector<int> &viewers) const;
 };

@@ -445,8 +445,8 @@ bool CZRO_DesktopManager::FocusSomePane()
 
 void CZRO_DesktopManager::SyncPreviewerFocus(bool)
 {
-    // Deferred: the detached previewer holder of the previewer pool (the
-    // previewer library) follows the focused pane.
+    // Deferred: the detached previewer holder follows the focused pane (the
+    // file browser's preview views, which detach their previewers).
 }
 
 void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)

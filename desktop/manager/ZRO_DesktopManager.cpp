@@ -30,6 +30,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -1248,4 +1249,33 @@ CPreviewerManager &CZRO_DesktopManager::previewerManager()
         m_previewerManager->SetMainWindow(contentServices().mainWindow);
     }
     return *m_previewerManager;
+}
+
+pf::ComPtr<IPreviewer> CZRO_DesktopManager::GetPreviewerForWindow(
+    QWidget *window, const PreviewerRect &client, IPreviewerSite *site)
+{
+    pf::ComPtr<IPreviewer> made = previewerManager().CreatePreviewer(window, client, site);
+    if (!made)
+        return {};
+    CZR_PanelApp *first = panelAt(0);
+    IPreviewer *model = first ? first->ownPreviewer() : nullptr;
+    if (model && model != made.get()) {
+        pf::ComPtr<IPreviewerOptions> options;
+        void *p = nullptr;
+        if (pf::succeeded(made->QueryInterface(IID_IPreviewerOptions, &p)) && p) {
+            options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+            options->CopyOptionsFrom(model);
+        }
+    }
+    if (made->GetViewerCount() == 0)
+        previewer_ops::SetDefaultViewers(made.get());
+    return made;
+}
+
+pf::HResult CZRO_DesktopManager::ReleasePreviewer(pf::ComPtr<IPreviewer> previewer)
+{
+    if (!previewer)
+        return pf::E_INVALIDARG;
+    previewerManager().RetirePreviewer(std::move(previewer));
+    return pf::S_OK;
 }

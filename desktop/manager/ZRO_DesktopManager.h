@@ -51,6 +51,9 @@ class ICleanupUi;
 class CProgressSink;
 class CDesktopPanelCommandHost;
 class CPreviewerManager;
+class IPreviewer;
+class IPreviewerSite;
+struct PreviewerRect;
 class IPanelCommandHost;
 class QKeyEvent;
 class CDesktopToolbarContent;
@@ -375,6 +378,14 @@ public:
     IPanelCommandHost *commandHost() const override;
     // The previewers the panels let go, closed at idle once they are ready.
     CPreviewerManager &previewerManager();
+    // A previewer for a window of the file browser or the internal browser:
+    // its window made in `window` over `client` (the window's client area;
+    // none without a window), its viewers and options the first panel's
+    // previewer's; null when none can be made. The caller gives it back
+    // with ReleasePreviewer, which retires it.
+    pf::ComPtr<IPreviewer> GetPreviewerForWindow(
+        QWidget *window, const PreviewerRect &client, IPreviewerSite *site);
+    pf::HResult ReleasePreviewer(pf::ComPtr<IPreviewer> previewer);
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
     // The main window gives its status bar (with its width) to the views;
     // the provider answers null once the window is gone.

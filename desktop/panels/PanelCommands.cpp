@@ -21,6 +21,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/web/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/ui/Menu.h"
@@ -1020,6 +1021,15 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
             || id == kOrganizeFavorites)
             return set(true);
         IPreviewer *target = FocusedItemPreviewer(true);
+        // One recording at a time, in a page of the web viewer.
+        if (id == ID_WEB_START_RECORDING || id == ID_WEB_STOP_RECORDING) {
+            const CWebRecorderBinding *binding = webRecorderBinding();
+            const bool recording = binding && binding->isRecording();
+            if (id == ID_WEB_STOP_RECORDING)
+                return set(recording);
+            return set(binding && !recording && target
+                && previewer_ops::ContentKind(target) == viewer_type::WebPage);
+        }
         if (!target)
             return set(false);
         int e = 0, c = 0;
@@ -1029,7 +1039,6 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
             return set(true);
         if (id == kEncoding)
             return set(previewer_ops::ContentKind(target) == viewer_type::WebPage);
-        // Deferred: Start and Stop Recording's states (the web login recorder).
         return;
     }
 }
@@ -1113,6 +1122,14 @@ bool CZR_PanelApp::RunWebCommand(int id)
     constexpr int kGoHome = 9, kZoomStep = 4633, kZoomTo = 4680;
     static const int zooms[] = { 25, 50, 100, 150, 200 };
     IPreviewer *target = FocusedItemPreviewer(true);
+    if (id == int(ID_WEB_STOP_RECORDING)) {
+        CWebRecorderBinding *binding = webRecorderBinding();
+        return binding && binding->StopRecording(nullptr);
+    }
+    if (id == int(ID_WEB_START_RECORDING)) {
+        CWebRecorderBinding *binding = webRecorderBinding();
+        return binding && target && binding->StartRecording(target);
+    }
     if (!target && (id == kInternetProperties || id == kOrganizeFavorites))
         target = ownPreviewer();
     if (!target)
@@ -1126,7 +1143,7 @@ bool CZR_PanelApp::RunWebCommand(int id)
     } else if (id == kZoomIn || id == kZoomOut) {
         previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
     } else {
-        // Deferred: Web Search's page choice and the recorder's start and stop (the web login recorder).
+        // Deferred: Web Search's page choice (the web options' search pages).
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;

@@ -10,6 +10,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
@@ -17,6 +18,11 @@
 #include <QFileInfo>
 
 namespace {
+
+// A preview page's new windows always open in browser windows (0x10000000),
+// with the source kind of a forced or an automatic request.
+constexpr std::uint32_t kNewWindowUserRoute = 0x10000008;
+constexpr std::uint32_t kNewWindowPageRoute = 0x10000010;
 
 IPanelCommandHost::PreviewSettings settingsOf(IPanelCommandHost *h)
 {
@@ -289,7 +295,7 @@ int CZR_Panel::OnLocationChanged(IPreviewer *previewer, const QString &path)
     return 0;
 }
 
-int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
+int CZR_Panel::OnNewWindow(unsigned flags, pf::IUnknown **out)
 {
     if (out)
         *out = nullptr;
@@ -300,10 +306,26 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
         showError(IDS_PAGE_TAB_LIMIT);
         return 1;
     }
-    // Deferred: the page's own request handed to the web tools' window
-    // creation (OpenBrowserRequest of the internal browser's routing, not
-    // reachable from the panels yet); until then it is refused.
-    return 1;
+    // The internal browser's routing decides; the flags always ask for a
+    // browser window, so it never answers with a page tab (2) here.
+    IBrowserWindows *browsers = browserWindows();
+    if (!browsers)
+        return 1;
+    int event = int(flags);
+    const std::uint32_t route = (flags & 0x100) ? kNewWindowUserRoute : kNewWindowPageRoute;
+    QWidget *frame = m_activePreview ? previewer_ops::Window(m_activePreview) : nullptr;
+    pf::IUnknown *target = nullptr;
+    const int r = browsers->OpenBrowserRequest(frame, 0, route, &event, &target);
+    if (r != 1) {
+        if (target)
+            target->Release();
+        return 1;
+    }
+    if (out)
+        *out = target;
+    else if (target)
+        target->Release();
+    return 0;
 }
 
 void CZR_Panel::OnPanelActivated()
@@ -407,10 +429,12 @@ void CZR_Panel::UpdatePreviewStatusWindow()
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 {
-    pf::ComPtr<IPreviewer> page;
-    const int r = OnNewWindow(flags ? *flags : 0, page.put());
+    pf::IUnknown *target = nullptr;
+    const int r = OnNewWindow(flags ? *flags : 0, &target);
     if (out)
-        *out = page.detach();
+        *out = target;
+    else if (target)
+        target->Release();
     if (r != 0 && flags)
         *flags = 0;
     return r;

@@ -28,6 +28,20 @@ int ContentKind(IPreviewer *p)
     return p ? p->GetActiveViewerType() : 0;
 }
 
+QString ViewerName(IPreviewer *p)
+{
+    const int type = ContentKind(p);
+    if (type == 0)
+        return QString();
+    const int size = p->GetViewerName(type, nullptr, 0);
+    if (size <= 1)
+        return QString();
+    QByteArray text(size, '\0');
+    if (p->GetViewerName(type, text.data(), size) <= 0)
+        return QString();
+    return QString::fromUtf8(text.constData());
+}
+
 QString Path(IPreviewer *p)
 {
     if (!p)

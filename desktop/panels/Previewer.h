@@ -30,6 +30,8 @@ namespace previewer_ops {
 int ContentKind(IPreviewer *p);
 // The path or address shown; empty for none.
 QString Path(IPreviewer *p);
+// The name of the viewer showing something ("Web Page Viewer"); empty for none.
+QString ViewerName(IPreviewer *p);
 // Closes the viewer showing (at shutdown only).
 pf::HResult CloseViewer(IPreviewer *p);
 // The viewer list: the types in order (unknown types are left out).

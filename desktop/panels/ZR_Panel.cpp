@@ -1168,7 +1168,7 @@ bool CZR_Panel::BindAddressBar(bool bind)
         m_attachedView = m_activeView;
     } else if (bind && m_activePane == previewPane) {
         // Deferred: the preview pane's previewer bound to the bar (the
-        // previewer library); the pane keeps the bar as it is.
+        // address bar's previewer binding); the pane keeps the bar as it is.
         m_attachedView = nullptr;
         m_addressBarOnPreview = true;
     } else if (m_addressBarOnPreview) {

@@ -322,7 +322,7 @@ public:
     bool isPreviewLoading() const { return m_previewLoading; }
     // Site answers (also reached through previewerSite()).
     int OnLocationChanged(IPreviewer *previewer, const QString &path);
-    int OnNewWindow(unsigned flags, IPreviewer **out);
+    int OnNewWindow(unsigned flags, pf::IUnknown **out);
     // The panel became (or stopped being) the Desktop Manager's active one:
     // the preview pane's previewer follows while the pane is shown.
     void OnPanelActivated();

@@ -352,8 +352,8 @@ bool CZR_PanelView::ClosePage(int index)
         page->locked = false;
         setPageLimitMaximum(m_pageLimit.maxCount() + 1);
     }
-    // Deferred: the Desktop Manager forgets the page's previewer (it keeps
-    // none until the previewer library).
+    // The Desktop Manager keeps no previewer per page (the ones it gives out
+    // come back through ReleasePreviewer), so it has nothing to forget.
     refreshBar();
     PageClosing(page.get());
     page->pageWnd = nullptr;

@@ -27,6 +27,10 @@
 namespace optionslot {
 constexpr int count = 115;
 // 0..31 and 34..39: switches (confirmations, creation dialogs, aliases).
+constexpr int deleteState = 6;
+constexpr int deleteOptionSet = 7;
+constexpr int clearHistory = 16;
+constexpr int resetAllShortcuts = 19;
 constexpr int closeAllSectionViews = 26;
 constexpr int closeSelectedSectionViews = 27;
 constexpr int shortcutReassignment = 32;

@@ -1,6 +1,7 @@
 #include "desktop/states/ZRO_DesktopState.h"
 
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/states/IStateDesktop.h"
 #include "desktop/states/IStatePages.h"
 #include "desktop/states/IStateUi.h"
@@ -8,8 +9,10 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include "strings/States.h"
 #include "strings/VrDesktop.h"
@@ -692,16 +695,13 @@ CZRO_DesktopState::PagesFactory &pagesFactory()
     return factory;
 }
 
-struct PageMemory
+// The page shown last, per kind, in the program's profile so that it
+// survives a restart.
+QString pageEntry(bool currentDesktop, const char *what)
 {
-    CZRO_DesktopState::PagePosition position[2];
-    int openDialogs = 0;
-};
-
-PageMemory &pageMemory()
-{
-    static PageMemory memory;
-    return memory;
+    return QStringLiteral("%1 Page %2")
+        .arg(currentDesktop ? QStringLiteral("Current Desktop") : QStringLiteral("State"),
+            QLatin1String(what));
 }
 
 constexpr pf::u32 currentDesktopDialogAction = 0x180000;
@@ -715,19 +715,18 @@ void CZRO_DesktopState::setPagesFactory(PagesFactory factory)
 
 CZRO_DesktopState::PagePosition CZRO_DesktopState::rememberedPage(bool currentDesktop)
 {
-    return pageMemory().position[currentDesktop ? 1 : 0];
+    const pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings");
+    return { std::max(profile.GetProfileInt(section, pageEntry(currentDesktop, "Row"), 0), 0),
+        std::max(profile.GetProfileInt(section, pageEntry(currentDesktop, "Tab"), 0), 0) };
 }
 
-void CZRO_DesktopState::OnPropertiesOpen()
+void CZRO_DesktopState::rememberPage(bool currentDesktop, PagePosition position)
 {
-    ++pageMemory().openDialogs;
-}
-
-void CZRO_DesktopState::OnPropertiesClose()
-{
-    PageMemory &memory = pageMemory();
-    if (--memory.openDialogs <= 0)
-        memory = {};
+    pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings");
+    profile.WriteProfileInt(section, pageEntry(currentDesktop, "Row"), position.row);
+    profile.WriteProfileInt(section, pageEntry(currentDesktop, "Tab"), position.tab);
 }
 
 bool CZRO_DesktopState::BeginEdit()
@@ -858,7 +857,7 @@ void CZRO_DesktopState::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
         if (!isTemplate()) {
             int row = -1, tab = -1;
             m_pages->activeTab(dialog, &row, &tab);
-            pageMemory().position[isCurrentDesktop() ? 1 : 0] = { std::max(row, 0), std::max(tab, 0) };
+            rememberPage(isCurrentDesktop(), { std::max(row, 0), std::max(tab, 0) });
         }
         m_pages->removeAll(dialog);
         m_releasing = false;
@@ -961,4 +960,56 @@ void CZRO_DesktopState::ApplyLivePanel(int panel)
     if (!d || !isCurrentDesktop() || panel < 0 || panel > 1)
         return;
     d->applyPanel(panel, m_snapshot.panels[size_t(panel)], m_options.panel[size_t(panel)], true);
+}
+
+// ---- keys on the object tree
+
+bool CZRO_DesktopState::OnTreeKey(unsigned message, unsigned key, unsigned flags)
+{
+    namespace vk = pf::ui::vk;
+    const bool down = message == pf::ui::WM_KEYDOWN && !(flags & (treeKeyCtrl | treeKeyShift));
+    const bool alt = message == pf::ui::WM_SYSKEYDOWN && !(flags & (treeKeyCtrl | treeKeyShift));
+    const bool ours = (down && (key == vk::INSERT || key == vk::DEL || key == vk::F2))
+        || (alt && (key == vk::UP || key == vk::DOWN || key == 'A' || key == 'C' || key == 'R'));
+    if (!ours)
+        return false;
+    auto *manager = dynamic_cast<CZRO_StateManager *>(parentObject());
+    CZR_ObjectManager *tree = GetObjectManager();
+    const auto beep = [this] {
+        if (m_context && m_context->beep)
+            m_context->beep();
+    };
+    if (!isPlainState() || !manager) {
+        beep();
+        return true;
+    }
+    const auto select = [tree](CZRO_BaseObject *made, bool edit) {
+        if (!tree || !made)
+            return;
+        tree->SelectObject(made, true);
+        if (edit)
+            tree->EditLabel(made);
+    };
+    if (key == vk::DEL) {
+        manager->DeleteChild(this);
+    } else if (key == vk::F2 || key == 'R') {
+        if (tree)
+            tree->EditLabel(this);
+    } else if (key == vk::UP || key == vk::DOWN) {
+        if (manager->MoveChild(this, key == vk::UP ? -1 : 1) == 0)
+            beep();
+    } else if (key == vk::INSERT || key == 'A') {
+        // Insert goes before this state.
+        const int index = manager->IndexOfChild(this);
+        const ChildPosition at = key == 'A' ? ChildPosition(INSERT_LAST)
+            : index <= 0                    ? ChildPosition(INSERT_FIRST)
+                                            : ChildPosition(manager->children()[size_t(index - 1)]);
+        select(manager->NewState(at, nullptr), true);
+    } else {
+        CZRO_DesktopState *copy = manager->NewState(INSERT_LAST, this);
+        if (!copy)
+            beep();
+        select(copy, true);
+    }
+    return true;
 }

@@ -82,6 +82,8 @@ struct StateContext
     // Every toolbar button and menu-button entry of a command goes (a
     // deleted state's).
     std::function<void(unsigned command)> removeCommandFromToolbars;
+    // The error sound of a key that does nothing here.
+    std::function<void()> beep;
 };
 
 class CZRO_DesktopState : public CZRO_BaseObject
@@ -143,8 +145,14 @@ public:
     bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
     bool HasGeneralPage() const override { return m_pages != nullptr; }
-    void OnPropertiesOpen() override;
-    void OnPropertiesClose() override;
+    // The state's keys on its item of the object tree (message WM_KEYDOWN or
+    // WM_SYSKEYDOWN, the virtual key, flags 1 Ctrl, 2 Shift): Insert a new
+    // state from the live desktop at its place, Delete, F2 and Alt+R rename,
+    // Alt+Up and Alt+Down move it, Alt+A a new state at the end, Alt+C a
+    // copy at the end. A template and the current desktop only beep.
+    bool OnTreeKey(unsigned message, unsigned key, unsigned flags) override;
+    static constexpr unsigned treeKeyCtrl = 1;
+    static constexpr unsigned treeKeyShift = 2;
     IStatePages *pages() const { return m_pages.get(); }
     // The edit baseline: copies of the snapshot, options and keys.
     bool BeginEdit();
@@ -158,14 +166,15 @@ public:
     // Panel settings of the current desktop go to the live panel at once
     // (its pages act on the live desktop).
     void ApplyLivePanel(int panel);
-    // The pages' remembered row and tab for the kind (states, the current
-    // desktop), kept while a properties dialog is open.
+    // The row and tab the pages of the kind (states, the current desktop)
+    // showed last; kept in the program's profile over restarts.
     struct PagePosition
     {
         int row = 0;
         int tab = 0;
     };
     static PagePosition rememberedPage(bool currentDesktop);
+    static void rememberPage(bool currentDesktop, PagePosition position);
 
     // "Select user-defined State "%s"".
     QString GetItemTooltip() const;

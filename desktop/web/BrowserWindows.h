@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+class QWidget;
+namespace pf {
+class IUnknown;
+}
+
 class IBrowserWindows
 {
 public:
@@ -28,6 +33,14 @@ public:
     virtual int QueryCloseBrowserWindows() = 0;
     // True when every window closed.
     virtual bool CloseAllBrowserWindows() = 0;
+    // Routes a page's new-window request: 1 a browser window, whose web view
+    // (IWebView) is in *target with a reference, for the page to open in; 2
+    // a previewer inside the requesting window, in *target with a
+    // reference; 0 refused. `event` in: the request's pop-up kind (1, 2 and
+    // 4 are checked with the blocker), out: 0 when it was not checked.
+    virtual int OpenBrowserRequest(
+        QWidget *requesting, int mode, std::uint32_t flags, int *event, pf::IUnknown **target)
+        = 0;
 
 protected:
     ~IBrowserWindows() = default;

@@ -6,7 +6,9 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
+class CRSS_Item;
 class CSF_Node;
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -21,6 +23,17 @@ struct FeedChoiceSeams
     // "Update All Feeds": 3 the feed, 4 its subfolders, 5 both, 6 every
     // feed of the tree, 2 Cancel.
     std::function<int(QWidget *owner, CSF_Node *node)> updateAllFeeds;
+    // "New Feed Item": true on OK with the headline's fields in *item.
+    std::function<bool(QWidget *owner, CRSS_Item *item)> newHeadline;
+    // "Feed Item Properties" over one headline of a view: `navigate` moves
+    // the view's selection by a command (32833-32836; null at either end)
+    // and answers the headline there, `applied` stores a change. True when a
+    // headline changed.
+    std::function<bool(QWidget *owner, CRSS_Item *item,
+        const std::function<CRSS_Item *(int command)> &navigate, const std::function<void()> &applied)>
+        editHeadline;
+    // "Multiple Selection Feed Item Properties": true when any headline changed.
+    std::function<bool(QWidget *owner, const std::vector<CRSS_Item *> &items)> editHeadlines;
 };
 
 FeedChoiceSeams &feedChoiceSeams();

@@ -53,6 +53,12 @@ public:
     virtual bool BrowseTo(const pf::u8 *absolute) = 0;
     // The view's window is or holds the widget.
     virtual bool OwnsWindow(const QWidget *widget) const = 0;
+    // Views with a headline list: the list's window (owner of questions
+    // about headlines), a redraw in new colours, and the menus and status
+    // after the headlines changed.
+    virtual QWidget *HeadlineWindow() const { return nullptr; }
+    virtual void RedrawHeadlines() { }
+    virtual void OnHeadlinesChanged() { }
 
 protected:
     ~ILinkNodeView() = default;

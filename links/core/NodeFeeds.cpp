@@ -344,9 +344,8 @@ int CSF_Node::DeleteAllHeadlines()
             refresh = true;
         }
     }
-    if (refresh) {
-        // Deferred: each registered view refreshes its headline list (the feed views' headline pane).
-    }
+    if (refresh)
+        refreshHeadlineViews();
     return deleted;
 }
 
@@ -359,10 +358,9 @@ int CSF_Node::AddHeadlineToContainer(
     CRSS_Feed *feed = GetFeed(nullptr, true);
     if (!feed)
         return 0;
-    // Deferred: the replace question belongs to the view's headline list window (the feed views' headline
-    // pane).
-    (void)view;
-    if (feed->AddItem(headline, nullptr) <= 0 || headline)
+    // The replace question belongs to the view's headline list.
+    QWidget *owner = view ? view->HeadlineWindow() : nullptr;
+    if (feed->AddItem(headline, owner) <= 0 || headline)
         return 0;
     // Recounted, so a replaced headline does not count twice.
     RecountUnread();
@@ -371,11 +369,23 @@ int CSF_Node::AddHeadlineToContainer(
         markTreeDirty();
         for (auto it = m_aViews.rbegin(); it != m_aViews.rend(); ++it)
             (*it)->NavigatePage();
-        // Deferred: the view re-activates itself and refreshes its status bar (the feed views' headline
-        // pane).
+        if (view)
+            view->OnHeadlinesChanged();
     }
     feed->m_loaded = true;
     return 1;
+}
+
+int CSF_Node::AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view)
+{
+    if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)
+        return 0;
+    auto item = std::make_unique<CRSS_Item>();
+    if (!feedChoiceSeams().newHeadline(owner, item.get()))
+        return 0;
+    item->received.setNow();
+    item->flags = kHeadlineNew;
+    return AddHeadlineToContainer(std::move(item), true, view);
 }
 
 int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &password)
@@ -683,4 +693,25 @@ void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
 bool IsRefreshingAllFeeds()
 {
     return feedServices().update.IsRefreshingAll();
+}
+
+void RecolourFeedViews(NodeData *anyNode)
+{
+    NodeData *top = anyNode;
+    while (top && top->parent())
+        top = top->parent();
+    const std::function<void(NodeData *)> walk = [&](NodeData *node) {
+        if (CSF_Node *n = CSF_Node::fromData(node)) {
+            const pf::u16 t = n->type() & 0xFF;
+            if (links::isFeedType(t) || links::isContainerType(t))
+                for (ILinkNodeView *view : n->views())
+                    view->RedrawHeadlines();
+        }
+        for (NodeData *child : node->children())
+            walk(child);
+    };
+    if (top)
+        walk(top);
+    if (IFeedNotifyWindow *window = feedServices().update.notifyWindow())
+        window->Recolour();
 }

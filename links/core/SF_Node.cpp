@@ -550,11 +550,15 @@ pf::HResult CSF_Node::SetDisplaySettings(const pf::u32 *block)
         return pf::E_INVALIDARG;
     pf::u32 *kept = linkLibrary().displaySettings;
     const bool modeChanged = kept[linkfolder::unreadModeWord] != block[linkfolder::unreadModeWord];
+    const bool coloursChanged = std::memcmp(kept + LinkSettings::ColourPlain,
+                                    block + LinkSettings::ColourPlain, 4 * sizeof(pf::u32))
+        != 0;
     std::memcpy(kept, block, sizeof linkLibrary().displaySettings);
     // The feed services read the block from any thread.
     static_assert(sizeof linkLibrary().displaySettings == LinkSettings::Count * sizeof(pf::i32));
     linkSettings().write(reinterpret_cast<const pf::i32 *>(block));
-    // Deferred: the feed views' redraw for colour changes (feeds on screen: headline list, notify window).
+    if (coloursChanged)
+        RecolourFeedViews(this);
     if (modeChanged) {
         if (IHostBrowser *browser = HostBrowser()) {
             // Every item's display: the host refreshes the whole namespace.
@@ -668,8 +672,8 @@ pf::HResult CSF_Node::QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *
     if (!view) {
         switch (code) {
         case 26:
-            // Deferred: the feed notification window flag of the display settings (links feeds).
             *enabled = true;
+            *checked = linkLibrary().displaySettings[LinkSettings::ShowNotifyWindow] != 0;
             return pf::S_OK;
         case 23:
         case 24:
@@ -727,9 +731,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
     case 24:
         UpdateFeeds(nullptr, true, true, false, true);
         return pf::S_OK;
-    case 26:
-        // Deferred: the notification window flag of the display settings (the feed notify window).
+    case 26: {
+        pf::u32 *kept = linkLibrary().displaySettings;
+        kept[LinkSettings::ShowNotifyWindow] = kept[LinkSettings::ShowNotifyWindow] ? 0 : 1;
+        linkSettings().set(LinkSettings::ShowNotifyWindow, pf::i32(kept[LinkSettings::ShowNotifyWindow]));
+        if (LinkModule *m = LinkModule::current())
+            m->g_bTreeDirty = true;
         return pf::S_OK;
+    }
     default:
         return pf::E_INVALIDARG;
     }
@@ -1012,8 +1021,6 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
     m_strTitle = v.title;
     if (v.type == links::nodeLinkFolder || v.type == links::nodeLoginFolder)
         m_strFeedText = v.frames;
-    else if (v.hasContainerFeed)
-        m_strFeedText = v.containerFeedText;
     m_guidIcon = v.icon;
     m_guidLogin = v.login;
     if (v.hasFeedSettings) {
@@ -1034,6 +1041,18 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
         return 0;
     }
     m_pidlSelf = newId;
+    if (v.containerChannel && links::isContainerType(m_wType)) {
+        // The container publishes the channel the sheet edited.
+        const QMutexLocker<QRecursiveMutex> lock(&m_cs);
+        if (CRSS_Feed *store = GetFeed(owner, true)) {
+            if (!store->m_channel.IsEqual(*v.containerChannel)) {
+                store->m_channel = *v.containerChannel;
+                store->m_modified = true;
+                if (LinkModule *module = LinkModule::current())
+                    module->g_bTreeDirty = true;
+            }
+        }
+    }
     if (!links::isFeedSideType(m_wType))
         NotifyShellChange(newId.data(), oldId.data(), shcne::RENAMEFOLDER, shcnf::FLUSHNOWAIT);
     else if (CSF_Node *p = fromData(parent()))
@@ -1194,15 +1213,29 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
     child->m_strTitle = source.title;
     child->m_strFeedText = source.feedText;
     child->m_guidLogin = source.login;
+    if (source.hasFeedSettings) {
+        child->m_nUpdateInterval = source.interval;
+        child->m_nCleanup = source.keep;
+        child->m_bFeedAuth = source.useAuthentication;
+        child->m_strFeedUser = source.user;
+        child->m_strFeedPassword = source.password;
+    }
     const IdList &id = child->GetItemId();
     if (id.isNull()) {
         child->Release();
         return 4;
     }
-    // Deferred: the feed store of feeds and containers and the playback data (links feeds, CSF_Play).
+    // Deferred: the playback data of a new playback folder (the playback folder object, CSF_Play).
     if (!AddChild(child, level, nullptr, true)) {
         child->Release();
         return 1;
+    }
+    if (source.containerChannel && links::isContainerType(type)) {
+        const QMutexLocker<QRecursiveMutex> lock(&child->m_cs);
+        if (CRSS_Feed *store = child->GetFeed(owner, true)) {
+            store->m_channel = *source.containerChannel;
+            store->m_modified = true;
+        }
     }
     const IdList itemId = id;
     child->Release(); // the parent holds it now

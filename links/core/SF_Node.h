@@ -20,11 +20,14 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IShellFolder.h"
 
+#include "links/feeds/RSS_Feed.h"
+
 #include <QHash>
 #include <QRecursiveMutex>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The item a new child is made from (the sheets' item source).
@@ -35,6 +38,12 @@ struct NewItemSource
     pf::Guid login {};
     double created = 0;
     double modified = 0;
+    // The feed pages' values (feeds and queries).
+    bool hasFeedSettings = false;
+    pf::u32 interval = 0, keep = 0, useAuthentication = 0;
+    QString user, password;
+    // A container's channel.
+    std::optional<CRSS_Channel> containerChannel;
 };
 
 // What a property sheet hands a node it edits (the sheet's node values).
@@ -48,9 +57,8 @@ struct NodeProperties
     bool hasFeedSettings = false;
     pf::u32 interval = 0, keep = 0, useAuthentication = 0;
     QString user, password;
-    // A container's channel as RSS (containers only).
-    bool hasContainerFeed = false;
-    QString containerFeedText;
+    // A container's channel (containers only).
+    std::optional<CRSS_Channel> containerChannel;
 };
 
 class CRSS_Feed;
@@ -223,6 +231,8 @@ public:
     // Containers: 1 when the store took the headline (it may ask to replace
     // an equal one), else 0 and the headline is deleted.
     int AddHeadlineToContainer(std::unique_ptr<CRSS_Item> headline, bool markChanged, ILinkNodeView *view);
+    // Containers: a headline the user fills in "New Feed Item"; 1 when added.
+    int AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view);
     // Asks to keep changed sign-in texts; 1 when they were stored.
     int ConfirmFeedCredentials(const QString &user, const QString &password);
     // Hidden feed-side nodes: 1 while the host has the section they are named by.
@@ -285,6 +295,9 @@ void StartFeedServices(CSF_Node *root);
 // The question before the removal run (36008 with its don't-show box).
 int ConfirmOldHeadlineRemoval(bool *dontShowAgain);
 void StopFeedServices();
+// The headline colours changed: every open feed view of the tree and the
+// notify window take them.
+void RecolourFeedViews(NodeData *anyNode);
 // While the user's refresh of all feeds runs.
 bool IsRefreshingAllFeeds();
 // Registers (or unregisters) the feeds of a subtree with the running services.

@@ -1,4 +1,6 @@
 #include "links/core/SF_Top.h"
+#include "links/core/ILinkView.h"
+#include "platform/shell/ShellIids.h"
 
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/IPathResolver.h"
@@ -73,12 +75,16 @@ pf::HResult CSF_Top::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDList
     return enumChildren(owner, true, out);
 }
 
-pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &, void **out)
+pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &iid, void **out)
 {
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    // Deferred: the root view CSV_Top and the drop target, links views.
+    if (iid == pf::shell::IID_IShellView) {
+        if (const LinkViewFactory factory = GetLinkViewFactory())
+            return factory(this, iid, out);
+    }
+    // Deferred: the root's drop target CI_DropTarget (links views' drag and drop).
     return pf::E_NOINTERFACE;
 }
 

@@ -2,8 +2,6 @@
 // guard before truncation, so a feed updated exactly ten minutes ago is due.
 #include "links/feeds/FeedIntervals.h"
 
-#include "platform/core/OleDate.h"
-
 #include <cmath>
 
 namespace {
@@ -11,9 +9,12 @@ namespace {
 // A little over half a second's rounding error of a double date.
 constexpr double kGuard = 0.0000058;
 
+// The automation dates of the years 100 to 9999 (the date conversion's
+// range), checked without making a date: the scheduler asks for every feed
+// on every scan.
 bool validDate(double date)
 {
-    return date != 0 && std::isfinite(date) && pf::fromOleDate(date).isValid();
+    return date != 0 && date >= -657434.0 && date < 2958466.0;
 }
 
 // The span in days, or NaN when either end is not a valid date.

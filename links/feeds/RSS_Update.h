@@ -49,6 +49,8 @@ public:
     virtual bool PostShowNewHeadlines() = 0;
     // User-interface thread: the window goes, its feeds released.
     virtual void Close() = 0;
+    // User-interface thread: the headline colours of the settings changed.
+    virtual void Recolour() { }
 };
 
 // The clock and the waits of the feed services; tests shorten the waits and

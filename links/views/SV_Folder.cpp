@@ -10,15 +10,20 @@
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/feeds/ui/HeadlineListCtrl.h"
+#include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Top.h"
 #include "platform/com/ClassRegistry.h"
 #include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -180,7 +185,7 @@ pf::HResult CSV_Folder::DestroyViewWindow()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ReleasePreviewer();
     m_windowGuard.reset();
-    // Deferred: the headline pane destroyed (the feed views' headline pane).
+    DestroyHeadlinePane();
     DeselectAll();
     DestroyListWindow();
     if (m_window)
@@ -193,8 +198,22 @@ pf::HResult CSV_Folder::TranslateAccelerator(QKeyEvent *key)
 {
     if (!m_webMode)
         return CSV_View::TranslateAccelerator(key);
-    // In web mode the page's own keys stay with the page's window.
-    // Deferred: the headline list's Tab, Delete and Ctrl+A (the feed views' headline pane).
+    // In web mode the page's own keys stay with the page's window; the
+    // headline list takes Tab (to the page), Delete and Ctrl+A.
+    if (m_headlines && key && m_headlines->hasFocus()) {
+        if (key->key() == Qt::Key_Tab && m_page) {
+            m_page->setFocus(Qt::TabFocusReason);
+            return pf::S_OK;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            RunHeadlineCommand(257);
+            return pf::S_OK;
+        }
+        if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
+            RunHeadlineCommand(263);
+            return pf::S_OK;
+        }
+    }
     return pf::S_FALSE;
 }
 
@@ -258,7 +277,8 @@ void CSV_Folder::OnCommand(pf::u32 command)
         ToggleWebMode();
         return;
     }
-    // Deferred: the headline commands tried first (the feed views' headline commands).
+    if (m_headlines && m_webMode && RunHeadlineCommand(int(command)))
+        return;
     CSV_View::OnCommand(command);
 }
 
@@ -278,16 +298,13 @@ void CSV_Folder::SwitchToWebMode()
         return;
     }
     if (showsHeadlines(type)) {
-        // Deferred: the headline pane built and filled, the list put away (the feed views' headline
-        // pane); until it comes the list stays and only the wish is kept.
+        DeselectAll();
+        DestroyListWindow();
+        BuildHeadlinePane();
+        m_webMode = true;
         m_settings.flags |= linkview::flagWebMode;
-        if (!m_list && !hasNoList(type)) {
-            CreateListWindow();
-            FillList();
-            RestoreViewState();
-        }
-        m_webMode = false;
         UpdateToolbarButtons();
+        OnActivate(2);
         return;
     }
     SetStatusText(3);
@@ -316,6 +333,8 @@ void CSV_Folder::SwitchToListMode()
         return;
     if (QWidget *page = previewerWindow(); page && page->isVisible())
         m_previewer->window()->Show(show_command::Hide);
+    if (m_split)
+        m_split->hide();
     m_webMode = false;
     m_settings.flags &= ~linkview::flagWebMode;
     if (!m_list) {
@@ -328,11 +347,17 @@ void CSV_Folder::SwitchToListMode()
     UpdateToolbarButtons();
 }
 
+void CSV_Folder::ShowPreviewerWindow()
+{
+    if (m_previewer && m_previewer->ready)
+        m_previewer->window()->Show(show_command::Show);
+}
+
 void CSV_Folder::NavigatePage()
 {
     const pf::u16 type = m_folder->type() & 0xFF;
     if (showsHeadlines(type)) {
-        // Deferred: the headlines shown again (the feed views' headline pane).
+        UpdateHeadlines();
         return;
     }
     if (type == 9) {
@@ -478,9 +503,13 @@ pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **o
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    if (!folder || !dynamic_cast<CSF_Folder *>(folder))
+    CSV_Folder *view = nullptr;
+    if (auto *root = dynamic_cast<CSF_Top *>(folder))
+        view = new CSV_Top(root);
+    else if (dynamic_cast<CSF_Folder *>(folder))
+        view = new CSV_Folder(folder);
+    else
         return pf::E_NOINTERFACE;
-    auto *view = new CSV_Folder(folder);
     const pf::HResult r = view->QueryInterface(iid, out);
     if (pf::failed(r)) {
         view->AddRef();

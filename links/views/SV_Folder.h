@@ -9,10 +9,18 @@
 
 #include "links/views/SV_View.h"
 
+#include <vector>
+
+class CHeadlineListCtrl;
+class CRSS_Feed;
+class CRSS_Item;
+class CWnd_HtmlView;
+struct HeadlineDateCache;
 class IPreviewer;
 class IPreviewerWindow;
+class QSplitter;
 
-class CSV_Folder final : public CSV_View
+class CSV_Folder : public CSV_View
 {
 public:
     explicit CSV_Folder(CSF_Node *folder);
@@ -39,15 +47,49 @@ public:
     // The previewer's window while there is one.
     QWidget *previewerWindow() const;
 
+    // --- the headline pane of feeds, news queries and containers in web
+    // mode (SV_FolderHeadlines.cpp): the list above, the page below.
+    CHeadlineListCtrl *headlineList() const { return m_headlines; }
+    CWnd_HtmlView *headlinePage() const { return m_page; }
+    void BuildHeadlinePane();
+    void DestroyHeadlinePane();
+    void FillHeadlines();
+    void RefillHeadlines() override;
+    QWidget *HeadlineWindow() const override;
+    void RedrawHeadlines() override;
+    void OnHeadlinesChanged() override;
+    // After the store changed: rows updated, gone ones deleted, new ones on
+    // top, the selection kept.
+    void UpdateHeadlines();
+    // Feeds: selects the rows of that title; 1 when one matched.
+    int SelectHeadline(const QString &title);
+    void SaveHeadlineColumns();
+    void LoadHeadlineColumns();
+    int OnHeadlineListEvent(int event, qint64 value, qint64 extra);
+    void ShowSelectedHeadline(int row);
+    // The selected headlines (or the given ones); 1 when the command was handled.
+    int RunHeadlineCommand(int command, std::vector<CRSS_Item *> *headlines = nullptr);
+    std::vector<CRSS_Item *> GetSelectedHeadlines() const;
+    void SelectHeadlinesByState(int command);
+    void InvertHeadlineSelection();
+    // The link as text, "FileContents" and "FileGroupDescriptor" on the clipboard.
+    static void CopyHeadlineLink(const QString &link, const QString &title);
+    // The registry key of the column settings.
+    static QString headlineColumnsKey();
+
 protected:
     ~CSV_Folder() override;
     bool CreateViewWindowImpl(const pf::shell::FolderSettings *settings, pf::shell::IShellBrowser *browser,
         const QRect &rect, QWidget **out) override;
 
+    // The node's location before any "javascript:" part (the page web mode
+    // shows).
+    virtual QString pageLocation() const;
+    // Shows the previewer's window as it is (no page is opened).
+    void ShowPreviewerWindow();
+
 private:
     struct Previewer;
-    // The node's location before any "javascript:" part.
-    QString pageLocation() const;
     bool CreatePreviewer();
     void ReleasePreviewer();
     void ShowNodePage();
@@ -55,7 +97,20 @@ private:
     void UpdateToolbarButtons();
     void fitPreviewer();
 
+    int InsertHeadlineRow(
+        CRSS_Item *item, const QString &fallbackDate, bool top, HeadlineDateCache *dates = nullptr);
+    void UpdateHeadlineRow(
+        int row, CRSS_Item *item, const QString &fallbackDate, HeadlineDateCache *dates = nullptr);
+    CRSS_Feed *headlineStore(bool create);
+    QString fallbackDate(const CRSS_Feed *store) const;
+    void writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item);
+    void markHeadlinesChanged(CRSS_Feed *store);
+    int OnPageEvent(int event, const QString &address);
+
     std::unique_ptr<Previewer> m_previewer;
+    QSplitter *m_split = nullptr;
+    CHeadlineListCtrl *m_headlines = nullptr;
+    CWnd_HtmlView *m_page = nullptr;
     bool m_pageShown = false;
     bool m_navigating = false;
     std::unique_ptr<QObject> m_windowGuard;

@@ -251,7 +251,7 @@ pf::HResult CSV_View::Refresh()
             m_folder->RebuildItemIds(true);
             FillList();
         }
-        // Deferred: the headline pane refilled (the feed views' headline pane).
+        RefillHeadlines();
         return pf::S_OK;
     }
     RefreshView();

@@ -130,6 +130,8 @@ public:
     void RestoreViewState();
     virtual void RefreshView();
     void NavigatePage() override { }
+    // The headline pane filled again (views that have one).
+    virtual void RefillHeadlines() { }
     virtual void OnCommand(pf::u32 command);
     virtual void OnActivate(pf::u32 state);
     // Kinds: 1 the simple part, 2 the object count, 3 the text into part 0.

@@ -116,6 +116,9 @@ QString bridgeScript(const QString &token)
   // What the recorder captures of a form: every element of the form in
   // order (c counts all of them), the controls as (c, name, type, value,
   // number); a multiple list adds one entry per option.
+  // A request anyone may send: it only makes a frame report its own forms
+  // again, through the token path (as "forms", which is not a completion).
+  const FORMS_REQUEST = '__vrBridgeReportForms';
   const textTypes = new Set(['', 'text', 'password', 'email', 'search', 'tel', 'url', 'number']);
   const formFields = function (form) {
     const out = [];
@@ -217,6 +220,11 @@ QString bridgeScript(const QString &token)
         for (let k = 0; k < w.frames.length; ++k) walk(w.frames[k], path + k + ';');
       };
       walk(window, '');
+      // Frames of other sites are out of reach: they are asked to report
+      // their forms themselves (over the token path, as their load does).
+      for (let k = 0; k < window.frames.length; ++k) {
+        try { window.frames[k].postMessage(FORMS_REQUEST, '*'); } catch (e) { }
+      }
       return out;
     },
     openWindow: function (url) { return !!window.open(url, '_blank', ''); },
@@ -364,6 +372,14 @@ QString bridgeScript(const QString &token)
   send('created', {});
   document.addEventListener('DOMContentLoaded', function () {
     send('ready', { title: text(document.title) });
+  });
+  window.addEventListener('message', function (e) {
+    if (e.data !== FORMS_REQUEST || top) return;
+    order = null;
+    send('forms', { forms: formsList() });
+    for (let k = 0; k < window.frames.length; ++k) {
+      try { window.frames[k].postMessage(FORMS_REQUEST, '*'); } catch (x) { }
+    }
   });
   window.addEventListener('load', function () {
     order = null;

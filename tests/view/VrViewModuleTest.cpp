@@ -110,3 +110,22 @@ TEST_F(VrViewModule, VersionAndRegistration)
     EXPECT_EQ(registryValue(key, QString()), QStringLiteral("<no key>"));
     EXPECT_EQ(unreg(), pf::S_OK); // nothing there: still S_OK
 }
+
+TEST_F(VrViewModule, EveryPreviewerAnswersTheOneRecorderService)
+{
+    auto get = m_module.function<GetPreviewerInstanceFunction>("GetPreviewerInstance");
+    auto canUnload = m_module.function<NoArguments>("DllCanUnloadNow");
+    ASSERT_TRUE(get && canUnload);
+    IPreviewer *a = get();
+    IPreviewer *b = get();
+    void *first = nullptr, *second = nullptr;
+    ASSERT_EQ(a->QueryInterface(IID_IRecorderService, &first), pf::S_OK);
+    ASSERT_EQ(b->QueryInterface(IID_IRecorderService, &second), pf::S_OK);
+    EXPECT_EQ(first, second);
+    static_cast<pf::IUnknown *>(first)->Release();
+    static_cast<pf::IUnknown *>(second)->Release();
+    a->Release();
+    b->Release();
+    // The service alone keeps nothing loaded.
+    EXPECT_EQ(canUnload(), pf::S_OK);
+}

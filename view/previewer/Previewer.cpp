@@ -146,8 +146,9 @@ pf::HResult CPreviewer::QueryInterface(const pf::Guid &iid, void **out)
         return pf::E_INVALIDARG;
     *out = nullptr;
     if (iid == IID_IRecorderService) {
-        // Deferred: the recorder service object of the module (the web login recorder).
-        return pf::E_NOINTERFACE;
+        // One service for the module, shared by every previewer.
+        pf::IUnknown *service = previewer_module::recorderService();
+        return service ? service->QueryInterface(iid, out) : pf::E_NOINTERFACE;
     }
     const pf::HResult r = pf::queryInterfaceTable(static_cast<IPreviewer *>(this), iid, out,
         { pf::interfaceEntry<IPreviewer>(IID_IPreviewer, this),

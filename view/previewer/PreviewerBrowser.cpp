@@ -25,8 +25,6 @@ constexpr int kSaveWithBaseHref = 4665;
 constexpr int kReservedCommand = 4673;
 constexpr int kSetOverlay = 4675;
 constexpr int kGetOverlay = 4676;
-constexpr int kFirstAddressIsHome = 4677;
-constexpr int kPopupCheck = 4678;
 constexpr int kSetZoomUnclamped = 4680;
 constexpr int kViewerHomeCommand = 4;
 constexpr int kSiteEventRecreate = 4;
@@ -174,10 +172,10 @@ pf::HResult CPreviewer::ExecWebCommand(int command, qintptr argument)
             if (auto **out = reinterpret_cast<QWidget **>(argument))
                 *out = web->overlayWindow();
             return pf::S_OK;
-        case kFirstAddressIsHome:
+        case web_command::FirstAddressIsHome:
             web->SetFirstAddressIsHome(argument != 0);
             return pf::S_OK;
-        case kPopupCheck:
+        case web_command::PopupCheck:
             web->SetPopupCheck(argument != 0);
             return pf::S_OK;
         case web_command::AskRecreate:

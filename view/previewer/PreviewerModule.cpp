@@ -11,6 +11,7 @@ struct ModuleState
     bool portable = false;
     bool loginItems = false;
     bool suppressScriptErrors = false;
+    previewer_module::RecorderServiceProvider recorder = nullptr;
 };
 
 ModuleState &state()
@@ -58,6 +59,16 @@ bool removePreviewer(CPreviewer *previewer)
 const std::vector<CPreviewer *> &previewers()
 {
     return state().previewers;
+}
+
+void setRecorderServiceProvider(RecorderServiceProvider provider)
+{
+    state().recorder = provider;
+}
+
+pf::IUnknown *recorderService()
+{
+    return state().recorder ? state().recorder() : nullptr;
 }
 
 bool portableMode()

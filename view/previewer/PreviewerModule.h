@@ -2,8 +2,8 @@
 // What the loaded library keeps once (its module state): the count of live
 // objects that decides when it may be unloaded, the list of previewers that
 // options and activation are broadcast to, and the flags the hosts set.
-// The recorder service does not exist yet, so the list and the count are
-// all there is to unloading.
+// The recorder service is made by the library's window layer, which
+// installs its provider; while none is installed previewers do not answer it.
 // Threading: the UI thread only; nothing is locked.
 
 #include <QtGlobal>
@@ -11,6 +11,9 @@
 #include <vector>
 
 class CPreviewer;
+namespace pf {
+class IUnknown;
+}
 
 namespace previewer_module {
 
@@ -22,6 +25,12 @@ void decrementObjectCount();
 void addPreviewer(CPreviewer *previewer);
 bool removePreviewer(CPreviewer *previewer);
 const std::vector<CPreviewer *> &previewers();
+
+// The module's recorder service (IRecorderService), no reference added;
+// null while no provider is installed.
+using RecorderServiceProvider = pf::IUnknown *(*)();
+void setRecorderServiceProvider(RecorderServiceProvider provider);
+pf::IUnknown *recorderService();
 
 // Set by a site that reports the portable edition: every registry key of the
 // library then names the product with " Roamix".

@@ -558,6 +558,8 @@ HResult CRecorderSession::GetFlags(std::uint32_t *flags)
 
 HResult CRecorderSession::Notify(int code, web::WebView *browser, const QString &text, QWidget *window, int)
 {
+    // A notice may end the session's last outside reference.
+    ComPtr<IRecorderSession> keep(static_cast<IRecorderSession *>(this));
     if (code == WebNoticeProgramNavigate && !text.isEmpty()) {
         bool ok = false;
         const int delta = text.toInt(&ok);

@@ -81,6 +81,7 @@ public:
 
     // The recorded actions (the wizard and tests read them).
     const RecordedActionList &actions() const { return m_list; }
+    const CRecordingCapture &capture() const { return m_capture; }
     // The message view of a silent playback (tests find it by its id too).
     QWidget *messageWindow() const;
     // The progress page's stop button was pressed.

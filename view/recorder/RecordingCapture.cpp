@@ -59,7 +59,7 @@ void CRecordingCapture::onPageEvent(const QString &kind, const QJsonObject &data
     else if (kind == QLatin1String("contextmenu")) {
         if (str(data, "readyState").compare(QLatin1String("complete"), Qt::CaseInsensitive) == 0)
             m_navigation = 0;
-    } else if (kind == QLatin1String("load"))
+    } else if (kind == QLatin1String("load") || kind == QLatin1String("forms"))
         onLoad(data);
 }
 

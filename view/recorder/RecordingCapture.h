@@ -27,7 +27,8 @@ public:
     // A recording starts on the page shown: its address is the first action.
     void start(const QString &url, const QString &title);
     // Bridge events by kind ("click", "keydown", "blur", "submit",
-    // "contextmenu", "load"); others are ignored.
+    // "contextmenu", "load" and "forms" with a frame's forms); others are
+    // ignored.
     void onPageEvent(const QString &kind, const QJsonObject &data);
     // The view announces a navigation, with a history delta when it moves in
     // its history.
@@ -40,6 +41,7 @@ public:
     int navigationCounter() const { return m_navigation; }
     // The typed value of a field by frame path and source index (tests).
     QByteArray typedValue(const QString &key) const { return m_typed.value(key); }
+    qsizetype hookedFormCount() const { return m_hooked.size(); }
 
 private:
     struct HookedForm

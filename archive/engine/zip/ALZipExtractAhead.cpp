@@ -1,4 +1,5 @@
 #include "archive/engine/zip/ALZipExtractAhead.h"
+#include "archive/engine/zip/ALZipWorkAhead.h"
 
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALDecompressor.h"
@@ -42,12 +43,16 @@ constexpr std::size_t kChunk = std::size_t(256) << 10;
 constexpr std::size_t kAheadPerWorker = 64;
 constexpr long long kAheadBytes = 256LL << 20;
 constexpr std::size_t kLocalHeaderSize = 30;
+// Members that replace a file are held open until the job is there: at most
+// this many at a time.
+constexpr std::size_t kMostHeld = 64;
 
 enum State : int {
     Pending, // no worker has it
     Working,
     Linking, // whole and right, taking its name
     Linked, // under its name
+    Held, // whole and right, unnamed: it replaces a file once the job is there
     Failed, // the job's thread does it
     Dropped, // the job no longer wants it (nothing of it is left)
 };
@@ -132,24 +137,6 @@ int createdMode()
     return mask < 0 ? -1 : (0666 & ~mask);
 }
 
-// Reads up to n bytes at offset; -1 on an error.
-long readAt(int fd, unsigned char *p, std::size_t n, long offset)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r
-            = ::pread(fd, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        done += static_cast<std::size_t>(r);
-    }
-    return static_cast<long>(done);
-}
-
 bool writeAll(int fd, const unsigned char *p, std::size_t n)
 {
     while (n > 0) {
@@ -164,6 +151,14 @@ bool writeAll(int fd, const unsigned char *p, std::size_t n)
     return true;
 }
 
+// Gives the unnamed file of fd the name path, which must be free.
+bool linkUnnamed(int fd, const char *path)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+}
+
 unsigned get16(const unsigned char *p)
 {
     return p[0] | (unsigned(p[1]) << 8);
@@ -172,10 +167,11 @@ unsigned get16(const unsigned char *p)
 class ZipExtractAhead final : public ALExtractAhead
 {
 public:
-    ZipExtractAhead(
-        std::unique_ptr<Member[]> members, std::size_t count, int archive, int threads, int created)
+    ZipExtractAhead(std::unique_ptr<Member[]> members, std::size_t count,
+        std::vector<std::uint32_t> replacing, int archive, int threads, int created)
         : m_members(std::move(members))
         , m_count(count)
+        , m_replacing(std::move(replacing))
         , m_archive(archive)
         , m_window(kAheadPerWorker * static_cast<std::size_t>(threads))
         , m_created(created)
@@ -197,12 +193,13 @@ public:
         ::close(m_archive);
     }
 
+    // A member that replaces a file is not owned: the job asks about it.
     bool Owns(const ALEntry &entry) const override
     {
         if (m_alone)
             return false;
         const long found = find(entry);
-        return found >= 0 && std::size_t(found) >= m_job;
+        return found >= 0 && std::size_t(found) >= m_job && !replaces(std::size_t(found));
     }
 
     bool Extract(ALEntry &entry, ALStorage &archive, long count) override;
@@ -240,12 +237,20 @@ private:
 
     bool take(std::size_t &index);
     void work();
-    void run(std::size_t index, Tools &tools);
+    // true: the member is Held.
+    bool run(std::size_t index, Tools &tools);
+    void release();
     bool unpack(Member &m, const Work &w, Tools &tools, int fd);
     int openUnnamed(std::size_t index, const std::string &target);
     void finished(Member &m, int state);
-    void drop(Member &m);
+    void drop(std::size_t index);
+    int takeHeld(std::size_t index);
+    bool replaceWith(std::size_t index);
     void goAlone();
+    bool replaces(std::size_t index) const
+    {
+        return std::binary_search(m_replacing.begin(), m_replacing.end(), std::uint32_t(index));
+    }
     template <typename Ready> void waitUntil(Ready ready);
 
     std::unique_ptr<Member[]> m_members;
@@ -259,6 +264,8 @@ private:
             [this](std::uint32_t i, const ALEntry *e) { return m_members[i].entry < e; });
         return at != m_index.end() && m_members[*at].entry == &entry ? long(*at) : -1;
     }
+    // The members whose target is a file the job's question may replace.
+    const std::vector<std::uint32_t> m_replacing;
     const int m_archive; // the job's archive, read with pread
     const std::size_t m_window;
     const int m_created;
@@ -270,6 +277,8 @@ private:
     std::size_t m_next = 0; // the next member no worker has taken
     std::size_t m_sleepers = 0;
     std::vector<Folder> m_folders; // made by workers, in order
+    std::unordered_map<std::size_t, int> m_held; // the unnamed files of Held members
+    std::size_t m_holding = 0; // replacing members taken and not yet the job's
     // Read by workers:
     std::atomic<std::size_t> m_job { 0 }; // the first member the job has not reached
     std::atomic<bool> m_stop { false };
@@ -286,9 +295,12 @@ bool ZipExtractAhead::take(std::size_t &index)
             return false;
         const std::size_t job = std::min(m_job.load(), m_count - 1);
         const std::size_t next = m_next;
+        const bool replacing = replaces(next);
         if (next <= job
-            || (next - job < m_window && m_members[next].before - m_members[job].before < kAheadBytes)) {
+            || (next - job < m_window && m_members[next].before - m_members[job].before < kAheadBytes
+                && (!replacing || m_holding < kMostHeld))) {
             index = m_next++;
+            m_holding += replacing;
             return true;
         }
         ++m_sleepers;
@@ -301,8 +313,66 @@ void ZipExtractAhead::work()
 {
     Tools tools;
     std::size_t index = 0;
-    while (take(index))
-        run(index, tools);
+    while (take(index)) {
+        if (!run(index, tools) && replaces(index))
+            release();
+    }
+}
+
+// A replacing member is done with: another may be taken.
+void ZipExtractAhead::release()
+{
+    std::lock_guard lock(m_mutex);
+    --m_holding;
+    if (m_sleepers)
+        m_workCv.notify_all();
+}
+
+int ZipExtractAhead::takeHeld(std::size_t index)
+{
+    int fd = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto at = m_held.find(index);
+        if (at != m_held.end()) {
+            fd = at->second;
+            m_held.erase(at);
+        }
+    }
+    release();
+    return fd;
+}
+
+// The held file of a member whose question said yes takes its name in place
+// of the old file, through a temporary name beside it as on the job's thread.
+bool ZipExtractAhead::replaceWith(std::size_t index)
+{
+    Member &m = m_members[index];
+    const int fd = takeHeld(index);
+    const std::string target = targetOf(*m.entry->m_storage);
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    char temp[PATH_MAX];
+    bool ok = false;
+    for (unsigned attempt = 0; attempt < 100 && fd >= 0; ++attempt) {
+        const unsigned tag
+            = (static_cast<unsigned>(::getpid()) * 2654435761u + (unsigned(index) + attempt) * 40503u)
+            & 0xFFFFFFu;
+        if (std::snprintf(temp, sizeof temp, "%s/~a~%06x", folder.c_str(), tag) >= int(sizeof temp))
+            break;
+        if (linkUnnamed(fd, temp)) {
+            ok = ::rename(temp, target.c_str()) == 0;
+            if (!ok)
+                ::unlink(temp);
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    m.state = ok ? Linked : Failed;
+    return ok;
 }
 
 void ZipExtractAhead::finished(Member &m, int state)
@@ -345,7 +415,7 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
     unsigned char *in = tools.room(tools.in, first);
     const std::size_t outLength = std::min<std::size_t>(kChunk, std::size_t(w.size) + 64);
     unsigned char *out = tools.room(tools.out, outLength);
-    const long got = readAt(m_archive, in, first, w.header);
+    const long got = alzip::readAt(m_archive, in, first, w.header);
     if (got < long(kLocalHeaderSize) || in[0] != 'P' || in[1] != 'K' || in[2] != 3 || in[3] != 4)
         return false;
     const long start = w.header + long(kLocalHeaderSize) + long(get16(in + 26)) + long(get16(in + 28));
@@ -405,7 +475,7 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
         if (due == 0)
             break;
         const std::size_t want = static_cast<std::size_t>(std::min<long>(due, long(kChunk)));
-        const long r = readAt(m_archive, in, want, position);
+        const long r = alzip::readAt(m_archive, in, want, position);
         if (r <= 0)
             return false;
         next = in;
@@ -416,12 +486,12 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
     return ended && produced == w.size && crc == w.crc;
 }
 
-void ZipExtractAhead::run(std::size_t index, Tools &tools)
+bool ZipExtractAhead::run(std::size_t index, Tools &tools)
 {
     Member &m = m_members[index];
     int expected = Pending;
     if (!m.state.compare_exchange_strong(expected, Working))
-        return;
+        return false;
     const Work w = workOf(*m.entry);
     const int fd = openUnnamed(index, w.target);
     bool ok = fd >= 0 && unpack(m, w, tools, fd);
@@ -444,17 +514,24 @@ void ZipExtractAhead::run(std::size_t index, Tools &tools)
         // Dropped by the job: the unnamed file goes with its descriptor.
         if (fd >= 0)
             ::close(fd);
-        return;
+        return false;
+    }
+    if (ok && replaces(index)) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held[index] = fd;
+        }
+        finished(m, Held);
+        return true;
     }
     if (ok) {
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
         // Never in place of a file that appeared since the job looked.
-        ok = ::linkat(AT_FDCWD, self, AT_FDCWD, w.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        ok = linkUnnamed(fd, w.target.c_str());
     }
     if (fd >= 0)
         ::close(fd);
     finished(m, ok ? Linked : Failed);
+    return false;
 }
 
 template <typename Ready> void ZipExtractAhead::waitUntil(Ready ready)
@@ -468,24 +545,27 @@ template <typename Ready> void ZipExtractAhead::waitUntil(Ready ready)
 }
 
 // The member is not the job's: nothing of it may stay.
-void ZipExtractAhead::drop(Member &m)
+void ZipExtractAhead::drop(std::size_t index)
 {
+    Member &m = m_members[index];
     for (;;) {
         int s = m.state;
         if (s == Pending || s == Working) {
             if (m.state.compare_exchange_strong(s, Dropped))
-                return;
+                break;
             continue;
         }
         if (s == Linking) {
             waitUntil([&] { return m.state != Linking; });
             continue;
         }
-        if (s == Linked) {
+        if (s == Linked)
             ::unlink(targetOf(*m.entry->m_storage).c_str());
+        if (s == Held)
+            ::close(takeHeld(index));
+        if (s != Failed)
             m.state = Dropped;
-        }
-        return;
+        break;
     }
 }
 
@@ -503,7 +583,7 @@ void ZipExtractAhead::goAlone()
     m_workers.clear();
     const std::size_t job = m_job;
     for (std::size_t i = job; i < m_count; ++i)
-        drop(m_members[i]);
+        drop(i);
     for (auto f = m_folders.rbegin(); f != m_folders.rend(); ++f) {
         if (f->member >= job)
             ::rmdir(f->path.c_str());
@@ -527,7 +607,7 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
     const std::size_t k = std::size_t(found);
     // Members the job passed over are not its.
     for (std::size_t i = m_job; i < k; ++i)
-        drop(m_members[i]);
+        drop(i);
     {
         std::lock_guard lock(m_mutex);
         m_job = k + 1;
@@ -537,14 +617,14 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
     Member &m = m_members[k];
     const auto done = [&] {
         const int s = m.state;
-        return s == Linked || s == Failed;
+        return s == Linked || s == Failed || s == Held;
     };
     const long start = archive.Tell();
     // Back to the job's thread: it starts the member from its beginning.
     const auto alone = [&] {
         if (archive.Tell() != start)
             archive.Seek(start);
-        drop(m);
+        drop(k);
         goAlone();
         return false;
     };
@@ -568,7 +648,7 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
                     return alone();
             }
             if (archive.LoadBuffer(archive.bufferPosition()) <= 0) {
-                drop(m);
+                drop(k);
                 return false;
             }
         }
@@ -577,6 +657,8 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
         due -= n;
     }
     waitUntil(done);
+    if (m.state == Held && !replaceWith(k))
+        return alone();
     if (m.state != Linked)
         return alone();
     return true;
@@ -597,10 +679,11 @@ ALExtractAhead *alzip::startExtractAhead(
     // another member's folder goes, stay on the job's thread in order.
     // (By their hashes: two names that share one only keep both members on
     // the job's thread.)
+    // Sorted vectors, not sets: a large archive's job holds little here.
     const std::hash<std::string_view> hash;
-    std::unordered_map<std::size_t, int> files;
-    std::unordered_set<std::size_t> folders;
+    std::vector<std::size_t> files, folders;
     std::vector<ALEntry *> candidates;
+    std::string lastFolder;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (!e->m_storage)
             continue;
@@ -611,10 +694,15 @@ ALExtractAhead *alzip::startExtractAhead(
         if (!e->GetMark() || out.m_attributes.Directory() || out.GetType() != AL_FILE_OBJECT)
             continue;
         const std::string target = targetOf(out);
-        ++files[hash(target)];
-        for (std::size_t i = 1; i < target.size(); ++i) {
-            if (target[i] == '/')
-                folders.insert(hash(std::string_view(target).substr(0, i)));
+        files.push_back(hash(target));
+        // Members of one folder mostly come together: its folders once.
+        const std::string_view folder = std::string_view(target).substr(0, target.find_last_of('/') + 1);
+        if (folder != lastFolder) {
+            lastFolder = folder;
+            for (std::size_t i = 1; i < folder.size(); ++i) {
+                if (folder[i] == '/')
+                    folders.push_back(hash(folder.substr(0, i)));
+            }
         }
         if (!dynamic_cast<ALFile *>(&out) || out.IsSpanMode() || out.m_readOnly || out.m_name.Empty()
             || out.m_status < 0 || e->GetEncrypted() || e->m_crypto || !worksAhead(*e) || e->m_diskNumber != 0
@@ -624,33 +712,61 @@ ALExtractAhead *alzip::startExtractAhead(
         candidates.push_back(e);
     }
 
-    std::vector<std::pair<ALEntry *, long long>> chosen;
-    long long before = 0;
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    const auto named = [&](std::size_t h) {
+        const auto [from, to] = std::equal_range(files.begin(), files.end(), h);
+        return to - from;
+    };
+    std::vector<ALEntry *> chosen;
+    std::vector<std::uint32_t> replacing;
+    std::unordered_set<std::size_t> cleaned;
     for (ALEntry *e : candidates) {
         const std::string target = targetOf(*e->m_storage);
-        if (files[hash(target)] > 1 || folders.count(hash(target)))
+        if (named(hash(target)) > 1 || std::binary_search(folders.begin(), folders.end(), hash(target)))
             continue;
         bool clash = false;
         for (std::size_t i = 1; i < target.size() && !clash; ++i)
-            clash = target[i] == '/' && files.count(hash(std::string_view(target).substr(0, i)));
+            clash = target[i] == '/' && named(hash(std::string_view(target).substr(0, i))) > 0;
         int exists = 0;
-        // A target refused, or one there already, is met at its place.
+        // A target refused is met at its place; a file there already is
+        // replaced there when its question says so, anything else there
+        // stays the job's.
         if (clash || (isStored(*e) && e->GetCompressedSize() != e->m_storage->GetSize())
-            || ALCheckExtractTarget(*e->m_storage, &exists) != 0 || exists)
+            || ALCheckExtractTarget(*e->m_storage, &exists) != 0)
             continue;
-        chosen.emplace_back(e, before);
-        before += e->m_storage->GetSize();
+        if (exists) {
+            struct stat st
+            {
+            };
+            if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            replacing.push_back(static_cast<std::uint32_t>(chosen.size()));
+        }
+        // What killed writers left in a folder goes before the workers
+        // write there (the job's thread does so before its first file there).
+        const auto slash = target.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+        if (cleaned.insert(hash(folder)).second)
+            removeLeftTemporaries(folder);
+        chosen.push_back(e);
     }
     candidates = {};
+    files = {};
+    folders = {};
     if (chosen.empty() || chosen.size() > UINT32_MAX)
         return nullptr;
     std::unique_ptr<Member[]> members(new Member[chosen.size()]);
+    long long before = 0;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        members[i].entry = chosen[i].first;
-        members[i].before = chosen[i].second;
+        members[i].entry = chosen[i];
+        members[i].before = before;
+        before += chosen[i]->m_storage->GetSize();
     }
     const int fd = ::fcntl(source.GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;
-    return new ZipExtractAhead(std::move(members), chosen.size(), fd, threads, createdMode());
+    return new ZipExtractAhead(
+        std::move(members), chosen.size(), std::move(replacing), fd, threads, createdMode());
 }

@@ -129,24 +129,6 @@ private:
     std::size_t m_taken = 0; // the job's own place
 };
 
-// Reads exactly n bytes at offset, fewer only at the end; -1 with errno set.
-long readAt(int fd, unsigned char *p, std::size_t n, long offset)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r
-            = ::pread(fd, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        done += static_cast<std::size_t>(r);
-    }
-    return static_cast<long>(done);
-}
-
 // A worker's deflate stream, kept for its life and reset between blocks:
 // setting one up costs more than packing a small file.
 class WorkerStream
@@ -376,7 +358,7 @@ void ZipWorkAhead::run(WorkerStream &stream, const Task &task)
         = block == 0 ? 0 : std::min(kDictionary, std::size_t(1) << item.member.windowBits);
     const std::size_t want = std::min<std::size_t>(kBlockSize, static_cast<std::size_t>(item.size - offset));
     std::unique_ptr<unsigned char[]> data(new unsigned char[dictionary + want]);
-    const long got = readAt(fd, data.get(), dictionary + want, offset - static_cast<long>(dictionary));
+    const long got = alzip::readAt(fd, data.get(), dictionary + want, offset - static_cast<long>(dictionary));
     if (got < 0) {
         result.error = errno ? errno : EIO;
     } else {
@@ -510,4 +492,21 @@ ALWorkAhead *alzip::startWorkAhead(std::vector<AheadMember> members, int threads
         items.back()->member = std::move(m);
     }
     return new ZipWorkAhead(std::move(items), threads);
+}
+
+long alzip::readAt(int fd, unsigned char *p, std::size_t n, long offset)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r
+            = ::pread(fd, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        done += static_cast<std::size_t>(r);
+    }
+    return static_cast<long>(done);
 }

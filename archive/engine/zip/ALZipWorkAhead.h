@@ -35,4 +35,8 @@ struct AheadMember
 
 // Starts threads workers over members (in the job's order); null for none.
 ALWorkAhead *startWorkAhead(std::vector<AheadMember> members, int threads);
+
+// Reads exactly n bytes of fd at offset, fewer only at its end; -1 with errno
+// set. (The workers of both directions read so.)
+long readAt(int fd, unsigned char *p, std::size_t n, long offset);
 } // namespace alzip

@@ -33,7 +33,8 @@ IRecordingAccess *&theRecorder()
 
 IRecordingAccess *recordingAccess()
 {
-    // Deferred: the previewer held by the Desktop Manager answers the recorder (the web login recorder).
+    // Installed by the open desktop from its previewer's recorder service
+    // (makeRecorderRecordingAccess).
     return theRecorder();
 }
 

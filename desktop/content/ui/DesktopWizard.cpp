@@ -1,5 +1,7 @@
 #include "desktop/content/ui/DesktopWizard.h"
 
+#include "desktop/states/ui/CtrlObjectListCtrl.h"
+
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/ContentPages.h"
+#include "strings/VrLooks.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -308,10 +311,10 @@ CDRWP_03_NewSection::CDRWP_03_NewSection(CZRO_CabinetManager *cabinets)
     caption->addWidget(m_properties);
     caption->addWidget(m_delete);
     right->addLayout(caption);
-    m_list = new QTreeWidget(this);
+    m_list = new CCtrlObjectListCtrl(this);
     pf::ui::setControlId(m_list, 2582);
-    m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({ StringTable::text(IDS_WIZ_SECTION_COLUMN) });
+    m_list->setHeaderLabels(
+        { StringTable::text(IDS_SKIN_CABINETS_POS), StringTable::text(IDS_WIZ_SECTION_COLUMN) });
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     right->addWidget(m_list, 1);
     row->addLayout(right, 1);
@@ -348,20 +351,30 @@ void CDRWP_03_NewSection::fillList()
 {
     m_list->clear();
     CZRO_Drawer *d = drawer();
+    m_list->setParentObject(d);
     if (!d)
         return;
     QTreeWidgetItem *chosen = nullptr;
     for (CZRO_BaseObject *child : d->children()) {
-        auto *item = new QTreeWidgetItem(m_list, { child->GetDisplayName() });
-        item->setIcon(0, placelist::objectIcon(child));
-        item->setData(0, Qt::UserRole, child->objectGuid().Format());
+        QTreeWidgetItem *item = addRow(child);
         if (child->objectGuid() == m_cabinets->wizardSection())
             chosen = item;
     }
     if (!chosen)
         chosen = m_list->topLevelItem(0);
     m_list->setCurrentItem(chosen);
-    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+}
+
+QTreeWidgetItem *CDRWP_03_NewSection::addRow(CZRO_BaseObject *section)
+{
+    const int position = m_list->parentObject() ? m_list->parentObject()->IndexOfChild(section) + 1 : 0;
+    QTreeWidgetItem *item
+        = m_list->addObject(section, { QString::number(position), section->GetDisplayName() });
+    item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    item->setIcon(1, placelist::objectIcon(section));
+    item->setData(0, Qt::UserRole, section->objectGuid().Format());
+    return item;
 }
 
 CZRO_Section *CDRWP_03_NewSection::selectedSection() const
@@ -400,11 +413,8 @@ void CDRWP_03_NewSection::addFolder()
     made->AutoRenameName(true);
     made->AutoRenameTooltip(true);
     d->NotifyViews(12, qintptr(made), last ? qintptr(last) : qintptr(INSERT_FIRST));
-    auto *item = new QTreeWidgetItem(m_list, { made->GetDisplayName() });
-    item->setIcon(0, placelist::objectIcon(made));
-    item->setData(0, Qt::UserRole, made->objectGuid().Format());
-    m_list->setCurrentItem(item);
-    m_list->resizeColumnToContents(0);
+    m_list->setCurrentItem(addRow(made));
+    m_list->resizeColumnToContents(1);
 }
 
 void CDRWP_03_NewSection::removeSelected()
@@ -428,8 +438,12 @@ void CDRWP_03_NewSection::removeSelected()
     if (!d->DeleteChild(s))
         return;
     delete m_list->takeTopLevelItem(row);
+    // The sections after it moved up one place.
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *item = m_list->topLevelItem(i))
+            item->setText(0, QString::number(d->IndexOfChild(CCtrlObjectListCtrl::objectOf(item)) + 1));
     m_list->setCurrentItem(m_list->topLevelItem(qMax(0, row - 1)));
-    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
 }
 
 void CDRWP_03_NewSection::showProperties()
@@ -440,8 +454,8 @@ void CDRWP_03_NewSection::showProperties()
     contentServices().ui.showObjectManager(window(), m_cabinets, s, -1, -1,
         StringTable::text(IDS_CUSTOMIZE_SECTION), omflag::TreeShown | omflag::Modal);
     if (QTreeWidgetItem *item = m_list->currentItem()) {
-        item->setText(0, s->GetDisplayName());
-        item->setIcon(0, placelist::objectIcon(s));
+        item->setText(1, s->GetDisplayName());
+        item->setIcon(1, placelist::objectIcon(s));
     }
     m_list->setFocus();
 }

@@ -26,7 +26,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class CCtrlObjectListCtrl;
+class CZRO_BaseObject;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class CDRWP_Common : public WizardPage
 {
@@ -92,11 +95,13 @@ protected:
 
 private:
     void fillList();
+    // The section's row: its place in the drawer and its name.
+    QTreeWidgetItem *addRow(CZRO_BaseObject *section);
     CZRO_Section *selectedSection() const;
 
     // The folder picker tree (null without the file browser).
     std::unique_ptr<IFolderPicker> m_picker;
-    QTreeWidget *m_list = nullptr;
+    CCtrlObjectListCtrl *m_list = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_remove = nullptr;
     QToolButton *m_properties = nullptr;

@@ -26,6 +26,11 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
+// The import template commands of the template and expert pages.
+namespace ImportTemplateCommand {
+enum : int { Properties = 51192, Remove = 51193, Create = 51194 };
+}
+
 class CWP_E_Common : public WizardPage
 {
 public:

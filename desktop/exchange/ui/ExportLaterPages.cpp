@@ -98,10 +98,8 @@ void CWP_E_09_SelImages::OnInitDialog()
     body->addLayout(columns, 1);
     auto *left = new QVBoxLayout;
     left->addWidget(makeSectionLabel(IDC_GROUPS_LABEL, QStringLiteral("Image Groups")));
-    m_groups = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_groups, IDC_GROUPS);
-    m_groups->setRootIsDecorated(false);
-    m_groups->setHeaderHidden(true);
+    CZR_Images *store = m_pManager ? m_pManager->desktop().images : nullptr;
+    m_groups = makeImageGroupList(this, IDC_GROUPS, store, [this](int group) { showGroup(group); });
     left->addWidget(m_groups, 1);
     columns->addLayout(left, 1);
     auto *right = new QVBoxLayout;
@@ -110,24 +108,13 @@ void CWP_E_09_SelImages::OnInitDialog()
     QToolBar *bar = makeSelectBar(this, ID_SELECT_ALL, "Select all images (Ctrl + S)", ID_DESELECT_ALL,
         "Deselect all images (Ctrl + D)", [this](bool select) { SelectAll(select); });
     bar->addSeparator();
-    for (const auto &[id, tip, large] : { std::tuple { int(ID_SMALL), " Small Images (Num -)", false },
-             std::tuple { int(ID_LARGE), "Large Images (Num +)", true } }) {
-        QAction *action = bar->addAction(QString::fromLatin1(large ? "+" : "-"));
-        action->setToolTip(QString::fromLatin1(tip));
-        action->setCheckable(true);
-        action->setChecked(!large);
-        action->setObjectName(QString::number(id));
-        connect(action, &QAction::triggered, this, [this, large = large] { SetLarge(large); });
-        if (QWidget *button = bar->widgetForAction(action))
-            pf::ui::setControlId(button, id);
-    }
+    addImageSizeButtons(bar, ID_SMALL, ID_LARGE, [this](bool large) { SetLarge(large); });
     top->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
     right->addLayout(top);
     m_images = new CCtrlImageListBox(this);
     pf::ui::setControlId(m_images, IDC_IMAGES);
     m_images->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_images->SetStateImages(statePictures(), QSize(17, 15));
-    CZR_Images *store = m_pManager ? m_pManager->desktop().images : nullptr;
     m_images->SetImageStore(
         [this, store](int index) {
             if (!store || index < 0 || index >= int(m_uids.size()))
@@ -155,20 +142,6 @@ void CWP_E_09_SelImages::OnInitDialog()
         }
         m_images->SetStateOptions(on, false);
         refresh();
-    });
-    // Every group but the built-in ones of non-grouped and grouped images.
-    if (store) {
-        for (int g = 0; g < store->GetGroupCount(); ++g) {
-            if (g == 1 || g == 2)
-                continue;
-            const QString *name = store->GetGroupName(g);
-            auto *item = new QTreeWidgetItem(m_groups, { name ? *name : QString() });
-            item->setData(0, Qt::UserRole, g);
-        }
-    }
-    connect(m_groups, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item)
-            showGroup(item->data(0, Qt::UserRole).toInt());
     });
     if (m_groups->topLevelItemCount() > 0)
         m_groups->setCurrentItem(m_groups->topLevelItem(0));
@@ -254,9 +227,7 @@ void CWP_E_09_SelImages::SelectAll(bool select)
 
 void CWP_E_09_SelImages::SetLarge(bool large)
 {
-    for (int id : { int(ID_SMALL), int(ID_LARGE) })
-        if (auto *action = findChild<QAction *>(QString::number(id)))
-            action->setChecked((id == ID_LARGE) == large);
+    pressImageSize(this, ID_SMALL, ID_LARGE, large);
     if (large == m_large)
         return;
     m_large = large;

@@ -1,7 +1,9 @@
 #include "desktop/exchange/ui/ExportPageParts.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/looks/ZR_Images.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -16,6 +18,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace exportpage {
 
@@ -83,6 +87,50 @@ QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int 
     return bar;
 }
 
+void addImageSizeButtons(
+    QToolBar *bar, int smallId, int largeId, const std::function<void(bool large)> &setLarge)
+{
+    for (const auto &[id, tip, large] : { std::tuple { smallId, " Small Images (Num -)", false },
+             std::tuple { largeId, "Large Images (Num +)", true } }) {
+        QAction *action = bar->addAction(QString::fromLatin1(large ? "+" : "-"));
+        action->setToolTip(QString::fromLatin1(tip));
+        action->setCheckable(true);
+        action->setChecked(!large);
+        action->setObjectName(QString::number(id));
+        QObject::connect(action, &QAction::triggered, bar, [setLarge, large = large] { setLarge(large); });
+        if (QWidget *button = bar->widgetForAction(action))
+            pf::ui::setControlId(button, id);
+    }
+}
+
+void pressImageSize(QWidget *page, int smallId, int largeId, bool large)
+{
+    for (int id : { smallId, largeId })
+        if (auto *action = page->findChild<QAction *>(QString::number(id)))
+            action->setChecked((id == largeId) == large);
+}
+
+CCtrlOXTreeEx *makeImageGroupList(
+    QWidget *page, int id, const CZR_Images *store, const std::function<void(int group)> &shown)
+{
+    auto *groups = new CCtrlOXTreeEx(page);
+    pf::ui::setControlId(groups, id);
+    groups->setRootIsDecorated(false);
+    groups->setHeaderHidden(true);
+    for (int g = 0; store && g < store->GetGroupCount(); ++g) {
+        if (g == 1 || g == 2)
+            continue;
+        const QString *name = store->GetGroupName(g);
+        auto *item = new QTreeWidgetItem(groups, { name ? *name : QString() });
+        item->setData(0, Qt::UserRole, g);
+    }
+    QObject::connect(groups, &QTreeWidget::currentItemChanged, page, [shown](QTreeWidgetItem *item) {
+        if (item)
+            shown(item->data(0, Qt::UserRole).toInt());
+    });
+    return groups;
+}
+
 QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonPress)
@@ -123,6 +171,19 @@ int templateCommandOfKey(int key)
         return 51158;
     case Qt::Key_C:
         return 51160;
+    default:
+        return 0;
+    }
+}
+
+int importTemplateCommandOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_P:
+        return ImportTemplateCommand::Properties;
+    case Qt::Key_C:
+    case Qt::Key_Delete:
+        return ImportTemplateCommand::Create;
     default:
         return 0;
     }

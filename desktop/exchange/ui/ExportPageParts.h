@@ -14,6 +14,8 @@
 #include <initializer_list>
 
 class CCtrlCaptionStatic;
+class CCtrlOXTreeEx;
+class CZR_Images;
 class CWP_E_Common;
 class QEvent;
 class QObject;
@@ -48,10 +50,24 @@ QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int 
 // The row whose state picture a left press hit; null for any other press.
 QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event);
 
+// The image pages' pair of size buttons (small, large) on the bar, small
+// pressed at first; a press runs setLarge. pressSize shows which is on.
+void addImageSizeButtons(
+    QToolBar *bar, int smallId, int largeId, const std::function<void(bool large)> &setLarge);
+void pressImageSize(QWidget *page, int smallId, int largeId, bool large);
+// The list of an image store's groups (every one but the built-in ones of
+// non-grouped and grouped images), its rows carrying the group index; a
+// row made current runs shown with its group.
+CCtrlOXTreeEx *makeImageGroupList(
+    QWidget *page, int id, const CZR_Images *store, const std::function<void(int group)> &shown);
+
 // The template command of a key pressed with Ctrl alone on the template
 // and expert pages: P properties (51156), U update (51157), N new (51158),
 // C new empty settings (51160); 0 for any other key.
 int templateCommandOfKey(int key);
+// The same on the import template and expert pages: P properties, C and
+// Del create; 0 for any other key.
+int importTemplateCommandOfKey(int key);
 
 // A summary row: the count of all objects of the kind and of those that
 // will be carried, blue when any will.

@@ -11,6 +11,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "platform/image/Dib.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/Menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -433,9 +433,9 @@ void CWP_I_Selection::OnCommand(int id)
     updateBar();
 }
 
-std::unique_ptr<QMenu> CWP_I_Selection::MakeToolsMenu()
+std::unique_ptr<pf::ui::Menu> CWP_I_Selection::MakeToolsMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<pf::ui::Menu>();
     const struct
     {
         int id;
@@ -445,27 +445,27 @@ std::unique_ptr<QMenu> CWP_I_Selection::MakeToolsMenu()
         { ID_UNSELECT_EXISTING, "Unselect all e&xisting" }, { 0, nullptr },
         { ID_SELECT_MOVED, "Select all mo&ved" }, { ID_UNSELECT_MOVED, "Unselect all move&d" } };
     for (const auto &item : items) {
-        if (!m_cmd.showMoved && (item.id == ID_SELECT_MOVED || item.id == ID_UNSELECT_MOVED))
+        const bool moved = item.id == ID_SELECT_MOVED || item.id == ID_UNSELECT_MOVED;
+        if (!m_cmd.showMoved && (moved || (item.id == 0 && menu->count() > 3)))
             continue;
-        if (item.id == 0) {
-            if (m_cmd.showMoved || menu->actions().size() < 3)
-                menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(QString::fromLatin1(item.label));
-        action->setObjectName(QString::number(item.id));
-        action->setEnabled(commandEnabled(item.id));
+        if (item.id == 0)
+            menu->appendSeparator();
+        else
+            menu->append(commandEnabled(item.id) ? pf::ui::mf::STRING : pf::ui::mf::GRAYED, pf::u32(item.id),
+                QString::fromLatin1(item.label));
     }
     return menu;
 }
 
 void CWP_I_Selection::ShowToolsMenu()
 {
-    std::unique_ptr<QMenu> menu = MakeToolsMenu();
+    std::unique_ptr<pf::ui::Menu> menu = MakeToolsMenu();
     QWidget *button = m_bar ? m_bar->findChild<QWidget *>(QString::number(m_cmd.tools)) : nullptr;
     const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
-    if (QAction *chosen = menu->exec(at))
-        OnCommand(chosen->objectName().toInt());
+    const pf::u32 chosen = pf::ui::trackPopupMenu(
+        *menu, pf::ui::tpm::RIGHTBUTTON | pf::ui::tpm::RETURNCMD, at.x(), at.y(), this);
+    if (chosen != 0)
+        OnCommand(int(chosen));
 }
 
 bool CWP_I_Selection::OnSetActive()
@@ -1478,33 +1478,24 @@ void CWP_I_13_SelImages::OnInitDialog()
             "Image Group you can view the associated Images."),
         IDC_IMAGES_LABEL, QStringLiteral("Images for Import"));
     m_bar->addSeparator();
-    for (const auto &[id, tip, isLarge] : { std::tuple { int(ID_SMALL), " Small Images (Num -)", false },
-             std::tuple { int(ID_LARGE), "Large Images (Num +)", true } }) {
-        QAction *action = m_bar->addAction(QString::fromLatin1(isLarge ? "+" : "-"));
-        action->setToolTip(QString::fromLatin1(tip));
-        action->setCheckable(true);
-        action->setObjectName(QString::number(id));
-        connect(action, &QAction::triggered, this, [this, isLarge = isLarge] { SetLarge(isLarge); });
-        if (QWidget *button = m_bar->widgetForAction(action))
-            pf::ui::setControlId(button, id);
-    }
+    addImageSizeButtons(m_bar, ID_SMALL, ID_LARGE, [this](bool isLarge) { SetLarge(isLarge); });
     m_bar->setMinimumWidth(m_bar->sizeHint().width());
     auto *columns = new QHBoxLayout;
     body->addLayout(columns, 1);
     auto *left = new QVBoxLayout;
     left->addWidget(makeSectionLabel(IDC_GROUPS_LABEL, QStringLiteral("Image Groups")));
-    m_groups = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_groups, IDC_GROUPS);
-    m_groups->setRootIsDecorated(false);
-    m_groups->setHeaderHidden(true);
+    const CImportTemplate *t = itmpl();
+    CZR_Images *store = t ? t->importIcons() : nullptr;
+    m_groups = makeImageGroupList(this, IDC_GROUPS, store, [this](int group) {
+        m_group = group;
+        fill();
+    });
     left->addWidget(m_groups, 1);
     columns->addLayout(left, 1);
     auto *images = new CCtrlImageListBox(this);
     m_box = images;
     pf::ui::setControlId(m_box, IDC_IMAGES);
     connectBox();
-    const CImportTemplate *t = itmpl();
-    CZR_Images *store = t ? t->importIcons() : nullptr;
     images->SetImageStore(
         [this, store](int index) {
             if (!store || index < 0 || index >= int(m_uids.size()))
@@ -1538,20 +1529,6 @@ void CWP_I_13_SelImages::OnInitDialog()
         }
         readOptions();
         refreshRows();
-    });
-    // Every group but the built-in ones of non-grouped and grouped images.
-    for (int g = 0; store && g < store->GetGroupCount(); ++g) {
-        if (g == 1 || g == 2)
-            continue;
-        const QString *name = store->GetGroupName(g);
-        auto *item = new QTreeWidgetItem(m_groups, { name ? *name : QString() });
-        item->setData(0, Qt::UserRole, g);
-    }
-    connect(m_groups, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item) {
-            m_group = item->data(0, Qt::UserRole).toInt();
-            fill();
-        }
     });
     readOptions();
     if (m_groups->topLevelItemCount() > 0)
@@ -1607,9 +1584,7 @@ void CWP_I_13_SelImages::choose(const CGuid &uid, bool on)
 
 void CWP_I_13_SelImages::SetLarge(bool isLarge)
 {
-    for (int id : { int(ID_SMALL), int(ID_LARGE) })
-        if (auto *action = findChild<QAction *>(QString::number(id)))
-            action->setChecked((id == ID_LARGE) == isLarge);
+    pressImageSize(this, ID_SMALL, ID_LARGE, isLarge);
     if (isLarge == m_large)
         return;
     m_large = isLarge;
@@ -1937,11 +1912,10 @@ void CWP_I_16_Expert::OnCommand(int id)
 
 bool CWP_I_16_Expert::OnCtrlKey(int key)
 {
-    if (key == Qt::Key_P || key == Qt::Key_C || key == Qt::Key_Delete) {
-        OnCommand(key == Qt::Key_P ? ID_PROPERTIES : ID_CREATE);
-        return true;
-    }
-    return false;
+    const int id = importTemplateCommandOfKey(key);
+    if (id != 0)
+        OnCommand(id);
+    return id != 0;
 }
 
 bool CWP_I_16_Expert::eventFilter(QObject *watched, QEvent *event)

@@ -27,7 +27,10 @@ struct CExpImpObjectEntry;
 struct CExpImpStoreEntry;
 class CImportTemplate;
 class QHBoxLayout;
-class QMenu;
+
+namespace pf::ui {
+class Menu;
+}
 
 namespace ImportPage {
 // The expert page's tab panels.
@@ -98,7 +101,7 @@ public:
     bool commandChecked(int id) const;
     // The tools menu with its items enabled by the visible rows' classes;
     // ShowToolsMenu pops it up below the tools button.
-    std::unique_ptr<QMenu> MakeToolsMenu();
+    std::unique_ptr<pf::ui::Menu> MakeToolsMenu();
     void ShowToolsMenu();
     // A click on the current row's check picture (Space).
     virtual void ToggleCurrent() = 0;
@@ -411,9 +414,9 @@ public:
         IDC_HEADER_BAND = 5781,
         IDC_TEMPLATE = 5782,
         IDC_TABS = 5783,
-        ID_PROPERTIES = 51192,
-        ID_REMOVE = 51193,
-        ID_CREATE = 51194
+        ID_PROPERTIES = ImportTemplateCommand::Properties,
+        ID_REMOVE = ImportTemplateCommand::Remove,
+        ID_CREATE = ImportTemplateCommand::Create
     };
     CWP_I_16_Expert();
     void OnInitDialog() override;

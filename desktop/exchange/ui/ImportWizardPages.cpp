@@ -524,11 +524,10 @@ void CWP_I_04_SelTemplate::OnCommand(int id)
 
 bool CWP_I_04_SelTemplate::OnCtrlKey(int key)
 {
-    if (key == Qt::Key_P || key == Qt::Key_C || key == Qt::Key_Delete) {
-        OnCommand(key == Qt::Key_P ? ID_PROPERTIES : ID_CREATE);
-        return true;
-    }
-    return false;
+    const int id = importTemplateCommandOfKey(key);
+    if (id != 0)
+        OnCommand(id);
+    return id != 0;
 }
 
 bool CWP_I_04_SelTemplate::eventFilter(QObject *watched, QEvent *event)

@@ -113,9 +113,9 @@ public:
         IDC_HEADER_BAND = 5941,
         IDC_LABEL = 5942,
         IDC_LIST = 5943,
-        ID_PROPERTIES = 51192,
-        ID_REMOVE = 51193,
-        ID_CREATE = 51194
+        ID_PROPERTIES = ImportTemplateCommand::Properties,
+        ID_REMOVE = ImportTemplateCommand::Remove,
+        ID_CREATE = ImportTemplateCommand::Create
     };
     CWP_I_04_SelTemplate();
     void OnInitDialog() override;

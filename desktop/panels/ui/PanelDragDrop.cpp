@@ -722,25 +722,23 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
         return;
     QString title, address, script;
     if (GetDroppedLinkText(data, {}, QString(), &title, &address, &script)) {
-        m_open(address, newPage, page);
+        m_open(address, newPage, page, {}, {});
         return;
     }
     const u32 contents = registerFormat(QStringLiteral("VrLink:FolderContents"));
     QByteArray block;
     QList<LinkFolderItem> items;
     if (GetDataObjectData(data, contents, &block) && readLinkFolderContents(block, &items)) {
-        // Deferred: a link's further texts (referrer, posted data) go to the page's previewer in a
-        // navigation record (the previewer library); until then the address alone opens.
         // Deferred: headlines and their document written into a new page (the links library's
         // "VrLink:HeadlinesFormat").
         for (const LinkFolderItem &item : items)
             if (item.kind == linkkind::Link && !item.location.isEmpty())
-                m_open(ExpandDroppedAddress(item.location), newPage, page);
+                m_open(ExpandDroppedAddress(item.location), newPage, page, item.script, item.sixth);
         return;
     }
     const pf::shell::IdList item = GetDroppedItemPidl(data);
     if (const auto path = item.isNull() ? std::nullopt : pf::shell::pathOfList(item.data()))
-        m_open(QString::fromUtf8(*path), newPage, page);
+        m_open(QString::fromUtf8(*path), newPage, page, {}, {});
 }
 
 HResult CPageBarDropTarget::OnDrop(QWidget *, IDataObject *data, u32 keyState, QPoint screen, u32 *effect)

@@ -168,8 +168,10 @@ public:
         QWidget *window, pf::dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) override;
 
     // Opens the target (a path or an address) in a new page (true) or in
-    // the page at the index; true when opened.
-    using PageOpener = std::function<bool(const QString &target, bool newPage, int pageIndex)>;
+    // the page at the index; a link's further texts go with it (its script
+    // part, its frame lines); true when opened.
+    using PageOpener = std::function<bool(
+        const QString &target, bool newPage, int pageIndex, const QString &script, const QString &frames)>;
     void setPageOpener(PageOpener opener) { m_open = std::move(opener); }
     void setMenuRunner(CPanelTabDragDrop::MenuRunner runner) { m_menu = std::move(runner); }
     void setClock(std::function<pf::i64()> clock) { m_clock = std::move(clock); }

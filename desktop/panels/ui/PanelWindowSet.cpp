@@ -124,10 +124,11 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_previewPageDrops = std::make_unique<CPageBarDropTarget>(m_previewPageBar);
     // A file or address dropped on a page bar opens in a new page, or in
     // the page it was dropped on.
-    m_listPageDrops->setPageOpener(
-        [this](const QString &target, bool newPage, int page) { return openDropped(target, newPage, page); });
-    m_previewPageDrops->setPageOpener(
-        [this](const QString &target, bool newPage, int page) { return openDropped(target, newPage, page); });
+    const auto opener
+        = [this](const QString &target, bool newPage, int page, const QString &script,
+              const QString &frames) { return openDropped(target, newPage, page, script, frames); };
+    m_listPageDrops->setPageOpener(opener);
+    m_previewPageDrops->setPageOpener(opener);
     // Nothing is dropped while the desktop file is read.
     const auto loading
         = [] { return contentServices().desktopLoading && contentServices().desktopLoading(); };
@@ -172,16 +173,17 @@ CPanelWindowSet::~CPanelWindowSet()
         delete frame.data();
 }
 
-bool CPanelWindowSet::openDropped(const QString &target, bool newPage, int page)
+bool CPanelWindowSet::openDropped(
+    const QString &target, bool newPage, int page, const QString &script, const QString &frames)
 {
     if (target.isEmpty())
         return false;
     CZR_PanelView *view = m_panel->pageView();
     if (!newPage && view && page > 0) {
         if (CPreviewerLink *link = view->GetPageLink(page)) {
-            const QFileInfo info(target);
-            if (info.exists() && !info.isDir())
-                previewer_ops::Open(link->previewer(), target);
+            // A link's further texts travel in the navigation record.
+            if (!script.isEmpty() || !frames.isEmpty())
+                previewer_ops::ShowWithFrames(link->previewer(), target, frames, script);
             else
                 previewer_ops::Open(link->previewer(), target);
             view->SelectPage(page);
@@ -190,7 +192,7 @@ bool CPanelWindowSet::openDropped(const QString &target, bool newPage, int page)
             return true;
         }
     }
-    return m_panel->Navigate(CZR_Panel::NavigateAddress, target, CZR_Panel::ListPane) >= 0;
+    return m_panel->Navigate(CZR_Panel::NavigateAddress, target, CZR_Panel::ListPane, script, frames) >= 0;
 }
 
 IPageBar *CPanelWindowSet::pageBar(int id)

@@ -60,7 +60,8 @@ public:
     CPageBarDropTarget *listPageBarDrops() const { return m_listPageDrops.get(); }
 
 private:
-    bool openDropped(const QString &target, bool newPage, int page);
+    bool openDropped(
+        const QString &target, bool newPage, int page, const QString &script, const QString &frames);
     void onFocusChanged(QWidget *old, QWidget *now);
     int paneOf(const QWidget *window) const;
 

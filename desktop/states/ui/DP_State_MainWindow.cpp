@@ -279,3 +279,32 @@ void CDP_State_MainWindow::store()
         if (IStateDesktop *d = m_state->context() ? m_state->context()->desktop : nullptr)
             d->setWindowPlacement(m_rect, m_showState);
 }
+
+void CDP_State_MainWindow::OnKickIdle()
+{
+    // The current desktop's page follows the real window as the user moves,
+    // sizes or maximizes it.
+    if (!m_built || !isCurrentDesktop() || !isVisible())
+        return;
+    IStateDesktop *d = m_state->context() ? m_state->context()->desktop : nullptr;
+    if (!d)
+        return;
+    const int live = d->showState();
+    const bool maximized = live == maximizedState;
+    if (maximized == (m_showState == maximizedState) || m_showState == 4) {
+        const QRect rect = d->windowRect();
+        if (maximized || rect == m_rect)
+            return;
+        m_rect = rect;
+    } else {
+        m_showState = maximized ? maximizedState : 1;
+    }
+    m_loading = true;
+    const int values[4] = { m_rect.left(), m_rect.top(), m_rect.width(), m_rect.height() };
+    for (int i = 0; i < 4; ++i)
+        m_edits[size_t(i)]->setValue(values[i]);
+    m_show->setCurrentIndex(m_showState >= maximizedState ? m_showState - 2 : m_showState - 1);
+    m_loading = false;
+    enable();
+    changed();
+}

@@ -103,6 +103,7 @@ struct Registration
     CZRO_StateManager *(*manager)() = nullptr;
     bool (*pageTabsEnabled)() = nullptr;
     CStatePages::TabPreviewFactory preview;
+    const IStatePageSource *source = nullptr;
 };
 
 statepage::EdgeRect edgesOf(const QRect &r)
@@ -148,12 +149,20 @@ CStatePages::CStatePages(CZRO_DesktopState *state, CZRO_StateManager *manager, b
         return;
     m_window = new CDP_State_MainWindow(state);
     m_layout = new CDP_State_Layout(state);
-    for (int p = 0; p < 2; ++p)
+    for (int p = 0; p < 2; ++p) {
+        m_general[size_t(p)] = new CDP_State_PanelGeneral(state, p, registration().source);
+        m_filters[size_t(p)] = new CDP_State_PanelFilters(state, p, registration().source);
         for (int side = 0; side < 2; ++side)
             m_tabs[size_t(p * 2 + side)] = new CDP_State_Tabs(state, p, side, pageTabsEnabled);
+    }
     for (const QPointer<CDP_State_Tabs> &tab : m_tabs)
         tab->togglePreview
             = [this](CDP_State_Tabs *page) { ShowTabPreview(isPreviewShown() ? nullptr : page); };
+}
+
+void CStatePages::setPageSource(const IStatePageSource *source)
+{
+    registration().source = source;
 }
 
 void CStatePages::setTabPreviewFactory(TabPreviewFactory factory)
@@ -232,6 +241,10 @@ std::vector<QPointer<CStatePage>> CStatePages::all() const
     std::vector<QPointer<CStatePage>> pages { m_options.data(), m_window.data(), m_layout.data() };
     for (const auto &tab : m_tabs)
         pages.push_back(tab.data());
+    for (int p = 0; p < 2; ++p) {
+        pages.push_back(m_general[size_t(p)].data());
+        pages.push_back(m_filters[size_t(p)].data());
+    }
     return pages;
 }
 
@@ -262,11 +275,15 @@ void CStatePages::insert(CCtrlTab2DDlg *dialog)
         if (!m_tabs[size_t(p * 2)])
             continue;
         const QString name = panelName(p);
-        m_panelRows[size_t(p)] = row(name, QStringLiteral("%1 setup").arg(name));
-        dialog->InsertPage(m_panelRows[size_t(p)], 0, QStringLiteral("TreeView"),
-            QStringLiteral("TreeView Tab Settings"), m_tabs[size_t(p * 2)]);
-        dialog->InsertPage(m_panelRows[size_t(p)], 1, QStringLiteral("ListView"),
-            QStringLiteral("ListView Tab Settings"), m_tabs[size_t(p * 2 + 1)]);
+        const int at = m_panelRows[size_t(p)] = row(name, QStringLiteral("%1 setup").arg(name));
+        dialog->InsertPage(
+            at, 0, QStringLiteral("General"), QStringLiteral("General Settings"), m_general[size_t(p)]);
+        dialog->InsertPage(
+            at, 1, QStringLiteral("Filters"), QStringLiteral("Panel Filters"), m_filters[size_t(p)]);
+        dialog->InsertPage(at, 2, QStringLiteral("TreeView"), QStringLiteral("TreeView Tab Settings"),
+            m_tabs[size_t(p * 2)]);
+        dialog->InsertPage(at, 3, QStringLiteral("ListView"), QStringLiteral("ListView Tab Settings"),
+            m_tabs[size_t(p * 2 + 1)]);
     }
 }
 
@@ -299,6 +316,13 @@ bool CStatePages::apply(CCtrlTab2DDlgPage *page)
         return false;
     const int orientation = m_state->orientation();
     target->store();
+    // The filter bar and the page tabs share their place: each page of the
+    // panel shows what the other's change did.
+    if (target->panel() >= 0)
+        for (CStatePage *other : { static_cast<CStatePage *>(m_filters[size_t(target->panel())].data()),
+                 static_cast<CStatePage *>(m_tabs[size_t(target->panel() * 2 + 1)].data()) })
+            if (other && other != target)
+                other->load();
     if (isPreviewShown())
         updatePreview();
     if (m_state->orientation() != orientation) {

@@ -17,7 +17,9 @@
 #include "desktop/states/IStatePages.h"
 #include "desktop/states/StateOptions.h"
 #include "desktop/states/StatePageRules.h"
+#include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
+#include "platform/shell/IdList.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -34,12 +36,43 @@ class CZRO_DesktopState;
 class CZRO_StateManager;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
 class QTreeWidgetItem;
 struct PanelStateRecord;
+
+// What the panel pages list of the desktop: its cabinets with their drawers
+// and sections, the panel skins and the filters. The program answers over
+// the Desktop Manager's stores; tests give a table.
+class IStatePageSource
+{
+public:
+    struct Item
+    {
+        CGuid id;
+        QString name;
+    };
+    virtual ~IStatePageSource() = default;
+    virtual std::vector<Item> cabinets() const = 0;
+    virtual std::vector<Item> drawers(const CGuid &cabinet) const = 0;
+    virtual std::vector<Item> sections(const CGuid &cabinet, const CGuid &drawer) const = 0;
+    virtual bool sectionAccessible(const CGuid &cabinet, const CGuid &drawer, const CGuid &section) const = 0;
+    // The folder the section links to; null for a section without one.
+    virtual pf::shell::IdList sectionFolder(
+        const CGuid &cabinet, const CGuid &drawer, const CGuid &section) const = 0;
+    virtual std::vector<Item> skins() const = 0;
+    // The cabinet's own skin; null for none.
+    virtual CGuid cabinetSkin(const CGuid &cabinet) const = 0;
+    virtual std::vector<Item> filters() const = 0;
+    virtual std::vector<Item> filterGroups() const = 0;
+    virtual std::vector<Item> groupFilters(const CGuid &group) const = 0;
+    // 0 when the expression is accepted (cleaned in place), else the id of
+    // the message that says why not.
+    virtual unsigned checkFilterText(QString &text) const = 0;
+};
 
 // What the pages share: the state, the panel they edit (-1 none), the
 // quiet fill, the option tests and the snapshot buttons.
@@ -136,6 +169,7 @@ public:
     void store() override;
     // A bar was shown or hidden elsewhere.
     void OnToolbarShown(int barId, bool visible);
+    void OnKickIdle() override;
 
 protected:
     void build() override;
@@ -271,6 +305,76 @@ private:
     QToolButton *m_snapshot = nullptr;
 };
 
+// "General" (308): the cabinet, drawer and section the panel shows and its
+// skin.
+class CDP_State_PanelGeneral final : public CStatePage
+{
+    Q_OBJECT
+public:
+    CDP_State_PanelGeneral(CZRO_DesktopState *state, int panel, const IStatePageSource *source);
+    void store() override;
+    // The skin the panel shows with these settings; null when none.
+    CGuid activeSkin() const;
+
+protected:
+    void build() override;
+    void fill() override;
+
+private:
+    void fillDrawers(bool keepStored);
+    void fillSections(bool keepStored);
+    void chooseCabinet(int index);
+    void chooseDrawer(int index);
+    void chooseSection(int index);
+    void showActiveSkin();
+    void enable();
+    bool warn(const QString &text, bool question);
+
+    const IStatePageSource *m_source;
+    QComboBox *m_cabinet = nullptr;
+    QComboBox *m_drawer = nullptr;
+    QComboBox *m_section = nullptr;
+    QComboBox *m_skin = nullptr;
+    QComboBox *m_usage = nullptr;
+    QLineEdit *m_active = nullptr;
+    QToolButton *m_selectionSnap = nullptr;
+    QToolButton *m_skinSnap = nullptr;
+    CGuid m_cabinetId, m_drawerId, m_sectionId, m_skinId;
+    int m_useCabinetSkin = 1;
+    bool m_selectionChanged = false;
+};
+
+// "Filters" (468): the panel's filter bar.
+class CDP_State_PanelFilters final : public CStatePage
+{
+    Q_OBJECT
+public:
+    CDP_State_PanelFilters(CZRO_DesktopState *state, int panel, const IStatePageSource *source);
+    void store() override;
+
+protected:
+    void build() override;
+    void fill() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillObjects();
+    void fillActive();
+    void enable();
+
+    const IStatePageSource *m_source;
+    std::array<QComboBox *, 4> m_flags {};
+    QComboBox *m_object = nullptr;
+    QComboBox *m_active = nullptr;
+    QComboBox *m_position = nullptr;
+    QComboBox *m_expression = nullptr;
+    std::array<QToolButton *, 3> m_folderButtons {};
+    QToolButton *m_snapshot = nullptr;
+    bool m_groups = false;
+    CGuid m_group, m_filter, m_activeFilter;
+    QString m_text;
+};
+
 // The Tab Preview: a skin sample beside the properties dialog showing a
 // panel's skin with the tab settings the state records. Made by the
 // program (setTabPreviewFactory); a tool window that never takes the focus.
@@ -311,6 +415,11 @@ public:
     CDP_State_MainWindow *windowPage() const { return m_window; }
     CDP_State_Layout *layoutPage() const { return m_layout; }
     CDP_State_Tabs *tabsPage(int panel, int side) const { return m_tabs[size_t(panel * 2 + side)]; }
+    CDP_State_PanelGeneral *generalPage(int panel) const { return m_general[size_t(panel)]; }
+    CDP_State_PanelFilters *filtersPage(int panel) const { return m_filters[size_t(panel)]; }
+    // Where the panel pages find the desktop's objects (not owned; null:
+    // the pages list nothing).
+    static void setPageSource(const IStatePageSource *source);
 
     // The program's factory: the State Manager whose option sets the
     // Options page offers, and whether page tabs are on program-wide.
@@ -335,6 +444,8 @@ private:
     QPointer<CDP_State_MainWindow> m_window;
     QPointer<CDP_State_Layout> m_layout;
     std::array<QPointer<CDP_State_Tabs>, 4> m_tabs;
+    std::array<QPointer<CDP_State_PanelGeneral>, 2> m_general;
+    std::array<QPointer<CDP_State_PanelFilters>, 2> m_filters;
     void updatePreview();
 
     std::array<int, 2> m_panelRows { -1, -1 };

@@ -161,6 +161,23 @@ public:
     int GetBrowserWindowCount() override { return ::GetBrowserWindowCount(); }
     int QueryCloseBrowserWindows() override { return ::QueryCloseBrowserWindows(); }
     bool CloseAllBrowserWindows() override { return ::CloseAllBrowserWindows(); }
+    int OpenBrowserRequest(
+        QWidget *requesting, int mode, std::uint32_t flags, int *event, pf::IUnknown **target) override
+    {
+        if (target)
+            *target = nullptr;
+        CWB_View *view = nullptr;
+        IPreviewer *previewer = nullptr;
+        const int r = ::OpenBrowserRequest(requesting, mode, flags, event, &view, &previewer);
+        pf::IUnknown *made = r == 1 && view ? static_cast<IWebView *>(view)
+            : r == 2                        ? static_cast<pf::IUnknown *>(previewer)
+                                            : nullptr;
+        if (target && made) {
+            made->AddRef();
+            *target = made;
+        }
+        return r;
+    }
 };
 
 } // namespace
@@ -227,18 +244,33 @@ int OpenBrowserRequest(
     } else if (event) {
         *event = 0;
     }
-    // Deferred: the Desktop Manager's previewer inside the requesting window
-    // (the previewer library); until it comes no window has one to give.
-    IPreviewer *found = nullptr;
-    Q_UNUSED(requesting);
+    // A previewer inside the requesting window, its web viewer ready for the page.
     Q_UNUSED(mode);
+    CZRO_DesktopManager *manager = GetDesktopManager();
+    pf::ComPtr<IPreviewer> found = manager
+        ? manager->GetPreviewerForWindow(requesting,
+            requesting ? PreviewerRect { 0, 0, requesting->width(), requesting->height() } : PreviewerRect {},
+            nullptr)
+        : nullptr;
     if (!found)
         return 0;
-    previewer_ops::WebCommand(found, 4677, 1);
+    void *p = nullptr;
+    if (pf::failed(found->QueryInterface(IID_IPreviewerBrowser, &p)) || !p) {
+        manager->ReleasePreviewer(std::move(found));
+        return 0;
+    }
+    const auto web = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(p));
+    if (pf::failed(web->Navigate(""))) {
+        manager->ReleasePreviewer(std::move(found));
+        return 0;
+    }
+    web->ExecWebCommand(web_command::FirstAddressIsHome, 1);
     if (checked)
-        previewer_ops::WebCommand(found, 4678, 1);
+        web->ExecWebCommand(web_command::PopupCheck, 1);
     if (previewer)
-        *previewer = found;
+        *previewer = found.detach();
+    else
+        manager->ReleasePreviewer(std::move(found));
     return 2;
 }
 

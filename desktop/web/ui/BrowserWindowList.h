@@ -31,9 +31,10 @@ CWB_MainFrame *OpenNewBrowserWindow(bool show);
 // refused. The new view, or null.
 CWB_View *CreatePopupBrowserWindow(int *event);
 
-// Routes a new-window request: 1 a browser window (its view in *view), 2 the
-// requesting window's previewer (in *previewer, no extra reference), 0
-// refused.
+// Routes a new-window request: 1 a browser window (its view in *view), 2 a
+// previewer the Desktop Manager made inside the requesting window, its web
+// viewer showing nothing yet (in *previewer, with the one reference the
+// caller gives back through ReleasePreviewer), 0 refused.
 int OpenBrowserRequest(
     QWidget *requesting, int mode, std::uint32_t flags, int *event, CWB_View **view, IPreviewer **previewer);
 

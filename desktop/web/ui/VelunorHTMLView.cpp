@@ -38,16 +38,8 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
         OnProgressChange(0, 0);
         OnDownloadComplete();
     });
-    connect(m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) {
-        // A move in the history reaches the host as a program navigation
-        // with its delta (the recorder records it as a history step).
-        if (std::exchange(m_historyMove, false) && m_host) {
-            const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
-            if (delta != 0)
-                notifyHost(WebNoticeProgramNavigate, QString::number(delta));
-        }
-        OnNavigateComplete2(url);
-    });
+    connect(
+        m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
     connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
     // A drag out of the page: script links dropped from it point to it.
     connect(
@@ -68,11 +60,14 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
 
 CVelunorHTMLView::~CVelunorHTMLView()
 {
+    // The host may give its references back while the view goes.
+    m_destroying = true;
     m_completeTimer.stop();
     if (m_host) {
         notifyHost(WebNoticeViewDestroyed);
-        m_host->OnViewDetached(this, 0);
-        m_host.reset();
+        // The notice may have let the host go already.
+        if (ComPtr<IWebViewHost> host = std::move(m_host))
+            host->OnViewDetached(this, 0);
     }
     m_listener.reset();
     m_browser->setClient(nullptr);
@@ -94,7 +89,7 @@ u32 CVelunorHTMLView::Release()
     if (m_cRef == 0)
         return 0;
     const u32 left = --m_cRef;
-    if (left == 0 && !parent())
+    if (left == 0 && !parent() && !m_destroying)
         deleteLater();
     return left;
 }
@@ -327,9 +322,17 @@ void CVelunorHTMLView::OnProgressChange(int, int)
     }
 }
 
-void CVelunorHTMLView::OnDocumentComplete(const QUrl &url, bool)
+void CVelunorHTMLView::OnDocumentComplete(const QUrl &url, bool mainFrame)
 {
     const QString text = url.toString();
+    // A move in the history reaches the host as a program navigation with
+    // its delta, before the page it led to (the recorder records it as a
+    // history step); the history has its new place once the page is there.
+    if (mainFrame && std::exchange(m_historyMove, false) && m_host) {
+        const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
+        if (delta != 0)
+            notifyHost(WebNoticeProgramNavigate, QString::number(delta));
+    }
     if (m_host) {
         std::uint32_t flags = 0;
         m_host->GetFlags(&flags);

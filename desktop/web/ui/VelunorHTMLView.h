@@ -123,6 +123,7 @@ private:
     std::uint32_t m_downloadControl = 0x70;
     QHash<int, unsigned> m_menuStates;
     QString m_pendingUrl;
+    bool m_destroying = false;
     bool m_historyMove = false;
     int m_historyBase = 0;
     QTimer m_completeTimer; // 5001

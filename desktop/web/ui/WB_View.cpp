@@ -1,4 +1,5 @@
 #include "desktop/web/ui/WB_View.h"
+#include "desktop/web/WebRecorderBinding.h"
 
 #include "commands/CommandIds.h"
 #include "desktop/controls/MailSender.h"
@@ -658,7 +659,9 @@ bool CWB_View::OnCommandId(int id)
         return true;
     }
     case ID_WEB_STOP_RECORDING:
-        // Deferred: the web recorder stops and saves (the recorder binding).
+        // Stored in the desktop's object (the recorder's wizard asks where).
+        if (CWebRecorderBinding *binding = webRecorderBinding())
+            binding->StopRecording(nullptr);
         return true;
     default:
         break;

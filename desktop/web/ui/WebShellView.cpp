@@ -1,5 +1,6 @@
 #include "desktop/web/ui/WebShellView.h"
 
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
 
@@ -113,9 +114,12 @@ HResult CWebShellView::CreateViewWindow(shell::IShellView *previous, const shell
     m_frame = frame;
     if (previous)
         previous->GetCurrentInfo(&m_settings);
-    // Deferred: the Desktop Manager's previewer for the frame window (the
-    // previewer library); until it comes each view makes its own.
-    if (!m_previewer.Create()) {
+    // The Desktop Manager's previewer in the frame, else one of its own.
+    CZRO_DesktopManager *manager = GetDesktopManager();
+    const pf::ComPtr<IPreviewer> given = manager ? manager->GetPreviewerForWindow(frame,
+                                             PreviewerRect { 0, 0, frame->width(), frame->height() }, nullptr)
+                                                 : nullptr;
+    if (!(given ? m_previewer.Attach(given.get()) : m_previewer.Create())) {
         delete frame;
         releaseAll();
         return E_FAIL;
@@ -152,8 +156,10 @@ void CWebShellView::releaseAll()
 
 HResult CWebShellView::DestroyViewWindow()
 {
-    // Deferred: the previewer handed back to the Desktop Manager (the
-    // previewer library); until then it ends with the view.
+    // The previewer goes back to the Desktop Manager, which retires it once
+    // its page is done.
+    if (CZRO_DesktopManager *manager = GetDesktopManager(); manager && m_previewer.previewer())
+        manager->ReleasePreviewer(pf::ComPtr<IPreviewer>(m_previewer.previewer()));
     releaseAll();
     delete m_frame.data();
     return S_OK;

@@ -52,7 +52,7 @@ public:
     void Freeze();
     void StartCountdown();
     void ResumeCountdown();
-    void Recolour();
+    void Recolour() override;
     void RunCommand(int command);
     bool isHeld() const { return m_hold; }
     bool isPinned() const;

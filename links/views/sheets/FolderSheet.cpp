@@ -8,9 +8,11 @@
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/sheets/AdditionalPage.h"
 #include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/FeedPages.h"
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
+#include "links/views/sheets/VirtualPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 
@@ -107,8 +109,13 @@ CPS_Folder_Common::CPS_Folder_Common(CSF_Node *node, const QString &caption, QWi
         m_pNode->AddRef();
     m_pageAdditional = new CPPF_Additional(this);
     m_pageAttributes = new CPPF_Attributes(this);
-    m_pageAdditional->hide();
-    m_pageAttributes->hide();
+    m_pageRssInfo = new CPPF_RSS_Info(this);
+    m_pageRssControl = new CPPF_RSS_Control(this);
+    m_pageRssFiles = new CPPF_RSS_Files(this);
+    m_pageContainer = new CPPF_RSSC_Info(this);
+    for (QWidget *page : std::initializer_list<QWidget *> { m_pageAdditional, m_pageAttributes, m_pageRssInfo,
+             m_pageRssControl, m_pageRssFiles, m_pageContainer })
+        page->hide();
     m_checkTimer.setInterval(kTickMs);
     connect(&m_checkTimer, &QTimer::timeout, this, [this] { onCheckTick(); });
     Q_UNUSED(kCheckTimerId);
@@ -129,7 +136,13 @@ void CPS_Folder_Common::linkPages()
     if (m_pGeneral) {
         m_pGeneral->m_pSheet = this;
         m_pGeneral->m_pAdditional = m_pageAdditional;
+        m_pGeneral->m_pControl = m_pageRssControl;
     }
+    m_pageRssInfo->m_pSheet = this;
+    m_pageRssInfo->m_pControl = m_pageRssControl;
+    m_pageRssControl->m_pSheet = this;
+    m_pageRssFiles->m_pSheet = this;
+    m_pageContainer->m_pSheet = this;
     m_pageAdditional->m_pSheet = this;
     m_pageAdditional->m_pGeneral = m_pGeneral;
     m_pageAttributes->m_pSheet = this;
@@ -151,13 +164,30 @@ void CPS_Folder_Common::ArrangePages(pf::u16 type)
         break;
     case 1:
     case 10:
-    case 2:
-        if (!m_bFeedOnly)
+    case 65:
+    case 74:
+        AddPage(m_pageRssInfo);
+        AddPage(m_pageRssControl);
+        if (!m_bNewItem)
+            AddPage(m_pageRssFiles);
+        if (!m_bFeedOnly && !links::isFeedSideType(type))
             AddPage(m_pageAttributes);
+        break;
+    case 2:
+    case 66:
+        AddPage(m_pageContainer);
+        if (!m_bFeedOnly && type == 2)
+            AddPage(m_pageAttributes);
+        break;
+    case 3:
+    case 6:
+        AddPage(m_pageAttributes);
         break;
     default:
         break;
     }
+    if (type != m_wNodeType && m_pGeneral)
+        m_pGeneral->feed().m_loaded = false; // the channel of another type is read again
     m_wNodeType = type;
     if (m_pLocation)
         AddPage(m_pLocation);
@@ -165,6 +195,10 @@ void CPS_Folder_Common::ArrangePages(pf::u16 type)
 
 QString CPS_Folder_Common::GetLocation() const
 {
+    if (m_wNodeType == 3) {
+        const auto *page = dynamic_cast<const CPPF_Virtual *>(m_pGeneral);
+        return page ? page->m_strIdListText : QString();
+    }
     switch (m_wNodeType) {
     case 0:
     case 1:
@@ -230,17 +264,33 @@ pf::Guid CPS_Folder_Common::GetLoginGuid() const
     return m_pageAdditional->m_guidLogin;
 }
 
-bool CPS_Folder_Common::GetFeedSettings(pf::u32 *, pf::u32 *, pf::u32 *) const
+bool CPS_Folder_Common::GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const
 {
-    // The feed pages keep the node's update settings as they are.
-    return false;
+    if (!links::isFeedType(m_wNodeType) || !m_pageRssControl->isInitialized())
+        return false;
+    *interval = m_pageRssControl->m_nInterval;
+    *keep = m_pageRssControl->m_nKeep;
+    *useAuthentication = m_pageRssControl->m_bUseAuthentication;
+    return true;
 }
 
 pf::u32 CPS_Folder_Common::GetSignIn(QString *user, QString *password) const
 {
     user->clear();
     password->clear();
-    return 0;
+    const pf::u16 type = m_pGeneral ? m_pGeneral->m_wNodeType : m_wNodeType;
+    if (!links::isFeedType(type) || !m_pageRssControl->isInitialized())
+        return 0;
+    *user = m_pageRssControl->m_strUser;
+    *password = m_pageRssControl->m_strPassword;
+    return m_pageRssControl->m_bUseAuthentication;
+}
+
+const CRSS_Channel *CPS_Folder_Common::GetContainerChannel() const
+{
+    if (!links::isContainerType(m_wNodeType) || !m_pageContainer->m_pFeed)
+        return nullptr;
+    return &m_pageContainer->m_pFeed->m_channel;
 }
 
 void CPS_Folder_Common::StartLinkCheck()
@@ -403,9 +453,11 @@ CPS_Folder::CPS_Folder(CSF_Node *node, const QString &caption, QWidget *parent)
     : CPS_Folder_Common(node, caption, parent)
     , m_pageGeneral(new CPPF_General(this))
     , m_pageLocation(new CPPF_Location(this))
+    , m_pageVirtual(new CPPF_Virtual(this))
 {
     m_pageGeneral->hide();
     m_pageLocation->hide();
+    m_pageVirtual->hide();
 }
 
 CPS_Folder::~CPS_Folder() = default;
@@ -416,12 +468,17 @@ int CPS_Folder::RunForNewItem(QWidget *owner, const QString &name, const QString
     Q_UNUSED(owner);
     m_bNewItem = true;
     m_pLocation = withLocation ? m_pageLocation : nullptr;
-    m_pGeneral = m_pageGeneral;
+    const bool shortcut = links::isVirtualType(type);
+    m_pGeneral = shortcut ? static_cast<CPPF_GeneralCommon *>(m_pageVirtual) : m_pageGeneral;
     linkPages();
-    AddPage(m_pageGeneral);
+    AddPage(m_pGeneral);
+    if (shortcut) {
+        m_pageVirtual->m_wNodeType = type;
+        m_pageVirtual->m_strLink = location.left(260);
+    }
     m_wNodeType = type;
-    m_pageGeneral->m_wNodeType = type;
-    m_pageGeneral->m_wLoadedType = type;
+    m_pGeneral->m_wNodeType = type;
+    m_pGeneral->m_wLoadedType = type;
     ArrangePages(type);
     if (type == 0 || type == 1 || type == 9 || type == 10) {
         m_pageGeneral->m_strName = name;
@@ -444,16 +501,17 @@ int CPS_Folder::ShowForNode(bool feedOnly)
     m_bFeedOnly = feedOnly;
     m_bNewItem = false;
     m_pLocation = nullptr;
-    m_pGeneral = m_pageGeneral;
     const pf::u16 type = links::typeOf(m_pNode->m_wType);
+    m_pGeneral
+        = links::isVirtualType(type) ? static_cast<CPPF_GeneralCommon *>(m_pageVirtual) : m_pageGeneral;
     m_wNodeType = type;
-    m_pageGeneral->LoadFromNode(m_pNode);
+    m_pGeneral->LoadFromNode(m_pNode);
     m_pageAdditional->SetLoginFromNode(m_pNode);
     m_pageAttributes->LoadFromNode(m_pNode);
     linkPages();
     const bool feedSide = links::isFeedSideType(type);
     if (!feedOnly && !feedSide)
-        AddPage(m_pageGeneral);
+        AddPage(m_pGeneral);
     ArrangePages(type);
     DoModal();
     return 1;
@@ -497,7 +555,10 @@ void CPS_Folder::PressButton(int id)
             return;
     }
     bool generalOk = true;
-    switch (m_pGeneral ? m_pGeneral->m_wNodeType : m_wNodeType) {
+    const pf::u16 type = m_pGeneral && (!m_bFeedOnly && !links::isFeedSideType(m_wNodeType))
+        ? m_pGeneral->m_wNodeType
+        : m_wNodeType;
+    switch (type) {
     case 0:
     case 9:
         if (m_pageAdditional->isInitialized())
@@ -506,9 +567,23 @@ void CPS_Folder::PressButton(int id)
         break;
     case 1:
     case 10:
-    case 2:
-        if (!m_bFeedOnly)
+    case 65:
+    case 74:
+        if (m_pageRssControl->isInitialized() && !m_pageRssControl->ApplyChanges())
+            return;
+        if (!m_bFeedOnly && !links::isFeedSideType(type))
             generalOk = m_pGeneral->ApplyChanges();
+        break;
+    case 2:
+    case 66:
+        if (m_pageContainer->isInitialized() && !m_pageContainer->ApplyChanges())
+            return;
+        if (!m_bFeedOnly && type == 2)
+            generalOk = m_pGeneral->ApplyChanges();
+        break;
+    case 3:
+    case 6:
+        generalOk = m_pGeneral->ApplyChanges();
         break;
     default:
         break;

@@ -28,6 +28,11 @@ class CPPF_General;
 class CPPF_GeneralCommon;
 class CPPF_Location;
 class CPPF_LocationCommon;
+class CPPF_RSS_Control;
+class CPPF_RSS_Files;
+class CPPF_RSS_Info;
+class CPPF_RSSC_Info;
+class CPPF_Virtual;
 class QLabel;
 struct LinkCheck;
 
@@ -62,6 +67,10 @@ public:
     CPPF_LocationCommon *m_pLocation = nullptr;
     CPPF_Additional *m_pageAdditional = nullptr;
     CPPF_Attributes *m_pageAttributes = nullptr;
+    CPPF_RSS_Info *m_pageRssInfo = nullptr;
+    CPPF_RSS_Control *m_pageRssControl = nullptr;
+    CPPF_RSS_Files *m_pageRssFiles = nullptr;
+    CPPF_RSSC_Info *m_pageContainer = nullptr;
 
     // Link check timings (ms).
     int m_nMinimumDisplay = 5000;
@@ -89,6 +98,7 @@ public:
     pf::Guid GetLoginGuid() const override;
     bool GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const override;
     pf::u32 GetSignIn(QString *user, QString *password) const override;
+    const CRSS_Channel *GetContainerChannel() const override;
 
 protected:
     void linkPages();
@@ -120,6 +130,7 @@ public:
     int ShowForNode(bool feedOnly);
 
     CPPF_General *generalPage() const { return m_pageGeneral; }
+    CPPF_Virtual *virtualPage() const { return m_pageVirtual; }
     CPPF_Location *locationPage() const { return m_pageLocation; }
 
     void PressButton(int id) override;
@@ -130,6 +141,7 @@ protected:
 private:
     CPPF_General *m_pageGeneral;
     CPPF_Location *m_pageLocation;
+    CPPF_Virtual *m_pageVirtual;
     bool m_bSetUp = false;
     bool m_bCheckStarted = false;
 };

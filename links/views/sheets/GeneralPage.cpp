@@ -7,9 +7,11 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
+#include "links/feeds/RSS_Feed.h"
 #include "links/views/BrowseFileDialog.h"
 #include "links/views/NodeNameCheck.h"
 #include "links/views/sheets/AdditionalPage.h"
+#include "links/views/sheets/FeedPages.h"
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
@@ -111,8 +113,26 @@ bool isAcceptedLink(const QString &link, bool *absolute)
 
 } // namespace
 
+CPPF_GeneralCommon::~CPPF_GeneralCommon() = default;
+
+int CPPF_GeneralCommon::OfferSaveCredentials(const QString &user, const QString &password)
+{
+    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode : nullptr;
+    if (!node)
+        return 0;
+    const int r = node->ConfirmFeedCredentials(user, password);
+    if (r == 1 && m_pControl && m_pControl->isInitialized()) {
+        m_pControl->m_bUseAuthentication = 1;
+        m_pControl->m_strUser = user;
+        m_pControl->m_strPassword = password;
+        m_pControl->UpdateAuthControls();
+    }
+    return r;
+}
+
 CPPF_GeneralCommon::CPPF_GeneralCommon(QWidget *parent)
     : pf::ui::PropertyPage(QStringLiteral("General"), parent)
+    , m_pFeed(std::make_unique<CRSS_Feed>())
 {
     auto *grid = new QGridLayout(this);
     int row = 0;

@@ -12,8 +12,12 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 class CPS_Folder_Common;
 class CPPF_Additional;
+class CPPF_RSS_Control;
+class CRSS_Feed;
 class CSF_Node;
 class QComboBox;
 class QLabel;
@@ -33,9 +37,16 @@ public:
     static constexpr int ID_RESET_ICON = 3037;
 
     explicit CPPF_GeneralCommon(QWidget *parent = nullptr);
+    ~CPPF_GeneralCommon() override;
 
     CPS_Folder_Common *m_pSheet = nullptr;
     CPPF_Additional *m_pAdditional = nullptr;
+    CPPF_RSS_Control *m_pControl = nullptr;
+    // The page's own feed store, into which "RSS - Info" downloads.
+    CRSS_Feed &feed() const { return *m_pFeed; }
+    // Asks the node to keep sign-in texts a download asked for; on 1 the
+    // "RSS - Control" page takes them.
+    int OfferSaveCredentials(const QString &user, const QString &password);
 
     QString m_strName, m_strComment, m_strLink, m_strScript, m_strTooltip;
     pf::u16 m_wNodeType = 0;
@@ -93,6 +104,7 @@ protected:
     QLabel *m_smallIcon = nullptr;
     QToolButton *m_tools[4] = {};
     CAutoCompleteEdit m_completion;
+    std::unique_ptr<CRSS_Feed> m_pFeed;
     bool m_bInitialised = false;
 };
 

@@ -3,6 +3,8 @@
 CPS_NodeSheet::CPS_NodeSheet(const QString &caption, QWidget *parent)
     : pf::ui::PropertySheet(caption, parent, true)
 {
+    // Room for the tabs of a feed sheet side by side.
+    setMinimumWidth(520);
 }
 
 NodeProperties CPS_NodeSheet::Values() const
@@ -21,6 +23,8 @@ NodeProperties CPS_NodeSheet::Values() const
     v.hasFeedSettings = GetFeedSettings(&v.interval, &v.keep, &v.useAuthentication);
     if (v.hasFeedSettings)
         GetSignIn(&v.user, &v.password);
+    if (const CRSS_Channel *channel = GetContainerChannel())
+        v.containerChannel = *channel;
     return v;
 }
 
@@ -40,5 +44,12 @@ int CPS_NodeSheet::CreateChildFromSheet(CSF_Node *folder, QWidget *owner, pf::u1
     source.login = v.login;
     source.created = GetCreatedDate();
     source.modified = GetModifiedDate();
+    source.hasFeedSettings = v.hasFeedSettings;
+    source.interval = v.interval;
+    source.keep = v.keep;
+    source.useAuthentication = v.useAuthentication;
+    source.user = v.user;
+    source.password = v.password;
+    source.containerChannel = v.containerChannel;
     return folder->AddChildFromSource(owner, source, type, false, true, true, true);
 }

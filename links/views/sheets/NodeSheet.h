@@ -29,6 +29,8 @@ public:
     // Feeds and queries: the update settings and sign-in; false otherwise.
     virtual bool GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const = 0;
     virtual pf::u32 GetSignIn(QString *user, QString *password) const = 0;
+    // Containers: the channel the container page edited; null otherwise.
+    virtual const CRSS_Channel *GetContainerChannel() const { return nullptr; }
 
     // Everything above as the node reads it.
     NodeProperties Values() const;

@@ -40,13 +40,12 @@ void InstallNodeSheets()
     hooks.runForNewItem
         = [](CSF_Node *folder, QWidget *owner, pf::u16 type, const QString &name, const QString &location,
               const QString &script, const QString &frames, bool withLocation) {
-              if (links::isVirtualType(type))
-                  return 2; // the virtual folder's page is not built yet: the sheet's cancel
               CPS_Folder sheet(folder, LoadResString(kPropertiesSuffix), owner);
               return sheet.RunForNewItem(owner, name, location, script, frames, type, withLocation);
           };
     hooks.showForNode = [](CSF_Node *node, QWidget *owner, bool feedOnly) {
-        if (links::isVirtualType(node->m_wType) || links::typeOf(node->m_wType) == links::nodePlayback)
+        // Deferred: the playback folder's own sheet (the playback folder object, CSF_Play).
+        if (links::typeOf(node->m_wType) == links::nodePlayback)
             return 0;
         CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);
         return sheet.ShowForNode(feedOnly);

@@ -83,6 +83,7 @@ CPS_Folder_Top::CPS_Folder_Top(const QString &caption, QWidget *parent)
     , m_pageGeneral(new CPPF_Top_General(this))
     , m_pageContents(new CPPF_Top_Contents(this))
 {
+    setMinimumWidth(440);
     AddPage(m_pageGeneral);
     AddPage(m_pageContents);
     m_pageGeneral->m_pSheet = this;

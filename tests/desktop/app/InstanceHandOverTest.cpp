@@ -3,6 +3,7 @@
 // and ends; the first takes the request once its desktop is up.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/WaitFor.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
@@ -14,10 +15,15 @@
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/ExportRun.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ImportWizardPages.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/ipc/UserChannel.h"
 #include "platform/registry/Registry.h"
@@ -33,9 +39,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QTreeWidget>
 
 #include <csignal>
 
@@ -419,6 +427,88 @@ TEST_F(InstanceHandOver, AnExportFileHandedOverOpensTheImportWizard)
     });
     CZRO_ExportImportManager::setSheets({});
     EXPECT_EQ(opened, QStringList { QStringLiteral("/stick/Work.zrx") });
+}
+
+// The real program started with an export file while a desktop runs: the
+// running one opens its import wizard with that file chosen, and the file
+// loads there.
+TEST_F(InstanceHandOver, ASecondStartWithAnExportFileOpensTheImportWizardOnIt)
+{
+    using Sheet = CWP_PropertySheetEx;
+    struct Seen
+    {
+        int wizards = 0;
+        QString chosen;
+        QString row;
+        QString loaded;
+        QString status;
+    } seen;
+    CZRO_ExportImportManager *exchange = nullptr;
+    const ModalResponderScope answers([&](const ModalRequest &r) {
+        auto *sheet = dynamic_cast<Sheet *>(r.dialog);
+        if (!sheet)
+            return r.kind == ModalRequest::Kind::Dialog ? 0 : agree(r);
+        ++seen.wizards;
+        sheet->PressButton(Sheet::ID_WIZNEXT);
+        if (auto *file = dynamic_cast<CWP_I_02_ImportFile *>(sheet->GetActivePage())) {
+            seen.chosen = file->m_strFile;
+            if (QTreeWidgetItem *current = file->files()->currentItem())
+                seen.row = current->text(0);
+            sheet->PressButton(Sheet::ID_WIZNEXT);
+        }
+        if (auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet->GetActivePage())) {
+            auto *status = load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS));
+            waitUntil([&] { return !load->running() && status && !status->text().contains(u"Please wait"); });
+            seen.status = status ? status->text() : QString();
+            seen.loaded = exchange->workingImportTemplate().loadedFile;
+        }
+        sheet->PressButton(Sheet::IDCANCEL);
+        return sheet->result();
+    });
+    DesktopAppEnvironment env = quietEnvironment();
+    env.documentFactory = CDesktopManagerDocument::programFactory();
+    CDesktopApp first({}, {}, env);
+    ASSERT_TRUE(first.InitInstance());
+    ASSERT_NE(first.instanceManager(), nullptr);
+    auto *document = dynamic_cast<CDesktopManagerDocument *>(first.document());
+    ASSERT_NE(document, nullptr);
+    exchange = document->manager()->exportImportManager();
+    ASSERT_NE(exchange, nullptr);
+
+    // An export file of the running desktop's own cabinet.
+    auto *cabinet = new CZRO_Cabinet(contentServices().cabinets);
+    cabinet->SetName(QStringLiteral("Handed"), true);
+    const QString file = m_dir.file(QStringLiteral("desk/Handed.zrx"));
+    {
+        CExportTemplate t;
+        t.setDesktop(exchange->desktop());
+        t.AttachToManager(nullptr);
+        ASSERT_TRUE(t.SyncWithDesktop());
+        t.root()->SetChecked(true, CExpImpNode::AllLeaves, false);
+        t.saveAsFile = 1;
+        t.copyToDestinationList = 0;
+        t.exportPath = file;
+        RecordingPrompts prompts;
+        ExportRunHost host { prompts };
+        CExportRun run(t, host);
+        ASSERT_EQ(run.Export(nullptr), 1);
+    }
+
+    // Named relative to the second process's own folder.
+    QProcess second;
+    startProgram(second, { QStringLiteral("Handed.zrx") }, QFileInfo(file).absolutePath());
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_NE(second.exitCode(), 0) << "the second start does not run a desktop";
+    ASSERT_TRUE(waitUntil([&] { return seen.wizards > 0 && !seen.status.isEmpty(); }, 10000))
+        << "no import wizard ran";
+    EXPECT_EQ(seen.wizards, 1);
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    EXPECT_EQ(seen.chosen, canonical);
+    EXPECT_EQ(seen.row, QStringLiteral("Handed.zrx")) << "the file's row is the chosen one";
+    EXPECT_EQ(seen.status, QStringLiteral("Loading file contents has been successful!"));
+    EXPECT_EQ(seen.loaded, canonical);
+    EXPECT_TRUE(first.instanceManager()->block().takeText().isEmpty()) << "the request was consumed";
+    first.CloseDesktop(true);
 }
 
 // A second start activates the first while one of its questions is up: the

@@ -42,6 +42,7 @@
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
@@ -387,6 +388,76 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
 // Closing all section views (keeping the current ones) asks first while
 // the option is on; Cancel closes nothing, OK goes on to close the other
 // views (each view's own question, answered No, keeps them here).
+// The previewer settings word of the options is the first panel's
+// previewer's own option bits: the script-error bit reaches it and comes
+// back, and the viewer order stays as it was.
+TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
+{
+    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    if (!previewer)
+        GTEST_SKIP() << "no previewer library";
+    void *p = nullptr;
+    ASSERT_TRUE(pf::succeeded(previewer->QueryInterface(IID_IPreviewerOptions, &p)));
+    auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+    const auto bits = [&] {
+        std::vector<int> viewers(16);
+        PreviewerOptionsRecord record;
+        record.viewerCount = int(viewers.size());
+        record.viewerTypes = viewers.data();
+        options->GetOptions(&record);
+        return record.optionBits;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < previewer->GetViewerCount(); ++i)
+        order.push_back(previewer->GetViewerType(i));
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_TRUE(owners);
+    for (const bool off : { true, false }) {
+        const pf::u32 word = owners->previewerSettings();
+        owners->setPreviewerSettings(
+            off ? word | previewerScriptErrorsOff : word & ~previewerScriptErrorsOff);
+        EXPECT_EQ((bits() & previewerScriptErrorsOff) != 0, off);
+        EXPECT_EQ((owners->previewerSettings() & previewerScriptErrorsOff) != 0, off);
+    }
+    std::vector<int> after;
+    for (int i = 0; i < previewer->GetViewerCount(); ++i)
+        after.push_back(previewer->GetViewerType(i));
+    EXPECT_EQ(after, order);
+}
+
+// Switches whose question lives elsewhere are that code's own: switching
+// "Delete State" off deletes a state unasked, "Shortcut reassignment" is
+// the shortcut pages' flag, and both read back as set.
+TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
+{
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_TRUE(owners);
+    CZRO_StateManager *states = dm->stateManager();
+    for (const int on : { 1, 0 }) {
+        owners->setProgramSwitch(optionslot::deleteState, on);
+        EXPECT_EQ(owners->programSwitch(optionslot::deleteState), on);
+        CZRO_DesktopState *state = states->NewState(INSERT_LAST, nullptr);
+        ASSERT_TRUE(state);
+        const int before = asked;
+        answer = [](const ModalRequest &) { return int(pf::ui::IDYES); };
+        CZRO_BaseObject::SetDeleteWarningHandler([this](const QString &, const QString &) {
+            ++asked;
+            return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+        });
+        EXPECT_TRUE(states->DeleteChild(state));
+        EXPECT_EQ(asked - before, on) << "asked only while the switch is on";
+        CZRO_BaseObject::SetDeleteWarningHandler({});
+    }
+    for (const int on : { 0, 1 }) {
+        owners->setProgramSwitch(optionslot::shortcutReassignment, on);
+        EXPECT_EQ(CShortcutsPage::askBeforeReassigning(), on != 0);
+        CShortcutsPage::askBeforeReassigning() = on == 0;
+        EXPECT_EQ(owners->programSwitch(optionslot::shortcutReassignment), on == 0 ? 1 : 0);
+    }
+    CShortcutsPage::askBeforeReassigning() = true;
+    owners->setProgramSwitch(optionslot::deleteState, 1);
+}
+
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
 {
     CZR_PanelApp *panel = dm->firstPanel();

@@ -13,8 +13,11 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/web/BrowserWindows.h"
@@ -28,8 +31,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace pf::ui;
@@ -49,6 +54,9 @@ protected:
         : server([](const LocalHttpRequest &r) {
             if (r.path == "/popup.html")
                 return page("Popup");
+            if (r.path == "/opener.html")
+                return page(
+                    "Opener", "<script>window.open('/popup.html','pop','width=300,height=200');</script>");
             if (r.path == "/")
                 return page("Start",
                     "<button "
@@ -170,6 +178,120 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     // The program's own close closes every browser window first.
     frame->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 0; }, 5000));
+}
+
+TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
+{
+    CZR_PanelApp *panel = dm->panelAt(0);
+    ASSERT_NE(panel, nullptr);
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_NE(own, nullptr);
+    // An automatic pop-up: the blocker's own rules are tested with it.
+    dm->popupManager()->setEnabled(false);
+    ASSERT_EQ(GetBrowserWindowCount(), 0);
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/opener.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/popup.html") == 1; }, 20000))
+        << "the page's window.open was routed";
+    ASSERT_EQ(GetBrowserWindowCount(), 1);
+    CWB_View *view = GetBrowserWindowFrame(0)->GetBrowserView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->GetPageTitle() == QLatin1String("Popup"); }, 20000));
+
+    // Refused by the blocker: no window.
+    CloseAllBrowserWindows();
+    dm->popupManager()->setEnabled(true);
+    const int before = server.count("/popup.html");
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/opener.html")) + QStringLiteral("?again"));
+    // Loaded whole, so its script has run.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QString location;
+            previewer_ops::Location(own, &location);
+            return location.endsWith(QLatin1String("?again"))
+                && previewer_ops::WebCommand(own, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
+    EXPECT_EQ(GetBrowserWindowCount(), 0);
+    EXPECT_EQ(server.count("/popup.html"), before);
+}
+
+TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
+{
+    QWidget requesting;
+    requesting.resize(420, 310);
+    requesting.show();
+    const int retired = dm->previewerManager().retiredCount();
+    int event = 0;
+    CWB_View *view = nullptr;
+    IPreviewer *previewer = nullptr;
+    constexpr std::uint32_t kNeverABrowserWindow = 0x20000000;
+    ASSERT_EQ(OpenBrowserRequest(&requesting, 0, kNeverABrowserWindow, &event, &view, &previewer), 2);
+    ASSERT_NE(previewer, nullptr);
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(GetBrowserWindowCount(), 0);
+    QWidget *window = previewer_ops::Window(previewer);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &requesting);
+    EXPECT_EQ(window->size(), requesting.size());
+    EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::WebPage) << "its web viewer waits for the page";
+    // The first panel's previewer gave its viewers.
+    IPreviewer *first = dm->panelAt(0)->ownPreviewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(previewer->GetViewerCount(), first->GetViewerCount());
+    EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(previewer)), pf::S_OK);
+    EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
+    EXPECT_NE(window->parentWidget(), &requesting) << "a retired previewer leaves the window";
+    EXPECT_EQ(dm->ReleasePreviewer(nullptr), pf::E_INVALIDARG);
+}
+
+TEST_F(ProgramBrowser, APreviewerAskedForInsideAWebViewNamesItsPageToTheViews)
+{
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+    ASSERT_NE(doc, nullptr);
+    CShellBrowserEngine *engine = doc->engine();
+    ASSERT_NE(engine, nullptr);
+    QWidget page;
+    page.setProperty("vrWindowClass", QByteArrayLiteral("VrView:WebView"));
+    page.setWindowTitle(QStringLiteral("http://127.0.0.1/inside"));
+    QWidget view(&page);
+    view.resize(200, 100);
+    QWidget elsewhere;
+    struct Case
+    {
+        QWidget *window;
+        QByteArray text;
+    };
+    for (const Case &c : { Case { &view, "http://127.0.0.1/inside" }, Case { &elsewhere, "" } }) {
+        pf::IUnknown *object = nullptr;
+        ASSERT_EQ(engine->GetPreviewer(c.window, &object), pf::S_OK);
+        ASSERT_NE(object, nullptr);
+        char buffer[64];
+        EXPECT_EQ(int(engine->GetLocationText(nullptr, 0)), c.text.size());
+        ASSERT_EQ(engine->GetLocationText(buffer, sizeof buffer), 0);
+        EXPECT_EQ(QByteArray(buffer), c.text);
+        EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK) << "handed back";
+        object->Release();
+    }
+}
+
+TEST_F(ProgramBrowser, AToolsScriptRunsInTheActivePanelsWebPage)
+{
+    CZR_PanelApp *panel = dm->panelAt(0);
+    ASSERT_NE(panel, nullptr);
+    dm->OnActivatePanel(panel);
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_NE(own, nullptr);
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/popup.html")));
+    QString title;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pf::succeeded(previewer_ops::Title(own, &title)) && title == QLatin1String("Popup"); },
+        20000));
+    ASSERT_EQ(panel->activePreview(), own);
+    EXPECT_TRUE(dm->OpenLinkText(QStringLiteral("javascript:void(document.title='ran')"), QString()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pf::succeeded(previewer_ops::Title(own, &title)) && title == QLatin1String("ran"); },
+        20000))
+        << title.toStdString();
 }
 
 // The start offers to make the program the default browser until the user

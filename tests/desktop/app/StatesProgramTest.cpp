@@ -16,7 +16,11 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopFileStorage.h"
@@ -29,25 +33,31 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/ControlId.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace pf::ui;
@@ -617,4 +627,160 @@ TEST_F(StatesOnTheDesktop, PanelViewsClosesOnlyTheCheckedView)
             << sections.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(view->hasWindows(), !yes);
     }
+}
+
+// ---- the pages in the Desktop Management window
+
+namespace {
+
+// The window over the states, with the pages of `object` shown.
+CZR_ObjectManagerWindow *openPagesOf(
+    CZRO_DesktopManager *dm, CZR_MainFrame *frame, CZRO_BaseObject *object, unsigned command)
+{
+    frame->OnCommand(command, 0);
+    auto *window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+    if (!window || !window->dialog() || !QTest::qWaitForWindowExposed(window->dialog()))
+        return nullptr;
+    if (object)
+        window->SelectObject(object, true);
+    vrtest::waitUntil(
+        [&] { return !window->selectionTimer()->isActive() && object->HasGeneralPage(); }, 3000);
+    return window;
+}
+
+template <class Page> Page *showPage(CCtrlTab2DDlg *dialog, const std::function<bool(Page *)> &which = {})
+{
+    for (int r = 0; r < dialog->rowCount(); ++r)
+        for (int t = 0; t < dialog->pageCount(r); ++t) {
+            dialog->container()->SelectTab(r, t);
+            if (auto *page = qobject_cast<Page *>(dialog->GetActivePage()); page && (!which || which(page)))
+                return page;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    CZRO_DesktopManager *dm = doc->manager();
+    CZR_MainFrame *frame = app.mainFrame();
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, frame, state, ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    CCtrlTab2DDlg *dialog = window->dialog();
+    // The state's Splitter page: a layout chosen reaches the state at once.
+    auto *layout = showPage<CDP_State_Layout>(dialog);
+    ASSERT_TRUE(layout);
+    pf::ui::findControl<QToolButton>(layout, 50020)->click();
+    EXPECT_EQ(state->snapshot().paneFlags, 1);
+    window->Close();
+    // "Customize Current Desktop...": the live desktop's pages; a change
+    // applied and the window closed make one history entry.
+    CZRO_DesktopState *current = dm->stateManager()->currentDesktop();
+    ASSERT_TRUE(current);
+    dm->RestartHistory();
+    window = openPagesOf(dm, frame, current, ID_CUSTOMIZE_CURRENT_DESKTOP);
+    ASSERT_TRUE(window);
+    dialog = window->dialog();
+    auto *tabs = showPage<CDP_State_Tabs>(dialog);
+    ASSERT_TRUE(tabs);
+    auto *size = pf::ui::findControl<QComboBox>(tabs, 4327);
+    size->setCurrentIndex(1 - size->currentIndex());
+    emit size->activated(size->currentIndex());
+    dialog->OnApply();
+    window->Close();
+    QStringList entries;
+    pf::ui::Menu back;
+    dm->stateHistory()->FillHistoryMenu(&back, true);
+    for (int i = 0; i < back.count(); ++i)
+        entries << back.itemAt(i)->text;
+    EXPECT_EQ(entries.count(QStringLiteral("Multiple changes in \"Current Desktop\" dialog")), 1)
+        << entries.join('|').toStdString();
+    app.CloseDesktop(true);
+}
+
+TEST_F(StatesProgram, PageShots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    CZRO_DesktopManager *dm = doc->manager();
+    CZR_MainFrame *frame = app.mainFrame();
+    frame->showNormal();
+    frame->setGeometry(20, 20, 700, 500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    state->SetName(QStringLiteral("Evening"), true);
+    dm->stateManager()->NewState(INSERT_LAST, nullptr)->SetName(QStringLiteral("Morning"), true);
+    OptionSet set;
+    set.name = QStringLiteral("Window only");
+    dm->stateManager()->optionSets().push_back(set);
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, frame, state, ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    CCtrlTab2DDlg *dialog = window->dialog();
+    dialog->move(60, 60);
+    const auto shoot = [&](const char *name) {
+        QTest::qWait(400); // the window manager's frame and the page painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QLatin1Char('/') + QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(showPage<CDP_State_Options>(dialog));
+    shoot("state-options.png");
+    ASSERT_TRUE(showPage<CDP_State_MainWindow>(dialog));
+    shoot("state-main-window.png");
+    auto *layout = showPage<CDP_State_Layout>(dialog);
+    ASSERT_TRUE(layout);
+    shoot("state-layout.png");
+    // The second panel's preview button dragged over the bottom pane, shot
+    // while it is held there (xdotool moves the X server's real pointer).
+    {
+        QWidget *button = pf::ui::findControl<QWidget>(layout, 4366);
+        CWnd_LayoutPaneSample *target = layout->pane(3);
+        const QPoint from = button->mapToGlobal(button->rect().center());
+        const QPoint to = target->mapToGlobal(target->rect().center());
+        const auto xdo = [](const QStringList &args) { QProcess::execute(QStringLiteral("xdotool"), args); };
+        auto released = std::make_shared<bool>(false);
+        QTimer::singleShot(300, [xdo, to] {
+            xdo({ "mousemove", QString::number(to.x()), QString::number(to.y()) });
+        });
+        QTimer::singleShot(900, [xdo, shots, released] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromLocal8Bit(shots) + QStringLiteral("/state-layout-drag.png"));
+            xdo({ "mouseup", "1" });
+            *released = true;
+        });
+        xdo({ "mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1",
+            "mousemove", QString::number(from.x() + 12), QString::number(from.y() + 12) });
+        ASSERT_TRUE(vrtest::waitUntil([&] { return *released; }, 5000));
+        EXPECT_TRUE(vrtest::waitUntil([&] { return state->snapshot().viewSlots[3] == 0x10002u; }, 3000));
+    }
+    ASSERT_TRUE(showPage<CDP_State_PanelGeneral>(dialog));
+    shoot("state-panel-general.png");
+    ASSERT_TRUE(showPage<CDP_State_PanelFilters>(dialog));
+    shoot("state-panel-filters.png");
+    auto *tabs = showPage<CDP_State_Tabs>(dialog, [](CDP_State_Tabs *p) { return p->side() == 1; });
+    ASSERT_TRUE(tabs);
+    pf::ui::findControl<QToolButton>(tabs, 1683)->click();
+    shoot("state-tabs-preview.png");
+    pf::ui::findControl<QToolButton>(tabs, 1683)->click();
+    window->SelectObject(dm->stateManager(), false);
+    vrtest::waitUntil(
+        [&] { return dm->stateManager()->HasGeneralPage() && !window->selectionTimer()->isActive(); });
+    shoot("state-manager-states.png");
+    dialog->container()->SelectTab(1, 0);
+    shoot("state-manager-option-sets.png");
+    window->Close();
+    app.CloseDesktop(true);
 }

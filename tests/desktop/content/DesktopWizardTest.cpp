@@ -98,7 +98,7 @@ protected:
         QStringList out;
         auto *list = find<QTreeWidget>(sheet, "2582");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(0);
+            out << list->topLevelItem(i)->text(1);
         return out;
     }
     QString addFolder(CWP_PropertySheetEx *sheet, const QString &name)
@@ -223,6 +223,10 @@ TEST_F(DesktopWizard, RemovingSections)
         }
         addFolder(sheet, QStringLiteral("Extra"));
         ASSERT_EQ(list->topLevelItemCount(), 2);
+        // Each row shows its section's place in the drawer.
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("1"));
+        EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("2"));
+        EXPECT_EQ(list->topLevelItem(1)->text(1), few->children().back()->GetDisplayName());
         // Answered No: nothing goes.
         boxes.clear();
         questions = 0;
@@ -232,9 +236,11 @@ TEST_F(DesktopWizard, RemovingSections)
         EXPECT_EQ(list->topLevelItemCount(), 2);
         EXPECT_EQ(few->children().size(), 2u);
         answer = pf::ui::IDYES;
+        list->setCurrentItem(list->topLevelItem(0));
         remove->click();
         EXPECT_EQ(list->topLevelItemCount(), 1);
         EXPECT_EQ(few->children().size(), 1u);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("1")) << "the rows after it move up";
         boxes.clear();
         remove->click();
         EXPECT_EQ(boxes, QStringList { QStringLiteral("Last Section in Drawer can not be removed!") });

@@ -70,25 +70,6 @@ QByteArray decoded(pf::IStorage *storage, const QString &name)
     return out;
 }
 
-// python3-olefile opens the stream and checks its trailing byte sum: the
-// stream's length, or -1 (the failure reported).
-int olefileStreamLength(const QString &path, const char *stream)
-{
-    const char sumScript[] = R"(
-import sys, struct, olefile
-ole = olefile.OleFileIO(sys.argv[1])
-data = ole.openstream(sys.argv[2]).read()
-assert sum(data[:-4]) & 0xFFFFFFFF == struct.unpack('<I', data[-4:])[0], 'sum'
-print(len(data))
-)";
-    QByteArray out, err;
-    const int code = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-c"), QString::fromLatin1(sumScript), path, QString::fromLatin1(stream) }, &out,
-        &err);
-    EXPECT_EQ(code, 0) << err.toStdString();
-    return code == 0 ? out.trimmed().toInt() : -1;
-}
-
 QByteArray recordOf(CZRO_BaseObject *object)
 {
     pf::MemFile file;
@@ -247,7 +228,7 @@ TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
         EXPECT_TRUE(content.contains("Export Import Ver.1.01"));
     }
 
-    EXPECT_GT(olefileStreamLength(path, "ZR ExportImport"), 4);
+    EXPECT_GT(olefileStreamLength(path, QStringLiteral("ZR ExportImport")), 4);
 
     ContentDesktop read;
     ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
@@ -291,7 +272,7 @@ TEST(ContentStreams, SearchManagerRecord_SavedCheckedByOlefileAndReadBack)
         EXPECT_TRUE(content.endsWith(record)) << content.toHex().toStdString();
         EXPECT_TRUE(content.contains("Search Manager Ver.1.03"));
     }
-    EXPECT_GT(olefileStreamLength(path, "ZR Search Manager"), 4);
+    EXPECT_GT(olefileStreamLength(path, QStringLiteral("ZR Search Manager")), 4);
 
     ContentDesktop read;
     ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));

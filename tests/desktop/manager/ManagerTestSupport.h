@@ -28,6 +28,24 @@
 
 namespace mgrtest {
 
+// python3-olefile opens the stream and checks its trailing byte sum: the
+// stream's length, or -1 (the failure reported).
+inline int olefileStreamLength(const QString &path, const QString &stream)
+{
+    const char sumScript[] = R"(
+import sys, struct, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+data = ole.openstream(sys.argv[2]).read()
+assert sum(data[:-4]) & 0xFFFFFFFF == struct.unpack('<I', data[-4:])[0], 'sum'
+print(len(data))
+)";
+    QByteArray out, err;
+    const int code = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(sumScript), path, stream }, &out, &err);
+    EXPECT_EQ(code, 0) << stream.toStdString() << ": " << err.toStdString();
+    return code == 0 ? out.trimmed().toInt() : -1;
+}
+
 // A cabinet whose record is the base record and a content text.
 class TextCabinet : public CZRO_Cabinet
 {

@@ -8,6 +8,7 @@
 // main frame during a section drag with its insertion mark.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/LinkFolderBlocks.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -494,10 +495,11 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
     ASSERT_TRUE(set && set->listPageBarDrops());
     QStringList opened;
-    set->listPageBarDrops()->setPageOpener([&](const QString &target, bool newPage, int page) {
-        opened << QStringLiteral("%1 %2 %3").arg(target).arg(newPage).arg(page);
-        return true;
-    });
+    set->listPageBarDrops()->setPageOpener(
+        [&](const QString &target, bool newPage, int page, const QString &script, const QString &frames) {
+            opened << QStringLiteral("%1 %2 %3%4%5").arg(target).arg(newPage).arg(page).arg(script, frames);
+            return true;
+        });
     const QString folder = m_dir.file(QStringLiteral("pages"));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
     QFile f(folder + QStringLiteral("/page.html"));
@@ -509,6 +511,13 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     std::unique_ptr<QMimeData> file(fileData(folder, QStringLiteral("page.html")));
     dragTo(bar, file.get(), empty);
     EXPECT_EQ(opened, QStringList { folder + QStringLiteral("/page.html 1 -1") });
+    // A links-library link carries its script part and frame lines with it.
+    QMimeData links;
+    links.setData(mimeTypeForName(QStringLiteral("VrLink:FolderContents")),
+        vrtest::folderContents({ { 4, { "Link", "", "http://a.test/", " javascript:go()", "frame" } } }));
+    dragTo(bar, &links, empty);
+    EXPECT_EQ(opened.value(1), QStringLiteral("http://a.test/ 1 -1 javascript:go()frame"));
+    opened.removeAt(1);
     std::unique_ptr<QMimeData> inner(fileData(folder, QStringLiteral("inner")));
     EXPECT_EQ(dragTo(bar, inner.get(), empty, Qt::LeftButton, Qt::NoModifier, false), Qt::IgnoreAction);
     leave(bar);

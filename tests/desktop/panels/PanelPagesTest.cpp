@@ -453,7 +453,7 @@ TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
     EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("It is not possible to create a new Page-Tab")));
     // A new window asked for by a previewer meets the same limit.
     host.options->maxPageTabs = 1;
-    IPreviewer *made = reinterpret_cast<IPreviewer *>(1);
+    pf::IUnknown *made = reinterpret_cast<pf::IUnknown *>(1);
     EXPECT_EQ(panel->OnNewWindow(0, &made), 1);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(host.messages.size(), 2);

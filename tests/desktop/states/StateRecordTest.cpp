@@ -9,6 +9,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/VirtualKeys.h"
 
 using vrtest::LeBytes;
 using vrtest::loadRecord;
@@ -659,4 +660,52 @@ TEST(StateRect, ExtremeStoredCoordinatesAreCutSoNothingOverflows)
     EXPECT_EQ(rect.height(), -(1 << 25));
     const QByteArray again = storeRecord([&](pf::Archive &ar) { WriteStateRect(ar, rect); });
     EXPECT_EQ(again, LeBytes().i32(-(1 << 24)).i32(1 << 24).i32(1 << 24).i32(-(1 << 24)).bytes());
+}
+
+// The keys on a state's item of the object tree; a template and the
+// current desktop only beep.
+TEST_F(StateRecord, TreeKeys_MoveCopyInsertDeleteAndBeepWhereNothingHappens)
+{
+    int beeps = 0;
+    world.context.beep = [&beeps] { ++beeps; };
+    CZRO_StateManager manager;
+    manager.setContext(&world.context);
+    CZRO_DesktopState current(nullptr, CZRO_DesktopState::currentDesktopKind);
+    manager.setCurrentDesktop(&current);
+    CZRO_DesktopState *first = manager.NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *second = manager.NewState(INSERT_LAST, nullptr);
+    first->SetName(QStringLiteral("One"), true);
+    second->SetName(QStringLiteral("Two"), true);
+    const auto names = [&manager] {
+        QStringList out;
+        for (int i = 0; i < manager.stateCount(); ++i)
+            out << manager.stateAt(i)->GetName();
+        return out;
+    };
+    using pf::ui::WM_KEYDOWN;
+    using pf::ui::WM_SYSKEYDOWN;
+    namespace vk = pf::ui::vk;
+    EXPECT_TRUE(first->OnTreeKey(WM_SYSKEYDOWN, vk::DOWN, 0));
+    EXPECT_EQ(names(), QStringList({ "Two", "One" }));
+    EXPECT_TRUE(first->OnTreeKey(WM_SYSKEYDOWN, vk::DOWN, 0));
+    EXPECT_EQ(beeps, 1) << "the last state cannot move down";
+    EXPECT_TRUE(first->OnTreeKey(WM_SYSKEYDOWN, 'C', 0));
+    ASSERT_EQ(manager.stateCount(), 3);
+    EXPECT_EQ(manager.stateAt(2)->snapshot(), first->snapshot()) << "a copy at the end";
+    EXPECT_TRUE(second->OnTreeKey(WM_KEYDOWN, vk::INSERT, 0));
+    ASSERT_EQ(manager.stateCount(), 4);
+    EXPECT_EQ(manager.stateAt(1), second) << "the new state stands before it";
+    CZRO_BaseObject::SetDeleteWarningHandler([](const QString &, const QString &) {
+        return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+    });
+    EXPECT_TRUE(second->OnTreeKey(WM_KEYDOWN, vk::DEL, 0));
+    CZRO_BaseObject::SetDeleteWarningHandler({});
+    EXPECT_EQ(manager.stateCount(), 3);
+    EXPECT_FALSE(first->OnTreeKey(WM_KEYDOWN, 'X', 0)) << "other keys are not the state's";
+    EXPECT_FALSE(first->OnTreeKey(WM_KEYDOWN, vk::DEL, CZRO_DesktopState::treeKeyShift));
+    beeps = 0;
+    EXPECT_TRUE(current.OnTreeKey(WM_KEYDOWN, vk::DEL, 0));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(manager.stateCount(), 3);
+    manager.Clear(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "links/core/FeedChoiceSeams.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/FeedNode.h"
@@ -562,4 +563,20 @@ TEST_F(FeedServicesTest, RemoveOldHeadlinesTakesTheChosenScope)
     writeAgedHeadlines(top, pf::oleDateNow());
     top->RemoveOldHeadlines(nullptr, false, 3042, -1);
     EXPECT_EQ(storedTitles(top).size(), 6);
+}
+
+TEST_F(FeedServicesTest, TheNotifyWindowCommandFlipsTheSetting)
+{
+    bool enabled = false, checked = true;
+    const bool before = linkSettings().get(LinkSettings::ShowNotifyWindow) != 0;
+    ASSERT_EQ(root->QueryCommandState(26, nullptr, &enabled, &checked), pf::S_OK);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(checked, linkLibrary().displaySettings[LinkSettings::ShowNotifyWindow] != 0);
+    const bool was = checked;
+    ASSERT_EQ(root->DoCommand(26, nullptr, 0), pf::S_OK);
+    root->QueryCommandState(26, nullptr, &enabled, &checked);
+    EXPECT_EQ(checked, !was);
+    EXPECT_EQ(linkSettings().get(LinkSettings::ShowNotifyWindow) != 0, !was);
+    root->DoCommand(26, nullptr, 0);
+    linkSettings().set(LinkSettings::ShowNotifyWindow, before ? 1 : 0);
 }

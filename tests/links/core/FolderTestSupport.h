@@ -91,7 +91,15 @@ public:
     {
         return pf::E_FAIL;
     }
-    pf::HResult GetPreviewer(QWidget *, pf::IUnknown **) override { return pf::E_FAIL; }
+    // What the host answers when a view asks it for a previewer to borrow
+    // (E_NOTIMPL: it lends none, the view makes its own).
+    pf::HResult previewerAnswer = pf::E_FAIL;
+    pf::HResult GetPreviewer(QWidget *, pf::IUnknown **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return previewerAnswer;
+    }
     pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
     pf::HResult GetLocationText(char *, pf::u32) override { return 0; }
     pf::HResult IsLocalInstall() override { return 1; }

@@ -11,6 +11,7 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/browser/IHostBrowser.h"
 #include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
@@ -36,8 +37,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -776,4 +779,97 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     v->ExportSelection();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
     InstallLinkViews();
+}
+
+namespace {
+
+// The desktop's browser: it answers the view site.
+class SiteBrowser final : public vrtest::StubShellBrowser
+{
+public:
+    explicit SiteBrowser(IHostBrowser *site)
+        : StubShellBrowser(QSize(700, 400))
+        , m_site(site)
+    {
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        if (iid == IID_IHostBrowser)
+            return m_site->QueryInterface(iid, out);
+        return StubShellBrowser::QueryInterface(iid, out);
+    }
+    QByteArray state;
+    pf::HResult GetViewStateStream(bool write, pf::IStream **out) override
+    {
+        if (write)
+            state.clear();
+        *out = new vrtest::ByteStream(&state);
+        return pf::S_OK;
+    }
+
+private:
+    IHostBrowser *m_site;
+};
+
+} // namespace
+
+// The root is shown only in the desktop's browser.
+TEST_F(FolderView, RootView_ABrowserThatIsNotTheDesktopsGetsMessage126)
+{
+    void *p = nullptr;
+    ASSERT_EQ(library.root()->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p), pf::S_OK);
+    auto *rootView = static_cast<pf::shell::IShellView *>(p);
+    QWidget *window = nullptr;
+    EXPECT_TRUE(
+        pf::failed(rootView->CreateViewWindow(nullptr, { 4, 0 }, &browser, QRect(0, 0, 700, 400), &window)));
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 126 });
+    rootView->Release();
+}
+
+// WEB mode puts the previewer where the list was, as the desktop asks it
+// through ILinkView; leaving it brings the list back with its widths.
+TEST_F(FolderView, RootView_WebModeHostsThePreviewerAndLeavingRestoresTheList)
+{
+    vrtest::loadPreviewerLibrary();
+    host->previewerAnswer = pf::E_NOTIMPL;
+    SiteBrowser site(host.get());
+    void *p = nullptr;
+    ASSERT_EQ(library.root()->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p), pf::S_OK);
+    auto *rootView = static_cast<pf::shell::IShellView *>(p);
+    QWidget *window = nullptr;
+    ASSERT_EQ(rootView->CreateViewWindow(nullptr, { 4, 0 }, &site, QRect(0, 0, 700, 400), &window), pf::S_OK);
+    site.window.show();
+    void *lv = nullptr;
+    ASSERT_EQ(rootView->QueryInterface(IID_ILinkView, &lv), pf::S_OK);
+    auto *linkView = static_cast<ILinkView *>(lv);
+    const auto treeOf
+        = [](SiteBrowser &b) { return b.window.findChild<QTreeView *>(QStringLiteral("1008")); };
+    ASSERT_TRUE(treeOf(site));
+    EXPECT_EQ(treeOf(site)->model()->rowCount(), 1); // "Work"
+    treeOf(site)->header()->resizeSection(1, 333);
+    EXPECT_EQ(linkView->GetPreviewer(), nullptr);
+    EXPECT_EQ(linkView->GetViewState(0), 0);
+    EXPECT_EQ(linkView->SetWebMode(1), 1);
+    EXPECT_EQ(linkView->GetViewState(0), 1);
+    EXPECT_FALSE(treeOf(site));
+    pf::IUnknown *previewer = linkView->GetPreviewer();
+    ASSERT_NE(previewer, nullptr);
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        site.window.setWindowTitle(QStringLiteral("Velunor Bookmark - WEB Mode"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&site.window));
+        QTest::qWait(600); // Fixed wait: the page's first paint has no signal to wait for.
+        EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
+                      { QStringLiteral("-window"), QStringLiteral("root"),
+                          shots + QStringLiteral("/root-web-mode.png") }),
+            0);
+    }
+    EXPECT_EQ(linkView->SetWebMode(1), 1); // the same mode changes nothing
+    EXPECT_EQ(linkView->SetWebMode(0), 0);
+    ASSERT_TRUE(treeOf(site));
+    EXPECT_EQ(treeOf(site)->header()->sectionSize(1), 333);
+    EXPECT_EQ(linkView->GetPreviewer(), previewer); // kept for the next time
+    EXPECT_EQ(linkView->CanShowWebMode(), 0);
+    linkView->Release();
+    rootView->DestroyViewWindow();
+    rootView->Release();
 }

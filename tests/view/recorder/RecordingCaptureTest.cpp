@@ -61,7 +61,8 @@ TEST_F(Capture, ASubmitClickAndItsSubmitLeaveOneActionWithTheTypedPassword)
 
 TEST_F(Capture, EnterInAHookedFormIsASubmitWithoutText)
 {
-    capture.onPageEvent(QStringLiteral("load"), obj(kForms));
+    // A frame reports its forms again on request, as "forms".
+    capture.onPageEvent(QStringLiteral("forms"), obj(kForms));
     capture.onPageEvent(QStringLiteral("keydown"),
         obj((QByteArray(R"({"frame":"","keyCode":13,)") + kFormFields + "}").constData()));
     ASSERT_EQ(kinds(), (QList<int> { action_kind::Navigate, action_kind::SubmitForm }));

@@ -19,6 +19,7 @@
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewerRules.h"
 #include "view/previewer/ui/PageInfoDialog.h"
+#include "view/recorder/RecorderInterfaces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -146,6 +147,7 @@ CPV_WebView::CPV_WebView(CPV_WEBBrowser *viewer, QWidget *parent)
     , m_viewer(viewer)
 {
     setObjectName(QStringLiteral("VrView:WebView"));
+    setProperty("vrWindowClass", QByteArrayLiteral("VrView:WebView"));
     previewer_module::incrementObjectCount();
     if (QWidget *input = browser()->inputWidget())
         input->installEventFilter(this);
@@ -817,6 +819,17 @@ void CPV_WEBBrowser::addFavorite()
     }
 }
 
+namespace {
+
+// The recording session the page reports to, when one is attached.
+pf::ComPtr<IRecorderSession> attachedSession(CPV_WebView *view)
+{
+    return view ? pf::queryInterface<IRecorderSession>(view->host(), IID_IRecorderSession)
+                : pf::ComPtr<IRecorderSession>();
+}
+
+} // namespace
+
 void CPV_WEBBrowser::goHome()
 {
     if (!m_home.isEmpty()) {
@@ -826,7 +839,13 @@ void CPV_WEBBrowser::goHome()
         }
         return;
     }
-    // Deferred: the recorder session replays its recording from the start (the web login recorder).
+    // A page that plays a recording goes home by playing it from the start.
+    int state = 0;
+    if (pf::ComPtr<IRecorderSession> session = attachedSession(m_view);
+        session && pf::succeeded(session->GetState(&state)) && !(state & recorder_state::Recording)) {
+        session->Play(m_view, 1);
+        return;
+    }
     if (m_view && locationUrl() != vrview::GetStartPage())
         m_view->OnAppCommand(7);
 }
@@ -1301,7 +1320,7 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
         if (pf::succeeded(object->QueryInterface(IID_IPreviewerBrowser, &p)) && p) {
             auto browser = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(p));
             browser->ExecWebCommand(web_command::ShowWebViewer, 0);
-            browser->ExecWebCommand(4678, 1);
+            browser->ExecWebCommand(web_command::PopupCheck, 1);
         }
         void *w = nullptr;
         if (pf::succeeded(object->QueryInterface(IID_IWebView, &w)) && w) {
@@ -1310,7 +1329,9 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
             if (page)
                 page->setDownloadControl(web_rules::NewWindowDownloadControl(
                     owner() ? owner()->webOptions().downloadControl : 0x70u, in.readyState));
-            // Deferred: the recording session follows the page into the new window (the web login recorder).
+            // The recording or playing session follows the page into its new window.
+            if (attachedSession(m_view))
+                web->SetHost(m_view->host());
         }
     }
     if (object)
@@ -1376,7 +1397,8 @@ void CPV_WEBBrowser::StopLoading(bool closing)
         m_view->browser()->stop();
         m_closing = closing;
     }
-    // Deferred: the recorder session stops its playback (the web login recorder).
+    if (pf::ComPtr<IRecorderSession> session = attachedSession(m_view))
+        session->StopPlayback(0);
 }
 
 void CPV_WEBBrowser::Refresh()

@@ -478,8 +478,14 @@ public:
         }
         return RecordingMonitor::ArchiveOperation(code, archive, entry);
     }
+    int OverwriteExistingFile(ALStorage *target, int readOnly) override
+    {
+        const int yes = RecordingMonitor::OverwriteExistingFile(target, readOnly);
+        return std::string(target->m_name.GetSafeName()) == keep ? 0 : yes;
+    }
     // Run once, where the job reaches its first member.
     std::function<void()> atFirstMember;
+    std::string keep; // the one file the answer keeps
 };
 
 struct ExtractScenario
@@ -542,6 +548,14 @@ const ExtractScenario kExtractScenarios[] = {
     { "a_target_that_exists", engineArchive,
         [](const QString &dest, ExtractMonitor &) {
             vrtest::writeFileBytes(dest + QStringLiteral("/sub/records.bin"), "old bytes");
+        } },
+    { "every_target_there_already", engineArchive,
+        [](const QString &dest, ExtractMonitor &monitor) {
+            for (const Item &i : unpackItems()) {
+                if (!i.name.endsWith(QLatin1Char('/')))
+                    vrtest::writeFileBytes(dest + QLatin1Char('/') + i.name, "old " + i.name.toUtf8());
+            }
+            monitor.keep = "many/f7.txt";
         } },
     { "a_member_name_given_twice",
         [](const QString &) {
@@ -671,6 +685,10 @@ TEST(ZipThreads, ExtractingScenariosEndTheirOwnWay)
     EXPECT_GT(cancel.tree.size(), 0u);
     const Unpacked full = outcome("a_full_disk");
     EXPECT_LT(full.status, 0);
+    const Unpacked there = outcome("every_target_there_already");
+    EXPECT_EQ(there.status, 0) << there.detail;
+    EXPECT_EQ(there.tree.at(QStringLiteral("many/f7.txt")), "old many/f7.txt");
+    EXPECT_EQ(there.tree.at(QStringLiteral("last.txt")), all.tree.at(QStringLiteral("last.txt")));
     const Unpacked twice = outcome("a_member_name_given_twice");
     EXPECT_NE(std::find(twice.log.begin(), twice.log.end(), "overwrite x.txt"), twice.log.end());
     EXPECT_EQ(twice.tree.at(QStringLiteral("x.txt")), "second");

@@ -1051,6 +1051,11 @@ QString loadOutcome(Sheet &sheet, const QString &path)
     for (int i = 0; i < file->files()->topLevelItemCount(); ++i)
         if (file->files()->topLevelItem(i)->text(0) == QFileInfo(path).fileName())
             file->files()->setCurrentItem(file->files()->topLevelItem(i));
+    if (const QByteArray shots = qgetenv("VR_SHOT_DIR");
+        !shots.isEmpty() && path.endsWith(QLatin1String(".tmx"))) {
+        QApplication::processEvents();
+        sheet.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/import-file-tmx.png"));
+    }
     if (file->m_strFile.isEmpty())
         return QStringLiteral("file page: ")
             + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))->text();

@@ -24,6 +24,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ImportSelectionPages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -31,12 +32,14 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -79,6 +82,21 @@ template <typename T> T *newChild(CZRO_BaseObject *parent, const QString &name, 
     o->SetName(name, true);
     o->setObjectGuid(uid);
     return o;
+}
+
+// Every object below o, one line each: depth, name and uid (a Home section
+// the desktop made has its own).
+QStringList describe(const CZRO_BaseObject *o, int depth = 0)
+{
+    QStringList lines;
+    for (const CZRO_BaseObject *c : o->children()) {
+        const auto *section = dynamic_cast<const CZRO_Section *>(c);
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(depth)
+                     .arg(c->GetName(), section && section->isHome() ? QString() : c->objectGuid().Format());
+        lines << describe(c, depth + 1);
+    }
+    return lines;
 }
 
 QStringList childNames(const CZRO_BaseObject *o)
@@ -135,19 +153,12 @@ protected:
             t.SetImageRule(e.uid, true);
         for (CExpImpStoreEntry &e : t.bitmaps)
             t.SetBitmapRule(e.uid, true);
-        t.saveAsFile = 1;
-        t.copyToDestinationList = 0;
-        t.exportPath = dir.filePath(QStringLiteral("work.zrx"));
-        RecordingPrompts prompts;
-        ExportRunHost host { prompts };
-        ASSERT_EQ(CExportRun(t, host).Export(nullptr), 1);
-        // The second desktop holds Old (with Kept) under Home, beside Other
-        // (a cabinet keeps a drawer when one moves out).
-        auto *home = newChild<CZRO_Cabinet>(target.cabinets, QStringLiteral("Home"), CGuid(1));
-        newChild<CZRO_Drawer>(home, QStringLiteral("Other"), CGuid(1));
-        auto *placed = newChild<CZRO_Drawer>(home, QStringLiteral("Old"), oldUid);
-        newChild<CZRO_Section>(placed, QStringLiteral("Kept"), keptUid)
-            ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
+        writeExport(t, dir.filePath(QStringLiteral("work.zrx")), 0);
+        // Its links as a library file beside it.
+        writeExport(t, dir.filePath(QStringLiteral("links.tmx")), 1);
+        homeUid = CGuid(1);
+        otherUid = CGuid(1);
+        holdOld(target);
         manager.setDesktop(target.exchange());
         manager.SetInstantImportMode(false);
         manager.SetExportWizardMode(0);
@@ -167,7 +178,31 @@ protected:
         ContentTest::TearDown();
     }
 
-    void runWizard(const std::function<void(Sheet &)> &drive)
+    // The template's choice written to path as an export file (type 0) or a
+    // library file (1).
+    static void writeExport(CExportTemplate &t, const QString &path, int type)
+    {
+        t.saveAsFile = 1;
+        t.copyToDestinationList = 0;
+        t.exportPath = path;
+        RecordingPrompts prompts;
+        ExportRunHost host { prompts };
+        host.exportFileType = type;
+        CExportRun run(t, host);
+        ASSERT_EQ(type == 0 ? run.Export(nullptr) : run.ExportLibraryFile(nullptr), 1) << path.toStdString();
+    }
+    // The second desktop holds Old (with Kept) under Home, beside Other (a
+    // cabinet keeps a drawer when one moves out).
+    void holdOld(Desktop &d)
+    {
+        auto *home = newChild<CZRO_Cabinet>(d.cabinets, QStringLiteral("Home"), homeUid);
+        newChild<CZRO_Drawer>(home, QStringLiteral("Other"), otherUid);
+        auto *placed = newChild<CZRO_Drawer>(home, QStringLiteral("Old"), oldUid);
+        newChild<CZRO_Section>(placed, QStringLiteral("Kept"), keptUid)
+            ->SetWebLink(QStringLiteral("http://127.0.0.1/kept"), QString(), QString(), CGuid(), true);
+    }
+    void runWizard(
+        const std::function<void(Sheet &)> &drive, const QString &file = QStringLiteral("work.zrx"))
     {
         bool driven = false;
         pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
@@ -182,8 +217,43 @@ protected:
                 sheet->PressButton(Sheet::IDCANCEL);
             return sheet->result();
         });
-        manager.RunImportWizard(dir.filePath(QStringLiteral("work.zrx")));
+        manager.RunImportWizard(dir.filePath(file));
         EXPECT_TRUE(driven);
+    }
+    // Everything the file's used looks bring: the chosen cabinets with the
+    // icons, skins and bitmaps they use.
+    static void exportWithUsedLooks(Desktop &d, const QString &path)
+    {
+        CExportTemplate t;
+        t.setDesktop(d.exchange());
+        t.AttachToManager(nullptr);
+        t.SetExportUsedImages(true);
+        t.SetExportUsedSkins(true);
+        ASSERT_TRUE(t.SyncWithDesktop());
+        CExpImpNode page(&t, nullptr);
+        page.CopyFrom(*t.root());
+        page.SetChecked(true, CExpImpNode::AllLeaves, false);
+        t.ApplySelectionTree(page);
+        writeExport(t, path, 0);
+    }
+    // The novice road as the rules choose, from the cabinet page to the end.
+    static void noviceAsChosen(Sheet &sheet)
+    {
+        toCabinetPage(sheet);
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_IMPORT);
+        next(sheet);
+        finishImport(sheet);
+    }
+    // The expert page as the rules choose (the manager in expert mode).
+    static void expertAsChosen(Sheet &sheet)
+    {
+        toModePage(sheet);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::Expert);
+        next(sheet);
+        finishImport(sheet);
     }
     static int at(Sheet &sheet) { return sheet.GetActivePage()->pageId(); }
     static void next(Sheet &sheet) { sheet.PressButton(Sheet::ID_WIZNEXT); }
@@ -227,6 +297,35 @@ protected:
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
     }
+    // On through Refine Selection to the wizard-mode page.
+    static void toModePage(Sheet &sheet)
+    {
+        toSummary(sheet);
+        next(sheet);
+        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
+    }
+    // And on in novice mode to the cabinet page.
+    static void toCabinetPage(Sheet &sheet)
+    {
+        toModePage(sheet);
+        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::SelCabinets);
+    }
+    // Finish on the finish page, the run awaited, then Close.
+    static void finishImport(Sheet &sheet)
+    {
+        ASSERT_EQ(at(sheet), ImportPage::Finish);
+        auto *finish = page<CWP_I_17_Finish>(sheet);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
+                        ->text()
+                        .startsWith(QStringLiteral("Object import successful!")));
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    }
     static void choose(Sheet &sheet, int radioId)
     {
         auto *radio = child<QRadioButton>(sheet, radioId);
@@ -245,6 +344,8 @@ protected:
     CZRO_ExportImportManager manager { &services };
     Desktop source;
     Desktop target;
+    CGuid homeUid;
+    CGuid otherUid;
     CGuid oldUid;
     CGuid keptUid;
     CGuid keptBitmap;
@@ -347,14 +448,7 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
         shot(sheet, "import-ask.png");
         next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::Finish);
-        auto *finish = page<CWP_I_17_Finish>(sheet);
-        sheet.PressButton(Sheet::ID_WIZFINISH);
-        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
-        EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
-                        ->text()
-                        .startsWith(QStringLiteral("Object import successful!")));
-        sheet.PressButton(Sheet::ID_WIZFINISH);
+        finishImport(sheet);
     });
     // Object by object.
     ASSERT_EQ(childNames(target.cabinets), QStringList({ QStringLiteral("Home"), QStringLiteral("Work") }));
@@ -377,11 +471,7 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
 {
     manager.SetExportWizardMode(1);
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
+        toModePage(sheet);
         EXPECT_TRUE(child<QRadioButton>(sheet, CWP_I_06_SelWizardMode::IDC_EXPERT)->isChecked())
             << "the mode both wizards share";
         next(sheet);
@@ -401,11 +491,7 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
         EXPECT_TRUE(summary->list()->isVisible()) << "the summary's list shows on its tab";
         shot(sheet, "import-expert.png");
         next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::Finish);
-        auto *finish = page<CWP_I_17_Finish>(sheet);
-        sheet.PressButton(Sheet::ID_WIZFINISH);
-        ASSERT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
-        sheet.PressButton(Sheet::ID_WIZFINISH);
+        finishImport(sheet);
     });
     manager.SetExportWizardMode(0);
     ASSERT_EQ(childNames(target.cabinets), QStringList({ QStringLiteral("Home"), QStringLiteral("Work") }));
@@ -415,6 +501,257 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
         QStringList({ QStringLiteral("News"), QStringLiteral("Old") }));
     EXPECT_EQ(target.images.GetImageCount(), 3);
     EXPECT_EQ(target.bitmaps.GetCount(), 3);
+}
+
+// The novice road taken as the rules choose and the expert road give the
+// same desktop, object by object.
+TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
+{
+    runWizard(&noviceAsChosen);
+    Desktop second;
+    holdOld(second);
+    manager.setDesktop(second.exchange());
+    manager.SetExportWizardMode(1);
+    runWizard(&expertAsChosen);
+    manager.SetExportWizardMode(0);
+    const QStringList novice = describe(target.cabinets);
+    EXPECT_EQ(novice.size(), 10) << novice.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(describe(second.cabinets), novice);
+    EXPECT_EQ(second.filters->groupCount(), target.filters->groupCount());
+    EXPECT_EQ(second.images.GetImageCount(), target.images.GetImageCount());
+    EXPECT_EQ(second.bitmaps.GetCount(), target.bitmaps.GetCount());
+    EXPECT_EQ(target.bitmaps.GetCount(), 3);
+}
+
+// "My rules", made on the template page, leaves new sections out; it is
+// chosen, applied on leaving the page, and kept by the manager's record.
+TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
+{
+    CZRO_ExportImportManager::registeredSheets().importSettings
+        = [](CZRO_ExportImportManager &m, int index, const QString &) {
+              if (index != -1)
+                  return false;
+              m.workingImportTemplate().SetName(QStringLiteral("My rules"));
+              m.workingImportTemplate().setRule(CImportTemplate::NewSections, 0);
+              return true;
+          };
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        EXPECT_EQ(page<CWP_I_15_ImportTotal>(sheet)->list()->topLevelItem(2)->text(2), QStringLiteral("4"));
+        back(sheet);
+        auto *templates = page<CWP_I_04_SelTemplate>(sheet);
+        ASSERT_TRUE(templates);
+        templates->OnCommand(CWP_I_04_SelTemplate::ID_CREATE);
+        ASSERT_EQ(templates->list()->topLevelItemCount(), 2);
+        EXPECT_EQ(templates->list()->currentItem()->text(0), QStringLiteral("My rules"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        EXPECT_EQ(page<CWP_I_15_ImportTotal>(sheet)->list()->topLevelItem(2)->text(2), QStringLiteral("1"))
+            << "only the section the desktop has";
+        EXPECT_EQ(manager.selectedImportTemplate(), 0);
+    });
+    CZRO_ExportImportManager::registeredSheets().importSettings = {};
+    EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") }) << "cancelled";
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        manager.Serialize(ar);
+        ar.Close();
+    }
+    const QByteArray bytes = file.Detach();
+    CZRO_ExportImportManager reopened;
+    pf::MemFile in;
+    in.Attach(bytes);
+    pf::Archive ar(&in, pf::Archive::load);
+    reopened.Serialize(ar);
+    ASSERT_EQ(reopened.importTemplateCount(), 1);
+    EXPECT_EQ(reopened.importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
+    EXPECT_EQ(reopened.importTemplateAt(0)->rule(CImportTemplate::NewSections), 0);
+    EXPECT_EQ(reopened.importTemplateAt(0)->rule(CImportTemplate::ExistingSections), 1);
+}
+
+// A second file: a cabinet using a skin whose filter bar shows a bitmap, and
+// two sections with icons, one of which the second desktop already has
+// (with its own picture). The skin and its bitmap come in because the
+// cabinet does; with the images' no-replace rule only the missing icon
+// comes in and the desktop keeps its own.
+TEST_F(ImportRoads, UsedSkinsBitmapsAndImagesComeInAndNoReplaceKeepsTheDesktopsOwn)
+{
+    Desktop looks;
+    CZRO_BaseObject::SetIconStoreAccessor([&looks] { return &looks.images; });
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32),
+        bitmap(8, 8, QImage::Format_RGB32);
+    const CGuid kept(1), missing(1), bitmapUid(1);
+    small.fill(qRgb(0, 200, 0));
+    large.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(looks.images.AddIcon(kept, small, large, nullptr, false));
+    ASSERT_TRUE(looks.images.AddIcon(missing, small, large, nullptr, false));
+    bitmap.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(looks.bitmaps.AddBitmap(bitmapUid, pf::image::Dib::fromImage(bitmap, 24), nullptr));
+    CZRO_Skin *skin = looks.skins->NewSkin(INSERT_LAST, nullptr);
+    ASSERT_TRUE(skin);
+    skin->look().filterBarLook.ActiveBitmap = bitmapUid;
+    auto *cabinet = newChild<CZRO_Cabinet>(looks.cabinets, QStringLiteral("Looks"), CGuid(1));
+    cabinet->setSkinGuid(skin->objectGuid());
+    auto *drawer = newChild<CZRO_Drawer>(cabinet, QStringLiteral("Drawer"), CGuid(1));
+    for (const auto &[name, icon] :
+        { std::pair { "With kept icon", kept }, std::pair { "With new icon", missing } }) {
+        auto *section = newChild<CZRO_Section>(drawer, QString::fromLatin1(name), CGuid(1));
+        section->SetWebLink(QStringLiteral("http://127.0.0.1/looks"), QString(), QString(), CGuid(), true);
+        section->SetIconGuid(icon);
+    }
+    exportWithUsedLooks(looks, dir.filePath(QStringLiteral("looks.zrx")));
+    CZRO_BaseObject::SetIconStoreAccessor([this] { return &target.images; });
+    QImage own(16, 16, QImage::Format_ARGB32), ownLarge(32, 32, QImage::Format_ARGB32);
+    own.fill(qRgb(200, 0, 0));
+    ownLarge.fill(qRgb(200, 0, 0));
+    ASSERT_TRUE(target.images.AddIcon(kept, own, ownLarge, nullptr, false));
+    bool driven = false;
+    {
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+            if (!sheet)
+                return int(pf::ui::IDYES);
+            driven = true;
+            [&] {
+                toCabinetPage(*sheet);
+                next(*sheet);
+                ASSERT_EQ(at(*sheet), ImportPage::SelSkins);
+                auto *skins = page<CWP_I_10_SelSkins>(*sheet);
+                ASSERT_EQ(skins->list()->topLevelItemCount(), 1);
+                EXPECT_EQ(skins->stateOf(0), 5) << "taken because the chosen cabinet uses it";
+                EXPECT_EQ(skins->list()->topLevelItem(0)->text(1), QStringLiteral("1"));
+                // Choose the skin by hand: it stays when the cabinet use goes.
+                skins->OnCommand(skins->commands().deselect);
+                next(*sheet);
+                ASSERT_EQ(at(*sheet), ImportPage::SelImages);
+                auto *images = page<CWP_I_13_SelImages>(*sheet);
+                images->OnCommand(images->commands().deselect);
+                ASSERT_EQ(images->box()->count(), 2);
+                for (int i = 0; i < 2; ++i) {
+                    const bool isKept = images->uidOf(i) == kept;
+                    // The desktop's own icon is not replaced by use (sunken,
+                    // unticked); the missing one comes in (yellow).
+                    EXPECT_EQ(images->pictureOf(i), isKept ? 5 : 4) << i;
+                }
+                next(*sheet);
+                ASSERT_EQ(at(*sheet), ImportPage::SelBitmaps);
+                auto *bitmaps = page<CWP_I_14_SelBitmaps>(*sheet);
+                bitmaps->OnCommand(bitmaps->commands().deselect);
+                ASSERT_EQ(bitmaps->box()->count(), 1);
+                EXPECT_EQ(bitmaps->pictureOf(0), 4) << "used by the skin that comes in";
+                bitmaps->box()->setCurrentRow(0);
+                bitmaps->ToggleCurrent();
+                EXPECT_EQ(bitmaps->pictureOf(0), 4) << "a used bitmap ignores clicks";
+                for (int i = 0; i < 3 && at(*sheet) != ImportPage::Finish; ++i)
+                    next(*sheet);
+                finishImport(*sheet);
+            }();
+            return sheet->result();
+        });
+        manager.RunImportWizard(dir.filePath(QStringLiteral("looks.zrx")));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor({});
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(target.cabinets->FindCabinet(cabinet->objectGuid()) >= 0);
+    EXPECT_TRUE(target.skins->FindChildByGuid(skin->objectGuid())) << "the used skin came in";
+    EXPECT_TRUE(target.bitmaps.HasBitmap(bitmapUid)) << "and its bitmap";
+    EXPECT_EQ(target.images.GetIcon(kept, true).pixel(4, 4), own.pixel(4, 4))
+        << "the desktop's own icon kept";
+    EXPECT_FALSE(target.images.GetIcon(missing, true).isNull()) << "the missing icon came in";
+}
+
+// A skin painting with four bitmaps in five places (tree, list, filter bar
+// and page bar; one bitmap twice) comes in whole with its cabinet by the
+// novice road and by the expert road: the same look, every bitmap with its
+// own pixels, and the store's bitmap nobody uses stays out.
+TEST_F(ImportRoads, ASkinWithSeveralBitmapsComesInWholeByEitherRoad)
+{
+    Desktop looks;
+    std::vector<std::pair<CGuid, QRgb>> painted;
+    for (int i = 0; i < 4; ++i) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(qRgb(40 * i, 200 - 40 * i, 7 * i));
+        painted.emplace_back(CGuid(1), picture.pixel(0, 0));
+        ASSERT_TRUE(
+            looks.bitmaps.AddBitmap(painted.back().first, pf::image::Dib::fromImage(picture, 24), nullptr));
+    }
+    const CGuid unused(1);
+    QImage spare(8, 8, QImage::Format_RGB32);
+    spare.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(looks.bitmaps.AddBitmap(unused, pf::image::Dib::fromImage(spare, 24), nullptr));
+    CZRO_Skin *skin = looks.skins->NewSkin(INSERT_LAST, nullptr);
+    ASSERT_TRUE(skin);
+    CSkinLook &look = skin->look();
+    look.treeLook.settings.bitmaps[0] = painted[0].first;
+    look.treeLook.settings.bitmaps[3] = painted[1].first;
+    look.listLook.settings.bitmaps[1] = painted[2].first;
+    look.filterBarLook.ActiveBitmap = painted[3].first;
+    look.pageBarLook.InactiveBitmap = painted[0].first;
+    auto *cabinet = newChild<CZRO_Cabinet>(looks.cabinets, QStringLiteral("Painted"), CGuid(1));
+    cabinet->setSkinGuid(skin->objectGuid());
+    newChild<CZRO_Section>(
+        newChild<CZRO_Drawer>(cabinet, QStringLiteral("Drawer"), CGuid(1)), QStringLiteral("Page"), CGuid(1))
+        ->SetWebLink(QStringLiteral("http://127.0.0.1/painted"), QString(), QString(), CGuid(), true);
+    exportWithUsedLooks(looks, dir.filePath(QStringLiteral("painted.zrx")));
+
+    struct Road
+    {
+        const char *name;
+        int mode;
+        void (*drive)(Sheet &);
+    };
+    for (const Road &road :
+        { Road { "novice", 0, &noviceAsChosen }, Road { "expert", 1, &expertAsChosen } }) {
+        SCOPED_TRACE(road.name);
+        Desktop into;
+        manager.setDesktop(into.exchange());
+        manager.SetExportWizardMode(road.mode);
+        runWizard(road.drive, QStringLiteral("painted.zrx"));
+        ASSERT_GE(into.cabinets->FindCabinet(cabinet->objectGuid()), 0);
+        auto *came = dynamic_cast<CZRO_Skin *>(into.skins->FindChildByGuid(skin->objectGuid()));
+        ASSERT_TRUE(came) << "the cabinet's skin";
+        EXPECT_EQ(came->look().BitmapGuids(), look.BitmapGuids()) << "painting in the same places";
+        EXPECT_EQ(into.bitmaps.GetCount(), 4);
+        for (const auto &[uid, pixel] : painted) {
+            ASSERT_TRUE(into.bitmaps.HasBitmap(uid));
+            EXPECT_EQ(into.bitmaps.GetDib(uid)->toImage().pixel(4, 4), pixel);
+        }
+        EXPECT_FALSE(into.bitmaps.HasBitmap(unused)) << "no skin uses it";
+    }
+    manager.SetExportWizardMode(0);
+}
+
+// The file page lists both kinds of file with their sizes; each chosen file
+// shows what it holds.
+TEST_F(ImportRoads, TheFilePageListsExportAndLibraryFilesWithWhatTheyHold)
+{
+    runWizard([&](Sheet &sheet) {
+        next(sheet);
+        auto *file = page<CWP_I_02_ImportFile>(sheet);
+        ASSERT_TRUE(file);
+        QStringList names;
+        for (int i = 0; i < file->files()->topLevelItemCount(); ++i)
+            names << file->files()->topLevelItem(i)->text(0);
+        EXPECT_EQ(names, QStringList({ QStringLiteral("links.tmx"), QStringLiteral("work.zrx") }));
+        const struct
+        {
+            const char *name;
+            const char *sections;
+            const char *filterGroups;
+        } cases[] = { { "work.zrx", "4", "1" }, { "links.tmx", "4", "" } };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            file->files()->setCurrentItem(
+                file->files()->topLevelItem(int(names.indexOf(QString::fromLatin1(c.name)))));
+            EXPECT_FALSE(file->files()->currentItem()->text(1).isEmpty()) << "a size";
+            EXPECT_EQ(file->contents()->topLevelItem(2)->text(1).trimmed(), QString::fromLatin1(c.sections));
+            EXPECT_EQ(
+                file->contents()->topLevelItem(4)->text(1).trimmed(), QString::fromLatin1(c.filterGroups));
+            if (QLatin1String(c.name) == QLatin1String("links.tmx"))
+                shot(sheet, "import-file-both.png");
+        }
+    });
 }
 
 // Every road: the page each press reaches and the buttons it shows.
@@ -465,7 +802,8 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
                 { 'N', 0, ImportPage::AskShowExpert, BN }, { 'N', askExpert, ImportPage::Expert, BN },
                 { 'N', 0, ImportPage::Finish, BF }, { 'B', 0, ImportPage::Expert, BN },
                 { 'B', 0, ImportPage::AskShowExpert, BN } } },
-        { "expert", false, 1,
+        // The mode page's choice is the mode both wizards share.
+        { "expert", false, 0,
             { { 'N', 0, ImportPage::SelInstantImport, BN }, { 'N', refine, ImportPage::SelWizardMode, BN },
                 { 'N', expert, ImportPage::Expert, BN }, { 'N', 0, ImportPage::Finish, BF },
                 { 'B', 0, ImportPage::Expert, BN }, { 'B', 0, ImportPage::SelWizardMode, BN },
@@ -493,6 +831,9 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
                 EXPECT_EQ(sheet.wizButtons(), step.buttons) << "step " << i << " at " << step.page;
             }
         });
+        if (QLatin1String(road.name) == QLatin1String("expert")) {
+            EXPECT_EQ(manager.exportWizardMode(), 1) << "the export wizard starts in expert mode too";
+        }
     }
     manager.SetExportWizardMode(0);
     EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") })
@@ -502,12 +843,7 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
 TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
 {
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
-        next(sheet);
+        toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
         ASSERT_TRUE(cabinets);
         cabinets->ToggleRow(row(cabinets, QStringLiteral("Site 1")));
@@ -544,33 +880,71 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
     });
 }
 
-TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
+// Every visible row deselected on each selection page: the summary counts
+// nothing to import, says so in red and offers only Back.
+TEST_F(ImportRoads, NothingChosenShowsTheSummarysWarningAndNoWayOn)
 {
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
-        next(sheet);
+        toCabinetPage(sheet);
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::ImportTotal; ++i) {
+            auto *selection = page<CWP_I_Selection>(sheet);
+            ASSERT_TRUE(selection) << at(sheet);
+            selection->OnCommand(selection->commands().deselect);
+            next(sheet);
+        }
+        ASSERT_EQ(at(sheet), ImportPage::ImportTotal);
+        auto *total = page<CWP_I_15_ImportTotal>(sheet);
+        for (int row = 0; row < total->list()->topLevelItemCount(); ++row)
+            EXPECT_EQ(total->list()->topLevelItem(row)->text(2), QString())
+                << "nothing to import, row " << row;
+        auto *nothing = child<QLabel>(sheet, CWP_I_15_ImportTotal::IDC_NOTHING);
+        ASSERT_TRUE(nothing);
+        EXPECT_TRUE(nothing->isVisible());
+        EXPECT_EQ(nothing->text(), QStringLiteral("No objects for import selected!"));
+        EXPECT_EQ(sheet.wizButtons(), B);
+    });
+    EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") });
+}
+
+// Cancel asks once (No stays in the wizard); a tick in the question's box
+// switches it off, and the next wizard cancels without asking.
+TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
+{
+    const QString question = QStringLiteral("Do you really want to cancel Import Wizard?");
+    const auto askedCount = [&] {
+        int asked = 0;
+        for (const RecordingPrompts::Asked &a : services.recorder.asked)
+            asked += a.prompt.text.contains(question) ? 1 : 0;
+        return asked;
+    };
+    services.recorder.clearAnswers().answer(question, pf::ui::IDNO);
+    runWizard([&](Sheet &sheet) {
+        toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
         ASSERT_TRUE(cabinets);
         cabinets->OnCommand(CWP_I_09_SelCabinets::ID_SELECT);
         next(sheet);
         sheet.PressButton(Sheet::IDCANCEL);
+        EXPECT_TRUE(sheet.isVisible()) << "No keeps the wizard";
+        EXPECT_EQ(askedCount(), 1);
+        services.recorder.clearAnswers().answer(question, pf::ui::IDYES, true);
+        sheet.PressButton(Sheet::IDCANCEL);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(askedCount(), 2) << "asked once for each press";
+    });
+    EXPECT_FALSE(manager.confirmCancelWizard()) << "the box switched the question off";
+    runWizard([&](Sheet &sheet) {
+        toSummary(sheet);
+        sheet.PressButton(Sheet::IDCANCEL);
         EXPECT_FALSE(sheet.isVisible());
     });
+    EXPECT_EQ(askedCount(), 2) << "not asked with the question switched off";
     EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") });
     EXPECT_EQ(childNames(target.cabinets->cabinetAt(0)),
         QStringList({ QStringLiteral("Other"), QStringLiteral("Old") }));
     EXPECT_EQ(target.filters->groupCount(), 0);
     EXPECT_EQ(target.images.GetImageCount(), 0);
     EXPECT_EQ(target.bitmaps.GetCount(), 0);
-    int asked = 0;
-    for (const RecordingPrompts::Asked &a : services.recorder.asked)
-        asked
-            += a.prompt.text.contains(QStringLiteral("Do you really want to cancel Import Wizard?")) ? 1 : 0;
-    EXPECT_EQ(asked, 1) << "asked once";
 }
 
 // The page rules on the loaded file: the show flags, the keys and the
@@ -578,14 +952,10 @@ TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
 TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
 {
     runWizard([&](Sheet &sheet) {
-        toSummary(sheet);
-        next(sheet);
-        choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        next(sheet);
-        choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
-        next(sheet);
+        toCabinetPage(sheet);
         auto *cabinets = page<CWP_I_09_SelCabinets>(sheet);
         ASSERT_TRUE(cabinets);
+        sheet.activateWindow();
         cabinets->tree()->setFocus();
         ASSERT_TRUE(vrtest::waitUntil([&] { return cabinets->tree()->hasFocus(); }));
         // The file has no moved section: Ctrl+V hides nothing; Ctrl+E hides
@@ -605,15 +975,22 @@ TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
         QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier);
         EXPECT_FALSE(cabinets->commandChecked(CWP_I_09_SelCabinets::ID_SHOW_NEW));
         EXPECT_TRUE(row(cabinets, QStringLiteral("News"))->isHidden());
-        {
-            std::unique_ptr<QMenu> menu = cabinets->MakeToolsMenu();
-            QStringList enabled;
-            for (QAction *a : menu->actions())
-                if (!a->isSeparator() && a->isEnabled())
-                    enabled << a->objectName();
-            EXPECT_EQ(enabled, QStringList({ QStringLiteral("51206"), QStringLiteral("51207") }))
-                << "only the existing section is visible";
-        }
+        // Ctrl+M pops the tools menu up: only the existing class is offered.
+        QStringList offered;
+        pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) {
+            for (int i = 0; i < menu.count(); ++i)
+                if (!menu.itemAt(i)->isSeparator())
+                    offered << QString(menu.itemAt(i)->text).remove(QLatin1Char('&'))
+                            + ((menu.itemAt(i)->flags & pf::ui::mf::GRAYED) ? QStringLiteral(" (grey)")
+                                                                            : QString());
+            return pf::u32(0);
+        });
+        QTest::keyClick(cabinets->tree(), Qt::Key_M, Qt::ControlModifier);
+        pf::ui::setPopupTracker({});
+        EXPECT_EQ(offered,
+            QStringList({ QStringLiteral("Select all new (grey)"), QStringLiteral("Unselect all new (grey)"),
+                QStringLiteral("Select all existing"), QStringLiteral("Unselect all existing"),
+                QStringLiteral("Select all moved (grey)"), QStringLiteral("Unselect all moved (grey)") }));
         QTest::keyClick(cabinets->tree(), Qt::Key_N, Qt::ControlModifier);
         // The tools menu clears the new sections alone.
         cabinets->OnCommand(CWP_I_Selection::ID_UNSELECT_NEW);
@@ -633,9 +1010,11 @@ TEST_F(ImportRoads, ShowFlagsKeysAndToolsMenuActOnTheVisibleRows)
         groups->OnCommand(51216);
         EXPECT_TRUE(groups->list()->topLevelItem(0)->isHidden());
         EXPECT_FALSE(groups->commandEnabled(51217));
-        const std::unique_ptr<QMenu> menu = groups->MakeToolsMenu();
-        for (QAction *a : menu->actions())
-            EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
+        const std::unique_ptr<pf::ui::Menu> menu = groups->MakeToolsMenu();
+        ASSERT_EQ(menu->count(), 5) << "no moved class on a list page";
+        for (int i = 0; i < menu->count(); ++i)
+            EXPECT_TRUE(menu->itemAt(i)->isSeparator() || (menu->itemAt(i)->flags & pf::ui::mf::GRAYED))
+                << menu->itemAt(i)->text.toStdString();
         groups->OnCommand(51215);
         // Ctrl+D with the focus on the members list deselects the visible group.
         groups->filterList()->setFocus();

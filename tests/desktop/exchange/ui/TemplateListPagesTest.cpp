@@ -54,6 +54,8 @@ protected:
         page.m_strTitle = QStringLiteral("Export Templates");
         host.resize(520, 300);
         ASSERT_TRUE(page.ActivatePage(&host, nullptr));
+        // The management window's tab control gives a page its whole area.
+        page.setGeometry(host.rect());
         host.show();
     }
     void TearDown() override { CZRO_ExportImportManager::setSheets({}); }

@@ -39,8 +39,19 @@ CZRO_StateManager *g_manager = nullptr;
 
 // A State Manager with two states and one option set, the second state's
 // pages open in a dialog wired as the object manager wires it.
+// The program's profile in a file of the test's own.
+struct ProfileScope
+{
+    vrtest::TempDir tmp;
+    pf::Registry registry { tmp.file(QStringLiteral("reg")) };
+    std::unique_ptr<pf::Profile> oldProfile = pf::Profile::replaceProgram(
+        std::make_unique<pf::Profile>(registry, QStringLiteral("Corvana"), QStringLiteral("Test")));
+    ~ProfileScope() { pf::Profile::replaceProgram(std::move(oldProfile)); }
+};
+
 struct Pages
 {
+    std::unique_ptr<ProfileScope> profile;
     vrtest::StateWorld world;
     CZRO_StateManager manager;
     CZRO_DesktopState *state = nullptr;
@@ -48,7 +59,9 @@ struct Pages
     CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };
     CCtrlTab2DDlg dialog;
 
-    explicit Pages(bool currentDesktop = false)
+    // ownProfile false: the caller's profile stays (a restart keeps it).
+    explicit Pages(bool currentDesktop = false, bool ownProfile = true)
+        : profile(ownProfile ? std::make_unique<ProfileScope>() : nullptr)
     {
         g_manager = &manager;
         CStatePages::Register([] { return g_manager; }, [] { return true; });
@@ -136,7 +149,7 @@ TEST(StatePages, AStateHasItsRowsAndTheCurrentDesktopHasNoOptions)
         for (int r = 0; r < f.dialog.rowCount(); ++r)
             rows << QString::number(f.dialog.pageCount(r));
         EXPECT_EQ(f.dialog.rowCount(), 5) << "Settings, Main Window, Splitter, Panel #1, Panel #2";
-        EXPECT_EQ(rows, QStringList({ "1", "1", "1", "2", "2" }));
+        EXPECT_EQ(rows, QStringList({ "1", "1", "1", "4", "4" })) << "General, Filters, TreeView, ListView";
         ASSERT_TRUE(f.pages()->optionsPage());
     }
     {
@@ -650,23 +663,15 @@ private:
     QPointer<QWidget> m_window;
 };
 
-struct PreviewWorld
+struct PreviewWorld : ProfileScope
 {
-    vrtest::TempDir tmp;
-    pf::Registry registry { tmp.file(QStringLiteral("reg")) };
-    std::unique_ptr<pf::Profile> oldProfile = pf::Profile::replaceProgram(
-        std::make_unique<pf::Profile>(registry, QStringLiteral("Corvana"), QStringLiteral("Test")));
     PreviewWorld()
     {
         CStatePages::setTabPreviewFactory([](QWidget *owner) -> std::unique_ptr<ITabPreview> {
             return std::make_unique<RecordingPreview>(owner);
         });
     }
-    ~PreviewWorld()
-    {
-        CStatePages::setTabPreviewFactory({});
-        pf::Profile::replaceProgram(std::move(oldProfile));
-    }
+    ~PreviewWorld() { CStatePages::setTabPreviewFactory({}); }
 };
 
 QRect screenArea()
@@ -681,7 +686,7 @@ TEST(TabPreview, StandsBesideTheDialogFollowsTheTabsPagesAndKeepsItsPlace)
     PreviewWorld world;
     QRect placed;
     {
-        Pages f;
+        Pages f(false, false);
         f.dialog.move(40, 40);
         f.dialog.resize(400, 300);
         CDP_State_Tabs *list = f.pages()->tabsPage(1, 1);
@@ -715,10 +720,218 @@ TEST(TabPreview, StandsBesideTheDialogFollowsTheTabsPagesAndKeepsItsPlace)
     pf::Profile::program().WriteProfileRect(
         QStringLiteral("Settings"), QStringLiteral("State Sample Rect"), QRect(-900, -700, 250, 200));
     {
-        Pages f;
+        Pages f(false, false);
         f.on<QToolButton>(f.pages()->tabsPage(0, 1), 1683)->click();
         const QRect again = f.pages()->preview()->window()->geometry();
         EXPECT_GE(again.left(), screenArea().left());
         EXPECT_GE(again.top(), screenArea().top());
     }
+}
+
+// ---- the panel pages over a table of the desktop's objects
+
+namespace {
+
+// Two cabinets: "Work" with drawers "Mail" (sections "Inbox", "Sent") and
+// "Old" (one unreachable section), "Home" with one drawer; two skins; two
+// filters and one group.
+class TableSource final : public IStatePageSource
+{
+public:
+    static CGuid id(int n) { return vrtest::stateGuid(100 + n); }
+    std::vector<Item> cabinets() const override { return { { id(1), "Work" }, { id(2), "Home" } }; }
+    std::vector<Item> drawers(const CGuid &c) const override
+    {
+        if (c == id(1))
+            return { { id(11), "Mail" }, { id(12), "Old" } };
+        if (c == id(2))
+            return { { id(21), "Photos" } };
+        return {};
+    }
+    std::vector<Item> sections(const CGuid &, const CGuid &d) const override
+    {
+        if (d == id(11))
+            return { { id(111), "Inbox" }, { id(112), "Sent" } };
+        if (d == id(12))
+            return { { id(121), "Archive" } };
+        if (d == id(21))
+            return { { id(211), "Summer" } };
+        return {};
+    }
+    bool sectionAccessible(const CGuid &, const CGuid &, const CGuid &s) const override
+    {
+        return s != id(121) && s != id(112);
+    }
+    pf::shell::IdList sectionFolder(const CGuid &, const CGuid &, const CGuid &s) const override
+    {
+        return s == id(211) ? folder : pf::shell::IdList();
+    }
+    std::vector<Item> skins() const override { return { { id(50), "Blue" }, { id(51), "Green" } }; }
+    CGuid cabinetSkin(const CGuid &c) const override { return c == id(1) ? id(51) : CGuid(); }
+    std::vector<Item> filters() const override { return { { id(60), "All" }, { id(61), "Pictures" } }; }
+    std::vector<Item> filterGroups() const override
+    {
+        return groups ? std::vector<Item> { { id(70), "Media" } } : std::vector<Item> {};
+    }
+    std::vector<Item> groupFilters(const CGuid &) const override { return { { id(61), "Pictures" } }; }
+    unsigned checkFilterText(QString &text) const override
+    {
+        return text.contains(QLatin1Char('|')) ? 53000 : 0;
+    }
+
+    bool groups = true;
+    pf::shell::IdList folder = pf::shell::IdList::parse(QByteArray("\x06\x00"
+                                                                   "abcd"
+                                                                   "\x00\x00",
+        8));
+};
+
+// The table the panel pages read from.
+TableSource &table()
+{
+    static TableSource t;
+    CStatePages::setPageSource(&t);
+    return t;
+}
+
+} // namespace
+
+TEST(StatePanelPages, AMissingCabinetIsMarkedAndAChosenOneFillsTheSelection)
+{
+    TableSource &source = table();
+    Pages f;
+    PanelStateRecord &r = f.state->snapshot().panels[0];
+    r.cabinetId = vrtest::stateGuid(5);
+    r.listItem = source.folder;
+    f.rebase();
+    auto *cabinet = f.on<QComboBox>(f.pages()->generalPage(0), 4341);
+    ASSERT_TRUE(cabinet);
+    EXPECT_EQ(cabinet->itemText(0), QStringLiteral("--- Invalid Cabinet - Select a different one ---"));
+    auto *drawer = findControl<QComboBox>(f.pages()->generalPage(0), 4342);
+    auto *section = findControl<QComboBox>(f.pages()->generalPage(0), 4343);
+    EXPECT_EQ(drawer->count(), 0);
+    EXPECT_FALSE(drawer->isEnabled());
+    f.choose(cabinet, 2);
+    EXPECT_EQ(cabinet->count(), 2) << "the marker went";
+    EXPECT_EQ(r.cabinetId, TableSource::id(2));
+    EXPECT_EQ(r.drawerId, TableSource::id(21));
+    EXPECT_EQ(r.sectionId, TableSource::id(211));
+    EXPECT_EQ(r.folder, source.folder) << "the section's own folder";
+    EXPECT_TRUE(r.listItem.isNull());
+    EXPECT_EQ(section->currentText(), QStringLiteral("Summer"));
+}
+
+TEST(StatePanelPages, UnreachableSectionsWarnOrAsk)
+{
+    table();
+    Pages f;
+    PanelStateRecord &r = f.state->snapshot().panels[1];
+    r.cabinetId = TableSource::id(1);
+    r.drawerId = TableSource::id(11);
+    r.sectionId = TableSource::id(111);
+    f.rebase();
+    auto *drawer = f.on<QComboBox>(f.pages()->generalPage(1), 4342);
+    ASSERT_TRUE(drawer);
+    f.choose(drawer, 1);
+    ASSERT_FALSE(f.world.ui.asked.isEmpty());
+    EXPECT_TRUE(f.world.ui.asked.back().contains(QStringLiteral("no accessible Sections in Drawer \"Old\"")));
+    f.choose(drawer, 0);
+    EXPECT_EQ(r.sectionId, TableSource::id(111));
+    auto *section = findControl<QComboBox>(f.pages()->generalPage(1), 4343);
+    f.world.ui.yes = false;
+    f.choose(section, 1);
+    EXPECT_TRUE(f.world.ui.asked.back().contains(QStringLiteral("Section \"Sent\" is inaccessible!")));
+    EXPECT_EQ(section->currentText(), QStringLiteral("Inbox")) << "No keeps the section";
+    EXPECT_EQ(r.sectionId, TableSource::id(111));
+    f.world.ui.yes = true;
+    f.choose(section, 1);
+    EXPECT_EQ(r.sectionId, TableSource::id(112));
+}
+
+TEST(StatePanelPages, TheActiveSkinFollowsTheUsage)
+{
+    table();
+    Pages f;
+    PanelStateRecord &r = f.state->snapshot().panels[0];
+    r.cabinetId = TableSource::id(2);
+    r.skinId = TableSource::id(50);
+    r.useCabinetSkin = 1;
+    f.rebase();
+    auto *active = f.on<QLineEdit>(f.pages()->generalPage(0), 4350);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->text(), QStringLiteral("Blue"))
+        << "a cabinet without a skin of its own shows the default";
+    f.choose(findControl<QComboBox>(f.pages()->generalPage(0), 4341), 0);
+    EXPECT_EQ(active->text(), QStringLiteral("Green")) << "the cabinet's own skin";
+    f.choose(findControl<QComboBox>(f.pages()->generalPage(0), 4349), 0);
+    EXPECT_EQ(active->text(), QStringLiteral("Blue"));
+    EXPECT_EQ(r.useCabinetSkin, 0);
+}
+
+TEST(StatePanelPages, TheFilterBarAndThePageTabsShareTheirPlace)
+{
+    table().groups = false;
+    Pages f;
+    PanelStateRecord &r = f.state->snapshot().panels[0];
+    r.filterBarVisible = 0;
+    r.tabVisible[5] = 1;
+    r.filterExpression = QStringLiteral("*.txt");
+    f.rebase();
+    auto *type = f.on<QComboBox>(f.pages()->filtersPage(0), 4824);
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->count(), 1) << "no groups: single filters only";
+    f.choose(findControl<QComboBox>(f.pages()->filtersPage(0), 4821), 1);
+    EXPECT_EQ(r.filterBarVisible, 1);
+    EXPECT_EQ(r.tabVisible[5], 0) << "the page tabs made way";
+    // A refused character leaves the expression as it was.
+    auto *expression = findControl<QComboBox>(f.pages()->filtersPage(0), 4827);
+    expression->setEditText(QStringLiteral("*.txt|"));
+    EXPECT_EQ(expression->currentText(), QStringLiteral("*.txt"));
+    expression->setEditText(QStringLiteral("*.md"));
+    EXPECT_EQ(r.filterExpression, QStringLiteral("*.md"));
+    table().groups = true;
+}
+
+TEST(StatePages, TheLastPageShownComesBackAfterARestart)
+{
+    ProfileScope profile;
+    int row = -1, tab = -1;
+    {
+        Pages f(false, false);
+        ASSERT_TRUE(f.on<QComboBox>(f.pages()->tabsPage(1, 1), 4321));
+        f.dialog.GetActivePageIndex(&row, &tab);
+    }
+    EXPECT_EQ(row, 4) << "Panel #2";
+    EXPECT_EQ(tab, 3) << "ListView";
+    Pages again(false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again.dialog));
+    int shownRow = -1, shownTab = -1;
+    again.dialog.GetActivePageIndex(&shownRow, &shownTab);
+    EXPECT_EQ(shownRow, row);
+    EXPECT_EQ(shownTab, tab);
+    EXPECT_EQ(again.dialog.GetActivePage(), again.pages()->tabsPage(1, 1));
+}
+
+TEST(StatePages, TheCurrentDesktopsWindowPageFollowsTheRealWindow)
+{
+    Pages f(true);
+    CDP_State_MainWindow *page = f.pages()->windowPage();
+    auto *state = f.on<QComboBox>(page, 4761);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->count(), 3) << "no Minimized for the live window";
+    // The user maximizes the main window: the page shows it, edits greyed.
+    f.world.desktop.show = 3;
+    page->OnKickIdle();
+    EXPECT_EQ(state->currentText(), QStringLiteral("Maximized"));
+    EXPECT_FALSE(findControl<QSpinBox>(page, 4764)->isEnabled());
+    EXPECT_EQ(f.current.snapshot().showState, 3);
+    // Restored and moved: the edits follow.
+    f.world.desktop.show = 1;
+    page->OnKickIdle();
+    f.world.desktop.rect = QRect(70, 80, 500, 400);
+    page->OnKickIdle();
+    EXPECT_EQ(state->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(findControl<QSpinBox>(page, 4762)->value(), 70);
+    EXPECT_EQ(findControl<QSpinBox>(page, 4764)->value(), 500);
+    EXPECT_EQ(f.current.snapshot().windowRect, QRect(70, 80, 500, 400));
 }

@@ -5,6 +5,7 @@
 #include "desktop/web/BrowserWindows.h"
 #include "commands/CommandIds.h"
 #include "desktop/helpers/RegistryHelpers.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -124,6 +126,10 @@ protected:
                 "{ bubbles: true })); document.title = 'Dragged'; });</script>");
         if (r.path == "/popup.html")
             return page("Popup", "a pop-up");
+        if (r.path == "/menu.html")
+            return page("Menu",
+                "<p style='height:2000px'>menu</p><script>document.addEventListener('contextmenu',"
+                "function(){document.title='asked';});</script>");
         if (r.path.startsWith("/p"))
             return page("Page " + r.path.mid(2));
         if (r.path == "/opener.html")
@@ -329,6 +335,54 @@ TEST_F(BrowserWindows, PageInformation_ShowsTheWindowsPageInThePreviewersDialog)
     EXPECT_TRUE(frame->OnCommand(ID_WEB_PAGE_INFORMATION));
     EXPECT_EQ(closer.closed(), 1);
     EXPECT_EQ(owner, frame);
+}
+
+TEST_F(BrowserWindows, PreviewerLibrary_NamesItsViewerAndShowsItsOwnPageMenu)
+{
+    // No menu kit tracker is installed in this program: a menu can only be
+    // the library's own.
+    vrtest::loadPreviewerLibrary();
+    CPreviewerLink previewer;
+    ASSERT_TRUE(previewer.Create());
+    QWidget host;
+    host.resize(500, 400);
+    host.show();
+    ASSERT_TRUE(previewer_ops::CreateWindow(previewer.previewer(), &host, 1));
+    previewer_ops::SetDefaultViewers(previewer.previewer());
+    EXPECT_TRUE(previewer_ops::ViewerName(previewer.previewer()).isEmpty()) << "nothing shown";
+    QWidget *window = previewer_ops::Window(previewer.previewer());
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(host.rect());
+    window->show();
+    previewer_ops::Open(previewer.previewer(), url("/menu.html"));
+    pf::web::WebView *page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = window->findChild<pf::web::WebView *>();
+            return page && page->title() == QLatin1String("Menu") && page->inputWidget();
+        },
+        20000));
+    EXPECT_EQ(previewer_ops::ViewerName(previewer.previewer()), QStringLiteral("Web Page Viewer"));
+    QStringList offered;
+    // The menu runs its own loop: a timer reads and closes it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions()) {
+            if (!a->isSeparator())
+                offered << a->text();
+        }
+        menu->close();
+    });
+    closer.start(20);
+    QTest::mouseClick(page->inputWidget(), Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->title() == QLatin1String("asked"); }, 20000))
+        << "the click reached the page";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, 20000)) << "no menu showed";
+    EXPECT_TRUE(offered.contains(QStringLiteral("Page &Info...")))
+        << offered.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(BrowserWindows, Zoom_StepsOnThePage)

@@ -193,6 +193,11 @@ TEST_F(NotifyWindow, ASummaryShowsOnceAndAShownFeedAddsNothing)
     window()->AddFeed(node);
     EXPECT_EQ(window()->ShowNewHeadlines(), 0);
     EXPECT_EQ(headlineTexts().size(), 1);
+    // New colours reach the listed headlines.
+    settings.set(LinkSettings::ColourNew, 0x00FF00);
+    window()->Recolour();
+    QTreeWidget *tree = control<QTreeWidget>(window(), CRSS_NotifyWnd::IDC_TREE);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->foreground(0).color(), QColor(0, 255, 0));
 }
 
 TEST_F(NotifyWindow, WithTheWindowOffTheTreeFillsUnseen)

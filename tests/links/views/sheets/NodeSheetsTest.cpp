@@ -11,13 +11,17 @@
 #include "tests/support/WaitFor.h"
 
 #include "links/core/DataFile.h"
+#include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/feeds/HTTPDownload.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/AdditionalPage.h"
 #include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/EnterPasswordDlg.h"
+#include "links/views/sheets/FeedPages.h"
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/LocationPage.h"
@@ -28,7 +32,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -62,6 +69,16 @@ protected:
             ++signIns;
             return false;
         };
+        // As the progress dialog does: the transfer runs while this thread
+        // goes on serving its events (the test's server among them).
+        feedSeams().runProgressDialog = [](QWidget *, CHTTPDownload &download) {
+            std::unique_ptr<QThread> transfer(
+                QThread::create([&download] { download.RunTransfer(nullptr); }));
+            transfer->start();
+            vrtest::waitUntil([&] { return transfer->isFinished(); }, 30000);
+            transfer->wait();
+            return true;
+        };
         InstallNodeSheets();
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
@@ -78,6 +95,7 @@ protected:
         SetNodeSheetHooks({});
         feedSeams().authenticate = {};
         feedSeams().editNewsQuery = {};
+        feedSeams().runProgressDialog = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -614,4 +632,355 @@ TEST(IconFile, TwoImagesWithTheEntrySizesOfAFourBitIcon)
     EXPECT_EQ(read.pixel(3, 0), colours[3]);
     EXPECT_EQ(BuildIconFile(QImage(), large, 16, 16, 32, 32, &error), QByteArray());
     EXPECT_EQ(error, 101);
+}
+
+// A new feed: "RSS - Info" and "RSS - Control" without "RSS - Files"; the
+// channel is read once however often the page is shown; settings start at
+// their defaults.
+TEST_F(NodeSheets, FeedPages_ANewFeedReadsItsChannelOnceAndStartsAtTheDefaults)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, rss("Daily Channel"), "application/rss+xml");
+    });
+    const QString url = QString::fromLatin1(server.url("/feed"));
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QStringList captions;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            captions << sheet.GetPage(i)->caption();
+        EXPECT_EQ(captions,
+            (QStringList { QStringLiteral("General"), QStringLiteral("RSS - Info"),
+                QStringLiteral("RSS - Control"), QStringLiteral("Attributes") }));
+        find<QLineEdit>(*sheet.GetPage(0), 1011)->setText(url);
+        auto *info = dynamic_cast<CPPF_RSS_Info *>(sheet.GetPage(1));
+        ASSERT_TRUE(info && sheet.SetActivePage(1));
+        EXPECT_EQ(info->value(3090)->text(), QStringLiteral("Daily Channel"));
+        EXPECT_EQ(info->value(3092)->text(), QStringLiteral("http://example.test/"));
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        QWidget &control = *sheet.GetPage(2);
+        EXPECT_EQ(find<QComboBox>(control, 3087)->currentText(), QStringLiteral("Default"));
+        EXPECT_EQ(find<QComboBox>(control, 3088)->currentText(), QStringLiteral("Default"));
+        EXPECT_FALSE(find<QCheckBox>(control, 3086)->isChecked());
+        EXPECT_FALSE(find<QLineEdit>(control, 3084)->isEnabled());
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_EQ(info->downloads(), 1);
+        find<QLineEdit>(*sheet.GetPage(0), 1009)->setText(QStringLiteral("Daily"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    ASSERT_EQ(work->CreateNewItem(1, nullptr, {}, {}, {}, {}, 0), 1);
+    EXPECT_EQ(server.count("/feed"), 1);
+    EXPECT_EQ(work->children().back()->m_wType, 1);
+}
+
+TEST_F(NodeSheets, FeedPages_ALinkThatIsNoFeedKeepsTheUserOnTheGeneralPage)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><title>Page</title></html>");
+    });
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        find<QLineEdit>(*sheet.GetPage(0), 1011)->setText(QString::fromLatin1(server.url("/page")));
+        EXPECT_FALSE(sheet.SetActivePage(1));
+        ASSERT_TRUE(vrtest::waitUntil([&] { return sheet.GetActiveIndex() == 0; }));
+    });
+    work->CreateNewItem(1, nullptr, {}, {}, {}, {}, 0);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 36006 });
+    EXPECT_EQ(host->prompts.last().captionId, 36005);
+}
+
+// Sign-in switched on without a password: OK shows "Missing Data !" and the
+// sheet stays open on "RSS - Control", also when another page was in front.
+TEST_F(NodeSheets, FeedPages_MissingSignInDataKeepTheSheetOpenOnTheControlPage)
+{
+    CSF_Node *feed = makeChild(work, 1, QStringLiteral("Feed"), QStringLiteral("http://a.test/rss"));
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        QStringList captions;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            captions << sheet.GetPage(i)->caption();
+        EXPECT_TRUE(captions.contains(QStringLiteral("RSS - Files")));
+        const int control = int(captions.indexOf(QStringLiteral("RSS - Control")));
+        ASSERT_TRUE(sheet.SetActivePage(control));
+        find<QCheckBox>(*sheet.GetPage(control), 3086)->click();
+        find<QLineEdit>(*sheet.GetPage(control), 3084)->setText(QStringLiteral("user"));
+        emit find<QLineEdit>(*sheet.GetPage(control), 3084)->textEdited(QStringLiteral("user"));
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        sheet.PressButton(pf::ui::IDOK);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.GetActiveIndex(), control);
+        // Files: none yet, so nothing to delete.
+        const int files = int(captions.indexOf(QStringLiteral("RSS - Files")));
+        ASSERT_TRUE(sheet.SetActivePage(files));
+        EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3135)->text(), QStringLiteral("No local file"));
+        EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3137)->text(), QStringLiteral("No local file"));
+        EXPECT_FALSE(find<QPushButton>(*sheet.GetPage(files), 3138)->isEnabled());
+    });
+    feed->ShowNodeProperties(nullptr, false);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 35020 });
+    EXPECT_EQ(feed->m_bFeedAuth, 0u);
+}
+
+TEST_F(NodeSheets, FeedPages_TheContainerPageStoresTheChannelTheContainerPublishes)
+{
+    CSF_Node *container = makeChild(work, 2, QStringLiteral("Clips"));
+    work->ClearItemList();
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        ASSERT_EQ(sheet.GetPage(1)->caption(), QStringLiteral("RSS Container Info"));
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        find<QLineEdit>(*sheet.GetPage(1), 3119)->setText(QStringLiteral("My clips"));
+        find<QLineEdit>(*sheet.GetPage(1), 3122)->setText(QStringLiteral("(c) me"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    container->ShowNodeProperties(nullptr, false);
+    const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+    CRSS_Feed *store = container->GetFeed(nullptr, false);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->m_channel.texts[CRSS_Channel::Title], QStringLiteral("My clips"));
+    EXPECT_EQ(store->m_channel.texts[CRSS_Channel::Copyright], QStringLiteral("(c) me"));
+}
+
+namespace {
+
+// "%PERSONAL%" stands for a folder of the test.
+class PersonalResolver final : public IPathResolver
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult GetPlaceholderName(int index, QString *name, bool) override
+    {
+        if (index != 0)
+            return pf::E_FAIL;
+        *name = QStringLiteral("%PERSONAL%");
+        return pf::S_OK;
+    }
+    pf::HResult ParsePath(const QString &text, pf::shell::IdList *list) override
+    {
+        QString path;
+        if (ExpandPath(text, &path, 4096) != pf::S_OK)
+            return pf::E_INVALIDARG;
+        *list = pf::shell::listFromPath(QFile::encodeName(path));
+        return list->isNull() ? pf::E_FAIL : pf::S_OK;
+    }
+    int GetPlaceholderCount(bool) override { return 1; }
+    int IsPlainPath(const QString &text) override { return text.startsWith(u'%') ? 0 : 1; }
+    pf::HResult ExpandPath(const QString &text, QString *out, int) override
+    {
+        if (!text.startsWith(QStringLiteral("%PERSONAL%")))
+            return pf::S_FALSE;
+        QString rest = text.mid(10);
+        rest.replace(u'\\', u'/');
+        *out = folder + rest;
+        return pf::S_OK;
+    }
+    QString folder;
+};
+
+} // namespace
+
+// A placeholder path is kept as type 6; a target inside the links tree makes
+// a loop; a file is no folder.
+TEST_F(NodeSheets, VirtualPage_TheTargetDecidesTheTypeAndRefusesLoopsAndFiles)
+{
+    PersonalResolver resolver;
+    resolver.folder = dir.path();
+    QDir(dir.path()).mkpath(QStringLiteral("Reports"));
+    LinkModule::current()->g_pPathResolver = &resolver;
+    struct Case
+    {
+        const char *what;
+        QString link;
+        QList<int> messages;
+        bool made;
+        pf::u16 type;
+    };
+    const Case cases[] = {
+        { "placeholder path", QStringLiteral("%PERSONAL%/Reports"), {}, true, 6 },
+        { "inside the links tree", QStringLiteral("Velunor Bookmark"), { 33066 }, false, 0 },
+        { "a file", localFile, { 33067 }, false, 0 },
+        { "a wildcard", QStringLiteral("/tmp/*"), { 133 }, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        host->prompts.clear();
+        const std::size_t before = work->children().size();
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("New Desktop Shortcut (VFolder)"));
+            auto *link = find<QLineEdit>(*sheet.GetPage(0), 1011);
+            link->setText(c.link);
+            emit link->textEdited(c.link);
+            EXPECT_TRUE(
+                find<QLineEdit>(*sheet.GetPage(0), 1009)->text().startsWith(QStringLiteral("Link to")));
+            find<QLineEdit>(*sheet.GetPage(0), 1009)
+                ->setText(QStringLiteral("Shortcut ") + QString::fromLatin1(c.what));
+            // The suggestions the typing opened are closed first.
+            if (QCompleter *completer = link->completer())
+                completer->popup()->hide();
+            sheet.PressButton(pf::ui::IDOK);
+            EXPECT_EQ(sheet.isVisible(), !c.made) << sheet.button(pf::ui::IDOK)->isEnabled();
+        });
+        EXPECT_EQ(work->CreateNewItem(links::nodeVirtualFolder, nullptr, {}, {}, {}, {}, 0), c.made ? 1 : 2);
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        ASSERT_EQ(work->children().size(), before + (c.made ? 1 : 0));
+        if (c.made) {
+            EXPECT_EQ(work->children().back()->m_wType, c.type);
+            EXPECT_EQ(work->children().back()->m_strLocation, c.link);
+        }
+    }
+    LinkModule::current()->g_pPathResolver = nullptr;
+}
+
+// Six characters typed twice are taken; five, or two different entries,
+// keep the dialog open with their message.
+TEST_F(NodeSheets, EnterNewPassword_TakesOnlyTwoEqualEntriesOfSixCharacters)
+{
+    struct Case
+    {
+        QString first, second;
+        QList<int> messages;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { QStringLiteral("secret"), QStringLiteral("secret"), {}, true },
+        { QStringLiteral("short"), QStringLiteral("short"), { 33102 }, false },
+        { QStringLiteral("secret"), QStringLiteral("secreT"), { 33101 }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first.toStdString() + "/" + c.second.toStdString());
+        host->prompts.clear();
+        CEnterPasswordDlg dialog;
+        dialog.show();
+        find<QLineEdit>(dialog, 1033)->setText(c.first);
+        find<QLineEdit>(dialog, 1034)->setText(c.second);
+        find<QPushButton>(dialog, pf::ui::IDOK)->click();
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        EXPECT_EQ(dialog.m_strPassword, c.accepted ? c.first : QString());
+        if (!c.messages.isEmpty() && c.messages.front() == 33102) {
+            EXPECT_EQ(
+                host->prompts.last().text, QStringLiteral("Password must contain at least 6 characters.\n"));
+        }
+    }
+}
+
+namespace {
+
+bool shoot(QWidget *window, const QString &file)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->raise();
+    window->activateWindow();
+    // Drawn once more after the window manager placed the window.
+    QTest::qWait(400); // Fixed wait: the frame and the first paint have no signal to wait for.
+    QApplication::processEvents();
+    return QProcess::execute(
+               QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file })
+        == 0;
+}
+
+} // namespace
+
+// VR_SHOT_DIR=<dir> on a display with a window manager: pictures of the
+// whole screen with each sheet shown, taken with `import -window root`.
+TEST_F(NodeSheets, Pictures_WhenAsked)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(
+            200, rss(r.path == "/slow" ? "Slow" : "Tech: News / Daily"), "application/rss+xml");
+    });
+    makeChild(work, 0, QStringLiteral("Reports"), QStringLiteral("http://reports.example.test/"));
+    makeChild(work, 0, QStringLiteral("Notes"), localFile);
+    CSF_Node *feed = makeChild(work, 1, QStringLiteral("Daily"), QString::fromLatin1(server.url("/feed")));
+    feed->m_strComment = QStringLiteral("The news of the day");
+    CSF_Node *container = makeChild(work, 2, QStringLiteral("Clips"));
+    CSF_Node *shortcut = makeChild(work, 6, QStringLiteral("My Folder"), dir.path());
+    library.root()->ClearItemList();
+    work->ClearItemList();
+    const auto page = [](pf::ui::PropertySheet &sheet, const QString &caption) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i)->caption() == caption)
+                return sheet.SetActivePage(i);
+        return false;
+    };
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *add = dynamic_cast<CPS_Folder_AF *>(&sheet);
+            ASSERT_TRUE(add);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !add->IsCheckRunning(); }, 10000));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/add-location.png")));
+            sheet.SetActivePage(add->generalPage());
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/add-general.png")));
+        });
+        nodeSheetHooks().runAddSheet(
+            work, nullptr, 0, QStringLiteral("Example"), QString::fromLatin1(server.url("/example")), {}, {});
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/bookmark-general.png")));
+            page(sheet, QStringLiteral("Additional"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/bookmark-additional.png")));
+        });
+        CSF_Node::fromData(work->children().front())->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            page(sheet, QStringLiteral("RSS - Info"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/feed-rss-info.png")));
+            page(sheet, QStringLiteral("RSS - Control"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/feed-rss-control.png")));
+        });
+        feed->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            page(sheet, QStringLiteral("RSS Container Info"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/container.png")));
+        });
+        container->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/virtual-general.png")));
+            page(sheet, QStringLiteral("Attributes"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/virtual-attributes.png")));
+        });
+        shortcut->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/root-general.png")));
+            sheet.SetActivePage(1);
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/root-contents.png")));
+        });
+        library.root()->ShowNodeProperties(nullptr, false);
+    }
+    {
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            page(sheet, QStringLiteral("Attributes"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/folder-attributes.png")));
+        });
+        work->ShowNodeProperties(nullptr, false);
+    }
+    {
+        server.setAnswerDelay(4000);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(
+                vrtest::waitUntil([&] { return folder->waitDialog() && folder->waitDialog()->isVisible(); }));
+            EXPECT_TRUE(shoot(folder->waitDialog(), shots + QStringLiteral("/checking-link.png")));
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 20000));
+        });
+        work->CreateNewItem(0, nullptr, {}, QString::fromLatin1(server.url("/slow")), {}, {}, 0);
+    }
+    CEnterPasswordDlg password;
+    password.show();
+    EXPECT_TRUE(shoot(&password, shots + QStringLiteral("/enter-new-password.png")));
 }

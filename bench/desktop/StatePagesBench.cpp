@@ -1,0 +1,107 @@
+// A state's pages on a real desktop (offscreen) of 10,000 sections and 128
+// states: how long opening the state's properties takes until its first
+// page shows, and each switch between its panel pages.
+//   bin/state_pages_bench [repeats]
+// Prints medians in milliseconds against their targets.
+
+#include "bench/support/BenchSections.h"
+#include "bench/support/BenchTiming.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ObjectEditor.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/StatePages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+CZRO_StateManager *g_states = nullptr;
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
+
+    installContentUi();
+    CStatePages::Register([] { return g_states; }, [] { return true; });
+    addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+        return dynamic_cast<CZRO_DesktopState *>(object) ? std::make_unique<CModelPagesEditor>(window, object)
+                                                         : std::unique_ptr<CObjectEditor>();
+    });
+    CZR_MainFrame frame(nullptr);
+    CDesktopManagerDocument doc(nullptr, &frame);
+    CZRO_DesktopManager *dm = doc.manager();
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    cabinets->Clear(nullptr);
+    for (int c = 0; c < 10; ++c)
+        bench::addCabinet(cabinets, c + 1, 50, 20);
+    frame.resize(1200, 900);
+    frame.show();
+    dm->ShowPanels();
+    QApplication::processEvents();
+    g_states = dm->stateManager();
+    while (g_states->stateCount() < CZRO_StateManager::maxStates)
+        if (!g_states->NewState(INSERT_LAST, nullptr))
+            break;
+    CZRO_DesktopState *state = g_states->stateAt(g_states->stateCount() / 2);
+
+    std::vector<double> opens, switches;
+    for (int r = 0; r < repeats; ++r) {
+        QElapsedTimer t;
+        t.start();
+        dm->OnCommand(32776, 0);
+        auto *window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+        if (!window || !window->dialog()) {
+            std::printf("the State Manager's window did not open\n");
+            return 1;
+        }
+        window->SelectObject(state, true);
+        bench::settle([&] {
+            CCtrlTab2DDlgPage *page = window->dialog()->GetActivePage();
+            return !window->selectionTimer()->isActive() && state->pages() && page && page->isVisible()
+                && state->pages()->owns(page);
+        });
+        opens.push_back(double(t.nsecsElapsed()) / 1e6);
+        auto *pages = static_cast<CStatePages *>(state->pages());
+        if (!pages) {
+            std::printf("the state showed no pages\n");
+            return 1;
+        }
+        CCtrlTab2DDlg *dialog = window->dialog();
+        for (int p = 0; p < 2; ++p)
+            for (int side = 0; side < 2; ++side) {
+                CDP_State_Tabs *target = pages->tabsPage(p, side);
+                QElapsedTimer s;
+                s.start();
+                // The panel rows follow the Splitter row.
+                dialog->container()->SelectTab(dialog->rowCount() - 2 + p, side);
+                bench::settle([&] { return target->isVisible(); });
+                switches.push_back(double(s.nsecsElapsed()) / 1e6);
+            }
+        window->Close();
+        QApplication::processEvents();
+    }
+    std::printf(
+        "a state's properties opened (10,000 sections, %d states): median %.1f ms (target under 300 ms)\n",
+        g_states->stateCount(), bench::median(opens));
+    std::printf("switch between panel pages: median %.1f ms, slowest %.1f ms (target under 50 ms)\n",
+        bench::median(switches), *std::max_element(switches.begin(), switches.end()));
+    return 0;
+}

@@ -1,0 +1,17 @@
+#include "links/feeds/ui/SendHeadlines.h"
+
+#include "desktop/controls/MailSender.h"
+
+bool SendHeadlinesByMail(
+    const QString &introduction, const std::vector<CHeadlineMailItem> &items, bool includeDescriptions)
+{
+    QString body;
+    BuildHeadlinesMailText(&introduction, items, &body, includeDescriptions);
+    return SendMailAsync(HeadlinesMailSubject(), body, QString());
+}
+
+bool SendHeadlineByMail(
+    const QString &introduction, const QString &title, const QString &link, const QString &description)
+{
+    return SendHeadlinesByMail(introduction, { { title, link, description, true } }, !description.isEmpty());
+}

@@ -1,0 +1,751 @@
+// The headline pane of CSV_Folder: the headline list above the page of the
+// selected headline, filled from the node's feed store under the node's
+// lock (the download workers change the store under the same lock), the
+// column settings kept in the registry, and the headline commands.
+#include "links/views/SV_Folder.h"
+
+#include "desktop/helpers/FeedTextDecoding.h"
+#include "links/core/FeedChoiceSeams.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
+#include "links/core/LinkPaths.h"
+#include "links/core/LinkText.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Node.h"
+#include "links/feeds/HeadlinePage.h"
+#include "links/feeds/HeadlineRows.h"
+#include "links/feeds/LinkSettings.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/feeds/ui/HeadlineListCtrl.h"
+#include "links/feeds/ui/SendHeadlines.h"
+#include "links/feeds/ui/Wnd_HtmlView.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ForeignData.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMimeData>
+#include <QSet>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxColumns = 30;
+constexpr int kRemoveOldAgeOnly = 29522;
+
+// Headline commands (the context and view menus).
+namespace hcmd {
+constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
+              markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, copyLink = 261,
+              selectAll = 263, selectImportant = 264, selectOld = 265, selectRead = 266, invert = 267,
+              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271, mail = 273,
+              newItem = 274, modify = 275;
+} // namespace hcmd
+
+// Confirmation of deletes for the rest of the process.
+bool g_confirmHeadlineDelete = true;
+
+bool isFeed(pf::u16 type)
+{
+    return links::isFeedType(type & 0xFF);
+}
+
+QStringList columnTitles()
+{
+    static const int ids[] = { 36007, 36000, 36001, 36002, 36003, 36143, 36145, 36144 };
+    QStringList titles;
+    for (int id : ids)
+        titles << LoadResString(id);
+    return titles;
+}
+
+QByteArray intsToBytes(const QList<pf::i32> &values)
+{
+    return QByteArray(
+        reinterpret_cast<const char *>(values.constData()), values.size() * qsizetype(sizeof(pf::i32)));
+}
+
+// `count` values read from a binary value; false when it is not there or
+// shorter than asked.
+bool readInts(const pf::RegistryKey &key, const QString &name, int count, QList<pf::i32> *out)
+{
+    QByteArray bytes;
+    if (count <= 0 || key.readBinary(name, &bytes) != 0 || bytes.size() < qsizetype(count) * 4)
+        return false;
+    out->resize(count);
+    std::memcpy(out->data(), bytes.constData(), size_t(count) * 4);
+    return true;
+}
+
+int promptBox(const pf::UserPrompt &prompt)
+{
+    LinkModule *m = LinkModule::current();
+    return m ? m->prompts.messageBox(prompt) : pf::ui::IDCANCEL;
+}
+
+} // namespace
+
+QString CSV_Folder::headlineColumnsKey()
+{
+    return linkLibrary().g_bPortable
+        ? QStringLiteral("Software\\Corvana\\Velunor Link Roamix\\RSS View Window")
+        : QStringLiteral("Software\\Corvana\\Velunor Link\\RSS View Window");
+}
+
+// ---- building and tearing down
+
+void CSV_Folder::BuildHeadlinePane()
+{
+    if (m_split) {
+        m_split->show();
+        return;
+    }
+    if (!m_window)
+        return;
+    m_split = new QSplitter(Qt::Vertical, m_window);
+    m_split->setObjectName(QString::number(0xE900));
+    m_split->setChildrenCollapsible(false);
+    auto *listFrame = new QWidget(m_split);
+    listFrame->setObjectName(QStringLiteral("LV_Frame"));
+    auto *pageFrame = new QWidget(m_split);
+    pageFrame->setObjectName(QStringLiteral("HTML_Frame"));
+    for (QWidget *frame : { listFrame, pageFrame }) {
+        auto *layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    m_headlines = new CHeadlineListCtrl(linkSettings(), listFrame);
+    listFrame->layout()->addWidget(m_headlines);
+    m_headlines->SetColumns(columnTitles(), { 20, 300, 150, 200, 150, 150, 200, 200 });
+    for (int column : { ColumnCategory, ColumnLink, ColumnComment })
+        m_headlines->header()->setSectionHidden(column, true);
+    m_headlines->SetComparator(CompareHeadlines);
+    m_headlines->SetEventCallback([this](CHeadlineListCtrl *list, int event, qint64 value, qint64 extra) {
+        return list == m_headlines ? OnHeadlineListEvent(event, value, extra) : 0;
+    });
+    // Deferred: the feed's refusing drop target and the container's own (the link views' drop targets).
+    m_page = new CWnd_HtmlView(pageFrame);
+    pageFrame->layout()->addWidget(m_page);
+    m_page->SetEventCallback([this](CWnd_HtmlView *view, int event, const QString &address) {
+        return view == m_page ? OnPageEvent(event, address) : 0;
+    });
+    SetStatusText(2);
+    FillHeadlines();
+    LoadHeadlineColumns();
+    if (QLayout *layout = m_window->layout())
+        layout->addWidget(m_split);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 1);
+    m_split->show();
+    // Half and half once the window has its size.
+    QSplitter *split = m_split;
+    QTimer::singleShot(0, split, [split] {
+        const int h = split->height();
+        split->setSizes({ h / 2, h - h / 2 });
+    });
+}
+
+void CSV_Folder::DestroyHeadlinePane()
+{
+    delete m_split;
+    m_split = nullptr;
+    m_headlines = nullptr;
+    m_page = nullptr;
+}
+
+// ---- filling
+
+CRSS_Feed *CSV_Folder::headlineStore(bool create)
+{
+    return m_folder->GetFeed(m_window, create);
+}
+
+QString CSV_Folder::fallbackDate(const CRSS_Feed *store) const
+{
+    // Only a feed's headlines take the channel's date; containers have none.
+    return store && isFeed(m_folder->type()) ? store->m_channel.texts[CRSS_Channel::PubDate] : QString();
+}
+
+void CSV_Folder::FillHeadlines()
+{
+    if (!m_headlines)
+        return;
+    m_headlines->DeleteAllRows();
+    QMutexLocker lock(&m_folder->m_cs);
+    CRSS_Feed *store = headlineStore(true);
+    if (!store || !store->m_loaded) {
+        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36158));
+        return;
+    }
+    if (store->m_items.empty()) {
+        if (isFeed(m_folder->type())) {
+            m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36150));
+            m_headlines->InsertMessageRow(-1, LoadResString(36151));
+            m_headlines->InsertMessageRow(-1, LoadResString(36152));
+        }
+        return;
+    }
+    const QString fallback = fallbackDate(store);
+    std::vector<CRSS_Item *> items;
+    std::vector<int> images;
+    std::vector<std::array<QString, HeadlineColumnCount>> texts;
+    HeadlineDateCache dates;
+    items.reserve(store->m_items.size());
+    images.reserve(store->m_items.size());
+    texts.reserve(store->m_items.size());
+    for (const auto &item : store->m_items) {
+        if (!item)
+            continue;
+        QString row[HeadlineColumnCount];
+        MakeHeadlineRowTexts(*item, fallback, row, &dates);
+        texts.emplace_back();
+        std::move(std::begin(row), std::end(row), texts.back().begin());
+        items.push_back(item.get());
+        images.push_back(HeadlineStateRank(item->flags));
+    }
+    m_headlines->SetRows(std::move(items), std::move(images), std::move(texts));
+    m_headlines->SetRowSelected(0, true);
+    m_headlines->SetFocusRow(0);
+}
+
+void CSV_Folder::RefillHeadlines()
+{
+    if (!m_headlines)
+        return;
+    m_headlines->setUpdatesEnabled(false);
+    FillHeadlines();
+    m_headlines->setUpdatesEnabled(true);
+}
+
+QWidget *CSV_Folder::HeadlineWindow() const
+{
+    return m_headlines;
+}
+
+void CSV_Folder::RedrawHeadlines()
+{
+    if (m_headlines)
+        m_headlines->Redraw();
+}
+
+void CSV_Folder::OnHeadlinesChanged()
+{
+    OnActivate(m_activation);
+    SetStatusText(2);
+}
+
+int CSV_Folder::InsertHeadlineRow(
+    CRSS_Item *item, const QString &fallback, bool top, HeadlineDateCache *dates)
+{
+    if (!m_headlines || !item)
+        return -1;
+    QString texts[HeadlineColumnCount];
+    MakeHeadlineRowTexts(*item, fallback, texts, dates);
+    return m_headlines->InsertRow(top ? 0 : -1, item, HeadlineStateRank(item->flags), texts);
+}
+
+void CSV_Folder::UpdateHeadlineRow(
+    int row, CRSS_Item *item, const QString &fallback, HeadlineDateCache *dates)
+{
+    if (!m_headlines || !item)
+        return;
+    QString texts[HeadlineColumnCount];
+    MakeHeadlineRowTexts(*item, fallback, texts, dates);
+    m_headlines->UpdateRow(row, HeadlineStateRank(item->flags), texts);
+}
+
+void CSV_Folder::UpdateHeadlines()
+{
+    if (!m_headlines)
+        return;
+    QMutexLocker lock(&m_folder->m_cs);
+    CRSS_Feed *store = headlineStore(false);
+    if (!store) {
+        lock.unlock();
+        FillHeadlines();
+        return;
+    }
+    const QString fallback = fallbackDate(store);
+    // The store indexed once: a row's headline is found without a walk.
+    QSet<const CRSS_Item *> inStore;
+    inStore.reserve(qsizetype(store->m_items.size()));
+    for (const auto &item : store->m_items)
+        if (item)
+            inStore.insert(item.get());
+    QSet<const CRSS_Item *> shown;
+    HeadlineDateCache dates;
+    int selected = m_headlines->firstSelectedRow();
+    for (int row = m_headlines->rowCount() - 1; row >= 0; --row) {
+        CRSS_Item *item = m_headlines->itemAt(row);
+        if (item && inStore.contains(item)) {
+            shown.insert(item);
+            UpdateHeadlineRow(row, item, fallback, &dates);
+        } else {
+            m_headlines->DeleteRow(row);
+            if (selected > row)
+                --selected;
+        }
+    }
+    for (const auto &item : store->m_items) {
+        if (!item || shown.contains(item.get()))
+            continue;
+        InsertHeadlineRow(item.get(), fallback, true, &dates);
+        if (selected >= 0)
+            ++selected;
+    }
+    if (selected >= 0) {
+        selected = qMin(selected, m_headlines->rowCount() - 1);
+        if (selected != m_headlines->firstSelectedRow()) {
+            m_headlines->selectionModel()->clearSelection();
+            m_headlines->SetRowSelected(selected, true);
+        }
+        m_headlines->SetFocusRow(selected);
+    }
+}
+
+int CSV_Folder::SelectHeadline(const QString &title)
+{
+    if (!m_headlines || !isFeed(m_folder->type()))
+        return 0;
+    int matched = 0;
+    for (int row = 0; row < m_headlines->rowCount(); ++row) {
+        const CRSS_Item *item = m_headlines->itemAt(row);
+        const bool match = item && item->GetSummary(5) == title;
+        m_headlines->SetRowSelected(row, match);
+        if (match) {
+            m_headlines->SetFocusRow(row);
+            ++matched;
+        }
+    }
+    return matched ? 1 : 0;
+}
+
+// ---- the column settings
+
+void CSV_Folder::SaveHeadlineColumns()
+{
+    if (!m_headlines)
+        return;
+    pf::RegistryKey key;
+    if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, headlineColumnsKey(), &key) != 0)
+        return;
+    QHeaderView *header = m_headlines->header();
+    const int count = qMin(header->count(), kMaxColumns);
+    key.setDword(QStringLiteral("Sort Column"), pf::u32(m_headlines->sortColumn()));
+    key.setDword(QStringLiteral("Sort Ascending"), m_headlines->sortAscending() ? 1 : 0);
+    key.setDword(QStringLiteral("Column Count"), pf::u32(count));
+    QList<pf::i32> widths, order, visible;
+    for (int i = 0; i < count; ++i) {
+        widths << header->sectionSize(i);
+        order << header->logicalIndex(i);
+        visible << (header->isSectionHidden(i) ? 0 : 1);
+    }
+    key.setBinary(QStringLiteral("Column Data"), intsToBytes(widths));
+    key.setBinary(QStringLiteral("Column Order"), intsToBytes(order));
+    key.setBinary(QStringLiteral("Column Visibility"), intsToBytes(visible));
+}
+
+void CSV_Folder::LoadHeadlineColumns()
+{
+    if (!m_headlines)
+        return;
+    pf::RegistryKey key;
+    if (pf::Registry::program().openKey(
+            pf::RegistryRoot::CurrentUser, headlineColumnsKey(), pf::RegistryAccess::Read, &key)
+        != 0)
+        return;
+    QHeaderView *header = m_headlines->header();
+    const int columns = header->count();
+    pf::u32 sortColumn = 0, ascending = 1;
+    if (key.readDword(QStringLiteral("Sort Column"), &sortColumn) == 0
+        && key.readDword(QStringLiteral("Sort Ascending"), &ascending) == 0 && pf::i32(sortColumn) >= 0
+        && pf::i32(sortColumn) < columns)
+        m_headlines->SortByColumn(int(sortColumn), ascending != 0);
+    pf::u32 stored = 0;
+    key.readDword(QStringLiteral("Column Count"), &stored);
+    const int count = int(qMin<pf::u32>(stored, kMaxColumns));
+    QList<pf::i32> values;
+    if (count == columns && readInts(key, QStringLiteral("Column Data"), count, &values)) {
+        // Column 0 (the state image) keeps its width.
+        for (int i = 1; i < count; ++i)
+            if (values.at(i) > 0 && values.at(i) < 10000)
+                header->resizeSection(i, values.at(i));
+    }
+    const int applied = qMin(count, columns);
+    if (readInts(key, QStringLiteral("Column Visibility"), count, &values)) {
+        // Columns 0 and 1 cannot be hidden.
+        for (int i = 2; i < applied; ++i)
+            header->setSectionHidden(i, values.at(i) == 0);
+    }
+    if (count == columns && readInts(key, QStringLiteral("Column Order"), count, &values)) {
+        QList<pf::i32> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        bool permutation = true;
+        for (int i = 0; i < count; ++i)
+            permutation = permutation && sorted.at(i) == i;
+        if (permutation) {
+            for (int visual = 0; visual < count; ++visual)
+                header->moveSection(header->visualIndex(values.at(visual)), visual);
+        }
+    }
+}
+
+// ---- events of the list and the page
+
+int CSV_Folder::OnHeadlineListEvent(int event, qint64 value, qint64 extra)
+{
+    switch (event) {
+    case 1:
+        ShowSelectedHeadline(int(value));
+        OnActivate(m_activation);
+        SetStatusText(2);
+        return 1;
+    case 3:
+        // Deferred: the headline context menus 3028 and 3042 (the feed views' headline menus).
+        return 1;
+    case 4:
+        RunHeadlineCommand(hcmd::selectAll);
+        return 1;
+    case -3:
+        RunHeadlineCommand(hcmd::openLink);
+        return 1;
+    case -108:
+    case -307:
+    case -311:
+        Q_UNUSED(extra);
+        SaveHeadlineColumns();
+        return 1;
+    case -109:
+        // Deferred: the drag of the selected headlines (the link views' headlines data object).
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+void CSV_Folder::writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item)
+{
+    if (!m_page || !store || !item)
+        return;
+    HeadlinePageLink link;
+    // A "%" link is a local path only in a container the user filled.
+    if (links::isContainerType(m_folder->type() & 0xFF)) {
+        link.expandLink = [](const QString &text) {
+            QString out;
+            return ExpandPathPlaceholders(text, &out, 2083) ? out : QString();
+        };
+    }
+    m_page->WritePage(FillHeadlinePage(*store, *item, link));
+}
+
+void CSV_Folder::ShowSelectedHeadline(int row)
+{
+    if (!m_headlines || !m_page || row < 0)
+        return;
+    // The page goes in as text: no blank document is needed first.
+    QMutexLocker lock(&m_folder->m_cs);
+    CRSS_Feed *store = headlineStore(links::isContainerType(m_folder->type() & 0xFF));
+    const int selected = m_headlines->firstSelectedRow();
+    CRSS_Item *item = m_headlines->itemAt(selected);
+    if (!store || !item)
+        return;
+    writeHeadlinePage(store, item);
+    if (!(item->flags & kHeadlineRead)) {
+        item->flags |= kHeadlineRead;
+        store->m_modified = true;
+        m_folder->SetUnreadCount(-1);
+        UpdateHeadlineRow(selected, item, fallbackDate(store));
+    }
+}
+
+int CSV_Folder::OnPageEvent(int event, const QString &address)
+{
+    switch (event) {
+    case CWnd_HtmlView::EventBeforeNavigate:
+        // Deferred: the link opened in a new page of the desktop's browser (the desktop host's new-page
+        // request); until it comes the page view follows the link itself.
+        return 0;
+    case CWnd_HtmlView::EventNewWindow:
+        // Deferred: the new window as a page of the desktop's browser (the desktop host's new-page request).
+        return 1;
+    case CWnd_HtmlView::EventDocumentComplete:
+        if (address.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 && m_headlines
+            && m_headlines->firstSelectedRow() >= 0) {
+            // Written once the engine has finished with the blank document.
+            QTimer::singleShot(0, m_page, [this] { ShowSelectedHeadline(m_headlines->firstSelectedRow()); });
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ---- the headline commands
+
+std::vector<CRSS_Item *> CSV_Folder::GetSelectedHeadlines() const
+{
+    std::vector<CRSS_Item *> out;
+    if (!m_headlines)
+        return out;
+    const int first = m_headlines->firstSelectedRow();
+    if (CRSS_Item *item = m_headlines->itemAt(first))
+        out.push_back(item);
+    for (int row : m_headlines->selectedRowList())
+        if (row != first)
+            if (CRSS_Item *item = m_headlines->itemAt(row))
+                out.push_back(item);
+    return out;
+}
+
+void CSV_Folder::SelectHeadlinesByState(int command)
+{
+    if (!m_headlines)
+        return;
+    for (int row = 0; row < m_headlines->rowCount(); ++row) {
+        const CRSS_Item *item = m_headlines->itemAt(row);
+        const pf::u32 f = item ? item->flags : 0;
+        bool on = false;
+        switch (command) {
+        case hcmd::selectAll:
+            on = item != nullptr;
+            break;
+        case hcmd::selectImportant:
+            on = f & kHeadlineImportant;
+            break;
+        case hcmd::selectOld:
+            on = (f & kHeadlineStateMask) == kHeadlineOld;
+            break;
+        case hcmd::selectRead:
+            on = f & kHeadlineRead;
+            break;
+        case hcmd::selectNew:
+            on = (f & kHeadlineStateMask) == kHeadlineNew;
+            break;
+        case hcmd::selectUnread:
+            on = item && !(f & kHeadlineRead);
+            break;
+        case hcmd::selectUnimportant:
+            on = item && !(f & kHeadlineImportant);
+            break;
+        default:
+            break;
+        }
+        m_headlines->SetRowSelected(row, on);
+    }
+}
+
+void CSV_Folder::InvertHeadlineSelection()
+{
+    if (!m_headlines)
+        return;
+    for (int row = 0; row < m_headlines->rowCount(); ++row)
+        if (m_headlines->itemAt(row))
+            m_headlines->SetRowSelected(row, !m_headlines->isRowSelected(row));
+}
+
+void CSV_Folder::markHeadlinesChanged(CRSS_Feed *store)
+{
+    store->m_modified = true;
+    m_folder->SetUnreadCount(-1);
+    if (m_headlines) {
+        const QString fallback = fallbackDate(store);
+        HeadlineDateCache dates;
+        for (int row = 0; row < m_headlines->rowCount(); ++row)
+            if (CRSS_Item *item = m_headlines->itemAt(row))
+                UpdateHeadlineRow(row, item, fallback, &dates);
+    }
+    OnActivate(m_activation);
+    SetStatusText(2);
+}
+
+void CSV_Folder::CopyHeadlineLink(const QString &link, const QString &title)
+{
+    const QByteArray contents = pf::dnd::internetShortcutFileText(link) + '\0';
+    auto *mime = new QMimeData;
+    mime->setText(link);
+    mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")), contents);
+    mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")),
+        pf::dnd::makeFileGroupDescriptor(pf::dnd::shortcutFileName(title), pf::u32(contents.size())));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
+{
+    std::vector<CRSS_Item *> selected = given ? *given : GetSelectedHeadlines();
+    QMutexLocker lock(&m_folder->m_cs);
+    CRSS_Feed *store = headlineStore(false);
+    switch (command) {
+    case hcmd::getNew: {
+        lock.unlock();
+        if (CheckNodeConnection(m_window, m_folder) != 2)
+            return 0;
+        return m_folder->UpdateFeedNow(m_window, false, true) && m_folder->lastFeedUpdateCode() > 0 ? 1 : 0;
+    }
+    case hcmd::markImportant:
+    case hcmd::unmarkImportant:
+    case hcmd::markRead:
+    case hcmd::markUnread: {
+        if (!store)
+            return 1;
+        const pf::u32 bit = command <= hcmd::unmarkImportant ? kHeadlineImportant : kHeadlineRead;
+        const bool set = command == hcmd::markImportant || command == hcmd::markRead;
+        bool changed = false;
+        for (CRSS_Item *item : selected) {
+            if (bool(item->flags & bit) != set) {
+                item->flags = set ? item->flags | bit : item->flags & ~bit;
+                changed = true;
+            }
+        }
+        if (changed)
+            markHeadlinesChanged(store);
+        return 1;
+    }
+    case hcmd::markAllRead:
+    case hcmd::markAllUnread:
+        if (m_folder->MarkAllHeadlines(command == hcmd::markAllRead ? 1 : 0) > 0 && store)
+            markHeadlinesChanged(store);
+        return 1;
+    case hcmd::openLink:
+        // Deferred: each headline's link opened in a new page of the desktop's browser (the desktop host's
+        // new-page request).
+        return 1;
+    case hcmd::remove: {
+        if (!store || selected.empty())
+            return 1;
+        if (g_confirmHeadlineDelete) {
+            pf::UserPrompt prompt;
+            prompt.captionId = 35016;
+            prompt.caption = LoadResString(35016);
+            prompt.textId = selected.size() == 1 ? 35017 : 35028;
+            prompt.text = selected.size() == 1
+                ? links::linkString(35017, { selected.front()->title() })
+                : links::fillFields(LoadResString(35028), { QString::number(selected.size()) });
+            prompt.style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION;
+            prompt.owner = m_window;
+            LinkModule *m = LinkModule::current();
+            bool dontShow = false;
+            const int answer = m ? m->prompts.askDontShow(prompt, &dontShow) : pf::ui::IDNO;
+            if (dontShow)
+                g_confirmHeadlineDelete = false;
+            if (answer != pf::ui::IDYES)
+                return 1;
+        }
+        const QSet<CRSS_Item *> going(selected.begin(), selected.end());
+        for (qsizetype i = qsizetype(store->m_items.size()) - 1; i >= 0; --i)
+            if (going.contains(store->m_items[size_t(i)].get()))
+                store->RemoveItemAt(i);
+        // The rows of the removed headlines go before anything can draw them.
+        for (int row = m_headlines ? m_headlines->rowCount() - 1 : -1; row >= 0; --row)
+            if (going.contains(m_headlines->itemAt(row)))
+                m_headlines->DeleteRow(row);
+        if (store->m_items.empty() && m_page)
+            m_page->NavigateOwn(QUrl(QStringLiteral("about:blank")));
+        markHeadlinesChanged(store);
+        return 1;
+    }
+    case hcmd::copyLink: {
+        if (selected.size() != 1)
+            return 1;
+        const QString link = HeadlineLinkOf(*selected.front());
+        if (link.isEmpty()) {
+            pf::UserPrompt prompt;
+            prompt.captionId = 35022;
+            prompt.caption = LoadResString(35022);
+            prompt.textId = 35021;
+            prompt.text = LoadResString(35021);
+            prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION;
+            prompt.owner = m_window;
+            promptBox(prompt);
+            return 1;
+        }
+        CopyHeadlineLink(link, selected.front()->title());
+        return 1;
+    }
+    case hcmd::selectAll:
+    case hcmd::selectImportant:
+    case hcmd::selectOld:
+    case hcmd::selectRead:
+    case hcmd::selectNew:
+    case hcmd::selectUnread:
+    case hcmd::selectUnimportant:
+        SelectHeadlinesByState(command);
+        return 1;
+    case hcmd::invert:
+        InvertHeadlineSelection();
+        return 1;
+    case hcmd::mail: {
+        if (selected.empty())
+            return 0;
+        const QString intro = (m_folder->type() & 0x40) ? m_folder->m_strTitle : m_folder->m_strName;
+        std::vector<CHeadlineMailItem> items;
+        for (const CRSS_Item *item : selected) {
+            QString title = item->GetSummary(5);
+            DecodeHtmlEntities(title);
+            items.push_back({ title, HeadlineLinkOf(*item), item->description(), true });
+        }
+        lock.unlock();
+        // Deferred: the choice of headlines and of the descriptions (the web tools' mail dialogs 799 and
+        // 800); until they come every selected headline goes, with its description.
+        SendHeadlinesByMail(intro, items, true);
+        return 0;
+    }
+    case hcmd::newItem:
+        lock.unlock();
+        if (m_folder->AddHeadlineByDialog(m_window, this) == 0)
+            return 0;
+        RefillHeadlines();
+        return 1;
+    case hcmd::modify: {
+        if (!store || selected.empty())
+            return 0;
+        const auto &seams = feedChoiceSeams();
+        bool changed = false;
+        if (selected.size() == 1 && seams.editHeadline) {
+            const auto navigate = [this](int command) -> CRSS_Item * {
+                const int current = m_headlines->firstSelectedRow();
+                const int last = m_headlines->rowCount() - 1;
+                int target = -1;
+                if (command == 32833)
+                    target = 0;
+                else if (command == 32834)
+                    target = current - 1;
+                else if (command == 32835)
+                    target = current + 1;
+                else if (command == 32836)
+                    target = last;
+                if (target < 0 || target > last || !m_headlines->itemAt(target))
+                    return nullptr;
+                m_headlines->selectionModel()->clearSelection();
+                m_headlines->SetRowSelected(target, true);
+                m_headlines->SetFocusRow(target);
+                return m_headlines->itemAt(target);
+            };
+            changed = seams.editHeadline(
+                m_headlines, selected.front(), navigate, [this, store] { markHeadlinesChanged(store); });
+        } else if (seams.editHeadlines) {
+            changed = seams.editHeadlines(m_headlines, selected);
+        }
+        if (!changed)
+            return 0;
+        markHeadlinesChanged(store);
+        ShowSelectedHeadline(0);
+        return 1;
+    }
+    case hcmd::removeOld:
+        lock.unlock();
+        m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
+        return 0;
+    default:
+        // Deferred: commands 210, 258, 259, 276 to 278 (the link sheets, the desktop's request receiver, the
+        // container chooser and export).
+        return 0;
+    }
+}

@@ -1,0 +1,36 @@
+#include "links/views/SV_Top.h"
+
+#include "desktop/browser/IHostBrowser.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/SF_Top.h"
+#include "platform/shell/IShellBrowser.h"
+
+namespace {
+constexpr int kInvalidBrowser = 126;
+}
+
+CSV_Top::CSV_Top(CSF_Top *root)
+    : CSV_Folder(root)
+{
+}
+
+QString CSV_Top::pageLocation() const
+{
+    return QStringLiteral("about:blank");
+}
+
+bool CSV_Top::CreateViewWindowImpl(const pf::shell::FolderSettings *settings,
+    pf::shell::IShellBrowser *browser, const QRect &rect, QWidget **out)
+{
+    // Only the desktop's browser answers the view site.
+    void *site = nullptr;
+    if (!browser || pf::failed(browser->QueryInterface(IID_IHostBrowser, &site)) || !site) {
+        QWidget *owner = nullptr;
+        if (browser)
+            browser->GetWindow(&owner);
+        ShowErrorMessage(owner, -1, LoadResString(kInvalidBrowser), kInvalidBrowser);
+        return false;
+    }
+    static_cast<pf::IUnknown *>(site)->Release();
+    return CSV_Folder::CreateViewWindowImpl(settings, browser, rect, out);
+}

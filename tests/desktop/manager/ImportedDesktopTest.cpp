@@ -1,0 +1,296 @@
+// An export file imported by the import wizard into a desktop of the
+// Desktop Manager, which is then saved: python3-olefile finds the new
+// cabinet's stream, the filters' and the bitmaps' streams with their byte
+// sums, and a fresh Desktop Manager reads the imported objects back.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/ExportRun.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ImportWizardPages.h"
+#include "desktop/file/DesktopStream.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/text/StorageName.h"
+#include "platform/image/Dib.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTreeWidget>
+
+using namespace mgrtest;
+
+namespace {
+
+class Desktop : public CZRO_DesktopManager
+{
+public:
+    explicit Desktop(const DesktopServices *services)
+        : CZRO_DesktopManager(nullptr, nullptr, services)
+    {
+    }
+    ~Desktop() override { DestroyManagers(); }
+};
+
+// A desktop of a cabinet "Work" with a section, a filter group "Mine" with
+// its filter and a bitmap, exported whole to path; the cabinet's uid.
+CGuid writeWorkExport(const QString &path, const CGuid &bitmapUid)
+{
+    TestDesktopServices sourceServices;
+    Desktop source(&sourceServices);
+    EXPECT_TRUE(source.CreateManagers(nullptr, nullptr, 2));
+    CZRO_Cabinet *work = source.GetCabinetManager()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
+    if (!work)
+        return {};
+    work->SetName(QStringLiteral("Work"), true);
+    CZRO_Section *news = work->drawerAt(0)->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    news->SetName(QStringLiteral("News"), true);
+    news->SetWebLink(QStringLiteral("http://127.0.0.1/news"), QString(), QString(), CGuid(), true);
+    CZRO_FilterManager *filters = source.filterManager();
+    CZRO_Filter *docs = filters->AddFilter(QStringLiteral("Docs"));
+    docs->ParseMaskList(QStringLiteral("*.txt"), false, true);
+    CZRO_FilterGroup *group = filters->AddGroup(QStringLiteral("Mine"));
+    group->AddFilter(docs->objectGuid());
+    QImage bitmap(8, 8, QImage::Format_RGB32);
+    bitmap.fill(qRgb(200, 100, 0));
+    EXPECT_TRUE(source.bitmapManager()->AddBitmap(bitmapUid, pf::image::Dib::fromImage(bitmap, 24), nullptr));
+    {
+        CExportTemplate t;
+        t.setDesktop(source.exportImportManager()->desktop());
+        t.AttachToManager(nullptr);
+        EXPECT_TRUE(t.SyncWithDesktop());
+        // The new cabinet, the group with its filter and the bitmap.
+        for (const auto &cabinet : t.root()->children())
+            if (cabinet->name == QLatin1String("Work"))
+                cabinet->SetChecked(true, CExpImpNode::AllLeaves, false);
+        for (int i = 0; i < int(t.filterGroups.size()); ++i)
+            t.SetFilterGroupSelected(i, t.filterGroups[size_t(i)].name == QLatin1String("Mine"));
+        t.SetBitmapRule(bitmapUid, true);
+        t.saveAsFile = 1;
+        t.copyToDestinationList = 0;
+        t.exportPath = path;
+        ExportRunHost host { sourceServices.recorder };
+        EXPECT_EQ(CExportRun(t, host).Export(nullptr), 1);
+    }
+    return work->objectGuid();
+}
+
+} // namespace
+
+TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
+{
+    vrtest::TempDir dir;
+    const QString exported = dir.file(QStringLiteral("work.zrx"));
+    const CGuid bitmapUid(1);
+    const CGuid workUid = writeWorkExport(exported, bitmapUid);
+    TestDesktopServices services;
+    Desktop target(&services);
+    ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
+    const int groupsBefore = target.filterManager()->groupCount();
+    CZRO_ExportImportManager *exchange = target.exportImportManager();
+    ASSERT_TRUE(exchange);
+    exchange->SetInstantImportMode(true);
+    RegisterImportWizard();
+    bool imported = false;
+    {
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *sheet = dynamic_cast<CWP_PropertySheetEx *>(request.dialog);
+            if (!sheet)
+                return 0;
+            for (int i = 0; i < 2; ++i)
+                sheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+            auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet->GetActivePage());
+            EXPECT_TRUE(load);
+            if (!load)
+                return 0;
+            EXPECT_TRUE(vrtest::waitUntil([&] {
+                return !load->running()
+                    && load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS))
+                           ->text()
+                           .startsWith(QStringLiteral("Loading file contents has"));
+            }));
+            for (int i = 0; i < 6 && sheet->GetActivePage()->pageId() != ImportPage::Finish; ++i)
+                sheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+            auto *finish = dynamic_cast<CWP_I_17_Finish *>(sheet->GetActivePage());
+            EXPECT_TRUE(finish);
+            if (!finish)
+                return 0;
+            sheet->PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+            EXPECT_TRUE(vrtest::waitUntil([&] { return finish->started() && !finish->running(); }));
+            sheet->PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+            imported = true;
+            return sheet->result();
+        });
+        exchange->RunImportWizard(exported);
+    }
+    CZRO_ExportImportManager::setSheets({});
+    ASSERT_TRUE(imported);
+    CZRO_CabinetManager *cabinets = target.GetCabinetManager();
+    const int at = cabinets->FindCabinet(workUid);
+    ASSERT_GE(at, 0) << "the cabinet came in";
+    EXPECT_EQ(target.filterManager()->groupCount(), groupsBefore + 1);
+    EXPECT_TRUE(target.bitmapManager()->HasBitmap(bitmapUid));
+
+    const QString saved = dir.file(QStringLiteral("target.zrd"));
+    {
+        DesktopFile file(saved, true);
+        for (pf::u32 bit : { streammask::Cabinets, streammask::Filters, streammask::Bitmaps })
+            EXPECT_EQ(target.Stream(bit, file.get(), false, false, nullptr), 1) << bit;
+    }
+    for (const QString &stream : { QStringLiteral("ZR Portals/") + GuidToStorageName(workUid),
+             QStringLiteral("ZR Filters"), QStringLiteral("ZR Bitmaps") })
+        EXPECT_GT(olefileStreamLength(saved, stream), 4) << stream.toStdString();
+
+    TestDesktopServices readServices;
+    Desktop read(&readServices);
+    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
+    read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
+    {
+        DesktopFile file(saved, false);
+        for (pf::u32 bit : { streammask::Cabinets, streammask::Filters, streammask::Bitmaps })
+            EXPECT_EQ(read.Stream(bit, file.get(), true, true, nullptr), 1) << bit;
+    }
+    const int again = read.GetCabinetManager()->FindCabinet(workUid);
+    ASSERT_GE(again, 0);
+    CZRO_Cabinet *back = read.GetCabinetManager()->cabinetAt(again);
+    EXPECT_EQ(back->GetName(), QStringLiteral("Work"));
+    QStringList sections;
+    for (const CZRO_BaseObject *d : back->children())
+        for (const CZRO_BaseObject *s : d->children())
+            sections << s->GetName();
+    EXPECT_TRUE(sections.contains(QStringLiteral("News"))) << sections.join(QLatin1Char(',')).toStdString();
+    bool mine = false;
+    for (int g = 0; g < read.filterManager()->groupCount(); ++g)
+        mine |= read.filterManager()->groupAt(g)
+            && read.filterManager()->groupAt(g)->GetName() == QLatin1String("Mine");
+    EXPECT_TRUE(mine);
+    EXPECT_TRUE(read.bitmapManager()->HasBitmap(bitmapUid));
+}
+
+// Damaged export files meet the wizard: each is refused with the engine's
+// message and the desktop, saved again, holds every stream byte for byte
+// as before.
+TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame)
+{
+    vrtest::TempDir dir;
+    const QString good = dir.file(QStringLiteral("good.zrx"));
+    writeWorkExport(good, CGuid(1));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = goodFile.readAll();
+    goodFile.close();
+    const auto copyOfGood = [&](const QString &name) {
+        const QString path = dir.file(name);
+        QFile::copy(good, path);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    };
+    const QString flipped = copyOfGood(QStringLiteral("flipped.zrx"));
+    damageStream(flipped, QString(), QString::fromLatin1(CExportTemplate::templateStreamName));
+    // A template stream in a version this program does not know.
+    const QString newer = copyOfGood(QStringLiteral("newer.zrx"));
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(
+            pf::openCompoundFile(newer, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root), pf::S_OK);
+        CDesktopStream s(
+            root, QString::fromLatin1(CExportTemplate::templateStreamName), CDesktopStream::Save, nullptr);
+        s.open();
+        s.version(QStringLiteral("ExportTemplate Ver.2.00"));
+        s.body([](pf::Archive &ar) { ar << pf::i32(7); });
+        ASSERT_EQ(s.close(), 1);
+        ASSERT_EQ(root->Commit(0), pf::S_OK);
+        root->Release();
+    }
+    const auto written = [&](const QString &name, const QByteArray &content) {
+        const QString path = dir.file(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return path;
+    };
+    const struct
+    {
+        QString path;
+        const char *outcome;
+    } cases[] = {
+        { flipped, "loading page: Error loading contents" },
+        { newer, "loading page: Wrong Version of the import file!" },
+        { written(QStringLiteral("truncated.zrx"), bytes.left(bytes.size() / 2)), "file page: " },
+        { written(QStringLiteral("text.zrx"), "not a compound file at all\n"), "file page: " },
+    };
+
+    TestDesktopServices services;
+    services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
+    Desktop target(&services);
+    ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
+    CZRO_ExportImportManager *exchange = target.exportImportManager();
+    RegisterImportWizard();
+    // Every stream of the saved desktop and its bytes' digest, as
+    // python3-olefile reads them (the file's own dates differ per save).
+    const auto save = [&](const QString &name) {
+        const QString path = dir.file(name);
+        {
+            DesktopFile file(path, true);
+            streamAll(target, file.get(), false, false);
+        }
+        QByteArray out, err;
+        EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                      { QStringLiteral("-c"),
+                          QStringLiteral(
+                              "import sys, hashlib, olefile\n"
+                              "o = olefile.OleFileIO(sys.argv[1])\n"
+                              "for e in sorted(o.listdir()):\n"
+                              "    print('/'.join(e), hashlib.sha256(o.openstream(e).read()).hexdigest())\n"),
+                          path },
+                      &out, &err),
+            0)
+            << err.toStdString();
+        return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList before = save(QStringLiteral("before.zrd"));
+    ASSERT_GT(before.size(), 10) << before.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(save(QStringLiteral("again.zrd")), before) << "two saves of one desktop hold the same streams";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString outcome;
+        {
+            pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+                auto *sheet = dynamic_cast<CWP_PropertySheetEx *>(request.dialog);
+                if (!sheet)
+                    return int(pf::ui::IDOK);
+                sheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+                auto *file = dynamic_cast<CWP_I_02_ImportFile *>(sheet->GetActivePage());
+                if (file && file->m_strFile.isEmpty()) {
+                    outcome = QStringLiteral("file page: ");
+                } else if (file) {
+                    sheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+                    if (auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet->GetActivePage())) {
+                        auto *status
+                            = load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS));
+                        vrtest::waitUntil([&] {
+                            return !load->running()
+                                && !status->text().startsWith(QStringLiteral("File contents"));
+                        });
+                        outcome = QStringLiteral("loading page: ") + status->text();
+                    }
+                }
+                sheet->PressButton(CWP_PropertySheetEx::IDCANCEL);
+                return sheet->result();
+            });
+            exchange->RunImportWizard(c.path);
+        }
+        EXPECT_TRUE(outcome.startsWith(QLatin1String(c.outcome))) << outcome.toStdString();
+        EXPECT_EQ(save(QStringLiteral("after.zrd")), before) << "the desktop changed";
+    }
+    CZRO_ExportImportManager::setSheets({});
+}

@@ -1,0 +1,396 @@
+// The headline pane of a real feed node in a real folder view: its columns
+// and rows, the message rows, an update merged in with the selection kept,
+// the column settings kept in the registry, and the headline commands.
+
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/StubShellBrowser.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/controls/MailSender.h"
+#include "links/core/FeedChoiceSeams.h"
+#include "links/core/LinkPaths.h"
+#include "links/feeds/HeadlineRows.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/feeds/ui/HeadlineListCtrl.h"
+#include "links/feeds/ui/Wnd_HtmlView.h"
+#include "links/views/SV_Folder.h"
+#include "links/wizards/LinkWizards.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ForeignData.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/web/WebView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+
+using namespace linktest;
+
+namespace {
+
+std::unique_ptr<CRSS_Item> headline(const QString &title, pf::u32 flags)
+{
+    auto item = std::make_unique<CRSS_Item>();
+    item->title() = title;
+    item->link() = QStringLiteral("http://example.org/") + QString(title).replace(u' ', u'-');
+    item->flags = flags;
+    item->received = CRSS_Date(46000.5);
+    return item;
+}
+
+class HeadlinePane : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        oldRegistry = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(dir.filePath(QStringLiteral("reg"))));
+        InstallLinkViews();
+        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+        library.root()->Initialize(LinksRootIdList().data());
+    }
+    void TearDown() override
+    {
+        closeView();
+        library.root()->AttachHost(nullptr, 0);
+        host.reset();
+        pf::Registry::replaceProgram(std::move(oldRegistry));
+    }
+    // A feed whose headline file holds the given headlines.
+    CSF_Node *feed(const QString &name, std::vector<std::unique_ptr<CRSS_Item>> items)
+    {
+        CSF_Node *node = makeChild(library.root(), 1, name, QStringLiteral("http://127.0.0.1:1/feed"));
+        CRSS_Feed store;
+        store.m_channel.texts[CRSS_Channel::Title] = name;
+        for (auto &item : items)
+            store.m_items.push_back(std::move(item));
+        store.m_loaded = true;
+        EXPECT_EQ(store.SaveToFile(node->GetFeedFilePath(nullptr)), 0);
+        node->m_bFeedFileValid = 1;
+        node->RecountUnread();
+        library.root()->ClearItemList();
+        return node;
+    }
+    std::vector<std::unique_ptr<CRSS_Item>> three()
+    {
+        std::vector<std::unique_ptr<CRSS_Item>> items;
+        items.push_back(headline(QStringLiteral("First news"), kHeadlineNew));
+        items.push_back(headline(QStringLiteral("Second news"), kHeadlineNew | kHeadlineRead));
+        items.push_back(headline(QStringLiteral("Third news"), kHeadlineOld | kHeadlineImportant));
+        return items;
+    }
+    CSV_Folder *openView(CSF_Node *folder)
+    {
+        void *p = nullptr;
+        EXPECT_EQ(folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p), pf::S_OK);
+        view = static_cast<pf::shell::IShellView *>(p);
+        if (!view)
+            return nullptr;
+        QWidget *window = nullptr;
+        const pf::u32 webMode = 1u << 31;
+        EXPECT_EQ(view->CreateViewWindow(nullptr, { 4, webMode }, &browser, QRect(0, 0, 800, 500), &window),
+            pf::S_OK);
+        browser.window.show();
+        return dynamic_cast<CSV_Folder *>(view);
+    }
+    void closeView()
+    {
+        if (!view)
+            return;
+        view->DestroyViewWindow();
+        view->Release();
+        view = nullptr;
+    }
+    QStringList titles(CHeadlineListCtrl *list) const
+    {
+        QStringList out;
+        for (int row = 0; row < list->rowCount(); ++row)
+            out << list->textAt(row, ColumnTitle);
+        return out;
+    }
+
+    Library library;
+    QTemporaryDir dir;
+    std::unique_ptr<pf::Registry> oldRegistry;
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+    vrtest::StubShellBrowser browser { QSize(800, 500) };
+    pf::shell::IShellView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(HeadlinePane, AFeedShowsItsHeadlinesInEightColumns)
+{
+    CSV_Folder *folder = openView(feed(QStringLiteral("News"), three()));
+    ASSERT_TRUE(folder && folder->headlineList() && folder->headlinePage());
+    CHeadlineListCtrl *list = folder->headlineList();
+    EXPECT_TRUE(folder->webMode());
+    EXPECT_EQ(list->header()->count(), 8);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(list->header()->isSectionHidden(c), c >= 5) << c;
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Headline"));
+    EXPECT_EQ(titles(list),
+        (QStringList {
+            QStringLiteral("First news"), QStringLiteral("Second news"), QStringLiteral("Third news") }));
+    const auto bold = [&](int row) {
+        return list->model()->data(list->model()->index(row, 1), Qt::FontRole).value<QFont>().bold();
+    };
+    EXPECT_TRUE(bold(0));
+    EXPECT_FALSE(bold(1));
+    EXPECT_EQ(list->imageAt(2), 4) << "unread and important";
+    EXPECT_EQ(list->selectedRowList(), QList<int> { 0 });
+}
+
+TEST_F(HeadlinePane, EmptyAndFailedFeedsShowMessageRows)
+{
+    CSV_Folder *folder = openView(feed(QStringLiteral("Empty"), {}));
+    ASSERT_TRUE(folder && folder->headlineList());
+    EXPECT_EQ(titles(folder->headlineList()),
+        (QStringList { QStringLiteral("RSS Feed is empty, or invalid."),
+            QStringLiteral("Sometimes slow connection and heavy traffic also cause this message."),
+            QStringLiteral("Try again in a few minutes if you are confident of your source.") }));
+    EXPECT_EQ(folder->headlineList()->imageAt(0), kMessageRowImage);
+    closeView();
+
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    CSF_Node *dead = makeChild(
+        library.root(), 1, QStringLiteral("Dead"), QStringLiteral("http://127.0.0.1:%1/f").arg(port));
+    library.root()->ClearItemList();
+    folder = openView(dead);
+    ASSERT_TRUE(folder && folder->headlineList());
+    EXPECT_EQ(titles(folder->headlineList()),
+        QStringList { QStringLiteral("Invalid RSS link or no Internet connection") });
+}
+
+TEST_F(HeadlinePane, AnUpdatePutsNewRowsOnTopAndKeepsTheSelection)
+{
+    CSF_Node *node = feed(QStringLiteral("Grows"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(1, true);
+    const CRSS_Item *chosen = list->itemAt(1);
+    {
+        QMutexLocker lock(&node->m_cs);
+        ASSERT_TRUE(node->m_pFeed);
+        CRSS_Feed fresh;
+        for (const auto &item : node->m_pFeed->m_items)
+            fresh.m_items.push_back(std::make_unique<CRSS_Item>(*item));
+        fresh.m_items.push_back(headline(QStringLiteral("Fourth news"), 0));
+        fresh.m_items.push_back(headline(QStringLiteral("Fifth news"), 0));
+        ASSERT_EQ(node->m_pFeed->MergeItems(&fresh), 2);
+    }
+    node->refreshHeadlineViews();
+    ASSERT_EQ(list->rowCount(), 5);
+    QStringList top { list->textAt(0, ColumnTitle), list->textAt(1, ColumnTitle) };
+    top.sort();
+    EXPECT_EQ(top, (QStringList { QStringLiteral("Fifth news"), QStringLiteral("Fourth news") }));
+    ASSERT_EQ(list->selectedRowList(), QList<int> { 3 });
+    EXPECT_EQ(list->itemAt(3), chosen);
+}
+
+TEST_F(HeadlinePane, DeletingAllHeadlinesEmptiesTheOpenList)
+{
+    CSF_Node *node = feed(QStringLiteral("Emptied"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    EXPECT_EQ(node->DeleteAllHeadlines(), 3);
+    EXPECT_EQ(folder->headlineList()->rowCount(), 0);
+    EXPECT_EQ(folder->HeadlineWindow(), folder->headlineList());
+}
+
+TEST_F(HeadlinePane, ColumnSettingsComeBackAndBadOnesChangeNothing)
+{
+    CSF_Node *node = feed(QStringLiteral("Columns"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    QHeaderView *header = folder->headlineList()->header();
+    header->resizeSection(0, 33);
+    header->resizeSection(2, 111);
+    header->setSectionHidden(4, true);
+    header->moveSection(3, 1);
+    folder->headlineList()->SortByColumn(1, false);
+    folder->SaveHeadlineColumns();
+    closeView();
+    folder = openView(node);
+    header = folder->headlineList()->header();
+    EXPECT_EQ(header->sectionSize(2), 111);
+    EXPECT_NE(header->sectionSize(0), 33) << "column 0 keeps its width";
+    EXPECT_TRUE(header->isSectionHidden(4));
+    EXPECT_EQ(header->logicalIndex(1), 3);
+    EXPECT_EQ(folder->headlineList()->sortColumn(), 1);
+    EXPECT_FALSE(folder->headlineList()->sortAscending());
+    closeView();
+
+    // Damaged values: the defaults, no crash.
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().createKey(
+                  pf::RegistryRoot::CurrentUser, CSV_Folder::headlineColumnsKey(), &key),
+        0u);
+    key.setDword(QStringLiteral("Column Count"), 120);
+    key.setBinary(QStringLiteral("Column Data"), QByteArray(3, '\x7f'));
+    key.setBinary(QStringLiteral("Column Visibility"), QByteArray(480, '\0'));
+    key.setBinary(QStringLiteral("Column Order"), QByteArray(480, '\x05'));
+    key.setDword(QStringLiteral("Sort Column"), 99);
+    folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    header = folder->headlineList()->header();
+    EXPECT_FALSE(header->isSectionHidden(1)) << "the title column cannot be hidden";
+    EXPECT_EQ(header->logicalIndex(0), 0);
+    EXPECT_EQ(folder->headlineList()->rowCount(), 3);
+}
+
+TEST_F(HeadlinePane, CommandsMarkDeleteAndCopy)
+{
+    CSF_Node *node = feed(QStringLiteral("Commands"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    EXPECT_EQ(node->m_nUnread, 2u);
+    // Mark three as read, one of which was: the count falls by two.
+    list->SelectAllRows();
+    EXPECT_EQ(folder->RunHeadlineCommand(252), 1);
+    EXPECT_EQ(node->m_nUnread, 0u);
+    EXPECT_FALSE(list->model()->data(list->model()->index(0, 1), Qt::FontRole).value<QFont>().bold());
+
+    // Copy one headline's link: text, the shortcut's text and its descriptor.
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    list->SetFocusRow(0);
+    list->itemAt(0)->title() = QStringLiteral("a/b:c");
+    EXPECT_EQ(folder->RunHeadlineCommand(261), 1);
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    const QString link = QStringLiteral("http://example.org/First-news");
+    EXPECT_EQ(mime->text(), link);
+    const QByteArray contents = "[DEFAULT]\r\nBASEURL=" + link.toUtf8()
+        + "\r\n[InternetShortcut]\r\nURL=" + link.toUtf8() + "\r\n" + QByteArray(1, '\0');
+    EXPECT_EQ(mime->data(pf::dnd::mimeTypeForName(QStringLiteral("FileContents"))), contents);
+    const QByteArray descriptor = mime->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")));
+    ASSERT_EQ(descriptor.size(), 336);
+    EXPECT_EQ(descriptor.mid(76, 10), QByteArray("a b c.url\0", 10));
+
+    // Delete asks first; the ticked box stops asking.
+    host->prompts.clearAnswers().answer(35017, pf::ui::IDNO);
+    EXPECT_EQ(folder->RunHeadlineCommand(257), 1);
+    EXPECT_EQ(list->rowCount(), 3);
+    host->prompts.clearAnswers().answer(35017, pf::ui::IDYES, true);
+    EXPECT_EQ(folder->RunHeadlineCommand(257), 1);
+    EXPECT_EQ(list->rowCount(), 2);
+    const int asked = int(host->prompts.asked.size());
+    list->SetRowSelected(0, true);
+    EXPECT_EQ(folder->RunHeadlineCommand(257), 1);
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(host->prompts.asked.size(), asked) << "no question after the box was ticked";
+}
+
+// VR_SHOTS_DIR (with a display) names a folder for a picture of the pane.
+TEST_F(HeadlinePane, Picture_APaneWithItsPage)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (shots.isEmpty() || !qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "VR_SHOTS_DIR or DISPLAY not set";
+    CSF_Node *node = feed(QStringLiteral("Served Channel"), three());
+    {
+        QMutexLocker lock(&node->m_cs);
+        if (CRSS_Feed *store = node->GetFeed(nullptr, true))
+            store->m_items.front()->description()
+                = QStringLiteral("<p>The <b>first</b> headline's text.</p>");
+    }
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlinePage());
+    folder->ShowSelectedHeadline(0);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return folder->headlinePage()->hasDocument(); }, 15000));
+    bool shown = false;
+    QTimer::singleShot(1500, [&] { shown = true; }); // only for the picture: the page paints
+    vrtest::waitUntil([&] { return shown; }, 5000);
+    QProcess::execute(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"), shots + QStringLiteral("/headline-pane.png") });
+    QString html;
+    folder->headlinePage()->browser()->toHtml([&](const QString &h) { html = h; });
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !html.isEmpty(); }));
+    EXPECT_TRUE(html.contains(QLatin1String("first</b> headline")))
+        << html.left(300).toStdString() << " at "
+        << folder->headlinePage()->browser()->location().toString().toStdString();
+}
+
+TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
+{
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString record = dir.filePath(QStringLiteral("mail-args"));
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VR_MAIL_RECORD\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("VR_MAIL_RECORD", record.toLocal8Bit());
+    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    CSV_Folder *folder = openView(feed(QStringLiteral("Mailed"), three()));
+    ASSERT_TRUE(folder && folder->headlineList());
+    folder->headlineList()->selectionModel()->clearSelection();
+    folder->headlineList()->SetRowSelected(0, true);
+    folder->headlineList()->SetFocusRow(0);
+    folder->headlineList()->SetRowSelected(2, true);
+    folder->RunHeadlineCommand(273);
+    WaitForMailWorkers();
+    qputenv("PATH", oldPath);
+    QFile args(record);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QList<QByteArray> parts = args.readAll().split('\0');
+    ASSERT_GE(parts.size(), 4);
+    EXPECT_EQ(parts[0], "--subject");
+    EXPECT_EQ(parts[1], "RSS Headline Links");
+    EXPECT_EQ(parts[2], "--body");
+    EXPECT_EQ(QString::fromUtf8(parts[3]),
+        QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"
+                       "\tThird news\n\n\t\thttp://example.org/Third-news\n\r\n\r\n\r"));
+}
+
+TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
+{
+    InstallFeedScopeDialogs();
+    CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
+    library.root()->ClearItemList();
+    CSV_Folder *folder = openView(box);
+    ASSERT_TRUE(folder && folder->headlineList());
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        QDialog *d = request.dialog;
+        if (d->objectName() != QLatin1String("3063"))
+            return 0;
+        d->findChild<QLineEdit *>(QStringLiteral("3209"))
+            ->setText(d->windowTitle() == QLatin1String("New Feed Item") ? QStringLiteral("Added by hand")
+                                                                         : QStringLiteral("Edited by hand"));
+        d->findChild<QLineEdit *>(QStringLiteral("3210"))->setText(QStringLiteral("http://example.org/hand"));
+        d->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return d->result();
+    });
+    EXPECT_EQ(folder->RunHeadlineCommand(274), 1);
+    ASSERT_EQ(folder->headlineList()->rowCount(), 1);
+    EXPECT_EQ(folder->headlineList()->textAt(0, ColumnTitle), QStringLiteral("Added by hand"));
+    folder->headlineList()->SetRowSelected(0, true);
+    folder->headlineList()->SetFocusRow(0);
+    EXPECT_EQ(folder->RunHeadlineCommand(275), 1);
+    EXPECT_EQ(folder->headlineList()->textAt(0, ColumnTitle), QStringLiteral("Edited by hand"));
+    feedChoiceSeams() = {};
+}

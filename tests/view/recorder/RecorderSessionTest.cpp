@@ -1,0 +1,402 @@
+// Recording and playback in the real web engine, on pages from servers the
+// test starts on 127.0.0.1.
+
+#include "view/recorder/RecorderSession.h"
+#include "desktop/web/ui/VelunorHTMLView.h"
+#include "platform/storage/MemoryStream.h"
+#include "platform/web/DomSnapshot.h"
+#include "platform/web/WebView.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
+#include "tests/view/recorder/TestRecorderWindows.h"
+#include "view/recorder/RecordedAction.h"
+#include "view/recorder/RecorderMessageView.h"
+#include "view/recorder/RecorderService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pf;
+
+namespace {
+
+const char kLoginPage[] = R"HTML(<html><head><title>Login</title></head><body>
+<form name="login" action="/in" method="post" onsubmit="document.getElementsByName('pass')[0].value=''">
+<input name="user" autofocus><input name="pass" type="password"><input name="keep" type="checkbox" checked>
+<input type="submit" value="Sign in"></form></body></html>)HTML";
+
+const char kWelcomePage[] = R"HTML(<html><head><title>Welcome</title></head><body>
+<a href="/target"><img id="logo" src="/logo.png" width="20" height="20"></a> <a href="/plain">Plain link</a>
+</body></html>)HTML";
+
+const char kTwinsPage[] = R"HTML(<html><head><title>n0</title><script>var n = 0;
+function count() { n = n + 1; document.title = 'n' + n; }</script></head><body>
+<form action="/in" method="post"><input name="user"><input type="button" value="Go" onclick="count()">
+<input type="button" value="Go" onclick="count()"></form></body></html>)HTML";
+
+class Callback final : public IRecorderCallback
+{
+public:
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<IRecorderCallback>(IID_IRecorderCallback, this) });
+    }
+    u32 AddRef() override { return 2; }
+    u32 Release() override { return 1; }
+    HResult OnRecordingCanceled(IUnknown *) override
+    {
+        ++canceled;
+        return S_OK;
+    }
+    int canceled = 0;
+};
+
+class RecorderSession : public ::testing::Test
+{
+protected:
+    RecorderSession()
+        : other([this](const LocalHttpRequest &r) { return serve(r, true); })
+        , server([this](const LocalHttpRequest &r) { return serve(r, false); })
+        , service(new CRecorderService(prompts, windows))
+    {
+        host.resize(800, 600);
+        host.show();
+    }
+
+    QByteArray serve(const LocalHttpRequest &r, bool second)
+    {
+        const QByteArray origin = second ? other.url("").chopped(0) : server.url("");
+        Q_UNUSED(origin);
+        if (r.path == "/login")
+            return LocalHttpServer::answer(200, kLoginPage);
+        if (r.path == "/in") // after the post, the page to come back to
+            return LocalHttpServer::answer(303, "", "text/html", "Location: /welcome\r\n");
+        if (r.path == "/welcome")
+            return LocalHttpServer::answer(200, kWelcomePage);
+        if (r.path == "/twins")
+            return LocalHttpServer::answer(200, kTwinsPage);
+        if (r.path == "/redir")
+            return LocalHttpServer::answer(302, "", "text/html", "Location: " + other.url("/login") + "\r\n");
+        if (r.path == "/logo.png")
+            return LocalHttpServer::answer(404, "", "image/png");
+        if (r.path.startsWith("/p"))
+            return LocalHttpServer::answer(
+                200, "<html><head><title>" + r.path.mid(1) + "</title></head></html>");
+        return LocalHttpServer::answer(
+            200, "<html><head><title>" + r.path.mid(1) + "</title></head><body></body></html>");
+    }
+
+    std::unique_ptr<CVelunorHTMLView> makeView()
+    {
+        auto view = std::make_unique<CVelunorHTMLView>(&host);
+        view->resize(800, 600);
+        view->show();
+        return view;
+    }
+    bool load(CVelunorHTMLView &view, const QByteArray &url)
+    {
+        QSignalSpy finished(view.browser(), &web::WebView::loadFinished);
+        view.browser()->navigate(QUrl(QString::fromLatin1(url)));
+        return finished.wait(20000);
+    }
+    bool waitTitle(CVelunorHTMLView &view, const QString &title)
+    {
+        return vrtest::waitUntil([&]() { return view.browser()->title() == title; }, 20000);
+    }
+    ComPtr<IRecorderSession> newSession()
+    {
+        IRecorderSession *raw = nullptr;
+        EXPECT_EQ(service->CreateSession(&raw), S_OK);
+        return ComPtr<IRecorderSession>::adopt(raw);
+    }
+    static CRecorderSession *impl(const ComPtr<IRecorderSession> &s)
+    {
+        return static_cast<CRecorderSession *>(s.get());
+    }
+    QByteArray stored(const RecordedActionList &list, int mode = playback_mode::Visible)
+    {
+        service->SetDefaultPlaybackMode(mode);
+        auto plain = createMemoryStream(recording_archive::write(list));
+        auto out = createMemoryStream();
+        EXPECT_EQ(service->WrapRecording(plain.get(), out.get(), "Secret1"), S_OK);
+        return memoryStreamBytes(out.get());
+    }
+    static CRecordedAction navigate(const QByteArray &url)
+    {
+        CRecordedAction a;
+        a.kind = action_kind::Navigate;
+        a.text = url;
+        return a;
+    }
+    int state(const ComPtr<IRecorderSession> &s)
+    {
+        int st = -1;
+        s->GetState(&st);
+        return st;
+    }
+    QList<web::SnapshotLink> linksOf(CVelunorHTMLView &view, unsigned kinds = web::SnapLinks | web::SnapMedia)
+    {
+        QByteArray answer;
+        view.browser()->snapshot(kinds, [&](const QByteArray &json) { answer = json; });
+        EXPECT_TRUE(vrtest::waitUntil([&]() { return !answer.isEmpty(); }));
+        web::PageSnapshot snap;
+        web::readSnapshot(answer, &snap);
+        lastSnapshot = snap;
+        return snap.links;
+    }
+
+    RecordingPrompts prompts;
+    TestRecorderWindows windows;
+    LocalHttpServer other;
+    LocalHttpServer server;
+    QWidget host;
+    ComPtr<CRecorderService> service;
+    Callback callback;
+    web::PageSnapshot lastSnapshot;
+};
+
+QJsonArray asJson(const RecordedActionList &list)
+{
+    QJsonArray out;
+    for (const CRecordedAction &a : list.actions) {
+        QJsonArray fields;
+        for (const CRecordedField &f : a.fields)
+            fields.append(QJsonObject { { QStringLiteral("c"), f.elementIndex },
+                { QStringLiteral("name"), QString::fromUtf8(f.name) },
+                { QStringLiteral("type"), QString::fromUtf8(f.type) },
+                { QStringLiteral("value"), QString::fromUtf8(f.value) },
+                { QStringLiteral("number"), f.number } });
+        out.append(QJsonObject { { QStringLiteral("kind"), a.kind },
+            { QStringLiteral("text"), QString::fromUtf8(a.text) },
+            { QStringLiteral("framePath"), QString::fromUtf8(a.framePath) },
+            { QStringLiteral("formIndex"), QString::fromUtf8(a.formIndex) },
+            { QStringLiteral("linkText"), QString::fromUtf8(a.linkText) },
+            { QStringLiteral("linkTextKind"), a.linkTextKind }, { QStringLiteral("fields"), fields } });
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RecorderSession, ALoginTypedAndTwoLinksAreRecordedAndPlayedBack)
+{
+    auto view = makeView();
+    ASSERT_TRUE(load(*view, server.url("/login")));
+    auto session = newSession();
+    int hide = 1;
+    ASSERT_EQ(session->StartRecording(view.get(), &callback, &hide), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return impl(session)->capture().hookedFormCount() > 0; }));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QWidget *input = view->browser()->inputWidget();
+    input->setFocus();
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return input->hasFocus(); }));
+    QTest::keyClicks(input, QStringLiteral("ann"));
+    QTest::keyClick(input, Qt::Key_Tab);
+    QTest::keyClicks(input, QStringLiteral("s3cret"));
+    QTest::keyClick(input, Qt::Key_Return);
+    if (!waitTitle(*view, QStringLiteral("Welcome"))) {
+        linksOf(*view, web::SnapForms);
+        for (const auto &f : lastSnapshot.forms)
+            for (const auto &x : f.fields)
+                qWarning() << x.name << x.value;
+        FAIL();
+    }
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return impl(session)->capture().navigationCounter() == 0xFFFE; }));
+    int logo = -1, plain = -1;
+    for (const web::SnapshotLink &l : linksOf(*view)) {
+        if (l.text == QLatin1String("Plain link"))
+            plain = l.index;
+    }
+    for (const web::SnapshotMedia &m : lastSnapshot.media) {
+        if (m.kind == QLatin1String("img"))
+            logo = m.index;
+    }
+    ASSERT_GE(logo, 0);
+    // A real click: a page left by script alone is skipped when going back.
+    QTest::mouseClick(view->browser()->inputWidget(), Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(waitTitle(*view, QStringLiteral("target")));
+    // A typed address is a navigation of its own.
+    view->Navigate2(QString::fromLatin1(server.url("/welcome")));
+    ASSERT_TRUE(waitTitle(*view, QStringLiteral("Welcome")));
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return impl(session)->capture().navigationCounter() == 0xFFFE; }));
+    view->browser()->click(plain, {});
+    ASSERT_TRUE(waitTitle(*view, QStringLiteral("plain")));
+    ASSERT_EQ(session->FinishRecording(nullptr, 1), S_OK);
+    EXPECT_EQ(callback.canceled, 0);
+
+    // Enter submits through the form's default button, which the engine
+    // clicks: the click's action stays, the key's goes by the duplicate rule.
+    QByteArray expected
+        = vrtest::fileBytes(vrtest::dataFile(QStringLiteral("recorder/login-recording.json")));
+    expected.replace("{A}", server.url(""));
+    const QJsonArray want = QJsonDocument::fromJson(expected).array();
+    EXPECT_EQ(QJsonDocument(asJson(impl(session)->actions())).toJson().toStdString(),
+        QJsonDocument(want).toJson().toStdString());
+
+    // Played back in another view, under a password.
+    service->SetDefaultProtection(recording_protection::Password);
+    IStream *raw = nullptr;
+    ASSERT_EQ(session->GetData(&raw, "Secret1", 0), S_OK);
+    auto bytes = ComPtr<IStream>::adopt(raw);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(bytes.get(), "Secret1"), S_OK);
+    const int before = server.count("/in");
+    auto second = makeView();
+    ASSERT_EQ(player->Play(second.get(), 0), S_OK);
+    ASSERT_TRUE(
+        vrtest::waitUntil([&]() { return state(player) == 0 && server.count("/plain") >= 2; }, 30000));
+    EXPECT_EQ(server.count("/in"), before + 1);
+    EXPECT_EQ(server.requests().last().path, QByteArray("/plain"));
+    // The server sees the body it saw while recording (the page's own
+    // script empties the password field on submit, both times).
+    QList<QByteArray> posts;
+    for (const LocalHttpRequest &r : server.requests()) {
+        if (r.path == "/in")
+            posts.append(r.body);
+    }
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1], posts[0]);
+    EXPECT_TRUE(posts[1].startsWith("user=ann&"));
+}
+
+TEST_F(RecorderSession, PlaybackFillsOnlyTheSiteItWasRecordedOn)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/redir")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
+    list.actions.append(submit);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/login") == 1 && state(player) == 0; }, 20000));
+    EXPECT_EQ(other.count("/in"), 0);
+}
+
+TEST_F(RecorderSession, EveryControlOfTheRecordedHtmlIsClickedAndTheFormNotSubmitted)
+{
+    auto probe = makeView();
+    ASSERT_TRUE(load(*probe, server.url("/twins")));
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/twins")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.text = R"HTML(<INPUT type="button" value="Go" onclick="count()">)HTML";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 } };
+    list.actions.append(submit);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    ASSERT_EQ(player->Play(probe.get(), 0), S_OK);
+    ASSERT_TRUE(waitTitle(*probe, QStringLiteral("n2")));
+    EXPECT_EQ(server.count("/in"), 0);
+}
+
+TEST_F(RecorderSession, ASilentPlaybackShowsItsProgressAndStopsOnTheButton)
+{
+    RecordedActionList list;
+    CRecordedAction wait;
+    wait.kind = action_kind::WaitDocument;
+    list.actions = { navigate(server.url("/p1")), wait, wait, navigate(server.url("/p2")) };
+    auto player = newSession();
+    ASSERT_EQ(
+        player->SetData(createMemoryStream(stored(list, playback_mode::Silent)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    CHTMLMsgView *message = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&]() {
+            message = host.findChild<CHTMLMsgView *>(QStringLiteral("1000"));
+            return message && message->position() == 1;
+        },
+        20000));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(state(player), recorder_state::Playing | recorder_state::Silent);
+    char page[32];
+    int size = sizeof page;
+    EXPECT_EQ(player->GetMessagePage(page, &size), S_OK);
+    EXPECT_STREQ(page, "about:playback");
+    // The page's inputs hold the range and the position.
+    QByteArray answer;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&]() {
+            answer.clear();
+            message->browser()->snapshot(web::SnapForms, [&](const QByteArray &json) { answer = json; });
+            if (!vrtest::waitUntil([&]() { return !answer.isEmpty(); }))
+                return false;
+            web::PageSnapshot snap;
+            web::readSnapshot(answer, &snap);
+            QStringList values;
+            int stop = -1;
+            for (const web::SnapshotForm &f : snap.forms)
+                for (const web::SnapshotField &field : f.fields) {
+                    values.append(field.name + QLatin1Char('=') + field.value);
+                    if (field.type == QLatin1String("submit"))
+                        stop = field.index;
+                }
+            if (!values.contains(QStringLiteral("range=4")) || !values.contains(QStringLiteral("position=1")))
+                return false;
+            message->browser()->click(stop, {});
+            return true;
+        },
+        20000));
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return state(player) == 0 && view->isVisible(); }, 20000));
+    ASSERT_TRUE(waitTitle(*view, QStringLiteral("Warning")));
+    QString html;
+    view->browser()->toHtml([&](const QString &h) { html = h; });
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return !html.isEmpty(); }));
+    EXPECT_TRUE(html.contains(QStringLiteral("User has cancelled current operation.")));
+    EXPECT_EQ(server.count("/p2"), 0);
+}
+
+TEST_F(RecorderSession, ACancelledPasswordShowsTheHaltedPage)
+{
+    service->SetDefaultProtection(recording_protection::Password);
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/p1")) };
+    auto player = newSession();
+    EXPECT_EQ(player->SetData(createMemoryStream(stored(list)).get(), nullptr), kRecorderPasswordRefused);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(waitTitle(*view, QStringLiteral("Warning")));
+    QString html;
+    view->browser()->toHtml([&](const QString &h) { html = h; });
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return !html.isEmpty(); }));
+    EXPECT_TRUE(html.contains(QStringLiteral("entered an incorrect password.")));
+    EXPECT_EQ(server.count("/p1"), 0);
+}
+
+TEST_F(RecorderSession, ARecordingEndsUnsavedWhenTheSessionGoes)
+{
+    auto view = makeView();
+    ASSERT_TRUE(load(*view, server.url("/p1")));
+    {
+        auto session = newSession();
+        int hide = 1;
+        ASSERT_EQ(session->StartRecording(view.get(), &callback, &hide), S_OK);
+        EXPECT_EQ(session->StartRecording(view.get(), &callback, &hide), E_FAIL);
+        // The view holds the session while it records; finishing lets go.
+        session->FinishRecording(nullptr, 0);
+    }
+    EXPECT_EQ(callback.canceled, 1);
+    // The start sheet: Cancel stops the start, its box is kept anyway.
+    auto session = newSession();
+    windows.startAnswer = false;
+    windows.hideAnswer = 1;
+    int hide = 0;
+    EXPECT_EQ(session->StartRecording(view.get(), &callback, &hide), E_ABORT);
+    EXPECT_EQ(hide, 1);
+    EXPECT_EQ(session->StartRecording(nullptr, &callback, &hide), E_INVALIDARG);
+}
