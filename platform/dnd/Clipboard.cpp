@@ -11,6 +11,9 @@
 namespace pf::dnd {
 
 namespace {
+// Where RegisterClipboardFormat's numbers begin.
+constexpr u32 firstRegisteredFormat = 0xC000;
+
 class SystemClipboard final : public ClipboardAccess
 {
 public:
@@ -18,13 +21,14 @@ public:
     void close() override { }
     // Through a data object, so that what another program offers reads as
     // our formats (file lists as CF_HDROP, a cut as "Preferred DropEffect").
-    // A format put there is available as IsClipboardFormatAvailable has it,
-    // even when its data object answers no QueryGetData for it (the archive
-    // data object's member list).
+    // A registered format put there is available as IsClipboardFormatAvailable
+    // has it, even when its data object answers no QueryGetData for it (the
+    // archive data object's member list). The standard ones are what the data
+    // object makes of the offer (only file URLs are a file list).
     bool hasFormat(u32 format) const override
     {
         const QMimeData *m = mime();
-        if (m && m->hasFormat(mimeTypeForFormat(format)))
+        if (format >= firstRegisteredFormat && m && m->hasFormat(mimeTypeForFormat(format)))
             return true;
         ComPtr<IDataObject> o = ComPtr<IDataObject>::adopt(dataObjectFor(m));
         return o->QueryGetData(formatEtcFor(format)) == S_OK;

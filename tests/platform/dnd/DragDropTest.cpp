@@ -227,6 +227,16 @@ TEST(Clipboard, OurObjectRoundTripsAndIsRecognised)
     ClipboardAccess &clip = systemClipboard();
     EXPECT_TRUE(clip.hasFormat(cf::HDROP));
     EXPECT_EQ(clip.data(registerFormat(QStringLiteral("Preferred DropEffect"))), QByteArray("\x05\0\0\0", 4));
+
+    // A list of web addresses is no file list; a registered format put there
+    // is there, whatever its data object would answer a query for it.
+    auto *web = new QMimeData;
+    web->setData(QStringLiteral("text/uri-list"), "https://example.org/\r\n");
+    web->setData(mimeTypeForName(QStringLiteral("Velunor Archive HDROP Format")), "members");
+    QGuiApplication::clipboard()->setMimeData(web);
+    EXPECT_FALSE(clip.hasFormat(cf::HDROP));
+    EXPECT_TRUE(clip.hasFormat(registerFormat(QStringLiteral("Velunor Archive HDROP Format"))));
+    EXPECT_FALSE(clip.hasFormat(registerFormat(QStringLiteral("Velunor Archive Private"))));
     OleSetClipboard(nullptr);
 }
 
