@@ -158,6 +158,28 @@ private:
     bool m_description;
 };
 
+// The State Manager's pages: Return in the States page's list chooses the
+// state in the tree, it does not press OK.
+class CStateManagerEditor final : public CModelPagesEditor
+{
+public:
+    CStateManagerEditor(CZR_ObjectManagerWindow *window, CZRO_StateManager *manager)
+        : CModelPagesEditor(window, manager)
+        , m_manager(manager)
+    {
+        setUndoMenu(true);
+    }
+    bool AllowDefaultReturn() override
+    {
+        const auto *pages = dynamic_cast<CStateManagerPages *>(m_manager->pages());
+        const QWidget *list = pages && pages->statesPage() ? pages->statesPage()->list() : nullptr;
+        return !(list && list->hasFocus()) && CModelPagesEditor::AllowDefaultReturn();
+    }
+
+private:
+    CZRO_StateManager *m_manager;
+};
+
 } // namespace
 
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
@@ -218,13 +240,15 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            if (auto *manager = dynamic_cast<CZRO_StateManager *>(object))
+                return std::unique_ptr<CObjectEditor>(std::make_unique<CStateManagerEditor>(window, manager));
             auto *state = dynamic_cast<CZRO_DesktopState *>(object);
             return state ? std::unique_ptr<CObjectEditor>(std::make_unique<CStateObjectEditor>(window, state))
                          : nullptr;
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
-                && !dynamic_cast<COptionNode *>(object) && !dynamic_cast<CZRO_StateManager *>(object))
+                && !dynamic_cast<COptionNode *>(object))
                 return std::unique_ptr<CObjectEditor>();
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);

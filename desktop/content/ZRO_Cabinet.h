@@ -51,6 +51,8 @@ public:
     bool UndoRemoveChild(CZR_ObjectManager *manager) override;
     void SetConfirmDelete(bool ask) override;
     bool GetConfirmDelete() const override;
+    // The program-wide "Delete ..." switch of the kind (the Options page's).
+    static bool &confirmDeleteSwitch() { return s_confirmDelete; }
     pf::u32 GetKindFlags() override;
 
     CZRO_Drawer *InsertDrawer(ChildPosition position, CZRO_Drawer *source, CZR_ObjectManager *manager,

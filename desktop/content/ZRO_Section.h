@@ -50,6 +50,8 @@ public:
     void OnAttach() override;
     void SetConfirmDelete(bool ask) override;
     bool GetConfirmDelete() const override;
+    // The program-wide "Delete ..." switch of the kind (the Options page's).
+    static bool &confirmDeleteSwitch() { return s_confirmDelete; }
     pf::u32 GetKindFlags() override;
 
     // ---- the link

@@ -1,5 +1,8 @@
 #include "desktop/manager/DesktopOptionsBridge.h"
 
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
@@ -37,6 +40,12 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
         return &states.confirmOptionSetDelete;
     case optionslot::clearHistory:
         return &states.confirmClearHistory;
+    case optionslot::deleteSection:
+        return &CZRO_Section::confirmDeleteSwitch();
+    case optionslot::deleteDrawer:
+        return &CZRO_Drawer::confirmDeleteSwitch();
+    case optionslot::deleteCabinet:
+        return &CZRO_Cabinet::confirmDeleteSwitch();
     default:
         break;
     }

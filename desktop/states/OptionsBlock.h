@@ -27,6 +27,9 @@
 namespace optionslot {
 constexpr int count = 115;
 // 0..31 and 34..39: switches (confirmations, creation dialogs, aliases).
+constexpr int deleteSection = 2;
+constexpr int deleteDrawer = 3;
+constexpr int deleteCabinet = 4;
 constexpr int deleteState = 6;
 constexpr int deleteOptionSet = 7;
 constexpr int clearHistory = 16;

@@ -59,6 +59,23 @@ public:
     virtual QWidget *HeadlineWindow() const { return nullptr; }
     virtual void RedrawHeadlines() { }
     virtual void OnHeadlinesChanged() { }
+    // The view as the host holds it (its IUnknown), to find it by.
+    virtual pf::IUnknown *ViewIdentity() { return nullptr; }
+    // While the view shows headlines: true, with the number selected and how
+    // many of them are important and read.
+    virtual bool HeadlineSelectionState(int *selected, int *important, int *read)
+    {
+        Q_UNUSED(selected);
+        Q_UNUSED(important);
+        Q_UNUSED(read);
+        return false;
+    }
+    // A headline command of the view's list; its answer.
+    virtual int RunViewHeadlineCommand(int command)
+    {
+        Q_UNUSED(command);
+        return 0;
+    }
 
 protected:
     ~ILinkNodeView() = default;

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class IHostBrowser;
 class IPathResolver;
 class ITreeProgress;
@@ -47,7 +49,8 @@ public:
     void setRoot(NodeData *root);
 
     bool g_bTreeLoaded = false;
-    bool g_bTreeDirty = false;
+    // Set by the feed workers too (after a merge), hence atomic.
+    std::atomic<bool> g_bTreeDirty { false };
     // Set after a load that failed or was not supported: the host stream is
     // not written until a load succeeds or a host attaches again, so a tree
     // read in part never replaces data it could not read.

@@ -690,16 +690,74 @@ pf::HResult CSF_Node::QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *
             return pf::E_INVALIDARG;
         }
     }
-    // Deferred: the headline commands of the feed views; disabled until the views come.
-    if (code >= 1 && code <= 29)
+    if (code < 1 || code > 29)
+        return pf::E_INVALIDARG;
+    ILinkNodeView *target = headlineViewOf(view);
+    int selected = 0, important = 0, read = 0;
+    if (!target || !target->HeadlineSelectionState(&selected, &important, &read))
         return pf::S_OK;
-    return pf::E_INVALIDARG;
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 19:
+    case 27:
+    case 28:
+        *enabled = selected > 0;
+        break;
+    case 5:
+        *enabled = important < selected;
+        break;
+    case 6:
+        *enabled = important > 0;
+        break;
+    case 7:
+        *enabled = read < selected;
+        break;
+    case 8:
+        *enabled = read > 0;
+        break;
+    case 20:
+    case 21:
+    case 22:
+        *enabled = selected == 1;
+        break;
+    case 23:
+    case 24:
+    case 26:
+        break;
+    default:
+        *enabled = true;
+        break;
+    }
+    return pf::S_OK;
+}
+
+ILinkNodeView *CSF_Node::headlineViewOf(pf::IUnknown *view)
+{
+    const pf::u16 t = m_wType & 0xFF;
+    if (!view || !(links::isFeedType(t) || links::isContainerType(t)))
+        return nullptr;
+    for (auto it = m_aViews.rbegin(); it != m_aViews.rend(); ++it)
+        if ((*it)->ViewIdentity() == view)
+            return *it;
+    return nullptr;
 }
 
 pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argument)
 {
-    if (view)
-        return pf::E_INVALIDARG; // Deferred: the headline commands of the feed views.
+    if (view) {
+        // The view codes and the headline commands they stand for.
+        static const int commands[30] = { 0, -1, -1, -1, 257, 250, 251, 252, 253, 254, 255, 263, 268, 265,
+            266, 269, 264, 270, 267, 256, 258, 259, 261, 0, 0, 249, 0, 277, 276, 273 };
+        ILinkNodeView *target = headlineViewOf(view);
+        if (!target || code < 1 || code > 29 || commands[code] == 0)
+            return pf::E_INVALIDARG;
+        if (commands[code] > 0)
+            target->RunViewHeadlineCommand(commands[code]);
+        return pf::S_OK;
+    }
     switch (code) {
     case 34:
     case 35:

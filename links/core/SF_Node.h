@@ -262,6 +262,8 @@ public:
     std::atomic<bool> m_bForceRefresh { false };
 
 protected:
+    // The registered view of a feed or container the host names, or null.
+    ILinkNodeView *headlineViewOf(pf::IUnknown *view);
     // Feeds of a subtree that leaves the tree leave the feed services.
     void OnChildLeaving(NodeData *child) override;
     pf::HResult queryNode(const pf::Guid &iid, void **out, bool withItemAccess);

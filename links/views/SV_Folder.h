@@ -19,6 +19,12 @@ struct HeadlineDateCache;
 class IPreviewer;
 class IPreviewerWindow;
 class QSplitter;
+namespace pf::ui {
+class Menu;
+}
+namespace pf::ipc {
+enum class RequestResult;
+}
 
 class CSV_Folder : public CSV_View
 {
@@ -58,6 +64,9 @@ public:
     QWidget *HeadlineWindow() const override;
     void RedrawHeadlines() override;
     void OnHeadlinesChanged() override;
+    pf::IUnknown *ViewIdentity() override { return static_cast<pf::shell::IShellView *>(this); }
+    bool HeadlineSelectionState(int *selected, int *important, int *read) override;
+    int RunViewHeadlineCommand(int command) override { return RunHeadlineCommand(command); }
     // After the store changed: rows updated, gone ones deleted, new ones on
     // top, the selection kept.
     void UpdateHeadlines();
@@ -70,10 +79,17 @@ public:
     // The selected headlines (or the given ones); 1 when the command was handled.
     int RunHeadlineCommand(int command, std::vector<CRSS_Item *> *headlines = nullptr);
     std::vector<CRSS_Item *> GetSelectedHeadlines() const;
+    // The context menu of the list (3028 feeds, 3042 containers; on a
+    // headline or the background), thinned by the headlines it is for.
+    std::unique_ptr<pf::ui::Menu> HeadlineMenu(bool onItem) const;
+    // Shows it at the screen point (or runs a fixed command); the command's answer.
+    int HeadlineContextMenu(CRSS_Item *hit, const QPoint &at, int fixedCommand);
     void SelectHeadlinesByState(int command);
     void InvertHeadlineSelection();
     // The link as text, "FileContents" and "FileGroupDescriptor" on the clipboard.
     static void CopyHeadlineLink(const QString &link, const QString &title);
+    // The link and title to the desktop's request receiver (a new section).
+    static pf::ipc::RequestResult SendLinkAsSection(const QString &link, const QString &title);
     // The registry key of the column settings.
     static QString headlineColumnsKey();
 
@@ -106,6 +122,7 @@ private:
     void writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item);
     void markHeadlinesChanged(CRSS_Feed *store);
     int OnPageEvent(int event, const QString &address);
+    void showNoLink();
 
     std::unique_ptr<Previewer> m_previewer;
     QSplitter *m_split = nullptr;

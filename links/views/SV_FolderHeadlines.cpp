@@ -5,6 +5,7 @@
 #include "links/views/SV_Folder.h"
 
 #include "desktop/helpers/FeedTextDecoding.h"
+#include "desktop/requests/DesktopRequests.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
@@ -24,6 +25,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/Menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,10 +47,10 @@ constexpr int kRemoveOldAgeOnly = 29522;
 // Headline commands (the context and view menus).
 namespace hcmd {
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
-              markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, copyLink = 261,
-              selectAll = 263, selectImportant = 264, selectOld = 265, selectRead = 266, invert = 267,
-              selectNew = 268, selectUnread = 269, selectUnimportant = 270, removeOld = 271, mail = 273,
-              newItem = 274, modify = 275;
+              markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
+              addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
+              selectRead = 266, invert = 267, selectNew = 268, selectUnread = 269, selectUnimportant = 270,
+              removeOld = 271, mail = 273, newItem = 274, modify = 275;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -236,6 +238,19 @@ void CSV_Folder::RedrawHeadlines()
         m_headlines->Redraw();
 }
 
+bool CSV_Folder::HeadlineSelectionState(int *selected, int *important, int *read)
+{
+    if (!m_headlines || !m_webMode || !m_split || !m_split->isVisible())
+        return false;
+    *selected = *important = *read = 0;
+    for (const CRSS_Item *item : GetSelectedHeadlines()) {
+        ++*selected;
+        *important += (item->flags & kHeadlineImportant) != 0;
+        *read += (item->flags & kHeadlineRead) != 0;
+    }
+    return true;
+}
+
 void CSV_Folder::OnHeadlinesChanged()
 {
     OnActivate(m_activation);
@@ -408,9 +423,11 @@ int CSV_Folder::OnHeadlineListEvent(int event, qint64 value, qint64 extra)
         OnActivate(m_activation);
         SetStatusText(2);
         return 1;
-    case 3:
-        // Deferred: the headline context menus 3028 and 3042 (the feed views' headline menus).
+    case 3: {
+        const QPoint at(int(qint16(extra & 0xFFFF)), int(qint16((extra >> 16) & 0xFFFF)));
+        HeadlineContextMenu(reinterpret_cast<CRSS_Item *>(quintptr(value)), at, 0);
         return 1;
+    }
     case 4:
         RunHeadlineCommand(hcmd::selectAll);
         return 1;
@@ -486,6 +503,127 @@ int CSV_Folder::OnPageEvent(int event, const QString &address)
     default:
         return 0;
     }
+}
+
+// ---- the headline context menus
+
+std::unique_ptr<pf::ui::Menu> CSV_Folder::HeadlineMenu(bool onItem) const
+{
+    const bool container = links::isContainerType(m_folder->type() & 0xFF);
+    static const QHash<int, const char *> texts { { 210, "RSS P&roperties" }, { 249, "&Get New Headlines" },
+        { 250, "Mark as &Important" }, { 251, "Unmark as &Important" }, { 252, "Mark as &Read" },
+        { 253, "Mark as &Unread" }, { 254, "Mark &All as Read" }, { 255, "Mark A&ll as Unread" },
+        { 257, "&Delete" }, { 258, "Add Headline Link as Bookmark" }, { 259, "Add Headline Link as Section" },
+        { 261, "Copy Headline Link To Clip&board" }, { 263, "&All\tCtrl+A" }, { 264, "All &Important" },
+        { 265, "All &Old" }, { 266, "All &Read" }, { 267, "I&nvert selection" }, { 268, "All &New" },
+        { 269, "All &Unread" }, { 270, "All UnI&mportant" }, { 271, "Remove Old &Headlines..." },
+        { 273, "&Send Link(s) by mail" }, { 274, "New &Feed Item" }, { 275, "Modif&y" },
+        { 276, "&Copy To..." }, { 277, "&Move To..." }, { 278, "&Export RSS Container" } };
+    // 0 a separator, -1 the "Selec&t" pop-up, -2 the "Add" pop-up.
+    static const QList<int> feedItem { 250, 251, 252, 253, 0, 254, 255, 0, -1, 0, 273, 256, 0, 276, 277, 261,
+        257, -2, 0, 249, 271, 0, 210 };
+    static const QList<int> containerItem { 275, 274, 0, 250, 251, 252, 253, 0, 254, 255, 0, -1, 0, 273, 256,
+        0, 276, 277, 261, 257, -2, 0, 278, 0, 210 };
+    static const QList<int> feedBackground { 254, 255, 0, -1, 0, 273, 0, 249, 271, 0, 210 };
+    static const QList<int> containerBackground { 274, 0, 254, 255, 0, 273, 0, -1, 0, 278, 0, 210 };
+    const QList<int> &order = onItem ? (container ? containerItem : feedItem)
+                                     : (container ? containerBackground : feedBackground);
+    const QList<int> select = container ? QList<int> { 263, 266, 269, 264, 270, 267 }
+                                        : QList<int> { 263, 268, 265, 266, 269, 264, 270, 267 };
+    const auto text = [](int id) { return QString::fromUtf8(texts.value(id)); };
+    auto menu = std::make_unique<pf::ui::Menu>();
+    for (int id : order) {
+        if (id == 0) {
+            menu->appendSeparator();
+        } else if (id == -1) {
+            auto sub = std::make_unique<pf::ui::Menu>();
+            for (int s : select)
+                sub->append(pf::ui::mf::STRING, pf::u32(s), text(s));
+            menu->append(pf::ui::mf::POPUP, 0, QStringLiteral("Selec&t"), std::move(sub));
+        } else if (id == -2) {
+            auto sub = std::make_unique<pf::ui::Menu>();
+            sub->append(pf::ui::mf::STRING, 258, text(258));
+            sub->append(pf::ui::mf::STRING, 259, text(259));
+            menu->append(pf::ui::mf::POPUP, 0, QStringLiteral("Add"), std::move(sub));
+        } else if (id == 256) {
+            menu->append(pf::ui::mf::STRING, 256,
+                container ? QStringLiteral("&Open as new Page Tab") : QStringLiteral("&Open Headline Link"));
+        } else {
+            menu->append(pf::ui::mf::STRING, pf::u32(id), text(id));
+        }
+    }
+    return menu;
+}
+
+int CSV_Folder::HeadlineContextMenu(CRSS_Item *hit, const QPoint &at, int fixedCommand)
+{
+    if (!m_headlines)
+        return 0;
+    if (!fixedCommand && m_headlines->header()->rect().contains(m_headlines->header()->mapFromGlobal(at)))
+        return 0;
+    std::unique_ptr<pf::ui::Menu> menu = HeadlineMenu(hit != nullptr);
+    QMutexLocker lock(&m_folder->m_cs);
+    CRSS_Feed *store = headlineStore(false);
+    if (!store || store->m_items.empty()) {
+        const auto grayAll = [](pf::ui::Menu &m, const auto &self) -> void {
+            for (int i = 0; i < m.count(); ++i) {
+                pf::ui::Menu::Item *item = m.itemAt(i);
+                if (item->subMenu)
+                    self(*item->subMenu, self);
+                else if (!item->isSeparator())
+                    item->flags |= pf::ui::mf::GRAYED;
+            }
+        };
+        grayAll(*menu, grayAll);
+        for (pf::u32 id : { 249u, 274u, 210u })
+            menu->setFlags(id, pf::ui::mf::GRAYED, 0);
+    }
+    std::vector<CRSS_Item *> headlines;
+    if (hit)
+        headlines.push_back(hit);
+    for (CRSS_Item *item : GetSelectedHeadlines())
+        if (item != hit)
+            headlines.push_back(item);
+    // The marking entries that would change nothing go.
+    int important = 0, read = 0;
+    for (const CRSS_Item *item : headlines) {
+        important += (item->flags & kHeadlineImportant) != 0;
+        read += (item->flags & kHeadlineRead) != 0;
+    }
+    const int n = int(headlines.size());
+    if (n > 0) {
+        if (important == n)
+            menu->deleteCommand(250);
+        if (important == 0)
+            menu->deleteCommand(251);
+        if (read == n)
+            menu->deleteCommand(252);
+        if (read == 0)
+            menu->deleteCommand(253);
+    }
+    if (n > 1) {
+        for (pf::u32 id : { 261u, 258u, 259u })
+            menu->setFlags(id, pf::ui::mf::GRAYED, pf::ui::mf::GRAYED);
+    }
+    int command = fixedCommand;
+    if (!command) {
+        lock.unlock();
+        command = int(pf::ui::trackPopupMenu(*menu,
+            pf::ui::tpm::RETURNCMD | pf::ui::tpm::NONOTIFY | pf::ui::tpm::RIGHTBUTTON, at.x(), at.y(),
+            m_headlines));
+        lock.relock();
+    }
+    if (!command)
+        return 0;
+    if (!hit) {
+        // On the background a command takes every headline of the list.
+        headlines.clear();
+        for (int row = 0; row < m_headlines->rowCount(); ++row)
+            if (CRSS_Item *item = m_headlines->itemAt(row))
+                headlines.push_back(item);
+    }
+    lock.unlock();
+    return RunHeadlineCommand(command, &headlines);
 }
 
 // ---- the headline commands
@@ -564,6 +702,25 @@ void CSV_Folder::markHeadlinesChanged(CRSS_Feed *store)
     }
     OnActivate(m_activation);
     SetStatusText(2);
+}
+
+void CSV_Folder::showNoLink()
+{
+    pf::UserPrompt prompt;
+    prompt.captionId = 35022;
+    prompt.caption = LoadResString(35022);
+    prompt.textId = 35021;
+    prompt.text = LoadResString(35021);
+    prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION;
+    prompt.owner = m_window;
+    promptBox(prompt);
+}
+
+pf::ipc::RequestResult CSV_Folder::SendLinkAsSection(const QString &link, const QString &title)
+{
+    // The desktop's request receiver adds the link as a section.
+    std::unique_ptr<pf::ipc::InstanceManager> desktop = pf::ipc::makeDesktopInstanceManager();
+    return pf::ipc::postAddUrlToDesktop(*desktop, { link, title, QString() });
 }
 
 void CSV_Folder::CopyHeadlineLink(const QString &link, const QString &title)
@@ -651,19 +808,32 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         markHeadlinesChanged(store);
         return 1;
     }
+    case hcmd::addBookmark:
+    case hcmd::addSection: {
+        if (selected.empty())
+            return 1;
+        const QString link = HeadlineLinkOf(*selected.front());
+        const QString title = selected.front()->GetSummary(5);
+        lock.unlock();
+        if (link.isEmpty()) {
+            showNoLink();
+            return 1;
+        }
+        if (command == hcmd::addBookmark) {
+            const QByteArray name = title.toUtf8();
+            const QByteArray text = link.toUtf8();
+            m_folder->AddItem(0, name.constData(), text.constData(), nullptr, m_headlines);
+        } else {
+            SendLinkAsSection(link, title);
+        }
+        return 1;
+    }
     case hcmd::copyLink: {
         if (selected.size() != 1)
             return 1;
         const QString link = HeadlineLinkOf(*selected.front());
         if (link.isEmpty()) {
-            pf::UserPrompt prompt;
-            prompt.captionId = 35022;
-            prompt.caption = LoadResString(35022);
-            prompt.textId = 35021;
-            prompt.text = LoadResString(35021);
-            prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION;
-            prompt.owner = m_window;
-            promptBox(prompt);
+            showNoLink();
             return 1;
         }
         CopyHeadlineLink(link, selected.front()->title());
@@ -744,8 +914,8 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
     default:
-        // Deferred: commands 210, 258, 259, 276 to 278 (the link sheets, the desktop's request receiver, the
-        // container chooser and export).
+        // Deferred: commands 210, 276 to 278 (the link sheets' property sheet, the container chooser and the
+        // container export).
         return 0;
     }
 }

@@ -1,9 +1,12 @@
 #include "links/wizards/FeedItemDlg.h"
 
+#include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/RSS_Date.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/views/AutoCompleteEdit.h"
+#include "links/views/BrowseFileDialog.h"
 #include "links/wizards/MessageDlg.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
@@ -64,6 +67,8 @@ CFeedItemDlg::CFeedItemDlg(const QString &title, const QString &link, QWidget *p
     build();
 }
 
+CFeedItemDlg::~CFeedItemDlg() = default;
+
 QToolButton *CFeedItemDlg::commandButton(int id, const QString &text, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -102,8 +107,7 @@ void CFeedItemDlg::build()
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     auto *linkRow = new QHBoxLayout;
     linkRow->addWidget(m_link, 1);
-    // Deferred: Browse for File (Ctrl+B) through CDirectoryDialog and the link's auto-completion
-    // (CAutoCompleteEdit), both of the link sheets.
+    linkRow->addWidget(commandButton(ID_BROWSE, QStringLiteral("Browse for File (Ctrl + B)"), this));
     m_checkLink = commandButton(ID_CHECK_LINK, QStringLiteral("Check Link (Ctrl + T)"), this);
     linkRow->addWidget(m_checkLink);
     auto *dateRow = new QHBoxLayout;
@@ -156,6 +160,8 @@ void CFeedItemDlg::build()
         if (m_date->dateTime() != when)
             datePicked(when);
     });
+    m_completion = std::make_unique<CAutoCompleteEdit>();
+    m_completion->Bind(m_link, false, 1);
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { onTick(); });
 
@@ -263,16 +269,36 @@ void CFeedItemDlg::EnableNavigation(bool first, bool previous, bool next, bool l
             m_nav[i]->setEnabled(states[i]);
 }
 
+bool CFeedItemDlg::suggestionsOpen() const
+{
+    return m_completion && m_link->hasFocus() && m_completion->IsDropDownVisible();
+}
+
 void CFeedItemDlg::accept()
 {
-    // Deferred: Enter in the link's open auto-complete list picks from it (CAutoCompleteEdit, the link
-    // sheets).
+    // Enter in the link's open suggestion list only closes the list.
+    if (m_completion && m_link->hasFocus() && CloseSuggestionList(m_link, *m_completion))
+        return;
     if (Apply())
         QDialog::accept();
 }
 
+void CFeedItemDlg::browseForFile()
+{
+    CDirectoryDialog dialog(LoadResString(33055), QString(), QString(), false, this);
+    if (dialog.DoModal() != 1)
+        return;
+    QString path = dialog.chosenPath();
+    // A path under a known folder is kept in its placeholder form.
+    ResolvePathAliasesInPlace(path);
+    m_link->setText(path);
+    m_checkLink->setEnabled(!path.trimmed().isEmpty());
+}
+
 void CFeedItemDlg::onTick()
 {
+    if (suggestionsOpen())
+        return;
     if (m_nav[4]) {
         const bool changed = IsChanged();
         m_nav[4]->setEnabled(changed);
@@ -282,15 +308,20 @@ void CFeedItemDlg::onTick()
         m_callback(MessageIdle, 0, this);
 }
 
+void ShowPickedDate(QDateTimeEdit *date, QDateTimeEdit *time, QLineEdit *text, const QDateTime &when)
+{
+    const QSignalBlocker quietDate(date);
+    const QSignalBlocker quietTime(time);
+    date->setDateTime(when);
+    time->setDateTime(when);
+    CRSS_Date value;
+    value.setDateTime(when);
+    text->setText(FormatRfc822Date(value));
+}
+
 void CFeedItemDlg::datePicked(const QDateTime &when)
 {
-    const QSignalBlocker quietDate(m_date);
-    const QSignalBlocker quietTime(m_time);
-    m_date->setDateTime(when);
-    m_time->setDateTime(when);
-    CRSS_Date date;
-    date.setDateTime(when);
-    m_pubDate->setText(FormatRfc822Date(date));
+    ShowPickedDate(m_date, m_time, m_pubDate, when);
 }
 
 void CFeedItemDlg::checkLink()
@@ -313,6 +344,9 @@ void CFeedItemDlg::runCommand(int id)
     case ID_CHECK_LINK:
         if (!m_link->text().trimmed().isEmpty())
             checkLink();
+        break;
+    case ID_BROWSE:
+        browseForFile();
         break;
     case ID_ACCEPT:
         Apply();
@@ -341,6 +375,8 @@ void CFeedItemDlg::keyPressEvent(QKeyEvent *event)
         int command = 0;
         if (ctrl && !alt && event->key() == Qt::Key_T)
             command = ID_CHECK_LINK;
+        else if (ctrl && !alt && event->key() == Qt::Key_B)
+            command = ID_BROWSE;
         else if (alt && !ctrl && m_item) {
             switch (event->key()) {
             case Qt::Key_Home:

@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
+class CAutoCompleteEdit;
 class CRSS_Item;
 class QDateTimeEdit;
 class QLineEdit;
@@ -57,6 +59,7 @@ public:
     CFeedItemDlg(CRSS_Item *item, QWidget *parent);
     // A new headline with title and link preset.
     CFeedItemDlg(const QString &title, const QString &link, QWidget *parent);
+    ~CFeedItemDlg() override;
 
     void SetEventCallback(EventCallback callback) { m_callback = std::move(callback); }
     void SetAppliedCallback(AppliedCallback callback) { m_applied = std::move(callback); }
@@ -83,6 +86,8 @@ private:
     void showFields();
     void readFields();
     void checkLink();
+    void browseForFile();
+    bool suggestionsOpen() const;
     void onTick();
     void datePicked(const QDateTime &when);
     QToolButton *commandButton(int id, const QString &text, QWidget *parent);
@@ -98,4 +103,9 @@ private:
     QToolButton *m_checkLink = nullptr;
     QToolButton *m_nav[6] = {};
     QTimer m_timer;
+    std::unique_ptr<CAutoCompleteEdit> m_completion;
 };
+
+// The date and time pickers both at `when`, and the date text its RFC 822
+// form (both headline dialogs keep the three in step this way).
+void ShowPickedDate(QDateTimeEdit *date, QDateTimeEdit *time, QLineEdit *text, const QDateTime &when);

@@ -1,6 +1,7 @@
 #include "links/wizards/FeedItemsDlg.h"
 
 #include "links/feeds/RSS_Date.h"
+#include "links/wizards/FeedItemDlg.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -51,15 +52,8 @@ CFeedItemsDlg::CFeedItemsDlg(QWidget *parent)
     m_time->setEnabled(false);
     grid->addWidget(m_date, 1, 2);
     grid->addWidget(m_time, 1, 3);
-    const auto picked = [this](const QDateTime &when) {
-        const QSignalBlocker a(m_date);
-        const QSignalBlocker b(m_time);
-        m_date->setDateTime(when);
-        m_time->setDateTime(when);
-        CRSS_Date date;
-        date.setDateTime(when);
-        m_pubDate.edit->setText(FormatRfc822Date(date));
-    };
+    const auto picked
+        = [this](const QDateTime &when) { ShowPickedDate(m_date, m_time, m_pubDate.edit, when); };
     connect(m_date, &QDateTimeEdit::dateTimeChanged, this, picked);
     connect(m_time, &QDateTimeEdit::dateTimeChanged, this, picked);
     grid->addWidget(

@@ -511,11 +511,12 @@ void CRecorderSession::hookPage(web::WebView *browser)
     // The forms of the page and its same-origin frames as they are now; the
     // frames of other sites report theirs when they load.
     QPointer<web::WebView> page(browser);
-    browser->recorderCall(QStringLiteral("forms"), "[]", [this, page](const QByteArray &answer) {
-        if (!page || !m_recording)
+    QPointer<CRecorderSession> self(this);
+    browser->recorderCall(QStringLiteral("forms"), "[]", [self, page](const QByteArray &answer) {
+        if (!self || !page || !self->m_recording)
             return;
         for (const QJsonValue &v : QJsonDocument::fromJson(answer).array())
-            m_capture.onPageEvent(QStringLiteral("load"), v.toObject());
+            self->m_capture.onPageEvent(QStringLiteral("load"), v.toObject());
     });
 }
 
@@ -771,41 +772,49 @@ void CRecorderSession::playForm(web::WebView *browser, const CRecordedAction &ac
     const QString path = QString::fromUtf8(a.framePath);
     const int form = a.formIndex.toInt();
     browser->recorderCall(QStringLiteral("formInfo"), jsonArgs({ path, form }),
-        [this, page, a, path, form, submit, step](const QByteArray &answer) {
-            m_stepBusy = false;
-            const QJsonObject info = jsonAnswer(answer);
-            if (!page || !m_playing || !info.value(QLatin1String("found")).toBool()) {
-                // Without its form a SubmitForm waits for a later page; a
-                // link's form is only a help.
-                if (!submit && page && m_playing)
-                    followLink(page, a, step);
+        [self = QPointer<CRecorderSession>(this), page, a, path, form, submit, step](
+            const QByteArray &answer) {
+            // The page answers later: the session may be gone by then.
+            if (self)
+                self->formAnswered(page, a, path, form, submit, step, answer);
+        });
+}
+
+void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecordedAction &a,
+    const QString &path, int form, bool submit, int step, const QByteArray &answer)
+{
+    m_stepBusy = false;
+    const QJsonObject info = jsonAnswer(answer);
+    if (!page || !m_playing || !info.value(QLatin1String("found")).toBool()) {
+        // Without its form a SubmitForm waits for a later page; a
+        // link's form is only a help.
+        if (!submit && page && m_playing)
+            followLink(page, a, step);
+        return;
+    }
+    if (!onRecordedSite(info.value(QLatin1String("url")).toString(), step))
+        return;
+    if (submit)
+        advance();
+    const QJsonArray plan
+        = playback_rules::planFill(a.fields, info.value(QLatin1String("elements")).toArray());
+    page->recorderCall(QStringLiteral("applyFill"), jsonArgs({ path, form, plan }), {});
+    if (!submit) {
+        followLink(page, a, step);
+        return;
+    }
+    if (a.text.isEmpty()) {
+        page->recorderCall(QStringLiteral("submitForm"), jsonArgs({ path, form }), {});
+        return;
+    }
+    // Set before the click: the page it leads to may start at once.
+    m_clickPending = true;
+    page->recorderCall(QStringLiteral("clickHtml"), jsonArgs({ path, form, QString::fromUtf8(a.text) }),
+        [self = QPointer<CRecorderSession>(this), page, path, form](const QByteArray &clicked) {
+            if (!self || !page || QJsonDocument::fromJson("[" + clicked + "]").array().at(0).toInt() > 0)
                 return;
-            }
-            if (!onRecordedSite(info.value(QLatin1String("url")).toString(), step))
-                return;
-            if (submit)
-                advance();
-            const QJsonArray plan
-                = playback_rules::planFill(a.fields, info.value(QLatin1String("elements")).toArray());
-            page->recorderCall(QStringLiteral("applyFill"), jsonArgs({ path, form, plan }), {});
-            if (!submit) {
-                followLink(page, a, step);
-                return;
-            }
-            if (a.text.isEmpty()) {
-                page->recorderCall(QStringLiteral("submitForm"), jsonArgs({ path, form }), {});
-                return;
-            }
-            // Set before the click: the page it leads to may start at once.
-            m_clickPending = true;
-            page->recorderCall(QStringLiteral("clickHtml"),
-                jsonArgs({ path, form, QString::fromUtf8(a.text) }),
-                [this, page, path, form](const QByteArray &clicked) {
-                    if (!page || QJsonDocument::fromJson("[" + clicked + "]").array().at(0).toInt() > 0)
-                        return;
-                    m_clickPending = false;
-                    page->recorderCall(QStringLiteral("submitForm"), jsonArgs({ path, form }), {});
-                });
+            self->m_clickPending = false;
+            page->recorderCall(QStringLiteral("submitForm"), jsonArgs({ path, form }), {});
         });
 }
 
@@ -814,16 +823,24 @@ void CRecorderSession::followLink(web::WebView *browser, const CRecordedAction &
     m_clickPending = false;
     QPointer<web::WebView> page(browser);
     const CRecordedAction a = action;
-    browser->recorderCall(QStringLiteral("links"), "[]", [this, page, a, step](const QByteArray &answer) {
-        const QJsonObject links = jsonAnswer(answer);
-        if (!page || !m_playing)
-            return;
-        const auto choice = playback_rules::chooseLink(a, links.value(QLatin1String("links")).toArray());
-        if (!choice || !onRecordedSite(links.value(QLatin1String("url")).toString(), step))
-            return;
-        m_clickPending = true;
-        page->recorderCall(QStringLiteral("clickAt"), jsonArgs({ choice->path, choice->index }), {});
-    });
+    browser->recorderCall(QStringLiteral("links"), "[]",
+        [self = QPointer<CRecorderSession>(this), page, a, step](const QByteArray &answer) {
+            if (self)
+                self->linksAnswered(page, a, step, answer);
+        });
+}
+
+void CRecorderSession::linksAnswered(
+    QPointer<web::WebView> page, const CRecordedAction &a, int step, const QByteArray &answer)
+{
+    const QJsonObject links = jsonAnswer(answer);
+    if (!page || !m_playing)
+        return;
+    const auto choice = playback_rules::chooseLink(a, links.value(QLatin1String("links")).toArray());
+    if (!choice || !onRecordedSite(links.value(QLatin1String("url")).toString(), step))
+        return;
+    m_clickPending = true;
+    page->recorderCall(QStringLiteral("clickAt"), jsonArgs({ choice->path, choice->index }), {});
 }
 
 void CRecorderSession::endPlayback()

@@ -98,6 +98,11 @@ private:
     void endPlayback();
     void playForm(pf::web::WebView *browser, const CRecordedAction &action, bool submit, int step);
     void followLink(pf::web::WebView *browser, const CRecordedAction &action, int step);
+    // The page's answers to the step's calls.
+    void formAnswered(QPointer<pf::web::WebView> page, const CRecordedAction &action, const QString &path,
+        int form, bool submit, int step, const QByteArray &answer);
+    void linksAnswered(
+        QPointer<pf::web::WebView> page, const CRecordedAction &action, int step, const QByteArray &answer);
     // False (and the playback stopped) when the page is not on the site the
     // action was recorded on.
     bool onRecordedSite(const QString &pageUrl, int step);

@@ -63,7 +63,6 @@ enum State : int {
 struct Member
 {
     const ALEntry *entry = nullptr;
-    long long before = 0; // output bytes of the members before it
     std::atomic<long> consumed { 0 }; // compressed bytes done
     std::atomic<int> state { Pending };
     std::atomic<int> header { -1 }; // the local header's length, once read
@@ -247,6 +246,10 @@ private:
     int takeHeld(std::size_t index);
     bool replaceWith(std::size_t index);
     void goAlone();
+    long long sizeOf(std::size_t index) const
+    {
+        return std::max(0L, m_members[index].entry->m_storage->GetSize());
+    }
     bool replaces(std::size_t index) const
     {
         return std::binary_search(m_replacing.begin(), m_replacing.end(), std::uint32_t(index));
@@ -279,6 +282,7 @@ private:
     std::vector<Folder> m_folders; // made by workers, in order
     std::unordered_map<std::size_t, int> m_held; // the unnamed files of Held members
     std::size_t m_holding = 0; // replacing members taken and not yet the job's
+    long long m_aheadBytes = 0; // output bytes of the members taken past the job
     // Read by workers:
     std::atomic<std::size_t> m_job { 0 }; // the first member the job has not reached
     std::atomic<bool> m_stop { false };
@@ -297,10 +301,12 @@ bool ZipExtractAhead::take(std::size_t &index)
         const std::size_t next = m_next;
         const bool replacing = replaces(next);
         if (next <= job
-            || (next - job < m_window && m_members[next].before - m_members[job].before < kAheadBytes
+            || (next - job < m_window && m_aheadBytes < kAheadBytes
                 && (!replacing || m_holding < kMostHeld))) {
             index = m_next++;
             m_holding += replacing;
+            if (next >= m_job)
+                m_aheadBytes += sizeOf(next);
             return true;
         }
         ++m_sleepers;
@@ -610,6 +616,8 @@ bool ZipExtractAhead::Extract(ALEntry &entry, ALStorage &archive, long count)
         drop(i);
     {
         std::lock_guard lock(m_mutex);
+        for (std::size_t i = m_job; i <= k && i < m_next; ++i)
+            m_aheadBytes -= sizeOf(i);
         m_job = k + 1;
         if (m_sleepers)
             m_workCv.notify_all();
@@ -758,12 +766,8 @@ ALExtractAhead *alzip::startExtractAhead(
     if (chosen.empty() || chosen.size() > UINT32_MAX)
         return nullptr;
     std::unique_ptr<Member[]> members(new Member[chosen.size()]);
-    long long before = 0;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
+    for (std::size_t i = 0; i < chosen.size(); ++i)
         members[i].entry = chosen[i];
-        members[i].before = before;
-        before += chosen[i]->m_storage->GetSize();
-    }
     const int fd = ::fcntl(source.GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;

@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlCheckTree.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/states/StateOptionTree.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
@@ -101,6 +102,7 @@ bool CDP_StateList::OnInitDialog()
     connect(m_buttons[2], &QToolButton::clicked, this, [this] { move(-1); });
     connect(m_buttons[3], &QToolButton::clicked, this, [this] { move(1); });
     connect(m_buttons[4], &QToolButton::clicked, this, &CDP_StateList::copyState);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { chooseInTree(); });
     fill();
     m_bReady = true;
     return true;
@@ -154,6 +156,14 @@ void CDP_StateList::OnKickIdle()
     m_buttons[4]->setEnabled(one);
     m_buttons[2]->setEnabled(one && row > 0);
     m_buttons[3]->setEnabled(one && row < m_list->topLevelItemCount() - 1);
+}
+
+void CDP_StateList::chooseInTree()
+{
+    const int row = selectedRow();
+    CZR_ObjectManager *tree = m_manager->GetObjectManager();
+    if (row >= 0 && tree)
+        tree->SelectObject(m_manager->stateAt(row), true);
 }
 
 void CDP_StateList::newState()
@@ -222,6 +232,10 @@ bool CDP_StateList::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers mods = modifiersOf(key);
         if (mods == Qt::NoModifier && key->key() == Qt::Key_Delete) {
             deleteState();
+            return true;
+        }
+        if (mods == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            chooseInTree();
             return true;
         }
         if (mods == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {

@@ -45,6 +45,8 @@ private:
     void deleteState();
     void move(int delta);
     void copyState();
+    // Enter and a double-click: the row's state in the object manager.
+    void chooseInTree();
 
     CZRO_StateManager *m_manager;
     QTreeWidget *m_list = nullptr;

@@ -14,6 +14,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
@@ -448,6 +449,26 @@ TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
         EXPECT_EQ(asked - before, on) << "asked only while the switch is on";
         CZRO_BaseObject::SetDeleteWarningHandler({});
     }
+    // The content kinds' "Delete ..." switches: off, their deletion asks
+    // nothing.
+    CZRO_Cabinet cabinet;
+    CZRO_Drawer drawer;
+    CZRO_Section section;
+    const std::pair<int, CZRO_BaseObject *> kinds[] = { { optionslot::deleteCabinet, &cabinet },
+        { optionslot::deleteDrawer, &drawer }, { optionslot::deleteSection, &section } };
+    for (const auto &[slot, object] : kinds)
+        for (const int on : { 0, 1 }) {
+            owners->setProgramSwitch(slot, on);
+            EXPECT_EQ(owners->programSwitch(slot), on);
+            int questions = 0;
+            CZRO_BaseObject::SetDeleteWarningHandler([&questions](const QString &, const QString &) {
+                ++questions;
+                return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+            });
+            EXPECT_TRUE(object->ConfirmDelete());
+            EXPECT_EQ(questions, on) << object->GetKindName().toStdString();
+            CZRO_BaseObject::SetDeleteWarningHandler({});
+        }
     for (const int on : { 0, 1 }) {
         owners->setProgramSwitch(optionslot::shortcutReassignment, on);
         EXPECT_EQ(CShortcutsPage::askBeforeReassigning(), on != 0);

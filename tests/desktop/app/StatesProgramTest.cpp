@@ -784,3 +784,27 @@ TEST_F(StatesProgram, PageShots)
     window->Close();
     app.CloseDesktop(true);
 }
+
+TEST_F(StatesProgram, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *second = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), dm->stateManager(), ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    auto *list = window->dialog()->findChild<QTreeWidget *>(QStringLiteral("1231"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    list->topLevelItem(1)->setSelected(true);
+    emit list->itemDoubleClicked(list->topLevelItem(1), 1);
+    EXPECT_TRUE(vrtest::waitUntil(
+        [&] { return window->currentObject() == second && !window->selectionTimer()->isActive(); }, 3000));
+    window->Close();
+    app.CloseDesktop(true);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The news-search service's stand-in (xmlrpc_server.py, python3's
-// xmlrpc.server) as a child process on 127.0.0.1.
+// The news-search service's stand-in (xmlrpc_server.py or another script on
+// python3's xmlrpc.server) as a child process on 127.0.0.1.
 
 #include "tests/support/GTestQt.h"
 
@@ -10,10 +10,10 @@
 class RpcServer
 {
 public:
-    RpcServer()
+    // The script's path below the source tree.
+    explicit RpcServer(const QString &script = QStringLiteral("tests/links/feeds/xmlrpc_server.py"))
     {
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-            { vrtest::sourceDir() + QStringLiteral("/tests/links/feeds/xmlrpc_server.py") });
+        m_process.start(QStringLiteral("/usr/bin/python3"), { vrtest::sourceDir() + u'/' + script });
         m_process.waitForStarted();
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
         m_port = m_process.readLine().trimmed().toInt();

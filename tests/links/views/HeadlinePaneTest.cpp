@@ -19,6 +19,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 
@@ -393,4 +394,85 @@ TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
     EXPECT_EQ(folder->RunHeadlineCommand(275), 1);
     EXPECT_EQ(folder->headlineList()->textAt(0, ColumnTitle), QStringLiteral("Edited by hand"));
     feedChoiceSeams() = {};
+}
+
+TEST_F(HeadlinePane, TheContextMenuFitsTheHeadlinesItIsFor)
+{
+    CSF_Node *node = feed(QStringLiteral("Menus"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    QList<pf::u32> shown, grayed;
+    pf::u32 answer = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) {
+        shown.clear();
+        grayed.clear();
+        const auto walk = [&](const pf::ui::Menu &m, const auto &self) -> void {
+            for (int i = 0; i < m.count(); ++i) {
+                const pf::ui::Menu::Item *item = m.itemAt(i);
+                if (item->subMenu)
+                    self(*item->subMenu, self);
+                else if (!item->isSeparator()) {
+                    shown << item->id;
+                    if (item->flags & pf::ui::mf::GRAYED)
+                        grayed << item->id;
+                }
+            }
+        };
+        walk(menu, walk);
+        return answer;
+    });
+    // One unread headline: no "Mark as Unread"; choosing "Mark as Read" marks it.
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    answer = 252;
+    folder->HeadlineContextMenu(list->itemAt(0), QPoint(-1000, -1000), 0);
+    EXPECT_TRUE(shown.contains(252));
+    EXPECT_FALSE(shown.contains(253));
+    EXPECT_TRUE(shown.contains(265)) << "a feed's menu selects old headlines";
+    EXPECT_TRUE(list->itemAt(0)->flags & kHeadlineRead);
+    // Two headlines: the one-headline entries are grayed.
+    list->SetRowSelected(1, true);
+    answer = 0;
+    folder->HeadlineContextMenu(list->itemAt(0), QPoint(-1000, -1000), 0);
+    for (pf::u32 id : { 261u, 258u, 259u })
+        EXPECT_TRUE(grayed.contains(id)) << id;
+    // The background of an emptied feed offers only what needs no headline.
+    node->DeleteAllHeadlines();
+    folder->HeadlineContextMenu(nullptr, QPoint(-1000, -1000), 0);
+    for (pf::u32 id : shown)
+        EXPECT_EQ(grayed.contains(id), id != 249 && id != 210) << id;
+    pf::ui::setPopupTracker({});
+}
+
+TEST_F(HeadlinePane, TheLinksToolbarsViewCodesReachTheHeadlines)
+{
+    CSF_Node *node = feed(QStringLiteral("Toolbar"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(1, true); // "Second news", read
+    const auto state = [&](pf::u32 code) {
+        bool enabled = false, checked = false;
+        EXPECT_EQ(node->QueryCommandState(code, view, &enabled, &checked), pf::S_OK);
+        return enabled;
+    };
+    struct Row
+    {
+        pf::u32 code;
+        bool enabled;
+    };
+    const Row rows[]
+        = { { 4, true }, { 5, true }, { 6, false }, { 7, false }, { 8, true }, { 22, true }, { 11, true } };
+    for (const Row &r : rows)
+        EXPECT_EQ(state(r.code), r.enabled) << r.code;
+    // Code 8 marks the selected headline unread; code 11 selects every headline.
+    EXPECT_EQ(node->DoCommand(8, view, 0), pf::S_OK);
+    EXPECT_FALSE(list->itemAt(1)->flags & kHeadlineRead);
+    EXPECT_EQ(node->DoCommand(11, view, 0), pf::S_OK);
+    EXPECT_EQ(list->selectedRowList().size(), 3);
+    // A view the node does not know is refused.
+    CSF_Node *other = feed(QStringLiteral("Other"), {});
+    EXPECT_EQ(other->DoCommand(8, view, 0), pf::E_INVALIDARG);
 }

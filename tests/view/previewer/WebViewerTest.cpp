@@ -120,6 +120,16 @@ public:
     QStringList texts;
 };
 
+// A page saved with its base line first.
+void expectSavedPage(const QString &path, const QByteArray &url, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + url + "\">\r\n")) << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains(content));
+}
+
 QByteArray page(const char *title, const QByteArray &body = {})
 {
     return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
@@ -390,12 +400,7 @@ TEST_F(WebViewer, SavesThePageWithItsBaseAndAddsAFavourite)
     const QString path = dir.filePath(QStringLiteral("saved.htm"));
     const QByteArray utf8 = path.toUtf8();
     ASSERT_EQ(browser->ExecWebCommand(4665, reinterpret_cast<qintptr>(utf8.constData())), pf::S_OK);
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray bytes = saved.readAll();
-    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + server.url("/a") + "\">\r\n"))
-        << bytes.left(80).toStdString();
-    EXPECT_TRUE(bytes.contains("<title>A</title>"));
+    expectSavedPage(path, server.url("/a"), "<title>A</title>");
     // A save that cannot be written leaves nothing behind and says so.
     EXPECT_FALSE(web()->SaveWithBaseHref(dir.filePath(QStringLiteral("no/such/folder/x.htm"))));
 
@@ -470,13 +475,7 @@ TEST_F(WebViewer, MailsThePageOrItsAddressThroughTheMailProgram)
                               .filePath(QStringLiteral("Q&A_ a_b_c__d__e__f_g.htm"));
     EXPECT_EQ(sent(68, window.get()),
         (QStringList { QStringLiteral("--subject"), title, QStringLiteral("--attach"), saved }));
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.startsWith("<BASE HREF=\"" + server.url("/mail") + "\">\r\n"))
-        << bytes.left(80).toStdString();
-    EXPECT_TRUE(bytes.contains("mail me"));
-    file.close();
+    expectSavedPage(saved, server.url("/mail"), "mail me");
     QFile::remove(saved);
 
     EXPECT_EQ(sent(69, window.get()),
@@ -585,6 +584,24 @@ TEST_F(WebViewer, ThePagesMenuIsOursAndTheOptionsShapeThePage)
     set[1] = set[2] = set[3] = set[4] = 1;
     ASSERT_EQ(browser->SetWebOptions(set.data()), pf::S_OK);
     EXPECT_EQ(page->hostUi(), 0u);
+
+    // Links in new windows: a link of the page asks the site for one and the
+    // page stays (the site here refuses).
+    std::array<pf::u32, 12> links {};
+    links[0] = web_options::kMaskBits[web_options::LinksInNewWindows];
+    links[web_options::LinksInNewWindows] = 1;
+    ASSERT_EQ(browser->SetWebOptions(links.data()), pf::S_OK);
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    site.newWindows.clear();
+    bool clicked = false;
+    page->snapshot(pf::web::SnapLinks, [&](const QByteArray &json) {
+        pf::web::PageSnapshot snapshot;
+        if (pf::web::readSnapshot(json, &snapshot) && !snapshot.links.isEmpty())
+            page->click(snapshot.links.first().index, [&](bool ok) { clicked = ok; });
+    });
+    ASSERT_TRUE(waitUntil([&]() { return clicked && !site.newWindows.isEmpty(); }, 20000));
+    EXPECT_EQ(page->title(), QStringLiteral("A"));
+    EXPECT_EQ(server.count("/b"), 0) << "the link did not load in the page";
     pf::ui::setPopupTracker({});
 }
 

@@ -328,6 +328,12 @@ TEST_F(RecorderSession, ASilentPlaybackShowsItsProgressAndStopsOnTheButton)
     int size = sizeof page;
     EXPECT_EQ(player->GetMessagePage(page, &size), S_OK);
     EXPECT_STREQ(page, "about:playback");
+    // The message view's page title once it has one ("Playback" before).
+    EXPECT_TRUE(vrtest::waitUntil([&]() {
+        size = sizeof page;
+        return player->GetPlaybackTitle(page, &size) == S_OK && QByteArray(page) == "Message";
+    }));
+    EXPECT_EQ(player->GetDownloadControl(), 0x800);
     // The page's inputs hold the range and the position.
     QByteArray answer;
     ASSERT_TRUE(vrtest::waitUntil(
@@ -359,6 +365,10 @@ TEST_F(RecorderSession, ASilentPlaybackShowsItsProgressAndStopsOnTheButton)
     ASSERT_TRUE(vrtest::waitUntil([&]() { return !html.isEmpty(); }));
     EXPECT_TRUE(html.contains(QStringLiteral("User has cancelled current operation.")));
     EXPECT_EQ(server.count("/p2"), 0);
+    size = sizeof page;
+    EXPECT_EQ(player->GetPlaybackTitle(page, &size), E_FAIL);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(player->GetDownloadControl(), 0x70);
 }
 
 TEST_F(RecorderSession, ACancelledPasswordShowsTheHaltedPage)

@@ -315,6 +315,21 @@ bool CPV_WebView::eventFilter(QObject *watched, QEvent *event)
     return CVelunorHTMLView::eventFilter(watched, event);
 }
 
+bool CPV_WebView::acceptNavigation(pf::web::WebView *view, const pf::web::NavigationRequest &request)
+{
+    if (m_viewer && request.mainFrame && request.type == pf::web::NavigationType::Link
+        && m_viewer->opensLinksInNewWindows()) {
+        // The link opens in a new window (the site's), or not at all.
+        pf::web::NewWindowRequest window;
+        window.url = request.url;
+        window.userInitiated = request.userGesture;
+        if (pf::web::WebView *page = m_viewer->onNewWindow(window))
+            page->navigate(request.url);
+        return false;
+    }
+    return CVelunorHTMLView::acceptNavigation(view, request);
+}
+
 void CPV_WebView::resizeEvent(QResizeEvent *event)
 {
     CVelunorHTMLView::resizeEvent(event);
@@ -737,7 +752,8 @@ void CPV_WEBBrowser::ExecCommand(int id)
         vrview::OrganizeFavorites();
         break;
     case cmd::DiscoverFeed:
-        // Deferred: the page's link addresses handed to the links library's root (the links library).
+        // Deferred: the page's link addresses handed to the links library's root (the links library's
+        // discover-feed wizard, its command 40).
         break;
     default:
         break;
@@ -770,6 +786,11 @@ void CPV_WEBBrowser::sendMail(const QString &subject, const QString &note, const
         pf::ui::messageBox(
             view, pf::loadString(IDS_MAIL_FAILED), QString(), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     });
+}
+
+bool CPV_WEBBrowser::opensLinksInNewWindows() const
+{
+    return owner() && (owner()->webOptions().uiFlags & web_options::kUiOpenNewWindow);
 }
 
 void CPV_WEBBrowser::applyHostUi()

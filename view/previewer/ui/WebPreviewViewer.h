@@ -59,6 +59,7 @@ protected:
     void OnScriptError(const QString &message) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool acceptNavigation(pf::web::WebView *view, const pf::web::NavigationRequest &request) override;
 
 private:
     CPV_WEBBrowser *m_viewer;
@@ -128,6 +129,8 @@ public:
     int textSize() const { return m_textSize; }
     bool isClosing() const { return m_closing; }
     bool textSizeAvailable() const { return m_textSizeAvailable; }
+    // The web options send every link of the page to a new window.
+    bool opensLinksInNewWindows() const;
     // The status texts as SetupStatusBar writes them (parts 0 to last), and
     // whether the padlock shows.
     QStringList statusTexts() const { return m_statusTexts; }

@@ -434,10 +434,11 @@ public:
 // member: a 64 MB file passes with far less than 64 MB more.
 TEST(ZipThreads, MemoryStaysBoundedWhateverTheMemberSize)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // AddressSanitizer keeps freed blocks in its quarantine: resident memory
-    // says nothing about what the job holds.
-    GTEST_SKIP() << "resident memory is not measured under AddressSanitizer";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // AddressSanitizer keeps freed blocks in its quarantine, ThreadSanitizer
+    // shadows every byte the job touches: resident memory says nothing about
+    // what the job holds.
+    GTEST_SKIP() << "resident memory is not measured under a sanitizer";
 #endif
     vrtest::TempDir tmp;
     const QString src = tmp.path() + QStringLiteral("/src");

@@ -324,6 +324,7 @@ protected:
         EXPECT_TRUE(child<QLabel>(sheet, CWP_I_17_Finish::IDC_STATUS)
                         ->text()
                         .startsWith(QStringLiteral("Object import successful!")));
+        shot(sheet, "import-finish.png");
         sheet.PressButton(Sheet::ID_WIZFINISH);
     }
     static void choose(Sheet &sheet, int radioId)

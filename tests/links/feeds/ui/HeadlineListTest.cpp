@@ -170,31 +170,3 @@ TEST_F(HeadlineList, KeysClicksAndHeadersReachTheOwner)
     EXPECT_EQ(list.itemAt(0), items[0].get()) << "a second click turns the order";
     EXPECT_EQ(eventsOf(-108).last()[2], 0);
 }
-
-TEST_F(HeadlineList, TwentyThousandRowsFillAtOnce)
-{
-    std::vector<std::unique_ptr<CRSS_Item>> many;
-    std::vector<CRSS_Item *> rows;
-    std::vector<int> images;
-    std::vector<std::array<QString, HeadlineColumnCount>> texts(20000);
-    for (int i = 0; i < 20000; ++i) {
-        many.push_back(headline(QStringLiteral("Headline number %1 of many").arg(i), kHeadlineNew,
-            QStringLiteral("Sat, 19 Dec 2026 10:00:00 GMT")));
-        many.back()->received = CRSS_Date(46000 + i / 1000.0);
-    }
-    QElapsedTimer fill;
-    fill.start();
-    for (const auto &item : many) {
-        QString row[HeadlineColumnCount];
-        MakeHeadlineRowTexts(*item, QString(), row);
-        std::move(std::begin(row), std::end(row), texts[rows.size()].begin());
-        rows.push_back(item.get());
-        images.push_back(HeadlineStateRank(item->flags));
-    }
-    list.SetRows(std::move(rows), std::move(images), std::move(texts));
-    QCoreApplication::processEvents();
-    const qint64 ms = fill.elapsed();
-    EXPECT_EQ(list.rowCount(), 20000);
-    RecordProperty("fill_ms", int(ms));
-    EXPECT_LT(ms, 1500) << "the benchmark holds the product's figure; this only catches a collapse";
-}
