@@ -328,6 +328,8 @@ bool CZRO_BaseObject::ApplyPage(CCtrlTab2DDlgPage *)
 
 void CZRO_BaseObject::OnAttach() { }
 
+void CZRO_BaseObject::OnRemovedFromTree() { }
+
 void CZRO_BaseObject::ReleasePropertyPages(CCtrlTab2DDlg *, bool)
 {
     std::fill(std::begin(m_savedTabColors), std::end(m_savedTabColors), -1);

@@ -164,6 +164,10 @@ public:
     virtual bool ApplyPage(CCtrlTab2DDlgPage *page);
     // Called after the object is put (back) into the tree.
     virtual void OnAttach();
+    // The object's row left the Desktop Management window's tree (the row
+    // or one above it was taken out, the window changed its root or
+    // closed); the base does nothing.
+    virtual void OnRemovedFromTree();
     virtual void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved);
     // Puts the child held for undo back at its old place.
     virtual bool UndoRemoveChild(CZR_ObjectManager *manager);

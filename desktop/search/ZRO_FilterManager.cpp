@@ -116,6 +116,11 @@ bool CZRO_FilterList::DeleteChild(CZRO_BaseObject *child)
     return RemoveChild(filter, true);
 }
 
+void CZRO_FilterList::OnRemovedFromTree()
+{
+    PurgeRemovedChild(false);
+}
+
 CZRO_FilterManager *CZRO_FilterGroupList::manager() const
 {
     return dynamic_cast<CZRO_FilterManager *>(parentObject());
@@ -162,6 +167,11 @@ bool CZRO_FilterGroupList::UndoRemoveChild(CZR_ObjectManager *manager)
     if (held)
         held->AttachReferences();
     return true;
+}
+
+void CZRO_FilterGroupList::OnRemovedFromTree()
+{
+    PurgeRemovedChild(false);
 }
 
 CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)

@@ -39,6 +39,9 @@ public:
     // Never the All filter; a filter some groups hold goes only on the
     // user's Yes, and leaves those groups. Held for UndoRemoveChild.
     bool DeleteChild(CZRO_BaseObject *child) override;
+    // A deleted filter can be restored only while the list is shown: the
+    // one held goes for good when the list's row leaves the tree.
+    void OnRemovedFromTree() override;
     bool holdsRemovedChild() const { return m_heldChild != nullptr; }
     CZRO_FilterManager *manager() const;
 };
@@ -58,6 +61,8 @@ public:
     // held for UndoRemoveChild, which links it to them again.
     bool DeleteChild(CZRO_BaseObject *child) override;
     bool UndoRemoveChild(CZR_ObjectManager *manager) override;
+    // As the filter list's.
+    void OnRemovedFromTree() override;
     bool holdsRemovedChild() const { return m_heldChild != nullptr; }
     CZRO_FilterManager *manager() const;
 };

@@ -237,6 +237,8 @@ void CZR_ObjectManagerWindow::Close()
         m_editor->ReleasePages(m_dialog);
     m_editor.reset();
     m_current = nullptr;
+    for (int i = 0; m_tree && i < m_tree->topLevelItemCount(); ++i)
+        leaveTree(m_tree->topLevelItem(i));
     m_tree = nullptr;
     CCtrlTab2DDlg *d = m_dialog;
     m_dialog = nullptr;
@@ -344,6 +346,8 @@ QTreeWidgetItem *CZR_ObjectManagerWindow::makeItem(CZRO_BaseObject *object)
 void CZR_ObjectManagerWindow::buildTree()
 {
     ++m_guard;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        leaveTree(m_tree->topLevelItem(i));
     m_tree->clear();
     QTreeWidgetItem *root = makeItem(m_root);
     m_tree->addTopLevelItem(root);
@@ -371,6 +375,14 @@ void CZR_ObjectManagerWindow::fillChildren(QTreeWidgetItem *item)
             item->addChild(makeItem(child));
     item->setChildIndicatorPolicy(
         item->childCount() ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
+}
+
+void CZR_ObjectManagerWindow::leaveTree(QTreeWidgetItem *item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        leaveTree(item->child(i));
+    if (CZRO_BaseObject *object = objectOf(item))
+        object->OnRemovedFromTree();
 }
 
 CZRO_BaseObject *CZR_ObjectManagerWindow::objectOf(QTreeWidgetItem *item) const
@@ -535,6 +547,7 @@ bool CZR_ObjectManagerWindow::RemoveObject(CZRO_BaseObject *object, bool toParen
         SwitchToSelection();
     }
     ++m_guard;
+    leaveTree(item);
     delete item;
     if (parentItem && parentItem->childCount() == 0) {
         parentItem->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
@@ -557,6 +570,7 @@ void CZR_ObjectManagerWindow::UpdateObject(
         if (wasSelected && !parentItem && item->parent())
             m_tree->setCurrentItem(item->parent());
         QTreeWidgetItem *oldParent = item->parent();
+        leaveTree(item);
         delete item;
         if (oldParent && oldParent->childCount() == 0)
             oldParent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);

@@ -105,6 +105,9 @@ private:
     void fillRootBox();
     QTreeWidgetItem *makeItem(CZRO_BaseObject *object);
     void fillChildren(QTreeWidgetItem *item);
+    // Tells the objects of the item and of the rows below it that they
+    // leave the tree (before the item goes).
+    void leaveTree(QTreeWidgetItem *item);
     bool expanded(QTreeWidgetItem *item) const;
     void onCurrentChanged(QTreeWidgetItem *item);
     void switchTo(CZRO_BaseObject *object);

@@ -32,18 +32,24 @@
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/SearchPage.h"
+#include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/SearchTasksPane.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
@@ -556,6 +562,69 @@ TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
     ASSERT_TRUE(section->SetLinkFromPidl(work.data(), false));
     EXPECT_EQ(section->link()->QueryFolderValue(), pf::u32(linkfolder::kindLink | linkfolder::hasLocation))
         << "a link folder with children";
+}
+
+// "Desktop Search" over the library's folders: the search page's links
+// search reaches the loaded library and lists exactly the folders whose
+// name, comment or location hold the text, and nothing for a text none has.
+TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
+{
+    writeTree(makeDisk());
+    start(true);
+    CZRO_DesktopManager *dm = doc->manager();
+    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
+    CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
+    ASSERT_TRUE(page);
+    CWnd_SearchFrame *frame = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && f->page() == page)
+            frame = f;
+    ASSERT_TRUE(frame);
+    frame->pane()->showKind(2);
+
+    // The hits are the library's own nodes, found again by their paths.
+    auto paths = [&](const pf::shell::IdList &hit) {
+        for (const char *path : { "Velunor Bookmark\\Work", "Velunor Bookmark\\Work\\Reports",
+                 "Velunor Bookmark\\News", "Velunor Bookmark\\Disk", "Velunor Bookmark\\Example" }) {
+            pf::shell::IdList node;
+            if (items()->FindByPath(path, &node) == pf::S_OK && node == hit)
+                return QString::fromLatin1(path);
+        }
+        return QStringLiteral("?");
+    };
+    const struct
+    {
+        const char *query;
+        QStringList found;
+    } rows[] = {
+        { "report", { QStringLiteral("Velunor Bookmark\\Work\\Reports") } }, // nested, by name
+        { "EXAMPLE.ORG",
+            { QStringLiteral("Velunor Bookmark\\Example"),
+                QStringLiteral("Velunor Bookmark\\News") } }, // by location, a feed too
+        { "no folder has this", {} },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.query);
+        QTreeWidget *before = frame->resultList();
+        frame->pane()->setSearchText(QString::fromLatin1(row.query));
+        auto *search = pf::ui::findControl<QPushButton>(frame, 2447);
+        ASSERT_TRUE(search);
+        search->click();
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return frame->resultList() && frame->resultList() != before && !page->isRunning(); }));
+        ASSERT_TRUE(page->results());
+        QStringList found;
+        QTreeWidget *list = frame->resultList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (const int index = CWnd_SearchFrame::resultIndexOf(list->topLevelItem(i)); index >= 0)
+                found << paths(page->results()->folders.at(std::size_t(index)));
+        found.sort();
+        EXPECT_EQ(found, row.found) << frame->statusText().toStdString();
+        if (row.found.isEmpty()) {
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("No Folders found"));
+        }
+    }
 }
 
 // Links data the library cannot read is never written over: a save keeps

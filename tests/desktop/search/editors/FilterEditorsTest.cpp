@@ -10,6 +10,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -420,6 +421,83 @@ TEST_F(FilterCommands, AFiltersPagesOpenOnTheRememberedTab)
 } // namespace
 
 namespace {
+
+// A deleted filter or group can be restored only while its list is shown in
+// the Desktop Management window: once the list's row leaves the tree the
+// held item goes for good, whatever other rows do meanwhile.
+TEST(FilterListsInTheTree, TheItemHeldForUndoGoesWhenTheListLeavesTheTree)
+{
+    // The top of a small desktop whose tree the window shows.
+    struct Top : CZRO_BaseObject
+    {
+        CZR_ObjectManager *window = nullptr;
+        CZR_ObjectManager *GetObjectManager() const override { return window; }
+    };
+    enum class Step { CloseWindow, ShowOtherBranch, DeleteOtherRow };
+    const struct
+    {
+        const char *what;
+        bool groups;
+        Step step;
+        bool keptForUndo;
+    } rows[] = {
+        { "the window closes", false, Step::CloseWindow, false },
+        { "the window closes", true, Step::CloseWindow, false },
+        { "another branch is shown", false, Step::ShowOtherBranch, false },
+        { "another branch is shown", true, Step::ShowOtherBranch, false },
+        { "another row goes", false, Step::DeleteOtherRow, true },
+        { "another row goes", true, Step::DeleteOtherRow, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.what) + (row.groups ? " (groups)" : " (filters)"));
+        TestDesktopServices services;
+        auto *top = new Top;
+        auto *other = new CZRO_BaseObject(top);
+        other->SetName(QStringLiteral("Other"), true);
+        auto *doomed = new CZRO_BaseObject(top);
+        doomed->SetName(QStringLiteral("Doomed"), true);
+        auto *manager = new CZRO_FilterManager(&services);
+        ASSERT_TRUE(manager->Attach(top));
+        CZRO_BaseObject *item = row.groups
+            ? static_cast<CZRO_BaseObject *>(manager->AddGroup(QStringLiteral("G")))
+            : manager->AddFilter(QStringLiteral("A"));
+        CZRO_BaseObject *list
+            = row.groups ? static_cast<CZRO_BaseObject *>(manager->groupList()) : manager->filterList();
+        auto held = [&] {
+            return row.groups ? manager->groupList()->holdsRemovedChild()
+                              : manager->filterList()->holdsRemovedChild();
+        };
+        {
+            CZR_ObjectManagerWindow window(top);
+            top->window = &window;
+            window.Open(nullptr, nullptr, -1, -1, {}, CZR_ObjectManagerWindow::TreeShown);
+            ASSERT_TRUE(window.dialog());
+            window.SelectObject(item, true);
+            ASSERT_TRUE(window.FindItem(list));
+            ASSERT_TRUE(list->DeleteChild(item));
+            EXPECT_TRUE(held()) << "its own row went, the list's stays";
+            switch (row.step) {
+            case Step::CloseWindow:
+                window.Close();
+                break;
+            case Step::ShowOtherBranch:
+                window.SetRoot(other);
+                EXPECT_FALSE(window.FindItem(list));
+                break;
+            case Step::DeleteOtherRow:
+                ASSERT_TRUE(top->RemoveChild(doomed, false));
+                doomed->Release();
+                EXPECT_TRUE(window.FindItem(list));
+                break;
+            }
+            EXPECT_EQ(held(), row.keptForUndo);
+            EXPECT_EQ(list->UndoRemoveChild(nullptr), row.keptForUndo);
+            window.Close();
+            top->window = nullptr;
+        }
+        top->Release();
+    }
+}
 
 // Pictures of the filter list's Children page and a filter's References row
 // for the developer to look at: written only when VR_SHOTS_DIR names a
