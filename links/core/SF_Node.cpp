@@ -320,9 +320,18 @@ pf::HResult CSF_Node::GetDisplayNameOf(const pf::u8 *list, pf::u32 shgdn, pf::sh
     if (!item || !IsLinkItemId(item))
         return pf::E_INVALIDARG;
     QString text;
-    if (shgdn & pf::shell::shgdn::FORPARSING) {
-        text = (shgdn & pf::shell::shgdn::INFOLDER) ? GetItemName(item)
-                                                    : GetFullPath() + u'\\' + GetItemName(item);
+    if (shgdn & pf::shell::shgdn::INFOLDER && shgdn & pf::shell::shgdn::FORPARSING) {
+        text = GetItemName(item);
+    } else if (shgdn & pf::shell::shgdn::FORPARSING) {
+        // Every level of a deeper list, not only the last.
+        text = GetFullPath();
+        const int levels = pf::shell::listCount(list);
+        for (int i = 0; i < levels; ++i) {
+            const pf::u8 *level = pf::shell::listItem(list, i);
+            if (!level || !IsLinkItemId(level))
+                return pf::E_INVALIDARG;
+            text += u'\\' + GetItemName(level);
+        }
     } else {
         text = displayNameOf(item);
     }

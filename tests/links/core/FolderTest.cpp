@@ -246,6 +246,11 @@ TEST_F(Folders, DisplayNames_CarryTheUnreadCountsOfTheDisplayMode)
         QStringLiteral("Feed"));
     EXPECT_EQ(displayName(group, CSF_Node::fromData(group->children()[0]), pf::shell::shgdn::FORPARSING),
         QStringLiteral("Velunor Bookmark\\Group\\Inner"));
+    // A list two levels deep names every level, not only the last.
+    const IdList deep = group->GetItemId().concat(CSF_Node::fromData(group->children()[0])->GetItemId());
+    pf::shell::StrRet s;
+    ASSERT_EQ(root->GetDisplayNameOf(deep.data(), pf::shell::shgdn::FORPARSING, &s), pf::S_OK);
+    EXPECT_EQ(s.wstr, QStringLiteral("Velunor Bookmark\\Group\\Inner"));
 }
 
 TEST_F(Folders, Attributes_OfAReadOnlyLinkFolderWithChildren)
