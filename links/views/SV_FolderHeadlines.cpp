@@ -796,13 +796,14 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
                 return 1;
         }
         const QSet<CRSS_Item *> going(selected.begin(), selected.end());
-        for (qsizetype i = qsizetype(store->m_items.size()) - 1; i >= 0; --i)
-            if (going.contains(store->m_items[size_t(i)].get()))
-                store->RemoveItemAt(i);
-        // The rows of the removed headlines go before anything can draw them.
+        // The rows go first: removing a row lets the list draw and read the
+        // others, and no row may hold a headline the store has freed.
         for (int row = m_headlines ? m_headlines->rowCount() - 1 : -1; row >= 0; --row)
             if (going.contains(m_headlines->itemAt(row)))
                 m_headlines->DeleteRow(row);
+        for (qsizetype i = qsizetype(store->m_items.size()) - 1; i >= 0; --i)
+            if (going.contains(store->m_items[size_t(i)].get()))
+                store->RemoveItemAt(i);
         if (store->m_items.empty() && m_page)
             m_page->NavigateOwn(QUrl(QStringLiteral("about:blank")));
         markHeadlinesChanged(store);

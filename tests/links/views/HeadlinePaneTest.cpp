@@ -36,6 +36,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace linktest;
 
 namespace {
@@ -290,6 +292,23 @@ TEST_F(HeadlinePane, CommandsMarkDeleteAndCopy)
     ASSERT_EQ(descriptor.size(), 336);
     EXPECT_EQ(descriptor.mid(76, 10), QByteArray("a b c.url\0", 10));
 
+    // While rows go, every row left names a headline the store still holds
+    // (the list reads its rows as they are removed); pointers are compared,
+    // never followed.
+    int strayRows = 0;
+    const auto checkRows = [&] {
+        const CRSS_Feed *store = node->m_pFeed.get();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const CRSS_Item *item = list->itemAt(row);
+            const bool held = store
+                && std::any_of(store->m_items.begin(), store->m_items.end(),
+                    [item](const std::unique_ptr<CRSS_Item> &kept) { return kept.get() == item; });
+            strayRows += held ? 0 : 1;
+        }
+    };
+    QObject::connect(list->model(), &QAbstractItemModel::rowsAboutToBeRemoved, list, checkRows);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, list, checkRows);
+
     // Delete asks first; the ticked box stops asking.
     host->prompts.clearAnswers().answer(35017, pf::ui::IDNO);
     EXPECT_EQ(folder->RunHeadlineCommand(257), 1);
@@ -302,6 +321,7 @@ TEST_F(HeadlinePane, CommandsMarkDeleteAndCopy)
     EXPECT_EQ(folder->RunHeadlineCommand(257), 1);
     EXPECT_EQ(list->rowCount(), 1);
     EXPECT_EQ(host->prompts.asked.size(), asked) << "no question after the box was ticked";
+    EXPECT_EQ(strayRows, 0) << "a row held a deleted headline";
 }
 
 // VR_SHOTS_DIR (with a display) names a folder for a picture of the pane.
