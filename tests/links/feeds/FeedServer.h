@@ -4,32 +4,86 @@
 
 #include "tests/support/GTestQt.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// Started by posix_spawn rather than QProcess: after Qt's process start the
+// thread sanitizer no longer sees the starting thread's locks and reports
+// every lock-guarded hand-over with the service threads as a race.
 class FeedServer
 {
 public:
     // With a certificate and key: https.
     explicit FeedServer(const QString &certificate = QString(), const QString &key = QString())
     {
-        QStringList args { vrtest::sourceDir() + QStringLiteral("/tests/links/feeds/feed_server.py") };
+        std::vector<QByteArray> bytes { QByteArrayLiteral("/usr/bin/python3"),
+            QFile::encodeName(vrtest::sourceDir() + QStringLiteral("/tests/links/feeds/feed_server.py")) };
         if (!certificate.isEmpty())
-            args << certificate << key;
-        m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        m_process.waitForStarted();
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
-        m_port = m_process.readLine().trimmed().toInt();
+            bytes.insert(bytes.end(), { QFile::encodeName(certificate), QFile::encodeName(key) });
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        int inPipe[2], outPipe[2];
+        if (::pipe2(inPipe, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+            ::close(inPipe[0]);
+            ::close(inPipe[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        const int started = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(inPipe[0]);
+        ::close(outPipe[1]);
+        m_input = inPipe[1];
+        if (started != 0) {
+            m_pid = 0;
+            ::close(outPipe[0]);
+            return;
+        }
+        // The server prints its port once it listens.
+        QByteArray line;
+        char c = 0;
+        pollfd ready { outPipe[0], POLLIN, 0 };
+        while (!line.endsWith('\n') && ::poll(&ready, 1, 10000) > 0 && ::read(outPipe[0], &c, 1) == 1)
+            line.append(c);
+        ::close(outPipe[0]);
+        m_port = line.trimmed().toInt();
         m_scheme = certificate.isEmpty() ? QStringLiteral("http") : QStringLiteral("https");
     }
     ~FeedServer()
     {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished();
+        // The server ends when its input closes.
+        if (m_input >= 0)
+            ::close(m_input);
+        if (m_pid <= 0)
+            return;
+        int status = 0;
+        for (int tries = 0; tries < 500 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++tries) {
+            if (tries == 499) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, &status, 0);
+                break;
+            }
+            ::usleep(10000); // polling a child's end: there is no signal to wait for here
+        }
     }
+    FeedServer(const FeedServer &) = delete;
+    FeedServer &operator=(const FeedServer &) = delete;
     bool running() const { return m_port > 0; }
     QString url(const char *path) const
     {
@@ -49,7 +103,8 @@ public:
     }
 
 private:
-    QProcess m_process;
+    pid_t m_pid = 0;
+    int m_input = -1;
     int m_port = 0;
     QString m_scheme;
 };
