@@ -26,10 +26,12 @@ struct FeedCache
     bool loaded = false;
 };
 
+// Never destroyed: a link check the user walked away from goes on in a
+// detached thread and may still look a file up while the process ends.
 FeedCache &cache()
 {
-    static FeedCache c;
-    return c;
+    static FeedCache *c = new FeedCache;
+    return *c;
 }
 
 // An index is a few kilobytes; anything far larger is not one.

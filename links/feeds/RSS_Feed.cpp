@@ -10,10 +10,12 @@
 
 #include <cstring>
 
+// Never destroyed, for the same reason as the feed file cache: a detached
+// link check may still download while the process ends.
 FeedSeams &feedSeams()
 {
-    static FeedSeams seams;
-    return seams;
+    static FeedSeams *seams = new FeedSeams;
+    return *seams;
 }
 
 namespace {
