@@ -189,8 +189,11 @@ const Scenario kScenarios[] = {
         false },
     { "a_source_gone_before_the_job",
         [](const QString &dir, int threads, RecordingMonitor &m, Outcome &out) {
-            createFrom(dir, mixedItems(), threads, m, out,
-                [&](ALEntryList &) { QFile::remove(dir + QStringLiteral("/src/sub/records.bin")); });
+            createFrom(dir, mixedItems(), threads, m, out, [&](ALEntryList &) {
+                QFile::remove(dir + QStringLiteral("/src/sub/records.bin"));
+                // The removal gives its folder the time of now: stamped again, so runs apart compare.
+                sameTimes(dir + QStringLiteral("/src"));
+            });
         },
         true },
     { "a_folder_in_place_of_a_source",
@@ -198,6 +201,7 @@ const Scenario kScenarios[] = {
             createFrom(dir, mixedItems(), threads, m, out, [&](ALEntryList &) {
                 QFile::remove(dir + QStringLiteral("/src/a.txt"));
                 QDir().mkpath(dir + QStringLiteral("/src/a.txt"));
+                sameTimes(dir + QStringLiteral("/src"));
             });
         },
         true },
