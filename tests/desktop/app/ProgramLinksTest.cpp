@@ -43,11 +43,14 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -605,13 +608,18 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.query);
-        QTreeWidget *before = frame->resultList();
+        // The old list goes when the new results come; a new list may take
+        // its address, so the old one is watched rather than compared.
+        const QPointer<QTreeWidget> before = frame->resultList();
+        const bool hadList = before;
         frame->pane()->setSearchText(QString::fromLatin1(row.query));
         auto *search = pf::ui::findControl<QPushButton>(frame, 2447);
         ASSERT_TRUE(search);
         search->click();
+        const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
         ASSERT_TRUE(vrtest::waitUntil(
-            [&] { return frame->resultList() && frame->resultList() != before && !page->isRunning(); }));
+            [&] { return frame->resultList() && (!hadList || before.isNull()) && !page->isRunning(); },
+            5000 * scale));
         ASSERT_TRUE(page->results());
         QStringList found;
         QTreeWidget *list = frame->resultList();
