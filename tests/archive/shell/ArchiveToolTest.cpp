@@ -521,7 +521,10 @@ TEST_P(ToolStopped, ExtractionLeavesNoPartOfAMember)
         return false;
     };
     ASSERT_TRUE(QTest::qWaitFor(writing, 30000)) << "nothing was extracted";
-    ::kill(pid_t(program.processId()), GetParam().signal);
+    // A program that already ended has no id: kill(0) would end this test's whole process group.
+    const pid_t pid = pid_t(program.processId());
+    ASSERT_GT(pid, 0) << "the program is not running";
+    ::kill(pid, GetParam().signal);
     ASSERT_TRUE(program.waitForFinished(30000));
     if (QFileInfo::exists(here.filePath(QStringLiteral("big.bin")))) {
         EXPECT_EQ(vrtest::fileBytes(here.filePath(QStringLiteral("big.bin"))), data)

@@ -74,7 +74,10 @@ TEST_P(EndOfSession, SignalEndsTheProgramWithoutLeavingAWorkingCopy)
     // The desktop is open once its working copy exists.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workingCopies().isEmpty(); }, 30000))
         << "the program did not open its desktop";
-    ::kill(pid_t(program.processId()), GetParam().signal);
+    // A program that already ended has no id: kill(0) would end this test's whole process group.
+    const pid_t pid = pid_t(program.processId());
+    ASSERT_GT(pid, 0) << "the program is not running";
+    ::kill(pid, GetParam().signal);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the signal is handled, not fatal";
     EXPECT_EQ(program.exitCode(), 0);

@@ -389,7 +389,10 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
     EXPECT_EQ(helper.exitCode(), 0);
     // The new section is saved as the autosave would.
     EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).lastModified() != saved; }, 20000));
-    ::kill(pid_t(program.processId()), SIGTERM);
+    // A program that already ended has no id: kill(0) would end this test's whole process group.
+    const pid_t pid = pid_t(program.processId());
+    ASSERT_GT(pid, 0) << "the program is not running";
+    ::kill(pid, SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
 
