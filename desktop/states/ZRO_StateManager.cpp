@@ -27,7 +27,9 @@ CZRO_StateManager::CZRO_StateManager(const DesktopServices *services)
 
 CZRO_StateManager::~CZRO_StateManager()
 {
-    // The states give their ids back while the slots still exist.
+    // The states give their ids back while the slots still exist, the one
+    // kept for undo too (the base would free it after this part is gone).
+    PurgeRemovedChild(false);
     DeleteAllChildren();
 }
 

@@ -211,7 +211,7 @@ TEST_F(Pictures, DamagedPicturesAreRefusedNotCrashed)
         { "a PCX header of an enormous picture", pcx, 8 },
         { "a PCX without a header", QByteArray(10, '\x0A'), 8 },
         { "noise as JPEG", QByteArray(4096, '\x5A'), 3 },
-        { "a JPEG header alone", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 12), 3 },
+        { "a JPEG header alone", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), 3 },
         { "a cut JPEG", jpeg.left(jpeg.size() / 2), 3 },
     };
     for (const Case &c : cases) {
