@@ -133,6 +133,16 @@ QByteArray plainWithoutPasswords(const QByteArray &plain)
 
 } // namespace
 
+bool CRecorderService::seal(const QByteArray &plain, QByteArrayView key, QByteArray *sealed)
+{
+    QBuffer in;
+    in.setData(plain);
+    in.open(QIODevice::ReadOnly);
+    QBuffer out(sealed);
+    out.open(QIODevice::WriteOnly);
+    return m_cipher.EnsureKeyContainer() == 0 && m_cipher.Encipher(in, out, key) == 0;
+}
+
 CRecorderService::CRecorderService(IUserPrompts &prompts, IRecorderWindows &windows)
     : RefCounted(0)
     , m_prompts(prompts)
@@ -324,26 +334,16 @@ HResult CRecorderService::WrapRecording(IStream *plain, IStream *destination, co
                 return E_FAIL;
             key = *entered;
         }
-        QBuffer in;
-        in.setData(body);
-        in.open(QIODevice::ReadOnly);
         QByteArray sealed;
-        QBuffer out(&sealed);
-        out.open(QIODevice::WriteOnly);
-        const bool ok = m_cipher.EnsureKeyContainer() == 0 && m_cipher.Encipher(in, out, key) == 0;
+        const bool ok = seal(body, key, &sealed);
         wipe(key);
         if (!ok)
             return E_FAIL;
         body = sealed;
     } else if (m_defaultProtection == recording_protection::EmptyPassword) {
         // Read only elsewhere; still written readable if asked for here.
-        QBuffer in;
-        in.setData(plainWithoutPasswords(body));
-        in.open(QIODevice::ReadOnly);
         QByteArray sealed;
-        QBuffer out(&sealed);
-        out.open(QIODevice::WriteOnly);
-        if (m_cipher.EnsureKeyContainer() != 0 || m_cipher.Encipher(in, out, QByteArray()) != 0)
+        if (!seal(plainWithoutPasswords(body), QByteArray(), &sealed))
             return E_FAIL;
         body = sealed;
     } else {
@@ -476,13 +476,8 @@ HResult CRecorderService::EncipherBody(
     HResult r = readExact(source, header->bodyLength, &body);
     if (failed(r))
         return E_FAIL;
-    QBuffer in;
-    in.setData(body);
-    in.open(QIODevice::ReadOnly);
     QByteArray sealed;
-    QBuffer out(&sealed);
-    out.open(QIODevice::WriteOnly);
-    const bool ok = m_cipher.EnsureKeyContainer() == 0 && m_cipher.Encipher(in, out, key) == 0;
+    const bool ok = seal(body, key, &sealed);
     wipe(key);
     if (!ok)
         return E_FAIL;

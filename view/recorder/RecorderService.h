@@ -68,6 +68,9 @@ private:
     int m_defaultPlaybackMode = 2;
     QByteArray m_rememberedPassword;
     bool m_remember = false;
+    // The body enciphered under the key; false when the cipher refuses.
+    bool seal(const QByteArray &plain, QByteArrayView key, QByteArray *sealed);
+
     CPasswordCipher m_cipher;
 };
 
