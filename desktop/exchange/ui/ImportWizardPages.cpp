@@ -8,6 +8,7 @@
 #include "desktop/exchange/ui/ImportSelectionPages.h"
 #include "desktop/file/ProgressSink.h"
 #include "platform/core/ByteSize.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -56,6 +57,22 @@ QLabel *whiteText(QWidget *area, int id, const QString &text)
     pf::ui::setControlId(label, id);
     return label;
 }
+
+// What the export file's reader would tell the user, kept for the file
+// page's description instead of a box for every row the focus passes.
+class ReaderMessages final : public pf::IUserPrompts
+{
+public:
+    int messageBox(const pf::UserPrompt &prompt) override
+    {
+        if (text.isEmpty())
+            text = prompt.text.simplified();
+        return pf::ui::IDOK;
+    }
+    int askDontShow(const pf::UserPrompt &prompt, bool *) override { return messageBox(prompt); }
+    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::Cancel; }
+    QString text;
+};
 
 } // namespace
 
@@ -243,8 +260,11 @@ void CWP_I_02_ImportFile::ShowRow(int row)
     }
     const QString path = item->data(0, kPathRole).toString();
     ExportFileInfo info;
-    if (!QFileInfo(path).isFile() || !ReadExportFileInfo(nullptr, path, &info)) {
-        m_description->setText(QStringLiteral("Invalid export file. Please select another one to continue!"));
+    ReaderMessages reader;
+    if (!QFileInfo(path).isFile() || !ReadExportFileInfo(&reader, path, &info)) {
+        m_description->setText(!reader.text.isEmpty()
+                ? reader.text
+                : QStringLiteral("Invalid export file. Please select another one to continue!"));
         setButtons(kBack);
         return;
     }
