@@ -45,6 +45,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, b'ok', 'text/plain')
         elif path in ('/feed.xml', '/other.xml'):
             self.send(200, FEED)
+        elif path == '/late':
+            # A feed from a server that takes a moment to answer.
+            time.sleep(0.05)
+            self.send(200, FEED)
         elif path == '/missing':
             self.send(404, b'not here', 'text/html')
         elif path == '/empty':
@@ -103,6 +107,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send(500, b'?', 'text/html')
 
+# Room for the twenty probes of a feed discovery connecting at once (the
+# default backlog of 5 drops connections the client then retries a second
+# later).
+http.server.ThreadingHTTPServer.request_queue_size = 64
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
 if len(sys.argv) > 2:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
