@@ -252,6 +252,7 @@ void CWP_I_02_ImportFile::ShowRow(int row)
 {
     m_strFile.clear();
     m_description->clear();
+    m_description->setToolTip(QString());
     m_contents->clear();
     const QTreeWidgetItem *item = m_files->topLevelItem(row);
     if (!item || item->data(0, kFolderRole).toBool()) {
@@ -265,6 +266,9 @@ void CWP_I_02_ImportFile::ShowRow(int row)
         m_description->setText(!reader.text.isEmpty()
                 ? reader.text
                 : QStringLiteral("Invalid export file. Please select another one to continue!"));
+        // The message from its start; the whole of it as the tip.
+        m_description->setCursorPosition(0);
+        m_description->setToolTip(m_description->text());
         setButtons(kBack);
         return;
     }

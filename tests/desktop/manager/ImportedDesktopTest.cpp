@@ -24,8 +24,10 @@
 #include "platform/image/Dib.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +308,11 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
                         + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))
                               ->text();
                     EXPECT_EQ(sheet->wizButtons(), unsigned(Sheet::PSWIZB_BACK)) << "no way on";
+                    if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty()) {
+                        QApplication::processEvents();
+                        sheet->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/')
+                            + QFileInfo(c.path).completeBaseName() + QStringLiteral("-file-page.png"));
+                    }
                     sheet->PressButton(Sheet::ID_WIZNEXT);
                     EXPECT_EQ(sheet->GetActivePage(), file) << "Next does nothing";
                 } else {
