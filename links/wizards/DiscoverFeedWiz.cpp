@@ -102,15 +102,21 @@ QString filled(const QString &format, std::initializer_list<int> values)
     return text;
 }
 
-CCtrlCaptionStatic *headerBand(QWidget *page, QVBoxLayout *column, int titleId, int infoId)
+// A page of the wizard with its id and its header band over a column that
+// the page fills; the column.
+QVBoxLayout *pageWithHeader(WizardPage *page, int pageId, int titleId, int infoId)
 {
+    page->setPageId(pageId);
+    pf::ui::setControlId(page, pageId);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
     auto *header = new CCtrlCaptionStatic(page);
     pf::ui::setControlId(header, idHeader);
     header->SetIcon(page->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     header->SetText(LoadResString(titleId) + u'\n' + LoadResString(infoId));
     header->setMinimumHeight(84);
     column->addWidget(header);
-    return header;
+    return column;
 }
 
 QPushButton *sheetButton(CWP_PropertySheetEx *sheet, int id)
@@ -175,11 +181,8 @@ public:
         : WizardPage(kCaption)
         , m_pSheet(sheet)
     {
-        setPageId(CPS_ImpFeedWiz::DiscoverPage);
-        pf::ui::setControlId(this, CPS_ImpFeedWiz::DiscoverPage);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        headerBand(this, column, txtDiscoverTitle, txtDiscoverInfo);
+        QVBoxLayout *column
+            = pageWithHeader(this, CPS_ImpFeedWiz::DiscoverPage, txtDiscoverTitle, txtDiscoverInfo);
         auto *body = new QVBoxLayout;
         body->setContentsMargins(40, 16, 40, 16);
         column->addLayout(body);
@@ -356,11 +359,7 @@ public:
         : WizardPage(kCaption)
         , m_pSheet(sheet)
     {
-        setPageId(CPS_ImpFeedWiz::FeedListPage);
-        pf::ui::setControlId(this, CPS_ImpFeedWiz::FeedListPage);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        headerBand(this, column, txtListTitle, txtListInfo);
+        QVBoxLayout *column = pageWithHeader(this, CPS_ImpFeedWiz::FeedListPage, txtListTitle, txtListInfo);
         m_bar = new QToolBar(this);
         m_bar->setIconSize(QSize(16, 15));
         const struct
@@ -518,11 +517,8 @@ public:
         : WizardPage(kCaption)
         , m_pSheet(sheet)
     {
-        setPageId(CPS_ImpFeedWiz::DestinationPage);
-        pf::ui::setControlId(this, CPS_ImpFeedWiz::DestinationPage);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        headerBand(this, column, txtDestinationTitle, txtDestinationInfo);
+        QVBoxLayout *column
+            = pageWithHeader(this, CPS_ImpFeedWiz::DestinationPage, txtDestinationTitle, txtDestinationInfo);
         auto *body = new QVBoxLayout;
         body->setContentsMargins(12, 8, 12, 8);
         column->addLayout(body, 1);
