@@ -6,6 +6,9 @@ FEED = (b'<?xml version="1.0" encoding="UTF-8"?>\n<rss version="2.0"><channel><t
         b'<item><title>One</title><link>http://x/1</link></item>'
         b'<item><title>Two</title><link>http://x/2</link></item></channel></rss>\n')
 counts = {}
+# The most /slow requests answered at once, as "/slow peak" in /stats.
+slow_now = 0
+slow_lock = threading.Lock()
 # /grow/NAME serves a feed that gains two items each time /bump/NAME is asked.
 sizes = {}
 
@@ -31,6 +34,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
         self.wfile.flush()
+
+    # A body that trickles in for a long time.
+    def slow(self):
+        global slow_now
+        with slow_lock:
+            slow_now += 1
+            counts['/slow peak'] = max(counts.get('/slow peak', 0), slow_now)
+        try:
+            self.send_response(200)
+            self.send_header('Content-Type', 'text/xml')
+            self.send_header('Content-Length', '1000000')
+            self.end_headers()
+            for _ in range(1000):
+                self.wfile.write(b'<' * 1000)
+                self.wfile.flush()
+                time.sleep(0.05)
+        except OSError:
+            pass
+        finally:
+            with slow_lock:
+                slow_now -= 1
 
     def do_GET(self):
         path = self.path.split('?')[0]
@@ -66,17 +90,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = b'<html><head>' + b' ' * (1024 - 12 - 10) + b'<title>A Page &amp; Its Title</title></head></html>'
             self.send(200, body, 'text/html')
         elif path.startswith('/slow'):
-            self.send_response(200)
-            self.send_header('Content-Type', 'text/xml')
-            self.send_header('Content-Length', '1000000')
-            self.end_headers()
-            try:
-                for _ in range(1000):
-                    self.wfile.write(b'<' * 1000)
-                    self.wfile.flush()
-                    time.sleep(0.05)
-            except OSError:
-                pass
+            self.slow()
         elif path == '/cut':
             self.send_response(200)
             self.send_header('Content-Type', 'text/xml')

@@ -262,11 +262,6 @@ TEST_F(DiscoverFeedWizard, APageWithoutCandidatesShowsThatNoFeedWasDiscovered)
 // probes and then closes the wizard, leaving the tree as it was.
 TEST_F(DiscoverFeedWizard, StopListsTheFeedsFoundAndCancelClosesOnceTheProbesEnd)
 {
-    QStringList links;
-    for (int i = 0; i < 3; ++i)
-        links << server.url("/feed.xml") + QStringLiteral("?n=%1").arg(i);
-    for (int i = 0; i < 25; ++i)
-        links << server.url("/slow") + QStringLiteral("?n=%1").arg(i);
     const struct
     {
         const char *name;
@@ -274,6 +269,14 @@ TEST_F(DiscoverFeedWizard, StopListsTheFeedsFoundAndCancelClosesOnceTheProbesEnd
     } cases[] = { { "Stop", CWP_PropertySheetEx::ID_WIZNEXT }, { "Cancel", CWP_PropertySheetEx::IDCANCEL } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // A server of its own: it counts the probes of this wizard alone.
+        FeedServer slow;
+        ASSERT_TRUE(slow.running());
+        QStringList links;
+        for (int i = 0; i < 3; ++i)
+            links << slow.url("/feed.xml") + QStringLiteral("?n=%1").arg(i);
+        for (int i = 0; i < 25; ++i)
+            links << slow.url("/slow") + QStringLiteral("?n=%1").arg(i);
         Wiz wiz(QString(), nullptr);
         wiz.m_sLinks = links.join(u'\n');
         wiz.show();
@@ -297,6 +300,10 @@ TEST_F(DiscoverFeedWizard, StopListsTheFeedsFoundAndCancelClosesOnceTheProbesEnd
         }
         ASSERT_TRUE(vrtest::waitUntil([&] { return !wiz.isVisible(); }, 40000));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+        // The slow links fill every free place, never more than twenty.
+        const int peak = slow.count("/slow peak");
+        EXPECT_LE(peak, 20);
+        EXPECT_GE(peak, 17);
     }
     EXPECT_EQ(childrenOf(work).size(), 1u);
 }
