@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 using pf::shell::IdList;
 
@@ -204,7 +203,6 @@ public:
         m_timer.setInterval(1000);
         connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(); });
     }
-    ~CPPIF_DiscoverFeed() override { m_discovery.reset(); }
 
     bool OnSetActive() override
     {
@@ -245,12 +243,12 @@ public:
 
     bool isStopping() const { return m_nStop > 0; }
     bool isDiscovering() const { return m_discovery && !m_bDone; }
-    CFeedDiscovery *discovery() const { return m_discovery.get(); }
+    CFeedDiscovery *discovery() const { return m_discovery; }
 
 private:
     void Start()
     {
-        m_discovery.reset();
+        dropDiscovery();
         m_bDone = false;
         m_bProceed = false;
         m_nStop = 0;
@@ -258,20 +256,34 @@ private:
         m_description->clear();
         m_progress->setRange(0, std::max(1, int(m_pSheet->m_aLinks.size())));
         m_progress->setValue(0);
-        m_discovery = std::make_unique<CFeedDiscovery>(m_pSheet->m_aLinks);
-        connect(m_discovery.get(), &CFeedDiscovery::probeStarted, this, [this](const QString &link) {
+        // A child of the page: a page that goes first takes it along.
+        m_discovery = new CFeedDiscovery(m_pSheet->m_aLinks, this);
+        connect(m_discovery, &CFeedDiscovery::probeStarted, this, [this](const QString &link) {
             const QString shown = m_description->fontMetrics().elidedText(
                 link.left(kLinkLimit), Qt::ElideRight, std::max(40, m_description->width()));
             m_description->setText(LoadResString(txtDownloading) + shown);
         });
-        connect(m_discovery.get(), &CFeedDiscovery::probeEnded, this, [this](int ended, int found) {
+        connect(m_discovery, &CFeedDiscovery::probeEnded, this, [this](int ended, int found) {
             if (!isStopping())
                 m_count->setText(filled(kCountFormat, { found }));
             m_progress->setValue(std::min(ended, m_progress->maximum()));
         });
-        connect(m_discovery.get(), &CFeedDiscovery::finished, this, [this] { OnFinished(); });
+        connect(m_discovery, &CFeedDiscovery::finished, this, [this] { OnFinished(); });
         m_timer.start();
         m_discovery->Start();
+    }
+
+    // The search goes once the call that may come from its own signal has
+    // returned; its end joins the probes that still run (their downloads
+    // are aborted).
+    void dropDiscovery()
+    {
+        if (!m_discovery)
+            return;
+        m_discovery->disconnect(this);
+        m_discovery->Stop();
+        m_discovery->deleteLater();
+        m_discovery = nullptr;
     }
 
     void Stop()
@@ -322,8 +334,7 @@ private:
                 m_pSheet->m_aFoundAddresses << f.address;
                 m_pSheet->m_aFoundTitles << f.title;
             }
-            // Joins the probes that still run (their downloads are aborted).
-            m_discovery.reset();
+            dropDiscovery();
         }
         if (m_bCursor) {
             QApplication::restoreOverrideCursor();
@@ -343,7 +354,7 @@ private:
     QLabel *m_count;
     QTimer m_timer;
     QString m_savedNext;
-    std::unique_ptr<CFeedDiscovery> m_discovery;
+    CFeedDiscovery *m_discovery = nullptr;
     int m_nStop = 0;
     bool m_bProceed = false;
     bool m_bDone = false;
