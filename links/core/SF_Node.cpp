@@ -789,9 +789,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         return pf::S_OK;
     }
     case 39:
-    case 40:
-        // Deferred: the import/export and discover-feed wizards (links wizards); their cancel.
+        // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); its cancel.
         return pf::E_FAIL;
+    case 40:
+        // The links of a page, one a line, in the text the argument points to.
+        if (!argument || !feedSeams().discoverFeeds)
+            return pf::E_FAIL;
+        feedSeams().discoverFeeds(QString::fromUtf8(reinterpret_cast<const char *>(argument)));
+        return pf::S_OK;
     case 23:
         if (links::isFeedType(m_wType & 0xFF))
             UpdateFeedNow(nullptr, false, true);
