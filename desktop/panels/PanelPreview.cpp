@@ -259,7 +259,7 @@ bool CZR_Panel::BindPreviewFrame()
     if (m_boundPreview)
         previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
     m_boundPreview = m_activePreview;
-    previewer_ops::AttachStatusBar(m_boundPreview, h ? h->previewerWindow() : nullptr);
+    previewer_ops::AttachStatusBar(m_boundPreview, h ? h->previewerStatusWindow() : nullptr);
     return true;
 }
 
@@ -424,7 +424,7 @@ void CZR_Panel::UpdatePreviewStatusWindow()
     if (m_activePane != PreviewPane || !m_activePreview)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    previewer_ops::AttachStatusBar(m_activePreview, h ? h->previewerWindow() : nullptr);
+    previewer_ops::AttachStatusBar(m_activePreview, h ? h->previewerStatusWindow() : nullptr);
 }
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)

@@ -1039,6 +1039,12 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
             m_listPaneUsed = true;
         if (m_activeView)
             m_activeView->Activate(true, pane);
+        // The main window's status bar shows the active pane's: the preview
+        // pane's previewer writes its parts again.
+        if (pane == PreviewPane && m_activePreview) {
+            m_boundPreview = m_activePreview;
+            UpdatePreviewStatusWindow();
+        }
         if (pane == PreviewPane && !m_pendingPreviewPath.isEmpty()) {
             // Without preview on select, the chosen item shows once the
             // preview pane is entered (when that is asked for).
@@ -1054,6 +1060,11 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
         // The view hands back what it lent the main window (its status).
         if (m_activeView)
             m_activeView->Activate(false, pane);
+        // A page still loading writes no more into the next pane's status.
+        if (pane == PreviewPane && m_boundPreview) {
+            previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
+            m_boundPreview = nullptr;
+        }
         m_activePane = 0;
         m_commandStateValid = false;
         if (m_owner)
