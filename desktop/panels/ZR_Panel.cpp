@@ -1039,12 +1039,6 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
             m_listPaneUsed = true;
         if (m_activeView)
             m_activeView->Activate(true, pane);
-        // The main window's status bar shows the active pane's: the preview
-        // pane's previewer writes its parts again.
-        if (pane == PreviewPane && m_activePreview) {
-            m_boundPreview = m_activePreview;
-            UpdatePreviewStatusWindow();
-        }
         if (pane == PreviewPane && !m_pendingPreviewPath.isEmpty()) {
             // Without preview on select, the chosen item shows once the
             // preview pane is entered (when that is asked for).
@@ -1174,15 +1168,26 @@ void CZR_Panel::Shutdown()
 bool CZR_Panel::BindAddressBar(bool bind)
 {
     constexpr int treePane = 0x9000, listPane = 0xA000, previewPane = 0xD000;
+    const auto unbindPreview = [this] {
+        if (m_boundPreview)
+            previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
+        m_boundPreview = nullptr;
+    };
     if (bind && (m_activePane == treePane || m_activePane == listPane)) {
+        unbindPreview();
         m_addressBarOnPreview = false;
         m_attachedView = m_activeView;
     } else if (bind && m_activePane == previewPane) {
-        // Deferred: the preview pane's previewer bound to the bar (the
-        // address bar's previewer binding); the pane keeps the bar as it is.
+        // The preview pane's previewer takes the main window's bars (its
+        // status parts written again over the view's).
         m_attachedView = nullptr;
         m_addressBarOnPreview = true;
-    } else if (m_addressBarOnPreview) {
+        if (m_activePreview) {
+            m_boundPreview = m_activePreview;
+            UpdatePreviewStatusWindow();
+        }
+    } else if (m_boundPreview || m_addressBarOnPreview) {
+        unbindPreview();
         m_addressBarOnPreview = false;
     } else {
         m_attachedView = nullptr;
