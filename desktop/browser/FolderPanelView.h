@@ -306,6 +306,8 @@ private:
     HTREEITEM paneFolderItem(int pane) const;
     void installKeys();
     QVariant itemIcon(HTREEITEM item) const;
+    // The list folder's address-bar name and icon; kind 2, or 1 without one.
+    int itemAddress(QString *text, QVariant *icon) const;
     // The tree's selected node unless it is the root; 0 otherwise.
     quintptr selectedNonRoot() const;
     // Runs the verb on the node's item through the engine's item menus,

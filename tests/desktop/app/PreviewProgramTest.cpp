@@ -357,3 +357,39 @@ TEST_F(PreviewProgram, ABusyPreviewerHandedBackClosesAtIdle)
     EXPECT_TRUE(waitInAnEventLoop([&] { return shown.isNull(); }, 20000));
     EXPECT_EQ(m_dm->previewerManager().retiredCount(), 0);
 }
+
+// A web address opened in the list pane gets a page tab of its own: the
+// address bar reads the page's address, and the page's previewer writes the
+// list pane's status bar, which the main window's shows.
+TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(
+            200, "<html><head><title>Listed</title></head><body>here</body></html>");
+    });
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    const QString address = QString::fromUtf8(server.url("/listed.html"));
+    m_dm->OpenAddress(address, 2);
+    ASSERT_TRUE(waitUntil([&] { return server.count("/listed.html") == 1; }, 20000));
+    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->GetPageCount(), 2);
+    m_panel->windows()->focusPane(CZR_Panel::ListPane);
+    ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
+    view->SelectPage(1);
+    QString text;
+    QVariant icon;
+    EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 3);
+    EXPECT_EQ(text, address);
+    const auto zoneShown = [&] {
+        for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
+            if (status(i) == QLatin1String("Local Intranet"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
+    // The folder page takes the bar back.
+    view->SelectPage(0);
+    EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
+}
