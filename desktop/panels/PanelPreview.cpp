@@ -414,8 +414,16 @@ bool CZR_Panel::AttachPreviewer(IPreviewer *object)
 {
     if (!object)
         return false;
-    // Deferred: a new window's previewer handing its requests to the panel's own (the internal browser's
-    // routing of new windows into page tabs).
+    // The other previewer works as the panel's own does: its options.
+    CPreviewerLink link;
+    IPreviewer *own = m_previewer.previewer();
+    if (link.Attach(object) && own && link.previewer() != own) {
+        void *p = nullptr;
+        if (pf::succeeded(link.previewer()->QueryInterface(IID_IPreviewerOptions, &p))) {
+            auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+            options->CopyOptionsFrom(own);
+        }
+    }
     return true;
 }
 
