@@ -39,9 +39,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -238,14 +241,27 @@ bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
     return done();
 }
 
-// The bounding box of what differs from the corner's colour.
-QRect drawnArea(const QImage &shot)
+// VR_SHOTS_DIR names a folder for pictures of the screen (under a display
+// server with a window manager).
+void shootScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QApplication::processEvents();
+    QProcess::execute(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"), folder + QLatin1Char('/') + name });
+}
+
+// The bounding box of the pixels of one colour, or (without one) of what
+// differs from the corner's colour.
+QRect drawnArea(const QImage &shot, std::optional<QRgb> colour = std::nullopt)
 {
     const QRgb background = shot.pixel(0, 0);
     QRect box;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) != background)
+            if (colour ? shot.pixel(x, y) == *colour : shot.pixel(x, y) != background)
                 box = box.united(QRect(x, y, 1, 1));
     return box;
 }
@@ -275,14 +291,17 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
     EXPECT_EQ(status(3), QStringLiteral("0%"));
     // Fitted, the rotated picture is taller than wide on the screen.
     QApplication::processEvents();
-    const QRect picture = drawnArea(previewFrame()->grab().toImage());
+    const QRect picture = drawnArea(
+        previewFrame()->grab().toImage().convertToFormat(QImage::Format_RGB32), QColor(Qt::darkCyan).rgb());
     EXPECT_GT(picture.height(), picture.width()) << picture.width() << "x" << picture.height();
+    shootScreen(QStringLiteral("preview-pane-picture.png"));
 
     // Plain text: the web viewer, asked first, leaves it to the text viewer.
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("notes.txt")));
     EXPECT_EQ(previewer()->GetActiveViewerType(), viewer_type::ImageText);
     EXPECT_TRUE(waitUntil([&] { return status(1) == QLatin1String("3 lines"); })) << status(1).toStdString();
     EXPECT_EQ(status(0), QStringLiteral("notes.txt"));
+    shootScreen(QStringLiteral("preview-pane-text.png"));
 
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("bundle.zip")));
     EXPECT_EQ(previewer()->GetActiveViewerType(), 0);
@@ -297,6 +316,7 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
         << message.left() << ".." << message.right() << " in " << frame->width();
     EXPECT_LE(message.top(), frame->height() / 2);
     EXPECT_GE(message.bottom(), frame->height() / 2);
+    shootScreen(QStringLiteral("preview-pane-archive.png"));
 }
 
 // The extension's viewer and the fitted picture are the previewer's
@@ -389,6 +409,7 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
         return false;
     };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
+    shootScreen(QStringLiteral("web-page-tab.png"));
     // The folder page takes the bar back.
     view->SelectPage(0);
     EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
