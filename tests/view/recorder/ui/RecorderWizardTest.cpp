@@ -411,7 +411,7 @@ TEST_F(RecorderWizard, SectionTabIsMadeInTheChosenDrawer)
         pf::loadString(IDS_REC_CREATE_ERROR).replace(QLatin1String("%x"), QStringLiteral("80070057")));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_FALSE(wizard->finished());
-    ASSERT_TRUE(cabinet->AddChild(work, INSERT_LAST));
+    ASSERT_TRUE(cabinet->UndoRemoveChild(nullptr));
 
     wizard->PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
     EXPECT_EQ(boxes.size(), 1);
