@@ -623,6 +623,8 @@ pf::HResult CSF_Node::AddItemFromSource(const LinkItemSource *source)
     s.icon = source->icon;
     s.created = source->created;
     s.modified = source->modified;
+    if (type == links::nodePlayback && source->data && source->dataLength)
+        s.recorded = QByteArray(source->data, qsizetype(source->dataLength));
     return AddChildFromSource(nullptr, s, type, true, true, true, true) == 0 ? pf::S_OK : pf::E_FAIL;
 }
 
@@ -1298,8 +1300,8 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         child->Release();
         return 4;
     }
-    // Deferred: the recorded block of a new playback folder (its sheet CPS_Folder_Play, on the web login
-    // recorder's service, which the previewer does not answer yet).
+    if (links::typeOf(type) == links::nodePlayback)
+        child->m_pData = source.recorded;
     if (!AddChild(child, level, nullptr, true)) {
         child->Release();
         return 1;

@@ -44,6 +44,8 @@ struct NewItemSource
     QString user, password;
     // A container's channel.
     std::optional<CRSS_Channel> containerChannel;
+    // A playback folder's recorded block.
+    QByteArray recorded;
 };
 
 // What a property sheet hands a node it edits (the sheet's node values).
