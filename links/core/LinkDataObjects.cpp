@@ -349,7 +349,7 @@ pf::HResult CI_DataObject::SetData(const FormatEtc &format, const QByteArray &me
     const LinkFormats &f = formats();
     // The paste side's probe of a cut: this object takes its format back.
     if (format.cf == f.folderFormat)
-        return pf::S_OK;
+        return m_flushed ? pf::E_NOTIMPL : pf::S_OK;
     if (format.cf != f.pasteSucceeded || !fits(format, -1) || !m_folder)
         return pf::E_NOTIMPL;
     PasteReport report;

@@ -88,6 +88,9 @@ public:
 
     CSF_Node *folder() const { return m_folder; }
     const std::vector<pf::shell::IdList> &items() const { return m_items; }
+    // A copy leaves the clipboard a flushed object, which takes no format
+    // back: a paste of it copies. Only a cut's object stays unflushed.
+    void SetFlushed(bool flushed) { m_flushed = flushed; }
 
 private:
     ~CI_DataObject() override;
@@ -96,6 +99,7 @@ private:
 
     CSF_Node *m_folder;
     std::vector<pf::shell::IdList> m_items;
+    bool m_flushed = false;
 };
 
 class CI_HeadlinesDataObject final : public pf::dnd::IDataObject, public pf::RefCounted

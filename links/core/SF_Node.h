@@ -287,7 +287,9 @@ public:
     // an equal one), else 0 and the headline is deleted.
     int AddHeadlineToContainer(std::unique_ptr<CRSS_Item> headline, bool markChanged, ILinkNodeView *view);
     // Containers: a headline the user fills in "New Feed Item"; 1 when added.
-    int AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view);
+    // (the dialog starts with the given title and address).
+    int AddHeadlineByDialog(
+        QWidget *owner, ILinkNodeView *view, const QString &title = {}, const QString &link = {});
     // Asks to keep changed sign-in texts; 1 when they were stored.
     int ConfirmFeedCredentials(const QString &user, const QString &password);
     // Hidden feed-side nodes: 1 while the host has the section they are named by.

@@ -630,11 +630,11 @@ void CSF_Node::PasteIntoChildren(const std::vector<IdList> &items, QWidget *owne
 
 bool CSF_Node::CopyToClipboard(const std::vector<IdList> &items, bool noFlush)
 {
-    Q_UNUSED(noFlush); // leaving the data to a clipboard manager needs nothing here
     const LinkClipboard &clip = linkClipboard();
     if (items.empty() || !clip.set)
         return false;
     auto *object = new CI_DataObject(this, items);
+    object->SetFlushed(!noFlush);
     pf::ComPtr<IDataObject> hold(static_cast<IDataObject *>(object));
     const pf::HResult r = clip.set(object);
     if (pf::failed(r)) {
