@@ -62,6 +62,8 @@ public:
     // about headlines), a redraw in new colours, and the menus and status
     // after the headlines changed.
     virtual QWidget *HeadlineWindow() const { return nullptr; }
+    // The window of the headline list that takes drops.
+    virtual QWidget *HeadlineDropWindow() const { return nullptr; }
     virtual void RedrawHeadlines() { }
     virtual void OnHeadlinesChanged() { }
     // The view as the host holds it (its IUnknown), to find it by.

@@ -286,7 +286,7 @@ pf::HResult CSF_Node::DragEffect(pf::u32 *format, pf::u32 *effect, const QPoint 
             }
             break;
         }
-        if (links::isContainerType(m_wType & 0xFF) && view->HeadlineWindow() == target) {
+        if (links::isContainerType(m_wType & 0xFF) && view->HeadlineDropWindow() == target) {
             overHeadlines = true;
             break;
         }

@@ -22,6 +22,7 @@
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
+#include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/views/sheets/NodeSheets.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DragDrop.h"
@@ -84,13 +85,13 @@ struct OpenView
 {
     ViewBrowser browser;
     pf::shell::IShellView *view = nullptr;
-    explicit OpenView(CSF_Node *folder)
+    explicit OpenView(CSF_Node *folder, pf::u32 flags = 0)
     {
         void *p = nullptr;
         folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p);
         view = static_cast<pf::shell::IShellView *>(p);
         QWidget *window = nullptr;
-        view->CreateViewWindow(nullptr, { 4, 0 }, &browser, QRect(0, 0, 600, 300), &window);
+        view->CreateViewWindow(nullptr, { 4, flags }, &browser, QRect(0, 0, 600, 300), &window);
         browser.window.show();
     }
     ~OpenView()
@@ -109,9 +110,9 @@ struct OpenView
     }
     // A drag of `mime` entering the list at `at` and dropped there.
     void drop(QMimeData *mime, QPoint at, Qt::DropActions actions, Qt::KeyboardModifiers keys = {},
-        Qt::MouseButtons buttons = Qt::LeftButton)
+        Qt::MouseButtons buttons = Qt::LeftButton, QWidget *on = nullptr)
     {
-        QWidget *viewport = list()->viewport();
+        QWidget *viewport = on ? on : list()->viewport();
         QDragEnterEvent enter(at, actions, mime, buttons, keys);
         QApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(at, actions, mime, buttons, keys);
@@ -658,4 +659,50 @@ TEST_F(DragDrop, Headlines_TheirShortcutAndXmlAndAMoveIntoAContainer)
     for (const auto &h : from->GetFeed(nullptr, false)->m_items)
         left += h ? 1 : 0;
     EXPECT_EQ(left, 0);
+}
+
+TEST_F(DragDrop, Headlines_AContainersListTakesThemAndAFeedsListRefuses)
+{
+    CSF_Node *from = make(source, 2, u"Saved"_s);
+    CSF_Node *into = make(target, 2, u"Kept"_s);
+    CSF_Node *feed = make(target, 1, u"Feed"_s, u"http://127.0.0.1:1/feed.xml"_s);
+    CRSS_Item headline;
+    headline.title() = u"Dropped"_s;
+    headline.link() = u"https://news.test/dropped"_s;
+    headline.received.setNow();
+    {
+        QMutexLocker lock(&from->m_cs);
+        from->GetFeed(nullptr, true)->m_items.push_back(std::make_unique<CRSS_Item>(headline));
+    }
+    const auto dragged = [&] {
+        auto *object = new CI_HeadlinesDataObject(from, { &headline });
+        pf::ComPtr<pf::dnd::IDataObject> data(static_cast<pf::dnd::IDataObject *>(object));
+        return pf::dnd::exportMimeData(data.get());
+    };
+    {
+        OpenView view(feed, linkview::flagWebMode);
+        ASSERT_TRUE(view.folderView()->headlineList());
+        QWidget *list = view.folderView()->headlineList()->viewport();
+        ASSERT_TRUE(pf::dnd::registeredDropTarget(list));
+        std::unique_ptr<QMimeData> mime(dragged());
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list, &enter);
+        QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list, &move);
+        EXPECT_FALSE(move.isAccepted());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(list, &leave);
+    }
+    OpenView view(into, linkview::flagWebMode);
+    ASSERT_TRUE(view.folderView()->headlineList());
+    QWidget *list = view.folderView()->headlineList()->viewport();
+    view.drop(dragged(), QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, {}, Qt::LeftButton, list);
+    QMutexLocker lock(&into->m_cs);
+    CRSS_Feed *kept = into->GetFeed(nullptr, false);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->m_items.size(), 1u);
+    EXPECT_EQ(kept->m_items.front()->title(), u"Dropped"_s);
+    QMutexLocker lockFrom(&from->m_cs);
+    EXPECT_TRUE(std::none_of(from->GetFeed(nullptr, false)->m_items.begin(),
+        from->GetFeed(nullptr, false)->m_items.end(), [](const auto &h) { return bool(h); }));
 }
