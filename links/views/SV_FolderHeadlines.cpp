@@ -141,7 +141,8 @@ void CSV_Folder::BuildHeadlinePane()
     QWidget *dropWindow = m_headlines->viewport();
     void *target = nullptr;
     if (links::isContainerType(m_folder->type() & 0xFF)
-        && pf::succeeded(m_folder->CreateViewObject(dropWindow, pf::dnd::IID_IDropTarget, &target)) && target) {
+        && pf::succeeded(m_folder->CreateViewObject(dropWindow, pf::dnd::IID_IDropTarget, &target))
+        && target) {
         auto *dropTarget = static_cast<pf::dnd::IDropTarget *>(target);
         pf::dnd::RegisterDragDrop(dropWindow, dropTarget);
         dropTarget->Release();
