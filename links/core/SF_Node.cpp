@@ -21,6 +21,7 @@
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
+#include "links/core/TreeProgress.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
@@ -936,10 +937,20 @@ pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
 
 bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, bool scheduleFeeds)
 {
-    if (depth > links::maxTreeDepth)
+    const bool counted = progress && progress->GetMode() == ITreeProgress::countedAdd;
+    if (depth > links::maxTreeDepth) {
+        if (counted)
+            ShowTooDeepMessage(36106);
         return false;
+    }
     if (!NodeData::AddChild(child, depth, progress, scheduleFeeds))
         return false;
+    // A copy moves the bar by one node (the dialog takes its events then).
+    if (counted) {
+        if (progress->GetPos() >= progress->GetUpper())
+            progress->SetRange(progress->GetLower(), progress->GetUpper() + 1);
+        progress->SetPos(progress->GetPos() + 1);
+    }
     if (scheduleFeeds)
         RegisterSubtreeFeeds(child, true);
     return true;

@@ -541,8 +541,7 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
                 links::fillFields(LoadResString(move ? 33002 : 33001), { QString::number(i + 1) }));
         if (GetDepth() >= links::maxTreeDepth) {
             hide(progress);
-            ShowErrorMessage(owner, 0,
-                links::fillFields(LoadResString(36106), { QString::number(links::maxTreeDepth) }), 36106);
+            ShowTooDeepMessage(36106, owner);
             exit = pf::E_FAIL;
             break;
         }
