@@ -521,10 +521,11 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
 {
     const double now = pf::oleDateNow();
     if (progress) {
+        // Shown first: its first showing clears the texts.
+        progress->SetVisible(true);
         progress->SetOperationText(LoadResString(move ? 33000 : 32999));
         progress->SetMode(ITreeProgress::countedAdd);
         progress->EnableCancel(false);
-        progress->SetVisible(true);
     }
     const QString target = GetFullPath();
     const int count = int(block.records.size());

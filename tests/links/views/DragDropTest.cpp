@@ -18,11 +18,13 @@
 #include "links/core/SF_Folder.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeOperations.h"
+#include "links/core/TreeProgress.h"
+#include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
-#include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/views/sheets/NodeSheets.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DragDrop.h"
@@ -36,9 +38,11 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QTreeView>
 #include <QUrl>
 #include <QtEndian>
@@ -122,6 +126,26 @@ struct OpenView
     }
     // A point below the rows.
     QPoint empty() const { return QPoint(300, list()->viewport()->height() - 5); }
+};
+
+// The real progress dialog; what its texts said while the bar moved.
+struct WatchedDialogs final : ITreeProgressFactory
+{
+    QSet<QString> seen;
+    bool shown = false;
+    std::unique_ptr<ITreeProgress> CreateProgress(QWidget *parent) override
+    {
+        auto dialog = std::make_unique<CProgressDlg>(CProgressDlg::Window, parent, false);
+        CProgressDlg *d = dialog.get();
+        QObject::connect(d, &CProgressDlg::barMoved, d, [this, d](int) {
+            shown |= d->isVisible();
+            for (int id : { 1064, 1065, 1066 })
+                if (auto *label = d->findChild<QLabel *>(QString::number(id));
+                    label && !label->text().isEmpty())
+                    seen << label->text();
+        });
+        return dialog;
+    }
 };
 
 class DragDrop : public testing::Test
@@ -368,6 +392,40 @@ TEST_F(DragDrop, Drop_AMoveBetweenTwoFoldersRemovesTheSourceRowsAndCtrlCopies)
     }
     EXPECT_EQ(names(CSF_Node::fromData(target->findChild(u"One"_s))), QStringList({ u"Three"_s }));
     EXPECT_EQ(to.folderView()->model()->dropHighlight(), -1);
+}
+
+TEST_F(DragDrop, Drop_TheProgressDialogTellsWhatIsCopiedAndMoved)
+{
+    CSF_Node *big = make(source, 0, u"Big"_s);
+    for (int i = 0; i < 300; ++i)
+        make(big, 0, QStringLiteral("Link %1").arg(i), u"http://many.test/"_s);
+    source->ClearItemList();
+    WatchedDialogs dialogs;
+    SetTreeProgressFactory(&dialogs);
+    for (const pf::u32 effect : { pf::dnd::DROPEFFECT_COPY, pf::dnd::DROPEFFECT_MOVE }) {
+        SCOPED_TRACE(effect);
+        dialogs.seen.clear();
+        auto data = dataOf(source, { u"Big"_s });
+        LinkDrop drop;
+        drop.format = pf::dnd::registerFormat(u"VrLink:FolderFormat"_s);
+        drop.effect = effect;
+        drop.data = data.get();
+        ASSERT_EQ(target->DropItems(drop), pf::S_OK);
+        EXPECT_TRUE(dialogs.shown);
+        const bool moved = effect == pf::dnd::DROPEFFECT_MOVE;
+        EXPECT_TRUE(dialogs.seen.contains(moved ? u"Moving items"_s : u"Copying items"_s))
+            << dialogs.seen.values().join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.seen.contains(moved ? u"Moving item 1"_s : u"Copying item 1"_s));
+        EXPECT_FALSE(TreeOperationMarker::isRunning());
+        if (!moved) {
+            // The copy goes back so that the move finds its place free.
+            target->RemoveItem(u"Big"_s, false);
+        }
+    }
+    SetTreeProgressFactory(nullptr);
+    EXPECT_EQ(names(target), QStringList({ u"Big"_s }));
+    EXPECT_EQ(CSF_Node::fromData(target->findChild(u"Big"_s))->children().size(), 300u);
+    EXPECT_TRUE(source->children().empty());
 }
 
 TEST_F(DragDrop, Drop_TheReplaceAnswersActOnEveryClash)
@@ -685,7 +743,8 @@ TEST_F(DragDrop, Headlines_AContainersListTakesThemAndAFeedsListRefuses)
         QWidget *list = view.folderView()->headlineList()->viewport();
         ASSERT_TRUE(pf::dnd::registeredDropTarget(list));
         std::unique_ptr<QMimeData> mime(dragged());
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QDragEnterEvent enter(
+            QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
         QApplication::sendEvent(list, &enter);
         QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
         QApplication::sendEvent(list, &move);
