@@ -376,11 +376,14 @@ int CSF_Node::AddHeadlineToContainer(
     return 1;
 }
 
-int CSF_Node::AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view)
+int CSF_Node::AddHeadlineByDialog(
+    QWidget *owner, ILinkNodeView *view, const QString &title, const QString &link)
 {
     if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)
         return 0;
     auto item = std::make_unique<CRSS_Item>();
+    item->title() = title;
+    item->link() = link;
     if (!feedChoiceSeams().newHeadline(owner, item.get()))
         return 0;
     item->received.setNow();
