@@ -27,6 +27,7 @@
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportWizardPages.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelSearch.h"
@@ -85,7 +86,7 @@ protected:
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
             auto *box = dynamic_cast<MessageDialogBase *>(r.dialog);
             asked << (box ? box->m_strMessage : r.dialog ? r.dialog->windowTitle() : r.text);
-            return 0;
+            return answer;
         });
     }
     void TearDown() override
@@ -318,6 +319,7 @@ protected:
 
     QString m_file;
     bool m_withHeadlines = false;
+    int answer = 0; // what every dialog answers
     QStringList asked;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
     std::unique_ptr<CDesktopApp> app;
@@ -739,6 +741,62 @@ TEST_F(ProgramLinks, HeadlineSearch_FindsTheStoredHeadlinesAndWarnsForAFeedWitho
         EXPECT_TRUE(asked.filter(QStringLiteral("1 RSS folder(s) couldn't be checked")).size() == 1)
             << asked.join(u'|').toStdString();
     }
+}
+
+// A section's feed folder in the links library shows in that section: in
+// this cabinet at once, in another one after the user agrees to switch.
+TEST_F(ProgramLinks, SectionFeedFolder_LocatesItsSection)
+{
+    start(false);
+    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    auto *other = new CZRO_Cabinet(cabinets);
+    other->SetName(QStringLiteral("Other"), true);
+    (new CZRO_Section(new CZRO_Drawer(other)))->setObjectGuid(CGuid::fromGuid(pf::Guid::createNew()));
+    ASSERT_GE(cabinets->children().size(), 2u);
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_TRUE(panel->ActivateSection(0, 0));
+    auto *here = static_cast<CZRO_Cabinet *>(cabinets->GetChildAt(0));
+    auto *there = other;
+    ASSERT_EQ(panel->cabinet(), here);
+    asked.clear();
+    CLinkLibClient *client = engine->linkClient();
+    ASSERT_TRUE(client && client->IsAttached());
+    auto feedOf = [&](CZRO_BaseObject *section) {
+        const CGuid guid = section->objectGuid();
+        EXPECT_EQ(client->CreateSectionFeed(
+                      1, guid, QStringLiteral("http://127.0.0.1:9/f.xml"), QStringLiteral("F")),
+            0);
+        pf::u8 *raw = nullptr;
+        EXPECT_GE(client->GetSectionFeedPidl(guid, &raw), 0);
+        const pf::shell::IdList list = pf::shell::IdList::copyOf(raw);
+        std::free(raw);
+        return list;
+    };
+    CZRO_BaseObject *drawer = here->GetChildAt(here->children().size() > 1 ? 1 : 0);
+    ASSERT_TRUE(drawer && drawer->children().size() >= 1);
+    const int row = drawer == here->GetChildAt(0) ? 0 : 1;
+    const int tab = int(drawer->children().size()) - 1;
+    const pf::shell::IdList near = feedOf(drawer->GetChildAt(tab));
+    ASSERT_TRUE(panel->LocateFolder(near.data(), 0, 0));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), row);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), tab);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+
+    ASSERT_TRUE(there->GetChildAt(0) && there->GetChildAt(0)->GetChildAt(0));
+    const pf::shell::IdList far = feedOf(there->GetChildAt(0)->GetChildAt(0));
+    answer = MessageDialogBase::IDC_NO;
+    EXPECT_FALSE(panel->LocateFolder(far.data(), 0, 0));
+    EXPECT_EQ(panel->cabinet(), here) << "No keeps the cabinet";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(
+        asked.front().startsWith(QStringLiteral("The Headline, which you like to see is in RSS Section")))
+        << asked.join(u'|').toStdString();
+    answer = MessageDialogBase::IDOK;
+    EXPECT_TRUE(panel->LocateFolder(far.data(), 0, 0));
+    EXPECT_EQ(panel->cabinet(), there);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 0);
 }
 
 // Links data the library cannot read is never written over: a save keeps
