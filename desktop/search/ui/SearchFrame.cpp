@@ -5,6 +5,7 @@
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/DlgSearchProgress.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Search.h"
@@ -503,11 +504,12 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
                 m_page->host()->OpenWebLink(link);
         break;
     case headlinecmd::CopyLink:
-        if (chosen.size() == 1 && !headlines::webLinkOf(*chosen.front()).isEmpty()) {
-            auto *mime = new QMimeData;
-            mime->setText(headlines::webLinkOf(*chosen.front()));
-            QApplication::clipboard()->setMimeData(mime);
-        }
+        // The link as text and as a shortcut file named after the title;
+        // a headline without a safe web link copies nothing.
+        if (chosen.size() == 1)
+            if (const QString link = headlines::webLinkOf(*chosen.front()); !link.isEmpty())
+                QApplication::clipboard()->setMimeData(
+                    pf::dnd::makeLinkMimeData(link, chosen.front()->title()));
         break;
     case headlinecmd::InvertSelection:
         for (int i = 0; i < m_headlines->topLevelItemCount(); ++i)
