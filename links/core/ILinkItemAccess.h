@@ -104,6 +104,10 @@ public:
     // "Velunor Bookmark\A\B" or "\Velunor Bookmark\A\B": S_OK with the node's
     // absolute list; E_FAIL when none; E_INVALIDARG for an empty path or null out.
     virtual pf::HResult FindByPath(const char *path, pf::shell::IdList *out) = 0;
+    // Containers: `records` is an array of `count` QByteArray, each a packed
+    // headline (CRSS_Item::PackHeadline); they join the container's
+    // headlines (an equal one replaced only when the user agrees) with their
+    // state bits cleared. S_OK when any came in, else E_FAIL.
     virtual pf::HResult AddHeadlines(const void *records, pf::u32 count) = 0;
     virtual pf::HResult SelectHeadline(pf::IUnknown *view, const char *title) = 0;
 

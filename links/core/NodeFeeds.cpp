@@ -376,6 +376,35 @@ int CSF_Node::AddHeadlineToContainer(
     return 1;
 }
 
+pf::HResult CSF_Node::AddHeadlines(const void *records, pf::u32 count)
+{
+    if (!isContainerNode(m_wType) || !records)
+        return pf::E_FAIL;
+    const auto *blocks = static_cast<const QByteArray *>(records);
+    CRSS_Feed fresh;
+    for (pf::u32 i = 0; i < count; ++i) {
+        auto item = std::make_unique<CRSS_Item>();
+        item->UnpackHeadline(blocks[i]);
+        fresh.m_items.push_back(std::move(item));
+    }
+    QMutexLocker locker(&m_cs);
+    CRSS_Feed *feed = GetFeed(nullptr, true);
+    if (!feed)
+        return pf::E_FAIL;
+    // Equal headlines ask before they replace; the state bits start afresh.
+    if (feed->AddItems(&fresh, 0xFF, nullptr) <= 0)
+        return pf::E_FAIL;
+    feed->m_loaded = true;
+    feed->m_modified = true;
+    RecountUnread();
+    markTreeDirty();
+    const std::vector<ILinkNodeView *> views = m_aViews;
+    locker.unlock();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        (*it)->NavigatePage();
+    return pf::S_OK;
+}
+
 int CSF_Node::AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view)
 {
     if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)

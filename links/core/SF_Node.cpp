@@ -953,10 +953,6 @@ pf::HResult CSF_Node::FindByPath(const char *path, IdList *out)
 
 // Neither headline call is a node's: the base folder answers both with
 // E_NOTIMPL, and a node keeps that answer.
-pf::HResult CSF_Node::AddHeadlines(const void *, pf::u32)
-{
-    return pf::E_NOTIMPL;
-}
 
 pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
 {

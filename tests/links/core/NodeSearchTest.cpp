@@ -268,3 +268,34 @@ TEST_F(NodeSearch, Links_TakeTheMatchersVerdictAndTheDateCondition)
         EXPECT_EQ(names, row.found);
     }
 }
+
+// Found headlines copied into a container join its own; a feed or a link
+// folder takes none.
+TEST_F(NodeSearch, AddHeadlines_IntoAContainerOnly)
+{
+    auto packed = [](const char *title, pf::u32 flags) {
+        CRSS_Item item;
+        item.title() = QString::fromUtf8(title);
+        item.link() = QStringLiteral("http://copied.example/") + QString::fromUtf8(title);
+        item.received = CRSS_Date(kJune1);
+        item.flags = flags;
+        const QString from = QStringLiteral("Velunor Bookmark\\Group\\Daily");
+        return item.PackHeadline(QStringLiteral("UTF-8"), &from);
+    };
+    const QByteArray blocks[] = { packed("Copied one", 0x102), packed("Copied two", 0x201) };
+    EXPECT_EQ(daily->AddHeadlines(blocks, 2), pf::E_FAIL);
+    EXPECT_EQ(group->AddHeadlines(blocks, 2), pf::E_FAIL);
+    EXPECT_EQ(kept->AddHeadlines(nullptr, 2), pf::E_FAIL);
+    ASSERT_EQ(kept->AddHeadlines(blocks, 2), pf::S_OK);
+    CRSS_Feed *store = kept->GetFeed(nullptr, false);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->m_items.size(), 3u);
+    EXPECT_EQ(store->m_items[1]->title(), QStringLiteral("Copied one"));
+    EXPECT_EQ(store->m_items[1]->flags, 0x100u) << "read stays, the state byte clears";
+    EXPECT_EQ(store->m_items[2]->flags, 0x200u) << "important stays";
+    EXPECT_EQ(store->m_items[2]->received.m_dt.date, kJune1);
+    EXPECT_EQ(kept->m_nUnread, 2u) << "the container's own and the second";
+    // The tree keeps them: the container's text holds all three.
+    kept->PrepareFeedTextForWrite();
+    EXPECT_TRUE(kept->m_strFeedText.contains(QLatin1String("Copied two")));
+}
