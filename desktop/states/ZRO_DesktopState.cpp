@@ -954,6 +954,19 @@ bool CZRO_DesktopState::RecaptureComponent(unsigned mask, int panel)
     return true;
 }
 
+// A page's panel is a live panel through the orientation.
+bool CZRO_DesktopState::HasFolderView(int panel) const
+{
+    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
+    return d && panel >= 0 && panel <= 1 && d->hasFolderView(panelsExchanged() ? 1 - panel : panel);
+}
+
+bool CZRO_DesktopState::HasListSelection(int panel) const
+{
+    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
+    return d && panel >= 0 && panel <= 1 && d->hasListSelection(panelsExchanged() ? 1 - panel : panel);
+}
+
 void CZRO_DesktopState::ApplyLivePanel(int panel)
 {
     IStateDesktop *d = m_context ? m_context->desktop : nullptr;

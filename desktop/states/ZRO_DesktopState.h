@@ -163,6 +163,10 @@ public:
     // (-1 for the window's), read through the orientation. False without a
     // desktop.
     bool RecaptureComponent(unsigned mask, int panel);
+    // The live panel of the state's panel shows a folder in its list view,
+    // and an item is selected there.
+    bool HasFolderView(int panel) const;
+    bool HasListSelection(int panel) const;
     // Panel settings of the current desktop go to the live panel at once
     // (its pages act on the live desktop).
     void ApplyLivePanel(int panel);
