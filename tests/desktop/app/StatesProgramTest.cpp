@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "tests/support/MenuCatcher.h"
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
@@ -805,6 +807,47 @@ TEST_F(StatesProgram, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
     emit list->itemDoubleClicked(list->topLevelItem(1), 1);
     EXPECT_TRUE(vrtest::waitUntil(
         [&] { return window->currentObject() == second && !window->selectionTimer()->isActive(); }, 3000));
+    window->Close();
+    app.CloseDesktop(true);
+}
+
+TEST_F(StatesProgram, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    MenuCatcher menus;
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZRO_StateManager *manager = dm->stateManager();
+    CZRO_DesktopState *first = manager->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *last = manager->NewState(INSERT_LAST, nullptr);
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), first, ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    const auto menuOf = [&](CZRO_BaseObject *object, const QString &choice = {}) {
+        window->SelectObject(object, true);
+        vrtest::waitUntil([&] { return !window->selectionTimer()->isActive() && object->HasGeneralPage(); });
+        menus.choice = choice;
+        window->editor()->ShowContextMenu(window->tree(), QPoint());
+        return menus.last;
+    };
+    EXPECT_EQ(menuOf(first),
+        QStringList({ "Rename", "Delete", "Move Up (grey)", "Move Down", "Create Copy", "Insert State",
+            "Add State", "Undo Changes (grey)" }));
+    EXPECT_TRUE(menuOf(last).contains(QStringLiteral("Move Down (grey)")));
+    menuOf(last, QStringLiteral("Move Up"));
+    EXPECT_EQ(manager->IndexOfChild(last), 0);
+    menuOf(first, QStringLiteral("Create Copy"));
+    ASSERT_EQ(manager->children().size(), 3u);
+    // At the limit no state can be inserted or added.
+    while (manager->children().size() < size_t(CZRO_StateManager::maxStates))
+        ASSERT_TRUE(manager->NewState(INSERT_LAST, nullptr));
+    const QStringList full = menuOf(first);
+    EXPECT_TRUE(full.contains(QStringLiteral("Insert State (grey)"))) << full.join('|').toStdString();
+    EXPECT_TRUE(full.contains(QStringLiteral("Add State (grey)")));
+    // The live desktop's menu only undoes.
+    EXPECT_EQ(menuOf(manager->currentDesktop()), QStringList({ "Undo Changes (grey)" }));
     window->Close();
     app.CloseDesktop(true);
 }
