@@ -205,6 +205,29 @@ const Scenario kScenarios[] = {
             });
         },
         true },
+    { "sources_of_every_time_and_mode",
+        [](const QString &dir, int threads, RecordingMonitor &m, Outcome &out) {
+            // Progress of each member: no look at the sources before the job.
+            m.m_monitorType = AL_MONITOR_EACH_OBJECT;
+            std::vector<Item> items = mixedItems();
+            items.push_back({ QStringLiteral(".hidden"), text(500, 11) });
+            items.push_back({ QStringLiteral("sub/tool.sh"), text(900, 12) });
+            createFrom(dir, items, threads, m, out, [&](ALEntryList &) {
+                // A time of its own for each source (odd and even seconds,
+                // summer and winter), and modes beside the plain one.
+                const QString src = dir + QStringLiteral("/src/");
+                long long t = 1080435600 - 3601;
+                for (const char *name :
+                    { "a.txt", "sub/records.bin", "empty.txt", "stored.txt", ".hidden", "sub/tool.sh" }) {
+                    const struct timespec times[2] = { { t, 0 }, { t, 0 } };
+                    ::utimensat(AT_FDCWD, QFile::encodeName(src + QLatin1String(name)).constData(), times, 0);
+                    t += 86400 * 97 + 61;
+                }
+                ::chmod(QFile::encodeName(src + QStringLiteral("stored.txt")).constData(), 0444);
+                ::chmod(QFile::encodeName(src + QStringLiteral("sub/tool.sh")).constData(), 0755);
+            });
+        },
+        true },
     { "a_member_name_given_twice",
         [](const QString &dir, int threads, RecordingMonitor &m, Outcome &out) {
             std::vector<Item> items = mixedItems();
