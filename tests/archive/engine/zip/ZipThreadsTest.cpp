@@ -534,6 +534,11 @@ std::vector<Item> unpackItems()
     for (int i = 0; i < 40; ++i)
         items.push_back({ QStringLiteral("many/f%1.txt").arg(i), text(100 + i * 37, 50 + unsigned(i)),
             i % 3 ? Method::Deflated : Method::Stored });
+    // Enough small members, a folder's together, that each worker takes runs
+    // of them.
+    for (int i = 0; i < 320; ++i)
+        items.push_back({ QStringLiteral("more%1/g%2.txt").arg(i / 80).arg(i),
+            text(60 + i % 50, 90 + unsigned(i)), i % 5 ? Method::Deflated : Method::Stored });
     return items;
 }
 
