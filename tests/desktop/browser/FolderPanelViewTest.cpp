@@ -40,6 +40,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
 #include "desktop/text/Guid.h"
+#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
@@ -57,6 +58,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -1327,6 +1329,42 @@ TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
     left.enter(background());
     EXPECT_EQ(left.drop(background()), Qt::MoveAction);
     EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1|1").arg(root));
+}
+
+// Ctrl+V and Shift+Insert in the list paste what Edit > Paste pastes:
+// archive members copied in an archive view are extracted into the folder
+// shown; files on the clipboard still go to the view's own paste.
+TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
+{
+    useFakeArchives();
+    recordVerbs();
+    open();
+    engine->setClipboard(&dnd::systemClipboard());
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *entry;
+    } rows[] = { { Qt::Key_V, Qt::ControlModifier, "docs/readme.txt" },
+        { Qt::Key_Insert, Qt::ShiftModifier, "docs/other.txt" } };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(list(), &e);
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.entry);
+        QGuiApplication::clipboard()->setMimeData(
+            archiveMime(QStringLiteral("/x/a.zip"), { QString::fromLatin1(r.entry) }));
+        press(r.key, r.mods);
+        EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|%1;|docs|%2|0").arg(QLatin1String(r.entry), root));
+    }
+    verbs.clear();
+    const QString before = lastExtract();
+    QGuiApplication::clipboard()->setMimeData(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(verbs, QStringList({ QStringLiteral("paste ") + root }));
+    EXPECT_EQ(lastExtract(), before);
+    engine->setClipboard(nullptr);
 }
 
 // The list's drops go with their view: a call queued for later ran after
