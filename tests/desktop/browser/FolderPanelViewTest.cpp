@@ -68,6 +68,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -675,6 +676,37 @@ TEST_F(FolderPanel, ThePanelsNavigationMovesTreeAndList)
     EXPECT_TRUE(view->GoSectionHome());
     ASSERT_TRUE(loaded(root));
     EXPECT_EQ(treeSelection(), root);
+}
+
+// The tree sorts a folder's children again when one of them changes (here
+// renamed outside the program): the selection below stays where it was in
+// the tree's window too, not on the sorted folder.
+TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
+{
+    mkdir(QStringLiteral("docs/inner/deep"));
+    mkdir(QStringLiteral("docs/zz"));
+    open();
+    const QString deep = root + QStringLiteral("/docs/inner/deep");
+    ASSERT_TRUE(view->BrowseToFolder(deep, 7));
+    ASSERT_TRUE(loaded(deep));
+    auto *window = view->sectionTree()->findChild<QTreeWidget *>();
+    ASSERT_NE(window, nullptr);
+    const auto current = [&] { return window->currentItem() ? window->currentItem()->text(0) : QString(); };
+    ASSERT_EQ(current(), QStringLiteral("deep"));
+    engine->StartWatching();
+    ASSERT_TRUE(QDir(root + QStringLiteral("/docs")).rename(QStringLiteral("zz"), QStringLiteral("aa")));
+    EXPECT_TRUE(waitUntil([&] {
+        const quintptr docs = view->sectionTree()->GetParentItem(
+            view->sectionTree()->GetParentItem(view->sectionTree()->GetCaret()));
+        const quintptr first = docs ? view->sectionTree()->GetChildItem(docs) : 0;
+        return first
+            && pathOf(engine->GetItemPidl(view->sectionTree()->GetItemData(first)))
+            == root + QStringLiteral("/docs/aa");
+    }));
+    engine->StopWatching(true);
+    EXPECT_EQ(treeSelection(), deep);
+    EXPECT_EQ(current(), QStringLiteral("deep"));
+    EXPECT_EQ(shown(), deep);
 }
 
 // Verbs by pane: view modes by name and by the shell view's own ids; on the
