@@ -203,7 +203,7 @@ void CSV_Folder::FillHeadlines()
     QMutexLocker lock(&m_folder->m_cs);
     CRSS_Feed *store = headlineStore(true);
     if (!store || !store->m_loaded) {
-        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36158));
+        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36054));
         return;
     }
     if (store->m_items.empty()) {
