@@ -2,7 +2,9 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WizardIntro.h"
+#include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
@@ -719,8 +721,10 @@ private:
         }
         if (failed)
             m_pSheet->m_bCancelRequested = true;
-        else if (!m_pSheet->m_bCancelRequested)
-            m_pSheet->m_bCancelRequested = false;
+        // Only the last feed saves the tree: feeds made before a Cancel are
+        // saved here.
+        if (!failed && m_nImported > 0 && m_nImported < m_feeds.size())
+            RequestHostSave(HostBrowser());
         if (m_progress) {
             m_progress->hide();
             m_progress->deleteLater();

@@ -319,6 +319,7 @@ TEST_F(DiscoverFeedWizard, CancelDuringTheImportKeepsTheFeedsAlreadyMade)
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
     control<CShellTreeCtrl>(wiz, 3057)->setCurrentItem(treeRow(wiz, QStringLiteral("Work")));
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+    LinkModule::current()->g_bTreeDirty = false;
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
     ASSERT_TRUE(vrtest::waitUntil([&] { return childrenOf(work).size() >= 3; }, 30000));
     wiz.PressButton(CWP_PropertySheetEx::IDCANCEL);
@@ -326,6 +327,7 @@ TEST_F(DiscoverFeedWizard, CancelDuringTheImportKeepsTheFeedsAlreadyMade)
     EXPECT_LT(made, 11);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !wiz.isVisible(); }, 30000));
     EXPECT_EQ(int(childrenOf(work).size()), made) << "nothing after the Cancel";
+    EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the feeds made are saved";
 }
 
 // The root's command 40 (what the web viewer's "Discover Feed..." sends)
