@@ -6,6 +6,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/wizards/WizardParts.h"
 #include "links/wizards/core/Favorites.h"
 #include "links/wizards/core/FavoritesImport.h"
 #include "links/wizards/core/ImpExpFlow.h"
@@ -13,15 +14,12 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/WizardBitmaps.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-
-#include <algorithm>
 
 namespace {
 
@@ -34,7 +32,6 @@ constexpr int idFinishTitle = 3047;
 constexpr int idPicture = 3045;
 constexpr int idDescription = 3004;
 constexpr int idCancelButton = 2;
-constexpr int kSidePicture = 722;
 constexpr int kTitlePixels = 18;
 constexpr int txtWizardError = 127;
 constexpr int txtClose = 33113;
@@ -50,11 +47,6 @@ const QString kWelcomeText = QStringLiteral(
     "Velunor Bookmark.\n\n\n\nClick Next to continue or Cancel to exit this wizard.");
 const QString kPleaseWait = QStringLiteral("Please Wait");
 const QString kImportingFavorites = QStringLiteral("Importing Favorites");
-
-QPushButton *sheetButton(CWP_PropertySheetEx *sheet, int id)
-{
-    return sheet->findChild<QPushButton *>(QString::number(id));
-}
 
 } // namespace
 
@@ -152,14 +144,8 @@ public:
             return;
         m_text->clear();
         m_title->setText(kPleaseWait);
-        m_progress = new CProgressDlg(CProgressDlg::Embedded, this, true);
-        m_progress->adjustSize();
-        const QPixmap picture = wizardBitmap(kSidePicture);
-        const int bottom = picture.isNull() ? height() : std::min(height(), picture.height());
-        m_progress->move(picture.width() + (width() - picture.width()) / 2 - m_progress->width() / 2,
-            bottom - m_progress->height());
+        m_progress = ShowEmbeddedProgress(this);
         m_progress->SetOperationText(kImportingFavorites);
-        m_progress->show();
         setButtons(unsigned(ImpExpRunningButtons(action)));
 
         // What the worker needs, taken now.
@@ -233,7 +219,7 @@ private:
             m_title->clear();
         m_text->setText(text);
         setButtons(kFinish);
-        if (QPushButton *cancel = sheetButton(m_pSheet, idCancelButton))
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(false);
         m_pSheet->SetFinishText(LoadResString(txtClose));
         m_pSheet->m_bDone = true;
@@ -293,7 +279,7 @@ void CPS_Folder_ImpExp::reject()
     // cancelled text.
     if (GetActivePage() == m_finish && m_finish->IsRunning()) {
         if (!m_bCancel) {
-            if (QPushButton *cancel = sheetButton(this, idCancelButton))
+            if (QPushButton *cancel = WizardButton(this, idCancelButton))
                 cancel->setEnabled(false);
             m_bCancel = true;
             m_bUserCancelled = true;

@@ -8,6 +8,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/wizards/ImpExpWiz.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace linktest;
@@ -80,19 +80,7 @@ for i in range(count):
             0)
             << err.toStdString();
     }
-    static void shot(Wiz &wiz, const char *name)
-    {
-        const QByteArray shots = qgetenv("VR_SHOT_DIR");
-        if (shots.isEmpty())
-            return;
-        QApplication::processEvents();
-        const QString path = QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name);
-        wiz.grab().save(path);
-        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
-            QProcess::execute(QStringLiteral("import"),
-                { QStringLiteral("-window"), QStringLiteral("root"),
-                    QString(path).replace(QLatin1String(".png"), QLatin1String("-screen.png")) });
-    }
+    static void shot(Wiz &wiz, const char *name) { vrtest::saveScreenshot(wiz, QLatin1String(name)); }
     template <typename T> static T *control(QWidget &w, int id)
     {
         return w.findChild<T *>(QString::number(id));
