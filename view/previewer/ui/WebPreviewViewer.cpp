@@ -1225,8 +1225,14 @@ void CPV_WEBBrowser::onDownloadBegin()
 
 void CPV_WEBBrowser::onDownloadComplete()
 {
-    if (m_closing || !m_view)
+    if (!m_view)
         return;
+    if (m_closing) {
+        // Stopped to be closed: nothing is shown any more, but the load is
+        // over, so the previewer is no longer busy and may go.
+        m_percent = 100;
+        return;
+    }
     if (m_popupCheck && !popupAllowed(2, locationName(), locationUrl()))
         return;
     const QString location = unescapeSpaces(addressOf(m_view->browser()->location()));
