@@ -518,8 +518,7 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
         return 1;
     // Bit 0 asks for the quick favourites import.
     const int argument = (flags & 1) ? 100 : -1;
-    // Deferred: the import/export wizard's full road (CPS_Folder_ImpExp's other pages, links wizards);
-    // the sheet refuses it until they come.
+    // Deferred: the full import/export road (CPS_Folder_ImpExp's other pages, links wizards) is refused.
     if (feedSeams().importExportWizard && feedSeams().importExportWizard(this, argument))
         return 0;
     qCInfo(lcLinks) << "the import/export wizard cannot show" << argument;

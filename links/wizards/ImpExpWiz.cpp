@@ -258,8 +258,7 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument)
 {
     Q_UNUSED(startNode);
     const ImpExpSetup setup = ImpExpPagesFor(argument);
-    // Deferred: the action, favourites, destination, folder-tree, file, method, RSS header, news-service,
-    // links and headlines pages (links wizards); until they come only the quick favourites import runs.
+    // Deferred: the pages of the seven actions (links wizards); only the quick favourites import runs.
     if (setup.pages != QList<ImpExpPage> { ImpExpPage::start, ImpExpPage::finish })
         return false;
     m_nAction = setup.action;
