@@ -398,6 +398,16 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     m_panel->windows()->focusPane(CZR_Panel::ListPane);
     ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
     view->SelectPage(1);
+    // The page's own window shows the page in the list pane.
+    QWidget *pageWindow = view->pages()[1]->pageWnd;
+    ASSERT_TRUE(pageWindow);
+    EXPECT_TRUE(waitUntil([&] { return pageWindow->isVisible() && pageWindow->width() > 100; }))
+        << pageWindow->isVisible() << " " << pageWindow->width() << "x" << pageWindow->height();
+    QWidget *web = pageWindow->findChild<QWidget *>(QStringLiteral("VrView:WebView"));
+    ASSERT_TRUE(web);
+    EXPECT_TRUE(waitUntil([&] { return web->size() == pageWindow->size(); }))
+        << web->width() << "x" << web->height() << " in " << pageWindow->width() << "x"
+        << pageWindow->height();
     QString text;
     QVariant icon;
     EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 3);
@@ -409,6 +419,13 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
         return false;
     };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
+    IPreviewer *page = view->GetPageLink(1)->previewer();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
     shootScreen(QStringLiteral("web-page-tab.png"));
     // The folder page takes the bar back.
     view->SelectPage(0);
