@@ -63,11 +63,7 @@ protected:
     void SetUp() override
     {
         DesktopFileFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VR_STANDARD_DESKTOP), m_file));
-        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
-        const QString ini = m_dir.file(QStringLiteral("portable.ini"));
-        vrtest::writeFileBytes(ini, "[Velunor_Desktop]\nDesktop_File=" + m_file.toUtf8() + "\n");
-        m_args = { QStringLiteral("-i"), ini };
+        ASSERT_NO_FATAL_FAILURE(useStandardDesktop(QStringLiteral(VR_STANDARD_DESKTOP), &m_args));
         m_files = m_dir.file(QStringLiteral("files"));
         QDir().mkpath(m_files);
         QImage picture(40, 20, QImage::Format_RGB32);
