@@ -597,7 +597,9 @@ void CFolderPanelView::Activate(bool active, int pane)
         AttachStatusBar();
     else
         DetachStatusBar();
-    if (m_view)
+    // Another page in front keeps the folder page's shell view from taking
+    // the focus and menus; leaving always takes them back.
+    if (m_view && (!active || currentPage() == 0))
         m_view->UIActivate(active ? (pane == ListPaneId ? 2u : 1u) : 0u);
 }
 

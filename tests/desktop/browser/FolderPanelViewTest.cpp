@@ -22,6 +22,7 @@
 #include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellItemData.h"
+#include "desktop/browser/ShellMenuHost.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -1879,6 +1880,43 @@ TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
     broken->Release();
     EXPECT_EQ(view->GetPageCount(), 3);
     EXPECT_EQ(view->AddLinksPage(-1, nullptr, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+}
+
+// The folder page's shell view merges its menus only while it is the page
+// shown: with a links page in front, activating the pane leaves it alone.
+TEST_F(LinksPages, TheShellViewIsActivatedOnlyWhileTheFolderPageIsShown)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    ShellMenuHost &host = ShellMenuHost::instance();
+    const ShellMenuHost saved = host;
+    QStringList calls;
+    host.insertMenus = [&](pf::ui::Menu *, int *) {
+        calls << QStringLiteral("insert");
+        return pf::S_OK;
+    };
+    host.setMenu = [&](pf::ui::Menu *, QObject *, pf::shell::IViewCommands *) { return pf::S_OK; };
+    host.removeMenus = [&](pf::ui::Menu *) {
+        calls << QStringLiteral("remove");
+        return pf::S_OK;
+    };
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    calls.clear();
+
+    view->SelectPage(1);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    EXPECT_EQ(calls, QStringList()) << "a links page in front";
+
+    view->SelectPage(0);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("insert"), QStringLiteral("remove") }))
+        << "the folder page";
+    host = saved;
 }
 
 TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)

@@ -560,6 +560,8 @@ const ExtractScenario kExtractScenarios[] = {
                 if (!i.name.endsWith(QLatin1Char('/')))
                     vrtest::writeFileBytes(dest + QLatin1Char('/') + i.name, "old " + i.name.toUtf8());
             }
+            // The kept target keeps its own time: the runs compared are made apart in time.
+            sameTimes(dest);
             monitor.keep = "many/f7.txt";
         } },
     { "a_member_name_given_twice",
