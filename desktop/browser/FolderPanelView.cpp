@@ -593,7 +593,9 @@ void CFolderPanelView::Activate(bool active, int pane)
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
             app->LendTrees(this, 0);
     m_activePane = active ? pane : 0;
-    if (active)
+    // The preview pane's previewer writes the status bar while that pane is
+    // the active one.
+    if (active && pane != CZR_Panel::PreviewPane)
         AttachStatusBar();
     else
         DetachStatusBar();

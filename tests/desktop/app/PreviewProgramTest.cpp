@@ -301,6 +301,8 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
 
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("bundle.zip")));
     EXPECT_EQ(previewer()->GetActiveViewerType(), 0);
+    // Nothing is shown: no status of the list stays in the bar.
+    EXPECT_TRUE(waitUntil([&] { return status(0).isEmpty(); })) << status(0).toStdString();
     QWidget *frame = previewFrame();
     EXPECT_TRUE(frame->accessibleDescription().contains(QStringLiteral("File format not supported")))
         << frame->accessibleDescription().toStdString();
