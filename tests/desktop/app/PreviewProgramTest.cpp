@@ -426,6 +426,9 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
         20000));
     shootScreen(QStringLiteral("web-page-tab.png"));
     // The folder page takes the bar back.
+    EXPECT_TRUE(m_frame->statusParts()->hasIcon(0)) << "the page's icon";
     view->SelectPage(0);
     EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
+    for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
+        EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
 }
