@@ -898,11 +898,14 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
         m_hook->Hook(m_view.get());
     InstallListDrops();
     m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
-    // The list pane's caption names the folder now shown.
-    if (CZR_Panel *owner = panel())
-        owner->UpdatePaneCaptions();
-    if (panel())
-        panel()->InvalidateCommandState();
+    // The list pane's caption names the folder now shown; the desktop's history records it.
+    if (CZR_Panel *owner = panel()) {
+        owner->InvalidateCommandState();
+        if (owner->activeView() == this)
+            owner->OnViewNavigated(this, true);
+        else
+            owner->UpdatePaneCaptions();
+    }
     return 1;
 }
 

@@ -206,6 +206,9 @@ public:
     void MoveOffUnavailableFolder() override;
     // The list's selection changed: the panel's commands and preview follow.
     void ListChanged() override;
+    // Ctrl+V and Shift+Insert with archive members on the clipboard: the
+    // panel's paste extracts them (the view's own paste takes files only).
+    bool OnListPasteKey(QKeyEvent *key) override;
 
     // IBrowserMenuView (the engine's item menus)
     void AddOwnMenuItems(HTREEITEM item, pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId) override;

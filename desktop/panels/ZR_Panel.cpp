@@ -1009,6 +1009,24 @@ QString CZR_Panel::GetPaneCaption(int, bool) const
     return {};
 }
 
+void CZR_Panel::OnViewNavigated(const CZR_PanelView *view, bool showPath)
+{
+    if (!view || view != m_activeView)
+        return;
+    m_commandStateValid = false;
+    UpdatePaneCaptions();
+    if (!showPath || !m_owner)
+        return;
+    QString folder = m_activeView->CurrentFolder(ListPane).left(2048);
+    if (folder.isEmpty())
+        return;
+    if (folder.size() > 128) {
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        folder = QStringLiteral("...") + (slash >= 0 ? folder.mid(slash) : folder.right(128));
+    }
+    m_owner->panelStatus(this, 0xD0000, folder);
+}
+
 void CZR_Panel::UpdatePaneCaptions()
 {
     if (m_closing || !m_cabinet || !m_windows)

@@ -138,6 +138,9 @@ public:
     virtual void RefreshPlacement() { }
     virtual QString GetPaneCaption(int view, bool full) const;
     virtual void UpdatePaneCaptions();
+    // A section view shows another folder: the captions follow and, with
+    // `showPath`, the owner is told the folder (its history records it).
+    void OnViewNavigated(const CZR_PanelView *view, bool showPath);
     int activePane() const { return m_activePane; }
     // The main window's address bar follows the focused view: true binds it
     // to this (the new active) panel, false lets the old one go. Answers

@@ -42,6 +42,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
 #include "desktop/text/Guid.h"
+#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
@@ -60,6 +61,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -69,6 +71,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -716,6 +719,37 @@ TEST_F(FolderPanel, ThePanelsNavigationMovesTreeAndList)
     EXPECT_TRUE(view->GoSectionHome());
     ASSERT_TRUE(loaded(root));
     EXPECT_EQ(treeSelection(), root);
+}
+
+// The tree sorts a folder's children again when one of them changes (here
+// renamed outside the program): the selection below stays where it was in
+// the tree's window too, not on the sorted folder.
+TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
+{
+    mkdir(QStringLiteral("docs/inner/deep"));
+    mkdir(QStringLiteral("docs/zz"));
+    open();
+    const QString deep = root + QStringLiteral("/docs/inner/deep");
+    ASSERT_TRUE(view->BrowseToFolder(deep, 7));
+    ASSERT_TRUE(loaded(deep));
+    auto *window = view->sectionTree()->findChild<QTreeWidget *>();
+    ASSERT_NE(window, nullptr);
+    const auto current = [&] { return window->currentItem() ? window->currentItem()->text(0) : QString(); };
+    ASSERT_EQ(current(), QStringLiteral("deep"));
+    engine->StartWatching();
+    ASSERT_TRUE(QDir(root + QStringLiteral("/docs")).rename(QStringLiteral("zz"), QStringLiteral("aa")));
+    EXPECT_TRUE(waitUntil([&] {
+        const quintptr docs = view->sectionTree()->GetParentItem(
+            view->sectionTree()->GetParentItem(view->sectionTree()->GetCaret()));
+        const quintptr first = docs ? view->sectionTree()->GetChildItem(docs) : 0;
+        return first
+            && pathOf(engine->GetItemPidl(view->sectionTree()->GetItemData(first)))
+            == root + QStringLiteral("/docs/aa");
+    }));
+    engine->StopWatching(true);
+    EXPECT_EQ(treeSelection(), deep);
+    EXPECT_EQ(current(), QStringLiteral("deep"));
+    EXPECT_EQ(shown(), deep);
 }
 
 // Verbs by pane: view modes by name and by the shell view's own ids; on the
@@ -1370,6 +1404,42 @@ TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
     left.enter(background());
     EXPECT_EQ(left.drop(background()), Qt::MoveAction);
     EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1|1").arg(root));
+}
+
+// Ctrl+V and Shift+Insert in the list paste what Edit > Paste pastes:
+// archive members copied in an archive view are extracted into the folder
+// shown; files on the clipboard still go to the view's own paste.
+TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
+{
+    useFakeArchives();
+    recordVerbs();
+    open();
+    engine->setClipboard(&dnd::systemClipboard());
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *entry;
+    } rows[] = { { Qt::Key_V, Qt::ControlModifier, "docs/readme.txt" },
+        { Qt::Key_Insert, Qt::ShiftModifier, "docs/other.txt" } };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(list(), &e);
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.entry);
+        QGuiApplication::clipboard()->setMimeData(
+            archiveMime(QStringLiteral("/x/a.zip"), { QString::fromLatin1(r.entry) }));
+        press(r.key, r.mods);
+        EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|%1;|docs|%2|0").arg(QLatin1String(r.entry), root));
+    }
+    verbs.clear();
+    const QString before = lastExtract();
+    QGuiApplication::clipboard()->setMimeData(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(verbs, QStringList({ QStringLiteral("paste ") + root }));
+    EXPECT_EQ(lastExtract(), before);
+    engine->setClipboard(nullptr);
 }
 
 // The list's drops go with their view: a call queued for later ran after
