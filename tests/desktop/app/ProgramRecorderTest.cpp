@@ -7,6 +7,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/links/core/FolderTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"
 
@@ -14,6 +15,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -27,11 +29,16 @@
 #include "desktop/web/WebRecorderBinding.h"
 #include "desktop/web/WebViewInterfaces.h"
 #include "desktop/web/ui/BrowserWindowList.h"
+#include "links/core/HostStorage.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Top.h"
+#include "platform/com/RegisterServer.h"
 #include "platform/registry/Profile.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
+#include "view/recorder/RecordedAction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,6 +48,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QtEndian>
 
 namespace {
 
@@ -68,6 +77,8 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
+        // The start registers the links library; this test starts quietly.
+        ASSERT_EQ(pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Register), pf::S_OK);
         InstallBrowserWindows();
         SetOwnPopupWindowSetting(1);
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
@@ -79,7 +90,7 @@ protected:
         environment.documentFactory = CDesktopManagerDocument::programFactory();
         app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
         ASSERT_TRUE(app->InitInstance());
-        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
         ASSERT_NE(doc, nullptr);
         dm = doc->manager();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainFrame()));
@@ -94,6 +105,7 @@ protected:
         if (app)
             app->CloseDesktop(true);
         app.reset();
+        pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Unregister);
         scope.reset();
         ProgramFixture::TearDown();
     }
@@ -161,12 +173,94 @@ protected:
         return nullptr;
     }
 
+    bool linksAttached() const { return doc && doc->engine() && doc->engine()->linksAttached(); }
+    // The recorded block of the playback folder of that name at the top of
+    // the links tree a desktop file holds, read by the library's own code.
+    static std::optional<QByteArray> playbackData(const QString &file, const QString &name)
+    {
+        linktest::Library library;
+        pf::ComPtr<pf::IStorage> storage = linktest::openDesktopFile(file);
+        if (!storage)
+            return std::nullopt;
+        linktest::DesktopHost host(storage.get());
+        CSF_Top *root = library.root();
+        if (pf::failed(root->AttachHost(&host, 0)) || !EnsureTreeLoaded())
+            return std::nullopt;
+        std::optional<QByteArray> found;
+        for (const NodeData *n : root->children())
+            if (n->m_strName == name && links::typeOf(n->type()) == links::nodePlayback)
+                found = n->m_pData;
+        root->AttachHost(nullptr, 0);
+        return found;
+    }
+    // A login typed into a previewer while the recorder records it.
+    void recordLogin()
+    {
+        first = webPreviewer(server.url("/login"));
+        pf::web::WebView *browser = browserOf(first.get());
+        ASSERT_NE(browser, nullptr);
+        binding = webRecorderBinding();
+        ASSERT_NE(binding, nullptr);
+        binding->SetHideStartDialog(1);
+        ASSERT_TRUE(binding->StartRecording(first.get()));
+        const QList<pf::web::SnapshotField> fields = fieldsOf(browser);
+        ASSERT_EQ(fields.size(), 3);
+        bool filled = false;
+        browser->fill(
+            { { fields[0].index, QStringLiteral("ann") }, { fields[1].index, QStringLiteral("s3cret") } },
+            [&](int) { filled = true; });
+        ASSERT_TRUE(vrtest::waitUntil([&] { return filled; }));
+        const int before = server.count("/in");
+        browser->click(fields[2].index, {});
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return server.count("/in") == before + 1 && browser->title() == QLatin1String("Welcome"); },
+            30000));
+    }
+    // Stop Recording through the panel's command; the wizard is taken
+    // through its start, the item type (radio), Mode and an unprotected
+    // Protect page, then `pages` fills the rest up to the Finish page.
+    void stopThroughWizard(int typeRadio, const std::function<void(QDialog *)> &pages)
+    {
+        CZR_PanelApp *panel = dm->GetActivePanel();
+        ASSERT_NE(panel, nullptr);
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QDialog *wizard = nullptr;
+            ASSERT_TRUE(vrtest::waitUntil([&] { return (wizard = openWizard()) != nullptr; }));
+            press(wizard, 12324); // Type
+            auto *type = onPage<QRadioButton>(wizard, 29514, typeRadio);
+            ASSERT_NE(type, nullptr);
+            type->click();
+            press(wizard, 12324); // Mode
+            press(wizard, 12324); // Protect
+            auto *unprotected = onPage<QRadioButton>(wizard, 28042, 3039);
+            ASSERT_NE(unprotected, nullptr);
+            EXPECT_TRUE(onPage<QRadioButton>(wizard, 28042, 3038)->isChecked())
+                << "a typed password asks for protection";
+            unprotected->click();
+            press(wizard, 12324);
+            pages(wizard);
+            press(wizard, 12324); // Finish
+            press(wizard, 12325);
+            ASSERT_EQ(
+                wizard->findChild<QPushButton *>(QStringLiteral("12325"))->text(), QStringLiteral("Close"))
+                << boxes.join(u'|').toStdString();
+            press(wizard, 12325);
+            driven = true;
+        });
+        ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
+        ASSERT_TRUE(driven);
+        EXPECT_FALSE(binding->isRecording());
+    }
+
     LocalHttpServer server;
+    CWebRecorderBinding *binding = nullptr;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
     QStringList boxes;
     QWidget host;
     std::unique_ptr<CDesktopApp> app;
     CZRO_DesktopManager *dm = nullptr;
+    CDesktopManagerDocument *doc = nullptr;
     pf::ComPtr<IPreviewer> first, second;
     QString placedIn;
 };
@@ -175,45 +269,8 @@ protected:
 
 TEST_F(ProgramRecorder, ALoginRecordedBecomesASectionTabThatReplays)
 {
-    first = webPreviewer(server.url("/login"));
-    pf::web::WebView *browser = browserOf(first.get());
-    ASSERT_NE(browser, nullptr);
-    CWebRecorderBinding *binding = webRecorderBinding();
-    ASSERT_NE(binding, nullptr);
-    binding->SetHideStartDialog(1);
-    ASSERT_TRUE(binding->StartRecording(first.get()));
-
-    // The login typed into the page and sent.
-    const QList<pf::web::SnapshotField> fields = fieldsOf(browser);
-    ASSERT_EQ(fields.size(), 3);
-    bool filled = false;
-    browser->fill(
-        { { fields[0].index, QStringLiteral("ann") }, { fields[1].index, QStringLiteral("s3cret") } },
-        [&](int) { filled = true; });
-    ASSERT_TRUE(vrtest::waitUntil([&] { return filled; }));
-    browser->click(fields[2].index, {});
-    ASSERT_TRUE(vrtest::waitUntil(
-        [&] { return server.count("/in") == 1 && browser->title() == QLatin1String("Welcome"); }, 30000));
-
-    // Stop Recording through the panel's command: the wizard asks where.
-    CZR_PanelApp *panel = dm->GetActivePanel();
-    ASSERT_NE(panel, nullptr);
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        QDialog *wizard = nullptr;
-        ASSERT_TRUE(vrtest::waitUntil([&] { return (wizard = openWizard()) != nullptr; }));
-        press(wizard, 12324); // Start -> Type
-        auto *section = onPage<QRadioButton>(wizard, 29514, 1037);
-        ASSERT_NE(section, nullptr);
-        section->click();
-        press(wizard, 12324); // Mode
-        press(wizard, 12324); // Protect
-        auto *unprotected = onPage<QRadioButton>(wizard, 28042, 3039);
-        ASSERT_NE(unprotected, nullptr);
-        EXPECT_TRUE(onPage<QRadioButton>(wizard, 28042, 3038)->isChecked())
-            << "a typed password asks for protection";
-        unprotected->click();
-        press(wizard, 12324); // Node
+    ASSERT_NO_FATAL_FAILURE(recordLogin());
+    ASSERT_NO_FATAL_FAILURE(stopThroughWizard(1037, [this](QDialog *wizard) {
         auto *name = onPage<QLineEdit>(wizard, 29515, 1009);
         ASSERT_NE(name, nullptr);
         EXPECT_FALSE(name->text().isEmpty()) << "the last recorded page's title";
@@ -229,15 +286,7 @@ TEST_F(ProgramRecorder, ALoginRecordedBecomesASectionTabThatReplays)
             emit positions->activated(0);
         }
         placedIn = drawers->currentText();
-        press(wizard, 12324); // Finish
-        press(wizard, 12325);
-        ASSERT_EQ(wizard->findChild<QPushButton *>(QStringLiteral("12325"))->text(), QStringLiteral("Close"));
-        press(wizard, 12325);
-        driven = true;
-    });
-    ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
-    ASSERT_TRUE(driven);
-    EXPECT_FALSE(binding->isRecording());
+    }));
 
     CZRO_Section *made = sectionNamed(QStringLiteral("Bank login"));
     ASSERT_NE(made, nullptr);
@@ -257,6 +306,42 @@ TEST_F(ProgramRecorder, ALoginRecordedBecomesASectionTabThatReplays)
         if (r.path == "/in")
             posts.append(r.body);
     ASSERT_EQ(posts.size(), 2);
-    EXPECT_TRUE(posts[1].startsWith("user=ann&pass=")) << posts[1].constData();
+    EXPECT_EQ(posts[0], QByteArray("user=ann&pass=s3cret"));
     EXPECT_EQ(posts[1], QByteArray("user=ann&pass=")) << "unprotected: the password was not kept";
+}
+
+// Stored as a playback folder of the links library (libVrLink.so in the
+// program): a node of type 7 holding the recording, read back from the saved
+// desktop file.
+TEST_F(ProgramRecorder, ALoginRecordedBecomesAPlaybackFolder)
+{
+    ASSERT_TRUE(linksAttached());
+    ASSERT_NO_FATAL_FAILURE(recordLogin());
+    ASSERT_NO_FATAL_FAILURE(stopThroughWizard(1038, [this](QDialog *wizard) {
+        auto *name = onPage<QLineEdit>(wizard, 28037, 1009);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(onPage<QLineEdit>(wizard, 28037, 1062)->text(), QString::fromLatin1(server.url("/login")));
+        name->setText(QStringLiteral("Bank folder"));
+        press(wizard, 12324); // LocationF: the library's root is chosen
+        auto *tree = onPage<QTreeWidget>(wizard, 28024, 3000);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(tree->currentItem(), nullptr);
+        EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Velunor Bookmark"));
+    }));
+    const QString file = m_dir.file(QStringLiteral("Recorded.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    first.reset();
+    app->CloseDesktop(true);
+    app.reset();
+
+    const std::optional<QByteArray> data = playbackData(file, QStringLiteral("Bank folder"));
+    ASSERT_TRUE(data.has_value());
+    ASSERT_GT(data->size(), 20);
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(data->constData()), 20u);
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(data->constData() + 12), 0u) << "unprotected";
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(data->constData() + 16), 2u) << "visible";
+    const std::optional<RecordedActionList> list = recording_archive::read(data->mid(20));
+    ASSERT_TRUE(list.has_value());
+    ASSERT_GE(list->actions.size(), 2);
+    EXPECT_EQ(list->actions.first().text, server.url("/login"));
 }
