@@ -396,6 +396,17 @@ void CSV_Folder::ShowNodePage()
     }
 }
 
+bool CSV_Folder::ShowBlankPage()
+{
+    if (!previewerWindow())
+        return false;
+    int result = 0;
+    m_navigating = true;
+    const int shown = m_previewer->window()->ShowFile(kBlankPage, &result);
+    m_navigating = false;
+    return shown == show_result::Shown;
+}
+
 void CSV_Folder::ShowLoginPage()
 {
     if (!m_webMode || !previewerWindow())
