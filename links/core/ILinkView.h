@@ -108,6 +108,8 @@ public:
     virtual void AutoScroll(const QPoint &screen) { Q_UNUSED(screen); }
     virtual void SetViewRedraw(bool on) { Q_UNUSED(on); }
     virtual void RefreshStatusCounts() { }
+    // The view lists its folder's children again.
+    virtual void RefreshContent() { }
     virtual void MarkCut(const std::vector<pf::shell::IdList> &items) { Q_UNUSED(items); }
     virtual void UnmarkCut(const std::vector<pf::shell::IdList> &items) { Q_UNUSED(items); }
 
@@ -124,3 +126,7 @@ void SetLinkViewFactory(LinkViewFactory factory);
 LinkViewFactory GetLinkViewFactory();
 void SetLinkItemObjectFactory(LinkItemObjectFactory factory);
 LinkItemObjectFactory GetLinkItemObjectFactory();
+// The root's own menu (the class asked for IShellExtInit).
+using LinkRootMenuFactory = pf::HResult (*)(const pf::Guid &iid, void **out);
+void SetLinkRootMenuFactory(LinkRootMenuFactory factory);
+LinkRootMenuFactory GetLinkRootMenuFactory();

@@ -1,12 +1,14 @@
 #include "links/views/LinkContextMenu.h"
 
+#include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkMenus.h"
 #include "links/core/LinkPidl.h"
+#include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
-#include "links/core/SF_Node.h"
+#include "links/core/SF_Top.h"
 #include "links/views/LinkViewCommands.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -489,4 +491,164 @@ pf::HResult CI_ContextMenu::GetCommandString(pf::u32 offset, pf::u32 type, QByte
     default:
         return pf::E_INVALIDARG;
     }
+}
+
+// ---- the root's own menu
+
+namespace {
+
+constexpr pf::u32 kClearTree = 28;
+constexpr pf::u32 kCleanupIcons = 29;
+constexpr pf::u32 kRootProperties = 30;
+
+std::unique_ptr<Menu> rootMenu()
+{
+    auto menu = std::make_unique<Menu>();
+    fill(menu.get(),
+        { { kNewMenu, nullptr }, { kSeparator, nullptr }, { kUpdateAll, u"&Update All Feeds..." },
+            { kStopUpdating, u"&Stop Updating Headlines" }, { kRemoveOld, u"Remove Old &Headlines..." },
+            { kSeparator, nullptr } });
+    auto maintenance = std::make_unique<Menu>();
+    fill(maintenance.get(), { { kClearTree, u"&Clear Tree" }, { kCleanupIcons, u"Cleanup &Icons" } });
+    menu->append(mf::POPUP, 0, QStringLiteral("&Maintenance"), std::move(maintenance));
+    fill(menu.get(),
+        { { kSeparator, nullptr }, { linkcmd::importExport, u"Import/E&xport..." }, { kSeparator, nullptr },
+            { kRootProperties, u"P&roperties" } });
+    return menu;
+}
+
+} // namespace
+
+CI_RootContextMenu::CI_RootContextMenu()
+    : RefCounted(0)
+    , m_root(linkLibrary().g_pRoot)
+{
+    DllAddRef();
+    if (m_root)
+        m_root->AddRef();
+}
+
+CI_RootContextMenu::~CI_RootContextMenu()
+{
+    if (m_root)
+        m_root->Release();
+    DllRelease();
+}
+
+pf::HResult CI_RootContextMenu::QueryInterface(const pf::Guid &iid, void **out)
+{
+    return pf::queryInterfaceTable(static_cast<pf::shell::IShellExtInit *>(this), iid, out,
+        { pf::interfaceEntry<pf::shell::IShellExtInit>(pf::shell::IID_IShellExtInit, this),
+            pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this) });
+}
+
+pf::HResult CI_RootContextMenu::Initialize(const pf::u8 *, pf::dnd::IDataObject *, void *)
+{
+    return pf::S_OK;
+}
+
+pf::HResult CI_RootContextMenu::QueryContextMenu(
+    Menu *menu, pf::u32 index, pf::u32 idFirst, pf::u32 idLast, pf::u32)
+{
+    if (!IsHostAttached() || !m_root)
+        return pf::E_UNEXPECTED;
+    if (!menu)
+        return pf::E_INVALIDARG;
+    std::unique_ptr<Menu> own = rootMenu();
+    int feeds = 0;
+    m_root->CountItems(false, nullptr, nullptr, nullptr, &feeds);
+    if (feeds == 0) {
+        removeCommand(own.get(), kUpdateAll);
+        removeCommand(own.get(), kStopUpdating);
+        removeCommand(own.get(), kRemoveOld);
+        pf::ui::RemoveRedundantMenuSeparators(own.get());
+    } else if (!IsRefreshingAllFeeds()) {
+        GrayMenuCommands(own.get(), { kStopUpdating });
+    }
+    if (linkLibrary().g_bReadOnly)
+        GrayMenuCommands(own.get(),
+            { linkcmd::newBookmark, linkcmd::newFeed, linkcmd::newContainer, linkcmd::newQuery,
+                linkcmd::newVirtualFolder, linkcmd::importExport, kClearTree, kCleanupIcons });
+    const pf::u32 next = MergeMenus(menu, own.get(), int(index), idFirst, idLast, 0);
+    return pf::HResult(next > idFirst ? next - idFirst : 0);
+}
+
+pf::HResult CI_RootContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &info)
+{
+    if (!m_root)
+        return pf::E_NOTIMPL;
+    if (!info.verb.isEmpty() || info.verbOffset >= 0x7FFF)
+        return pf::S_OK;
+    if (!EnsureTreeLoaded())
+        return pf::E_UNEXPECTED;
+    if (!m_root->IsItemListBuilt())
+        m_root->RebuildItemIds(true);
+    QWidget *owner = info.owner;
+    const pf::u32 id = info.verbOffset;
+    switch (id) {
+    case linkcmd::newVirtualFolder:
+    case linkcmd::newBookmark:
+    case linkcmd::newFeed:
+    case linkcmd::newContainer:
+    case linkcmd::newQuery: {
+        static constexpr pf::u16 kinds[] = { 3, 0, 1, 2, 10 };
+        m_root->CreateNewItem(kinds[id - linkcmd::newVirtualFolder], owner, {}, {}, {}, {}, 1);
+        break;
+    }
+    case linkcmd::importExport:
+        m_root->RunImportExportWizard(pf::u32(-1));
+        break;
+    case kClearTree:
+        m_root->ClearTree(owner);
+        break;
+    case kCleanupIcons:
+        PurgeUnusedIcons(owner);
+        break;
+    case kRootProperties:
+        m_root->ShowNodeProperties(owner, false);
+        break;
+    case kStopUpdating:
+        m_root->StopFeedUpdates(owner, true, true);
+        break;
+    case kUpdateAll:
+        if (CheckNodeConnection(owner, m_root) == 2)
+            m_root->UpdateFeeds(owner, true, true, false, true);
+        break;
+    case kRemoveOld:
+        m_root->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
+        break;
+    default:
+        break;
+    }
+    return pf::S_OK;
+}
+
+pf::HResult CI_RootContextMenu::GetCommandString(pf::u32 offset, pf::u32 type, QByteArray *text)
+{
+    if (!text)
+        return pf::E_INVALIDARG;
+    if (type == pf::shell::gcs::VERBA) {
+        if (offset == kRootProperties)
+            *text = "properties";
+        else if (offset == linkcmd::paste)
+            *text = "paste";
+        return pf::S_OK;
+    }
+    if (type == pf::shell::gcs::HELPTEXTA) {
+        *text = helpOf(offset).toUtf8().left(259);
+        return pf::S_OK;
+    }
+    return type == pf::shell::gcs::VALIDATEA ? pf::E_NOTIMPL : pf::E_INVALIDARG;
+}
+
+pf::HResult CreateLinkRootMenu(const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    auto *menu = new CI_RootContextMenu;
+    menu->AddRef();
+    const pf::HResult r = menu->QueryInterface(iid, out);
+    menu->Release();
+    return r;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellExtInit.h"
 #include "platform/shell/IdList.h"
 
 #include <initializer_list>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CSF_Node;
+class CSF_Top;
 
 namespace pf::ui {
 class Menu;
@@ -48,6 +50,34 @@ private:
     std::vector<pf::shell::IdList> m_items; // absolute
     pf::shell::IdList m_exploreTarget;
 };
+
+// The menu of the root itself as a shell extension: new items, the feed
+// commands, clearing the tree and its icons, import and export, the root's
+// properties. Without an attached host it offers nothing.
+class CI_RootContextMenu final : public pf::shell::IShellExtInit,
+                                 public pf::shell::IContextMenu,
+                                 protected pf::RefCounted
+{
+public:
+    CI_RootContextMenu();
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+
+    pf::HResult Initialize(const pf::u8 *folder, pf::dnd::IDataObject *data, void *key) override;
+    pf::HResult QueryContextMenu(
+        pf::ui::Menu *menu, pf::u32 index, pf::u32 idFirst, pf::u32 idLast, pf::u32 flags) override;
+    pf::HResult InvokeCommand(const pf::shell::CmInvokeCommandInfo &info) override;
+    pf::HResult GetCommandString(pf::u32 offset, pf::u32 type, QByteArray *text) override;
+
+private:
+    ~CI_RootContextMenu() override;
+    CSF_Top *m_root = nullptr; // referenced
+};
+
+// The root menu's maker the views install in the library.
+pf::HResult CreateLinkRootMenu(const pf::Guid &iid, void **out);
 
 // Greys the commands wherever they stand in the menu.
 void GrayMenuCommands(pf::ui::Menu *menu, std::initializer_list<pf::u32> ids);

@@ -544,6 +544,7 @@ void InstallLinkViews()
 {
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
+    SetLinkRootMenuFactory(&CreateLinkRootMenu);
     InstallTreeProgressDialogs();
     LinkClipboard &clipboard = linkClipboard();
     clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };

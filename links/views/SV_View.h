@@ -127,6 +127,7 @@ public:
     void AutoScroll(const QPoint &screen) override;
     void SetViewRedraw(bool on) override { SetRedraw(on); }
     void RefreshStatusCounts() override { SetStatusText(2); }
+    void RefreshContent() override { RefreshView(); }
     void MarkCut(const std::vector<pf::shell::IdList> &items) override { MarkCutItems(items); }
     void UnmarkCut(const std::vector<pf::shell::IdList> &items) override { UnmarkCutItems(items); }
 

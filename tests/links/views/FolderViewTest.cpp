@@ -29,7 +29,10 @@
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
 #include "links/views/SV_Play.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
@@ -649,6 +652,79 @@ TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
     answer.choose = u"Rename"_s;
     v->OnContextMenu(QPoint(5, 5), false);
     EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
+}
+
+// The root's own menu: its commands by the tree's contents and the host's
+// rights, and "Clear Tree" after its two questions.
+TEST_F(FolderView, RootMenu_OffersTheRootsCommandsAndClearsTheTreeAfterTwoQuestions)
+{
+    void *f = nullptr;
+    ASSERT_EQ(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f), pf::S_OK);
+    auto factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
+    const auto rootMenu = [&] {
+        void *p = nullptr;
+        EXPECT_EQ(factory->CreateInstance(nullptr, pf::shell::IID_IShellExtInit, &p), pf::S_OK);
+        auto init = pf::ComPtr<pf::shell::IShellExtInit>::adopt(static_cast<pf::shell::IShellExtInit *>(p));
+        return init ? pf::queryInterface<pf::shell::IContextMenu>(init.get(), pf::shell::IID_IContextMenu)
+                    : pf::ComPtr<pf::shell::IContextMenu>();
+    };
+    const QString newItems
+        = u"New ▸ Bookmark, RSS Feed, RSS Container, Quenzo RSS Query, Desktop Shortcut (VFolder)"_s;
+    const QString maintenance = u"Maintenance ▸ Clear Tree, Cleanup Icons"_s;
+    struct Case
+    {
+        const char *what;
+        bool feed;
+        bool readOnly;
+        QStringList items;
+    };
+    const Case cases[] = {
+        { "links only", false, false,
+            { newItems, u"-"_s, maintenance, u"-"_s, u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+        { "with a feed", true, false,
+            { newItems, u"-"_s, u"Update All Feeds..."_s, u"[Stop Updating Headlines]"_s,
+                u"Remove Old Headlines..."_s, u"-"_s, maintenance, u"-"_s, u"Import/Export..."_s, u"-"_s,
+                u"Properties"_s } },
+        { "read-only", false, true,
+            { u"New ▸ [Bookmark], [RSS Feed], [RSS Container], [Quenzo RSS Query], [Desktop Shortcut (VFolder)]"_s,
+                u"-"_s, u"Maintenance ▸ [Clear Tree], [Cleanup Icons]"_s, u"-"_s, u"[Import/Export...]"_s,
+                u"-"_s, u"Properties"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.feed && !library.root()->findChild(u"Feed"_s))
+            make(library.root(), 1, u"Feed"_s);
+        if (!c.feed && library.root()->findChild(u"Feed"_s))
+            library.root()->RemoveItem(u"Feed"_s, false);
+        linkLibrary().g_bReadOnly = c.readOnly;
+        auto menu = rootMenu();
+        ASSERT_TRUE(menu);
+        pf::ui::Menu shown;
+        EXPECT_GT(pf::i32(menu->QueryContextMenu(&shown, 0, 1, 0x7FFF, 0)) & 0xFFFF, 0);
+        EXPECT_EQ(menuTexts(shown), c.items);
+        linkLibrary().g_bReadOnly = false;
+    }
+    // Without a host the root offers nothing.
+    library.root()->AttachHost(nullptr, 0);
+    pf::ui::Menu none;
+    EXPECT_EQ(rootMenu()->QueryContextMenu(&none, 0, 1, 0x7FFF, 0), pf::E_UNEXPECTED);
+    ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+    make(library.root(), 0, u"Keep me"_s);
+
+    // "No" at the second question keeps the tree; "Yes" clears it.
+    pf::shell::CmInvokeCommandInfo clear;
+    clear.verbOffset = 28;
+    host->prompts.answer(33012, pf::ui::IDOK).answer(32980, pf::ui::IDNO);
+    EXPECT_EQ(rootMenu()->InvokeCommand(clear), pf::S_OK);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33012, 32980 }));
+    EXPECT_FALSE(library.root()->children().empty());
+    host->prompts.clear();
+    host->prompts.clearAnswers().answer(33012, pf::ui::IDOK).answer(32980, pf::ui::IDYES);
+    EXPECT_EQ(rootMenu()->InvokeCommand(clear), pf::S_OK);
+    QStringList left;
+    for (NodeData *c : library.root()->children())
+        left << c->m_strName + QString::number(c->type());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
 }
 
 namespace {
