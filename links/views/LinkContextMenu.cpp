@@ -10,12 +10,14 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Folder.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuUtilities.h"
 
+#include <QHash>
 #include <QWidget>
 
 using pf::shell::IdList;
@@ -651,4 +653,122 @@ pf::HResult CreateLinkRootMenu(const pf::Guid &iid, void **out)
     const pf::HResult r = menu->QueryInterface(iid, out);
     menu->Release();
     return r;
+}
+
+// ---- the folder view's own pop-ups
+
+namespace {
+
+constexpr pf::u32 kSelectMenu = 0xFFFFFFFE; // the headlines' "&Select" sub-menu
+constexpr pf::u32 kAddMenu = 0xFFFFFFFD; // the headline link's "Add" sub-menu
+constexpr pf::u32 kArrangeMenu = 0xFFFFFFFC; // "Arrange &Icons"
+
+// A pop-up of ids: the link commands' texts, else the headline commands'.
+std::unique_ptr<Menu> popupOf(std::initializer_list<pf::u32> ids, bool container)
+{
+    auto menu = std::make_unique<Menu>();
+    for (const pf::u32 id : ids) {
+        switch (id) {
+        case kSeparator:
+            menu->appendSeparator();
+            break;
+        case kNewMenu:
+            menu->append(mf::POPUP, 0, QStringLiteral("&New"), newMenu());
+            break;
+        case kSelectMenu: {
+            auto sub = container ? popupOf({ 263, 266, 269, 264, 270, 267 }, container)
+                                 : popupOf({ 263, 268, 265, 266, 269, 264, 270, 267 }, container);
+            menu->append(mf::POPUP, 0, QStringLiteral("&Select Headlines"), std::move(sub));
+            break;
+        }
+        case kAddMenu:
+            menu->append(mf::POPUP, 0, QStringLiteral("Add"), popupOf({ 258, 259 }, container));
+            break;
+        case kArrangeMenu: {
+            auto arrange = std::make_unique<Menu>();
+            fill(arrange.get(),
+                { { linkcmd::sortByName, u"by &Name" }, { linkcmd::sortByName + 1, u"by &Link" },
+                    { linkcmd::sortByName + 2, u"by &Date" }, { linkcmd::sortByComment, u"by &Comment" },
+                    kSep, { linkcmd::autoArrange, u"&Auto Arrange" } });
+            menu->append(mf::POPUP, 0, QStringLiteral("Arrange &Icons"), std::move(arrange));
+            break;
+        }
+        case 256:
+            menu->append(mf::STRING, id,
+                container ? QStringLiteral("&Open as new Page Tab") : QStringLiteral("&Open Headline Link"));
+            break;
+        default: {
+            QString text;
+            for (const Entry &e : { kExplore, kOpen, kCut, kCopy, kPaste, kPasteShortcut, kDelete, kRename,
+                     kImportExport, kProperties })
+                if (e.id == id)
+                    text = QString::fromUtf16(e.text);
+            static const QHash<pf::u32, const char16_t *> more { { linkcmd::selectAll, u"Select &All" },
+                { linkcmd::invertSelection, u"&Invert Selection" }, { linkcmd::webMode, u"&WEB Mode" },
+                { linkcmd::menuLargeIcons, u"Lar&ge Icons" },
+                { linkcmd::menuLargeIcons + 1, u"S&mall Icons" }, { linkcmd::menuLargeIcons + 2, u"&List" },
+                { linkcmd::menuDetails, u"&Details" }, { linkcmd::lineUpIcons, u"Line &Up Icons" } };
+            if (text.isEmpty() && more.contains(id))
+                text = QString::fromUtf16(more.value(id));
+            if (text.isEmpty())
+                text = HeadlineCommandText(int(id));
+            menu->append(mf::STRING, id, text);
+            break;
+        }
+        }
+    }
+    return menu;
+}
+
+} // namespace
+
+std::unique_ptr<Menu> LinkFolderViewMenus(bool webMode, pf::u16 type)
+{
+    const pf::u16 t = type & 0xFF;
+    const bool feed = t == 1 || t == 10 || t == 65 || t == 74;
+    const bool container = t == 2 || t == 66;
+    auto menu = std::make_unique<Menu>();
+    const auto add = [&](const char *title, std::unique_ptr<Menu> popup) {
+        menu->append(mf::POPUP, 0, QString::fromLatin1(title), std::move(popup));
+    };
+    const pf::u32 view = linkcmd::webMode;
+    if (!webMode) {
+        add("&File", popupOf({ kNewMenu, kSeparator, linkcmd::importExport }, false));
+        add("&File <Focus>",
+            popupOf({ linkcmd::explore, linkcmd::open, kSeparator, kNewMenu, kSeparator, linkcmd::remove,
+                        linkcmd::rename, kSeparator, linkcmd::importExport, kSeparator, linkcmd::properties },
+                false));
+        add("&Edit",
+            popupOf({ linkcmd::cut, linkcmd::copy, linkcmd::paste, linkcmd::pasteShortcut, kSeparator,
+                        linkcmd::selectAll, linkcmd::invertSelection },
+                false));
+        add("&View",
+            popupOf({ view, kSeparator, linkcmd::menuLargeIcons, linkcmd::menuLargeIcons + 1,
+                        linkcmd::menuLargeIcons + 2, linkcmd::menuDetails, kSeparator, kArrangeMenu,
+                        linkcmd::lineUpIcons },
+                false));
+    } else if (feed) {
+        add("&File", popupOf({ 249, 271 }, false));
+        add("&File <Focus>", popupOf({ 256, 273, 257, kAddMenu, kSeparator, 249, 271 }, false));
+        add("&Edit", popupOf({ 254, 255, kSeparator, kSelectMenu }, false));
+        add("&Edit <Headline Selected>",
+            popupOf(
+                { 276, 277, 261, kSeparator, 250, 251, 252, 253, 254, 255, kSeparator, kSelectMenu }, false));
+        add("&View", popupOf({ view }, false));
+    } else if (container) {
+        add("&File", popupOf({ 274 }, true));
+        add("&File <Focus>", popupOf({ 256, 273, 274, 275, 257, kAddMenu }, true));
+        add("&Edit", popupOf({ 254, 255, kSeparator, kSelectMenu }, true));
+        add("&Edit <Headline Selected>",
+            popupOf({ 276, 277, 261, kSeparator, 250, 251, 252, 253, 254, 255 }, true));
+        add("&View", popupOf({ view }, true));
+    } else {
+        add("&File", std::make_unique<Menu>());
+        add("&File <Focus>", std::make_unique<Menu>());
+        add("&Edit", std::make_unique<Menu>());
+        add("&View", popupOf({ view }, false));
+    }
+    add("&Tools", std::make_unique<Menu>());
+    add("&Help", std::make_unique<Menu>());
+    return menu;
 }

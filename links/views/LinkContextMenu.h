@@ -83,6 +83,10 @@ pf::HResult CreateLinkRootMenu(const pf::Guid &iid, void **out);
 void GrayMenuCommands(pf::ui::Menu *menu, std::initializer_list<pf::u32> ids);
 // The item menu of a node type (empty for a type without one).
 std::unique_ptr<pf::ui::Menu> LinkItemMenu(pf::u16 type);
+// The folder view's pop-ups for the browser's menu bar by presentation and
+// node type: File, File <Focus>, Edit, (Edit <Headline Selected>,) View,
+// Tools, Help.
+std::unique_ptr<pf::ui::Menu> LinkFolderViewMenus(bool webMode, pf::u16 type);
 // The menu of the link list without a selection.
 std::unique_ptr<pf::ui::Menu> LinkListMenu();
 // The clipboard offers the menus test: the folder format, the shortcut

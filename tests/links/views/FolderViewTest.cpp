@@ -84,6 +84,36 @@ public:
         return pf::S_OK;
     }
     pf::shell::IBrowserStatusBar *statusBar() override { return &status; }
+    // The browser's own pop-ups; its View pop-up ends in a separator and
+    // its options.
+    pf::ui::Menu *merged = nullptr;
+    pf::HResult InsertMenusSB(pf::ui::Menu *shared, int *) override
+    {
+        namespace g = pf::shell::menugroup;
+        struct Popup
+        {
+            pf::u32 group;
+            const char *title;
+        };
+        for (const Popup &p : { Popup { g::FILE, "File" }, Popup { g::EDIT, "Edit" },
+                 Popup { g::VIEW, "View" }, Popup { g::TOOLS, "Tools" }, Popup { g::HELP, "Help" } }) {
+            const pf::u32 group = p.group;
+            const char *title = p.title;
+            auto popup = std::make_unique<pf::ui::Menu>();
+            if (group == g::VIEW) {
+                popup->append(pf::ui::mf::STRING, 0x8090, u"Status Bar"_s);
+                popup->appendSeparator();
+                popup->append(pf::ui::mf::STRING, 0x8091, u"Options..."_s);
+            }
+            shared->append(pf::ui::mf::POPUP, group, QString::fromLatin1(title), std::move(popup));
+        }
+        return pf::S_OK;
+    }
+    pf::HResult SetMenuSB(pf::ui::Menu *shared, QWidget *) override
+    {
+        merged = shared;
+        return pf::S_OK;
+    }
     pf::HResult GetViewStateStream(bool write, pf::IStream **out) override
     {
         if (write)
@@ -652,6 +682,79 @@ TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
     answer.choose = u"Rename"_s;
     v->OnContextMenu(QPoint(5, 5), false);
     EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
+}
+
+// The view's pop-ups in the browser's menus by presentation, node type,
+// focus and selection, and the WEB Mode button's state.
+TEST_F(FolderView, Menus_MergeByPresentationTypeAndFocus)
+{
+    make(work, 3, u"Shelf"_s,
+        QString::fromLatin1(PidlToText(pf::shell::listFromPath(dir.path().toUtf8()).data())));
+    make(work, 2, u"Box"_s);
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    const auto popup = [&](pf::u32 group) {
+        const pf::ui::Menu *m = browser.merged;
+        return m ? menuTexts(*m->subMenu(m->positionOf(group))) : QStringList();
+    };
+    browser.window.activateWindow();
+    QApplication::setActiveWindow(&browser.window);
+    const auto select = [&](const QString &name) {
+        list()->setFocus();
+        EXPECT_TRUE(vrtest::waitUntil([&] { return list()->hasFocus(); }));
+        list()->selectionModel()->clearSelection();
+        const int r = v->model()->findName(name);
+        if (r >= 0)
+            list()->selectionModel()->select(list()->model()->index(r, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    const QString newItems
+        = u"New ▸ Bookmark, RSS Feed, RSS Container, Quenzo RSS Query, Desktop Shortcut (VFolder)"_s;
+    view->UIActivate(1);
+    EXPECT_EQ(popup(pf::shell::menugroup::FILE), QStringList({ newItems, u"-"_s, u"Import/Export..."_s }));
+    EXPECT_EQ(popup(pf::shell::menugroup::VIEW),
+        QStringList({ u"Status Bar"_s, u"[WEB Mode]"_s, u"-"_s, u"Large Icons"_s, u"Small Icons"_s, u"List"_s,
+            u"Details"_s, u"-"_s,
+            u"Arrange Icons ▸ by Name, by Link, by Date, by Comment, -, [Auto Arrange]"_s,
+            u"[Line Up Icons]"_s, u"-"_s, u"Options..."_s }));
+    QApplication::clipboard()->clear();
+    select(QString());
+    view->UIActivate(2);
+    EXPECT_EQ(popup(pf::shell::menugroup::EDIT),
+        QStringList({ u"[Cut]"_s, u"[Copy]"_s, u"[Paste]"_s, u"[Paste Shortcut]"_s, u"-"_s, u"Select All"_s,
+            u"Invert Selection"_s }));
+    struct Case
+    {
+        QString row;
+        bool newEnabled;
+    };
+    for (const Case &c : { Case { u"Shelf"_s, false }, Case { u"Box"_s, true } }) {
+        SCOPED_TRACE(c.row.toStdString());
+        select(c.row);
+        view->UIActivate(2);
+        const QStringList file = popup(pf::shell::menugroup::FILE);
+        ASSERT_GE(file.size(), 4);
+        EXPECT_EQ(file.mid(0, 3), QStringList({ u"Explore"_s, u"Open"_s, u"-"_s }));
+        EXPECT_EQ(file[3], c.newEnabled ? newItems : u"["_s + newItems + u"]"_s);
+    }
+    view->UIActivate(0);
+    EXPECT_EQ(v->mergedMenu(), nullptr);
+    closeView();
+
+    // A feed without headlines in web mode: only its refresh in File, no Edit.
+    CSF_Node *feed = make(work, 1, u"Empty feed"_s, u"http://127.0.0.1:1/feed.xml"_s);
+    ASSERT_TRUE(openView(feed, 4, linkview::flagWebMode));
+    view->UIActivate(2);
+    EXPECT_EQ(popup(pf::shell::menugroup::FILE), QStringList({ u"Get New Headlines"_s }));
+    EXPECT_TRUE(popup(pf::shell::menugroup::EDIT).isEmpty());
+    closeView();
+
+    // A section's container shows its headlines: WEB Mode checked and off.
+    CSF_Node *box = make(work, 66, u"Section box"_s, u"http://127.0.0.1:1/box.xml"_s);
+    CSV_Folder *boxView = openView(box, 4, linkview::flagWebMode);
+    ASSERT_TRUE(boxView);
+    EXPECT_FALSE(boxView->isCommandEnabled(linkcmd::webMode));
+    EXPECT_TRUE(boxView->isCommandChecked(linkcmd::webMode));
 }
 
 // The root's own menu: its commands by the tree's contents and the host's
