@@ -765,3 +765,27 @@ TEST_F(DragDrop, Headlines_AContainersListTakesThemAndAFeedsListRefuses)
     EXPECT_TRUE(std::none_of(from->GetFeed(nullptr, false)->m_items.begin(),
         from->GetFeed(nullptr, false)->m_items.end(), [](const auto &h) { return bool(h); }));
 }
+
+TEST_F(DragDrop, Remove_ThreeItemsAskOnceAndTheDialogCountsThem)
+{
+    for (const char *n : { "One", "Two", "Three", "Stays" })
+        make(source, 0, QString::fromLatin1(n), u"http://r.test/"_s);
+    source->ClearItemList();
+    WatchedDialogs dialogs;
+    SetTreeProgressFactory(&dialogs);
+    host->prompts.answer(32979, pf::ui::IDYES);
+    EXPECT_TRUE(source->RemoveItems(
+        { item(source, u"One"_s), item(source, u"Two"_s), item(source, u"Three"_s) }, nullptr, true));
+    SetTreeProgressFactory(nullptr);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32979 }));
+    EXPECT_EQ(host->prompts.texts().value(0), u"Are you sure you want to delete these 3 items?"_s);
+    EXPECT_TRUE(dialogs.seen.contains(u"Removing items"_s));
+    EXPECT_TRUE(dialogs.seen.contains(u"3 item(s) of 3 removed"_s))
+        << dialogs.seen.values().join(u'|').toStdString();
+    EXPECT_EQ(names(source), QStringList({ u"Stays"_s }));
+    // "No" removes nothing.
+    host->prompts.clear();
+    host->prompts.clearAnswers().answer(32977, pf::ui::IDNO);
+    EXPECT_FALSE(source->RemoveItems({ item(source, u"Stays"_s) }, nullptr, true));
+    EXPECT_EQ(names(source), QStringList({ u"Stays"_s }));
+}
