@@ -3,6 +3,7 @@
 
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "links/core/ExtractIcon.h"
 #include "links/core/HostStorage.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkDataObjects.h"
@@ -1614,7 +1615,14 @@ pf::HResult CSF_Node::childUIObjectOf(
         f->Release();
         return r;
     }
-    // Deferred: the items' icon objects CI_ExtractIcon (the link folders' icons); the views draw
-    // the icons themselves until then.
+    if (iid == pf::shell::IID_IExtractIconA) {
+        static constexpr pf::u16 withIcon[] = { 0, 1, 2, 3, 6, 7, 9, 10, 65, 66, 74 };
+        const pf::u8 *first = pf::shell::lastItem(lists[0]);
+        if (std::find(std::begin(withIcon), std::end(withIcon), GetItemType(first) & 0xFF)
+            == std::end(withIcon))
+            return pf::E_INVALIDARG;
+        auto *icon = new CI_ExtractIcon(first);
+        return icon->QueryInterface(iid, out);
+    }
     return pf::E_NOTIMPL;
 }
