@@ -212,6 +212,23 @@ int ExportNodeToLinksFile(
     return 0;
 }
 
+namespace {
+
+// Flat records placed below the node, dated now, counted by the dialog.
+bool importRecords(CSF_Node *into, NodeRecordList &records, ITreeProgress *progress)
+{
+    if (progress) {
+        progress->SetOperationText(LoadResString(32993));
+        progress->SetMode(ITreeProgress::countedImport);
+        progress->EnableCancel(true);
+        progress->SetRange(0, qint64(records.size()));
+    }
+    const double now = pf::oleDateNow();
+    return into->CreateNodesFromList(records, &now, progress);
+}
+
+} // namespace
+
 int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner)
 {
     if (!into)
@@ -249,14 +266,7 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
             // A list of flat records (older files, and data files).
             NodeRecordList records;
             ReadNodeRecordList(ar, records);
-            if (progress) {
-                progress->SetOperationText(LoadResString(32993));
-                progress->SetMode(ITreeProgress::countedImport);
-                progress->EnableCancel(true);
-                progress->SetRange(0, qint64(records.size()));
-            }
-            const double now = pf::oleDateNow();
-            const bool created = into->CreateNodesFromList(records, &now, progress);
+            const bool created = importRecords(into, records, progress);
             if (validation == 0)
                 readIcons(ar, owner);
             if (into->IsItemListBuilt())
@@ -639,14 +649,7 @@ int ImportFileIntoNode(CSF_Node *into, const QString &path, ITreeProgress *progr
     if (!into->IsItemListBuilt())
         into->RebuildItemIds(true);
     const std::size_t before = into->childIds().size();
-    if (progress) {
-        progress->SetOperationText(LoadResString(32993));
-        progress->SetMode(ITreeProgress::countedImport);
-        progress->EnableCancel(true);
-        progress->SetRange(0, qint64(records.size()));
-    }
-    const double now = pf::oleDateNow();
-    const bool created = into->CreateNodesFromList(records, &now, progress);
+    const bool created = importRecords(into, records, progress);
     into->RebuildItemIds(true);
     // The views show the new children, the first of them focused.
     const std::vector<pf::shell::IdList> &ids = into->childIds();
