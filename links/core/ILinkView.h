@@ -117,6 +117,20 @@ protected:
     ~ILinkNodeView() = default;
 };
 
+// The items' context menu of the library, asked from a virtual folder that
+// shows them: Explore opens the list given here instead of the items.
+// {5BE82CC6-BD5F-4E2B-83CC-BD5CDF9E2897}
+inline constexpr pf::Guid IID_ILinkMenuTarget { 0x5BE82CC6, 0xBD5F, 0x4E2B, 0x83, 0xCC, 0xBD, 0x5C, 0xDF,
+    0x9E, 0x28, 0x97 };
+class ILinkMenuTarget : public pf::IUnknown
+{
+public:
+    virtual void SetExploreTarget(const pf::u8 *absolute) = 0;
+
+protected:
+    ~ILinkMenuTarget() = default;
+};
+
 // The folder views and the items' menus come from the views library, which
 // installs its makers here; without them a folder has neither.
 using LinkViewFactory = pf::HResult (*)(CSF_Node *folder, const pf::Guid &iid, void **out);

@@ -271,7 +271,8 @@ CI_ContextMenu::~CI_ContextMenu()
 pf::HResult CI_ContextMenu::QueryInterface(const pf::Guid &iid, void **out)
 {
     return pf::queryInterfaceTable(static_cast<pf::shell::IContextMenu *>(this), iid, out,
-        { pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this) });
+        { pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this),
+            pf::interfaceEntry<ILinkMenuTarget>(IID_ILinkMenuTarget, this) });
 }
 
 void CI_ContextMenu::SetExploreTarget(const pf::u8 *absolute)

@@ -7,6 +7,7 @@
 //
 // The reference count starts at 0. Threading: the user-interface thread.
 
+#include "links/core/ILinkView.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
@@ -23,7 +24,7 @@ namespace pf::ui {
 class Menu;
 }
 
-class CI_ContextMenu final : public pf::shell::IContextMenu, protected pf::RefCounted
+class CI_ContextMenu final : public pf::shell::IContextMenu, public ILinkMenuTarget, protected pf::RefCounted
 {
 public:
     // `items` are the folder's relative child items.
@@ -39,7 +40,7 @@ public:
     pf::HResult GetCommandString(pf::u32 offset, pf::u32 type, QByteArray *text) override;
 
     // Explore opens this list instead of the items (a virtual folder's target).
-    void SetExploreTarget(const pf::u8 *absolute);
+    void SetExploreTarget(const pf::u8 *absolute) override;
 
 private:
     ~CI_ContextMenu() override;

@@ -601,3 +601,28 @@ TEST_F(Folders, ItemIcons_ComeFromTheIconCacheOrTheLibrarysIconOfTheKind)
         EXPECT_EQ(index, present ? 0 : 5);
     }
 }
+
+// A feed's new unread count asks the host to show the node again, unless
+// the desktop shows no counts.
+TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
+{
+    attach();
+    library.root()->Initialize(LinksRootIdList().data());
+    CSF_Node *feed
+        = make(library.root(), 1, QStringLiteral("Counted"), QStringLiteral("https://feed.test/rss"));
+    for (const pf::u32 mode : { 0u, 1u, 2u }) {
+        SCOPED_TRACE(mode);
+        pf::u32 block[80] = {};
+        block[linkfolder::unreadModeWord] = mode;
+        library.root()->SetDisplaySettings(block);
+        host->changedItems.clear();
+        feed->SetUnreadCount(int(mode) + 3);
+        feed->SetUnreadCount(int(mode) + 3); // unchanged: no second refresh
+        if (mode == 0) {
+            EXPECT_TRUE(host->changedItems.isEmpty());
+        } else {
+            ASSERT_EQ(host->changedItems.size(), 1);
+            EXPECT_EQ(host->changedItems.front(), feed->GetAbsoluteIdList());
+        }
+    }
+}

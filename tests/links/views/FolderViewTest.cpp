@@ -4,6 +4,7 @@
 // through the previewer.
 
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/links/views/LinksNamespace.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
@@ -682,6 +683,32 @@ TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
     answer.choose = u"Rename"_s;
     v->OnContextMenu(QPoint(5, 5), false);
     EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
+}
+
+// A virtual folder that shows a links folder gives the library's menu for
+// its items, whose Explore opens them inside the virtual folder.
+TEST_F(FolderView, VirtualFolderMenus_ExploreTheItemInsideTheVirtualFolder)
+{
+    LinksNamespace names; // the desktop binds the links root
+    make(work, 0, u"Inner"_s, u"http://inner.test/"_s);
+    CSF_Node *shortcut = make(
+        library.root(), 3, u"To work"_s, QString::fromLatin1(PidlToText(work->GetAbsoluteIdList().data())));
+    ASSERT_TRUE(openView(work));
+    void *p = nullptr;
+    ASSERT_EQ(library.root()->BindToObject(shortcut->GetItemId().data(), pf::shell::IID_IShellFolder, &p),
+        pf::S_OK);
+    auto virt = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(p));
+    const IdList inner = CSF_Node::fromData(work->findChild(u"Inner"_s))->GetItemId();
+    const pf::u8 *one[] = { inner.data() };
+    p = nullptr;
+    ASSERT_EQ(virt->GetUIObjectOf(nullptr, 1, one, pf::shell::IID_IContextMenu, &p), pf::S_OK);
+    auto menu = pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(p));
+    pf::shell::CmInvokeCommandInfo explore;
+    explore.verbOffset = linkcmd::explore;
+    browser.browsed.clear();
+    EXPECT_EQ(menu->InvokeCommand(explore), pf::S_OK);
+    ASSERT_EQ(browser.browsed.size(), 1);
+    EXPECT_EQ(browser.browsed.front(), shortcut->GetAbsoluteIdList().concat(inner.data()));
 }
 
 // The view's pop-ups in the browser's menus by presentation, node type,
