@@ -8,6 +8,7 @@
 //
 //   bin/links_folder_bench [nodes]     (default: 100000)
 
+#include "bench/support/BenchPrompts.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
@@ -41,18 +42,6 @@
 #include <cstdio>
 
 namespace {
-
-class Prompts final : public pf::IUserPrompts
-{
-public:
-    int messageBox(const pf::UserPrompt &prompt) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(prompt.text));
-        return pf::ui::IDOK;
-    }
-    int askDontShow(const pf::UserPrompt &, bool *) override { return pf::ui::IDOK; }
-    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::No; }
-};
 
 class Resolver final : public IPathResolver
 {
@@ -130,7 +119,7 @@ private:
     pf::ComPtr<pf::IStorage> m_root;
     CZR_LinkLibraryHost::Application m_application;
     Resolver m_resolver;
-    Prompts m_prompts;
+    bench::PrintingPrompts m_prompts;
 };
 
 NodeData *child(NodeData *parent, pf::u16 type, const QString &name)
@@ -146,7 +135,7 @@ NodeData *child(NodeData *parent, pf::u16 type, const QString &name)
 // A tree of folders and links (10 x 10 folders, links below) saved into "VR Data".
 bool writeFile(const QString &path, int nodes)
 {
-    Prompts prompts;
+    bench::PrintingPrompts prompts;
     PlainNodeFactory factory;
     LinkModule module(prompts);
     LinkModule::setCurrent(&module);

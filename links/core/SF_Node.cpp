@@ -31,6 +31,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 
+#include <cmath>
 #include <cstring>
 
 using pf::shell::IdList;
@@ -627,6 +628,8 @@ pf::HResult CSF_Node::AddItemFromSource(const LinkItemSource *source)
     s.icon = source->icon;
     s.created = source->created;
     s.modified = source->modified;
+    if (type == links::nodePlayback && source->data && source->dataLength)
+        s.recorded = QByteArray(source->data, qsizetype(source->dataLength));
     return AddChildFromSource(nullptr, s, type, true, true, true, true) == 0 ? pf::S_OK : pf::E_FAIL;
 }
 
@@ -793,9 +796,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         return pf::S_OK;
     }
     case 39:
-    case 40:
-        // Deferred: the import/export and discover-feed wizards (links wizards); their cancel.
+        // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); its cancel.
         return pf::E_FAIL;
+    case 40:
+        // The links of a page, one a line, in the text the argument points to.
+        if (!argument || !feedSeams().discoverFeeds)
+            return pf::E_FAIL;
+        feedSeams().discoverFeeds(QString::fromUtf8(reinterpret_cast<const char *>(argument)));
+        return pf::S_OK;
     case 23:
         if (links::isFeedType(m_wType & 0xFF))
             UpdateFeedNow(nullptr, false, true);
@@ -832,11 +840,37 @@ int CSF_Node::SearchLinks(const LinkSearchRequest &request, const QString &text,
             return 16;
         return 0;
     };
+    // Dates are compared by day; a node without a valid date passes.
+    const auto dayOf = [](double d) { return std::floor(d); };
+    const auto datePasses = [&](const NodeData *n) {
+        const double d = request.dateKind == 1 ? n->m_dtCreated : n->m_dtModified;
+        if (d == 0)
+            return true;
+        const double day = dayOf(d);
+        switch (request.dateCompare) {
+        case 0:
+            return day >= dayOf(request.date1);
+        case 1:
+            return day <= dayOf(request.date1);
+        case 2:
+            return day >= dayOf(request.date1) && day <= dayOf(request.date2);
+        default:
+            return true;
+        }
+    };
+    const bool dated = request.dateKind == 1 || request.dateKind == 2;
+    const auto accepts = [&](const QString &joined) {
+        if (joined.trimmed().isEmpty())
+            return false;
+        if (request.match)
+            return request.match(request.matchContext, joined.toUtf8().constData()) == 0;
+        return joined.contains(text, Qt::CaseInsensitive);
+    };
     std::vector<NodeData *> stack { this };
-    while (!stack.empty()) {
+    while (!stack.empty() && !(request.cancel && request.cancel->load())) {
         NodeData *n = stack.back();
         stack.pop_back();
-        if (kindBit(n->type()) & request.kindMask) {
+        if ((kindBit(n->type()) & request.kindMask) && (!dated || datePasses(n))) {
             QStringList parts;
             if (request.textFlags & 1)
                 parts << n->m_strName;
@@ -848,8 +882,8 @@ int CSF_Node::SearchLinks(const LinkSearchRequest &request, const QString &text,
                 parts << n->m_strLocation;
             if (request.textFlags & 32)
                 parts << n->m_strScript;
-            const QString joined = parts.join(u' ');
-            if (!joined.trimmed().isEmpty() && joined.contains(text, Qt::CaseInsensitive)) {
+            // With a date condition and no text, the date decides.
+            if ((dated && text.isEmpty()) || accepts(parts.join(u' '))) {
                 if (CSF_Node *c = fromData(n)) {
                     IdList list = c->GetAbsoluteIdList();
                     if (!list.isNull()) {
@@ -870,10 +904,15 @@ pf::HResult CSF_Node::Search(const LinkSearchRequest *request, LinkSearchResult 
 {
     if (!request || !result)
         return pf::E_INVALIDARG;
-    if (request->kind != 2)
-        return pf::E_FAIL; // Deferred: kind 3, the headline search of the feeds core.
+    if (request->kind != 2 && request->kind != 3)
+        return pf::E_FAIL;
     EnsureTreeLoaded();
     result->hits.clear();
+    result->headlines.clear();
+    result->visitedFeeds = 0;
+    result->missingFeedFiles = 0;
+    if (request->kind == 3)
+        return pf::HResult(SearchHeadlines(*request, result));
     return pf::HResult(SearchLinks(*request, fromUtf8(request->text), result));
 }
 
@@ -925,10 +964,6 @@ pf::HResult CSF_Node::FindByPath(const char *path, IdList *out)
 
 // Neither headline call is a node's: the base folder answers both with
 // E_NOTIMPL, and a node keeps that answer.
-pf::HResult CSF_Node::AddHeadlines(const void *, pf::u32)
-{
-    return pf::E_NOTIMPL;
-}
 
 pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
 {
@@ -1334,8 +1369,8 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         child->Release();
         return 4;
     }
-    // Deferred: the recorded block of a new playback folder (its sheet CPS_Folder_Play, on the web login
-    // recorder's service, which the previewer does not answer yet).
+    if (links::typeOf(type) == links::nodePlayback)
+        child->m_pData = source.recorded;
     if (!AddChild(child, level, nullptr, true)) {
         child->Release();
         return 1;

@@ -45,6 +45,8 @@ struct NewItemSource
     QString user, password;
     // A container's channel.
     std::optional<CRSS_Channel> containerChannel;
+    // A playback folder's recorded block.
+    QByteArray recorded;
 };
 
 // What a property sheet hands a node it edits (the sheet's node values).
@@ -201,6 +203,12 @@ public:
     bool RemoveItem(const QString &name, bool save);
     int ReplacePathPrefix(const QString &oldPrefix, const QString &newPrefix, bool save);
     int SearchLinks(const LinkSearchRequest &request, const QString &text, LinkSearchResult *result);
+    // Kind 3: the headlines of this node's feeds and containers (and, with
+    // the subfolders flag, those below) that meet the request, packed into
+    // the result with the node's path; the number found. A feed whose
+    // headline file is missing or unreadable counts as missing and is never
+    // downloaded here. Safe on a worker: each store is used under its lock.
+    int SearchHeadlines(const LinkSearchRequest &request, LinkSearchResult *result);
     // The unread total of the subtree (own count included, stored counts).
     pf::u32 GetUnreadCount() const;
 
@@ -319,6 +327,10 @@ public:
     std::atomic<bool> m_bForceRefresh { false };
 
 protected:
+    // This node's headlines that pass (false when its store cannot be had
+    // without a download).
+    bool searchOwnHeadlines(
+        const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher, QList<QByteArray> *out);
     // The registered view of a feed or container the host names, or null.
     ILinkNodeView *headlineViewOf(pf::IUnknown *view);
     // Feeds of a subtree that leaves the tree leave the feed services.

@@ -778,13 +778,7 @@ pf::ipc::RequestResult CSV_Folder::SendLinkAsSection(const QString &link, const 
 
 void CSV_Folder::CopyHeadlineLink(const QString &link, const QString &title)
 {
-    const QByteArray contents = pf::dnd::internetShortcutFileText(link) + '\0';
-    auto *mime = new QMimeData;
-    mime->setText(link);
-    mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")), contents);
-    mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")),
-        pf::dnd::makeFileGroupDescriptor(pf::dnd::shortcutFileName(title), pf::u32(contents.size())));
-    QApplication::clipboard()->setMimeData(mime);
+    QApplication::clipboard()->setMimeData(pf::dnd::makeLinkMimeData(link, title));
 }
 
 int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
