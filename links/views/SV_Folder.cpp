@@ -188,6 +188,7 @@ pf::HResult CSV_Folder::DestroyViewWindow()
     // A page still opening gets its waiting events first.
     while (m_navigating && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RemoveViewMenus();
     ReleasePreviewer();
     m_windowGuard.reset();
     DestroyHeadlinePane();
@@ -555,6 +556,7 @@ void InstallLinkViews()
 {
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
+    SetLinkRootMenuFactory(&CreateLinkRootMenu);
     InstallTreeProgressDialogs();
     LinkClipboard &clipboard = linkClipboard();
     clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
