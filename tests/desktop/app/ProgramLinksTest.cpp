@@ -61,6 +61,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -808,6 +809,15 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
         EXPECT_FALSE(ok->isEnabled()) << "a link folder is no container";
         tree->SelectItem(kept);
         EXPECT_TRUE(ok->isEnabled());
+        if (const QString shots = qEnvironmentVariable("VR_SHOTS_DIR"); !shots.isEmpty()) {
+            dialog->show();
+            bool painted = false;
+            QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
+            vrtest::waitUntil([&] { return painted; }, 5000);
+            QProcess::execute(QStringLiteral("import"),
+                { QStringLiteral("-window"), QStringLiteral("root"),
+                    shots + QStringLiteral("/copy-headlines.png") });
+        }
         return QDialog::Accepted;
     };
     frame->runHeadlineCommand(headlinecmd::CopyToContainer);
