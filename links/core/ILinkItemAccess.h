@@ -25,7 +25,7 @@ inline constexpr pf::Guid IID_ILinkItemAccess { 0x48A31AC1, 0xBE9D, 0x11D6, 0xB6
 // The host's description of a new item (AddItemFromSource). kind is an item
 // kind code of ILinkFolder::GetItemKind (4 link folder, 8 playback, 10 feed,
 // 11 container, 12 news query) or else the node type itself. Null texts are
-// empty; zero dates mean now.
+// empty; zero dates mean now. A playback folder's title is its tooltip.
 struct LinkItemSource
 {
     pf::u32 kind = 4;
@@ -38,6 +38,9 @@ struct LinkItemSource
     pf::Guid icon {};
     double created = 0;
     double modified = 0;
+    // A playback folder's recorded block (copied during the call).
+    const char *data = nullptr;
+    pf::u32 dataLength = 0;
 };
 
 // A search's hits: absolute lists of the nodes (kind 2), or packed

@@ -405,11 +405,14 @@ pf::HResult CSF_Node::AddHeadlines(const void *records, pf::u32 count)
     return pf::S_OK;
 }
 
-int CSF_Node::AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view)
+int CSF_Node::AddHeadlineByDialog(
+    QWidget *owner, ILinkNodeView *view, const QString &title, const QString &link)
 {
     if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)
         return 0;
     auto item = std::make_unique<CRSS_Item>();
+    item->title() = title;
+    item->link() = link;
     if (!feedChoiceSeams().newHeadline(owner, item.get()))
         return 0;
     item->received.setNow();

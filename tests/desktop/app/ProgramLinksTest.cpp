@@ -493,7 +493,7 @@ TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
         QString drawerAddress;
         int drawerKind;
     };
-    const Row rows[] = {
+    Row rows[] = {
         { source(4, "Page", "https://example.org/page"), QStringLiteral("https://example.org/page"), 2 },
         { source(10, "Feed", "https://example.org/feed.xml"), QStringLiteral("https://example.org/feed.xml"),
             3 },
@@ -504,7 +504,9 @@ TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
     auto *cabinet = static_cast<CZRO_Cabinet *>(panel->cabinet());
     auto *drawer = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
     const int before = int(panelmail::drawerRecord(drawer)->children.size());
-    for (const Row &r : rows) {
+    for (Row &r : rows) {
+        // Each item's description fills the empty comment of its section.
+        r.item.comment = r.item.name;
         ASSERT_EQ(items()->AddItemFromSource(&r.item), pf::S_OK) << r.item.name;
         pf::shell::IdList list;
         ASSERT_EQ(
@@ -531,6 +533,7 @@ TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
         const MailLinkNode &inDrawer = *drawerMail->children[before + i];
         EXPECT_EQ(inDrawer.address, r.drawerAddress);
         EXPECT_EQ(inDrawer.linkKind, r.drawerKind);
+        EXPECT_EQ(inDrawer.comment, QString::fromUtf8(r.item.name));
         const MailLinkNode &inCabinet = *cabinetDrawer->children[before + i];
         EXPECT_EQ(inCabinet.linkKind, 2);
     }
