@@ -6,7 +6,45 @@
 
 namespace {
 constexpr int treeImage = 36;
+
+CZRO_LoginManager::PagesFactory &pagesFactory()
+{
+    static CZRO_LoginManager::PagesFactory factory;
+    return factory;
+}
 } // namespace
+
+void CZRO_LoginManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_LoginManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (!m_pages && pagesFactory())
+        m_pages = pagesFactory()(this, dialog);
+}
+
+bool CZRO_LoginManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_releasing)
+        return true;
+    if (!m_pages || !m_pages->isOwnPage(page))
+        return CManagerObject::OnPageNotify(dialog, page, activated);
+    m_pages->showStrips(dialog, !activated);
+    return true;
+}
+
+void CZRO_LoginManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    if (m_pages && !pagesRemoved) {
+        m_releasing = true;
+        m_pages->removeFromDialog(dialog);
+        m_releasing = false;
+    }
+    m_pages.reset();
+    CManagerObject::ReleasePropertyPages(dialog, true);
+}
 
 CZRO_LoginManager::CZRO_LoginManager(const DesktopServices *services)
     : CManagerObject(ObjectType::LoginManager, services)

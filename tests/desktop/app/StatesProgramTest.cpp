@@ -37,6 +37,9 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/Shell.h"
@@ -922,6 +925,45 @@ TEST_F(StatesProgram, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
     EXPECT_TRUE(full.contains(QStringLiteral("Add State (grey)")));
     // The live desktop's menu only undoes.
     EXPECT_EQ(menuOf(manager->currentDesktop()), QStringList({ "Undo Changes (grey)" }));
+    window->Close();
+    app.CloseDesktop(true);
+}
+
+// The web tools' managers show their own pages on their nodes: the RSS
+// and Update pages, the Popup Manager's pages and the login list (empty:
+// no login store exists here).
+TEST_F(StatesProgram, TheWebManagersNodesShowTheirPages)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), dm->stateManager(), ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    struct Case
+    {
+        const char *name;
+        CZRO_BaseObject *node;
+        int page;
+    } cases[] = {
+        { "RSS Manager", dm->rssManager(), 27128 },
+        { "Popup Manager", dm->popupManager(), 27098 },
+        { "Login Manager", dm->loginManager(), 27127 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.node);
+        window->SelectObject(c.node, true);
+        EXPECT_TRUE(vrtest::waitUntil([&] {
+            return !window->selectionTimer()->isActive()
+                && window->dialog()->findChild<QWidget *>(QString::number(c.page));
+        }));
+    }
+    auto *logins = window->dialog()->findChild<QTreeWidget *>(QStringLiteral("2220"));
+    ASSERT_TRUE(logins);
+    EXPECT_EQ(logins->topLevelItemCount(), 0);
     window->Close();
     app.CloseDesktop(true);
 }
