@@ -7,6 +7,7 @@
 #include "links/core/LinkPidl.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkViewCommands.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -449,9 +450,10 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
             node->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
         break;
     case kMailHeadlines:
+        MailNodeHeadlines(owner, boundFirst());
+        break;
     case kExportContainer:
-        // Deferred: the headline mail (the web tools' mail dialogs) and the container export (the links
-        // wizards' import/export wizard).
+        // Deferred: the container export (the links wizards' import/export wizard).
         break;
     default:
         break;

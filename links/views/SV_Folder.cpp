@@ -15,6 +15,7 @@
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Play.h"
@@ -542,6 +543,7 @@ void InstallLinkViews()
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
     InstallTreeProgressDialogs();
+    InstallHeadlineMail();
     SetExportFileAsker(
         [](QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
             // Deferred: the export save dialog with its "Include &Desktop Shortcuts (VFolders)" box, template

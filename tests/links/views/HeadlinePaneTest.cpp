@@ -6,6 +6,7 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
@@ -373,7 +374,22 @@ TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
     folder->headlineList()->SetRowSelected(0, true);
     folder->headlineList()->SetFocusRow(0);
     folder->headlineList()->SetRowSelected(2, true);
+    // "Send Links by Mail" (800) offers both; the second is unticked there.
+    QStringList offered;
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        auto *d = qobject_cast<CDlgSendHeadlineLinks *>(request.dialog);
+        if (!d || d->objectName() != QLatin1String("800"))
+            return 0;
+        QTreeWidget *list = d->findChild<QTreeWidget *>(QStringLiteral("2220"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            offered << list->topLevelItem(i)->text(0);
+        if (list && list->topLevelItemCount() == 2)
+            d->ToggleItem(list->topLevelItem(1));
+        d->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return d->result();
+    });
     folder->RunHeadlineCommand(273);
+    EXPECT_EQ(offered, QStringList({ "First news", "Third news" }));
     WaitForMailWorkers();
     qputenv("PATH", oldPath);
     QFile args(record);
@@ -384,8 +400,8 @@ TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
     EXPECT_EQ(parts[1], "RSS Headline Links");
     EXPECT_EQ(parts[2], "--body");
     EXPECT_EQ(QString::fromUtf8(parts[3]),
-        QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"
-                       "\tThird news\n\n\t\thttp://example.org/Third-news\n\r\n\r\n\r"));
+        QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"))
+        << "only the ticked headline";
 }
 
 TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
