@@ -256,6 +256,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
     CDesktopOptionsBridge::setSwitchOwner(
         optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::undoInDesktopManager, &CZR_ObjectManagerWindow::s_askBeforeDiscarding);
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
