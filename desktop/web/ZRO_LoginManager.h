@@ -17,21 +17,8 @@
 #include <functional>
 #include <memory>
 
-class CCtrlTab2DDlg;
-class CCtrlTab2DDlgPage;
 class CProgressSink;
 class ILoginStore;
-
-// The manager's list page, made by the UI.
-class ILoginPages
-{
-public:
-    virtual ~ILoginPages() = default;
-    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
-    // The dialog's row and tab strips while the page shows.
-    virtual void showStrips(CCtrlTab2DDlg *dialog, bool show) = 0;
-    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
-};
 
 class CZRO_LoginManager : public CManagerObject
 {
@@ -53,9 +40,9 @@ public:
     ILoginStore *store() const { return nullptr; }
 
     // ---- the list page in the Desktop Manager's properties dialog
-    using PagesFactory = std::function<std::unique_ptr<ILoginPages>(CZRO_LoginManager *, CCtrlTab2DDlg *)>;
+    using PagesFactory = std::function<std::unique_ptr<IManagerPages>(CZRO_LoginManager *, CCtrlTab2DDlg *)>;
     static void setPagesFactory(PagesFactory factory);
-    ILoginPages *pages() const { return m_pages.get(); }
+    IManagerPages *pages() const { return m_pages.get(); }
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
@@ -63,6 +50,5 @@ public:
 
 private:
     QByteArray m_storeState;
-    std::unique_ptr<ILoginPages> m_pages;
-    bool m_releasing = false;
+    std::unique_ptr<IManagerPages> m_pages;
 };

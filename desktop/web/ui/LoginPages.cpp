@@ -707,7 +707,7 @@ bool CLoginFieldsPage::OnApply(bool closing)
 namespace {
 
 // Row 0 of the dialog holds the list page alone; no strips while it shows.
-class CLoginPages final : public ILoginPages
+class CLoginPages final : public IManagerPages
 {
 public:
     CLoginPages(CZRO_LoginManager *manager, CCtrlTab2DDlg *dialog)
@@ -719,7 +719,7 @@ public:
             dialog->container()->SelectTab(0, 0);
     }
     bool isOwnPage(CCtrlTab2DDlgPage *page) const override { return page && page == m_page; }
-    void showStrips(CCtrlTab2DDlg *dialog, bool show) override
+    void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override
     {
         if (dialog && dialog->container()) {
             dialog->container()->ShowRowStrip(show);
@@ -730,7 +730,7 @@ public:
     {
         if (!dialog)
             return;
-        showStrips(dialog, true);
+        showTabStrip(dialog, true);
         dialog->RemoveAllPages(true);
     }
 
@@ -743,6 +743,6 @@ private:
 void loginpages::RegisterLoginPages()
 {
     CZRO_LoginManager::setPagesFactory([](CZRO_LoginManager *manager, CCtrlTab2DDlg *dialog) {
-        return std::unique_ptr<ILoginPages>(std::make_unique<CLoginPages>(manager, dialog));
+        return std::unique_ptr<IManagerPages>(std::make_unique<CLoginPages>(manager, dialog));
     });
 }

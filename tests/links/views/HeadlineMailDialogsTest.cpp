@@ -8,11 +8,10 @@
 #include "desktop/controls/MailSender.h"
 #include "links/views/HeadlineMailDialogs.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -41,17 +40,7 @@ TEST(HeadlineMailDialogs, OneHeadlineIn799AndSeveralIn800WithTheLibrarysIds)
 {
     // A mail program of the test's own that writes down what it got.
     vrtest::TempDir tmp;
-    const QString bin = tmp.path() + QStringLiteral("/bin");
-    QDir().mkpath(bin);
-    const QString record = tmp.path() + QStringLiteral("/mail-args");
-    QFile script(bin + QStringLiteral("/xdg-email"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VR_MAIL_RECORD\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("VR_MAIL_RECORD", record.toLocal8Bit());
-    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    vrtest::FakeMailProgram mailer(tmp.path());
     QStringList seen;
     bool cancel = true;
     pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
@@ -87,13 +76,10 @@ TEST(HeadlineMailDialogs, OneHeadlineIn799AndSeveralIn800WithTheLibrarysIds)
     cancel = true;
     EXPECT_FALSE(MailHeadlineItems(nullptr, QStringLiteral("Feed"), two));
     WaitForMailWorkers();
-    qputenv("PATH", oldPath);
     EXPECT_EQ(seen, QStringList({ "799", "799", "800" }));
-    QFile args(record);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    const QList<QByteArray> parts = args.readAll().split('\0');
+    const QStringList parts = mailer.arguments();
     ASSERT_GE(parts.size(), 4);
-    EXPECT_EQ(parts[1], "RSS Headline Links");
+    EXPECT_EQ(parts[1], QStringLiteral("RSS Headline Links"));
     EXPECT_TRUE(parts[3].contains("First news") && !parts[3].contains("one"))
         << "sent without the description";
     EXPECT_FALSE(MailHeadlineItems(nullptr, QStringLiteral("Feed"), {})) << "nothing to mail, no dialog";
