@@ -304,8 +304,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             inIdle = false;
         });
     }
-    // VrView is loaded by name once the previewer library exists; until then
-    // the previewer's entry stays null, as when the library is missing.
 }
 
 CDesktopApp::~CDesktopApp()

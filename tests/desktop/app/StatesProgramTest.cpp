@@ -495,6 +495,32 @@ TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
     EXPECT_TRUE(state->EqualsLiveDesktop(nullptr));
 }
 
+// A folder opened in the list is a step of the desktop's history: Back and
+// Forward come alive and walk the folders.
+TEST_F(StatesOnTheDesktop, BackAndForwardWalkTheFoldersTheListShowed)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->ShowCabinet(cabinets[0], 1, 1), 0);
+    ASSERT_TRUE(showsFolder(panel, tree));
+    QCoreApplication::processEvents();
+    dm->RestartHistory();
+    bool enabled = true;
+    ASSERT_TRUE(dm->UpdateStateCommand(32818, &enabled));
+    EXPECT_FALSE(enabled) << "a new history has nothing behind it";
+    const QString documents = tree + QStringLiteral("/Documents");
+    ASSERT_TRUE(panel->activeView()->BrowseToFolder(documents, 0));
+    ASSERT_TRUE(showsFolder(panel, documents));
+    ASSERT_TRUE(dm->UpdateStateCommand(32818, &enabled));
+    EXPECT_TRUE(enabled) << "Back";
+    ASSERT_TRUE(dm->OnStateCommand(32818));
+    EXPECT_TRUE(showsFolder(panel, tree));
+    ASSERT_TRUE(dm->UpdateStateCommand(32819, &enabled));
+    EXPECT_TRUE(enabled) << "Forward";
+    ASSERT_TRUE(dm->OnStateCommand(32819));
+    EXPECT_TRUE(showsFolder(panel, documents));
+}
+
 // A state taken for the active panel follows the focus: applied with the
 // second panel focused, the second panel gets what the first had and the
 // views' slot words trade panels.
