@@ -588,6 +588,8 @@ const ExtractScenario kExtractScenarios[] = {
                 if (!i.name.endsWith(QLatin1Char('/')))
                     vrtest::writeFileBytes(dest + QLatin1Char('/') + i.name, "old " + i.name.toUtf8());
             }
+            // The file kept shows its old time: the same in runs apart in time.
+            sameTimes(dest);
             monitor.keep = "many/f7.txt";
         } },
     { "a_member_name_given_twice",
