@@ -588,7 +588,7 @@ const ExtractScenario kExtractScenarios[] = {
                 if (!i.name.endsWith(QLatin1Char('/')))
                     vrtest::writeFileBytes(dest + QLatin1Char('/') + i.name, "old " + i.name.toUtf8());
             }
-            // The file kept shows its old time: the same in runs apart in time.
+            // The kept target keeps its own time: the runs compared are made apart in time.
             sameTimes(dest);
             monitor.keep = "many/f7.txt";
         } },
