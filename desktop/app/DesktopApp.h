@@ -175,8 +175,6 @@ public:
     bool ChooseStartDesktop(
         bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed = {});
     void addToRecentList(const QString &path) override;
-    // The reason text of a check code (empty for codes without one).
-    static QString checkReason(int code) { return CDesktopSession::checkReason(code); }
 
     // A message box over the splash, the progress window or the main window;
     // an empty caption is the program's.
@@ -213,18 +211,8 @@ public:
     IDesktopDocument *document() const { return m_document.get(); }
     const CDesktopCommandLine &commandLine() const { return m_commandLine; }
     CDesktopSession &session() { return m_session; }
-    QString currentFile() const { return m_session.currentFile(); }
-    QString workingCopy() const { return m_session.workingCopy(); }
-    QString title() const { return m_session.title(); }
-    bool isReadOnlyUse() const { return m_session.isReadOnlyUse(); }
-    bool workingCopiesOff() const { return m_session.workingCopiesOff(); }
-    bool isFileLocked() const { return m_session.isFileLocked(); }
     bool isClosed() const { return m_bClosed; }
     bool isCloseConfirmed() const { return m_bCloseConfirmed; }
-    int autosaveMode() const { return m_session.autosaveMode(); }
-    int autosaveMinutes() const { return m_session.autosaveMinutes(); }
-    bool isAutosaveTimerActive() const { return m_session.isAutosaveTimerActive(); }
-    int autosaveIntervalMs() const { return m_session.autosaveIntervalMs(); }
     DesktopWindowRect windowRect() const { return m_rcWindow; }
     bool isMaximised() const { return m_bMaximised; }
     bool isFullScreen() const { return m_bFullScreen; }
@@ -238,7 +226,6 @@ public:
         m_bMaximised = maximised;
     }
     pf::Profile &profile() const override;
-    bool isPortable() const { return m_bPortable; }
 
     const DesktopAppEnvironment &environment() const { return m_env; }
     // What the Desktop Manager and its managers reach the user through: the

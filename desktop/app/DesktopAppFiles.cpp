@@ -114,7 +114,7 @@ void CDesktopApp::OpenRecentDesktop(int index)
         return;
     }
     const int shown = code == -8 || (code <= -1 && code >= -4) ? code : -5;
-    if (message(IDS_DESKTOP_FILE_CAN_NOT_OPENED_REMOVE_RECENT, { path, checkReason(shown) },
+    if (message(IDS_DESKTOP_FILE_CAN_NOT_OPENED_REMOVE_RECENT, { path, CDesktopSession::checkReason(shown) },
             MB_YESNO | MB_ICONSTOP, IDS_VELUNOR_DESKTOP_ERROR)
         == IDYES)
         RemoveFromRecentList(path);
@@ -203,7 +203,8 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
                 startFile = rest;
             } else {
                 const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
-                if (message(IDS_START_FILE_CANNOT_OPEN, { rest, checkReason(shown) }, MB_YESNO | MB_ICONSTOP)
+                if (message(IDS_START_FILE_CANNOT_OPEN, { rest, CDesktopSession::checkReason(shown) },
+                        MB_YESNO | MB_ICONSTOP)
                     != IDYES)
                     return false;
             }
@@ -243,7 +244,7 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
             if (links == 0)
                 break;
             if (!chooseAgain(CStartWizard::kReasonConversionFailed,
-                    links == -13 ? QString() : checkReason(links), &done))
+                    links == -13 ? QString() : CDesktopSession::checkReason(links), &done))
                 return false;
             continue;
         }
@@ -253,7 +254,7 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
             m_session.password().unprotectedKey = key;
         }
         const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
-        const QString reasonText = password != 0 ? QString() : checkReason(code);
+        const QString reasonText = password != 0 ? QString() : CDesktopSession::checkReason(code);
         if (!chooseAgain(reasonFlags, reasonText, &done))
             return false;
     }

@@ -257,7 +257,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.saveFrameDockState = [f](int version) { return f ? f->saveState(version) : QByteArray(); };
     hooks.restoreFrameDockState
         = [f](const QByteArray &state, int version) { return f && f->restoreState(state, version); };
-    hooks.desktopName = [app] { return app->title(); };
+    hooks.desktopName = [app] { return app->session().title(); };
     hooks.frameTitle = [f] { return f ? f->windowTitle() : QString(); };
     hooks.setFrameTitle = [f](const QString &title) {
         if (f)
@@ -265,7 +265,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     // The portable read-only mode; a read-only file can still be saved
     // elsewhere, and Save offers just that.
-    hooks.isReadOnly = [app] { return app->workingCopiesOff(); };
+    hooks.isReadOnly = [app] { return app->session().workingCopiesOff(); };
     hooks.saveDesktop = [app] { app->SaveDesktopFile(QString(), true, false); };
     hooks.openDesktop = [app] { app->OnOpenDesktop(); };
     hooks.saveDesktopAs = [app] { app->SaveDesktopAs(); };
@@ -282,7 +282,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.reloadDesktop = [app, f] {
         whenNoLoopIsNested(f, [app] {
-            const QString file = app->currentFile();
+            const QString file = app->session().currentFile();
             if (!file.isEmpty() && app->SaveDesktopFile(QString(), true, false))
                 app->OpenDesktopFile(file, false, true, true, false);
         });

@@ -97,7 +97,7 @@ protected:
         env.documentFactory = CDesktopManagerDocument::programFactory();
         auto app = std::make_unique<CDesktopApp>(m_args, nullptr, env);
         EXPECT_TRUE(app->InitInstance());
-        EXPECT_EQ(app->currentFile(), m_file);
+        EXPECT_EQ(app->session().currentFile(), m_file);
         return app;
     }
 

@@ -72,7 +72,7 @@ protected:
         DesktopAppEnvironment env;
         env.splashAllowed = false;
         CDesktopApp app({ QStringLiteral("-i"), m_ini }, std::move(doc), std::move(env));
-        if (!app.InitInstance() || app.currentFile() != m_file)
+        if (!app.InitInstance() || app.session().currentFile() != m_file)
             return -1;
         const QByteArray p = d->loaded;
         app.CloseDesktop(true);
