@@ -108,13 +108,6 @@ namespace {
 
 CDesktopApp *g_app = nullptr;
 
-QSize screenSize()
-{
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        return s->availableGeometry().size();
-    return { 1024, 768 };
-}
-
 // A state's pages: the Description page of every object (not for the
 // current desktop, whose name is its kind's), then the state's own.
 class CStateObjectEditor final : public CModelPagesEditor
@@ -187,7 +180,10 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     : m_arguments(arguments)
     , m_bDocumentGiven(document != nullptr)
     , m_env(std::move(environment))
-    , m_session(*this, m_env.autosaveMinuteMs)
+    , m_placement({ .frame = [this] { return m_pMainFrame.data(); },
+          .manager = [] { return GetDesktopManager(); },
+          .documentView = [this] { return m_document ? m_document->ViewRecord() : QByteArray(); } })
+    , m_session(*this, m_placement, m_env.autosaveMinuteMs)
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
@@ -267,7 +263,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     }();
     Q_UNUSED(shortcutEditor);
     SetMailOwnerWindow([this]() -> QWidget * { return m_pMainFrame.data(); });
-    SetDefaultWindowRect();
+    m_placement.SetDefaultWindowRect();
     // Idle work: once each time the event queue runs empty.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -600,11 +596,11 @@ bool CDesktopApp::startInstance()
         m_session.setTitle(pf::loadString(IDS_UNTITLED));
     if (!m_session.currentFile().isEmpty() && (mask & maskApplication)) {
         ReadApplicationSettings(m_session.currentFile(), true);
-        m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
+        m_placement.fitToScreen();
     }
     try {
         m_pMainFrame = new CZR_MainFrame(this);
-        m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+        m_pMainFrame->setGeometry(m_placement.windowRect().toQRect());
     } catch (const std::exception &) {
         message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
@@ -721,15 +717,13 @@ void CDesktopApp::ShowDesktop()
     m_document->OnDesktopReady(m_pMainFrame);
     if (m_document->LoadChangedData() && !m_session.currentFile().isEmpty())
         SaveDesktopFile({}, true, true);
-    RestoreWindowPlacement();
-    m_bTracking = true;
-    m_savedView = viewRecord();
+    m_placement.StartTracking();
     CSplashWindow::CloseSplash();
-    if (m_bMaximised)
+    if (m_placement.isMaximised())
         m_pMainFrame->showMaximized();
     else
         m_pMainFrame->show();
-    if (m_bFullScreen)
+    if (m_placement.isFullScreen())
         m_pMainFrame->SetFullScreen(true);
     m_pMainFrame->activateWindow();
     FinishStartup();
@@ -820,106 +814,10 @@ int CDesktopApp::GetLastFileError(bool clear)
     return e;
 }
 
-void CDesktopApp::SetFullScreen(bool on)
-{
-    if (on == m_bFullScreen)
-        return;
-    m_bFullScreen = on;
-    const bool tracking = m_bTracking;
-    m_bTracking = false;
-    if (m_pMainFrame)
-        m_pMainFrame->SetFullScreen(on);
-    m_bTracking = tracking;
-    if (CZRO_DesktopManager *manager = GetDesktopManager())
-        manager->RecordHistoryAction(on ? 0x10003 : 0x10004, -1, QString(), nullptr);
-}
-
 void CDesktopApp::BringMainFrameOnTop()
 {
     if (m_pMainFrame)
         QTimer::singleShot(0, this, &CDesktopApp::bringMainFrameForward);
-}
-
-// ---- window placement ----
-
-DesktopWindowRect CDesktopApp::DefaultWindowRect(QSize screen)
-{
-    DesktopWindowRect r;
-    if (screen.width() <= 800)
-        r.left = 0, r.right = screen.width() - 10;
-    else
-        r.left = 20, r.right = 820;
-    if (screen.height() <= 600)
-        r.top = 0, r.bottom = screen.height() - 10;
-    else
-        r.top = 20, r.bottom = 620;
-    return r;
-}
-
-DesktopWindowRect CDesktopApp::FitRectToScreen(DesktopWindowRect r, QSize screen)
-{
-    if (r.left == r.right)
-        return DefaultWindowRect(screen);
-    const int w = screen.width();
-    const int h = screen.height();
-    if (r.right - r.left > w)
-        r.right = r.left + w - 20;
-    if (r.bottom - r.top > h - 30) {
-        r.top = 0;
-        r.bottom = h - 30;
-    }
-    auto shift = [](int &a, int &b, int by) { a += by, b += by; };
-    if (r.left < 0)
-        shift(r.left, r.right, -r.left);
-    if (r.top < 0)
-        shift(r.top, r.bottom, -r.top);
-    if (r.right > w)
-        shift(r.left, r.right, w - r.right);
-    if (r.bottom > h)
-        shift(r.top, r.bottom, h - r.bottom);
-    return r;
-}
-
-void CDesktopApp::SetDefaultWindowRect()
-{
-    m_rcWindow = DefaultWindowRect(screenSize());
-    m_bFullScreen = false;
-    m_bMaximised = true;
-}
-
-void CDesktopApp::TrackWindowPlacement()
-{
-    if (!m_bTracking || !m_pMainFrame)
-        return;
-    const bool maximised = m_pMainFrame->isMaximized();
-    CZRO_DesktopManager *manager = GetDesktopManager();
-    if (maximised != m_bMaximised) {
-        m_bMaximised = maximised;
-        if (!maximised)
-            m_pMainFrame->setGeometry(m_rcWindow.toQRect());
-        if (manager)
-            manager->RecordHistoryAction(maximised ? 0x10000 : 0x10001, -1, QString(), nullptr);
-        return;
-    }
-    if (m_pMainFrame->isMinimized() || maximised || m_bFullScreen)
-        return;
-    const DesktopWindowRect now = DesktopWindowRect::fromQRect(m_pMainFrame->geometry());
-    if (!(now == m_rcWindow)) {
-        m_rcWindow = now;
-        if (manager)
-            manager->RecordHistoryAction(0x10002, -1, QString(), nullptr);
-    }
-}
-
-void CDesktopApp::RestoreWindowPlacement()
-{
-    if (!m_pMainFrame)
-        return;
-    m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
-    if (m_pMainFrame->isMaximized() && !m_bMaximised)
-        m_pMainFrame->showNormal();
-    if (!m_bMaximised && DesktopWindowRect::fromQRect(m_pMainFrame->geometry()) != m_rcWindow)
-        m_pMainFrame->setGeometry(m_rcWindow.toQRect());
 }
 
 // ---- messages and the monitor window ----
@@ -933,28 +831,6 @@ void CDesktopApp::setOperation(const QString &text)
 {
     if (m_pMonitor)
         m_pMonitor->SetOperation(text);
-}
-
-void CDesktopApp::rememberPlacement()
-{
-    m_rememberedRect = m_rcWindow;
-    m_bRememberedMaximised = m_bMaximised;
-    m_bRememberedFullScreen = m_bFullScreen;
-}
-
-void CDesktopApp::restoreRememberedPlacement()
-{
-    m_rcWindow = m_rememberedRect;
-    m_bMaximised = m_bRememberedMaximised;
-    m_bFullScreen = m_bRememberedFullScreen;
-}
-
-bool CDesktopApp::applyPlacementOfSameState()
-{
-    if (m_bMaximised != m_bRememberedMaximised)
-        return false;
-    RestoreWindowPlacement();
-    return true;
 }
 
 void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
@@ -1051,7 +927,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
     // Only the view changed (window, panels' places, bars): the settings
     // streams keep it, as a save after "No" would.
     if (!modified && !m_session.isReadOnlyUse() && !m_session.workingCopiesOff()
-        && viewRecord() != m_savedView) {
+        && m_placement.viewChanged()) {
         all = false;
         skip = false;
     }
@@ -1155,29 +1031,7 @@ int CDesktopApp::ExitInstance()
 
 void CDesktopApp::Serialize(Archive &ar)
 {
-    if (ar.IsStoring()) {
-        ar << u8(1) << i32(m_rcWindow.left) << i32(m_rcWindow.top) << i32(m_rcWindow.right)
-           << i32(m_rcWindow.bottom) << i32(m_bMaximised) << i32(m_bFullScreen);
-        return;
-    }
-    u8 version = 0;
-    ar >> version;
-    if (version == 0)
-        return;
-    i32 l, t, r, b, maximised, fullScreen;
-    ar >> l >> t >> r >> b >> maximised >> fullScreen;
-    m_rcWindow = { l, t, r, b };
-    m_bMaximised = maximised != 0;
-    m_bFullScreen = fullScreen != 0;
-}
-
-QByteArray CDesktopApp::viewRecord() const
-{
-    QByteArray record;
-    QDataStream out(&record, QIODevice::WriteOnly);
-    out << m_rcWindow.left << m_rcWindow.top << m_rcWindow.right << m_rcWindow.bottom << m_bMaximised
-        << m_bFullScreen;
-    return record + (m_document ? m_document->ViewRecord() : QByteArray());
+    m_placement.serializeApplication(ar);
 }
 
 CZR_MainFrame *CDesktopApp::mainFrame() const

@@ -15,6 +15,7 @@
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopSession.h"
+#include "desktop/app/DesktopWindowPlacement.h"
 #include "desktop/app/PortableEnvironment.h"
 #include "desktop/app/SystemIntegration.h"
 #include "desktop/file/DesktopFileStorage.h"
@@ -56,21 +57,6 @@ class InstanceManager;
 }
 } // namespace pf
 
-// The main window's normal rectangle as the settings store it.
-struct DesktopWindowRect
-{
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const DesktopWindowRect &) const = default;
-    QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
-    static DesktopWindowRect fromQRect(const QRect &r)
-    {
-        return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
-    }
-};
-
 class CDesktopApp : public QObject,
                     public IStartWizardHost,
                     public DesktopServices,
@@ -106,7 +92,6 @@ public:
     void MarkIdleCheck();
     int GetLastFileError(bool clear);
     bool IsFirstStart();
-    void SetFullScreen(bool on);
     void BringMainFrameOnTop();
     void FinishStartup();
 
@@ -126,12 +111,8 @@ public:
     bool IsShiftHeld() override;
     QString pendingNewDesktop() const { return m_strPendingNewDesktop; }
 
-    // Window placement.
-    static DesktopWindowRect DefaultWindowRect(QSize screen);
-    static DesktopWindowRect FitRectToScreen(DesktopWindowRect rect, QSize screen);
-    void SetDefaultWindowRect() override;
-    void TrackWindowPlacement();
-    void RestoreWindowPlacement();
+    // The main window's placement.
+    CDesktopWindowPlacement &placement() { return m_placement; }
 
     // Settings locations.
     QString GetDataFolder() const;
@@ -213,18 +194,6 @@ public:
     CDesktopSession &session() { return m_session; }
     bool isClosed() const { return m_bClosed; }
     bool isCloseConfirmed() const { return m_bCloseConfirmed; }
-    DesktopWindowRect windowRect() const { return m_rcWindow; }
-    bool isMaximised() const { return m_bMaximised; }
-    bool isFullScreen() const { return m_bFullScreen; }
-    void setWindowRect(const DesktopWindowRect &r) { m_rcWindow = r; }
-    // A placement the program set itself (a state's): taken as the tracked
-    // one, so the window's late move events tell the history nothing.
-    void adoptWindowPlacement(const QRect &rect, bool maximised)
-    {
-        if (rect.isValid())
-            m_rcWindow = DesktopWindowRect::fromQRect(rect);
-        m_bMaximised = maximised;
-    }
     pf::Profile &profile() const override;
 
     const DesktopAppEnvironment &environment() const { return m_env; }
@@ -255,14 +224,6 @@ private:
     bool hasMonitor() const override { return m_pMonitor != nullptr; }
     void setOperation(const QString &text) override;
     void setBusy(bool busy) override { SetBusy(busy); }
-    void serializeApplication(pf::Archive &archive) override { Serialize(archive); }
-    void rememberPlacement() override;
-    void viewSaved() override { m_savedView = viewRecord(); }
-    // The window's placement and the document's view as the settings
-    // streams keep them.
-    QByteArray viewRecord() const;
-    void restoreRememberedPlacement() override;
-    bool applyPlacementOfSameState() override;
     void takePendingNewDesktop(QString *file, QString *templatePath) override;
     bool runNewDesktopDialog(QString *file, QString *templatePath) override;
     bool startInstance();
@@ -296,22 +257,12 @@ private:
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;
     QString m_strTemplatesPath;
-    DesktopWindowRect m_rcWindow;
-    bool m_bMaximised = true;
-    bool m_bFullScreen = false;
-    bool m_bTracking = false;
-    // The view as the desktop file last kept it.
-    QByteArray m_savedView;
     CDlgProgress *m_pMonitor = nullptr;
     bool m_bStarting = false;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
     QString m_strPendingNewDesktop;
     QString m_strPendingTemplate;
-    // The placement kept across a load that replaces it.
-    DesktopWindowRect m_rememberedRect;
-    bool m_bRememberedMaximised = true;
-    bool m_bRememberedFullScreen = false;
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
 
@@ -319,6 +270,8 @@ private:
     bool m_bPortable = false;
 
     DesktopAppEnvironment m_env;
+    // Before the session, which loads and saves it.
+    CDesktopWindowPlacement m_placement;
     CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;

@@ -215,7 +215,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
                                : int(DesktopCommandHooks::Normal);
     };
     hooks.isFullScreen = [f] { return f && f->isFullScreenMode(); };
-    hooks.setFullScreen = [app](bool on) { app->SetFullScreen(on); };
+    hooks.setFullScreen = [app](bool on) { app->placement().SetFullScreen(on); };
     hooks.isStatusBarVisible = [f] { return f && f->statusBar()->isVisible(); };
     hooks.showStatusBar = [f](bool show) {
         if (f)
@@ -231,9 +231,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.setFramePlacement = [f, app](const QRect &rect, int showState) {
         if (!f)
             return;
-        app->adoptWindowPlacement(rect, showState == 3);
+        app->placement().adoptWindowPlacement(rect, showState == 3);
         if (showState != 4 && f->isFullScreenMode())
-            app->SetFullScreen(false);
+            app->placement().SetFullScreen(false);
         if (showState == 1 && (f->isMaximized() || f->isMinimized()))
             f->showNormal();
         // A rectangle from a damaged or foreign record is not taken.
@@ -244,7 +244,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         else if (showState == 3)
             f->showMaximized();
         else if (showState == 4 && !f->isFullScreenMode())
-            app->SetFullScreen(true);
+            app->placement().SetFullScreen(true);
     };
     hooks.isFrameVisible = [f] { return f && f->isVisible(); };
     hooks.setFrameUpdatesEnabled = [f](bool on) {

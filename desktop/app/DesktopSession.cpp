@@ -67,9 +67,11 @@ int syncFolderOf(const QString &path)
 }
 } // namespace
 
-CDesktopSession::CDesktopSession(IDesktopSessionHost &host, int autosaveMinuteMs, QObject *parent)
+CDesktopSession::CDesktopSession(
+    IDesktopSessionHost &host, IDesktopPlacementHost &placement, int autosaveMinuteMs, QObject *parent)
     : QObject(parent)
     , m_host(host)
+    , m_placement(placement)
     , m_autosaveMinuteMs(autosaveMinuteMs)
     , m_autosaveTimer(new QTimer(this))
 {

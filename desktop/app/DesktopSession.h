@@ -35,6 +35,25 @@ class Profile;
 } // namespace pf
 
 // What the session asks of the application.
+// The window placement as the session loads and saves it: its record in
+// "ZR Application", the default, and kept across a load that replaces it.
+class IDesktopPlacementHost
+{
+public:
+    virtual void serializeApplication(pf::Archive &archive) = 0;
+    virtual void SetDefaultWindowRect() = 0;
+    virtual void rememberPlacement() = 0;
+    virtual void restoreRememberedPlacement() = 0;
+    // A save wrote the settings streams: the view they keep is saved.
+    virtual void viewSaved() = 0;
+    // Applies the window place just read when its maximised state is the
+    // window's present one; true when it did.
+    virtual bool applyPlacementOfSameState() = 0;
+
+protected:
+    ~IDesktopPlacementHost() = default;
+};
+
 class IDesktopSessionHost
 {
 public:
@@ -71,17 +90,6 @@ public:
     // Gives a file without the links library's data that data (through the
     // import wizard); 0, or a check code (-13 has shown its message).
     virtual int IntegrateLinksData(const QString &path) = 0;
-    // The window placement: its record in "ZR Application", the default,
-    // and kept across a load that replaces it.
-    virtual void serializeApplication(pf::Archive &archive) = 0;
-    virtual void SetDefaultWindowRect() = 0;
-    virtual void rememberPlacement() = 0;
-    virtual void restoreRememberedPlacement() = 0;
-    // A save wrote the settings streams: the view they keep is saved.
-    virtual void viewSaved() = 0;
-    // Applies the window place just read when its maximised state is the
-    // window's present one; true when it did.
-    virtual bool applyPlacementOfSameState() = 0;
     // The new desktop the start wizard set up, taken once (empty: none).
     virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
     // The New Desktop dialog: the new file and its template (empty: a
@@ -97,7 +105,8 @@ class CDesktopSession : public QObject
     Q_OBJECT
 public:
     // An autosave "minute" lasts autosaveMinuteMs.
-    CDesktopSession(IDesktopSessionHost &host, int autosaveMinuteMs, QObject *parent = nullptr);
+    CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement, int autosaveMinuteMs,
+        QObject *parent = nullptr);
     ~CDesktopSession() override;
 
     // ---- checks, the working copy and the container
@@ -209,6 +218,7 @@ private:
     void noteUnsavedChanges(const QString &keptCopy, const QString &reason = {});
 
     IDesktopSessionHost &m_host;
+    IDesktopPlacementHost &m_placement;
     int m_autosaveMinuteMs;
     QString m_strCurrentFile;
     QString m_strWorkingCopy;

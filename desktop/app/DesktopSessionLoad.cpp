@@ -148,7 +148,7 @@ int CDesktopSession::ReadApplicationSettings(const QString &path, bool streamInt
         return -2;
     }
     if (SerializeApplicationStream(container.get(), true, streamIntact) != 1)
-        m_host.SetDefaultWindowRect();
+        m_placement.SetDefaultWindowRect();
     return 1;
 }
 
@@ -224,7 +224,7 @@ bool CDesktopSession::OpenDesktopFile(
             return false;
         readOnlyAccepted = true;
     }
-    m_host.rememberPlacement();
+    m_placement.rememberPlacement();
     // The password of the desktop open now comes back when the new file
     // does not replace it.
     const DesktopPasswordState previousPassword = m_password;
@@ -300,7 +300,7 @@ bool CDesktopSession::OpenDesktopFile(
     m_host.setBusy(true);
     // A template's own settings come first, and its window place at once
     // when it is maximised as the window is now.
-    if (!normalOpen && ReadApplicationSettings(copy, true) == 1 && m_host.applyPlacementOfSameState()
+    if (!normalOpen && ReadApplicationSettings(copy, true) == 1 && m_placement.applyPlacementOfSameState()
         && m_host.mainFrame())
         m_host.mainFrame()->hide();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -319,7 +319,7 @@ bool CDesktopSession::OpenDesktopFile(
         m_strTitle = QFileInfo(path).completeBaseName();
         setCurrentFolder(QFileInfo(path).absolutePath());
         QDir::setCurrent(currentFolder());
-        m_host.restoreRememberedPlacement();
+        m_placement.restoreRememberedPlacement();
         if (!startup)
             m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
         if (normalOpen)
@@ -384,7 +384,7 @@ void dropRecord(CDesktopFileStorage *container, u32 bit)
 int CDesktopSession::SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
     const int result = serializeRecord(container, streammask::Application, loading, verify, 0,
-        [this](Archive &ar) { m_host.serializeApplication(ar); });
+        [this](Archive &ar) { m_placement.serializeApplication(ar); });
     if (!loading && (result == 0 || result == -6))
         dropRecord(container, streammask::Application);
     return result;

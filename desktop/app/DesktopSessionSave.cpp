@@ -260,7 +260,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_host.sessionDocument().OnDesktopSaved();
-        m_host.viewSaved();
+        m_placement.viewSaved();
         m_host.updateTitle();
         return finish(true);
     }
@@ -280,7 +280,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_host.sessionDocument().OnDesktopSaved();
-        m_host.viewSaved();
+        m_placement.viewSaved();
         m_host.sessionDocument().ClearLoadChangedData();
         return finish(true);
     }
@@ -483,7 +483,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         m_password.password.clear();
         m_host.sessionDocument().ResetDesktop();
         if (atStartup)
-            m_host.SetDefaultWindowRect();
+            m_placement.SetDefaultWindowRect();
         if (!ResetToEmptyDesktop())
             return done(false);
         if (!atStartup)

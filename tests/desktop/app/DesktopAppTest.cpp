@@ -546,18 +546,18 @@ TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
         auto app = makeApp({}, &doc);
         ASSERT_TRUE(app->InitInstance());
         // Partly off the screen's left edge, not maximised.
-        app->setWindowRect({ -40, 30, 560, 430 });
-        app->SetFullScreen(false);
+        app->placement().setWindowRect({ -40, 30, 560, 430 });
+        app->placement().SetFullScreen(false);
         ASSERT_TRUE(app->SaveDesktopFile(m_file, true, true));
         app->CloseDesktop(true);
     }
     TestDocument *doc = nullptr;
     auto app = makeApp({}, &doc);
     EXPECT_EQ(app->ReadApplicationSettings(m_file, true), 1);
-    const DesktopWindowRect stored = app->windowRect();
+    const DesktopWindowRect stored = app->placement().windowRect();
     EXPECT_EQ(
         std::tuple(stored.left, stored.top, stored.right, stored.bottom), std::tuple(-40, 30, 560, 430));
-    const DesktopWindowRect fitted = CDesktopApp::FitRectToScreen(stored, screen);
+    const DesktopWindowRect fitted = CDesktopWindowPlacement::FitRectToScreen(stored, screen);
     EXPECT_EQ(std::tuple(fitted.left, fitted.right), std::tuple(0, 600));
 
     // A file without the stream starts with the default rectangle.
@@ -568,13 +568,13 @@ TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
         ASSERT_EQ(root->Commit(0), pf::S_OK);
         root->Release();
     }
-    app->setWindowRect({ 1, 2, 3, 4 });
+    app->placement().setWindowRect({ 1, 2, 3, 4 });
     EXPECT_EQ(app->ReadApplicationSettings(m_file, true), 1);
-    const DesktopWindowRect d = app->windowRect();
-    const DesktopWindowRect expected = CDesktopApp::DefaultWindowRect(screen);
+    const DesktopWindowRect d = app->placement().windowRect();
+    const DesktopWindowRect expected = CDesktopWindowPlacement::DefaultWindowRect(screen);
     EXPECT_EQ(std::tuple(d.left, d.top, d.right, d.bottom),
         std::tuple(expected.left, expected.top, expected.right, expected.bottom));
-    EXPECT_TRUE(app->isMaximised());
+    EXPECT_TRUE(app->placement().isMaximised());
 }
 
 TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMatches)
@@ -584,10 +584,10 @@ TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMat
     const DesktopWindowRect own { 40, 50, 440, 350 };
     const auto normalWindow = [](CDesktopApp &app, const DesktopWindowRect &r) {
         app.mainFrame()->showNormal();
-        app.TrackWindowPlacement();
-        app.setWindowRect(r);
+        app.placement().TrackWindowPlacement();
+        app.placement().setWindowRect(r);
         app.mainFrame()->setGeometry(r.toQRect());
-        return !app.isMaximised();
+        return !app.placement().isMaximised();
     };
     // Two templates with the same window place, one maximised, one not.
     const QString maximised = m_dir.file(QStringLiteral("desk/Maximised.zrd"));
@@ -597,7 +597,7 @@ TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMat
         auto app = makeApp({}, &doc);
         ASSERT_TRUE(app->InitInstance());
         ASSERT_TRUE(app->mainFrame());
-        app->setWindowRect(stored);
+        app->placement().setWindowRect(stored);
         if (file == normal) {
             ASSERT_TRUE(normalWindow(*app, stored));
         }

@@ -411,7 +411,7 @@ TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsSt
     // A new cabinet and a moved window: content and settings both changed.
     addCabinet(doc->manager(), QStringLiteral("Unsaved"));
     doc->manager()->GetCabinetManager()->SetModified();
-    app.setWindowRect({ 10, 20, 610, 520 });
+    app.placement().setWindowRect({ 10, 20, 610, 520 });
     ASSERT_TRUE(doc->IsDesktopModified());
     questions.clear();
     ASSERT_TRUE(app.OpenDesktopFile(other, true, true, true, false));
