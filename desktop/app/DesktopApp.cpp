@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/StartWizardSite.h"
 
 #include "archive/engine/ALPathHelpers.h"
 
@@ -185,6 +186,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
           .documentView = [this] { return m_document ? m_document->ViewRecord() : QByteArray(); } })
     , m_session(*this, m_placement, m_env.autosaveMinuteMs)
 {
+    m_wizardSite = std::make_unique<StartWizardSite>(*this);
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
     // Without the library the panels show no previews; the system check says why.
@@ -582,7 +584,7 @@ bool CDesktopApp::startInstance()
     pf::u32 mask = maskAll;
     if (!chooseStartFile(&mask))
         return false;
-    if (!m_strPendingNewDesktop.isEmpty()) {
+    if (!m_wizardSite->pendingNewDesktop().isEmpty()) {
         m_session.setCurrentFile({});
         mask = maskAll;
     }
@@ -695,13 +697,13 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         // The file passed its checks but did not load: the wizard must show
         // so that the user picks another one or sets up a new desktop.
         qCWarning(lcDesktopApp) << "loading" << m_session.currentFile() << "failed:" << reason;
-        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+        CStartWizard wizard(*m_wizardSite, Registry::program(), CSplashWindow::current());
         m_bWizardMustShow = true;
         const bool chosen = runStartWizard(wizard, m_session.currentFile(), true, 0, reason);
         m_bWizardMustShow = false;
         if (!chosen)
             break;
-        if (!m_strPendingNewDesktop.isEmpty())
+        if (!m_wizardSite->pendingNewDesktop().isEmpty())
             m_session.setCurrentFile({});
         else
             m_session.setCurrentFile(wizard.desktopFile());
@@ -835,10 +837,15 @@ void CDesktopApp::setOperation(const QString &text)
 
 void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
 {
-    if (m_strPendingNewDesktop.isEmpty())
+    m_wizardSite->takePendingNewDesktop(file, templatePath);
+}
+
+void CDesktopApp::StartWizardSite::takePendingNewDesktop(QString *file, QString *templatePath)
+{
+    if (m_pendingFile.isEmpty())
         return;
-    *file = std::exchange(m_strPendingNewDesktop, {});
-    *templatePath = std::exchange(m_strPendingTemplate, {});
+    *file = std::exchange(m_pendingFile, {});
+    *templatePath = std::exchange(m_pendingTemplate, {});
 }
 
 CDesktopFileStorage *CDesktopApp::desktopContainer() const
@@ -1214,10 +1221,10 @@ bool CDesktopApp::runStartWizard(CStartWizard &wizard, const QString &proposed, 
     return wizard.Run(proposed, m_bPortable, checkStreams, reasonFlags, reasonText);
 }
 
-int CDesktopApp::CheckDesktopFile(const QString &path, unsigned streamMask)
+int CDesktopApp::StartWizardSite::CheckDesktopFile(const QString &path, unsigned streamMask)
 {
     pf::u32 mask = streamMask;
-    return CheckDesktopFile(path, &mask, false);
+    return m_app.CheckDesktopFile(path, &mask, false);
 }
 
 bool CDesktopApp::ReadPasswordFlag(const QString &path)
@@ -1287,18 +1294,7 @@ bool CDesktopApp::runNewDesktopDialog(QString *file, QString *templatePath)
     return RunNewDesktopDialog(file, templatePath, m_pMainFrame.data());
 }
 
-void CDesktopApp::SetPendingNewDesktop(const QString &file, const QString &templatePath)
-{
-    m_strPendingNewDesktop = file;
-    m_strPendingTemplate = templatePath;
-}
-
-void CDesktopApp::AddToRecentFileList(const QString &path)
-{
-    addToRecentList(path);
-}
-
-void CDesktopApp::ShowSplash(bool show)
+void CDesktopApp::StartWizardSite::ShowSplash(bool show)
 {
     // Hidden, not closed: the monitor window of a load lives in it.
     if (CSplashWindow *splash = CSplashWindow::current())
@@ -1307,12 +1303,12 @@ void CDesktopApp::ShowSplash(bool show)
         CSplashWindow::ShowSplash(nullptr);
 }
 
-bool CDesktopApp::IsShiftHeld()
+bool CDesktopApp::StartWizardSite::IsShiftHeld()
 {
-    if (m_bWizardMustShow)
+    if (m_app.m_bWizardMustShow)
         return true;
     const Qt::KeyboardModifiers modifiers
-        = m_env.modifierQuery ? m_env.modifierQuery() : QGuiApplication::queryKeyboardModifiers();
+        = m_app.m_env.modifierQuery ? m_app.m_env.modifierQuery() : QGuiApplication::queryKeyboardModifiers();
     return modifiers & Qt::ShiftModifier;
 }
 
@@ -1338,11 +1334,11 @@ void CDesktopApp::askDefaultBrowser()
             hidden = at.y() < dlg.m_splash.top() + dlg.m_splash.height();
         }
         if (hidden)
-            ShowSplash(false);
+            m_wizardSite->ShowSplash(false);
         const int answer = dlg.DoModal();
         *alwaysCheck = dlg.m_bAlwaysCheck;
         if (hidden)
-            ShowSplash(true);
+            m_wizardSite->ShowSplash(true);
         return answer;
     });
 }

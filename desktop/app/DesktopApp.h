@@ -57,10 +57,7 @@ class InstanceManager;
 }
 } // namespace pf
 
-class CDesktopApp : public QObject,
-                    public IStartWizardHost,
-                    public DesktopServices,
-                    private IDesktopSessionHost
+class CDesktopApp : public QObject, public DesktopServices, private IDesktopSessionHost
 {
     Q_OBJECT
 public:
@@ -101,15 +98,13 @@ public:
     void OnLinksAddUrl(int kind);
     pf::ipc::InstanceManager *instanceManager() const { return m_instance.get(); }
 
-    // The start wizard's view of the application.
-    int CheckDesktopFile(const QString &path, unsigned streamMask) override;
-    bool ReadPasswordFlag(const QString &path) override;
-    bool RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent) override;
-    void SetPendingNewDesktop(const QString &file, const QString &templatePath) override;
-    void AddToRecentFileList(const QString &path) override;
-    void ShowSplash(bool show) override;
-    bool IsShiftHeld() override;
-    QString pendingNewDesktop() const { return m_strPendingNewDesktop; }
+    bool ReadPasswordFlag(const QString &path);
+    // *newFile and *templatePath in and out (the template starts as the
+    // templates folder); false on cancel.
+    bool RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent);
+    // What the start wizard sees of the application (StartWizardSite.h).
+    class StartWizardSite;
+    const StartWizardSite &startWizardSite() const { return *m_wizardSite; }
 
     // The main window's placement.
     CDesktopWindowPlacement &placement() { return m_placement; }
@@ -261,8 +256,7 @@ private:
     bool m_bStarting = false;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
-    QString m_strPendingNewDesktop;
-    QString m_strPendingTemplate;
+    std::unique_ptr<StartWizardSite> m_wizardSite;
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
 

@@ -644,8 +644,8 @@ TEST_F(DesktopApp, RecentDesktopsMenu_ListsTheFilesOrSaysThereAreNone)
 
     ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
     const QString ampersand = m_dir.file(QStringLiteral("desk/Tom & Jerry.zrd"));
-    app->AddToRecentFileList(ampersand);
-    app->AddToRecentFileList(m_file);
+    app->addToRecentList(ampersand);
+    app->addToRecentList(m_file);
     pf::ui::Menu menu;
     ASSERT_TRUE(app->BuildRecentDesktopsMenu(&menu, 700, 707));
     ASSERT_EQ(menu.count(), 2);
@@ -672,8 +672,8 @@ TEST_F(DesktopApp, OpenRecentDesktop_AMissingFileIsOfferedForRemoval)
         auto app = makeApp({}, &doc);
         ASSERT_TRUE(app->InitInstance());
         const QString running = app->session().currentFile();
-        app->AddToRecentFileList(m_file);
-        app->AddToRecentFileList(gone);
+        app->addToRecentList(m_file);
+        app->addToRecentList(gone);
         app->OpenRecentDesktop(0);
         EXPECT_EQ(answers.texts().filter(fill(52515, { gone, pf::loadString(52457) })).size(), 1)
             << answers.texts().join(QLatin1Char('|')).toStdString();

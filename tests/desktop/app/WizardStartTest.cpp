@@ -11,6 +11,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DlgNewDesktop.h"
+#include "desktop/app/StartWizardSite.h"
 #include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -154,7 +155,7 @@ TEST_F(WizardStart, NewUserFinishesWithANewDesktopThatTheNextStartOpens)
         EXPECT_EQ(m_sheets, 1) << "a new user sees the start wizard";
         EXPECT_EQ(app->session().currentFile(), m_newFile);
         EXPECT_TRUE(QFileInfo(m_newFile).isFile()) << "the new desktop file was made";
-        EXPECT_TRUE(app->pendingNewDesktop().isEmpty());
+        EXPECT_TRUE(app->startWizardSite().pendingNewDesktop().isEmpty());
         EXPECT_EQ(readValue(QStringLiteral("\\Recent File List"), QStringLiteral("File1")), m_newFile);
         EXPECT_EQ(
             readValue(QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path")), m_templates);
