@@ -184,7 +184,9 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     , m_placement({ .frame = [this] { return m_pMainFrame.data(); },
           .manager = [] { return GetDesktopManager(); },
           .documentView = [this] { return m_document ? m_document->ViewRecord() : QByteArray(); } })
-    , m_session(*this, m_placement, m_env.autosaveMinuteMs)
+    , m_monitor({ .frame = [this] { return static_cast<QWidget *>(m_pMainFrame.data()); },
+          .mayShowWindow = [this] { return m_bDesktopShown || m_bStarting; } })
+    , m_session(*this, m_placement, m_monitor, m_env.autosaveMinuteMs)
 {
     m_wizardSite = std::make_unique<StartWizardSite>(*this);
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
@@ -197,8 +199,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
         if (QWidget *splash = CSplashWindow::current())
             return splash;
-        if (m_pMonitor && m_pMonitor->isVisible())
-            return m_pMonitor;
+        if (m_monitor.dialog() && m_monitor.dialog()->isVisible())
+            return m_monitor.dialog();
         return m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
     });
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
@@ -629,7 +631,7 @@ bool CDesktopApp::startInstance()
 bool CDesktopApp::BuildDesktop(pf::u32 mask)
 {
     bool created = false;
-    if (!createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
+    if (!m_monitor.createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
         message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -640,7 +642,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                 m_document = std::move(document);
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
-            destroyMonitor(created);
+            m_monitor.destroyMonitor(created);
             return false;
         }
     }
@@ -709,7 +711,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
             m_session.setCurrentFile(wizard.desktopFile());
         mask = maskAll;
     }
-    destroyMonitor(created);
+    m_monitor.destroyMonitor(created);
     return ok;
 }
 
@@ -826,13 +828,7 @@ void CDesktopApp::BringMainFrameOnTop()
 
 CProgressSink *CDesktopApp::progressSink() const
 {
-    return m_pMonitor;
-}
-
-void CDesktopApp::setOperation(const QString &text)
-{
-    if (m_pMonitor)
-        m_pMonitor->SetOperation(text);
+    return m_monitor.dialog();
 }
 
 void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
@@ -863,35 +859,6 @@ int CDesktopApp::showMessage(const QString &text, const QString &caption, unsign
     return prompts().messageBox({ .text = text, .caption = caption, .style = style });
 }
 
-bool CDesktopApp::createMonitor(int captionId, bool *created)
-{
-    *created = false;
-    if (m_pMonitor)
-        return true;
-    CSplashWindow *splash = CSplashWindow::current();
-    if (!splash && !m_bDesktopShown && !m_bStarting)
-        return true; // no window of its own before the desktop was shown
-    m_pMonitor = new CDlgProgress(splash ? static_cast<QWidget *>(splash) : m_pMainFrame.data(), &m_pMonitor,
-        false, splash ? CDlgProgress::Form::Splash : CDlgProgress::Form::Window);
-    m_pMonitor->setWindowTitle(pf::loadString(captionId));
-    m_pMonitor->SetOperation(pf::loadString(IDS_WAIT));
-    if (splash)
-        splash->AttachChild(m_pMonitor);
-    else
-        m_pMonitor->show();
-    *created = true;
-    return true;
-}
-
-void CDesktopApp::destroyMonitor(bool created)
-{
-    if (created && m_pMonitor) {
-        CDlgProgress *monitor = m_pMonitor;
-        m_pMonitor = nullptr;
-        delete monitor;
-    }
-}
-
 // ---- closing ----
 
 bool CDesktopApp::ConfirmOpenWindows()
@@ -900,7 +867,7 @@ bool CDesktopApp::ConfirmOpenWindows()
         return true;
     int dialogs = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != m_pMainFrame && w != m_pMonitor && w->isVisible() && qobject_cast<QDialog *>(w))
+        if (w != m_pMainFrame && w != m_monitor.dialog() && w->isVisible() && qobject_cast<QDialog *>(w))
             ++dialogs;
     }
     if (dialogs > 0) {
@@ -922,8 +889,8 @@ bool CDesktopApp::PrepareToClose(bool forced)
         return true;
     if (!forced && !ConfirmOpenWindows())
         return false;
-    if (m_pMonitor && !forced) {
-        m_pMonitor->Cancel();
+    if (m_monitor.dialog() && !forced) {
+        m_monitor.dialog()->Cancel();
         return false;
     }
     // A forced close has nobody to answer a failed save's questions.
@@ -974,7 +941,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
     if (m_pMainFrame)
         m_pMainFrame->hide();
     bool created = false;
-    createMonitor(IDS_CLOSING_VELUNOR_DESKTOP, &created);
+    m_monitor.createMonitor(IDS_CLOSING_VELUNOR_DESKTOP, &created);
     if (!skip) {
         bool saved = SaveDesktopFile({}, all, true);
         while (!saved && !forced) {
@@ -986,18 +953,18 @@ bool CDesktopApp::PrepareToClose(bool forced)
             }
             if (answer == IDNO)
                 break;
-            destroyMonitor(created);
+            m_monitor.destroyMonitor(created);
             if (m_pMainFrame)
                 m_pMainFrame->show();
             return false;
         }
     }
     if (cleanup) {
-        if (m_pMonitor)
-            m_pMonitor->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
-        m_document->RunCloseCleanup(m_pMonitor);
+        if (m_monitor.dialog())
+            m_monitor.dialog()->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+        m_document->RunCloseCleanup(m_monitor.dialog());
     }
-    destroyMonitor(created);
+    m_monitor.destroyMonitor(created);
     m_bCloseConfirmed = true;
     m_document->OnApplicationClosing();
     return true;
@@ -1024,7 +991,7 @@ int CDesktopApp::ExitInstance()
         PrepareToClose(true);
         CloseDesktop(true);
     }
-    destroyMonitor(true);
+    m_monitor.destroyMonitor(true);
     CSplashWindow::CloseSplash();
     // A portable run takes away what it wrote into the system and the
     // user's desktop.

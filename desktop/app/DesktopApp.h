@@ -14,6 +14,7 @@
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DesktopProgressMonitor.h"
 #include "desktop/app/DesktopSession.h"
 #include "desktop/app/DesktopWindowPlacement.h"
 #include "desktop/app/PortableEnvironment.h"
@@ -212,12 +213,8 @@ private:
     bool prepareSettingsLocation();
     void updateTitle() override;
     void saveStep(const char *step) override;
-    bool createMonitor(int captionId, bool *created) override;
-    void destroyMonitor(bool created) override;
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
-    bool hasMonitor() const override { return m_pMonitor != nullptr; }
-    void setOperation(const QString &text) override;
     void setBusy(bool busy) override { SetBusy(busy); }
     void takePendingNewDesktop(QString *file, QString *templatePath) override;
     bool runNewDesktopDialog(QString *file, QString *templatePath) override;
@@ -252,7 +249,6 @@ private:
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;
     QString m_strTemplatesPath;
-    CDlgProgress *m_pMonitor = nullptr;
     bool m_bStarting = false;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
@@ -264,8 +260,9 @@ private:
     bool m_bPortable = false;
 
     DesktopAppEnvironment m_env;
-    // Before the session, which loads and saves it.
+    // Before the session, which loads and saves it and shows its progress.
     CDesktopWindowPlacement m_placement;
+    CDesktopProgressMonitor m_monitor;
     CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;

@@ -67,11 +67,12 @@ int syncFolderOf(const QString &path)
 }
 } // namespace
 
-CDesktopSession::CDesktopSession(
-    IDesktopSessionHost &host, IDesktopPlacementHost &placement, int autosaveMinuteMs, QObject *parent)
+CDesktopSession::CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement,
+    IDesktopProgressHost &progress, int autosaveMinuteMs, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_placement(placement)
+    , m_progress(progress)
     , m_autosaveMinuteMs(autosaveMinuteMs)
     , m_autosaveTimer(new QTimer(this))
 {

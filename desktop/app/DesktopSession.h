@@ -54,6 +54,20 @@ protected:
     ~IDesktopPlacementHost() = default;
 };
 
+// The progress window of a load or save: made when none is up (true in
+// *created), ended by the one that made it.
+class IDesktopProgressHost
+{
+public:
+    virtual bool createMonitor(int captionId, bool *created) = 0;
+    virtual void destroyMonitor(bool created) = 0;
+    virtual bool hasMonitor() const = 0;
+    virtual void setOperation(const QString &text) = 0;
+
+protected:
+    ~IDesktopProgressHost() = default;
+};
+
 class IDesktopSessionHost
 {
 public:
@@ -74,12 +88,6 @@ public:
     virtual IDesktopDocument &sessionDocument() = 0;
     virtual CZR_MainFrame *mainFrame() const = 0;
     virtual pf::Profile &profile() const = 0;
-    // The progress window of a load or save: made when none is up (true in
-    // *created), ended by the one that made it.
-    virtual bool createMonitor(int captionId, bool *created) = 0;
-    virtual void destroyMonitor(bool created) = 0;
-    virtual bool hasMonitor() const = 0;
-    virtual void setOperation(const QString &text) = 0;
     // Commands are dropped while busy.
     virtual void setBusy(bool busy) = 0;
     virtual void updateTitle() = 0;
@@ -105,8 +113,8 @@ class CDesktopSession : public QObject
     Q_OBJECT
 public:
     // An autosave "minute" lasts autosaveMinuteMs.
-    CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement, int autosaveMinuteMs,
-        QObject *parent = nullptr);
+    CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement,
+        IDesktopProgressHost &progress, int autosaveMinuteMs, QObject *parent = nullptr);
     ~CDesktopSession() override;
 
     // ---- checks, the working copy and the container
@@ -219,6 +227,7 @@ private:
 
     IDesktopSessionHost &m_host;
     IDesktopPlacementHost &m_placement;
+    IDesktopProgressHost &m_progress;
     int m_autosaveMinuteMs;
     QString m_strCurrentFile;
     QString m_strWorkingCopy;

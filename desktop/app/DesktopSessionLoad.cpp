@@ -47,12 +47,12 @@ int CDesktopSession::LoadDesktopFile(
     if (!container)
         return lastError() == -9 ? -9 : -2;
     ++m_nReentrancy;
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_PREPARING_LOAD_DESKTOP));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_PREPARING_LOAD_DESKTOP));
     m_host.sessionDocument().ResetDesktopSettings(true);
     m_host.sessionDocument().ResetDesktop();
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_LOADING_DESKTOP));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_LOADING_DESKTOP));
     m_bLoading = true;
 
     int result = 1;
@@ -94,8 +94,8 @@ int CDesktopSession::LoadDesktopFile(
             result = -3;
             stopped = true;
         }
-        if (m_host.hasMonitor())
-            m_host.setOperation(pf::loadString(IDS_DESKTOP_INITIALIZATION));
+        if (m_progress.hasMonitor())
+            m_progress.setOperation(pf::loadString(IDS_DESKTOP_INITIALIZATION));
         if (result == 1) {
             if (!(mask & streammask::NameSpace)
                 || SerializeNameSpaceStream(container.get(), true, true) != 1) {
@@ -250,7 +250,7 @@ bool CDesktopSession::OpenDesktopFile(
         }
     }
     bool created = false;
-    m_host.createMonitor(IDS_LOADING_NEW_VELUNOR_DESKTOP_DATA, &created);
+    m_progress.createMonitor(IDS_LOADING_NEW_VELUNOR_DESKTOP_DATA, &created);
     if (isCurrent)
         closeWorkingCopy();
 
@@ -266,13 +266,13 @@ bool CDesktopSession::OpenDesktopFile(
             m_host.message(IDS_DESKTOP_FILE_CAN_NOT_OPEN, { path, CDesktopSession::checkReason(code) },
                 MB_OK | MB_ICONSTOP);
         setLastError(0);
-        m_host.destroyMonitor(created);
+        m_progress.destroyMonitor(created);
         return false;
     }
     QString copy;
     if (!MakeWorkingCopy(path, &copy, true, true, {})) {
         m_password = previousPassword;
-        m_host.destroyMonitor(created);
+        m_progress.destroyMonitor(created);
         return false;
     }
     if (reload || isCurrent) {
@@ -285,7 +285,7 @@ bool CDesktopSession::OpenDesktopFile(
             if (copy != path)
                 QFile::remove(copy);
             m_password = previousPassword;
-            m_host.destroyMonitor(created);
+            m_progress.destroyMonitor(created);
             return false;
         }
     }
@@ -294,8 +294,8 @@ bool CDesktopSession::OpenDesktopFile(
     closeWorkingCopy();
     if (m_host.mainFrame())
         m_host.mainFrame()->hide();
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_WAIT));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_WAIT));
     setReadOnlyUse(copy == path);
     m_host.setBusy(true);
     // A template's own settings come first, and its window place at once
@@ -350,7 +350,7 @@ bool CDesktopSession::OpenDesktopFile(
             bars->OfferToolbarUpdate();
         }
     }
-    m_host.destroyMonitor(created);
+    m_progress.destroyMonitor(created);
     m_host.updateTitle();
     return true;
 }

@@ -125,7 +125,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     }
     ++m_nReentrancy;
     bool created = false;
-    m_host.createMonitor(IDS_SAVING_VELUNOR_DESKTOP_DATA, &created);
+    m_progress.createMonitor(IDS_SAVING_VELUNOR_DESKTOP_DATA, &created);
     m_host.sessionDocument().CommitPendingEdits();
     const bool readOnlyBefore = isReadOnlyUse();
 
@@ -133,11 +133,11 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     QString backup;
     bool makeBackup = true;
     auto finish = [&](bool result) {
-        if (m_host.hasMonitor()) {
-            m_host.setOperation({});
+        if (m_progress.hasMonitor()) {
+            m_progress.setOperation({});
         }
         m_host.setBusy(false);
-        m_host.destroyMonitor(created);
+        m_progress.destroyMonitor(created);
         --m_nReentrancy;
         return result;
     };
@@ -160,8 +160,8 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         }
     }
     m_host.setBusy(true);
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_SAVING_DESKTOP));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_SAVING_DESKTOP));
 
     CDesktopFileStorage *container = newContainer.get();
     int result = 1;
@@ -197,8 +197,8 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
                 if (all || row->savePart == StreamSavePart::Settings)
                     result = m_host.sessionDocument().StreamData(row->bit, root, false, false);
             }
-            if (m_host.hasMonitor())
-                m_host.setOperation(pf::loadString(IDS_WAIT));
+            if (m_progress.hasMonitor())
+                m_progress.setOperation(pf::loadString(IDS_WAIT));
             if (result == 1)
                 result = SerializeNameSpaceStream(container, false, false);
             if (result == 1)
