@@ -181,14 +181,14 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     : m_arguments(arguments)
     , m_bDocumentGiven(document != nullptr)
     , m_env(std::move(environment))
+    , m_wizardSite(std::make_unique<StartWizardSite>(*this))
     , m_placement({ .frame = [this] { return m_pMainFrame.data(); },
           .manager = [] { return GetDesktopManager(); },
           .documentView = [this] { return m_document ? m_document->ViewRecord() : QByteArray(); } })
     , m_monitor({ .frame = [this] { return static_cast<QWidget *>(m_pMainFrame.data()); },
           .mayShowWindow = [this] { return m_bDesktopShown || m_bStarting; } })
-    , m_session(*this, m_placement, m_monitor, m_env.autosaveMinuteMs)
+    , m_session(*this, m_placement, m_monitor, *m_wizardSite, m_env.autosaveMinuteMs)
 {
-    m_wizardSite = std::make_unique<StartWizardSite>(*this);
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
     // Without the library the panels show no previews; the system check says why.
@@ -831,11 +831,6 @@ CProgressSink *CDesktopApp::progressSink() const
     return m_monitor.dialog();
 }
 
-void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
-{
-    m_wizardSite->takePendingNewDesktop(file, templatePath);
-}
-
 void CDesktopApp::StartWizardSite::takePendingNewDesktop(QString *file, QString *templatePath)
 {
     if (m_pendingFile.isEmpty())
@@ -1253,12 +1248,12 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
     return true;
 }
 
-bool CDesktopApp::runNewDesktopDialog(QString *file, QString *templatePath)
+bool CDesktopApp::StartWizardSite::runNewDesktopDialog(QString *file, QString *templatePath)
 {
     // The templates the user set up are offered unless one is given.
     if (templatePath->isEmpty())
-        *templatePath = m_strTemplatesPath;
-    return RunNewDesktopDialog(file, templatePath, m_pMainFrame.data());
+        *templatePath = m_app.m_strTemplatesPath;
+    return m_app.RunNewDesktopDialog(file, templatePath, m_app.m_pMainFrame.data());
 }
 
 void CDesktopApp::StartWizardSite::ShowSplash(bool show)

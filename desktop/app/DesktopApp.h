@@ -85,7 +85,7 @@ public:
     bool PrepareToClose(bool forced);
     bool ConfirmOpenWindows();
     bool CloseDesktop(bool forced);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy) override;
     bool IsBusy() const { return m_bBusy; }
     void MarkIdleCheck();
     int GetLastFileError(bool clear);
@@ -215,9 +215,6 @@ private:
     void saveStep(const char *step) override;
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
-    void setBusy(bool busy) override { SetBusy(busy); }
-    void takePendingNewDesktop(QString *file, QString *templatePath) override;
-    bool runNewDesktopDialog(QString *file, QString *templatePath) override;
     bool startInstance();
     bool checkSingleInstance();
     void onInstanceMessage(const QString &message, qint64 wParam);
@@ -252,7 +249,6 @@ private:
     bool m_bStarting = false;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
-    std::unique_ptr<StartWizardSite> m_wizardSite;
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
 
@@ -260,7 +256,9 @@ private:
     bool m_bPortable = false;
 
     DesktopAppEnvironment m_env;
-    // Before the session, which loads and saves it and shows its progress.
+    // Before the session, which loads and saves the placement, shows its
+    // progress and takes the new desktop the wizard set up.
+    std::unique_ptr<StartWizardSite> m_wizardSite;
     CDesktopWindowPlacement m_placement;
     CDesktopProgressMonitor m_monitor;
     CDesktopSession m_session;

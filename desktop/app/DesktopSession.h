@@ -68,6 +68,19 @@ protected:
     ~IDesktopProgressHost() = default;
 };
 
+class IDesktopNewDesktopHost
+{
+public:
+    // The new desktop the start wizard set up, taken once (empty: none).
+    virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
+    // The New Desktop dialog: the new file and its template (empty: a
+    // blank desktop); false when the user cancelled.
+    virtual bool runNewDesktopDialog(QString *file, QString *templatePath) = 0;
+
+protected:
+    ~IDesktopNewDesktopHost() = default;
+};
+
 class IDesktopSessionHost
 {
 public:
@@ -89,7 +102,7 @@ public:
     virtual CZR_MainFrame *mainFrame() const = 0;
     virtual pf::Profile &profile() const = 0;
     // Commands are dropped while busy.
-    virtual void setBusy(bool busy) = 0;
+    virtual void SetBusy(bool busy) = 0;
     virtual void updateTitle() = 0;
     virtual void addToRecentList(const QString &path) = 0;
     virtual bool RemoveFromRecentList(const QString &path) = 0;
@@ -98,11 +111,6 @@ public:
     // Gives a file without the links library's data that data (through the
     // import wizard); 0, or a check code (-13 has shown its message).
     virtual int IntegrateLinksData(const QString &path) = 0;
-    // The new desktop the start wizard set up, taken once (empty: none).
-    virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
-    // The New Desktop dialog: the new file and its template (empty: a
-    // blank desktop); false when the user cancelled.
-    virtual bool runNewDesktopDialog(QString *file, QString *templatePath) = 0;
 
 protected:
     ~IDesktopSessionHost() = default;
@@ -114,7 +122,8 @@ class CDesktopSession : public QObject
 public:
     // An autosave "minute" lasts autosaveMinuteMs.
     CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement,
-        IDesktopProgressHost &progress, int autosaveMinuteMs, QObject *parent = nullptr);
+        IDesktopProgressHost &progress, IDesktopNewDesktopHost &newDesktops, int autosaveMinuteMs,
+        QObject *parent = nullptr);
     ~CDesktopSession() override;
 
     // ---- checks, the working copy and the container
@@ -228,6 +237,7 @@ private:
     IDesktopSessionHost &m_host;
     IDesktopPlacementHost &m_placement;
     IDesktopProgressHost &m_progress;
+    IDesktopNewDesktopHost &m_newDesktops;
     int m_autosaveMinuteMs;
     QString m_strCurrentFile;
     QString m_strWorkingCopy;

@@ -297,7 +297,7 @@ bool CDesktopSession::OpenDesktopFile(
     if (m_progress.hasMonitor())
         m_progress.setOperation(pf::loadString(IDS_WAIT));
     setReadOnlyUse(copy == path);
-    m_host.setBusy(true);
+    m_host.SetBusy(true);
     // A template's own settings come first, and its window place at once
     // when it is maximised as the window is now.
     if (!normalOpen && ReadApplicationSettings(copy, true) == 1 && m_placement.applyPlacementOfSameState()
@@ -338,7 +338,7 @@ bool CDesktopSession::OpenDesktopFile(
         m_password.password.clear();
         m_password.recordDue = true;
     }
-    m_host.setBusy(false);
+    m_host.SetBusy(false);
     // The panes were shown and the active one focused by OnDesktopReady above.
     if (m_host.mainFrame())
         m_host.mainFrame()->show();

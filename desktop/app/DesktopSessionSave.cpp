@@ -136,7 +136,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         if (m_progress.hasMonitor()) {
             m_progress.setOperation({});
         }
-        m_host.setBusy(false);
+        m_host.SetBusy(false);
         m_progress.destroyMonitor(created);
         --m_nReentrancy;
         return result;
@@ -159,7 +159,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
             makeBackup = false;
         }
     }
-    m_host.setBusy(true);
+    m_host.SetBusy(true);
     if (m_progress.hasMonitor())
         m_progress.setOperation(pf::loadString(IDS_SAVING_DESKTOP));
 
@@ -301,7 +301,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         QFile::remove(target);
         setReadOnlyUse(readOnlyBefore);
     }
-    m_host.setBusy(false);
+    m_host.SetBusy(false);
     if (m_bSessionEnding) {
         // Nobody is there to answer: the next start tells what was lost.
         qCWarning(lcDesktopApp) << "the desktop could not be saved as the session ended:" << why;
@@ -427,18 +427,19 @@ void CDesktopSession::SetAutosave(int mode, int minutes)
 
 bool CDesktopSession::NewDesktop(bool atStartup)
 {
-    m_host.setBusy(true);
+    m_host.SetBusy(true);
     ++m_nReentrancy;
     QString newFile;
     QString templateFile;
     auto done = [this](bool r) {
-        m_host.setBusy(false);
+        m_host.SetBusy(false);
         --m_nReentrancy;
         return r;
     };
     if (atStartup)
-        m_host.takePendingNewDesktop(&newFile, &templateFile);
-    if (newFile.isEmpty() && templateFile.isEmpty() && !m_host.runNewDesktopDialog(&newFile, &templateFile)) {
+        m_newDesktops.takePendingNewDesktop(&newFile, &templateFile);
+    if (newFile.isEmpty() && templateFile.isEmpty()
+        && !m_newDesktops.runNewDesktopDialog(&newFile, &templateFile)) {
         if (!atStartup)
             return done(false);
         // The desktop starts without a name: nothing to save it to.

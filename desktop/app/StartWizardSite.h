@@ -5,7 +5,7 @@
 
 #include "desktop/app/DesktopApp.h"
 
-class CDesktopApp::StartWizardSite final : public IStartWizardHost
+class CDesktopApp::StartWizardSite final : public IStartWizardHost, public IDesktopNewDesktopHost
 {
 public:
     explicit StartWizardSite(CDesktopApp &app)
@@ -30,7 +30,10 @@ public:
 
     // The new desktop the wizard set up (empty: none), until it is taken.
     const QString &pendingNewDesktop() const { return m_pendingFile; }
-    void takePendingNewDesktop(QString *file, QString *templatePath);
+
+    // IDesktopNewDesktopHost
+    void takePendingNewDesktop(QString *file, QString *templatePath) override;
+    bool runNewDesktopDialog(QString *file, QString *templatePath) override;
 
 private:
     CDesktopApp &m_app;
