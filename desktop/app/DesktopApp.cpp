@@ -105,6 +105,17 @@ Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 using namespace pf;
 using namespace pf::ui;
 
+// The single instance and the requests other processes hand over: the
+// channel, its messages, a command line passed on and the frame brought
+// forward for it.
+struct CDesktopApp::InstanceRequests
+{
+    static bool checkSingleInstance(CDesktopApp &app);
+    static void onMessage(CDesktopApp &app, const QString &name, qint64 wParam);
+    static void processCommandText(CDesktopApp &app, const QString &text, qint64 wParam);
+    static void bringMainFrameForward(CDesktopApp &app);
+};
+
 namespace {
 
 CDesktopApp *g_app = nullptr;
@@ -537,7 +548,7 @@ bool CDesktopApp::startInstance()
         m_portable.RedirectCookiesFolder();
     if (m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
         m_portable.RedirectFavoritesFolder();
-    if (!checkSingleInstance())
+    if (!InstanceRequests::checkSingleInstance(*this))
         return false;
     // Path placeholders expand where they are read
     // (CSettingsLocations::ExpandPathPlaceholders).
@@ -761,7 +772,7 @@ void CDesktopApp::FinishStartup()
             else
                 qCWarning(lcDesktopApp) << "the command line's rest does not fit the request block";
         } else {
-            processCommandText(text, 1);
+            InstanceRequests::processCommandText(*this, text, 1);
         }
     }
     emit desktopShown();
@@ -821,7 +832,7 @@ int CDesktopApp::GetLastFileError(bool clear)
 void CDesktopApp::BringMainFrameOnTop()
 {
     if (m_pMainFrame)
-        QTimer::singleShot(0, this, &CDesktopApp::bringMainFrameForward);
+        QTimer::singleShot(0, this, [this] { InstanceRequests::bringMainFrameForward(*this); });
 }
 
 // ---- messages and the monitor window ----
@@ -1010,54 +1021,107 @@ CZR_MainFrame *CDesktopApp::mainFrame() const
 
 // ---- one instance, requests of other processes ----
 
-bool CDesktopApp::checkSingleInstance()
+bool CDesktopApp::InstanceRequests::checkSingleInstance(CDesktopApp &app)
 {
-    if (m_env.instanceChannel == QLatin1String("-"))
+    if (app.m_env.instanceChannel == QLatin1String("-"))
         return true;
-    if (m_env.instanceChannel.isEmpty()) {
-        m_instance = ipc::makeDesktopInstanceManager();
+    if (app.m_env.instanceChannel.isEmpty()) {
+        app.m_instance = ipc::makeDesktopInstanceManager();
     } else {
-        m_instance = std::make_unique<ipc::InstanceManager>(
-            m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
+        app.m_instance = std::make_unique<ipc::InstanceManager>(
+            app.m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
     }
     // A relative path means this process's folder, which the running
     // instance does not share.
-    QStringList handed = m_arguments;
+    QStringList handed = app.m_arguments;
     for (QString &a : handed) {
         if (!a.startsWith(QLatin1Char('-')) && QFileInfo(a).isRelative() && QFileInfo::exists(a))
             a = QFileInfo(a).absoluteFilePath();
     }
-    const ipc::StartDecision decision = ipc::checkSingleInstance(*m_instance, ipc::joinCommandLine(handed));
-    if (decision == ipc::StartDecision::ExitRefused && !m_instance->otherInstanceRuns()) {
+    const ipc::StartDecision decision
+        = ipc::checkSingleInstance(*app.m_instance, ipc::joinCommandLine(handed));
+    if (decision == ipc::StartDecision::ExitRefused && !app.m_instance->otherInstanceRuns()) {
         // Not another instance: the channel itself could not be had.
-        message(IDS_INSTANCE_CHANNEL_FAILED, { m_instance->errorString() }, MB_OK | MB_ICONSTOP);
-        m_instance.reset();
+        app.message(IDS_INSTANCE_CHANNEL_FAILED, { app.m_instance->errorString() }, MB_OK | MB_ICONSTOP);
+        app.m_instance.reset();
         return false;
     }
     if (decision != ipc::StartDecision::Start) {
         qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
-        m_instance.reset();
+        app.m_instance.reset();
         return false;
     }
     // Queued: a handler that asks runs an event loop, which must not sit
     // inside the channel's own notification.
-    connect(
-        m_instance.get(), &ipc::InstanceManager::messageReceived, this,
-        [this](const QString &name, qint64 wParam, qint64) { onInstanceMessage(name, wParam); },
+    QObject::connect(
+        app.m_instance.get(), &ipc::InstanceManager::messageReceived, &app,
+        [&app](const QString &name, qint64 wParam, qint64) { onMessage(app, name, wParam); },
         Qt::QueuedConnection);
-    connect(m_instance.get(), &ipc::InstanceManager::activateRequested, this,
+    QObject::connect(app.m_instance.get(), &ipc::InstanceManager::activateRequested, &app,
         &CDesktopApp::BringMainFrameOnTop, Qt::QueuedConnection);
     return true;
 }
 
-void CDesktopApp::onInstanceMessage(const QString &name, qint64 wParam)
+void CDesktopApp::InstanceRequests::onMessage(CDesktopApp &app, const QString &name, qint64 wParam)
 {
     if (name == ipc::ZR_PROCESSPARAM)
-        OnProcessParam(wParam);
+        app.OnProcessParam(wParam);
     else if (name == ipc::ZR_ADDURLTOVELUNORDESKTOP)
-        OnDesktopAddUrl();
+        app.OnDesktopAddUrl();
     else if (name == ipc::ZR_ADDURLTOVELUNORLINK)
-        OnLinksAddUrl(int(wParam));
+        app.OnLinksAddUrl(int(wParam));
+}
+
+void CDesktopApp::InstanceRequests::processCommandText(CDesktopApp &app, const QString &text, qint64 wParam)
+{
+    CDesktopCommandLine line;
+    line.Parse(text); // switches given this way are not acted on
+    QString path = line.GetFileArgument();
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        path = info.canonicalFilePath();
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("zrd")) {
+            bringMainFrameForward(app);
+            if (app.message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
+                    IDS_VELUNOR_DESKTOP_WARNING)
+                == IDOK)
+                app.OpenDesktopFile(path, true, false, true, false);
+            return;
+        }
+        if (suffix == QLatin1String("zrx")) {
+            bringMainFrameForward(app);
+            if (auto *requests = dynamic_cast<IDesktopRequests *>(app.m_document.get()))
+                requests->ImportExchangeFile(path);
+            else
+                qCWarning(lcDesktopApp) << "no importer for" << path;
+            return;
+        }
+    }
+    if (wParam == 1)
+        bringMainFrameForward(app);
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(app.m_document.get()))
+        requests->OpenRequestedPath(path, wParam == 0);
+    else
+        qCWarning(lcDesktopApp) << "no handler opens" << path;
+}
+
+void CDesktopApp::InstanceRequests::bringMainFrameForward(CDesktopApp &app)
+{
+    // Before start-up shows it, the frame stays hidden.
+    if (!app.m_pMainFrame || !app.m_bDesktopShown)
+        return;
+    if (app.m_pMainFrame->isMinimized())
+        app.m_pMainFrame->showNormal();
+    app.m_pMainFrame->BringToFront();
+    // A question that is up stays above the frame it blocks; else the
+    // frame looks frozen with the question hidden behind it.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != app.m_pMainFrame) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void CDesktopApp::OnProcessParam(qint64 wParam)
@@ -1073,59 +1137,7 @@ void CDesktopApp::OnProcessParam(qint64 wParam)
         });
         return;
     }
-    processCommandText(m_instance->block().takeText(), wParam);
-}
-
-void CDesktopApp::processCommandText(const QString &text, qint64 wParam)
-{
-    CDesktopCommandLine line;
-    line.Parse(text); // switches given this way are not acted on
-    QString path = line.GetFileArgument();
-    if (path.isEmpty())
-        return;
-    const QFileInfo info(path);
-    if (info.exists()) {
-        path = info.canonicalFilePath();
-        const QString suffix = info.suffix().toLower();
-        if (suffix == QLatin1String("zrd")) {
-            bringMainFrameForward();
-            if (message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
-                    IDS_VELUNOR_DESKTOP_WARNING)
-                == IDOK)
-                OpenDesktopFile(path, true, false, true, false);
-            return;
-        }
-        if (suffix == QLatin1String("zrx")) {
-            bringMainFrameForward();
-            if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-                requests->ImportExchangeFile(path);
-            else
-                qCWarning(lcDesktopApp) << "no importer for" << path;
-            return;
-        }
-    }
-    if (wParam == 1)
-        bringMainFrameForward();
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-        requests->OpenRequestedPath(path, wParam == 0);
-    else
-        qCWarning(lcDesktopApp) << "no handler opens" << path;
-}
-
-void CDesktopApp::bringMainFrameForward()
-{
-    // Before start-up shows it, the frame stays hidden.
-    if (!m_pMainFrame || !m_bDesktopShown)
-        return;
-    if (m_pMainFrame->isMinimized())
-        m_pMainFrame->showNormal();
-    m_pMainFrame->BringToFront();
-    // A question that is up stays above the frame it blocks; else the
-    // frame looks frozen with the question hidden behind it.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_pMainFrame) {
-        modal->raise();
-        modal->activateWindow();
-    }
+    InstanceRequests::processCommandText(*this, m_instance->block().takeText(), wParam);
 }
 
 void CDesktopApp::OnDesktopAddUrl()
@@ -1136,7 +1148,7 @@ void CDesktopApp::OnDesktopAddUrl()
     const ipc::DesktopLink link = ipc::desktopLinkFromRequest(request);
     QPointer<QWidget> focus = QApplication::focusWidget();
     const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
-    bringMainFrameForward();
+    InstanceRequests::bringMainFrameForward(*this);
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
@@ -1160,7 +1172,7 @@ void CDesktopApp::OnLinksAddUrl(int kind)
         return;
     const ipc::AddUrlRequest item
         = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
-    bringMainFrameForward();
+    InstanceRequests::bringMainFrameForward(*this);
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;

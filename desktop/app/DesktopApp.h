@@ -216,13 +216,11 @@ private:
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
     bool startInstance();
-    bool checkSingleInstance();
-    void onInstanceMessage(const QString &message, qint64 wParam);
     bool runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams, int reasonFlags,
         const QString &reasonText);
-    void processCommandText(const QString &text, qint64 wParam);
     void askDefaultBrowser();
-    void bringMainFrameForward();
+    // The single instance and the requests other processes hand over.
+    struct InstanceRequests;
 
     // The previewer library, loaded at construction (its class registers
     // with it) and kept until every previewer of the desktop is gone: first
