@@ -176,7 +176,7 @@ bool isExportAction(int action)
 // The actions whose pages the sheet holds.
 bool actionBuilt(int action)
 {
-    // Deferred: actions 0, 2, 5 and 6 wait for their favourites, news-service, links and headlines pages (links wizards).
+    // Deferred: the pages of actions 0, 2, 5 and 6 (links wizards).
     return action == actionImportFile || action == actionExportFile || action == actionExportOpml;
 }
 
