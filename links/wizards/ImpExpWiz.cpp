@@ -735,6 +735,35 @@ bool CPPIE_ToFile::OpmlHasContent() const
     return has;
 }
 
+// The finish page's pane as the tree's operations see it: cancelled once
+// the wizard's Cancel asked (the embedded pane has no Cancel of its own).
+class SheetProgress final : public ITreeProgress
+{
+public:
+    SheetProgress(CProgressDlg *pane, const std::atomic<bool> *cancel)
+        : m_pane(pane)
+        , m_cancel(cancel)
+    {
+    }
+    bool IsCancelled() const override { return *m_cancel || m_pane->IsCancelled(); }
+    int GetMode() const override { return m_pane->GetMode(); }
+    void SetMode(int mode) override { m_pane->SetMode(mode); }
+    qint64 GetLower() const override { return m_pane->GetLower(); }
+    qint64 GetUpper() const override { return m_pane->GetUpper(); }
+    qint64 GetPos() const override { return m_pane->GetPos(); }
+    void SetRange(qint64 lower, qint64 upper) override { m_pane->SetRange(lower, upper); }
+    bool SetPos(qint64 position) override { return m_pane->SetPos(position); }
+    void SetOperationText(const QString &text) override { m_pane->SetOperationText(text); }
+    void SetActionText(const QString &text) override { m_pane->SetActionText(text); }
+    void SetInfoText(const QString &text) override { m_pane->SetInfoText(text); }
+    void EnableCancel(bool) override { }
+    void SetVisible(bool visible) override { m_pane->SetVisible(visible); }
+
+private:
+    CProgressDlg *m_pane;
+    const std::atomic<bool> *m_cancel;
+};
+
 // ---- the finish page
 
 class CPPIE_Finish : public WizardPage
@@ -841,9 +870,11 @@ private:
     {
         m_text->clear();
         m_progress = ShowEmbeddedProgress(this);
-        m_progress->EnableCancel(true);
         setButtons(0);
         m_bRunning = true;
+        m_pSheet->m_bCancel = false;
+        SheetProgress progress(m_progress, &m_pSheet->m_bCancel);
+        m_pTree = &progress;
         int result = 1;
         if (action == actionImportFile) {
             if (CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode()) {
@@ -854,18 +885,22 @@ private:
             const pf::u32 flags = static_cast<CPPIE_ToFile *>(m_pSheet->m_toFile)->ExportFlags();
             const QString path = m_pSheet->m_toFile->path();
             result = action == actionExportFile
-                ? ExportNodeToLinksFile(folder, path, flags, m_progress, m_pSheet)
+                ? ExportNodeToLinksFile(folder, path, flags, &progress, m_pSheet)
                 : ExportNodeToOpml(folder, path, flags, m_pSheet);
             folder->Release();
         }
         m_bRunning = false;
-        const bool cancelled = m_pSheet->m_bUserCancelled || (m_progress && m_progress->IsCancelled());
-        if (result == 0 && !cancelled) {
-            ShowEnd(ImpExpSucceededText(action));
+        m_pTree = nullptr;
+        // A whole export file is a success even when Cancel came too late to
+        // stop it; an import stopped by Cancel keeps what came in.
+        const bool cancelled
+            = result == 2 || (action == actionImportFile && result == 0 && m_pSheet->m_bUserCancelled);
+        if (cancelled) {
+            ShowEnd(ImpExpCancelledText(action));
             return;
         }
-        if (cancelled && result != 1) {
-            ShowEnd(ImpExpCancelledText(action));
+        if (result == 0) {
+            ShowEnd(ImpExpSucceededText(action));
             return;
         }
         // An export has told its own error; an import failure is told here.
@@ -891,7 +926,7 @@ private:
     {
         const QString extension = QFileInfo(path).suffix().toLower();
         if (extension == QLatin1String("vrt") || extension == QLatin1String("vrx"))
-            return ImportLinksFile(into, path, m_progress, m_pSheet);
+            return ImportLinksFile(into, path, m_pTree, m_pSheet);
         if (extension == QLatin1String("opml"))
             return ImportOpmlFile(into, path, m_pSheet);
         if (extension == QLatin1String("ndf"))
@@ -910,13 +945,10 @@ private:
         reader.Close();
         if (!read)
             return 1;
-        if (m_progress) {
-            m_progress->SetMode(ITreeProgress::countedImport);
-            m_progress->EnableCancel(true);
-            m_progress->SetRange(0, qint64(records.size()));
-        }
+        m_pTree->SetMode(ITreeProgress::countedImport);
+        m_pTree->SetRange(0, qint64(records.size()));
         const double now = pf::oleDateNow();
-        const bool created = into->CreateNodesFromList(records, &now, m_progress);
+        const bool created = into->CreateNodesFromList(records, &now, m_pTree);
         if (into->IsItemListBuilt())
             into->RebuildItemIds(true);
         RequestHostSave(HostBrowser());
@@ -978,6 +1010,7 @@ private:
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;
     bool m_bRunning = false;
+    ITreeProgress *m_pTree = nullptr; // while a step runs on this thread
     QString m_sImported;
 };
 
@@ -1109,8 +1142,6 @@ void CPS_Folder_ImpExp::reject()
                 cancel->setEnabled(false);
             m_bCancel = true;
             m_bUserCancelled = true;
-            if (QDialog *pane = m_finish->progress())
-                pane->reject();
         }
         return;
     }

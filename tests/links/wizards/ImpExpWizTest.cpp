@@ -19,6 +19,7 @@
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
 #include "links/core/NodeTypes.h"
+#include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
@@ -213,6 +214,28 @@ for i in range(count):
     QString favorites;
     CSF_Node *work = nullptr;
     CSF_Node *into = nullptr;
+};
+
+// Hands each progress pane to `shown` as it appears.
+class PaneWatch : public QObject
+{
+public:
+    explicit PaneWatch(std::function<void(CProgressDlg *)> shown)
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaneWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *pane = qobject_cast<CProgressDlg *>(watched))
+                m_shown(pane);
+        return false;
+    }
+
+private:
+    std::function<void(CProgressDlg *)> m_shown;
 };
 
 // The text of the CMessageDlg shown, answered with `answer`.
@@ -562,4 +585,78 @@ TEST_F(ImpExpWizard, TheImportRoadRefusesAMissingFileAndATargetTooDeep)
     finish(wiz);
     EXPECT_TRUE(child(into, QStringLiteral("One")));
     EXPECT_EQ(LoadImpExpHistory(ImpExpHistoryKey(actionImportFile, true, false)).value(0), opml);
+}
+
+// Cancel while a large folder is written only asks; the export stops, the
+// finish page says so, and no file is left at the path.
+TEST_F(ImpExpWizard, CancelDuringAnExportLeavesNoFileAndSaysSo)
+{
+    makeTree();
+    for (int i = 0; i < 3000; ++i)
+        makeChild(work, links::nodeLinkFolder, QStringLiteral("Link %1").arg(i),
+            QStringLiteral("http://127.0.0.1/%1").arg(i));
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 103));
+    wiz.show();
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    const QString path = pathText(wiz);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    // Cancel is pressed when the progress first moves.
+    bool pressed = false;
+    PaneWatch watch([&](CProgressDlg *pane) {
+        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&] {
+            if (pressed)
+                return;
+            pressed = true;
+            EXPECT_EQ(wiz.wizButtons(), 0u) << "no way on while it runs";
+            wiz.PressButton(CWP_PropertySheetEx::IDCANCEL);
+            EXPECT_TRUE(wiz.isVisible());
+        });
+    });
+    finish(wiz);
+    EXPECT_TRUE(pressed);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(
+        description(wiz).startsWith(QStringLiteral("You have canceled export of Velunor Bookmark folder(s)")))
+        << description(wiz).toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(control<QPushButton>(wiz, CWP_PropertySheetEx::ID_WIZFINISH)->text(), QStringLiteral("Close"));
+}
+
+// The source tree filters for the action: a virtual folder can go to a
+// links file, not to OPML; changing the action refills the tree.
+TEST_F(ImpExpWizard, TheSourceTreeListsVirtualFoldersOnlyForTheLinksFile)
+{
+    makeTree();
+    makeChild(library.root(), links::nodeVirtualFolder, QStringLiteral("Shortcuts"));
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    auto listed = [&] {
+        auto *tree = control<CShellTreeCtrl>(*active(wiz), 3057);
+        return !tree->findItems(QStringLiteral("Shortcuts"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    struct Row
+    {
+        const char *action;
+        bool listed;
+    };
+    const Row rows[]
+        = { { "Export To File", true }, { "Export To OPML File", false }, { "Export To File", true } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.action);
+        chooseAction(wiz, QString::fromLatin1(row.action));
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+        EXPECT_EQ(listed(), row.listed);
+        EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+        back(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    }
 }
