@@ -31,10 +31,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 
 using namespace linktest;
 
@@ -658,5 +661,60 @@ TEST_F(ImpExpWizard, TheSourceTreeListsVirtualFoldersOnlyForTheLinksFile)
         EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
         back(wiz);
         ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    }
+}
+
+// The browse button (and Ctrl+B) of both file pages: the chosen file goes
+// into the path box and its folder becomes the one the next dialog starts in.
+TEST_F(ImpExpWizard, BrowsingForAFileFillsThePathAndRemembersItsFolder)
+{
+    makeTree();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("picked")));
+    const QString picked = QDir(dir.path()).filePath(QStringLiteral("picked/chosen.vrx"));
+    {
+        QFile f(picked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Row
+    {
+        int argument;
+        bool shortcut;
+    };
+    for (const Row row : { Row { 101, false }, Row { 103, true } }) {
+        SCOPED_TRACE(row.argument);
+        ImpExpLastDirectory() = dir.path();
+        QString startedIn;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *dialog = qobject_cast<QFileDialog *>(request.dialog);
+            if (!dialog)
+                return 0;
+            startedIn = dialog->directory().absolutePath();
+            dialog->selectFile(picked);
+            static_cast<QDialog *>(dialog)->accept();
+            return dialog->result();
+        });
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(work, row.argument));
+        wiz.show();
+        if (row.argument == 103) {
+            selectFolder(wiz, QStringLiteral("Work"));
+            next(wiz);
+        }
+        ASSERT_TRUE(on(wiz, row.argument == 101 ? ImpExpPage::fromFile : ImpExpPage::toFile));
+        auto *browse = control<QToolButton>(*active(wiz), 32780);
+        ASSERT_TRUE(browse);
+        EXPECT_EQ(browse->toolTip(), QStringLiteral("Browse for File (Ctrl + B)"));
+        if (row.shortcut) {
+            auto *shortcut = active(wiz)->findChild<QShortcut *>();
+            ASSERT_TRUE(shortcut);
+            EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_B));
+            emit shortcut->activated();
+        } else {
+            browse->click();
+        }
+        EXPECT_EQ(startedIn, QDir(dir.path()).absolutePath());
+        EXPECT_EQ(pathText(wiz), picked);
+        EXPECT_EQ(ImpExpLastDirectory(), QFileInfo(picked).absolutePath());
+        EXPECT_TRUE(wiz.wizButtons() & CWP_PropertySheetEx::PSWIZB_NEXT);
     }
 }
