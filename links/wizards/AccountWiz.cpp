@@ -60,7 +60,7 @@ constexpr int txtBadUserId = 36050;
 constexpr int txtPasswordsDiffer = 36051;
 constexpr int txtBadPassword = 36052;
 constexpr int txtInUse = 36053;
-constexpr int txtNotPrivate = 36054;
+constexpr int txtNotPrivate = 36158;
 constexpr int txtClose = 33113;
 constexpr int txtErrorCaption = 208;
 
