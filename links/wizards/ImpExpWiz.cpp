@@ -9,7 +9,6 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExchange.h"
-#include "links/core/NdfReader.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
@@ -131,7 +130,6 @@ constexpr int idRssFolders = 3107;
 constexpr int idBookmarks = 3108;
 constexpr int idSupported = 3058;
 constexpr int kPathLimit = 260;
-constexpr int txtBadFormat = 120;
 constexpr int txtDirectoryMissing = 33093;
 constexpr int txtDirectoryNotGiven = 33094;
 constexpr int txtReplace = 33130;
@@ -874,11 +872,10 @@ private:
         m_bRunning = true;
         m_pSheet->m_bCancel = false;
         SheetProgress progress(m_progress, &m_pSheet->m_bCancel);
-        m_pTree = &progress;
         int result = 1;
         if (action == actionImportFile) {
             if (CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode()) {
-                result = ImportFromFile(into, m_pSheet->m_fromFile->path());
+                result = ImportFileIntoNode(into, m_pSheet->m_fromFile->path(), &progress, m_pSheet);
                 into->Release();
             }
         } else if (CSF_Node *folder = ExportedFolder()) {
@@ -890,7 +887,6 @@ private:
             folder->Release();
         }
         m_bRunning = false;
-        m_pTree = nullptr;
         // A whole export file is a success even when Cancel came too late to
         // stop it; an import stopped by Cancel keeps what came in.
         const bool cancelled
@@ -919,40 +915,6 @@ private:
             return node;
         }
         return nullptr;
-    }
-
-    // The reader by the file's extension, compared without case.
-    int ImportFromFile(CSF_Node *into, const QString &path)
-    {
-        const QString extension = QFileInfo(path).suffix().toLower();
-        if (extension == QLatin1String("vrt") || extension == QLatin1String("vrx"))
-            return ImportLinksFile(into, path, m_pTree, m_pSheet);
-        if (extension == QLatin1String("opml"))
-            return ImportOpmlFile(into, path, m_pSheet);
-        if (extension == QLatin1String("ndf"))
-            return ImportNdfFile(into, path);
-        ShowErrorMessage(m_pSheet, 0, links::linkString(txtBadFormat, { path }), txtBadFormat);
-        return 1;
-    }
-
-    int ImportNdfFile(CSF_Node *into, const QString &path)
-    {
-        CNdfReader reader;
-        if (!reader.Open(m_pSheet, path))
-            return 1;
-        NodeRecordList records;
-        const bool read = reader.ReadNodes(records);
-        reader.Close();
-        if (!read)
-            return 1;
-        m_pTree->SetMode(ITreeProgress::countedImport);
-        m_pTree->SetRange(0, qint64(records.size()));
-        const double now = pf::oleDateNow();
-        const bool created = into->CreateNodesFromList(records, &now, m_pTree);
-        if (into->IsItemListBuilt())
-            into->RebuildItemIds(true);
-        RequestHostSave(HostBrowser());
-        return created ? 0 : 1;
     }
 
     void OnWorkerEnded(bool ok)
@@ -1010,7 +972,6 @@ private:
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;
     bool m_bRunning = false;
-    ITreeProgress *m_pTree = nullptr; // while a step runs on this thread
     QString m_sImported;
 };
 

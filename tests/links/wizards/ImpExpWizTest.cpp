@@ -718,3 +718,59 @@ TEST_F(ImpExpWizard, BrowsingForAFileFillsThePathAndRemembersItsFolder)
         EXPECT_TRUE(wiz.wizButtons() & CWP_PropertySheetEx::PSWIZB_NEXT);
     }
 }
+
+// The file import reads a Netcaptor list by its extension; a file no
+// reader takes is told, then the wizard's own error closes it, and the
+// tree is left as it was.
+TEST_F(ImpExpWizard, TheFileImportPicksTheReaderByTheExtension)
+{
+    makeTree();
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        bool imported;
+    };
+    const Row rows[] = {
+        { "list.NDF",
+            "~**:*********\r\n~CH:News\r\n~**:- - "
+            "-\r\n~FO:Daily\r\n~PN:Paper\r\n~PU:http://127.0.0.1/Paper\r\n",
+            true },
+        { "list.txt", "~CH:News\r\n", false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QDir(dir.path()).filePath(QLatin1String(row.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.text);
+        }
+        host->prompts.asked.clear();
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 101));
+        wiz.show();
+        typePath(wiz, path);
+        next(wiz);
+        selectFolder(wiz, QStringLiteral("Into"));
+        next(wiz);
+        finish(wiz);
+        EXPECT_EQ(wiz.m_bDone, row.imported);
+        EXPECT_EQ(wiz.isVisible(), row.imported) << "a failure closes the wizard";
+        if (row.imported) {
+            EXPECT_TRUE(host->prompts.asked.isEmpty());
+            NodeData *news = child(into, QStringLiteral("News"));
+            ASSERT_TRUE(news);
+            EXPECT_FALSE(news->children().empty());
+        } else {
+            ASSERT_EQ(host->prompts.asked.size(), 2);
+            EXPECT_TRUE(
+                host->prompts.asked[0].prompt.text.startsWith(path + QStringLiteral(" has a bad format.")));
+            EXPECT_TRUE(
+                host->prompts.asked[1].prompt.text.startsWith(QStringLiteral("Import/Export Wizard Error.")));
+            EXPECT_TRUE(into->children().empty());
+        }
+        while (!into->children().empty())
+            into->RemoveChild(into->children().front(), true, false);
+    }
+}
