@@ -403,8 +403,8 @@ TEST_F(ImpExpWizard, AnExportedFolderComesBackThroughTheImportRoad)
     makeTree();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const QString path = exportWork(
-            c.action, QString::fromLatin1(c.text), c.action == actionExportOpml ? "impexp-opml" : nullptr);
+        const QString path = exportWork(c.action, QString::fromLatin1(c.text),
+            c.action == actionExportOpml ? "impexp-opml" : "impexp-vrx");
         EXPECT_EQ(QDir::cleanPath(path),
             QDir(dir.path()).filePath(QStringLiteral("Work") + QLatin1String(c.extension)))
             << "the default name in the last directory";
