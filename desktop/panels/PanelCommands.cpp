@@ -5,10 +5,12 @@
 // which answers that it cannot; their items are disabled.
 
 #include "commands/CommandIds.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -507,8 +509,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         StopAllPages();
         return true;
     case ID_SHOW_RSS_PROPERTIES:
-        // Deferred: the links library's folder properties of a feed section
-        // (the links library's property sheets).
+        // The links library's folder registered for the section shows its sheet.
+        if (section && contentServices().linkLibrary)
+            if (CLinkLibClient *client = contentServices().linkLibrary->client())
+                client->ShowSectionFeedProperties(GetViewWindow(1), section->objectGuid());
         return false;
     case ID_SEND_RSS_LINKS:
         if (h)
@@ -526,8 +530,8 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
     IPanelCommandHost *h = host();
     *handled = true;
     if (inRange(id, 34741, 34781)) {
-        // Deferred: the feed headline commands of a feed view (the links
-        // library's views).
+        if (m_activeView)
+            m_activeView->RunFeedCommand(id - 34741, lParam);
         return true;
     }
     if (inRange(id, 34809, 34936)) {
@@ -991,8 +995,12 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     default:
         break;
     }
-    if (inRange(id, 34741, 34781))
-        return set(false);
+    if (inRange(id, 34741, 34781)) {
+        bool enabled = false, checked = false;
+        if (!m_activeView || !m_activeView->FeedCommandState(id - 34741, &enabled, &checked))
+            return set(false);
+        return set(enabled, checked);
+    }
     if (inRange(id, 34809, 34936) || inRange(id, 36119, 36246)) {
         const int number = int(id) - (id >= 36119 ? 36119 : 34809);
         CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
