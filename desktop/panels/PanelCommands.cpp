@@ -509,10 +509,11 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         StopAllPages();
         return true;
     case ID_SHOW_RSS_PROPERTIES:
-        // The links library's folder registered for the section shows its sheet.
-        if (section && contentServices().linkLibrary)
-            if (CLinkLibClient *client = contentServices().linkLibrary->client())
-                client->ShowSectionFeedProperties(GetViewWindow(1), section->objectGuid());
+        // The links library's folder registered for the section's feed.
+        if (CLinkLibClient *client
+            = contentServices().linkLibrary ? contentServices().linkLibrary->client() : nullptr;
+            client && section)
+            client->ShowSectionFeedProperties(GetPaneWnd(ListPane, false), section->objectGuid());
         return false;
     case ID_SEND_RSS_LINKS:
         if (h)
