@@ -971,9 +971,10 @@ pf::HResult CSF_Node::FindByPath(const char *path, IdList *out)
 // Neither headline call is a node's: the base folder answers both with
 // E_NOTIMPL, and a node keeps that answer.
 
-pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
+pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *view, const char *title)
 {
-    return pf::E_NOTIMPL;
+    ILinkNodeView *target = title ? headlineViewOf(view) : nullptr;
+    return target && target->SelectHeadlineBySummary(fromUtf8(title)) ? pf::S_OK : pf::E_FAIL;
 }
 
 // ---- own operations
