@@ -510,7 +510,7 @@ pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, cons
     return 0;
 }
 
-pf::i32 CSF_Node::RunImportExportWizard(pf::u32)
+pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
 {
     if (!IsHostAttached()) {
         showInvalidBrowser(nullptr);
@@ -518,8 +518,12 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32)
     }
     if (!EnsureTreeLoaded())
         return 1;
-    // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); refused until it comes.
-    qCInfo(lcLinks) << "the import/export wizard is not there yet";
+    // Bit 0 asks for the quick favourites import.
+    const int argument = (flags & 1) ? 100 : -1;
+    // Deferred: the full import/export road (CPS_Folder_ImpExp's other pages, links wizards) is refused.
+    if (feedSeams().importExportWizard && feedSeams().importExportWizard(this, argument))
+        return 0;
+    qCInfo(lcLinks) << "the import/export wizard cannot show" << argument;
     return 1;
 }
 

@@ -8,7 +8,9 @@
 #include "links/core/LinkPidl.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
+#include "links/core/SF_Node.h"
 #include "links/core/SF_Top.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
 #include "platform/dnd/Clipboard.h"
@@ -467,9 +469,10 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
             node->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
         break;
     case kMailHeadlines:
+        MailNodeHeadlines(owner, boundFirst());
+        break;
     case kExportContainer:
-        // Deferred: the headline mail (the web tools' mail dialogs) and the container export (the links
-        // wizards' import/export wizard).
+        // Deferred: the container export (the links wizards' import/export wizard).
         break;
     default:
         break;

@@ -107,6 +107,12 @@ protected:
     virtual QString pageLocation() const;
     // Shows the previewer's window as it is (no page is opened).
     void ShowPreviewerWindow();
+    // Whether web mode has shown its page (a later entry only shows the
+    // previewer again).
+    void setPageShown(bool shown) { m_pageShown = shown; }
+    // Opens the blank page, so that the previewer's web page exists; false
+    // when the previewer shows no web page.
+    bool ShowBlankPage();
 
 private:
     struct Previewer;

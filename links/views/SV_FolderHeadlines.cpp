@@ -23,6 +23,7 @@
 #include "links/feeds/ui/SendHeadlines.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/DropTargetForwarder.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
@@ -203,7 +204,7 @@ void CSV_Folder::FillHeadlines()
     QMutexLocker lock(&m_folder->m_cs);
     CRSS_Feed *store = headlineStore(true);
     if (!store || !store->m_loaded) {
-        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36158));
+        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36054));
         return;
     }
     if (store->m_items.empty()) {
@@ -902,17 +903,12 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
     case hcmd::mail: {
         if (selected.empty())
             return 0;
-        const QString intro = (m_folder->type() & 0x40) ? m_folder->m_strTitle : m_folder->m_strName;
+        const QString intro = HeadlineMailIntroduction(*m_folder);
         std::vector<CHeadlineMailItem> items;
-        for (const CRSS_Item *item : selected) {
-            QString title = item->GetSummary(5);
-            DecodeHtmlEntities(title);
-            items.push_back({ title, HeadlineLinkOf(*item), item->description(), true });
-        }
+        for (const CRSS_Item *item : selected)
+            items.push_back(HeadlineMailItemOf(*item));
         lock.unlock();
-        // Deferred: the choice of headlines and of the descriptions (the web tools' mail dialogs 799 and
-        // 800); until they come every selected headline goes, with its description.
-        SendHeadlinesByMail(intro, items, true);
+        MailHeadlineItems(m_window, intro, std::move(items));
         return 0;
     }
     case hcmd::newItem:

@@ -39,6 +39,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
+#include "view/recorder/RecordedAction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1080,6 +1081,50 @@ TEST_F(FolderView, RootView_WebModeHostsThePreviewerAndLeavingRestoresTheList)
     linkView->Release();
     rootView->DestroyViewWindow();
     rootView->Release();
+}
+
+// WEB mode of a playback folder replays its recorded login through the
+// previewer's recorder: the server gets the recorded form once more.
+TEST_F(FolderView, PlaybackView_WebModeReplaysTheRecordedLogin)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        if (r.path == "/login")
+            return LocalHttpServer::answer(200,
+                "<html><title>Login</title><form method='post' action='/in'><input name='user'>"
+                "<input type='submit' value='Go'></form></html>");
+        return LocalHttpServer::answer(200, "<html><title>In</title>in</html>");
+    });
+    RecordedActionList list;
+    CRecordedAction start;
+    start.kind = action_kind::Navigate;
+    start.text = server.url("/login");
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 } };
+    list.actions = { start, submit };
+    const QByteArray body = recording_archive::write(list);
+    // The stored form: the 20-byte header (unprotected, visible) and the body.
+    QByteArray stored;
+    for (const pf::u32 word : { 20u, 0u, pf::u32(body.size()), 0u, 2u })
+        for (int i = 0; i < 4; ++i)
+            stored.append(char((word >> (8 * i)) & 0xFF));
+    stored += body;
+    CSF_Node *play
+        = make(work, links::nodePlayback, QStringLiteral("Bank"), QString::fromLatin1(server.url("/login")));
+    play->m_pData = stored;
+    CSV_Folder *v = openView(play);
+    ASSERT_TRUE(v);
+    v->execCommand(linkcmd::webMode);
+    ASSERT_TRUE(v->webMode());
+    EXPECT_TRUE(v->pageShown());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/in") == 1; }, 30000));
+    EXPECT_EQ(server.requests().last().body, QByteArray("user=ann"));
+    // Refresh plays it again.
+    v->Refresh();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/in") == 2; }, 30000));
+    closeView();
 }
 
 // A playback folder is shown by its own view, whose WEB button needs the
