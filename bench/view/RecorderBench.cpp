@@ -8,6 +8,7 @@
 //   50 sessions made, played and released (target: resident memory within
 //   10%).
 
+#include "bench/support/BenchTiming.h"
 #include "bench/support/ProcStatus.h"
 #include "desktop/web/ui/VelunorHTMLView.h"
 #include "platform/storage/MemoryStream.h"
@@ -33,16 +34,10 @@ using pf::ComPtr;
 
 namespace {
 
+// Short sleeps: the clicks are timed by when the wait sees them.
 bool waitFor(const std::function<bool()> &done, int ms = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
+    return bench::waitFor(done, ms, 5);
 }
 
 QByteArray bigPage()
@@ -84,12 +79,6 @@ double epochMs()
 {
     using namespace std::chrono;
     return double(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -179,7 +168,7 @@ int main(int argc, char **argv)
                 calls.push_back(double(t.nsecsElapsed()) / 1e6);
                 times.push_back(epochMs() - clickedAt);
             }
-            const double m = median(times);
+            const double m = bench::median(times);
             const double worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
             const bool met = !times.empty() && m < 50;
             allMet = allMet && met;
@@ -187,7 +176,7 @@ int main(int argc, char **argv)
                 "click on the %s (2,000 fields, 5,000 links), from the page's event to the recorded "
                 "action: median %.1f ms, worst %.1f ms (target < 50 ms) %s; from the bench's click call: "
                 "median %.1f ms\n",
-                what, m, worst, met ? "met" : "MISSED", median(calls));
+                what, m, worst, met ? "met" : "MISSED", bench::median(calls));
         }
         session->FinishRecording(nullptr, 1);
     }
