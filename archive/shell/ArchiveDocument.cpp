@@ -362,6 +362,8 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
             return m_state;
     } else {
         m_tree = std::make_unique<CArchiveTree>();
+        // Every folder of every listener lets go of a node that leaves the tree.
+        m_tree->setRemoveListener([this](ArchiveNode *gone) { Notify(7, gone); });
     }
     const QByteArray rootText = m_path.toUtf8();
     m_tree->InsertRoot(rootText);
@@ -411,8 +413,16 @@ int CArchiveDocument::Refresh(QWidget *owner)
         return m_state;
     if ((m_state != Loaded && m_state != Duplicates) || !m_tree || !m_tree->root()) {
         m_state = NotLoaded;
-        return Load(owner, true);
+        Load(owner, true);
+    } else {
+        reread();
     }
+    NotifyReread();
+    return m_state;
+}
+
+void CArchiveDocument::reread()
+{
     WaitCursor wait;
     BusyFlag busy(m_busy);
     ALMonitor monitor;
@@ -433,7 +443,13 @@ int CArchiveDocument::Refresh(QWidget *owner)
         t.clear();
         t.ShowError(m_state, m_path);
     }
-    return m_state;
+}
+
+void CArchiveDocument::NotifyReread()
+{
+    // Open views show what a job or another program changed without a refresh of their own.
+    if (m_tree && m_tree->root())
+        Notify(6, m_tree->root());
 }
 
 bool CArchiveDocument::SetPath(const QString &path)

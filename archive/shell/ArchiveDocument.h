@@ -21,7 +21,8 @@ class IArchiveDocumentListener
 {
 public:
     // 1 item added (node), 2 renamed (node, old name), 3 deleted below
-    // node, 4 added or changed below node.
+    // node, 4 added or changed below node, 6 the whole archive read again
+    // (node: the root), 7 node is about to leave the tree.
     virtual void OnDocumentChange(int code, ArchiveNode *node, const QByteArray &text) = 0;
 
 protected:
@@ -56,6 +57,8 @@ public:
     int refCount() const { return m_refCount; }
     int listenerCount() const { return int(m_listeners.size()); }
     void Notify(int code, ArchiveNode *node, const QByteArray &text = {});
+    // Tells the listeners that the tree was read again (code 6).
+    void NotifyReread();
 
     int Load(QWidget *owner, bool reload);
     int Refresh(QWidget *owner);
@@ -90,6 +93,8 @@ public:
 private:
     int readInto(ALEntryList &list, bool ask, QWidget *owner, StreamedNames *streamed);
     void buildFrom(ALEntryList &list, bool refresh);
+    // The mark-and-sweep of a refresh; nodes that still match keep their identity.
+    void reread();
     int stateForCode(int rc) const;
 
     QString m_path;

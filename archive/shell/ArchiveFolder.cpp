@@ -98,11 +98,8 @@ CArchiveFolder::~CArchiveFolder()
         root->RemoveSubFolder(this);
         m_parent = nullptr;
     } else {
-        if (m_document) {
-            if (CArchiveTree *t = m_document->tree())
-                t->setRemoveListener({});
+        if (m_document)
             CloseArchiveDocument(m_document, this);
-        }
     }
     ArchiveModule::objectDestroyed();
 }
@@ -195,12 +192,6 @@ bool CArchiveFolder::EnsureLoaded(QWidget *owner)
     CArchiveTree *tree = m_document->tree();
     if (!tree)
         return false;
-    // Sub-folders whose node leaves the tree let go of it.
-    tree->setRemoveListener([this](ArchiveNode *gone) {
-        for (CArchiveFolder *sub : m_subFolders)
-            if (sub->m_node == gone)
-                sub->m_node = nullptr;
-    });
     m_node = tree->root();
     return m_node != nullptr;
 }
@@ -785,6 +776,23 @@ CArchiveFolder *CArchiveFolder::folderShowing(ArchiveNode *node)
 
 void CArchiveFolder::OnDocumentChange(int code, ArchiveNode *node, const QByteArray &text)
 {
+    if (code == 7) {
+        // Sub-folders whose node leaves the tree let go of it.
+        for (CArchiveFolder *sub : m_subFolders)
+            if (sub->m_node == node)
+                sub->m_node = nullptr;
+        return;
+    }
+    if (code == 6) {
+        // Read again: every open folder of the archive fills its views anew.
+        std::vector<CArchiveFolder *> folders { this };
+        folders.insert(folders.end(), m_subFolders.begin(), m_subFolders.end());
+        for (CArchiveFolder *f : folders)
+            if (f->m_node)
+                for (IArchiveViewSink *v : std::vector<IArchiveViewSink *>(f->m_views))
+                    v->Refill();
+        return;
+    }
     if (code < 1 || code > 4 || !node)
         return;
     ArchiveNode *target = (code == 1 || code == 2) ? node->parent() : node;

@@ -591,6 +591,31 @@ void CArchiveShellView::RedrawRow(int row)
         activeView()->update(m_model->index(row, 0));
 }
 
+void CArchiveShellView::Refill()
+{
+    if (m_refreshing || !m_model || !m_selection)
+        return;
+    QSet<QByteArray> selected;
+    for (const QModelIndex &at : m_selection->selectedRows())
+        selected.insert(ArchiveItem::name(RowItem(at.row())).toByteArray());
+    const int current = m_selection->currentIndex().row();
+    const QByteArray focused = current >= 0 && current < RowCount()
+        ? ArchiveItem::name(RowItem(current)).toByteArray()
+        : QByteArray();
+    if (failed(FillList(nullptr)))
+        return;
+    SortItems();
+    for (int r = 0; r < RowCount(); ++r) {
+        const QByteArray name = ArchiveItem::name(RowItem(r)).toByteArray();
+        if (selected.contains(name))
+            m_selection->select(
+                m_model->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!focused.isEmpty() && name == focused)
+            m_selection->setCurrentIndex(m_model->index(r, 0), QItemSelectionModel::NoUpdate);
+    }
+    UpdateStatusBar();
+}
+
 bool CArchiveShellView::ListHasFocus() const
 {
     QAbstractItemView *v = activeView();
@@ -605,7 +630,9 @@ HResult CArchiveShellView::Refresh()
             QTimer::singleShot(100, m_window, [this] { Refresh(); });
         return S_FALSE;
     }
+    m_refreshing = true;
     m_folder->RefreshArchive(nullptr);
+    m_refreshing = false;
     const HResult r = FillList(nullptr);
     ArchiveModule::setRootEnumerationFlag(true);
     if (failed(r))

@@ -117,6 +117,7 @@ public:
     void DeleteRow(int row) override;
     void RedrawRow(int row) override;
     bool ListHasFocus() const override;
+    void Refill() override;
 
     void SortByColumn(int column, bool fromClick);
     void SetViewMode(pf::u32 mode);
@@ -176,6 +177,7 @@ private:
     bool m_descending = false;
     pf::u32 m_activation = 0;
     bool m_errorItem = false;
+    bool m_refreshing = false; // its own Refresh fills the list once
     bool m_labelEditing = false;
     std::unique_ptr<pf::ui::Menu> m_merged;
     pf::u32 m_menuState = 0;

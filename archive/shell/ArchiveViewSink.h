@@ -18,6 +18,8 @@ public:
     virtual void DeleteRow(int row) = 0;
     virtual void RedrawRow(int row) = 0;
     virtual bool ListHasFocus() const = 0;
+    // The archive was read again: the rows are filled anew, the selection kept by name.
+    virtual void Refill() = 0;
 
 protected:
     ~IArchiveViewSink() = default;

@@ -425,6 +425,9 @@ void CCtrlBrowserTree::SortChildrenCB(
         c->item.item = 0;
     if (node == &m_root || node->item.item)
         mirror(node);
+    // The branch's window items were made anew: the window's selection stays on the caret.
+    if (m_caret && m_caret->item.item && m_caret->HasAncestor(node, false))
+        m_wnd->setCurrentItem(CBrowserTreeWnd::itemOf(m_caret->item.item));
 }
 
 // --- Selection ---

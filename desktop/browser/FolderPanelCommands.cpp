@@ -349,6 +349,23 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
     return true;
 }
 
+bool CFolderPanelView::OnListPasteKey(QKeyEvent *key)
+{
+    if (!key || m_busy || !m_engine || !m_listItem || m_engine->IsArchiveItem(m_listItem))
+        return false;
+    const Qt::KeyboardModifiers mods
+        = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const bool paste = (key->key() == Qt::Key_V && mods == Qt::ControlModifier)
+        || (key->key() == Qt::Key_Insert && mods == Qt::ShiftModifier);
+    dnd::ClipboardAccess *clip = m_engine->clipboard();
+    if (!paste || !clip
+        || !clip->hasFormat(dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"))))
+        return false;
+    if (!InvokeVerb(ListPaneId, QStringLiteral("paste")))
+        QApplication::beep();
+    return true;
+}
+
 QString CFolderPanelView::GetSelectedItemPath() const
 {
     auto *view = dynamic_cast<FolderView *>(m_view.get());

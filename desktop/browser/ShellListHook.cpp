@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -285,6 +286,10 @@ bool CShellListHook::eventFilter(QObject *watched, QEvent *event)
                     if (m_owner)
                         m_owner->MoveOffUnavailableFolder();
                 });
+            break;
+        case QEvent::KeyPress:
+            if (m_owner && m_owner->OnListPasteKey(static_cast<QKeyEvent *>(event)))
+                return true;
             break;
         case QEvent::Destroy:
         case QEvent::Close:

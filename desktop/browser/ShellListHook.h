@@ -17,6 +17,7 @@
 #include <QString>
 
 class QFontMetrics;
+class QKeyEvent;
 class QWidget;
 
 namespace pf::dnd {
@@ -42,6 +43,8 @@ public:
     virtual void MoveOffUnavailableFolder() = 0;
     // The panel's list-changed notice.
     virtual void ListChanged() = 0;
+    // A key pressed in the list, before the view's own handling; true when taken.
+    virtual bool OnListPasteKey(QKeyEvent *key) = 0;
 };
 
 class CShellListHook final : public QObject, public pf::shell::IListViewEvents

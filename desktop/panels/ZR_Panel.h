@@ -138,6 +138,9 @@ public:
     virtual void RefreshPlacement() { }
     virtual QString GetPaneCaption(int view, bool full) const;
     virtual void UpdatePaneCaptions();
+    // A section view shows another folder: the captions follow and, with
+    // `showPath`, the owner is told the folder (its history records it).
+    void OnViewNavigated(const CZR_PanelView *view, bool showPath);
     int activePane() const { return m_activePane; }
     // The main window's address bar follows the focused view: true binds it
     // to this (the new active) panel, false lets the old one go. Answers
@@ -372,6 +375,9 @@ public:
     // The skin shown gives the tree tab control its first tab look and the
     // list tab control its second; without one both take the default look.
     void ApplySkin();
+    // Back to a new panel's settings, both tab controls back to the default
+    // look (the skin's tab looks leave them), the previewer set up again.
+    void ResetLook();
     // The stored row and tab styles, their values and the strips shown go
     // to both tab controls; the filter bar and the page bars take their
     // looks; the owner hears that the panel's look changed.

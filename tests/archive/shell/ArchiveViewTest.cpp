@@ -5,6 +5,7 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
@@ -536,6 +537,44 @@ TEST_F(ArchiveViewTest, CtrlCCopiesTheSelectedMembers)
     const pf::u32 hdrop = pf::dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));
     EXPECT_TRUE(pf::dnd::systemClipboard().hasFormat(hdrop));
     EXPECT_FALSE(pf::dnd::systemClipboard().data(hdrop).isEmpty());
+}
+
+// What Ctrl+V or a drop adds to the archive is in the list at once, without
+// a refresh: the view follows its document.
+TEST_F(ArchiveViewTest, AFilePastedOrDroppedIntoTheViewIsListedAtOnce)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -q ../p.zip small.txt")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("pasted.txt")), "pasted\n");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("dropped.txt")), "dropped\n");
+    Shown s;
+    show(s, tmp.file(QStringLiteral("p.zip")));
+    ASSERT_TRUE(s.list);
+    ASSERT_EQ(columnTexts(s.list, 0), QStringList { QStringLiteral("small.txt") });
+    auto *mime = new QMimeData;
+    mime->setUrls({ QUrl::fromLocalFile(tmp.file(QStringLiteral("pasted.txt"))) });
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(s.list, &press);
+    EXPECT_TRUE(vrtest::waitUntil([&] {
+        return columnTexts(s.list, 0).contains(QStringLiteral("pasted.txt"));
+    })) << columnTexts(s.list, 0).join(QLatin1Char(' ')).toStdString();
+
+    auto *target = static_cast<CArchiveDropTarget *>(pf::dnd::registeredDropTarget(s.window));
+    ASSERT_TRUE(target);
+    const QPoint background
+        = s.list->viewport()->mapToGlobal(s.list->viewport()->rect().bottomRight() - QPoint(5, 5));
+    auto *data = new pf::dnd::DataObject;
+    data->AddRef();
+    data->setBlock(pf::dnd::cf::HDROP,
+        QUrl::fromLocalFile(tmp.file(QStringLiteral("dropped.txt"))).toEncoded() + "\r\n");
+    u32 effect = pf::dnd::DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(data, pf::dnd::MK_LBUTTON, background, &effect), S_OK);
+    effect = pf::dnd::DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(data, pf::dnd::MK_LBUTTON, background, &effect), S_OK);
+    data->Release();
+    EXPECT_TRUE(vrtest::waitUntil([&] {
+        return columnTexts(s.list, 0).contains(QStringLiteral("dropped.txt"));
+    })) << columnTexts(s.list, 0).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(ArchiveDialogs, PromptsAndTheirOkButtons)

@@ -162,6 +162,7 @@ struct HookOwner : IShellListHookOwner
     void RememberViewMode() override { log << QStringLiteral("mode"); }
     void MoveOffUnavailableFolder() override { }
     void ListChanged() override { ++listChanges; }
+    bool OnListPasteKey(QKeyEvent *) override { return false; }
     QStringList log;
     bool handleDefault = true;
     int listChanges = 0;

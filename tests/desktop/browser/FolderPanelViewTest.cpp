@@ -22,6 +22,7 @@
 #include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellItemData.h"
+#include "desktop/browser/ShellMenuHost.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -33,6 +34,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -40,6 +42,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
 #include "desktop/text/Guid.h"
+#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
@@ -53,10 +56,12 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/ShowingPreviewer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -66,6 +71,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -617,6 +623,46 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
     view = nullptr;
 }
 
+// A page's previewer (the real library's) writes the list pane's status bar
+// while its page is shown; the folder page's texts come back with it.
+TEST_F(FolderPanel, APreviewPagesPreviewerWritesTheListPanesStatusBar)
+{
+    vrtest::loadPreviewerLibrary();
+    write(QStringLiteral("a.txt"));
+    vrtest::writeFileBytes(root + QStringLiteral("/notes.txt"), "one\ntwo\nthree\nfour\n");
+    open();
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("2 object(s)"); }));
+    CPreviewerLink link;
+    ASSERT_TRUE(link.Create());
+    ASSERT_EQ(previewer_ops::SetDefaultViewers(link.previewer()), S_OK);
+    ASSERT_EQ(view->AddPage(-1, link.previewer()), 1);
+    ASSERT_EQ(previewer_ops::Open(link.previewer(), root + QStringLiteral("/notes.txt")), S_OK);
+    struct Step
+    {
+        int page;
+        QString first, second;
+    };
+    const Step steps[] = {
+        { 1, QStringLiteral("notes.txt"), QStringLiteral("4 lines") },
+        { 0, QStringLiteral("2 object(s)"), QString() },
+        { 1, QStringLiteral("notes.txt"), QStringLiteral("4 lines") },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.page);
+        view->SelectPage(step.page);
+        ASSERT_EQ(view->currentPage(), step.page);
+        EXPECT_EQ(view->AttachStatusWindow(), 1);
+        EXPECT_EQ(bar->text(0), step.first);
+        if (!step.second.isEmpty()) {
+            EXPECT_EQ(bar->text(1), step.second);
+        }
+    }
+    view->SelectPage(0);
+    ASSERT_TRUE(view->ClosePage(1));
+    link.reset();
+}
+
 // A folder keeps the sort it was given; one with no state of its own takes
 // the sort of the folder shown before it (never reset to Name).
 TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
@@ -673,6 +719,37 @@ TEST_F(FolderPanel, ThePanelsNavigationMovesTreeAndList)
     EXPECT_TRUE(view->GoSectionHome());
     ASSERT_TRUE(loaded(root));
     EXPECT_EQ(treeSelection(), root);
+}
+
+// The tree sorts a folder's children again when one of them changes (here
+// renamed outside the program): the selection below stays where it was in
+// the tree's window too, not on the sorted folder.
+TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
+{
+    mkdir(QStringLiteral("docs/inner/deep"));
+    mkdir(QStringLiteral("docs/zz"));
+    open();
+    const QString deep = root + QStringLiteral("/docs/inner/deep");
+    ASSERT_TRUE(view->BrowseToFolder(deep, 7));
+    ASSERT_TRUE(loaded(deep));
+    auto *window = view->sectionTree()->findChild<QTreeWidget *>();
+    ASSERT_NE(window, nullptr);
+    const auto current = [&] { return window->currentItem() ? window->currentItem()->text(0) : QString(); };
+    ASSERT_EQ(current(), QStringLiteral("deep"));
+    engine->StartWatching();
+    ASSERT_TRUE(QDir(root + QStringLiteral("/docs")).rename(QStringLiteral("zz"), QStringLiteral("aa")));
+    EXPECT_TRUE(waitUntil([&] {
+        const quintptr docs = view->sectionTree()->GetParentItem(
+            view->sectionTree()->GetParentItem(view->sectionTree()->GetCaret()));
+        const quintptr first = docs ? view->sectionTree()->GetChildItem(docs) : 0;
+        return first
+            && pathOf(engine->GetItemPidl(view->sectionTree()->GetItemData(first)))
+            == root + QStringLiteral("/docs/aa");
+    }));
+    engine->StopWatching(true);
+    EXPECT_EQ(treeSelection(), deep);
+    EXPECT_EQ(current(), QStringLiteral("deep"));
+    EXPECT_EQ(shown(), deep);
 }
 
 // Verbs by pane: view modes by name and by the shell view's own ids; on the
@@ -1329,6 +1406,42 @@ TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
     EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1|1").arg(root));
 }
 
+// Ctrl+V and Shift+Insert in the list paste what Edit > Paste pastes:
+// archive members copied in an archive view are extracted into the folder
+// shown; files on the clipboard still go to the view's own paste.
+TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
+{
+    useFakeArchives();
+    recordVerbs();
+    open();
+    engine->setClipboard(&dnd::systemClipboard());
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *entry;
+    } rows[] = { { Qt::Key_V, Qt::ControlModifier, "docs/readme.txt" },
+        { Qt::Key_Insert, Qt::ShiftModifier, "docs/other.txt" } };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(list(), &e);
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.entry);
+        QGuiApplication::clipboard()->setMimeData(
+            archiveMime(QStringLiteral("/x/a.zip"), { QString::fromLatin1(r.entry) }));
+        press(r.key, r.mods);
+        EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|%1;|docs|%2|0").arg(QLatin1String(r.entry), root));
+    }
+    verbs.clear();
+    const QString before = lastExtract();
+    QGuiApplication::clipboard()->setMimeData(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(verbs, QStringList({ QStringLiteral("paste ") + root }));
+    EXPECT_EQ(lastExtract(), before);
+    engine->setClipboard(nullptr);
+}
+
 // The list's drops go with their view: a call queued for later ran after
 // the engine they read was gone (ASan saw the use after free).
 TEST_F(FolderDrops, TheListsDropsDoNotOutliveTheEngine)
@@ -1837,6 +1950,43 @@ TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
     broken->Release();
     EXPECT_EQ(view->GetPageCount(), 3);
     EXPECT_EQ(view->AddLinksPage(-1, nullptr, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+}
+
+// The folder page's shell view merges its menus only while it is the page
+// shown: with a links page in front, activating the pane leaves it alone.
+TEST_F(LinksPages, TheShellViewIsActivatedOnlyWhileTheFolderPageIsShown)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    ShellMenuHost &host = ShellMenuHost::instance();
+    const ShellMenuHost saved = host;
+    QStringList calls;
+    host.insertMenus = [&](pf::ui::Menu *, int *) {
+        calls << QStringLiteral("insert");
+        return pf::S_OK;
+    };
+    host.setMenu = [&](pf::ui::Menu *, QObject *, pf::shell::IViewCommands *) { return pf::S_OK; };
+    host.removeMenus = [&](pf::ui::Menu *) {
+        calls << QStringLiteral("remove");
+        return pf::S_OK;
+    };
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    calls.clear();
+
+    view->SelectPage(1);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    EXPECT_EQ(calls, QStringList()) << "a links page in front";
+
+    view->SelectPage(0);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("insert"), QStringLiteral("remove") }))
+        << "the folder page";
+    host = saved;
 }
 
 TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)
