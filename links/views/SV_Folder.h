@@ -41,6 +41,7 @@ public:
 
     // IViewCommands: the WEB Mode command besides the base's.
     bool isCommandEnabled(pf::u32 id) override;
+    pf::HResult MergeViewMenus(pf::u32 state) override;
     bool isCommandChecked(pf::u32 id) override;
 
     void OnCommand(pf::u32 command) override;
@@ -141,3 +142,6 @@ private:
     bool m_navigating = false;
     std::unique_ptr<QObject> m_windowGuard;
 };
+
+// The text of a headline command in the views' menus ("" for another id).
+QString HeadlineCommandText(int id);
