@@ -552,6 +552,41 @@ TEST_F(DragDrop, Drop_FilesBecomeBookmarksOrAVirtualFolderAndAnAddressABookmark)
     EXPECT_EQ(target->children().back()->m_strName, u"A page"_s);
 }
 
+// A playback folder's drops make new items in it; the drop that changes a
+// link folder's link leaves the recorded folder's start address alone.
+TEST_F(DragDrop, PlaybackFolder_DropsMakeNewItemsAndKeepItsStartAddress)
+{
+    CSF_Node *play = make(target, links::nodePlayback, u"Bank"_s, u"http://127.0.0.1:1/login"_s);
+    for (const pf::u32 effect : { pf::dnd::DROPEFFECT_COPY, pf::dnd::DROPEFFECT_LINK }) {
+        auto *text = new pf::dnd::DataObject;
+        pf::ComPtr<pf::dnd::IDataObject> hold(static_cast<pf::dnd::IDataObject *>(text));
+        text->setBlock(pf::dnd::cf::TEXT, QByteArray("http://127.0.0.1:1/page") + '\0');
+        LinkDrop drop;
+        drop.format = pf::dnd::cf::TEXT;
+        drop.data = text;
+        drop.effect = effect;
+        const std::size_t before = play->children().size();
+        // A text brings no name: the user types one into the new item's sheet.
+        const QString typed = u"Page %1"_s.arg(effect);
+        pf::ui::ModalResponderScope responder([&typed](const pf::ui::ModalRequest &r) {
+            auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(r.dialog);
+            if (!sheet)
+                return int(pf::ui::IDCANCEL);
+            if (auto *name = sheet->GetPage(0)->findChild<QLineEdit *>(u"1009"_s))
+                name->setText(typed);
+            sheet->PressButton(pf::ui::IDOK);
+            if (sheet->isVisible())
+                sheet->done(pf::ui::IDCANCEL);
+            return sheet->result();
+        });
+        EXPECT_EQ(play->DropText(drop), pf::S_OK);
+        ASSERT_EQ(play->children().size(), before + 1) << effect;
+        EXPECT_EQ(play->children().back()->m_strName, typed);
+        EXPECT_EQ(play->children().back()->m_strLocation, u"http://127.0.0.1:1/page"_s);
+        EXPECT_EQ(play->m_strLocation, u"http://127.0.0.1:1/login"_s);
+    }
+}
+
 TEST_F(DragDrop, DropTarget_ReadOnlyRefusesAndTheRightButtonOfTheDragAsks)
 {
     make(source, 0, u"R"_s, u"http://r.test/"_s);
