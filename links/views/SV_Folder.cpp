@@ -189,6 +189,7 @@ pf::HResult CSV_Folder::DestroyViewWindow()
     // A page still opening gets its waiting events first.
     while (m_navigating && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RemoveViewMenus();
     ReleasePreviewer();
     m_windowGuard.reset();
     DestroyHeadlinePane();
@@ -397,6 +398,17 @@ void CSV_Folder::ShowNodePage()
     }
 }
 
+bool CSV_Folder::ShowBlankPage()
+{
+    if (!previewerWindow())
+        return false;
+    int result = 0;
+    m_navigating = true;
+    const int shown = m_previewer->window()->ShowFile(kBlankPage, &result);
+    m_navigating = false;
+    return shown == show_result::Shown;
+}
+
 void CSV_Folder::ShowLoginPage()
 {
     if (!m_webMode || !previewerWindow())
@@ -545,6 +557,7 @@ void InstallLinkViews()
 {
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
+    SetLinkRootMenuFactory(&CreateLinkRootMenu);
     InstallTreeProgressDialogs();
     InstallHeadlineMail();
     LinkClipboard &clipboard = linkClipboard();

@@ -1,4 +1,6 @@
 #include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/DlgCopyHeadlines.h"
+#include "desktop/search/ui/SearchHeadlineView.h"
 
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
@@ -6,7 +8,6 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/DlgSearchProgress.h"
-#include "desktop/search/ui/SearchHeadlineView.h"
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/web/MailLinks.h"
 #include "platform/dnd/ForeignData.h"
@@ -522,13 +523,24 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
     case headlinecmd::SendLinks:
         mailSelectedHeadlines();
         break;
+    case headlinecmd::CopyToContainer: {
+        if (chosen.empty() || !m_copyHost)
+            break;
+        CDlgCopyHeadlines dialog(*m_copyHost, m_copyRoot, this);
+        if (dialog.DoModal() != QDialog::Accepted
+            || m_copyHost->FolderKind(dialog.chosenFolder()) != CDlgCopyHeadlines::containerKind)
+            break;
+        std::vector<QByteArray> packed;
+        for (const CSearchHeadline *h : chosen)
+            packed.push_back(h->PackHeadline(h->charset));
+        m_copyHost->CopyInto(dialog.chosenFolder(), packed);
+        break;
+    }
     case headlinecmd::GoToLocation:
-    case headlinecmd::CopyToContainer:
     case headlinecmd::AddAsFolder:
     case headlinecmd::AddAsSection:
-        // Deferred: the "Copy Headlines" container chooser and the links
-        // library's headline location, folder and section commands; until
-        // they come these do nothing.
+        // Deferred: the links library's headline location, folder and
+        // section commands; until they come these do nothing.
         break;
     default:
         if (command >= headlinecmd::SelectAll && command <= headlinecmd::SelectUnimportant)
