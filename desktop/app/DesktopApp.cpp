@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopAppGroups_p.h"
 #include "desktop/app/StartWizardSite.h"
 
 #include "archive/engine/ALPathHelpers.h"
@@ -408,42 +409,42 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 
 // ---- start-up ----
 
-void CDesktopApp::tellSettingsDamage()
+void CDesktopApp::SettingsSetup::tellSettingsDamage(CDesktopApp &app)
 {
-    const QStringList reports = std::exchange(m_settingsDamage, {});
+    const QStringList reports = std::exchange(app.m_settingsDamage, {});
     for (const QString &report : reports)
-        messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
+        app.messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
 }
 
-bool CDesktopApp::prepareSettingsLocation()
+bool CDesktopApp::SettingsSetup::prepareSettingsLocation(CDesktopApp &app)
 {
-    if (m_commandLine.hasIniSwitch()) {
-        if (m_commandLine.hasSwitchError()) {
+    if (app.m_commandLine.hasIniSwitch()) {
+        if (app.m_commandLine.hasSwitchError()) {
             CDlgWarningQuestion dlg(CSplashWindow::current());
-            dlg.m_strMessage = m_commandLine.iniPathOrError();
+            dlg.m_strMessage = app.m_commandLine.iniPathOrError();
             dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
             dlg.DoModal();
             return false;
         }
-        return ReadPortableIni(m_commandLine.iniPathOrError());
+        return ReadPortableIni(app, app.m_commandLine.iniPathOrError());
     }
-    if (!m_bPortable) {
-        // Settings set aside as damaged make this look like a first start:
+    if (!app.m_bPortable) {
+        // Settings set aside as damaged make &app look like a first start:
         // the user hears of it before the first start's questions.
         Registry::program().keyExists(RegistryRoot::CurrentUser, CSettingsLocations::applicationKey(false));
-        tellSettingsDamage();
-        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_bPortable);
+        tellSettingsDamage(app);
+        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), app.m_bPortable);
     }
-    tellSettingsDamage();
+    tellSettingsDamage(app);
     return true;
 }
 
-bool CDesktopApp::ReadPortableIni(const QString &path)
+bool CDesktopApp::SettingsSetup::ReadPortableIni(CDesktopApp &app, const QString &path)
 {
     CPortableSettings ini;
     QString failure;
     const bool ok = ini.read(
-        path, [this](const QString &file) { return CheckDesktopFile(file, nullptr, false); },
+        path, [&app](const QString &file) { return app.CheckDesktopFile(file, nullptr, false); },
         &CSettingsLocations::ExpandPathPlaceholders, CDesktopCommandLine::systemUserName(),
         CDesktopCommandLine::systemComputerName(), &failure);
     if (!ok) {
@@ -455,13 +456,13 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
         }
         return false;
     }
-    m_session.setWorkingCopiesOff(ini.readOnly);
+    app.m_session.setWorkingCopiesOff(ini.readOnly);
     if (!ini.templateFolder.isEmpty()) {
-        m_strTemplatesPath = ini.templateFolder;
-        profilesettings::templatesPath.write(profile(), ini.templateFolder);
+        app.m_strTemplatesPath = ini.templateFolder;
+        profilesettings::templatesPath.write(app.profile(), ini.templateFolder);
     }
     if (!ini.desktopFile.isEmpty())
-        addToRecentList(ini.desktopFile);
+        app.addToRecentList(ini.desktopFile);
     // The alias file: the portable settings' path, else beside the program.
     const QString aliasFolder = ini.aliasPath.isEmpty() ? CSettingsLocations::programFolder() : ini.aliasPath;
     CZRO_AliasManager::SetDefaultFilePath(!ini.aliasPath.isEmpty() && !QFileInfo(ini.aliasPath).isDir()
@@ -470,24 +471,24 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
     return true;
 }
 
-void CDesktopApp::readSettings()
+void CDesktopApp::SettingsSetup::readSettings(CDesktopApp &app)
 {
-    Profile &p = profile();
+    Profile &p = app.profile();
     const int minutes = profilesettings::autosaveMinutes.read(p);
-    m_session.setAutosave(profilesettings::autosave.read(p),
+    app.m_session.setAutosave(profilesettings::autosave.read(p),
         minutes <= 0 ? profilesettings::autosaveMinutes.defaultValue : minutes);
     const QString empty = QStringLiteral("~Empty~");
     const QString templates = profilesettings::templatesPath.read(p, empty);
     if (templates == empty) {
         const QString beside = CSettingsLocations::programFolder() + QStringLiteral("/Templates");
         if (QFileInfo(beside).isDir()) {
-            m_strTemplatesPath = beside;
+            app.m_strTemplatesPath = beside;
             profilesettings::templatesPath.write(p, beside);
         } else {
-            m_strTemplatesPath.clear();
+            app.m_strTemplatesPath.clear();
         }
-    } else if (m_strTemplatesPath.isEmpty()) {
-        m_strTemplatesPath = templates;
+    } else if (app.m_strTemplatesPath.isEmpty()) {
+        app.m_strTemplatesPath = templates;
     }
 }
 
@@ -577,7 +578,7 @@ bool CDesktopApp::startInstance()
     Profile::replaceProgram(
         std::make_unique<Profile>(Registry::program(), QStringLiteral("Corvana"), appName));
     CSplashWindow::EnableSplash(m_env.splashAllowed);
-    if (!prepareSettingsLocation())
+    if (!SettingsSetup::prepareSettingsLocation(*this))
         return false;
     // Before a desktop is chosen: what the last session could not save.
     m_session.tellUnsavedChanges();
@@ -585,10 +586,10 @@ bool CDesktopApp::startInstance()
     // the profile settings are read; it checks no streams here.
     if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
-    readSettings();
+    SettingsSetup::readSettings(*this);
     if (m_env.systemIntegration)
         m_integration.RegisterFileTypes();
-    readPasswordSettings();
+    SettingsSetup::readPasswordSettings(*this);
     // The splash stays up while the desktop loads; no extra pause.
     CSplashWindow::SetStatusText(
         pf::loadString(m_bPortable ? IDS_LAUNCHING_PORTABLE_VERSION : IDS_LAUNCHING_LOCAL_VERSION));
@@ -633,7 +634,7 @@ bool CDesktopApp::startInstance()
         return false;
     }
     ShowDesktop();
-    tellSettingsDamage();
+    SettingsSetup::tellSettingsDamage(*this);
     m_session.StartAutosaveTimer();
     m_bStarting = false;
     return true;
