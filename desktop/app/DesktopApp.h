@@ -203,20 +203,14 @@ signals:
     void desktopShown();
 
 private:
-    bool BuildDesktop(pf::u32 mask);
-    void ShowDesktop();
-    bool chooseQuietStartDesktop();
-    bool chooseStartFile(pf::u32 *mask);
+    // The steps of the start (DesktopAppGroups_p.h).
+    struct Startup;
     // Where the settings live and what they hold (DesktopAppGroups_p.h).
     struct SettingsSetup;
     void updateTitle() override;
     void saveStep(const char *step) override;
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
-    bool startInstance();
-    bool runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams, int reasonFlags,
-        const QString &reasonText);
-    void askDefaultBrowser();
     // The single instance and the requests other processes hand over.
     struct InstanceRequests;
 
