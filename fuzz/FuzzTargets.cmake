@@ -84,6 +84,7 @@ vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core
 vr_add_fuzz(LinksFolderItemFuzz SOURCE links/FolderItemFuzz.cpp LIBS vr_links_core vr_desktop_content)
 vr_add_fuzz(LinksFileFuzz SOURCE links/LinksFileFuzz.cpp LIBS vr_links_core vr_desktop_content)
 vr_add_fuzz(LinksOpmlFuzz SOURCE links/OpmlImportFuzz.cpp LIBS vr_links_core vr_desktop_content)
+vr_add_fuzz(LinksDropBlockFuzz SOURCE links/DropBlockFuzz.cpp LIBS vr_links_core vr_desktop_content)
 vr_add_fuzz(FeedParseFuzz SOURCE links/FeedParseFuzz.cpp LIBS vr_links_feeds)
 vr_add_fuzz(RssDateFuzz SOURCE links/RssDateFuzz.cpp LIBS vr_links_feeds)
 vr_add_fuzz(FeedFileMapFuzz SOURCE links/FeedFileMapFuzz.cpp LIBS vr_links_feeds)

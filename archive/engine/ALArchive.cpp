@@ -24,6 +24,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <optional>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -291,7 +292,9 @@ int ALArchive::CompressJobs(ALEntryList &list)
             // which would make folders below the current directory.
             const ReadByOwnName plainName(input);
             widenBuffer(input);
-            ALOpenInputFile guard(input);
+            std::optional<ALOpenInputFile> guard;
+            if (e->m_crypto || !ahead || !ahead->Open(*e, input))
+                guard.emplace(input);
             if (e->m_crypto) {
                 if (e->m_crypto->StartEncrypt(input, *m_storage) < 0) {
                     input.m_monitor = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -49,8 +50,12 @@ int refuse(ALStorage &s, const std::string &member, const char *why)
 }
 
 // Walks the member's folders below the destination; with create, makes the
-// missing ones. Refuses any part that is a symbolic link.
-int walk(ALStorage &s, bool create, bool includeLast, int *lastExists = nullptr)
+// missing ones. Refuses any part that is a symbolic link. Only looking, it
+// stops at the first part that is not there: nothing below it can be. With
+// missing, that part is kept there, and a path through it is not looked at
+// again.
+int walk(
+    ALStorage &s, bool create, bool includeLast, int *lastExists = nullptr, std::string *missing = nullptr)
 {
     if (lastExists)
         *lastExists = 0;
@@ -65,6 +70,8 @@ int walk(ALStorage &s, bool create, bool includeLast, int *lastExists = nullptr)
     for (std::size_t i = 0; i < names.size(); ++i) {
         path += names[i];
         const bool last = i + 1 == names.size();
+        if (missing && path == *missing)
+            break;
         struct stat st
         {
         };
@@ -73,7 +80,11 @@ int walk(ALStorage &s, bool create, bool includeLast, int *lastExists = nullptr)
                 return refuse(s, member, "a part of its path is a symbolic link.");
             if (last && lastExists)
                 *lastExists = 1;
-        } else if (create && (!last || includeLast)) {
+        } else if (!create) {
+            if (missing)
+                *missing = path;
+            break;
+        } else if (!last || includeLast) {
             if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
                 return refuse(s, member, "a folder on its path cannot be created.");
         }
@@ -103,6 +114,13 @@ int ALCheckExtractTarget(ALStorage &storage, int *lastExists)
 {
     return walk(storage, false, false, lastExists);
 }
+
+#ifndef AL_SELF_EXTRACTOR_STUB
+int ALExtractTargetChecker::Check(ALStorage &storage, int *lastExists)
+{
+    return walk(storage, false, false, lastExists, &m_missing);
+}
+#endif
 
 int ALMakeExtractDirectories(ALStorage &storage, int includeLast)
 {

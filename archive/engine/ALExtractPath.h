@@ -6,6 +6,8 @@
 // symbolic link, so nothing is written through one; the output file itself
 // is opened with O_NOFOLLOW by ALFile.
 
+#include <string>
+
 class ALStorage;
 
 // 1 when name is a safe relative member name.
@@ -16,6 +18,17 @@ int ALIsSafeMemberName(const char *name);
 // and that code is returned; else 0.
 // With lastExists, also tells whether the target itself exists (0 or 1).
 int ALCheckExtractTarget(ALStorage &storage, int *lastExists = nullptr);
+
+// ALCheckExtractTarget over many members in a row, the file system left as
+// it is meanwhile: a part of a path found missing is not looked for again.
+class ALExtractTargetChecker
+{
+public:
+    int Check(ALStorage &storage, int *lastExists);
+
+private:
+    std::string m_missing;
+};
 
 // Creates the folders of a member path below the destination without
 // following symbolic links (used for directory members and the folders of

@@ -26,14 +26,14 @@ constexpr int kMaxVolumes = 99;
 
 // Attributes as the disk shows them: read-only (no write permission for the
 // owner), hidden (a dot name), directory.
-void attributesFromStat(ALFileAttributes &a, const struct stat &st, const std::string &path)
+void attributesFromStat(ALFileAttributes &a, const struct stat &st, const char *path)
 {
     unsigned long win = 0;
     if (!(st.st_mode & S_IWUSR))
         win |= 0x01;
-    const auto slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!base.empty() && base[0] == '.' && base != "." && base != "..")
+    const char *slash = std::strrchr(path, '/');
+    const char *base = slash ? slash + 1 : path;
+    if (base[0] == '.' && std::strcmp(base, ".") != 0 && std::strcmp(base, "..") != 0)
         win |= 0x02;
     if (S_ISDIR(st.st_mode))
         win |= 0x10;
@@ -110,11 +110,21 @@ ALName ALFile::GetVolumeName(int isLast, const char *name) const
     return ALName(text.c_str(), m_name.GetCaseMode());
 }
 
+ALFileInfo alFileInfo(const char *path, const struct stat &st)
+{
+    ALFileInfo info;
+    info.size = static_cast<long>(st.st_size);
+    info.timeDate.SetFromUtcSeconds(st.st_mtime);
+    attributesFromStat(info.attributes, st, path);
+    return info;
+}
+
 int ALFile::readFileInfo(const char *path, const struct stat &st)
 {
-    m_size = static_cast<long>(st.st_size);
-    m_timeDate.SetFromUtcSeconds(st.st_mtime);
-    attributesFromStat(m_attributes, st, path);
+    const ALFileInfo info = alFileInfo(path, st);
+    m_size = info.size;
+    m_timeDate = info.timeDate;
+    m_attributes = info.attributes;
     return 0;
 }
 
@@ -728,7 +738,7 @@ int ALFile::ReadAttributesFromFileSys()
     };
     if (::stat(path.c_str(), &st) != 0)
         return -1995;
-    attributesFromStat(m_attributes, st, path);
+    attributesFromStat(m_attributes, st, path.c_str());
     return 0;
 }
 

@@ -97,6 +97,16 @@ private:
 
 extern "C" ALFile *newALFile(const char *name);
 
+// What a disk file's storage takes from the file on opening: its size, time
+// and attributes, from a look at it (stat) and its path.
+struct ALFileInfo
+{
+    long size = -1;
+    ALTimeDate timeDate;
+    ALFileAttributes attributes;
+};
+ALFileInfo alFileInfo(const char *path, const struct stat &st);
+
 // Removes the temporary files ("~a~XXXXXX") in folder that no running writer
 // holds (their lock is free): what killed extractions and updates left.
 // Returns how many were removed.

@@ -110,17 +110,49 @@ void ALTimeDate::GetTimeDate(ALSystemTime *st) const
     st->wDayOfWeek = static_cast<pf::u16>((ToJulian() + 1) % 7);
 }
 
-void ALTimeDate::SetFromUtcSeconds(pf::i64 utcSeconds)
+namespace {
+void setFromQt(ALTimeDate &out, pf::i64 utcSeconds)
 {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC).toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    m_year = static_cast<short>(d.year());
-    m_month = static_cast<short>(d.month());
-    m_day = static_cast<short>(d.day());
-    m_hour = static_cast<short>(t.hour());
-    m_minute = static_cast<short>(t.minute());
-    m_second = static_cast<short>(t.second());
+    out.m_year = static_cast<short>(d.year());
+    out.m_month = static_cast<short>(d.month());
+    out.m_day = static_cast<short>(d.day());
+    out.m_hour = static_cast<short>(t.hour());
+    out.m_minute = static_cast<short>(t.minute());
+    out.m_second = static_cast<short>(t.second());
+}
+} // namespace
+
+void ALTimeDate::SetFromUtcSeconds(pf::i64 utcSeconds)
+{
+#ifdef AL_SELF_EXTRACTOR_STUB
+    // The stub, kept small, looks the zone rules up each time.
+    setFromQt(*this, utcSeconds);
+#else
+    // As in ToUtcSeconds, the zone rules are looked up once per minute: the
+    // files of a folder mostly share it. Only a minute whose offset is whole
+    // (its local seconds are the UTC ones) is kept.
+    struct Minute
+    {
+        QByteArray zone;
+        pf::i64 utcMinute = -1;
+        ALTimeDate start;
+    };
+    thread_local Minute cache;
+    const QByteArray zone = qgetenv("TZ");
+    const pf::i64 utcMinute = utcSeconds >= 0 ? utcSeconds / 60 : -1;
+    const auto second = static_cast<short>(utcSeconds >= 0 ? utcSeconds % 60 : 0);
+    if (utcMinute >= 0 && cache.utcMinute == utcMinute && cache.zone == zone) {
+        *this = cache.start;
+        m_second = second;
+        return;
+    }
+    setFromQt(*this, utcSeconds);
+    if (utcMinute >= 0 && m_second == second)
+        cache = Minute { zone, utcMinute, *this };
+#endif
 }
 
 pf::i64 ALTimeDate::ToUtcSeconds() const

@@ -14,7 +14,14 @@ class ALWorkAhead
 public:
     virtual ~ALWorkAhead() = default;
 
-    // Called by the job where entry's compressor would run, with input open:
+    // Called where the job would open entry's source: true when a worker
+    // opened and looked at it, and input now holds its size, time and
+    // attributes as its own opening gives them; the job then neither opens
+    // nor closes it. false: the job opens it as before.
+    virtual bool Open(ALEntry &entry, ALStorage &input) = 0;
+
+    // Called by the job where entry's compressor would run, with input open
+    // (or opened ahead):
     // writes the member's compressed bytes into archive, gives input's
     // progress at the positions its buffers would have loaded, leaves the
     // CRC in input's register and any failure in the entry's compressor, as

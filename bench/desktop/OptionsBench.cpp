@@ -5,16 +5,13 @@
 //   bin/options_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
-#include "bench/support/BenchSections.h"
+#include "bench/support/BenchShownDesktop.h"
 #include "bench/support/BenchTiming.h"
-#include "desktop/app/DesktopManagerDocument.h"
-#include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
-#include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
@@ -42,21 +39,9 @@ int main(int argc, char **argv)
     installContentUi();
     static pf::ui::MessageBoxPrompts prompts(QStringLiteral("Velunor Desktop"));
     RegisterOptionPages(prompts);
-    addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-        return dynamic_cast<COptionNode *>(object) ? std::make_unique<CModelPagesEditor>(window, object)
-                                                   : std::unique_ptr<CObjectEditor>();
-    });
-    CZR_MainFrame frame(nullptr);
-    CDesktopManagerDocument doc(nullptr, &frame);
-    CZRO_DesktopManager *dm = doc.manager();
-    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
-    cabinets->Clear(nullptr);
-    for (int c = 0; c < 10; ++c)
-        bench::addCabinet(cabinets, c + 1, 50, 20);
-    frame.resize(1200, 900);
-    frame.show();
-    dm->ShowPanels();
-    QApplication::processEvents();
+    bench::editWithModelPages<COptionNode>();
+    bench::ShownDesktop desktop;
+    CZRO_DesktopManager *dm = desktop.dm;
 
     std::vector<double> opens, switches;
     const int nodeTypes[] = { ObjectType::OptionsNode, ObjectType::HistoryOptions, ObjectType::StartupOptions,

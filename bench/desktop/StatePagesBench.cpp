@@ -4,13 +4,10 @@
 //   bin/state_pages_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
-#include "bench/support/BenchSections.h"
+#include "bench/support/BenchShownDesktop.h"
 #include "bench/support/BenchTiming.h"
-#include "desktop/app/DesktopManagerDocument.h"
-#include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ui/ContentUi.h"
-#include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
@@ -41,21 +38,9 @@ int main(int argc, char **argv)
 
     installContentUi();
     CStatePages::Register([] { return g_states; }, [] { return true; });
-    addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-        return dynamic_cast<CZRO_DesktopState *>(object) ? std::make_unique<CModelPagesEditor>(window, object)
-                                                         : std::unique_ptr<CObjectEditor>();
-    });
-    CZR_MainFrame frame(nullptr);
-    CDesktopManagerDocument doc(nullptr, &frame);
-    CZRO_DesktopManager *dm = doc.manager();
-    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
-    cabinets->Clear(nullptr);
-    for (int c = 0; c < 10; ++c)
-        bench::addCabinet(cabinets, c + 1, 50, 20);
-    frame.resize(1200, 900);
-    frame.show();
-    dm->ShowPanels();
-    QApplication::processEvents();
+    bench::editWithModelPages<CZRO_DesktopState>();
+    bench::ShownDesktop desktop;
+    CZRO_DesktopManager *dm = desktop.dm;
     g_states = dm->stateManager();
     while (g_states->stateCount() < CZRO_StateManager::maxStates)
         if (!g_states->NewState(INSERT_LAST, nullptr))
@@ -90,10 +75,15 @@ int main(int argc, char **argv)
                 CDP_State_Tabs *target = pages->tabsPage(p, side);
                 QElapsedTimer s;
                 s.start();
-                // The panel rows follow the Splitter row.
-                dialog->container()->SelectTab(dialog->rowCount() - 2 + p, side);
+                // The panel rows follow the Splitter row; their Tabs pages
+                // follow General and Filters.
+                dialog->container()->SelectTab(dialog->rowCount() - 2 + p, 2 + side);
                 bench::settle([&] { return target->isVisible(); });
                 switches.push_back(double(s.nsecsElapsed()) / 1e6);
+                if (!target->isVisible()) {
+                    std::printf("a panel's Tabs page did not show\n");
+                    return 1;
+                }
             }
         window->Close();
         QApplication::processEvents();

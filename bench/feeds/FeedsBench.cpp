@@ -1,7 +1,8 @@
 // The feed layer at size: parse and write feeds of 1,000 and 20,000
 // headlines (against xmllint --noout on the same file), merge 20,000 fresh
 // headlines into 20,000 stored ones, and a 50 MB download into the cache
-// with its peak memory against a quarter of the size.
+// with its peak memory against a quarter of the size; 200 links discovered
+// by the discover-feed search against the same 200 probed one at a time.
 //   bin/feeds_bench <feed_server.py>   (tools/feeds-bench)
 
 #include "bench/support/BenchTiming.h"
@@ -10,10 +11,12 @@
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/XmlRpc.h"
 #include "links/wizards/core/Favorites.h"
+#include "links/wizards/core/FeedDiscovery.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -148,6 +151,33 @@ int main(int argc, char **argv)
             std::printf("download %lld MB: result %d, %.0f ms, file %lld bytes, peak memory %lld kB\n",
                 size / 1048576, r, ms, QFileInfo(file).size(), peakKb());
         };
+        // 200 links of a slow server: the search's parallel probes against
+        // the same probes one at a time.
+        QStringList links;
+        for (int i = 0; i < 200; ++i)
+            links << QStringLiteral("http://127.0.0.1:%1/late?n=%2").arg(QString::fromLatin1(port)).arg(i);
+        QElapsedTimer t;
+        t.start();
+        int sequentialFound = 0;
+        for (const QString &link : links) {
+            CRSS_Feed probe;
+            QString file;
+            sequentialFound += probe.DownloadToFile(nullptr, link, QString(), QString(), &file, false,
+                                   FeedCheckRss | FeedTitleMode)
+                == FeedOk;
+        }
+        const double sequentialMs = double(t.nsecsElapsed()) / 1e6;
+        CFeedDiscovery discovery(links);
+        QEventLoop loop;
+        QObject::connect(&discovery, &CFeedDiscovery::finished, &loop, &QEventLoop::quit);
+        t.restart();
+        discovery.Start();
+        loop.exec();
+        const double parallelMs = double(t.nsecsElapsed()) / 1e6;
+        std::printf("discover 200 links: %lld feeds in %.0f ms, at most %d probes at once; one at a time "
+                    "%d feeds in %.0f ms (%.1fx faster)\n",
+            qlonglong(discovery.FoundFeeds().size()), parallelMs, discovery.PeakProbes(), sequentialFound,
+            sequentialMs, sequentialMs / parallelMs);
         download(12 * 1048576 + 524288);
         download(50 * 1048576);
         download(100 * 1048576);

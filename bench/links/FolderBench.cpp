@@ -3,14 +3,17 @@
 // links (names, attributes, mode-2 decorations) at 1,000 and 10,000 links,
 // so growth shows per link; then the folder view of 10,000 links: its first
 // rows shown and each column sorted; then the property sheets over the whole
-// tree: the root's counts, a census and the location tree 30 levels down.
+// tree: the root's counts, a census and the location tree 30 levels down;
+// then a copy of a 10,000-node subtree behind the progress dialog.
 //
 //   bin/links_folder_bench [nodes]     (default: 100000)
 
+#include "bench/support/BenchPrompts.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "links/core/HostStorage.h"
+#include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/SF_Top.h"
@@ -20,6 +23,7 @@
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/RootSheet.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
@@ -29,25 +33,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 
 namespace {
-
-class Prompts final : public pf::IUserPrompts
-{
-public:
-    int messageBox(const pf::UserPrompt &prompt) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(prompt.text));
-        return pf::ui::IDOK;
-    }
-    int askDontShow(const pf::UserPrompt &, bool *) override { return pf::ui::IDOK; }
-    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::No; }
-};
 
 class Resolver final : public IPathResolver
 {
@@ -125,7 +119,7 @@ private:
     pf::ComPtr<pf::IStorage> m_root;
     CZR_LinkLibraryHost::Application m_application;
     Resolver m_resolver;
-    Prompts m_prompts;
+    bench::PrintingPrompts m_prompts;
 };
 
 NodeData *child(NodeData *parent, pf::u16 type, const QString &name)
@@ -141,7 +135,7 @@ NodeData *child(NodeData *parent, pf::u16 type, const QString &name)
 // A tree of folders and links (10 x 10 folders, links below) saved into "VR Data".
 bool writeFile(const QString &path, int nodes)
 {
-    Prompts prompts;
+    bench::PrintingPrompts prompts;
     PlainNodeFactory factory;
     LinkModule module(prompts);
     LinkModule::setCurrent(&module);
@@ -284,6 +278,73 @@ bool sheetsAtSize(CSF_Top *root)
     return current && current->text(0) == QStringLiteral("Level 29");
 }
 
+// A copy of a 10,000-node subtree dropped on another folder behind the
+// progress dialog: the whole time and the longest stretch without events
+// (a timer of 5 ms notes each pass of the event loop). With VR_BENCH_SHOT
+// the screen is saved there while the dialog shows.
+bool copyAtSize(CSF_Top *root)
+{
+    LinkItemSource s;
+    s.name = "Copy source";
+    root->AddItemFromSource(&s);
+    s.name = "Copy target";
+    root->AddItemFromSource(&s);
+    CSF_Node *from = CSF_Node::fromData(root->findChild(QStringLiteral("Copy source")));
+    CSF_Node *to = CSF_Node::fromData(root->findChild(QStringLiteral("Copy target")));
+    if (!from || !to)
+        return false;
+    CSF_Node *tree = CSF_Node::fromData(child(from, 0, QStringLiteral("Ten thousand")));
+    for (int f = 0; f < 100; ++f) {
+        NodeData *folder = child(tree, 0, QStringLiteral("Folder %1").arg(f));
+        for (int l = 0; l < 99; ++l)
+            child(folder, 0, QStringLiteral("Link %1").arg(l));
+    }
+    from->ClearItemList();
+    const int nodes = tree->CountItems(true);
+    const pf::shell::IdList id = tree->GetItemId();
+    const pf::u8 *one[] = { id.data() };
+    void *p = nullptr;
+    from->GetUIObjectOf(nullptr, 1, one, pf::dnd::IID_IDataObject, &p);
+    auto data = pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(p));
+    if (!data)
+        return false;
+    vrtest::StubShellBrowser browser(QSize(500, 300));
+    browser.window.show();
+    QElapsedTimer sinceEvents;
+    QElapsedTimer timer;
+    double longest = 0;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QString shot = qEnvironmentVariable("VR_BENCH_SHOT");
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceEvents.nsecsElapsed()) / 1e6);
+        // Half way through, once the dialog had its paint.
+        if (!shot.isEmpty() && timer.elapsed() >= 25) {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            shot.clear();
+        }
+        sinceEvents.restart();
+    });
+    LinkDrop drop;
+    drop.owner = &browser.window;
+    drop.format = linkLibrary().formats.folderFormat;
+    drop.effect = pf::dnd::DROPEFFECT_COPY;
+    drop.data = data.get();
+    ticks.start();
+    sinceEvents.start();
+    timer.start();
+    const pf::HResult r = to->DropItems(drop);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    ticks.stop();
+    const NodeData *copy = to->findChild(QStringLiteral("Ten thousand"));
+    const int copied = copy ? copy->CountItems(true) : 0;
+    std::printf(
+        "copy of a %d-node subtree: %7.1f ms, %d nodes copied, longest stretch without events %.1f ms "
+        "(targets: under 2000 ms, under 50 ms)\n",
+        nodes, ms, copied, longest);
+    return r == pf::S_OK && copied == nodes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -322,7 +383,8 @@ int main(int argc, char **argv)
     root->Initialize(LinksRootIdList().data());
     const bool viewed = showFolder(root);
     const bool sheets = sheetsAtSize(root);
+    const bool copied = copyAtSize(root);
     root->AttachHost(nullptr, 0);
     ExitModule();
-    return attached == pf::S_OK && count == nodes && viewed && sheets ? 0 : 1;
+    return attached == pf::S_OK && count == nodes && viewed && sheets && copied ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 //
 //   bin/links_bench [nodes ...]     (default: 10000 100000)
 
+#include "bench/support/BenchPrompts.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "links/core/HostStorage.h"
@@ -27,18 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-class Prompts final : public pf::IUserPrompts
-{
-public:
-    int messageBox(const pf::UserPrompt &prompt) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(prompt.text));
-        return pf::ui::IDOK;
-    }
-    int askDontShow(const pf::UserPrompt &, bool *) override { return pf::ui::IDOK; }
-    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::No; }
-};
 
 class Host final : public IHostBrowser
 {
@@ -139,7 +128,7 @@ void fill(NodeData *root, int nodes)
 
 int runChild(bool save, int nodes, const QString &path)
 {
-    Prompts prompts;
+    bench::PrintingPrompts prompts;
     PlainNodeFactory factory;
     LinkModule module(prompts);
     LinkModule::setCurrent(&module);

@@ -76,6 +76,7 @@
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -158,6 +159,19 @@ public:
             || m_object->OnTreeKey(message, key,
                 (ctrl ? CZRO_DesktopState::treeKeyCtrl : 0u)
                     | (shift ? CZRO_DesktopState::treeKeyShift : 0u));
+    }
+
+    void ShowContextMenu(QWidget *owner, QPoint global) override
+    {
+        auto *state = static_cast<CZRO_DesktopState *>(m_object);
+        pf::ui::Menu menu;
+        const CCtrlTab2DDlg *d = pagesDialog();
+        state->FillContextMenu(menu, d && d->IsModified());
+        const pf::u32 chosen = trackMenu(owner, menu, global);
+        if (chosen == CZRO_DesktopState::treeUndoChanges)
+            undoChanges();
+        else if (chosen && !state->RunTreeCommand(CZRO_DesktopState::TreeCommand(chosen)))
+            pf::ui::messageBeep(pf::ui::MB_OK);
     }
 
 private:
@@ -292,8 +306,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             inIdle = false;
         });
     }
-    // VrView is loaded by name once the previewer library exists; until then
-    // the previewer's entry stays null, as when the library is missing.
 }
 
 CDesktopApp::~CDesktopApp()

@@ -329,6 +329,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
               return ShowFolderPathDropDown(manager->namespaceEngine(), anchor, root, current, width, height);
           };
     hooks.popupOwner = [f]() -> QWidget * { return f; };
+    hooks.statusWindow = [f]() -> QWidget * { return f ? f->statusBar() : nullptr; };
     hooks.runMenuCommand = [f](unsigned id) {
         if (f)
             f->OnCommand(id, 0);

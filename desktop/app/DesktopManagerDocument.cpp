@@ -10,6 +10,7 @@
 #include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/browser/StateShellSource.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelTabs.h"
@@ -356,6 +357,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     }
     m_engine = std::move(engine);
     InstallDialogFolderPicker(m_engine.get());
+    InstallStateShellSource(m_engine.get());
     // The sections reach the links library's root through the engine's client.
     contentServices().linkLibrary->SetClient(m_engine->linkClient());
 }
@@ -383,6 +385,7 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     }
     if (m_engine) {
         InstallDialogFolderPicker(nullptr);
+        InstallStateShellSource(nullptr);
         if (contentServices().linkLibrary->client() == m_engine->linkClient())
             contentServices().linkLibrary->SetClient(nullptr);
         m_engine->StopWatching(true);

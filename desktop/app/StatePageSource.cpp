@@ -8,6 +8,8 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -65,6 +67,16 @@ public:
         pf::shell::IdList list = link->GetItemIdList(false, false);
         return !list.isNull() && (GetLinkTypeFromPidl(list.data()) & folderKinds) ? list
                                                                                   : pf::shell::IdList();
+    }
+    CGuid liveDrawer(int panel, const CGuid &cabinet) const override
+    {
+        CZRO_DesktopManager *dm = GetDesktopManager();
+        CZR_PanelApp *live = dm ? dm->panelAt(panel) : nullptr;
+        const CZRO_Cabinet *shown = live ? live->cabinet() : nullptr;
+        if (!shown || !(shown->objectGuid() == cabinet) || !live->treeTabs())
+            return CGuid();
+        const CZRO_BaseObject *drawer = shown->GetChildAt(live->treeTabs()->CurRow());
+        return drawer ? drawer->objectGuid() : CGuid();
     }
     Items skins() const override { return childrenOf<CZRO_Skin>(GetPanelSkinManager()); }
     CGuid cabinetSkin(const CGuid &cabinet) const override

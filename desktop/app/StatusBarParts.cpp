@@ -1,5 +1,8 @@
 #include "desktop/app/StatusBarParts.h"
 
+#include "platform/shell/StatusWindow.h"
+
+#include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -42,10 +45,15 @@ CStatusBarParts::CStatusBarParts(QStatusBar *bar)
     : m_bar(bar)
 {
     setParts({ -1 });
+    // A previewer given the bar writes through us.
+    pf::shell::setStatusWindowSink(bar, this);
 }
 
 CStatusBarParts::~CStatusBarParts()
 {
+    pf::shell::setStatusWindowSink(m_bar, nullptr);
+    for (int i = 0; i < m_partWidgets.size(); ++i)
+        releasePartWidget(i);
     for (const QPointer<QLabel> &label : m_labels)
         delete label.data();
 }
@@ -76,6 +84,8 @@ void CStatusBarParts::setParts(const QList<int> &rightEdges)
         return;
     const QList<int> edges = rightEdges.isEmpty() ? QList<int> { -1 } : rightEdges;
     while (m_labels.size() > edges.size()) {
+        releasePartWidget(int(m_labels.size()) - 1);
+        m_partWidgets.removeLast();
         delete m_labels.takeLast().data();
         m_texts.removeLast();
     }
@@ -86,6 +96,7 @@ void CStatusBarParts::setParts(const QList<int> &rightEdges)
         m_bar->addWidget(label);
         m_labels.append(label);
         m_texts.append(QString());
+        m_partWidgets.append(nullptr);
     }
     int left = 0;
     for (int i = 0; i < edges.size(); ++i) {
@@ -116,4 +127,66 @@ void CStatusBarParts::setSimple(bool simple)
         m_bar->showMessage(m_simpleText);
     else
         m_bar->clearMessage();
+}
+
+QLabel *CStatusBarParts::iconLabel(int part, bool make)
+{
+    QLabel *label = part >= 0 && part < m_labels.size() ? m_labels[part].data() : nullptr;
+    if (!label)
+        return nullptr;
+    auto *icon = label->findChild<QLabel *>(QStringLiteral("icon"), Qt::FindDirectChildrenOnly);
+    if (!icon && make) {
+        icon = new QLabel(label);
+        icon->setObjectName(QStringLiteral("icon"));
+    }
+    return icon;
+}
+
+void CStatusBarParts::setIcon(int part, const QIcon &icon)
+{
+    QLabel *label = part >= 0 && part < m_labels.size() ? m_labels[part].data() : nullptr;
+    if (!label)
+        return;
+    if (icon.isNull()) {
+        delete iconLabel(part, false);
+        label->setIndent(-1);
+        return;
+    }
+    QLabel *shown = iconLabel(part, true);
+    shown->setPixmap(icon.pixmap(16, 16));
+    shown->setGeometry(2, std::max(0, (label->height() - 16) / 2), 16, 16);
+    shown->show();
+    label->setIndent(20);
+}
+
+bool CStatusBarParts::hasIcon(int part) const
+{
+    const QLabel *label = part >= 0 && part < m_labels.size() ? m_labels[part].data() : nullptr;
+    return label && label->findChild<QLabel *>(QStringLiteral("icon"), Qt::FindDirectChildrenOnly);
+}
+
+void CStatusBarParts::setPartWidget(int part, QWidget *widget)
+{
+    if (part < 0 || part >= m_labels.size() || !m_labels[part])
+        return;
+    releasePartWidget(part);
+    if (!widget)
+        return;
+    QLabel *label = m_labels[part];
+    widget->setParent(label);
+    widget->setGeometry(label->rect().adjusted(1, 1, -1, -1));
+    widget->show();
+    m_partWidgets[part] = widget;
+}
+
+void CStatusBarParts::releasePartWidget(int part)
+{
+    if (part < 0 || part >= m_partWidgets.size())
+        return;
+    QPointer<QWidget> widget = m_partWidgets[part];
+    m_partWidgets[part] = nullptr;
+    if (widget && m_labels.value(part) && widget->parentWidget() == m_labels[part]) {
+        widget->hide();
+        widget->setParent(nullptr);
+    }
 }

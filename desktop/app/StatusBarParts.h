@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QStringList>
 
+class QIcon;
 class QLabel;
+class QWidget;
 class QStatusBar;
 
 class CStatusBarParts final : public pf::shell::IBrowserStatusBar
@@ -27,15 +29,23 @@ public:
     void setText(int part, const QString &text) override;
     void setParts(const QList<int> &rightEdges) override;
     void setSimple(bool simple) override;
+    void setIcon(int part, const QIcon &icon) override;
+    void setPartWidget(int part, QWidget *widget) override;
 
     int width() const;
     int partCount() const { return int(m_labels.size()); }
     QString text(int part) const { return m_texts.value(part); }
     bool isSimple() const { return m_simple; }
+    bool hasIcon(int part) const;
 
 private:
+    QLabel *iconLabel(int part, bool make);
+    // Part widgets are their owners': they leave a label before it goes.
+    void releasePartWidget(int part);
+
     QPointer<QStatusBar> m_bar;
     QList<QPointer<QLabel>> m_labels;
+    QList<QPointer<QWidget>> m_partWidgets;
     QStringList m_texts;
     QString m_simpleText;
     bool m_simple = false;

@@ -55,6 +55,9 @@ void CBrowserStatusBar::setMirror(pf::shell::IBrowserStatusBar *mirror, int widt
     m_mirror->setParts(fitParts(m_parts, m_mirrorWidth));
     for (int i = 0; i < m_texts.size(); ++i)
         m_mirror->setText(i, m_texts[i]);
+    for (int i = 0; i < m_icons.size(); ++i)
+        if (!m_icons[i].isNull())
+            m_mirror->setIcon(i, m_icons[i]);
 }
 
 void CBrowserStatusBar::refit(int width)
@@ -65,10 +68,29 @@ void CBrowserStatusBar::refit(int width)
     m_mirror->setParts(fitParts(m_parts, m_mirrorWidth));
 }
 
+void CBrowserStatusBar::setIcon(int part, const QIcon &icon)
+{
+    if (part < 0)
+        return;
+    while (m_icons.size() <= part)
+        m_icons.append(QIcon());
+    m_icons[part] = icon;
+    if (m_mirror)
+        m_mirror->setIcon(part, icon);
+}
+
+void CBrowserStatusBar::setPartWidget(int part, QWidget *widget)
+{
+    // The widget is shown where the bar is shown: the mirror's part.
+    if (m_mirror)
+        m_mirror->setPartWidget(part, widget);
+}
+
 void CBrowserStatusBar::reset()
 {
     m_parts = { -1 };
     m_texts = { QString() };
+    m_icons.clear();
     if (m_mirror) {
         m_mirror->setParts(m_parts);
         m_mirror->setText(0, QString());

@@ -10,6 +10,7 @@
 
 #include "platform/shell/IShellBrowser.h"
 
+#include <QIcon>
 #include <QList>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ public:
     void setText(int part, const QString &text) override;
     void setParts(const QList<int> &rightEdges) override;
     void setSimple(bool simple) override;
+    void setIcon(int part, const QIcon &icon) override;
+    void setPartWidget(int part, QWidget *widget) override;
 
     // Copies everything to `mirror` (null stops); `width` is its width.
     void setMirror(pf::shell::IBrowserStatusBar *mirror, int width);
@@ -41,6 +44,7 @@ public:
 private:
     QList<int> m_parts { -1 };
     QStringList m_texts { QString() };
+    QList<QIcon> m_icons;
     bool m_simple = false;
     pf::shell::IBrowserStatusBar *m_mirror = nullptr;
     int m_mirrorWidth = 0;

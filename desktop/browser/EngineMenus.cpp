@@ -651,24 +651,32 @@ int CShellBrowserEngine::InvokeItemVerb(
     return succeeded(cm->InvokeCommand(info)) ? 1 : 0;
 }
 
-int CShellBrowserEngine::HasContextVerb(const u8 *list, const QByteArray &verb)
+QList<QByteArray> CShellBrowserEngine::ContextMenuVerbs(const u8 *list)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
     if (!list || !BindPidl(list, parent.put(), &last))
-        return 0;
+        return {};
     ComPtr<IContextMenu> cm = menuOfList(parent.get(), nullptr, last);
     if (!cm)
-        return 0;
+        return {};
     Menu popup;
-    if (failed(cm->QueryContextMenu(&popup, 0, 0, 0x7FFF, kQueryExploreRenameStatic)))
-        return 0;
-    for (int i = popup.count() - 1; i >= 0; --i) {
+    // Command ids from 1: an id of 0 is no command.
+    if (failed(cm->QueryContextMenu(&popup, 0, 1, 0x7FFF, kQueryExploreRenameStatic)))
+        return {};
+    QList<QByteArray> verbs;
+    for (int i = 0; i < popup.count(); ++i) {
         const Menu::Item *it = popup.itemAt(i);
-        if (!it->isSeparator() && it->id >= 1 && it->id <= 0x7FFF && commandVerb(cm.get(), it->id) == verb)
-            return 1;
+        if (!it->isSeparator() && it->id >= 1 && it->id <= 0x7FFF)
+            if (QByteArray verb = commandVerb(cm.get(), it->id - 1); !verb.isEmpty())
+                verbs.push_back(std::move(verb));
     }
-    return 0;
+    return verbs;
+}
+
+int CShellBrowserEngine::HasContextVerb(const u8 *list, const QByteArray &verb)
+{
+    return ContextMenuVerbs(list).contains(verb) ? 1 : 0;
 }
 
 int CShellBrowserEngine::InvokeNetworkCommand(QWidget *, bool)

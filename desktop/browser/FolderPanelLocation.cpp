@@ -11,6 +11,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/panels/PageRecord.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/ShellTypes.h"
@@ -87,8 +88,21 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         *icon = addressIcon();
         return 3;
     }
-    // Deferred: a links view in play mode and a hosted preview view give their previewer's location
-    // (the links library's views and the web browsing tools' shell view).
+    bool playing = false;
+    const pf::ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+    const bool previewView = previewer && HoldsWebPage();
+    // A links view playing its page, while the list is the active pane: the
+    // page's address.
+    if (previewer && !previewView && playing && m_activePane == ListPaneId) {
+        if (previewer_ops::ContentKind(previewer.get()) != 1)
+            return itemAddress(text, icon);
+        QString location;
+        previewer_ops::Location(previewer.get(), &location);
+        *text = localForm(location);
+        const bool exists = !text->isEmpty() && QFileInfo::exists(*text);
+        *icon = exists ? smallIconOf(*text, true) : addressIcon();
+        return exists ? 2 : 3;
+    }
     if (link && (link->kind() & (LinkKind::File | LinkKind::AliasFile))) {
         *text = link->targetText();
         const bool exists = !text->isEmpty() && QFileInfo::exists(*text);
@@ -96,6 +110,19 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         *icon = exists || shortcut ? smallIconOf(*text, !exists) : addressIcon();
         return exists ? 2 : 3;
     }
+    // A preview view (a web-address section): where its previewer is.
+    if (previewView) {
+        QString location;
+        previewer_ops::Location(previewer.get(), &location);
+        *text = localForm(location);
+        *icon = addressIcon();
+        return !text->isEmpty() && QFileInfo::exists(*text) ? 2 : 3;
+    }
+    return itemAddress(text, icon);
+}
+
+int CFolderPanelView::itemAddress(QString *text, QVariant *icon) const
+{
     QString name;
     if (!m_engine->GetItemAddressName(m_listItem, &name))
         return 1;

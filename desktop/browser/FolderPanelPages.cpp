@@ -8,6 +8,7 @@
 #include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndFrameWithMenu.h"
+#include "desktop/panels/Previewer.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
@@ -108,9 +109,12 @@ int CFolderPanelView::AttachStatusWindow()
     if (!status)
         return 0;
     // Taken back from whatever page had it.
-    for (const auto &page : pages())
+    for (const auto &page : pages()) {
         if (CLinksPageHost *host = hostOf(page.get()))
             host->SetStatusWindow(nullptr, nullptr);
+        else if (IPreviewer *previewer = page->link.previewer())
+            previewer_ops::AttachStatusBar(previewer, nullptr);
+    }
     const int index = currentPage();
     const CPageRecord *current
         = index >= 0 && index < GetPageCount() ? pages()[std::size_t(index)].get() : nullptr;
@@ -121,8 +125,13 @@ int CFolderPanelView::AttachStatusWindow()
     }
     if (index > 0 && current && !current->link.previewer())
         return 0; // a page that writes no status
-    // Deferred: a page's previewer takes the status window (a bridge from the list pane's status window to a
-    // previewer's status panes).
+    if (index > 0 && current) {
+        // The page's previewer writes the list pane's status bar (the frame
+        // carries it), which the main window's mirrors.
+        previewer_ops::AttachStatusBar(current->link.previewer(), m_listFrame);
+        AttachStatusBar();
+        return 1;
+    }
     if (index == 0) {
         // The folder page's view writes its texts again.
         status->setSimple(false);

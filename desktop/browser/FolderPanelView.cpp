@@ -10,10 +10,13 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/manager/PaneDrag.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/FilterBar.h"
+#include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -25,6 +28,7 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
+#include "platform/shell/StatusWindow.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IListViewAccess.h"
@@ -593,8 +597,32 @@ void CFolderPanelView::Activate(bool active, int pane)
         AttachStatusBar();
     else
         DetachStatusBar();
-    if (m_view)
+    // Another page in front keeps the folder page's shell view from taking
+    // the focus and menus; leaving always takes them back.
+    if (m_view && (!active || currentPage() == 0))
         m_view->UIActivate(active ? (pane == ListPaneId ? 2u : 1u) : 0u);
+}
+
+pf::ComPtr<IPreviewer> CFolderPanelView::HostedPreviewer(bool *playing) const
+{
+    if (playing)
+        *playing = false;
+    if (auto holder = m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder)) {
+        IPreviewer *previewer = nullptr;
+        if (pf::succeeded(holder->GetPreviewer(&previewer)) && previewer)
+            return pf::ComPtr<IPreviewer>::adopt(previewer);
+        return {};
+    }
+    ILinkView *links = HostedLinkView();
+    pf::IUnknown *object = links ? links->GetPreviewer() : nullptr;
+    if (!object)
+        return {};
+    if (playing)
+        *playing = links->GetViewState(linkview::webModeShown) == 1;
+    void *p = nullptr;
+    if (pf::failed(object->QueryInterface(IID_IPreviewer, &p)))
+        return {};
+    return pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
 }
 
 void CFolderPanelView::AttachStatusBar()
@@ -603,11 +631,37 @@ void CFolderPanelView::AttachStatusBar()
     CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
     int width = 0;
     IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    if (!bar || !window || bar->mirror() == window)
+    if (!bar || !window)
         return;
-    // Deferred: the previewer of a file, web-address or preview section takes the window (the folder view's
-    // preview set of its hosted view); until then the list's own status is shown.
-    bar->setMirror(window, width);
+    // A page previewer writes through the list pane's bar (AttachStatusWindow).
+    const int page = currentPage();
+    const bool pagePreviewer = page > 0 && page < GetPageCount() && pages()[size_t(page)]->link.previewer();
+    if (!pagePreviewer) {
+        // The previewer of a preview view, or of a links view in play mode,
+        // writes the main window's status window itself.
+        bool playing = false;
+        pf::ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+        const bool links = previewer && !m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder);
+        IPanelCommandHost *host = owner->owner()->commandHost();
+        QWidget *status = host ? host->previewerStatusWindow() : nullptr;
+        if (previewer && (!links || playing) && status && pf::shell::statusWindowSink(status) == window) {
+            if (bar->mirror())
+                bar->setMirror(nullptr, 0);
+            if (m_statusPreviewer && m_statusPreviewer != previewer)
+                previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
+            m_statusPreviewer = previewer;
+            previewer_ops::AttachStatusBar(previewer.get(), status);
+            return;
+        }
+        if (previewer && links)
+            previewer_ops::AttachStatusBar(previewer.get(), nullptr);
+    }
+    if (m_statusPreviewer) {
+        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
+        m_statusPreviewer.reset();
+    }
+    if (bar->mirror() != window)
+        bar->setMirror(window, width);
 }
 
 void CFolderPanelView::RefitStatusBar()
@@ -622,19 +676,24 @@ void CFolderPanelView::RefitStatusBar()
 
 void CFolderPanelView::DetachStatusBar()
 {
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    if (!bar || !bar->mirror())
-        return;
-    IBrowserStatusBar *mirrored = bar->mirror();
-    bar->setMirror(nullptr, 0);
-    // Only a window that still exists is emptied.
     CZR_Panel *owner = panel();
     int width = 0;
-    if (owner && owner->owner() && owner->owner()->statusWindow(&width) == mirrored) {
+    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
+    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
+    IBrowserStatusBar *mirrored = bar ? bar->mirror() : nullptr;
+    const bool held = m_statusPreviewer || mirrored;
+    if (m_statusPreviewer) {
+        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
+        m_statusPreviewer.reset();
+    }
+    if (mirrored)
+        bar->setMirror(nullptr, 0);
+    // Only a window that still exists is emptied.
+    if (held && window && (!mirrored || mirrored == window)) {
         // One empty part: the folder's free space must not stay for the next view.
-        mirrored->setSimple(false);
-        mirrored->setParts({ -1 });
-        mirrored->setText(0, QString());
+        window->setSimple(false);
+        window->setParts({ -1 });
+        window->setText(0, QString());
     }
 }
 
@@ -702,7 +761,12 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     auto *frame = new CWndBrowserFrame;
     frame->Create(nullptr, ListPaneId, ListPaneId);
     frame->ResetStatusBar();
-    frame->statusBar()->setPartOneHandler([this] { UpdateFreeSpaceText(); });
+    // The folder's own texts get the free space; a page's previewer writes
+    // its own.
+    frame->statusBar()->setPartOneHandler([this] {
+        if (currentPage() <= 0)
+            UpdateFreeSpaceText();
+    });
     // The main window grew or shrank with the pane: the mirrored parts are
     // fitted to its status bar again once the window's layout is done.
     frame->setResizedHandler([this, frame] { QTimer::singleShot(0, frame, [this] { RefitStatusBar(); }); });
@@ -845,6 +909,10 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
 
 void CFolderPanelView::ReleaseShellView(bool saveState)
 {
+    if (m_statusPreviewer) {
+        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
+        m_statusPreviewer.reset();
+    }
     if (!m_view)
         return;
     ComPtr<IShellView> view = std::move(m_view);

@@ -26,6 +26,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QPointer>
 
@@ -138,6 +139,9 @@ public:
     // view is the active one (AttachStatusBar), and stops (DetachStatusBar).
     void AttachStatusBar();
     void DetachStatusBar();
+    // The hosted view's previewer: a preview view's, or a links view's in
+    // play mode (`playing` tells which a links view is in); null for none.
+    pf::ComPtr<IPreviewer> HostedPreviewer(bool *playing = nullptr) const;
     // Fits the mirrored parts to the main status bar's width again.
     void RefitStatusBar();
 
@@ -305,6 +309,8 @@ private:
     HTREEITEM paneFolderItem(int pane) const;
     void installKeys();
     QVariant itemIcon(HTREEITEM item) const;
+    // The list folder's address-bar name and icon; kind 2, or 1 without one.
+    int itemAddress(QString *text, QVariant *icon) const;
     // The tree's selected node unless it is the root; 0 otherwise.
     quintptr selectedNonRoot() const;
     // Runs the verb on the node's item through the engine's item menus,
@@ -322,6 +328,8 @@ private:
     QPointer<CWnd_PageCtrl> m_treePane;
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;
+    // The hosted view's previewer while it writes the main window's status.
+    pf::ComPtr<IPreviewer> m_statusPreviewer;
     std::unique_ptr<CShellListHook> m_hook;
     pf::ComPtr<CFolderListDrops> m_listDrops;
     pf::ComPtr<CFolderTreeDrops> m_treeDrops;

@@ -377,6 +377,9 @@ public:
         pf::u32 commandId, pf::u32 firstId);
     int InvokeItemVerb(QWidget *window, const pf::u8 *list, pf::u32 commandId, const QByteArray &verb);
     int HasContextVerb(const pf::u8 *list, const QByteArray &verb);
+    // The verbs of the item's context menu (explore, rename and static
+    // items), in menu order.
+    QList<QByteArray> ContextMenuVerbs(const pf::u8 *list);
     int InvokeNetworkCommand(QWidget *window, bool map);
     int RenameTreeItem(QWidget *window, HTREEITEM item, const QString &name);
     pf::shell::IdList RenamePidl(QWidget *window, const pf::u8 *list, const QString &name);

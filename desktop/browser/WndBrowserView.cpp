@@ -1,13 +1,17 @@
 #include "desktop/browser/WndBrowserView.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
+#include "platform/shell/StatusWindow.h"
 #include "platform/ui/ControlId.h"
 
 #include <QResizeEvent>
 
 CWndBrowserView::CWndBrowserView() = default;
 
-CWndBrowserView::~CWndBrowserView() = default;
+CWndBrowserView::~CWndBrowserView()
+{
+    pf::shell::setStatusWindowSink(this, nullptr);
+}
 
 bool CWndBrowserView::Create(QWidget *parent, int id, int paneId)
 {
@@ -31,9 +35,11 @@ void CWndBrowserView::SetContentWindow(QWidget *window)
 
 bool CWndBrowserView::ResetStatusBar()
 {
-    if (!m_statusBar)
+    if (!m_statusBar) {
         m_statusBar = std::make_unique<CBrowserStatusBar>();
-    else
+        // A page's previewer given this frame writes its status bar.
+        pf::shell::setStatusWindowSink(this, m_statusBar.get());
+    } else
         m_statusBar->reset();
     return true;
 }
@@ -41,6 +47,7 @@ bool CWndBrowserView::ResetStatusBar()
 bool CWndBrowserView::RemoveStatusBar()
 {
     const bool had = m_statusBar != nullptr;
+    pf::shell::setStatusWindowSink(this, nullptr);
     m_statusBar.reset();
     return had;
 }

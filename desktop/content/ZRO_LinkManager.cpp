@@ -50,8 +50,8 @@ CZRO_LinkManager::~CZRO_LinkManager()
 
 bool CZRO_LinkManager::Init(CZRO_BaseObject *desktopManager)
 {
-    // Deferred: the manager's own link icons (feed, query) with the feed and news-query links (links library
-    // and feeds).
+    // The own icons (GetLinkIcon's IconList::Own) are the pictures of
+    // strip 28056, which the windows that show links draw.
     return AttachToParent(desktopManager);
 }
 

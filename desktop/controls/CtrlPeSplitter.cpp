@@ -158,8 +158,15 @@ void CCtrlPeSplitter::DrawPaneCaption(QPainter *p, int row, int column)
         return;
     Slot &slot = m_slots[cell];
     const WinRect pane = GetPaneRect(cell);
-    if (pane.height() < panes[cell]->captionHeight + 2 * PaneBorderY || pane.width() < 2 * PaneBorderX + 2)
+    if (pane.height() < panes[cell]->captionHeight + 2 * PaneBorderY || pane.width() < 2 * PaneBorderX + 2) {
+        // Too small to draw: the caption's band is drawn again once it grows.
+        if (!p) {
+            const WinRect band { pane.left, pane.top + PaneBorderY, pane.right,
+                pane.top + PaneBorderY + panes[cell]->captionHeight };
+            update(toWidget(band));
+        }
         return;
+    }
     WinRect cap = GetCaptionRect(cell);
     if (cap.isEmpty())
         return;

@@ -230,6 +230,7 @@ CtrlTabInfo CCtrlViewHolder::convert(const HolderTabDesc &d) const
     info.userData = d.userData;
     if (d.mask & CtrlTabInfo::Image) {
         info.imageKind = 4;
+        info.imageValue = d.imageValue;
         info.icon = d.icon.isNull() && d.iconId != CGuid() ? storeIcon(d.iconId) : d.icon;
     }
     return info;

@@ -142,6 +142,7 @@ int CCtrlSftTab::InsertTab(int index, const CtrlTabInfo &info)
         rec.userData = info.userData;
     rec.placement = info.imagePlacement;
     rec.imageKind = (info.mask & CtrlTabInfo::Image) ? info.imageKind : 0;
+    rec.imageValue = (info.mask & CtrlTabInfo::Image) ? info.imageValue : 0;
     rec.release = info.release;
     m_tabs.insert(m_tabs.begin() + at, std::move(rec));
     const bool disabled = (info.mask & CtrlTabInfo::State) && (info.state & CtrlTabInfo::Disabled);
@@ -196,6 +197,7 @@ bool CCtrlSftTab::GetTabInfo(int index, CtrlTabInfo *info) const
     }
     if (info->mask & CtrlTabInfo::Image) {
         info->imageKind = t.imageKind;
+        info->imageValue = t.imageValue;
         info->imagePlacement = t.placement;
         info->icon = tabPicture(index);
     }
@@ -221,6 +223,7 @@ bool CCtrlSftTab::SetTabInfo(int index, const CtrlTabInfo &info)
     }
     if (info.mask & CtrlTabInfo::Image) {
         t.imageKind = info.imageKind;
+        t.imageValue = info.imageValue;
         t.placement = info.imagePlacement;
         setTabPicture(index, info.icon, info.imagePlacement ? info.imagePlacement : m_nImagePlacement);
     }

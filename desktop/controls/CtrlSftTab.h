@@ -56,6 +56,7 @@ struct CtrlTabInfo
     // For mask bits 0x20, 0x40, 0x80, 0x100, 0x200 in this order; -1 unset.
     pf::i32 colors[5] = { -1, -1, -1, -1, -1 };
     int imageKind = 0; // 1 icon, 4 callback picture, 5 image list entry
+    pf::i32 imageValue = 0; // handed to the picture's callbacks
     int imagePlacement = 0; // 0 the strip's default
     pf::u32 userData = 0;
     QIcon icon;

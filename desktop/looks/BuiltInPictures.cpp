@@ -67,6 +67,38 @@ QImage strip(int size, int count, int firstGlyph)
     return strip;
 }
 
+// A chain link, a feed (orange tile with its broadcast arcs) and a query
+// (a magnifier over a page), unblended on magenta.
+QImage linkIcons()
+{
+    QImage strip(16 * linkManagerIconCount, 16, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(40, 70, 140), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 5, 7, 5), 2, 2);
+    p.drawRoundedRect(QRectF(7, 6, 7, 5), 2, 2);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 130, 20));
+    p.drawRect(QRect(17, 1, 14, 14));
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(19, 11, 3, 3));
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRect(15, 5, 12, 12), 0, 90 * 16);
+    p.drawArc(QRect(13, 1, 20, 20), 0, 90 * 16);
+
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(33, 1, 10, 13));
+    p.setPen(QPen(QColor(30, 90, 170), 2));
+    p.drawEllipse(QRect(37, 5, 6, 6));
+    p.drawLine(42, 10, 46, 14);
+    return strip;
+}
+
 } // namespace
 
 QImage Bitmap(int resource)
@@ -94,6 +126,8 @@ QImage Bitmap(int resource)
             p.fillRect(6, 22 + line * 8, line % 3 == 2 ? 70 : 106, 3, QColor(150, 150, 150));
         return image;
     }
+    if (resource == linkManagerIconsId)
+        return linkIcons();
     return {};
 }
 

@@ -2,8 +2,8 @@
 // The program's own pictures by resource id: icons drawn at any size, the
 // two strips of reserved images (854 large, 855 small, 39 images side by
 // side on magenta), the two strips of object kinds (609 at 16 x 16, 654 at
-// 22 x 22, 40 images on magenta), the default background bitmap 27754 and
-// the sample web page 28055.
+// 22 x 22, 40 images on magenta), the default background bitmap 27754,
+// the sample web page 28055 and the Link Manager's own link icons 28056.
 // Drawn in code, so the same id always gives the same pixels.
 //
 // Threading: any thread (no shared state). Errors: a null image for an id
@@ -22,6 +22,10 @@ constexpr int kindLargeStripId = 654;
 constexpr int kindStripImageCount = 40;
 // The skin preview's sample web page.
 constexpr int sampleWebPageId = 28055;
+// The Link Manager's own link icons: 16 x 16 on magenta, 1 an RSS feed,
+// 2 a news-search query (0 a plain link).
+constexpr int linkManagerIconsId = 28056;
+constexpr int linkManagerIconCount = 3;
 
 // An icon (ARGB, transparent around the picture) of size x size.
 QImage Icon(int resource, int size);

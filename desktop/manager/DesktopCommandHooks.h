@@ -96,6 +96,9 @@ struct DesktopCommandHooks
     // chosen command (the frame's); without them no owner and OnCommand.
     std::function<QWidget *()> popupOwner;
     std::function<void(unsigned id)> runMenuCommand;
+    // The main window's status window as previewers take it (a widget that
+    // carries its sink, platform/shell/StatusWindow.h); none without it.
+    std::function<QWidget *()> statusWindow;
     // Whether a modal dialog or a pop-up menu of the bar kit runs.
     std::function<bool()> modalRunning;
     std::function<bool()> popupOpen;

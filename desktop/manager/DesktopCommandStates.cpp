@@ -470,6 +470,12 @@ QWidget *CDesktopPanelCommandHost::previewerWindow() const
     return owner ? owner() : nullptr;
 }
 
+QWidget *CDesktopPanelCommandHost::previewerStatusWindow() const
+{
+    const auto &window = m_manager->commandHooks().statusWindow;
+    return window ? window() : nullptr;
+}
+
 bool CDesktopPanelCommandHost::addressBarHasFocus() const
 {
     const auto &focused = m_manager->commandHooks().addressHasFocus;

@@ -3,6 +3,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
@@ -11,6 +12,8 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Profile.h"
 #include "platform/shell/IdList.h"
 #include "view/previewer/PreviewerInterfaces.h"
@@ -46,6 +49,10 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
         return &CZRO_Drawer::confirmDeleteSwitch();
     case optionslot::deleteCabinet:
         return &CZRO_Cabinet::confirmDeleteSwitch();
+    case optionslot::closeSectionView:
+        return &CZR_PanelApp::s_confirmCloseSection;
+    case optionslot::closeDrawerSectionViews:
+        return &CZR_PanelApp::s_confirmCloseDrawer;
     default:
         break;
     }
@@ -69,11 +76,63 @@ void CDesktopOptionsBridge::setSwitchOwner(int slot, bool *flag)
         owned.emplace_back(slot, flag);
 }
 
+std::optional<int> CDesktopOptionsBridge::managerSwitch(int slot) const
+{
+    namespace os = optionslot;
+    if (const CZRO_ExportImportManager *e = m_dm->exportImportManager()) {
+        if (slot == os::deleteExportTemplate)
+            return e->confirmDeleteTemplate();
+        if (slot == os::syncExportTemplate)
+            return e->confirmTemplateSync();
+        if (slot == os::cancelExportWizard)
+            return e->confirmCancelWizard();
+        if (slot == os::syncImportSettings)
+            return e->confirmUpdateImportSettings();
+    }
+    if (const CZRO_PopupManager *p = m_dm->popupManager()) {
+        if (slot == os::removePopupEntry)
+            return p->confirmRemoveEntry();
+        if (slot == os::closePopupWindow)
+            return p->confirmClosePopup();
+    }
+    return std::nullopt;
+}
+
+bool CDesktopOptionsBridge::setManagerSwitch(int slot, int value)
+{
+    namespace os = optionslot;
+    const bool on = value != 0;
+    if (CZRO_ExportImportManager *e = m_dm->exportImportManager()) {
+        if (slot == os::deleteExportTemplate)
+            return e->SetConfirmDeleteTemplate(on), true;
+        if (slot == os::syncExportTemplate)
+            return e->SetConfirmTemplateSync(on), true;
+        if (slot == os::cancelExportWizard)
+            return e->SetConfirmCancelWizard(on), true;
+        if (slot == os::syncImportSettings)
+            return e->SetConfirmUpdateImportSettings(on), true;
+    }
+    if (CZRO_PopupManager *p = m_dm->popupManager()) {
+        // The Popup Manager keeps them in its stream.
+        if (slot == os::removePopupEntry || slot == os::closePopupWindow) {
+            const bool was = slot == os::removePopupEntry ? p->confirmRemoveEntry() : p->confirmClosePopup();
+            if (was != on) {
+                slot == os::removePopupEntry ? p->setConfirmRemoveEntry(on) : p->setConfirmClosePopup(on);
+                p->SetModified();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 int CDesktopOptionsBridge::programSwitch(int slot) const
 {
     // The cleanup keeps its history warning in its own record.
     if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup())
         return m_dm->internetCleanup()->historyWarningOption;
+    if (const std::optional<int> kept = managerSwitch(slot))
+        return *kept ? 1 : 0;
     if (const bool *owner = switchOwner(slot))
         return *owner ? 1 : 0;
     return slot >= 0 && slot < optionslot::count ? m_switches[size_t(slot)] : 0;
@@ -81,6 +140,8 @@ int CDesktopOptionsBridge::programSwitch(int slot) const
 
 void CDesktopOptionsBridge::setProgramSwitch(int slot, int value)
 {
+    if (setManagerSwitch(slot, value))
+        return;
     if (bool *owner = switchOwner(slot)) {
         *owner = value != 0;
         return;
@@ -111,18 +172,28 @@ void CDesktopOptionsBridge::setPageTabConfirm(int i, int value)
         (i == 0 ? p->confirmClosePage : i == 1 ? p->confirmCloseAll : p->confirmDisable) = value;
 }
 
-// Deferred: the feeds' two confirmations come from and go to the links
-// library's feed settings (links feeds); kept here until then.
-void CDesktopOptionsBridge::refreshFeedSettings() { }
+// The feeds' two confirmations are the RSS Manager's; its block comes from
+// the links library first.
+void CDesktopOptionsBridge::refreshFeedSettings()
+{
+    if (CZRO_RSSManager *rss = m_dm->rssManager())
+        rss->PullLinkSettings();
+}
 
 int CDesktopOptionsBridge::feedConfirm(int i) const
 {
-    return m_feedConfirms[size_t(i & 1)];
+    const CZRO_RSSManager *rss = m_dm->rssManager();
+    if (!rss)
+        return m_feedConfirms[size_t(i & 1)];
+    return (i & 1) ? rss->confirmRemoveOldHeadlines() : rss->confirmDeleteHeadline();
 }
 
 void CDesktopOptionsBridge::setFeedConfirms(int deleteHeadline, int removeOld)
 {
-    m_feedConfirms = { deleteHeadline, removeOld };
+    if (CZRO_RSSManager *rss = m_dm->rssManager())
+        rss->setFeedConfirms(deleteHeadline, removeOld);
+    else
+        m_feedConfirms = { deleteHeadline, removeOld };
 }
 
 int CDesktopOptionsBridge::value(Value which) const

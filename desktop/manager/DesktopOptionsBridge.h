@@ -11,6 +11,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,7 @@ private:
     CZRO_DesktopManager *m_dm;
     // The program-wide switches by slot: 1 (show the dialog) at start.
     std::array<int, optionslot::count> m_switches;
+    // Without the RSS Manager.
     std::array<int, 2> m_feedConfirms { 1, 1 };
     std::array<int, 9> m_values { 1, 1, 1, 0, 0, 0x1F, 0, 1, 0 };
     std::array<std::array<int, optionslot::panelSlots>, 2> m_panelSwitches;
@@ -108,6 +110,10 @@ private:
 private:
     // Where a switch that its own code keeps lives; null for the bridge's.
     bool *switchOwner(int slot) const;
+    // The switches the managers keep (the Export/Import and Popup
+    // Managers); none for another slot or without the manager.
+    std::optional<int> managerSwitch(int slot) const;
+    bool setManagerSwitch(int slot, int value);
     static std::vector<std::pair<int, bool *>> &ownedSwitches();
     // The first panel's previewer options with its viewer order (read into
     // `viewers`); null without a previewer.

@@ -55,6 +55,7 @@ public:
     bool isClosing() const override;
     void setPreviewLoading(bool loading) override { m_previewLoading = loading; }
     QWidget *previewerWindow() const override;
+    QWidget *previewerStatusWindow() const override;
     bool addressBarHasFocus() const override;
     void raiseMainWindow() override;
     void paneLooksChanged(CZR_Panel *panel) override;

@@ -400,6 +400,20 @@ void CDesktopStateBridge::applyPanel(
     panel->RefreshTabTexts();
 }
 
+bool CDesktopStateBridge::hasFolderView(int index) const
+{
+    const CZR_PanelApp *panel = m_dm->panelAt(index);
+    const CZR_PanelView *view = panel ? panel->activeView() : nullptr;
+    return view && !view->CurrentFolder(0x9000).isEmpty();
+}
+
+bool CDesktopStateBridge::hasListSelection(int index) const
+{
+    const CZR_PanelApp *panel = m_dm->panelAt(index);
+    const CZR_PanelView *view = panel ? panel->activeView() : nullptr;
+    return view && !view->GetSelectedItemPath().isEmpty();
+}
+
 void CDesktopStateBridge::updatePaneCaptions()
 {
     for (int p = 0; p < 2; ++p)

@@ -50,6 +50,8 @@ public:
     void capturePanel(int panel, PanelStateRecord &record) const override;
     void applyPanel(
         int panel, const PanelStateRecord &record, const PanelStateOptions &options, bool quiet) override;
+    bool hasFolderView(int panel) const override;
+    bool hasListSelection(int panel) const override;
     void updatePaneCaptions() override;
     void refreshPreview() override;
     bool skinKnown(const CGuid &skin) const override;

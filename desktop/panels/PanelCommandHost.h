@@ -152,6 +152,9 @@ public:
     virtual void setPreviewLoading(bool) { }
     // The window previewers take as their frame (the main window's).
     virtual QWidget *previewerWindow() const { return nullptr; }
+    // The main window's status window as previewers take it for their
+    // status parts; none without one.
+    virtual QWidget *previewerStatusWindow() const { return nullptr; }
     // The address bar's edit box holds the focus.
     virtual bool addressBarHasFocus() const { return false; }
     // The main window restored when minimised and brought to the top,

@@ -3,11 +3,14 @@
 // another cabinet; waiting for a view is bounded; ShowObject and the refresh
 // of a drawer's open folders.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/MessageDialogs.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -15,6 +18,8 @@
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/text/Guid.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/StringTable.h"
@@ -28,6 +33,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -142,6 +148,55 @@ bool CZR_PanelApp::showInSection(
     return folder.browse(view, sectionBrowseFlags(flags));
 }
 
+int CZR_PanelApp::locateSectionFeed(const FolderTarget &folder)
+{
+    // A section's own feed folder in the links library is named by the
+    // section's GUID; only the folder registered for that GUID counts.
+    const qsizetype slash = std::max(folder.shown.lastIndexOf(u'\\'), folder.shown.lastIndexOf(u'/'));
+    const QString name = folder.shown.mid(slash + 1);
+    const std::optional<CGuid> guid = name.size() == 32 ? CGuid::ParseText(name) : std::nullopt;
+    CLinkLibClient *client
+        = contentServices().linkLibrary ? contentServices().linkLibrary->client() : nullptr;
+    IPanelCommandHost *h = host();
+    if (!guid || !client || !h || !h->cabinets())
+        return 0;
+    pf::u8 *raw = nullptr;
+    if (client->GetSectionFeedPidl(*guid, &raw) < 0 || !raw)
+        return 0;
+    const pf::shell::IdList registered = pf::shell::IdList::copyOf(raw);
+    std::free(raw);
+    if (!pf::shell::listsEqual(registered.data(), folder.list))
+        return 0;
+    int cabinetIndex = -1;
+    int row = -1;
+    const int tab = h->cabinets()->FindSection(*guid, cabinetIndex, row);
+    auto *cabinet = tab >= 0 ? static_cast<CZRO_Cabinet *>(h->cabinets()->GetChildAt(cabinetIndex)) : nullptr;
+    if (!cabinet)
+        return 0;
+    if (cabinet != m_cabinet) {
+        if (!m_switchCabinetsUnasked) {
+            bool dontAsk = false;
+            const int answer
+                = h->prompts().askDontShow({ .text = pf::StringTable::text(IDS_HEADLINE_OTHER_CABINET),
+                                               .textId = IDS_HEADLINE_OTHER_CABINET,
+                                               .caption = pf::StringTable::text(IDS_CONFIRM_CABINET_SWITCH),
+                                               .captionId = IDS_CONFIRM_CABINET_SWITCH,
+                                               .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,
+                                               .dialogId = messagedialog::MessageDontShow },
+                    &dontAsk);
+            if (answer != pf::ui::IDYES)
+                return -1;
+            m_switchCabinetsUnasked = dontAsk;
+        }
+        ShowCabinet(cabinet, row, tab);
+    } else {
+        SelectTab(row, tab, true, true);
+    }
+    if (m_activeView)
+        m_activeView->ReloadList();
+    return 1;
+}
+
 bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, unsigned browseFlags)
 {
     FolderTarget target;
@@ -178,9 +233,8 @@ bool CZR_PanelApp::locate(const FolderTarget &folder, bool selectable, int searc
         }
         return false;
     }
-    // Deferred: the section data folders of the links library ("VD_Sections"
-    // by section GUID) and the question before switching cabinets (the links
-    // library's section folders).
+    if (const int shown = folder.list ? locateSectionFeed(folder) : 0; shown != 0)
+        return shown > 0;
     if ((searchFlags & SearchActiveView) && m_activeView && folder.browse(m_activeView, browseFlags)) {
         return true;
     }

@@ -68,6 +68,14 @@ void CZR_Panel::ApplySkin()
         h->paneLooksChanged(this);
 }
 
+void CZR_Panel::ResetLook()
+{
+    m_settings.ResetSettings();
+    m_treeTabs->SetSkinLook(nullptr);
+    m_listTabs->SetSkinLook(nullptr);
+    ConfigurePreviewer();
+}
+
 void CZR_Panel::applyTabStyles()
 {
     const CZR_PanelSettings &s = m_settings;

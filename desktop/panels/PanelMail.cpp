@@ -81,8 +81,6 @@ std::unique_ptr<MailLinkNode> sectionObjectRecord(const CZRO_Section *section)
 {
     auto record = objectRecord(MailLinkNode::LinkRecord, section);
     const CZR_Link *link = section->link();
-    // Deferred: the description reaches us once the library's items give their data object (the links
-    // views' drag and drop); until then the comment stays empty.
     if (record->comment.isEmpty() && link && link->IsLinkLibraryTarget()) {
         QString name;
         link->GetLinkLibraryNameAndComment(&name, &record->comment);

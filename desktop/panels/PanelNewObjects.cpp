@@ -341,10 +341,10 @@ bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 
         (*drop)(data.get(), keys & shift);
         return true;
     }
-    // Deferred: a shortcut outside the file system becomes a text-link section of its target path (the
-    // shell's shortcut objects: the links library's items are all folders, and no folder here hands out
-    // such shortcuts yet), and the dialog also follows the desktop's option for a dropped section's
-    // Customize dialog (its program-wide switches); until then every item is a section and Shift asks.
+    // Every item becomes a section: the only shortcuts here are symbolic links, which are file-system
+    // items, and the links library's items are folders.
+    // Deferred: the dialog also follows the Desktop Manager's Customize-after-a-drop option (its
+    // program-wide switches); until it comes Shift alone asks.
     AddSectionFromItem(this, -1, -1, item.data(), keys & shift);
     return true;
 }

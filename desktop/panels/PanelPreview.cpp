@@ -259,7 +259,7 @@ bool CZR_Panel::BindPreviewFrame()
     if (m_boundPreview)
         previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
     m_boundPreview = m_activePreview;
-    previewer_ops::AttachStatusBar(m_boundPreview, h ? h->previewerWindow() : nullptr);
+    previewer_ops::AttachStatusBar(m_boundPreview, h ? h->previewerStatusWindow() : nullptr);
     return true;
 }
 
@@ -414,8 +414,16 @@ bool CZR_Panel::AttachPreviewer(IPreviewer *object)
 {
     if (!object)
         return false;
-    // Deferred: a new window's previewer handing its requests to the panel's own (the internal browser's
-    // routing of new windows into page tabs).
+    // The other previewer works as the panel's own does: its options.
+    CPreviewerLink link;
+    IPreviewer *own = m_previewer.previewer();
+    if (link.Attach(object) && own && link.previewer() != own) {
+        void *p = nullptr;
+        if (pf::succeeded(link.previewer()->QueryInterface(IID_IPreviewerOptions, &p))) {
+            auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+            options->CopyOptionsFrom(own);
+        }
+    }
     return true;
 }
 
@@ -424,7 +432,7 @@ void CZR_Panel::UpdatePreviewStatusWindow()
     if (m_activePane != PreviewPane || !m_activePreview)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    previewer_ops::AttachStatusBar(m_activePreview, h ? h->previewerWindow() : nullptr);
+    previewer_ops::AttachStatusBar(m_activePreview, h ? h->previewerStatusWindow() : nullptr);
 }
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)

@@ -10,6 +10,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/SearchCriteria.h"
 #include "desktop/search/ZR_TextMatcher.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
@@ -116,19 +117,73 @@ HResult CZR_PanelApp::SearchLinks(const DesktopSearchRequest &request, DesktopSe
             && bound && succeeded(bound.queryInterface(IID_ILinkItemAccess, inner)))
             folder = inner;
     }
-    // Kind 3 (headlines) is the feed store's; the library refuses it.
     const QByteArray text = request.query.toUtf8();
+    const pf::ComPtr<CZR_TextMatcher> matcher(new CZR_TextMatcher);
+    if (!text.trimmed().isEmpty() && matcher->SetQuery(text.constData()) != S_OK)
+        return E_INVALIDARG;
     LinkSearchRequest search;
     search.kind = pf::u32(request.kind);
     search.text = text.constData();
+    if (request.kind == DesktopSearchRequest::LinksUnderSecondFolder)
+        search.kindMask = SearchCriteria::RssFolders | SearchCriteria::RssContainers;
     if (request.textFlags)
         search.textFlags = request.textFlags;
+    useMatcher(&search, matcher.get());
     LinkSearchResult found;
     const HResult r = folder->Search(&search, &found);
     if (failed(r))
         return r;
     result->links = std::move(found.hits);
+    result->headlines = std::move(found.headlines);
     return HResult(result->count());
+}
+
+LinkSearchRequest linkSearchRequest(const SearchCriteria &criteria)
+{
+    LinkSearchRequest request;
+    request.kind = pf::u32(criteria.kind);
+    if (criteria.kind == SearchCriteria::BookmarkFolders) {
+        request.kindMask = criteria.folderTypes;
+        request.textFlags = criteria.folderFields;
+        // The pane's comparisons: 0 after, 1 before, 2 between (days included).
+        request.dateKind = criteria.folderDateKind;
+        request.dateCompare = criteria.folderDateCompare;
+        request.date1 = criteria.folderDate1;
+        request.date2 = criteria.folderDate2;
+        return request;
+    }
+    request.kindMask = criteria.headlineFolders;
+    request.textFlags = criteria.headlineFields;
+    request.subfolders = criteria.includeSubfolders != 0;
+    request.unreadOnly = criteria.unreadOnly != 0;
+    if (criteria.dateMode == 1) {
+        // "Item Age": the first date is now minus the age; "Older Than"
+        // keeps what came at or before it, "Newer Than" at or after it.
+        request.dateKind = 1;
+        request.dateCompare = criteria.ageCompare == 1 ? 1 : 0;
+    } else if (criteria.dateMode == 2) {
+        // "Item Posted": At, Before, After, Between by day.
+        request.dateKind = 2;
+        request.dateCompare = criteria.postedCompare;
+    }
+    request.date1 = criteria.posted1;
+    request.date2 = criteria.posted2;
+    return request;
+}
+
+namespace {
+
+int matchWithMatcher(void *context, const char *text)
+{
+    return static_cast<ITextMatcher *>(context)->Match(text, nullptr) == S_OK ? 0 : 1;
+}
+
+} // namespace
+
+void useMatcher(LinkSearchRequest *request, ITextMatcher *matcher)
+{
+    request->match = matchWithMatcher;
+    request->matchContext = matcher;
 }
 
 bool CZR_PanelApp::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITextMatcher *matcher)
@@ -228,23 +283,27 @@ SearchJob CZR_PanelApp::PrepareSearch(const SearchCriteria &criteria)
             && bound && succeeded(bound.queryInterface(IID_ILinkItemAccess, inner)))
             folder = inner;
     }
-    const bool folders = criteria.kind == SearchCriteria::BookmarkFolders;
-    LinkSearchRequest request;
-    request.kind = pf::u32(criteria.kind);
-    request.kindMask = folders ? criteria.folderTypes : criteria.headlineFolders;
-    request.textFlags = folders ? criteria.folderFields : criteria.headlineFields;
-    return [folder, request, query](const std::atomic<int> &, SearchResultBlock &out) mutable -> HResult {
-        request.text = query.constData();
-        LinkSearchResult found;
-        const HResult r = folder->Search(&request, &found);
-        if (failed(r))
-            return r;
-        out.kind = pf::i32(request.kind);
-        // Deferred: the headline search of the links library's feeds; its
-        // packed headlines and missing-file count come back here.
-        out.folders = std::move(found.hits);
-        return S_OK;
-    };
+    LinkSearchRequest request = linkSearchRequest(criteria);
+    return
+        [folder, request, query](const std::atomic<int> &cancel, SearchResultBlock &out) mutable -> HResult {
+            // A query the matcher cannot use searches nothing; no text is
+            // allowed only with a condition that decides alone.
+            const pf::ComPtr<CZR_TextMatcher> matcher(new CZR_TextMatcher);
+            if (!query.trimmed().isEmpty() && matcher->SetQuery(query.constData()) != S_OK)
+                return E_INVALIDARG;
+            request.text = query.constData();
+            request.cancel = &cancel;
+            useMatcher(&request, matcher.get());
+            LinkSearchResult found;
+            const HResult r = folder->Search(&request, &found);
+            if (failed(r))
+                return r;
+            out.kind = pf::i32(request.kind);
+            out.folders = std::move(found.hits);
+            out.headlines = std::move(found.headlines);
+            out.missingFeedFiles = found.missingFeedFiles;
+            return S_OK;
+        };
 }
 
 HResult CZR_PanelApp::RemovePage(CSearchPage *page)

@@ -6,12 +6,16 @@
 
 #include "platform/shell/IdList.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
 
 class CZRO_BaseObject;
 class CZRO_Cabinet;
+class ITextMatcher;
+struct LinkSearchRequest;
+struct SearchCriteria;
 
 struct DesktopSearchRequest
 {
@@ -39,7 +43,15 @@ struct DesktopSearchResult
 {
     int marker = 1;
     std::vector<CZRO_BaseObject *> objects;
-    // A links search: the absolute lists of the links library's nodes found.
+    // A links search: the absolute lists of the links library's nodes found,
+    // or (kind 3) its packed headlines.
     std::vector<pf::shell::IdList> links;
-    int count() const { return int(objects.size() + links.size()); }
+    std::vector<QByteArray> headlines;
+    int count() const { return int(objects.size() + links.size() + headlines.size()); }
 };
+
+// The links library's request for a search page's kind-2 or kind-3
+// criteria (text, matcher and cancel are the run's).
+LinkSearchRequest linkSearchRequest(const SearchCriteria &criteria);
+// The request asks `matcher` (kept alive by the caller) about each text.
+void useMatcher(LinkSearchRequest *request, ITextMatcher *matcher);

@@ -86,7 +86,23 @@ pf::HResult SetDefaultViewers(IPreviewer *p)
     if (!p)
         return pf::E_INVALIDARG;
     p->Reset();
-    return SetViewerTypes(p, { viewer_type::WebPage, viewer_type::ImageText, viewer_type::OleDocument });
+    auto options = sibling<IPreviewerOptions>(p, IID_IPreviewerOptions);
+    if (!options)
+        return pf::E_NOINTERFACE;
+    // Each viewer is asked before it shows a file (so the web viewer leaves
+    // plain text to the text viewer), script errors are not shown, and
+    // Internet shortcuts show their page.
+    std::vector<int> known;
+    for (int t : { viewer_type::WebPage, viewer_type::ImageText, viewer_type::OleDocument })
+        if (p->IsValidViewerType(t) == pf::S_OK)
+            known.push_back(t);
+    PreviewerOptionsRecord record;
+    record.optionBits = previewer_option::AskViewersFirst | previewer_option::SuppressScriptErrors;
+    record.showShortcutsAsFiles = 0;
+    record.viewerCount = int(known.size());
+    record.viewerTypes = known.data();
+    options->SetOptions(&record);
+    return pf::S_OK;
 }
 
 bool HasViewerType(IPreviewer *p, int type)

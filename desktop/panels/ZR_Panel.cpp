@@ -1072,6 +1072,11 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
         // The view hands back what it lent the main window (its status).
         if (m_activeView)
             m_activeView->Activate(false, pane);
+        // A page still loading writes no more into the next pane's status.
+        if (pane == PreviewPane && m_boundPreview) {
+            previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
+            m_boundPreview = nullptr;
+        }
         m_activePane = 0;
         m_commandStateValid = false;
         if (m_owner)
@@ -1181,15 +1186,26 @@ void CZR_Panel::Shutdown()
 bool CZR_Panel::BindAddressBar(bool bind)
 {
     constexpr int treePane = 0x9000, listPane = 0xA000, previewPane = 0xD000;
+    const auto unbindPreview = [this] {
+        if (m_boundPreview)
+            previewer_ops::AttachStatusBar(m_boundPreview, nullptr);
+        m_boundPreview = nullptr;
+    };
     if (bind && (m_activePane == treePane || m_activePane == listPane)) {
+        unbindPreview();
         m_addressBarOnPreview = false;
         m_attachedView = m_activeView;
     } else if (bind && m_activePane == previewPane) {
-        // Deferred: the preview pane's previewer bound to the bar (the
-        // address bar's previewer binding); the pane keeps the bar as it is.
+        // The preview pane's previewer takes the main window's bars (its
+        // status parts written again over the view's).
         m_attachedView = nullptr;
         m_addressBarOnPreview = true;
-    } else if (m_addressBarOnPreview) {
+        if (m_activePreview) {
+            m_boundPreview = m_activePreview;
+            UpdatePreviewStatusWindow();
+        }
+    } else if (m_boundPreview || m_addressBarOnPreview) {
+        unbindPreview();
         m_addressBarOnPreview = false;
     } else {
         m_attachedView = nullptr;

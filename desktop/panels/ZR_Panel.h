@@ -375,6 +375,9 @@ public:
     // The skin shown gives the tree tab control its first tab look and the
     // list tab control its second; without one both take the default look.
     void ApplySkin();
+    // Back to a new panel's settings, both tab controls back to the default
+    // look (the skin's tab looks leave them), the previewer set up again.
+    void ResetLook();
     // The stored row and tab styles, their values and the strips shown go
     // to both tab controls; the filter bar and the page bars take their
     // looks; the owner hears that the panel's look changed.

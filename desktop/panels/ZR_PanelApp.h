@@ -330,6 +330,10 @@ protected:
     struct FolderTarget;
     // Both forms of LocateFolder; selectable: the engine can show the folder.
     bool locate(const FolderTarget &folder, bool selectable, int searchFlags, unsigned browseFlags);
+    // A section's feed folder of the links library shows in its section
+    // (switching cabinets when the user agrees): 1 shown, -1 the user kept
+    // the cabinet, 0 for other folders.
+    int locateSectionFeed(const FolderTarget &folder);
     // The section's view browses to the folder after the tab was chosen.
     bool showInSection(CZRO_Cabinet *cabinet, int row, int tab, const FolderTarget &folder, unsigned flags);
     bool runFixedCommand(unsigned id, int row, int tab, bool *handled);
@@ -347,6 +351,8 @@ protected:
 
     IFilterBar *m_filterBar = nullptr;
     bool m_webHistoryBack = true; // the web history list last filled
+    // The user asked not to be asked before a section feed switches cabinets.
+    bool m_switchCabinetsUnasked = false;
     CGuid m_activeGuid;
     std::unique_ptr<CZRO_Filter> m_quickFilter;
     CZR_PanelView *m_filterBarHost = nullptr;

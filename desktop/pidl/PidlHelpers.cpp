@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstring>
@@ -40,12 +41,15 @@ bool readViewSelection(IShellView *view, IdListArray *out)
         || !raw)
         return false;
     auto object = ComPtr<dnd::IDataObject>::adopt(raw);
-    const u32 format = dnd::registerFormat(QStringLiteral("Shell IDList Array"));
-    QByteArray block;
-    if (!dnd::DataObjectHasFormat(format, object.get())
-        || !dnd::GetDataObjectData(object.get(), format, &block))
-        return false;
-    return readIdListArray(block, out);
+    // The archive folders' views give their own array.
+    for (const char *name : { "Shell IDList Array", "Velunor Archive IDList Array" }) {
+        const u32 format = dnd::registerFormat(QString::fromLatin1(name));
+        QByteArray block;
+        if (dnd::DataObjectHasFormat(format, object.get())
+            && dnd::GetDataObjectData(object.get(), format, &block))
+            return readIdListArray(block, out);
+    }
+    return false;
 }
 
 } // namespace
@@ -486,12 +490,27 @@ bool IsShellFolderEmpty(pidl_t list, bool includeHidden)
 }
 
 namespace {
-// A symbolic link's canonical target; empty for anything else (".lnk"
-// files are plain files here).
+// The shortcuts of this system: a symbolic link's canonical target, or the
+// local target of a ".desktop" link ("Type=Link" with a file URL or an
+// absolute path); empty for anything else and for a target that is gone
+// (".lnk" files are plain files here).
 QString symlinkTarget(const QString &path)
 {
     const QFileInfo fi(path);
-    return fi.isSymLink() ? fi.canonicalFilePath() : QString();
+    if (fi.isSymLink())
+        return fi.canonicalFilePath();
+    if (!fi.isFile() || !path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+        return {};
+    const IniFile entry(path);
+    const QString group = QStringLiteral("Desktop Entry");
+    if (entry.readString(group, QStringLiteral("Type")) != QLatin1String("Link"))
+        return {};
+    const QString url = entry.readString(group, QStringLiteral("URL")).trimmed();
+    const QString local = url.startsWith(QLatin1Char('/')) ? url : QUrl(url).toLocalFile();
+    if (local.isEmpty())
+        return {};
+    const QFileInfo target(local);
+    return target.exists() ? target.canonicalFilePath() : QString();
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "desktop/search/SearchHeadlines.h"
 
+#include "links/feeds/HeadlinePage.h"
+
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 
@@ -303,6 +305,42 @@ pf::dnd::DataObject *makeDataObject(const std::vector<const CSearchHeadline *> &
         data->setBlock(pf::dnd::registerFormat(QStringLiteral("FileContents")), contents, 0);
     }
     return data;
+}
+
+QString headlinePageTemplate()
+{
+    // Scripts, plug-ins and frames are refused by the page itself too.
+    return QStringLiteral(
+        "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%CHAR_SET%\">\r\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
+        "frame-src 'none'\">\r\n<title>Velunor Headline</title>\r\n</head>\r\n<body>\r\n"
+        "<table border=\"0\" width=\"100%\" height=\"176\" cellpadding=\"0\" cellspacing=\"0\">\r\n"
+        "<tr><td colspan=\"2\" height=\"22\" bgcolor=\"#8080FF\" align=\"left\" valign=\"top\">"
+        "<p style=\"margin:3px 0 0 5px;line-height:100%\"><b><font "
+        "color=\"#FFFFFF\">%RSS_TITLE%</font></b></p>"
+        "</td></tr>\r\n"
+        "<tr><td colspan=\"2\" bgcolor=\"#8080FF\" align=\"left\" valign=\"middle\">"
+        "<p style=\"margin:0 0 5px 5px\">%IMAGE_WITH_LINK_BEGIN%<a href=\"%IMAGE_LINK%\" target=\"_blank\">"
+        "<img src=\"%IMAGE_URL%\" border=\"0\" "
+        "alt=\"%IMAGE_TOOLTIP%\"></a>%IMAGE_WITH_LINK_END%</p></td></tr>\r\n"
+        "<tr><td colspan=\"2\" height=\"21\"><div class=\"headlinetitle\">"
+        "<p style=\"margin:10px 0 4px 10px\"><b>%ITEM_TITLE%</b></p></div></td></tr>\r\n"
+        "<tr><td colspan=\"2\" height=\"59\"><p style=\"margin:0 0 0 10px\">%ITEM_CONTENT%</p></td></tr>\r\n"
+        "<tr><td width=\"50%\" height=\"42\"><p style=\"margin:0 0 0 10px\">%LINK_ITEM%Read more "
+        "...</a></p></td>"
+        "<td width=\"50%\" height=\"42\"><p align=\"right\">Published Date: "
+        "<font face=\"Arial\" size=\"1\">%DATE_TIME%</font></p></td></tr>\r\n"
+        "</table>\r\n</body>\r\n</html>\r\n");
+}
+
+QString headlinePage(const CSearchFeed &feed, const CSearchHeadline &item)
+{
+    CRSS_Feed store;
+    store.m_encoding = !item.charset.isEmpty() ? item.charset
+        : !feed.charset.isEmpty()              ? feed.charset
+                                               : QStringLiteral("ISO-8859-1");
+    // A search's feed copy has no channel of its own: no title, no image.
+    return FillHeadlinePage(headlinePageTemplate(), store, item, HeadlinePageLink {});
 }
 
 } // namespace headlines

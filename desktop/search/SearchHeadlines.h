@@ -116,6 +116,13 @@ int stateImage(const CRSS_Item &item);
 // (http, https, ftp; no line breaks).
 QString webLinkOf(const CRSS_Item &item);
 bool isSafeWebLink(const QString &link);
+// The headline's page for the search page's view: the search's own
+// template filled by the feed layer's filler (texts escaped, the
+// description sanitised, links never expanded), in the headline's charset,
+// else the feed's, else "ISO-8859-1".
+QString headlinePage(const CSearchFeed &feed, const CSearchHeadline &item);
+QString headlinePageTemplate();
+
 // The shortcut file's text of the headline's web link; empty without one.
 QByteArray shortcutText(const CRSS_Item &item);
 // The shortcut's file name from the headline's summary (at most 259).

@@ -85,6 +85,9 @@ public:
     virtual void applyPanel(
         int panel, const PanelStateRecord &record, const PanelStateOptions &options, bool quiet)
         = 0;
+    // The panel's list view shows a folder; an item is selected in it.
+    virtual bool hasFolderView(int panel) const = 0;
+    virtual bool hasListSelection(int panel) const = 0;
     // Both panels bring their pane captions and current views up to date.
     virtual void updatePaneCaptions() = 0;
     virtual void refreshPreview() = 0;

@@ -11,6 +11,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -954,6 +955,19 @@ bool CZRO_DesktopState::RecaptureComponent(unsigned mask, int panel)
     return true;
 }
 
+// A page's panel is a live panel through the orientation.
+bool CZRO_DesktopState::HasFolderView(int panel) const
+{
+    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
+    return d && panel >= 0 && panel <= 1 && d->hasFolderView(panelsExchanged() ? 1 - panel : panel);
+}
+
+bool CZRO_DesktopState::HasListSelection(int panel) const
+{
+    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
+    return d && panel >= 0 && panel <= 1 && d->hasListSelection(panelsExchanged() ? 1 - panel : panel);
+}
+
 void CZRO_DesktopState::ApplyLivePanel(int panel)
 {
     IStateDesktop *d = m_context ? m_context->desktop : nullptr;
@@ -969,47 +983,91 @@ bool CZRO_DesktopState::OnTreeKey(unsigned message, unsigned key, unsigned flags
     namespace vk = pf::ui::vk;
     const bool down = message == pf::ui::WM_KEYDOWN && !(flags & (treeKeyCtrl | treeKeyShift));
     const bool alt = message == pf::ui::WM_SYSKEYDOWN && !(flags & (treeKeyCtrl | treeKeyShift));
-    const bool ours = (down && (key == vk::INSERT || key == vk::DEL || key == vk::F2))
-        || (alt && (key == vk::UP || key == vk::DOWN || key == 'A' || key == 'C' || key == 'R'));
-    if (!ours)
+    TreeCommand command {};
+    if (down && key == vk::INSERT)
+        command = treeInsertState;
+    else if (down && key == vk::DEL)
+        command = treeDelete;
+    else if ((down && key == vk::F2) || (alt && key == 'R'))
+        command = treeRename;
+    else if (alt && key == vk::UP)
+        command = treeMoveUp;
+    else if (alt && key == vk::DOWN)
+        command = treeMoveDown;
+    else if (alt && key == 'A')
+        command = treeAddState;
+    else if (alt && key == 'C')
+        command = treeCreateCopy;
+    else
         return false;
-    auto *manager = dynamic_cast<CZRO_StateManager *>(parentObject());
-    CZR_ObjectManager *tree = GetObjectManager();
-    const auto beep = [this] {
-        if (m_context && m_context->beep)
-            m_context->beep();
+    if (!RunTreeCommand(command) && m_context && m_context->beep)
+        m_context->beep();
+    return true;
+}
+
+void CZRO_DesktopState::FillContextMenu(pf::ui::Menu &menu, bool undoEnabled) const
+{
+    namespace mf = pf::ui::mf;
+    const auto add = [&menu](pf::u32 id, int text, bool enabled) {
+        menu.append(enabled ? mf::STRING : mf::STRING | mf::GRAYED, id, pf::StringTable::text(text));
     };
-    if (!isPlainState() || !manager) {
-        beep();
-        return true;
+    const auto *manager = dynamic_cast<const CZRO_StateManager *>(parentObject());
+    if (isPlainState() && manager) {
+        const int index = manager->IndexOfChild(this);
+        const int count = int(manager->children().size());
+        const bool room = count < CZRO_StateManager::maxStates;
+        add(treeRename, IDS_MENU_RENAME, true);
+        add(treeDelete, IDS_MENU_DELETE, true);
+        menu.appendSeparator();
+        add(treeMoveUp, IDS_MENU_MOVE_UP, index > 0);
+        add(treeMoveDown, IDS_MENU_MOVE_DOWN, index >= 0 && index < count - 1);
+        menu.appendSeparator();
+        add(treeCreateCopy, IDS_MENU_CREATE_COPY, true);
+        menu.appendSeparator();
+        add(treeInsertState, IDS_MENU_INSERT_STATE, room);
+        add(treeAddState, IDS_MENU_ADD_STATE, room);
+        menu.appendSeparator();
     }
-    const auto select = [tree](CZRO_BaseObject *made, bool edit) {
-        if (!tree || !made)
-            return;
-        tree->SelectObject(made, true);
-        if (edit)
+    add(treeUndoChanges, IDS_MENU_UNDO_CHANGES, undoEnabled);
+}
+
+bool CZRO_DesktopState::RunTreeCommand(TreeCommand command)
+{
+    auto *manager = dynamic_cast<CZRO_StateManager *>(parentObject());
+    if (!isPlainState() || !manager || command == treeUndoChanges)
+        return false;
+    CZR_ObjectManager *tree = GetObjectManager();
+    const auto select = [tree](CZRO_BaseObject *made) {
+        if (tree && made) {
+            tree->SelectObject(made, true);
             tree->EditLabel(made);
+        }
+        return made != nullptr;
     };
-    if (key == vk::DEL) {
+    switch (command) {
+    case treeDelete:
         manager->DeleteChild(this);
-    } else if (key == vk::F2 || key == 'R') {
+        return true;
+    case treeRename:
         if (tree)
             tree->EditLabel(this);
-    } else if (key == vk::UP || key == vk::DOWN) {
-        if (manager->MoveChild(this, key == vk::UP ? -1 : 1) == 0)
-            beep();
-    } else if (key == vk::INSERT || key == 'A') {
+        return true;
+    case treeMoveUp:
+    case treeMoveDown:
+        return manager->MoveChild(this, command == treeMoveUp ? -1 : 1) != 0;
+    case treeInsertState:
+    case treeAddState: {
         // Insert goes before this state.
         const int index = manager->IndexOfChild(this);
-        const ChildPosition at = key == 'A' ? ChildPosition(INSERT_LAST)
-            : index <= 0                    ? ChildPosition(INSERT_FIRST)
-                                            : ChildPosition(manager->children()[size_t(index - 1)]);
-        select(manager->NewState(at, nullptr), true);
-    } else {
-        CZRO_DesktopState *copy = manager->NewState(INSERT_LAST, this);
-        if (!copy)
-            beep();
-        select(copy, true);
+        const ChildPosition at = command == treeAddState ? ChildPosition(INSERT_LAST)
+            : index <= 0                                 ? ChildPosition(INSERT_FIRST)
+                         : ChildPosition(manager->children()[size_t(index - 1)]);
+        select(manager->NewState(at, nullptr));
+        return true;
     }
-    return true;
+    case treeCreateCopy:
+        return select(manager->NewState(INSERT_LAST, this));
+    default:
+        return false;
+    }
 }

@@ -26,6 +26,9 @@
 
 class CHotkeyTable;
 class CZRO_StateManager;
+namespace pf::ui {
+class Menu;
+}
 namespace pf {
 class IUserPrompts;
 }
@@ -153,6 +156,24 @@ public:
     bool OnTreeKey(unsigned message, unsigned key, unsigned flags) override;
     static constexpr unsigned treeKeyCtrl = 1;
     static constexpr unsigned treeKeyShift = 2;
+    // What the keys and the context menu run on the state's tree item.
+    enum TreeCommand : pf::u32 {
+        treeRename = 1,
+        treeDelete,
+        treeMoveUp,
+        treeMoveDown,
+        treeCreateCopy,
+        treeInsertState,
+        treeAddState,
+        treeUndoChanges,
+    };
+    // The context menu: for a plain state its commands (moves greyed at
+    // the ends, Insert and Add at the State Manager's limit), then Undo
+    // Changes, greyed unless the dialog can undo.
+    void FillContextMenu(pf::ui::Menu &menu, bool undoEnabled) const;
+    // False when the command could not run (the caller beeps). Undo
+    // Changes is the editor's own.
+    bool RunTreeCommand(TreeCommand command);
     IStatePages *pages() const { return m_pages.get(); }
     // The edit baseline: copies of the snapshot, options and keys.
     bool BeginEdit();
@@ -163,6 +184,10 @@ public:
     // (-1 for the window's), read through the orientation. False without a
     // desktop.
     bool RecaptureComponent(unsigned mask, int panel);
+    // The live panel of the state's panel shows a folder in its list view,
+    // and an item is selected there.
+    bool HasFolderView(int panel) const;
+    bool HasListSelection(int panel) const;
     // Panel settings of the current desktop go to the live panel at once
     // (its pages act on the live desktop).
     void ApplyLivePanel(int panel);

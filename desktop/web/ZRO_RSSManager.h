@@ -135,6 +135,16 @@ public:
     // The Desktop Manager's name for PullLinkSettings before a save.
     void RefreshSettings() { PullLinkSettings(); }
 
+    // The questions before a headline is deleted and before old headlines
+    // are removed; for the program's run.
+    int confirmDeleteHeadline() const { return m_confirmDeleteHeadline; }
+    int confirmRemoveOldHeadlines() const { return m_confirmRemoveOld; }
+    void setFeedConfirms(int deleteHeadline, int removeOld)
+    {
+        m_confirmDeleteHeadline = deleteHeadline;
+        m_confirmRemoveOld = removeOld;
+    }
+
     // Takes another feed folder (the default one or the text), creating it
     // and offering to copy the headline files of the old one; false, with
     // the reason told, when the folder cannot be used.
@@ -165,5 +175,7 @@ private:
     RssSettings m_settings;
     bool m_useDefaultFolder = true;
     bool m_portable = false;
+    int m_confirmDeleteHeadline = 1;
+    int m_confirmRemoveOld = 1;
     RssLinkHooks m_links;
 };

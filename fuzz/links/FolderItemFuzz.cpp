@@ -1,11 +1,13 @@
 // Fuzz target for item identifiers handed to the links library's folders:
 // BindToObject, GetDisplayNameOf, GetUIObjectOf, GetAttributesOf and
-// CompareIDs of the root and of a link folder, over a tree attached to a
+// CompareIDs of the root and of a link folder (with the items' data
+// object and drop target), over a tree attached to a
 // quiet host. Built with -fsanitize=fuzzer,address,undefined.
 
 #include "fuzz/links/QuietLinksHost.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ShellTypes.h"
 
 #include <cstddef>
@@ -51,6 +53,20 @@ void exercise(CSF_Node *node, const pf::u8 *list)
     out = nullptr;
     if (pf::succeeded(node->GetUIObjectOf(nullptr, 1, one, IID_ILinkFolder, &out)) && out)
         static_cast<ILinkFolder *>(out)->Release();
+    // The data object renders every block of the item it was given.
+    out = nullptr;
+    if (pf::succeeded(node->GetUIObjectOf(nullptr, 1, one, pf::dnd::IID_IDataObject, &out)) && out) {
+        auto *data = static_cast<pf::dnd::IDataObject *>(out);
+        const LinkFormats &f = linkLibrary().formats;
+        for (pf::u32 cf : { f.folderFormat, f.shellIdList, f.folderContents }) {
+            QByteArray medium;
+            (void)data->GetData(pf::dnd::formatEtcFor(cf), &medium);
+        }
+        data->Release();
+    }
+    out = nullptr;
+    if (pf::succeeded(node->GetUIObjectOf(nullptr, 1, one, pf::dnd::IID_IDropTarget, &out)) && out)
+        static_cast<pf::dnd::IDropTarget *>(out)->Release();
     pf::u32 attributes = 0;
     (void)node->GetAttributesOf(1, one, &attributes);
     (void)node->CompareIDs(0, list, list);

@@ -13,6 +13,9 @@
 #include "platform/core/Types.h"
 #include "platform/shell/IdList.h"
 
+#include <QByteArray>
+
+#include <atomic>
 #include <vector>
 
 // {48A31AC1-BE9D-11D6-B6EF-0080C6FF3928}
@@ -22,7 +25,7 @@ inline constexpr pf::Guid IID_ILinkItemAccess { 0x48A31AC1, 0xBE9D, 0x11D6, 0xB6
 // The host's description of a new item (AddItemFromSource). kind is an item
 // kind code of ILinkFolder::GetItemKind (4 link folder, 8 playback, 10 feed,
 // 11 container, 12 news query) or else the node type itself. Null texts are
-// empty; zero dates mean now.
+// empty; zero dates mean now. A playback folder's title is its tooltip.
 struct LinkItemSource
 {
     pf::u32 kind = 4;
@@ -35,23 +38,48 @@ struct LinkItemSource
     pf::Guid icon {};
     double created = 0;
     double modified = 0;
+    // A playback folder's recorded block (copied during the call).
+    const char *data = nullptr;
+    pf::u32 dataLength = 0;
 };
 
-// A link search's hits: absolute lists of the nodes (Search kind 2).
+// A search's hits: absolute lists of the nodes (kind 2), or packed
+// headlines (kind 3: `CRSS_Item::PackHeadline` with the feed's encoding and
+// the node's path), with the feeds searched and those whose headline file
+// is missing.
 struct LinkSearchResult
 {
     std::vector<pf::shell::IdList> hits;
+    std::vector<QByteArray> headlines;
+    int visitedFeeds = 0;
+    int missingFeedFiles = 0;
 };
 
-// A link search (the desktop's request): text, kinds (1 link
-// folders, 2 virtual folders, 4 playback, 8 feeds, 16 containers) and the
-// text fields (1 name, 4 title, 8 comment, 16 location, 32 script).
+// A link or headline search (the desktop's request). Kind 2: the text,
+// kinds (1 link folders, 2 virtual folders, 4 playback, 8 feeds, 16
+// containers) and the text fields (1 name, 4 title, 8 comment, 16
+// location, 32 script). Kind 3: feeds and containers of the kind mask, the
+// headline fields (16 link, 64 title, 128 description, 256 author), only
+// unread, a date kind (1 moment: comparison 0 at or before, 1 at or after
+// date1; 2 day: 0 same day, 1 before, 2 after, 3 between date1 and date2;
+// automation dates) and the subfolders flag. `match` (may be null: the text
+// is then looked for case-insensitively) answers 0 for a matching UTF-8
+// text; `cancel` (may be null) is polled between nodes.
 struct LinkSearchRequest
 {
     pf::u32 kind = 2; // 2 links, 3 headlines
     const char *text = nullptr;
     pf::u32 kindMask = 0x1F;
     pf::u32 textFlags = 1;
+    bool subfolders = true;
+    bool unreadOnly = false;
+    pf::i32 dateKind = 0;
+    pf::i32 dateCompare = 0;
+    double date1 = 0;
+    double date2 = 0;
+    int (*match)(void *context, const char *text) = nullptr;
+    void *matchContext = nullptr;
+    const std::atomic<int> *cancel = nullptr;
 };
 
 class ILinkItemAccess : public pf::IUnknown
@@ -73,12 +101,16 @@ public:
     virtual pf::HResult GetItemText(const pf::u8 *list, char *buffer, pf::u32 length) = 0;
     virtual pf::HResult QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *enabled, bool *checked) = 0;
     virtual pf::HResult DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argument) = 0;
-    // The number of hits; E_FAIL for a kind other than 2 (3, headlines, is
-    // the feeds core's).
+    // The number of hits (kind 2 nodes, kind 3 headlines); E_FAIL for
+    // another kind.
     virtual pf::HResult Search(const LinkSearchRequest *request, LinkSearchResult *result) = 0;
     // "Velunor Bookmark\A\B" or "\Velunor Bookmark\A\B": S_OK with the node's
     // absolute list; E_FAIL when none; E_INVALIDARG for an empty path or null out.
     virtual pf::HResult FindByPath(const char *path, pf::shell::IdList *out) = 0;
+    // Containers: `records` is an array of `count` QByteArray, each a packed
+    // headline (CRSS_Item::PackHeadline); they join the container's
+    // headlines (an equal one replaced only when the user agrees) with their
+    // state bits cleared. S_OK when any came in, else E_FAIL.
     virtual pf::HResult AddHeadlines(const void *records, pf::u32 count) = 0;
     virtual pf::HResult SelectHeadline(pf::IUnknown *view, const char *title) = 0;
 

@@ -4,6 +4,11 @@
 // panels reach it by QueryInterface on the view.
 
 #include "platform/com/IUnknown.h"
+#include "platform/shell/IdList.h"
+
+#include <QPoint>
+
+#include <vector>
 
 class CSF_Node;
 class QWidget;
@@ -57,6 +62,8 @@ public:
     // about headlines), a redraw in new colours, and the menus and status
     // after the headlines changed.
     virtual QWidget *HeadlineWindow() const { return nullptr; }
+    // The window of the headline list that takes drops.
+    virtual QWidget *HeadlineDropWindow() const { return nullptr; }
     virtual void RedrawHeadlines() { }
     virtual void OnHeadlinesChanged() { }
     // The view as the host holds it (its IUnknown), to find it by.
@@ -76,6 +83,33 @@ public:
         Q_UNUSED(command);
         return 0;
     }
+
+    // What drops over the view's list use: the list's window, the row under
+    // a screen point (-1 for none) and its item, the drop highlight of a row
+    // (-1 clears every row's), scrolling while a drag rests at an edge, and
+    // the rows after a drop (redraw off and on, the status counts, cut marks).
+    virtual QWidget *ListWindow() const { return nullptr; }
+    virtual int RowAtScreen(const QPoint &screen) const
+    {
+        Q_UNUSED(screen);
+        return -1;
+    }
+    virtual int RowCount() const { return 0; }
+    virtual pf::shell::IdList RowItem(int row) const
+    {
+        Q_UNUSED(row);
+        return {};
+    }
+    virtual void SetDropHighlight(int row, bool on)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(on);
+    }
+    virtual void AutoScroll(const QPoint &screen) { Q_UNUSED(screen); }
+    virtual void SetViewRedraw(bool on) { Q_UNUSED(on); }
+    virtual void RefreshStatusCounts() { }
+    virtual void MarkCut(const std::vector<pf::shell::IdList> &items) { Q_UNUSED(items); }
+    virtual void UnmarkCut(const std::vector<pf::shell::IdList> &items) { Q_UNUSED(items); }
 
 protected:
     ~ILinkNodeView() = default;

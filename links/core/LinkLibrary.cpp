@@ -11,6 +11,7 @@
 #include "links/core/ShellChangeWatcher.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -77,9 +78,18 @@ bool InitModule()
     // The feed layer expands "%" addresses through the attached desktop's resolver.
     feedSeams().expandPath
         = [](const QString &path, QString *out, int size) { return ExpandPathPlaceholders(path, out, size); };
-    // The image lists, the clipboard formats and the outside login manager
-    // are the views' and the platform's (pf::dnd registers the seven
-    // formats by name); the login manager is absent (PLATFORM.md 4, 17).
+    LinkFormats &f = lib.formats;
+    if (!f.shellIdList) {
+        f.shellIdList = pf::dnd::registerFormat(QStringLiteral("Shell IDList Array"));
+        f.folderFormat = pf::dnd::registerFormat(QStringLiteral("VrLink:FolderFormat"));
+        f.pasteSucceeded = pf::dnd::registerFormat(QStringLiteral("VrLink:Paste Succeeded"));
+        f.headlines = pf::dnd::registerFormat(QStringLiteral("VrLink:HeadlinesFormat"));
+        f.fileGroupDescriptor = pf::dnd::registerFormat(QStringLiteral("FileGroupDescriptor"));
+        f.fileContents = pf::dnd::registerFormat(QStringLiteral("FileContents"));
+        f.folderContents = pf::dnd::registerFormat(QStringLiteral("VrLink:FolderContents"));
+    }
+    // The image lists are the views'; the outside login manager does not
+    // exist on this system.
     return true;
 }
 

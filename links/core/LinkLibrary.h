@@ -23,6 +23,18 @@ class CShellChangeWatcher;
 class LinkModule;
 class IHostBrowser;
 
+// The library's clipboard formats, registered at start in this order.
+struct LinkFormats
+{
+    pf::u32 shellIdList = 0; // "Shell IDList Array"
+    pf::u32 folderFormat = 0; // "VrLink:FolderFormat"
+    pf::u32 pasteSucceeded = 0; // "VrLink:Paste Succeeded" (in-process only)
+    pf::u32 headlines = 0; // "VrLink:HeadlinesFormat"
+    pf::u32 fileGroupDescriptor = 0; // "FileGroupDescriptor"
+    pf::u32 fileContents = 0; // "FileContents"
+    pf::u32 folderContents = 0; // "VrLink:FolderContents"
+};
+
 struct LinkLibraryState
 {
     std::atomic<int> g_nObjects { 0 };
@@ -34,6 +46,7 @@ struct LinkLibraryState
     bool g_bFeedsEnabled = false;
     bool g_bOpmlExport = false;
     pf::u32 displaySettings[80] = {};
+    LinkFormats formats;
     // The floor's module while a host is attached (messages go to its prompts).
     std::unique_ptr<LinkModule> hostModule;
 };

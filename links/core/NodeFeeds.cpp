@@ -376,11 +376,43 @@ int CSF_Node::AddHeadlineToContainer(
     return 1;
 }
 
-int CSF_Node::AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view)
+pf::HResult CSF_Node::AddHeadlines(const void *records, pf::u32 count)
+{
+    if (!isContainerNode(m_wType) || !records)
+        return pf::E_FAIL;
+    const auto *blocks = static_cast<const QByteArray *>(records);
+    CRSS_Feed fresh;
+    for (pf::u32 i = 0; i < count; ++i) {
+        auto item = std::make_unique<CRSS_Item>();
+        item->UnpackHeadline(blocks[i]);
+        fresh.m_items.push_back(std::move(item));
+    }
+    QMutexLocker locker(&m_cs);
+    CRSS_Feed *feed = GetFeed(nullptr, true);
+    if (!feed)
+        return pf::E_FAIL;
+    // Equal headlines ask before they replace; the state bits start afresh.
+    if (feed->AddItems(&fresh, 0xFF, nullptr) <= 0)
+        return pf::E_FAIL;
+    feed->m_loaded = true;
+    feed->m_modified = true;
+    RecountUnread();
+    markTreeDirty();
+    const std::vector<ILinkNodeView *> views = m_aViews;
+    locker.unlock();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        (*it)->NavigatePage();
+    return pf::S_OK;
+}
+
+int CSF_Node::AddHeadlineByDialog(
+    QWidget *owner, ILinkNodeView *view, const QString &title, const QString &link)
 {
     if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)
         return 0;
     auto item = std::make_unique<CRSS_Item>();
+    item->title() = title;
+    item->link() = link;
     if (!feedChoiceSeams().newHeadline(owner, item.get()))
         return 0;
     item->received.setNow();
@@ -510,6 +542,76 @@ void CSF_Node::refreshHeadlineViews()
     locker.unlock();
     for (auto it = views.rbegin(); it != views.rend(); ++it)
         (*it)->NavigatePage();
+}
+
+int CSF_Node::SearchHeadlines(const LinkSearchRequest &request, LinkSearchResult *result)
+{
+    HeadlineSearchCriteria criteria;
+    criteria.text = QString::fromUtf8(request.text ? request.text : "");
+    criteria.fields = request.textFlags;
+    criteria.unreadOnly = request.unreadOnly;
+    criteria.dateKind = request.dateKind;
+    criteria.comparison = request.dateCompare;
+    criteria.date1 = request.date1;
+    criteria.date2 = request.date2;
+    // No text with no date condition (only unread): every headline passes
+    // the text test.
+    const HeadlineMatcher matcher = [&request, &criteria](const QString &text, int) {
+        if (criteria.text.isEmpty())
+            return 0;
+        if (request.match)
+            return request.match(request.matchContext, text.toUtf8().constData());
+        return text.contains(criteria.text, Qt::CaseInsensitive) ? 0 : 1;
+    };
+    const auto cancelled = [&request] { return request.cancel && request.cancel->load() != 0; };
+
+    int found = 0;
+    std::vector<NodeData *> stack { this };
+    while (!stack.empty() && !cancelled()) {
+        NodeData *n = stack.back();
+        stack.pop_back();
+        CSF_Node *node = fromData(n);
+        const pf::u16 type = n->type() & 0xFF;
+        const bool feed = isFeedNode(type) && (request.kindMask & 8);
+        const bool container = isContainerNode(type) && (request.kindMask & 16);
+        if (node && (feed || container)) {
+            ++result->visitedFeeds;
+            QList<QByteArray> blocks;
+            if (!node->searchOwnHeadlines(criteria, matcher, &blocks))
+                ++result->missingFeedFiles;
+            for (QByteArray &b : blocks)
+                result->headlines.push_back(std::move(b));
+            found += int(blocks.size());
+        }
+        if (n == this || request.subfolders) {
+            const auto &kids = n->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    return found;
+}
+
+bool CSF_Node::searchOwnHeadlines(
+    const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher, QList<QByteArray> *out)
+{
+    QMutexLocker locker(&m_cs);
+    const bool hadStore = m_pFeed != nullptr;
+    bool usable = true;
+    if (isContainerNode(m_wType)) {
+        // Containers keep their headlines in the tree itself (their text).
+        usable = GetFeed(nullptr, true) != nullptr;
+    } else if (!hadStore || !m_pFeed->m_loaded) {
+        int noDownload = 0;
+        usable = QFileInfo(GetFeedFilePath(nullptr)).isFile() && EnsureFeedStore() == 0
+            && LoadFeedFile(nullptr, false, &noDownload) == 0;
+    }
+    if (usable)
+        m_pFeed->FindHeadlines(criteria, matcher, out, GetFullPath());
+    // A store made only for the search goes again.
+    if (!hadStore)
+        m_pFeed.reset();
+    return usable;
 }
 
 void CSF_Node::OnChildLeaving(NodeData *child)

@@ -23,6 +23,9 @@ struct NodeSheetHooks
         runForNewItem;
     // The sheet of an existing node (only the feed pages with feedOnly).
     std::function<int(CSF_Node *node, QWidget *owner, bool feedOnly)> showForNode;
+    // The sheet of a node showing other values (a dropped link); what the
+    // user accepts goes to the node.
+    std::function<int(CSF_Node *node, QWidget *owner, const CSF_Node *values)> showWithValues;
     // The root's own sheet.
     std::function<void(QWidget *owner)> showRootProperties;
     // "Add To Velunor Bookmark" with the folder tree; 1 when added.

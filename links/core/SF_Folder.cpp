@@ -1,5 +1,6 @@
 #include "links/core/SF_Folder.h"
 
+#include "links/core/DropTargets.h"
 #include "links/core/ILinkView.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
@@ -76,14 +77,17 @@ LinkViewFactory GetLinkViewFactory()
     return g_viewFactory;
 }
 
-pf::HResult CSF_Folder::CreateViewObject(QWidget *, const pf::Guid &iid, void **out)
+pf::HResult CSF_Folder::CreateViewObject(QWidget *owner, const pf::Guid &iid, void **out)
 {
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
     if (iid == pf::shell::IID_IShellView && g_viewFactory)
         return g_viewFactory(this, iid, out);
-    // Deferred: the drop target CI_DropTarget of the link folders (links views' drag and drop).
+    if (iid == pf::dnd::IID_IDropTarget) {
+        auto *target = new CI_DropTarget(owner, this);
+        return target->QueryInterface(iid, out);
+    }
     return pf::E_NOINTERFACE;
 }
 

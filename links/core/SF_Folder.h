@@ -19,6 +19,11 @@ public:
         QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out) override;
     pf::HResult GetLocationText(char *buffer, pf::u32 *size) override;
     int RefreshOwnItemId(int flag, pf::u16 newType) override;
+    // Drops (FolderDrops.cpp).
+    pf::HResult DropShortcut(const LinkDrop &drop) override;
+    pf::HResult DropFiles(const LinkDrop &drop) override;
+    pf::HResult DropText(const LinkDrop &drop) override;
+    pf::HResult DropHeadlines(const LinkDrop &drop) override;
 };
 
 // The location protocol of GetLocationText for a text.

@@ -5,6 +5,7 @@
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "links/core/HostStorage.h"
 #include "links/core/I_EnumIDList.h"
+#include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
@@ -20,6 +21,7 @@
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
+#include "links/core/TreeProgress.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
@@ -27,6 +29,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 
+#include <cmath>
 #include <cstring>
 
 using pf::shell::IdList;
@@ -623,6 +626,8 @@ pf::HResult CSF_Node::AddItemFromSource(const LinkItemSource *source)
     s.icon = source->icon;
     s.created = source->created;
     s.modified = source->modified;
+    if (type == links::nodePlayback && source->data && source->dataLength)
+        s.recorded = QByteArray(source->data, qsizetype(source->dataLength));
     return AddChildFromSource(nullptr, s, type, true, true, true, true) == 0 ? pf::S_OK : pf::E_FAIL;
 }
 
@@ -789,9 +794,14 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         return pf::S_OK;
     }
     case 39:
-    case 40:
-        // Deferred: the import/export and discover-feed wizards (links wizards); their cancel.
+        // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); its cancel.
         return pf::E_FAIL;
+    case 40:
+        // The links of a page, one a line, in the text the argument points to.
+        if (!argument || !feedSeams().discoverFeeds)
+            return pf::E_FAIL;
+        feedSeams().discoverFeeds(QString::fromUtf8(reinterpret_cast<const char *>(argument)));
+        return pf::S_OK;
     case 23:
         if (links::isFeedType(m_wType & 0xFF))
             UpdateFeedNow(nullptr, false, true);
@@ -828,11 +838,37 @@ int CSF_Node::SearchLinks(const LinkSearchRequest &request, const QString &text,
             return 16;
         return 0;
     };
+    // Dates are compared by day; a node without a valid date passes.
+    const auto dayOf = [](double d) { return std::floor(d); };
+    const auto datePasses = [&](const NodeData *n) {
+        const double d = request.dateKind == 1 ? n->m_dtCreated : n->m_dtModified;
+        if (d == 0)
+            return true;
+        const double day = dayOf(d);
+        switch (request.dateCompare) {
+        case 0:
+            return day >= dayOf(request.date1);
+        case 1:
+            return day <= dayOf(request.date1);
+        case 2:
+            return day >= dayOf(request.date1) && day <= dayOf(request.date2);
+        default:
+            return true;
+        }
+    };
+    const bool dated = request.dateKind == 1 || request.dateKind == 2;
+    const auto accepts = [&](const QString &joined) {
+        if (joined.trimmed().isEmpty())
+            return false;
+        if (request.match)
+            return request.match(request.matchContext, joined.toUtf8().constData()) == 0;
+        return joined.contains(text, Qt::CaseInsensitive);
+    };
     std::vector<NodeData *> stack { this };
-    while (!stack.empty()) {
+    while (!stack.empty() && !(request.cancel && request.cancel->load())) {
         NodeData *n = stack.back();
         stack.pop_back();
-        if (kindBit(n->type()) & request.kindMask) {
+        if ((kindBit(n->type()) & request.kindMask) && (!dated || datePasses(n))) {
             QStringList parts;
             if (request.textFlags & 1)
                 parts << n->m_strName;
@@ -844,8 +880,8 @@ int CSF_Node::SearchLinks(const LinkSearchRequest &request, const QString &text,
                 parts << n->m_strLocation;
             if (request.textFlags & 32)
                 parts << n->m_strScript;
-            const QString joined = parts.join(u' ');
-            if (!joined.trimmed().isEmpty() && joined.contains(text, Qt::CaseInsensitive)) {
+            // With a date condition and no text, the date decides.
+            if ((dated && text.isEmpty()) || accepts(parts.join(u' '))) {
                 if (CSF_Node *c = fromData(n)) {
                     IdList list = c->GetAbsoluteIdList();
                     if (!list.isNull()) {
@@ -866,10 +902,15 @@ pf::HResult CSF_Node::Search(const LinkSearchRequest *request, LinkSearchResult 
 {
     if (!request || !result)
         return pf::E_INVALIDARG;
-    if (request->kind != 2)
-        return pf::E_FAIL; // Deferred: kind 3, the headline search of the feeds core.
+    if (request->kind != 2 && request->kind != 3)
+        return pf::E_FAIL;
     EnsureTreeLoaded();
     result->hits.clear();
+    result->headlines.clear();
+    result->visitedFeeds = 0;
+    result->missingFeedFiles = 0;
+    if (request->kind == 3)
+        return pf::HResult(SearchHeadlines(*request, result));
     return pf::HResult(SearchLinks(*request, fromUtf8(request->text), result));
 }
 
@@ -921,10 +962,6 @@ pf::HResult CSF_Node::FindByPath(const char *path, IdList *out)
 
 // Neither headline call is a node's: the base folder answers both with
 // E_NOTIMPL, and a node keeps that answer.
-pf::HResult CSF_Node::AddHeadlines(const void *, pf::u32)
-{
-    return pf::E_NOTIMPL;
-}
 
 pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
 {
@@ -935,10 +972,20 @@ pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
 
 bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, bool scheduleFeeds)
 {
-    if (depth > links::maxTreeDepth)
+    const bool counted = progress && progress->GetMode() == ITreeProgress::countedAdd;
+    if (depth > links::maxTreeDepth) {
+        if (counted)
+            ShowTooDeepMessage(36106);
         return false;
+    }
     if (!NodeData::AddChild(child, depth, progress, scheduleFeeds))
         return false;
+    // A copy moves the bar by one node (the dialog takes its events then).
+    if (counted) {
+        if (progress->GetPos() >= progress->GetUpper())
+            progress->SetRange(progress->GetLower(), progress->GetUpper() + 1);
+        progress->SetPos(progress->GetPos() + 1);
+    }
     if (scheduleFeeds)
         RegisterSubtreeFeeds(child, true);
     return true;
@@ -1293,8 +1340,8 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         child->Release();
         return 4;
     }
-    // Deferred: the recorded block of a new playback folder (its sheet CPS_Folder_Play, on the web login
-    // recorder's service, which the previewer does not answer yet).
+    if (links::typeOf(type) == links::nodePlayback)
+        child->m_pData = source.recorded;
     if (!AddChild(child, level, nullptr, true)) {
         child->Release();
         return 1;
@@ -1555,6 +1602,26 @@ pf::HResult CSF_Node::childUIObjectOf(
         LinkItemObjectFactory make = GetLinkItemObjectFactory();
         return make ? make(this, count, lists, iid, out) : pf::E_NOTIMPL;
     }
-    // Deferred: the icon, data object and drop target of the items (links views' drag and drop).
+    if (iid == pf::dnd::IID_IDataObject) {
+        std::vector<IdList> items;
+        for (pf::u32 i = 0; i < count; ++i)
+            items.push_back(IdList::copyFirst(pf::shell::lastItem(lists[i]), 1));
+        auto *object = new CI_DataObject(this, items);
+        return object->QueryInterface(iid, out);
+    }
+    if (iid == pf::dnd::IID_IDropTarget) {
+        const pf::u16 t = GetItemType(pf::shell::lastItem(lists[0])) & 0xFF;
+        if (t == 65 || t == 74)
+            return pf::E_NOTIMPL;
+        void *folder = nullptr;
+        if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
+            return pf::E_NOINTERFACE;
+        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
+        const pf::HResult r = f->CreateViewObject(owner, iid, out);
+        f->Release();
+        return r;
+    }
+    // Deferred: the items' icon objects CI_ExtractIcon (the link folders' icons); the views draw
+    // the icons themselves until then.
     return pf::E_NOTIMPL;
 }

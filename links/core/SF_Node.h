@@ -23,6 +23,7 @@
 #include "links/feeds/RSS_Feed.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QRecursiveMutex>
 
 #include <atomic>
@@ -44,6 +45,8 @@ struct NewItemSource
     QString user, password;
     // A container's channel.
     std::optional<CRSS_Channel> containerChannel;
+    // A playback folder's recorded block.
+    QByteArray recorded;
 };
 
 // What a property sheet hands a node it edits (the sheet's node values).
@@ -64,6 +67,26 @@ struct NodeProperties
 class CRSS_Feed;
 class CRSS_Item;
 class ILinkNodeView;
+class ITreeProgress;
+struct FolderFormatBlock;
+namespace pf::dnd {
+class IDataObject;
+class IEnumFORMATETC;
+} // namespace pf::dnd
+
+// A drop or paste on a node: the window it happened over (none for a
+// paste), the key state (MK_*; bit 31 a caller's mark), the effect, the
+// screen point, the chosen format and the data.
+struct LinkDrop
+{
+    QWidget *owner = nullptr;
+    pf::u32 keyState = 0;
+    pf::u32 effect = 0;
+    QPoint screen;
+    pf::u32 format = 0;
+    pf::dnd::IDataObject *data = nullptr;
+    bool paste = false;
+};
 
 // The feed folder of headline files (made when missing; the failure is told
 // over an owner window). Its path is returned also when it could not be made.
@@ -180,6 +203,12 @@ public:
     bool RemoveItem(const QString &name, bool save);
     int ReplacePathPrefix(const QString &oldPrefix, const QString &newPrefix, bool save);
     int SearchLinks(const LinkSearchRequest &request, const QString &text, LinkSearchResult *result);
+    // Kind 3: the headlines of this node's feeds and containers (and, with
+    // the subfolders flag, those below) that meet the request, packed into
+    // the result with the node's path; the number found. A feed whose
+    // headline file is missing or unreadable counts as missing and is never
+    // downloaded here. Safe on a worker: each store is used under its lock.
+    int SearchHeadlines(const LinkSearchRequest &request, LinkSearchResult *result);
     // The unread total of the subtree (own count included, stored counts).
     pf::u32 GetUnreadCount() const;
 
@@ -189,6 +218,40 @@ public:
 
     // A valid node name: 1 to 64 characters without < > : " / \ |.
     static bool IsValidName(const QString &name);
+
+    // --- drag and drop and the clipboard (TreeOperations.cpp; the link
+    // folders' and the root's drops in FolderDrops.cpp).
+    // Whether a drop of the format may land on the node.
+    virtual bool AcceptsFormat(pf::u32 format, QWidget *window);
+    // The format and effect of a drag over the node or over a list of one of
+    // its views (rows decide for their child). S_OK.
+    virtual pf::HResult DragEffect(pf::u32 *format, pf::u32 *effect, const QPoint &screen, pf::u32 keyState,
+        pf::dnd::IEnumFORMATETC *formats, QWidget *target);
+    // The drop and paste entry: the row's child under the point takes it,
+    // else the format's own operation or the copy or move of dropped nodes.
+    virtual pf::HResult DropItems(const LinkDrop &drop);
+    // Shell items: a virtual folder (the right button asks first).
+    virtual pf::HResult DropShellItems(const LinkDrop &drop);
+    // The formats' own operations; the plain node takes nothing (S_OK).
+    virtual pf::HResult DropText(const LinkDrop &drop);
+    virtual pf::HResult DropShortcut(const LinkDrop &drop);
+    virtual pf::HResult DropFiles(const LinkDrop &drop);
+    virtual pf::HResult DropHeadlines(const LinkDrop &drop);
+    // The clipboard's nodes, shortcut or files pasted into the node.
+    void PasteFromClipboard(QWidget *owner);
+    void PasteIntoChildren(const std::vector<pf::shell::IdList> &items, QWidget *owner);
+    // The items' data object on the clipboard; true when it holds it. A cut
+    // marks the rows in every view until the paste or another program's copy.
+    bool CopyToClipboard(const std::vector<pf::shell::IdList> &items, bool noFlush);
+    bool CutToClipboard(const std::vector<pf::shell::IdList> &items);
+    // A paste target reported on the items: cut marks go, moved items leave.
+    int OnPasteCompleted(const std::vector<pf::shell::IdList> &items, pf::u32 effect, pf::u32 format);
+    // The data object of the last cut (not referenced; compare only).
+    const pf::dnd::IDataObject *cutObject() const { return m_cutObject; }
+    // The view list a drag of this node's rows starts from (drops on it are
+    // refused), and the headline drag of its view.
+    void SetDragSourceWindow(QWidget *window) { m_dragSource = window; }
+    void SetHeadlineDrag(bool on) { m_headlineDrag = on; }
 
     // --- the feed side: feeds (1, 10, 65, 74) and containers (2, 66) hold
     // headlines in a feed store made on demand, used under m_cs.
@@ -232,7 +295,9 @@ public:
     // an equal one), else 0 and the headline is deleted.
     int AddHeadlineToContainer(std::unique_ptr<CRSS_Item> headline, bool markChanged, ILinkNodeView *view);
     // Containers: a headline the user fills in "New Feed Item"; 1 when added.
-    int AddHeadlineByDialog(QWidget *owner, ILinkNodeView *view);
+    // (the dialog starts with the given title and address).
+    int AddHeadlineByDialog(
+        QWidget *owner, ILinkNodeView *view, const QString &title = {}, const QString &link = {});
     // Asks to keep changed sign-in texts; 1 when they were stored.
     int ConfirmFeedCredentials(const QString &user, const QString &password);
     // Hidden feed-side nodes: 1 while the host has the section they are named by.
@@ -262,6 +327,10 @@ public:
     std::atomic<bool> m_bForceRefresh { false };
 
 protected:
+    // This node's headlines that pass (false when its store cannot be had
+    // without a download).
+    bool searchOwnHeadlines(
+        const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher, QList<QByteArray> *out);
     // The registered view of a feed or container the host names, or null.
     ILinkNodeView *headlineViewOf(pf::IUnknown *view);
     // Feeds of a subtree that leaves the tree leave the feed services.
@@ -282,6 +351,23 @@ protected:
     bool m_bChildrenBuilt = false;
     QWidget *m_owner = nullptr;
     std::vector<ILinkNodeView *> m_aViews;
+    // Drop state: the highlighted row (-1 none) and the view that holds it,
+    // the list a drag of rows started from, the headline drag.
+    int m_dropHighlight = -1;
+    ILinkNodeView *m_dropHighlightView = nullptr;
+    QWidget *m_dragSource = nullptr;
+    bool m_headlineDrag = false;
+    const pf::dnd::IDataObject *m_cutObject = nullptr;
+
+    // The copy or move of the dropped records into this node behind the
+    // progress dialog; 0 or E_FAIL. `added` receives the new children's item
+    // ids, `replaced` their replaced predecessors' (by position, null when
+    // none), `moved` and `failed` the records' indexes.
+    pf::HResult CopyMoveRecords(const FolderFormatBlock &block, bool move, QWidget *owner,
+        ITreeProgress *progress, std::vector<pf::shell::IdList> *added,
+        std::vector<pf::shell::IdList> *replaced, std::vector<pf::u32> *moved, std::vector<pf::u32> *failed);
+    // The dropped folder-format block copied or moved in (steps of the drop).
+    pf::HResult DropFolderRecords(const LinkDrop &drop);
 
 private:
     std::atomic<pf::u32> m_cRef { 0 };

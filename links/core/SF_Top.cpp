@@ -1,4 +1,5 @@
 #include "links/core/SF_Top.h"
+#include "links/core/DropTargets.h"
 #include "links/core/ILinkView.h"
 #include "platform/shell/ShellIids.h"
 
@@ -75,7 +76,7 @@ pf::HResult CSF_Top::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDList
     return enumChildren(owner, true, out);
 }
 
-pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &iid, void **out)
+pf::HResult CSF_Top::CreateViewObject(QWidget *owner, const pf::Guid &iid, void **out)
 {
     if (!out)
         return pf::E_INVALIDARG;
@@ -84,7 +85,10 @@ pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &iid, void **out
         if (const LinkViewFactory factory = GetLinkViewFactory())
             return factory(this, iid, out);
     }
-    // Deferred: the root's drop target CI_DropTarget (links views' drag and drop).
+    if (iid == pf::dnd::IID_IDropTarget && IsHostAttached()) {
+        auto *target = new CI_DropTarget(owner, this);
+        return target->QueryInterface(iid, out);
+    }
     return pf::E_NOINTERFACE;
 }
 

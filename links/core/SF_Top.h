@@ -29,6 +29,10 @@ public:
     pf::HResult GetUIObjectOf(
         QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out) override;
     pf::HResult AttachHost(pf::IUnknown *host, pf::u32 flags) override;
+    // Drops (FolderDrops.cpp).
+    pf::HResult DropShortcut(const LinkDrop &drop) override;
+    pf::HResult DropFiles(const LinkDrop &drop) override;
+    pf::HResult DropText(const LinkDrop &drop) override;
 
     pf::shell::IdList GetAbsoluteIdList() override { return GetRootIdList(); }
     // A copy of the root's list (the links root item under the desktop until

@@ -27,6 +27,8 @@ struct FeedSeams
     // Runs the build-query wizard over the owner on the link (empty for a new
     // query); true on Finish, with the new link in it.
     std::function<bool(QWidget *owner, QString &link)> editNewsQuery;
+    // Runs the discover-feed wizard on a page's links, one a line.
+    std::function<void(const QString &links)> discoverFeeds;
 };
 
 FeedSeams &feedSeams();

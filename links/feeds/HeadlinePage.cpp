@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 const QLatin1String kImageBegin("%IMAGE_WITH_LINK_BEGIN%");
@@ -116,6 +118,23 @@ QString SanitizeHeadlineHtml(const QString &html)
 {
     QString out;
     out.reserve(html.size());
+    // The elements the description opened: an end tag closes only those
+    // (and what was opened inside them), so a description never closes the
+    // page's own cell or table; what stays open is closed at its end.
+    std::vector<QString> open;
+    QHash<QString, int> openCount;
+    static const QSet<QString> empty { QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("img"),
+        QStringLiteral("wbr") };
+    auto closeTo = [&](const QString &tag) {
+        while (!open.empty()) {
+            const QString last = std::move(open.back());
+            open.pop_back();
+            --openCount[last];
+            out += QStringLiteral("</") + last + u'>';
+            if (last == tag)
+                break;
+        }
+    };
     qsizetype i = 0;
     const qsizetype n = html.size();
     while (i < n) {
@@ -158,11 +177,17 @@ QString SanitizeHeadlineHtml(const QString &html)
         if (!keptTags().contains(tag))
             continue;
         if (ending) {
-            out += QStringLiteral("</") + tag + u'>';
+            if (openCount.value(tag) > 0)
+                closeTo(tag);
             continue;
         }
         out += u'<' + tag + keptAttributes(tag, inner.mid(m.capturedEnd(1))) + u'>';
+        if (!empty.contains(tag)) {
+            open.push_back(tag);
+            ++openCount[tag];
+        }
     }
+    closeTo(QString());
     return out;
 }
 
@@ -210,7 +235,13 @@ QString HeadlineLinkOf(const CRSS_Item &item, const HeadlinePageLink &link)
 
 QString FillHeadlinePage(const CRSS_Feed &store, const CRSS_Item &item, const HeadlinePageLink &link)
 {
-    QString page = HeadlinePageTemplate();
+    return FillHeadlinePage(HeadlinePageTemplate(), store, item, link);
+}
+
+QString FillHeadlinePage(
+    const QString &pageTemplate, const CRSS_Feed &store, const CRSS_Item &item, const HeadlinePageLink &link)
+{
+    QString page = pageTemplate;
     if (page.isEmpty())
         return page;
     const CRSS_Channel &channel = store.m_channel;

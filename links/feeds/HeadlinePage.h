@@ -7,8 +7,9 @@
 // The sanitiser keeps a small set of formatting elements and, of their
 // attributes, only plain-text ones and web or mail addresses; script-like
 // elements go with their content, every other element leaves its text.
-// Memory: linear in the input; nesting is not tracked, so deep or broken
-// markup costs nothing more.
+// An end tag closes only what the description itself opened, and what it
+// leaves open is closed at its end, so it stays inside the page's cell.
+// Memory and time: linear in the input, however deep or broken the markup.
 // Threading: plain functions, any thread.
 
 #include <QString>
@@ -37,6 +38,10 @@ struct HeadlinePageLink
 
 // The filled page; empty when the template is empty.
 QString FillHeadlinePage(const CRSS_Feed &store, const CRSS_Item &item, const HeadlinePageLink &link = {});
+// The same with another template of the same placeholders (the desktop
+// search's page); the store gives the channel and the charset.
+QString FillHeadlinePage(
+    const QString &pageTemplate, const CRSS_Feed &store, const CRSS_Item &item, const HeadlinePageLink &link);
 
 // The headline's link as the page and the open command take it: the link
 // (expanded when given), or else the guid when it is a web address.

@@ -433,9 +433,22 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
     case linkcmd::cut:
     case linkcmd::copy:
     case linkcmd::paste:
-    case linkcmd::pasteShortcut:
-        // Deferred: cut, copy and paste through the library's data objects (the links views' clipboard).
+    case linkcmd::pasteShortcut: {
+        AddRef();
+        std::vector<IdList> relative;
+        for (const IdList &item : m_items)
+            relative.push_back(IdList::copyFirst(pf::shell::lastItem(item.data()), 1));
+        if (id == linkcmd::cut)
+            m_folder->CutToClipboard(relative);
+        else if (id == linkcmd::copy)
+            m_folder->CopyToClipboard(relative, false);
+        else if (relative.empty())
+            m_folder->PasteFromClipboard(owner);
+        else
+            m_folder->PasteIntoChildren(relative, owner);
+        Release();
         break;
+    }
     case kStopUpdating:
         if (CSF_Node *node = boundFirst())
             node->StopFeedUpdates(owner, true, true);

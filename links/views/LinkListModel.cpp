@@ -149,8 +149,14 @@ QVariant LinkListModel::data(const QModelIndex &index, int role) const
             return slotIcon(r.slot).pixmap(16, QIcon::Disabled);
         return slotIcon(r.slot);
     case Qt::ForegroundRole:
+        if (index.row() == m_dropHighlight)
+            return QApplication::palette().brush(QPalette::Active, QPalette::HighlightedText);
         if (r.cut)
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
+    case Qt::BackgroundRole:
+        if (index.row() == m_dropHighlight)
+            return QApplication::palette().brush(QPalette::Active, QPalette::Highlight);
         return {};
     case Qt::UserRole:
         return r.id.toByteArray();
@@ -196,6 +202,7 @@ void LinkListModel::setRows(std::vector<LinkRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_dropHighlight = -1;
     endResetModel();
 }
 
@@ -222,6 +229,7 @@ void LinkListModel::removeRowAt(int row)
         return;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    m_dropHighlight = -1;
     endRemoveRows();
 }
 
@@ -251,6 +259,19 @@ void LinkListModel::sortRows(int column, bool descending)
         after << index(newRowOf[std::size_t(i.row())], i.column());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void LinkListModel::setDropHighlight(int row)
+{
+    if (row < -1 || row >= count())
+        row = -1;
+    if (row == m_dropHighlight)
+        return;
+    const int old = m_dropHighlight;
+    m_dropHighlight = row;
+    for (const int r : { old, row })
+        if (r >= 0)
+            emit dataChanged(index(r, 0), index(r, linkcolumn::count - 1));
 }
 
 void LinkListModel::setCut(int row, bool cut)

@@ -69,6 +69,9 @@ public:
     // Stable sort by the column, the order reversed when descending.
     void sortRows(int column, bool descending);
     void setCut(int row, bool cut);
+    // The row a drag rests on (-1 for none) is drawn highlighted.
+    void setDropHighlight(int row);
+    int dropHighlight() const { return m_dropHighlight; }
 
     const LinkRow &rowAt(int row) const { return m_rows[std::size_t(row)]; }
     int count() const { return int(m_rows.size()); }
@@ -81,4 +84,5 @@ private:
     std::vector<LinkRow> m_rows;
     RenameHandler m_rename;
     bool m_editable = true;
+    int m_dropHighlight = -1;
 };

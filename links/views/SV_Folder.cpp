@@ -1,5 +1,8 @@
 #include "links/views/SV_Folder.h"
 
+#include "links/core/LinkDataObjects.h"
+#include "platform/dnd/DragDrop.h"
+
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/controls/FileDialogEx.h"
 #include "links/core/LinkItemId.h"
@@ -542,6 +545,13 @@ void InstallLinkViews()
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
     InstallTreeProgressDialogs();
+    LinkClipboard &clipboard = linkClipboard();
+    clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
+    clipboard.get = []() -> pf::dnd::IDataObject * {
+        pf::dnd::IDataObject *object = nullptr;
+        return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
+    };
+    clipboard.holds = [](pf::dnd::IDataObject *object) { return pf::dnd::OleIsCurrentClipboard(object); };
     SetExportFileAsker(
         [](QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
             // Deferred: the export save dialog with its "Include &Desktop Shortcuts (VFolders)" box, template

@@ -62,6 +62,9 @@ public:
     void FillHeadlines();
     void RefillHeadlines() override;
     QWidget *HeadlineWindow() const override;
+    QWidget *HeadlineDropWindow() const override;
+    // A drag of the selected headlines (copy or move).
+    void DragSelectedHeadlines();
     void RedrawHeadlines() override;
     void OnHeadlinesChanged() override;
     pf::IUnknown *ViewIdentity() override { return static_cast<pf::shell::IShellView *>(this); }

@@ -7,6 +7,7 @@
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "links/core/FeedChoiceSeams.h"
+#include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkPaths.h"
@@ -21,7 +22,9 @@
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/SendHeadlines.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
+#include "links/views/DropTargetForwarder.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -133,7 +136,21 @@ void CSV_Folder::BuildHeadlinePane()
     m_headlines->SetEventCallback([this](CHeadlineListCtrl *list, int event, qint64 value, qint64 extra) {
         return list == m_headlines ? OnHeadlineListEvent(event, value, extra) : 0;
     });
-    // Deferred: the feed's refusing drop target and the container's own (the link views' drop targets).
+    // A container takes dropped headlines and shortcuts on its list; a
+    // feed's list takes nothing.
+    QWidget *dropWindow = m_headlines->viewport();
+    void *target = nullptr;
+    if (links::isContainerType(m_folder->type() & 0xFF)
+        && pf::succeeded(m_folder->CreateViewObject(dropWindow, pf::dnd::IID_IDropTarget, &target))
+        && target) {
+        auto *dropTarget = static_cast<pf::dnd::IDropTarget *>(target);
+        pf::dnd::RegisterDragDrop(dropWindow, dropTarget);
+        dropTarget->Release();
+    } else {
+        auto *refusing = new CDropTargetForwarder;
+        pf::ComPtr<pf::dnd::IDropTarget> hold(static_cast<pf::dnd::IDropTarget *>(refusing));
+        refusing->Register(dropWindow, nullptr);
+    }
     m_page = new CWnd_HtmlView(pageFrame);
     pageFrame->layout()->addWidget(m_page);
     m_page->SetEventCallback([this](CWnd_HtmlView *view, int event, const QString &address) {
@@ -157,6 +174,8 @@ void CSV_Folder::BuildHeadlinePane()
 
 void CSV_Folder::DestroyHeadlinePane()
 {
+    if (m_headlines)
+        pf::dnd::RevokeDragDrop(m_headlines->viewport());
     delete m_split;
     m_split = nullptr;
     m_headlines = nullptr;
@@ -230,6 +249,35 @@ void CSV_Folder::RefillHeadlines()
 QWidget *CSV_Folder::HeadlineWindow() const
 {
     return m_headlines;
+}
+
+QWidget *CSV_Folder::HeadlineDropWindow() const
+{
+    return m_headlines ? m_headlines->viewport() : nullptr;
+}
+
+void CSV_Folder::DragSelectedHeadlines()
+{
+    pf::ComPtr<pf::dnd::IDataObject> data;
+    {
+        QMutexLocker lock(&m_folder->m_cs);
+        const std::vector<CRSS_Item *> selected = GetSelectedHeadlines();
+        if (selected.empty())
+            return;
+        data = pf::ComPtr<pf::dnd::IDataObject>(static_cast<pf::dnd::IDataObject *>(
+            new CI_HeadlinesDataObject(m_folder, { selected.begin(), selected.end() })));
+    }
+    auto *source = new CI_DropSource;
+    pf::ComPtr<pf::dnd::IDropSource> hold(static_cast<pf::dnd::IDropSource *>(source));
+    CSF_Node *folder = m_folder;
+    folder->AddRef();
+    // The feed's own views take no drop of its headlines.
+    folder->SetHeadlineDrag(true);
+    pf::u32 effect = 0;
+    pf::dnd::DoDragDrop(
+        data.get(), source, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE, &effect, m_headlines);
+    folder->SetHeadlineDrag(false);
+    folder->Release();
 }
 
 void CSV_Folder::RedrawHeadlines()
@@ -441,7 +489,7 @@ int CSV_Folder::OnHeadlineListEvent(int event, qint64 value, qint64 extra)
         SaveHeadlineColumns();
         return 1;
     case -109:
-        // Deferred: the drag of the selected headlines (the link views' headlines data object).
+        DragSelectedHeadlines();
         return 1;
     default:
         return 1;
@@ -725,13 +773,7 @@ pf::ipc::RequestResult CSV_Folder::SendLinkAsSection(const QString &link, const 
 
 void CSV_Folder::CopyHeadlineLink(const QString &link, const QString &title)
 {
-    const QByteArray contents = pf::dnd::internetShortcutFileText(link) + '\0';
-    auto *mime = new QMimeData;
-    mime->setText(link);
-    mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")), contents);
-    mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")),
-        pf::dnd::makeFileGroupDescriptor(pf::dnd::shortcutFileName(title), pf::u32(contents.size())));
-    QApplication::clipboard()->setMimeData(mime);
+    QApplication::clipboard()->setMimeData(pf::dnd::makeLinkMimeData(link, title));
 }
 
 int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)

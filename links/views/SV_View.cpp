@@ -1,5 +1,6 @@
 #include "links/views/SV_View.h"
 
+#include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkText.h"
@@ -11,6 +12,7 @@
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellFolder.h"
@@ -22,6 +24,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -33,6 +36,25 @@ using pf::shell::IdList;
 namespace {
 
 constexpr int kListId = 1008;
+// Steps of a resting drag between two scrolls.
+constexpr int kScrollPause = 4;
+
+// The list starts its drags through the view (the library's data object).
+class LinkTreeView final : public QTreeView
+{
+public:
+    LinkTreeView(CSV_View *view, QWidget *parent)
+        : QTreeView(parent)
+        , m_view(view)
+    {
+    }
+
+protected:
+    void startDrag(Qt::DropActions) override { m_view->BeginDrag(); }
+
+private:
+    CSV_View *m_view;
+};
 
 pf::u16 typeOfNew(pf::u32 command)
 {
@@ -471,7 +493,7 @@ void CSV_View::CreateListWindow()
     if (!m_window)
         return;
     m_guard = std::make_unique<QObject>();
-    m_list = new QTreeView(m_window);
+    m_list = new LinkTreeView(this, m_window);
     m_list->setObjectName(QString::number(kListId));
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
@@ -512,9 +534,19 @@ void CSV_View::CreateListWindow()
     QObject::connect(m_list, &QWidget::customContextMenuRequested, m_guard.get(),
         [this](const QPoint &p) { OnContextMenu(m_list->viewport()->mapToGlobal(p), false); });
     // Another program taking the clipboard ends the cut marks.
-    QObject::connect(
-        QApplication::clipboard(), &QClipboard::dataChanged, m_guard.get(), [this] { UnmarkCutItems({}); });
-    // Deferred: the list registered as a drop target (the links views' drop targets).
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, m_guard.get(), [this] {
+        auto *cut = const_cast<pf::dnd::IDataObject *>(m_folder->cutObject());
+        if (!cut || !pf::dnd::OleIsCurrentClipboard(cut))
+            UnmarkCutItems({});
+    });
+    void *target = nullptr;
+    if (pf::succeeded(m_folder->CreateViewObject(m_list->viewport(), pf::dnd::IID_IDropTarget, &target))
+        && target) {
+        auto *dropTarget = static_cast<pf::dnd::IDropTarget *>(target);
+        if (pf::succeeded(pf::dnd::RegisterDragDrop(m_list->viewport(), dropTarget)))
+            m_dropRegistered = m_list->viewport();
+        dropTarget->Release();
+    }
     ApplyViewMode();
     SetStatusText(2);
     m_list->show();
@@ -524,6 +556,9 @@ void CSV_View::DestroyListWindow()
 {
     if (!m_list)
         return;
+    if (m_dropRegistered)
+        pf::dnd::RevokeDragDrop(m_dropRegistered);
+    m_dropRegistered = nullptr;
     SaveViewState();
     m_guard.reset();
     delete m_list;
@@ -820,6 +855,110 @@ void CSV_View::DeleteSelection()
     from->RemoveItems(items, m_window, true);
 }
 
+void CSV_View::CopySelection()
+{
+    if (listHasFocus()) {
+        m_folder->CopyToClipboard(SelectedItems(), false);
+    } else if (CSF_Node *parent = CSF_Node::fromData(m_folder->parent())) {
+        parent->CopyToClipboard({ m_folder->GetItemId() }, false);
+    }
+}
+
+void CSV_View::CutSelection()
+{
+    if (listHasFocus()) {
+        m_folder->CutToClipboard(SelectedItems());
+    } else if (CSF_Node *parent = CSF_Node::fromData(m_folder->parent())) {
+        parent->CutToClipboard({ m_folder->GetItemId() });
+    }
+}
+
+void CSV_View::PasteItems()
+{
+    m_folder->PasteFromClipboard(m_window);
+}
+
+void CSV_View::BeginDrag()
+{
+    void *raw = nullptr;
+    if (pf::failed(GetItemObject(pf::shell::svgio::SELECTION, pf::dnd::IID_IDataObject, &raw)) || !raw)
+        return;
+    auto data = pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(raw));
+    auto *source = new CI_DropSource;
+    pf::ComPtr<pf::dnd::IDropSource> hold(static_cast<pf::dnd::IDropSource *>(source));
+    // Drops on the list the drag began from are refused.
+    QPointer<QWidget> window = ListWindow();
+    CSF_Node *folder = m_folder;
+    folder->AddRef();
+    folder->SetDragSourceWindow(window);
+    pf::u32 effect = 0;
+    pf::dnd::DoDragDrop(
+        data.get(), source, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE, &effect, window);
+    folder->SetDragSourceWindow(nullptr);
+    folder->Release();
+}
+
+QWidget *CSV_View::ListWindow() const
+{
+    return m_list ? m_list->viewport() : nullptr;
+}
+
+int CSV_View::RowAtScreen(const QPoint &screen) const
+{
+    if (!m_list)
+        return -1;
+    const QModelIndex index = m_list->indexAt(m_list->viewport()->mapFromGlobal(screen));
+    return index.isValid() ? index.row() : -1;
+}
+
+int CSV_View::RowCount() const
+{
+    return m_model ? m_model->count() : 0;
+}
+
+IdList CSV_View::RowItem(int row) const
+{
+    return m_model && row >= 0 && row < m_model->count() ? m_model->rowAt(row).id : IdList();
+}
+
+void CSV_View::SetDropHighlight(int row, bool on)
+{
+    if (!m_model)
+        return;
+    if (on)
+        m_model->setDropHighlight(row);
+    else if (row < 0 || m_model->dropHighlight() == row)
+        m_model->setDropHighlight(-1);
+}
+
+void CSV_View::AutoScroll(const QPoint &screen)
+{
+    if (!m_list)
+        return;
+    const QPoint at = m_list->viewport()->mapFromGlobal(screen);
+    if (at != m_lastDragPoint) {
+        m_lastDragPoint = at;
+        return;
+    }
+    if (m_scrollCountdown-- > 0)
+        return;
+    m_scrollCountdown = kScrollPause;
+    // One step when the pointer rests near an edge.
+    const int h = std::max(m_list->sizeHintForRow(0), 16);
+    const int w = 16;
+    const QRect r = m_list->viewport()->rect();
+    QScrollBar *v = m_list->verticalScrollBar();
+    QScrollBar *x = m_list->horizontalScrollBar();
+    if (at.y() < 2 * h && v->value() > v->minimum())
+        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (at.y() > r.bottom() - h && at.y() <= r.bottom() && v->value() < v->maximum())
+        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (at.x() < 2 * w && x->value() > x->minimum())
+        x->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (at.x() > r.right() - 2 * w && at.x() <= r.right() && x->value() < x->maximum())
+        x->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
 void CSV_View::ExportSelection()
 {
     CSF_Node *from = m_folder;
@@ -904,13 +1043,17 @@ void CSV_View::OnCommand(pf::u32 command)
         return;
     case linkcmd::cut:
     case linkcmd::toolbarCut:
+        CutSelection();
+        return;
     case linkcmd::copy:
     case linkcmd::toolbarCopy:
+        CopySelection();
+        return;
     case linkcmd::paste:
     case linkcmd::pasteShortcut:
     case linkcmd::toolbarPaste:
     case linkcmd::pasteShortcutAlt:
-        // Deferred: cut, copy and paste through the library's data objects (the links views' clipboard).
+        PasteItems();
         return;
     case linkcmd::rename:
     case linkcmd::renameAlt:

@@ -118,6 +118,26 @@ public:
     // The selected rows' item ids, the focused one first.
     std::vector<pf::shell::IdList> SelectedItems() const;
 
+    // ILinkNodeView: drops over the list (the list's viewport is its window).
+    QWidget *ListWindow() const override;
+    int RowAtScreen(const QPoint &screen) const override;
+    int RowCount() const override;
+    pf::shell::IdList RowItem(int row) const override;
+    void SetDropHighlight(int row, bool on) override;
+    void AutoScroll(const QPoint &screen) override;
+    void SetViewRedraw(bool on) override { SetRedraw(on); }
+    void RefreshStatusCounts() override { SetStatusText(2); }
+    void MarkCut(const std::vector<pf::shell::IdList> &items) override { MarkCutItems(items); }
+    void UnmarkCut(const std::vector<pf::shell::IdList> &items) override { UnmarkCutItems(items); }
+
+    // --- the clipboard and drags of the selection (the folder itself when
+    // the list does not have the focus)
+    void CopySelection();
+    void CutSelection();
+    void PasteItems();
+    // A drag of the selected rows (copy or move).
+    void BeginDrag();
+
     // --- the selection's operations
     void NewItem(pf::u32 command);
     // Explore (203) or open (204) the selection through its context menu.
@@ -163,6 +183,10 @@ protected:
     pf::u32 m_activation = 0;
     bool m_webMode = false;
     int m_redraw = 0;
+    // The list's viewport while it is registered as a drop target.
+    QPointer<QWidget> m_dropRegistered;
+    QPoint m_lastDragPoint;
+    int m_scrollCountdown = 0;
     // Context of the list's connections (the clipboard, the header).
     std::unique_ptr<QObject> m_guard;
 

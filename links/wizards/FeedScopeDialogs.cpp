@@ -196,7 +196,8 @@ void InstallFeedScopeDialogs()
         return dialog.DoModal();
     };
     feedChoiceSeams().newHeadline = [](QWidget *owner, CRSS_Item *item) {
-        CFeedItemDlg dialog(QString(), QString(), owner);
+        // A dropped shortcut fills in its title and address.
+        CFeedItemDlg dialog(item->title(), item->link(), owner);
         if (dialog.DoModal() != QDialog::Accepted)
             return false;
         item->title() = dialog.m_strTitle;

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the links library's wizards behind the feed layer's seams (the
-// build-query wizard for the root's query editing). The library calls it
+// build-query wizard for the root's query editing, the discover-feed wizard
+// for a page's links). The library calls it
 // once at start on the main thread.
 
 void InstallLinkWizards();

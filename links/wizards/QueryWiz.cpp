@@ -1,5 +1,6 @@
 #include "links/wizards/QueryWiz.h"
 
+#include "links/wizards/DiscoverFeedWiz.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/core/ServiceAccount.h"
 
@@ -574,4 +575,5 @@ void InstallLinkWizards()
         link = wizard.m_sQueryLink;
         return true;
     };
+    feedSeams().discoverFeeds = [](const QString &links) { DiscoverFeeds(links, nullptr); };
 }

@@ -194,6 +194,17 @@ QByteArray internetShortcutFileText(const QString &url)
     return "[DEFAULT]\r\nBASEURL=" + u + "\r\n[InternetShortcut]\r\nURL=" + u + "\r\n";
 }
 
+QMimeData *makeLinkMimeData(const QString &link, const QString &title)
+{
+    const QByteArray contents = internetShortcutFileText(link) + '\0';
+    auto *mime = new QMimeData;
+    mime->setText(link);
+    mime->setData(mimeTypeForName(QStringLiteral("FileContents")), contents);
+    mime->setData(mimeTypeForName(QStringLiteral("FileGroupDescriptor")),
+        makeFileGroupDescriptor(shortcutFileName(title), u32(contents.size())));
+    return mime;
+}
+
 bool foreignWebUrl(const QMimeData *mime, QString *url, QString *title)
 {
     if (!mime)

@@ -41,6 +41,12 @@ QByteArray internetShortcutText(const QString &url);
 // "[DEFAULT]\r\nBASEURL=<url>\r\n[InternetShortcut]\r\nURL=<url>\r\n".
 QByteArray internetShortcutFileText(const QString &url);
 
+// One web link as the clipboard takes it: the link as text, and one
+// Internet shortcut file named after the title ("FileContents" its text
+// with a terminating zero, "FileGroupDescriptor" its descriptor). The
+// caller hands it to QClipboard.
+QMimeData *makeLinkMimeData(const QString &link, const QString &title);
+
 // The URL and title of one web address offered by another program; false
 // when the data holds none.
 bool foreignWebUrl(const QMimeData *mime, QString *url, QString *title);

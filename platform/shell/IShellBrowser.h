@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+class QIcon;
 class QWidget;
 
 namespace pf {
@@ -46,6 +47,20 @@ public:
     virtual void setText(int part, const QString &text) = 0;
     virtual void setParts(const QList<int> &rightEdges) = 0;
     virtual void setSimple(bool simple) = 0;
+    // A part's icon (SB_SETICON); a null icon takes it away. A bar that
+    // draws no icons leaves it.
+    virtual void setIcon(int part, const QIcon &icon)
+    {
+        (void)part;
+        (void)icon;
+    }
+    // A widget its owner shows over a part (a progress bar); null takes it
+    // out again. The widget stays its owner's.
+    virtual void setPartWidget(int part, QWidget *widget)
+    {
+        (void)part;
+        (void)widget;
+    }
 
 protected:
     ~IBrowserStatusBar() = default;

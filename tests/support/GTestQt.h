@@ -73,6 +73,13 @@ QString binDir();
 // A committed fixture under tests/data/.
 QString dataFile(const QString &relative);
 
+// Starts a program (argv[0] its path) with the given descriptors as its
+// standard input, output and error (-1: this process's own); answers its
+// process id, or 0 when it could not start. posix_spawn rather than QProcess:
+// Qt's process start clones in a way ThreadSanitizer cannot follow, and the
+// sanitizer builds run these tests too.
+qint64 spawnProgram(const QList<QByteArray> &argv, int in = -1, int out = -1, int err = -1);
+
 // Runs a program to its end; returns its exit code (-1 when it could not start)
 // and fills the outputs. Fails the test loudly when the tool is missing.
 int runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr,

@@ -53,9 +53,24 @@ QString dataFile(const QString &relative)
     return sourceDir() + QLatin1String("/tests/data/") + relative;
 }
 
-// posix_spawn with pipes rather than QProcess: Qt's process start clones in
-// a way ThreadSanitizer cannot follow, and the sanitizer builds run these
-// tests too.
+qint64 spawnProgram(const QList<QByteArray> &args, int in, int out, int err)
+{
+    std::vector<char *> argv;
+    for (const QByteArray &b : args)
+        argv.push_back(const_cast<char *>(b.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int fds[3] = { in, out, err };
+    for (int target = 0; target < 3; ++target)
+        if (fds[target] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, fds[target], target);
+    pid_t pid = 0;
+    const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? qint64(pid) : 0;
+}
+
 int runTool(const QString &program, const QStringList &args, QByteArray *out, QByteArray *err,
     const QByteArray &input, int timeoutMs)
 {
@@ -68,13 +83,9 @@ int runTool(const QString &program, const QStringList &args, QByteArray *out, QB
     // A tool that stops reading its input must not end the test with SIGPIPE.
     static const bool sigpipeIgnored = [] { return ::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
     (void)sigpipeIgnored;
-    std::vector<QByteArray> bytes { QFile::encodeName(exe) };
+    QList<QByteArray> argv { QFile::encodeName(exe) };
     for (const QString &a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
+        argv.push_back(a.toLocal8Bit());
 
     int inPipe[2], outPipe[2], errPipe[2];
     if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0
@@ -82,18 +93,11 @@ int runTool(const QString &program, const QStringList &args, QByteArray *out, QB
         ADD_FAILURE() << "no pipes for " << program.toStdString();
         return -1;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    pid_t pid = 0;
-    const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = pid_t(spawnProgram(argv, inPipe[0], outPipe[1], errPipe[1]));
     ::close(inPipe[0]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    if (started != 0) {
+    if (pid == 0) {
         ::close(inPipe[1]);
         ::close(outPipe[0]);
         ::close(errPipe[0]);

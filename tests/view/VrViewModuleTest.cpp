@@ -97,9 +97,22 @@ TEST_F(VrViewModule, VersionAndRegistration)
     EXPECT_EQ(getVersion(nullptr), pf::E_INVALIDARG);
     DLLVERSIONINFO info;
     info.cbSize = 99;
-    getVersion(&info);
+    info.dwBuildNumber = 77;
+    // The library's own file carries the product's version resource.
+    EXPECT_EQ(getVersion(&info), pf::S_OK);
     EXPECT_EQ(info.cbSize, 20u);
     EXPECT_EQ(info.dwPlatformID, 1u);
+    const pf::LibraryVersion product = pf::profile::productVersion();
+    EXPECT_EQ(info.dwMajorVersion, product.major);
+    EXPECT_EQ(info.dwMinorVersion, product.minor);
+    EXPECT_EQ(info.dwBuildNumber, product.build);
+    // The readers the program chooses its paths by get the same numbers.
+    EXPECT_EQ(GetDllVersionPacked(QStringLiteral("VrView.dll")), (product.major << 16) | product.minor);
+    pf::u32 major = 0, minor = 9, build = 0;
+    EXPECT_TRUE(GetDllVersion(QStringLiteral("VrView.dll"), &major, &minor, &build));
+    EXPECT_EQ(major, product.major);
+    EXPECT_EQ(minor, product.minor);
+    EXPECT_EQ(build, product.build);
     const QString key = QStringLiteral("CLSID\\") + CLSID_VelunorViewer.toRegistryString();
     ASSERT_EQ(reg(), pf::S_OK);
     EXPECT_EQ(registryValue(key, QString()), QStringLiteral("Velunor Viewer"));

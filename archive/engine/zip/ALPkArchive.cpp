@@ -125,6 +125,41 @@ unsigned writeAtOnce(ALStorage &storage, const std::string &record)
         reinterpret_cast<const unsigned char *>(record.data()), static_cast<unsigned>(record.size()));
 }
 
+// A member's local header is written after its data, when CRC and sizes are
+// known. Its room is filled with zeros through the write buffer, and the
+// header put there while the buffer holds it: small members then cost no
+// write of their own, and a memory block is never sought past its end. The
+// stub, kept small, seeks past the room and back.
+void reserveHeader(ALStorage &s, long length)
+{
+#ifndef AL_SELF_EXTRACTOR_STUB
+    // Writing, or the buffer empty (no read bytes in it).
+    if (s.IsOpen() && (s.writeIndex() > 0 || (s.validCount() == 0 && s.readIndex() == 0))) {
+        static const unsigned char zeros[512] = {};
+        while (length > 0 && s.m_status >= 0) {
+            const unsigned n = static_cast<unsigned>(std::min<long>(length, sizeof zeros));
+            s.WriteBuffer(zeros, n);
+            length -= n;
+        }
+        return;
+    }
+#endif
+    s.Seek(s.Tell() + length);
+}
+
+bool headerInBuffer(ALStorage &s, long position, const std::string &header)
+{
+#ifndef AL_SELF_EXTRACTOR_STUB
+    const long at = position - s.bufferPosition();
+    if (s.IsSpanMode() == 0 && s.writeIndex() > 0 && at >= 0
+        && position + static_cast<long>(header.size()) <= s.Tell()) {
+        std::memcpy(s.buffer() + at, header.data(), header.size());
+        return true;
+    }
+#endif
+    return false;
+}
+
 // Engine type of a member from its method and flags; every other method
 // gives its own number.
 int engineTypeOf(unsigned method, unsigned flags)
@@ -731,11 +766,17 @@ ALPkArchive::StoredName ALPkArchive::storedName(const ALEntry &entry) const
 {
     const ALName full = entry.GetFullPath();
     const char *bytes = full.GetSafeName();
-    const QString text
-        = pf::cp::fromSystem(QByteArrayView(bytes, static_cast<qsizetype>(std::strlen(bytes))));
+    const std::size_t length = std::strlen(bytes);
     // Plain ASCII is the same in every code page; any other name goes in
     // UTF-8 with bit 11, which the extractors on Linux show as written.
     StoredName name;
+#ifndef AL_SELF_EXTRACTOR_STUB
+    if (std::none_of(bytes, bytes + length, [](char c) { return (c & 0x80) != 0; })) {
+        name.bytes.assign(bytes, std::min<std::size_t>(length, 0xFFFF));
+        return name;
+    }
+#endif
+    const QString text = pf::cp::fromSystem(QByteArrayView(bytes, static_cast<qsizetype>(length)));
     const QByteArray out = text.toUtf8();
     name.utf8 = std::any_of(out.begin(), out.end(), [](char c) { return (c & 0x80) != 0; });
     name.bytes.assign(out.constData(), static_cast<std::size_t>(out.size()));
@@ -754,6 +795,12 @@ bool ALPkArchive::keepsDescriptor(const ALEntry &entry) const
 }
 
 unsigned short ALPkArchive::GetDirFlagAndMethod(ALEntry &entry, int descriptor, unsigned short &method)
+{
+    return flagsAndMethod(entry, descriptor, method, storedName(entry).utf8);
+}
+
+unsigned short ALPkArchive::flagsAndMethod(
+    ALEntry &entry, int descriptor, unsigned short &method, bool utf8Name)
 {
     unsigned short flags = 0;
     const ALEngine *engine = entry.m_compressor ? static_cast<const ALEngine *>(entry.m_compressor)
@@ -791,7 +838,7 @@ unsigned short ALPkArchive::GetDirFlagAndMethod(ALEntry &entry, int descriptor, 
         flags |= kFlagEncrypted;
     if (descriptor || keepsDescriptor(entry))
         flags |= kFlagDescriptor;
-    if (storedName(entry).utf8 && !(entry.m_flags & kUnixUtf8Name))
+    if (utf8Name && !(entry.m_flags & kUnixUtf8Name))
         flags |= kFlagUtf8;
     return flags;
 }
@@ -799,7 +846,7 @@ unsigned short ALPkArchive::GetDirFlagAndMethod(ALEntry &entry, int descriptor, 
 std::string ALPkArchive::localHeader(ALEntry &entry, const StoredName &name, int descriptor, bool complete)
 {
     unsigned short method = 0;
-    const unsigned short flags = GetDirFlagAndMethod(entry, descriptor, method);
+    const unsigned short flags = flagsAndMethod(entry, descriptor, method, name.utf8);
     ALStorage &in = *entry.m_storage;
     std::string h;
     h.reserve(kLocalHeaderSize + name.bytes.size() + entry.m_localExtraLength);
@@ -837,7 +884,7 @@ void ALPkArchive::PreCreate()
 void ALPkArchive::PreCompress(ALEntry &entry)
 {
     ALStorage &s = *m_storage;
-    const StoredName name = storedName(entry);
+    StoredName name = storedName(entry);
     const long headerLength
         = kLocalHeaderSize + static_cast<long>(name.bytes.size()) + entry.m_localExtraLength;
     if (s.IsSpanMode() == 1) {
@@ -855,13 +902,16 @@ void ALPkArchive::PreCompress(ALEntry &entry)
         }
     } else {
         // The header follows in PostCompress, when CRC and sizes are known.
-        s.Seek(s.Tell() + headerLength);
+        reserveHeader(s, headerLength);
     }
     const char *comment = entry.GetComment();
     m_expectedDirSize += static_cast<pf::u32>(name.bytes.size() + (comment ? std::strlen(comment) : 0)
         + entry.m_centralExtraLength + kCentralHeaderSize);
     if (entry.GetEncrypted())
         ++m_encryptedEntries;
+    // The same name goes into the header after the data.
+    m_pendingName = std::move(name);
+    m_pendingNameOf = &entry;
 }
 
 void ALPkArchive::writeDescriptor(ALEntry &entry)
@@ -877,7 +927,8 @@ void ALPkArchive::writeDescriptor(ALEntry &entry)
 void ALPkArchive::PostCompress(ALEntry &entry)
 {
     ALStorage &s = *m_storage;
-    const StoredName name = storedName(entry);
+    const StoredName name = m_pendingNameOf == &entry ? std::move(m_pendingName) : storedName(entry);
+    m_pendingNameOf = nullptr;
     const long headerLength
         = kLocalHeaderSize + static_cast<long>(name.bytes.size()) + entry.m_localExtraLength;
 
@@ -908,9 +959,11 @@ void ALPkArchive::PostCompress(ALEntry &entry)
     if (spanning != 1) {
         const long back = s.Tell();
         const std::string h = localHeader(entry, name, 0, true);
-        s.Seek(entry.m_position);
-        writeAtOnce(s, h);
-        s.Seek(back);
+        if (!headerInBuffer(s, entry.m_position, h)) {
+            s.Seek(entry.m_position);
+            writeAtOnce(s, h);
+            s.Seek(back);
+        }
     } else if (!m_firstWrittenEntry) {
         m_firstWrittenEntry = &entry;
     }
@@ -952,7 +1005,8 @@ void ALPkArchive::WriteDirEntry(ALEntry &entry)
     const char *comment = entry.GetComment();
     const std::size_t commentLength = comment ? std::min<std::size_t>(std::strlen(comment), 0xFFFF) : 0;
     unsigned short method = 0;
-    const unsigned short flags = GetDirFlagAndMethod(entry, writtenWithDescriptor(entry) ? 1 : 0, method);
+    const unsigned short flags
+        = flagsAndMethod(entry, writtenWithDescriptor(entry) ? 1 : 0, method, name.utf8);
     ALStorage &in = *entry.m_storage;
 
     std::string h;

@@ -126,6 +126,10 @@ private:
         bool utf8 = false;
     };
     StoredName storedName(const ALEntry &entry) const;
+    // The stored name PreCompress found, for the header PostCompress writes.
+    StoredName m_pendingName;
+    const ALEntry *m_pendingNameOf = nullptr;
+    unsigned short flagsAndMethod(ALEntry &entry, int descriptor, unsigned short &method, bool utf8Name);
     std::string localHeader(ALEntry &entry, const StoredName &name, int descriptor, bool complete);
     void writeDescriptor(ALEntry &entry);
     bool keepsDescriptor(const ALEntry &entry) const;

@@ -41,6 +41,11 @@ constexpr long kFollowed = 1L << 20;
 constexpr std::size_t kChunk = std::size_t(256) << 10;
 // How far the workers go past the job: members per worker, and bytes.
 constexpr std::size_t kAheadPerWorker = 64;
+// A worker takes a run of up to this many members at a time: a folder's
+// files take their names one at a time (the folder is locked while a name
+// is added), so the workers are spread over the folders that the runs
+// reach, not all in the folder of the job.
+constexpr std::size_t kMostInRun = 256;
 constexpr long long kAheadBytes = 256LL << 20;
 constexpr std::size_t kLocalHeaderSize = 30;
 // Members that replace a file are held open until the job is there: at most
@@ -172,7 +177,8 @@ public:
         , m_count(count)
         , m_replacing(std::move(replacing))
         , m_archive(archive)
-        , m_window(kAheadPerWorker * static_cast<std::size_t>(threads))
+        , m_run(std::clamp<std::size_t>(count / (4 * static_cast<std::size_t>(threads)), 1, kMostInRun))
+        , m_window(std::max(kAheadPerWorker, 2 * m_run) * static_cast<std::size_t>(threads))
         , m_created(created)
     {
         m_index.resize(m_count);
@@ -234,7 +240,7 @@ private:
         std::vector<unsigned char> in, out;
     };
 
-    bool take(std::size_t &index);
+    bool take(std::size_t &from, std::size_t &to);
     void work();
     // true: the member is Held.
     bool run(std::size_t index, Tools &tools);
@@ -270,6 +276,7 @@ private:
     // The members whose target is a file the job's question may replace.
     const std::vector<std::uint32_t> m_replacing;
     const int m_archive; // the job's archive, read with pread
+    const std::size_t m_run;
     const std::size_t m_window;
     const int m_created;
     std::vector<std::thread> m_workers;
@@ -291,22 +298,32 @@ private:
     bool m_alone = false; // every member left is the job's
 };
 
-bool ZipExtractAhead::take(std::size_t &index)
+// The members [from, to) for one worker, in order: a member that replaces a
+// file goes alone.
+bool ZipExtractAhead::take(std::size_t &from, std::size_t &to)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_stop || m_next >= m_count)
             return false;
         const std::size_t job = std::min(m_job.load(), m_count - 1);
-        const std::size_t next = m_next;
-        const bool replacing = replaces(next);
-        if (next <= job
-            || (next - job < m_window && m_aheadBytes < kAheadBytes
-                && (!replacing || m_holding < kMostHeld))) {
-            index = m_next++;
-            m_holding += replacing;
-            if (next >= m_job)
-                m_aheadBytes += sizeOf(next);
+        const auto fits = [&](std::size_t next) {
+            const bool replacing = replaces(next);
+            return next <= job
+                || (next - job < m_window && m_aheadBytes < kAheadBytes
+                    && (!replacing || m_holding < kMostHeld));
+        };
+        if (fits(m_next)) {
+            from = m_next;
+            do {
+                const std::size_t next = m_next++;
+                if (replaces(next))
+                    ++m_holding;
+                if (next >= m_job)
+                    m_aheadBytes += sizeOf(next);
+            } while (m_next < m_count && m_next - from < m_run && !replaces(from) && !replaces(m_next)
+                && fits(m_next));
+            to = m_next;
             return true;
         }
         ++m_sleepers;
@@ -318,10 +335,12 @@ bool ZipExtractAhead::take(std::size_t &index)
 void ZipExtractAhead::work()
 {
     Tools tools;
-    std::size_t index = 0;
-    while (take(index)) {
-        if (!run(index, tools) && replaces(index))
-            release();
+    std::size_t from = 0, to = 0;
+    while (take(from, to)) {
+        for (std::size_t index = from; index < to && !m_stop; ++index) {
+            if (!run(index, tools) && replaces(index))
+                release();
+        }
     }
 }
 
@@ -690,7 +709,8 @@ ALExtractAhead *alzip::startExtractAhead(
     // Sorted vectors, not sets: a large archive's job holds little here.
     const std::hash<std::string_view> hash;
     std::vector<std::size_t> files, folders;
-    std::vector<ALEntry *> candidates;
+    // With its target, made once: the name's prefixes cost more than the look.
+    std::vector<std::pair<ALEntry *, std::string>> candidates;
     std::string lastFolder;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (!e->m_storage)
@@ -701,7 +721,7 @@ ALExtractAhead *alzip::startExtractAhead(
             out.m_name.StripPath();
         if (!e->GetMark() || out.m_attributes.Directory() || out.GetType() != AL_FILE_OBJECT)
             continue;
-        const std::string target = targetOf(out);
+        std::string target = targetOf(out);
         files.push_back(hash(target));
         // Members of one folder mostly come together: its folders once.
         const std::string_view folder = std::string_view(target).substr(0, target.find_last_of('/') + 1);
@@ -717,7 +737,7 @@ ALExtractAhead *alzip::startExtractAhead(
             || e->m_position < 0 || e->GetCompressedSize() < 0 || out.GetSize() < 0
             || (target[0] != '/' ? cwdLength : 0) + target.size() >= PATH_MAX)
             continue;
-        candidates.push_back(e);
+        candidates.emplace_back(e, std::move(target));
     }
 
     std::sort(files.begin(), files.end());
@@ -730,8 +750,8 @@ ALExtractAhead *alzip::startExtractAhead(
     std::vector<ALEntry *> chosen;
     std::vector<std::uint32_t> replacing;
     std::unordered_set<std::size_t> cleaned;
-    for (ALEntry *e : candidates) {
-        const std::string target = targetOf(*e->m_storage);
+    ALExtractTargetChecker checker;
+    for (const auto &[e, target] : candidates) {
         if (named(hash(target)) > 1 || std::binary_search(folders.begin(), folders.end(), hash(target)))
             continue;
         bool clash = false;
@@ -742,7 +762,7 @@ ALExtractAhead *alzip::startExtractAhead(
         // replaced there when its question says so, anything else there
         // stays the job's.
         if (clash || (isStored(*e) && e->GetCompressedSize() != e->m_storage->GetSize())
-            || ALCheckExtractTarget(*e->m_storage, &exists) != 0)
+            || checker.Check(*e->m_storage, &exists) != 0)
             continue;
         if (exists) {
             struct stat st

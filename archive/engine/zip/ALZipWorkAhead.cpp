@@ -3,6 +3,7 @@
 #include "archive/engine/ALCompressor.h"
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALEntry.h"
+#include "archive/engine/ALFile.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "strings/VrArchive.h"
@@ -49,9 +50,12 @@ struct Item
 {
     alzip::AheadMember member;
     enum State { Unmeasured, Measured, Unreadable };
-    // Set by the worker of the first block, which measures the source.
+    // Set by the worker of the first block, which opens and measures the
+    // source; info is what the job's own opening would have read.
     std::atomic<int> state { Unmeasured };
     long size = -1;
+    ALFileInfo info;
+    bool opened = false; // the job took info in place of opening the source
     std::size_t blocks = 0;
     std::unique_ptr<Piece[]> pieces;
     std::atomic<bool> abandoned { false };
@@ -88,9 +92,11 @@ public:
             t.join();
     }
 
+    bool Open(ALEntry &entry, ALStorage &input) override;
     bool Compress(ALEntry &entry, ALStorage &input, ALStorage &archive) override;
 
 private:
+    Item *reach(const ALEntry &entry);
     struct Task
     {
         std::size_t item = 0;
@@ -299,6 +305,7 @@ void ZipWorkAhead::run(WorkerStream &stream, const Task &task)
         };
         const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         if (ok) {
+            item.info = alFileInfo(item.member.path.c_str(), st);
             item.size = static_cast<long>(st.st_size);
             item.blocks = std::max<std::size_t>(
                 1, (static_cast<std::size_t>(item.size) + kBlockSize - 1) / kBlockSize);
@@ -400,30 +407,58 @@ void ZipWorkAhead::release(Item &item)
     }
 }
 
-bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive)
+// The job has come to entry's place: members it passed over are not waited
+// for. Null when entry is not worked ahead or already done.
+Item *ZipWorkAhead::reach(const ALEntry &entry)
 {
     const auto found = m_index.find(&entry);
     if (found == m_index.end() || found->second < m_taken)
-        return false;
-    // Members the job passed over are not waited for.
+        return nullptr;
     for (; m_taken < found->second; ++m_taken)
         release(*m_items[m_taken]);
-    Item &item = *m_items[m_taken];
     m_jobBlock = 0;
-    m_jobItem = m_taken++;
+    m_jobItem = m_taken;
+    return m_items[m_taken].get();
+}
+
+bool ZipWorkAhead::Open(ALEntry &entry, ALStorage &input)
+{
+    Item *item = reach(entry);
+    if (!item || input.m_status < 0 || input.IsOpen())
+        return false;
+    waitUntil([&] { return item->state != Item::Unmeasured; });
+    // A source the worker could not open the job opens itself, and says why.
+    if (item->state != Item::Measured)
+        return false;
+    input.SetSize(item->info.size);
+    input.m_timeDate = item->info.timeDate;
+    input.m_attributes = item->info.attributes;
+    item->opened = true;
+    return true;
+}
+
+bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive)
+{
+    Item *const found = reach(entry);
+    if (!found)
+        return false;
+    Item &item = *found;
+    ++m_taken;
     struct Release
     {
         ZipWorkAhead &self;
         Item &item;
         ~Release() { self.release(item); }
     } done { *this, item };
-    if (input.m_status < 0 || !input.IsOpen())
-        return false;
-    waitUntil([&] { return item.state != Item::Unmeasured; });
-    // The file changed between the worker's look and the job's: the job
-    // reads it itself, as it stands now.
-    if (item.state != Item::Measured || item.size != input.GetSize())
-        return false;
+    if (!item.opened) {
+        if (input.m_status < 0 || !input.IsOpen())
+            return false;
+        waitUntil([&] { return item.state != Item::Unmeasured; });
+        // The file changed between the worker's look and the job's: the job
+        // reads it itself, as it stands now.
+        if (item.state != Item::Measured || item.size != input.GetSize())
+            return false;
+    }
 
     ALCompressor &engine = *entry.m_compressor;
     const long step = std::max<long>(1, input.GetBufferSize());
@@ -467,6 +502,9 @@ bool ZipWorkAhead::Compress(ALEntry &entry, ALStorage &input, ALStorage &archive
         if (written < total)
             archive.WriteBuffer(piece.out.data() + written, static_cast<unsigned>(total - written));
         crc = ::crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.length));
+        // A source that shrank since it was measured counts the bytes read.
+        if (item.opened)
+            input.SetSize(end);
         retire(piece);
         if (archive.m_status < 0) {
             engine.TakeStorageError(input, archive);

@@ -2,6 +2,7 @@
 
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "strings/VrDesktop.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -42,15 +44,22 @@ pf::u32 browseKind(const CZR_Link *link)
     return LinkKind::FolderLikeMask;
 }
 
-// The link's small icon as the Link Manager gives it; the manager's own
-// list (feeds, queries) has no pictures here, so those show none.
+// The link's small icon as the Link Manager gives it: the system's, or
+// one of the manager's own (feeds, queries), magenta masked.
 QIcon iconOf(const CZRO_LinkManager *manager, CZR_Link *link)
 {
     CZRO_LinkManager::IconList list = CZRO_LinkManager::IconList::System;
     const int index = manager->GetLinkIcon(link, &list);
-    if (index < 0 || list != CZRO_LinkManager::IconList::System)
+    if (index < 0)
         return {};
-    return pf::shell::FileIcons::instance().icon(index);
+    if (list == CZRO_LinkManager::IconList::System)
+        return pf::shell::FileIcons::instance().icon(index);
+    if (index >= BuiltInPictures::linkManagerIconCount)
+        return {};
+    QPixmap own = QPixmap::fromImage(BuiltInPictures::Bitmap(BuiltInPictures::linkManagerIconsId).copy(
+        index * 16, 0, 16, 16));
+    own.setMask(own.createMaskFromColor(QColor(255, 0, 255)));
+    return QIcon(own);
 }
 
 QDialogButtonBox *okCancel(QDialog *dialog)

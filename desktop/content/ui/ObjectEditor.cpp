@@ -288,21 +288,24 @@ bool CModelPagesEditor::OnObjectKey(unsigned message, unsigned key, bool ctrl, b
     return true;
 }
 
-void CModelPagesEditor::ShowContextMenu(QWidget *owner, QPoint global)
+pf::u32 CObjectEditor::trackMenu(QWidget *owner, const pf::ui::Menu &menu, QPoint global)
 {
     const ContentUiHooks &ui = contentServices().ui;
-    if (!m_undoMenu || !ui.popupMenu)
+    if (!ui.popupMenu)
+        return 0;
+    const pf::ui::PopupMenuNotice notice;
+    return ui.popupMenu(owner, menu, global.x(), global.y());
+}
+
+void CModelPagesEditor::ShowContextMenu(QWidget *owner, QPoint global)
+{
+    if (!m_undoMenu)
         return;
     pf::ui::Menu menu;
     const bool modified = dialog() && dialog()->IsModified();
     menu.append(modified ? pf::ui::mf::STRING : pf::ui::mf::GRAYED, undoCommand,
         pf::StringTable::text(IDS_MENU_UNDO_CHANGES));
-    pf::u32 chosen = 0;
-    {
-        const pf::ui::PopupMenuNotice notice;
-        chosen = ui.popupMenu(owner, menu, global.x(), global.y());
-    }
-    if (chosen == undoCommand)
+    if (trackMenu(owner, menu, global) == undoCommand)
         undoChanges();
 }
 

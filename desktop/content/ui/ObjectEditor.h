@@ -24,6 +24,9 @@ class CCtrlTab2DDlg;
 class CCtrlTab2DDlgPage;
 class CZRO_BaseObject;
 class CZR_ObjectManagerWindow;
+namespace pf::ui {
+class Menu;
+}
 
 class CObjectEditor
 {
@@ -67,6 +70,9 @@ protected:
     void takeGeneralPage(CDP_Object_General *page);
     // Undo Changes (Ctrl+Z and the menus): false when nothing is modified.
     bool undoChanges();
+    // The tree's context menu at the screen point while the program knows
+    // a menu is up; the chosen command, 0 for none (or no menu hook).
+    static pf::u32 trackMenu(QWidget *owner, const pf::ui::Menu &menu, QPoint global);
     // The dialog the pages went into: the one CreatePages was given (a
     // window's, or a dialog of its own), else the window's.
     CCtrlTab2DDlg *pagesDialog() const { return m_pagesDialog ? m_pagesDialog : dialog(); }

@@ -8,6 +8,7 @@
 #include "desktop/exchange/ui/ImportSelectionPages.h"
 #include "desktop/file/ProgressSink.h"
 #include "platform/core/ByteSize.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -56,6 +57,22 @@ QLabel *whiteText(QWidget *area, int id, const QString &text)
     pf::ui::setControlId(label, id);
     return label;
 }
+
+// What the export file's reader would tell the user, kept for the file
+// page's description instead of a box for every row the focus passes.
+class ReaderMessages final : public pf::IUserPrompts
+{
+public:
+    int messageBox(const pf::UserPrompt &prompt) override
+    {
+        if (text.isEmpty())
+            text = prompt.text.simplified();
+        return pf::ui::IDOK;
+    }
+    int askDontShow(const pf::UserPrompt &prompt, bool *) override { return messageBox(prompt); }
+    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::Cancel; }
+    QString text;
+};
 
 } // namespace
 
@@ -235,6 +252,7 @@ void CWP_I_02_ImportFile::ShowRow(int row)
 {
     m_strFile.clear();
     m_description->clear();
+    m_description->setToolTip(QString());
     m_contents->clear();
     const QTreeWidgetItem *item = m_files->topLevelItem(row);
     if (!item || item->data(0, kFolderRole).toBool()) {
@@ -243,8 +261,14 @@ void CWP_I_02_ImportFile::ShowRow(int row)
     }
     const QString path = item->data(0, kPathRole).toString();
     ExportFileInfo info;
-    if (!QFileInfo(path).isFile() || !ReadExportFileInfo(nullptr, path, &info)) {
-        m_description->setText(QStringLiteral("Invalid export file. Please select another one to continue!"));
+    ReaderMessages reader;
+    if (!QFileInfo(path).isFile() || !ReadExportFileInfo(&reader, path, &info)) {
+        m_description->setText(!reader.text.isEmpty()
+                ? reader.text
+                : QStringLiteral("Invalid export file. Please select another one to continue!"));
+        // The message from its start; the whole of it as the tip.
+        m_description->setCursorPosition(0);
+        m_description->setToolTip(m_description->text());
         setButtons(kBack);
         return;
     }

@@ -1,9 +1,11 @@
 #include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/SearchHeadlineView.h"
 
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/DlgSearchProgress.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Search.h"
@@ -18,6 +20,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <set>
@@ -175,6 +178,7 @@ void CWnd_SearchFrame::clearResults()
     m_view = nullptr;
     m_list = nullptr;
     m_headlines = nullptr;
+    m_headlineView = nullptr;
 }
 
 void CWnd_SearchFrame::ShowResults(const SearchResultBlock &results, int maxRows)
@@ -247,6 +251,10 @@ void CWnd_SearchFrame::fillObjectOrFolderList(const SearchResultBlock &results, 
             m_page->OnResultDoubleClick(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
     });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
+    connect(list, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *current) { showHeadline(current, true); });
+    // The first row shows at once; only the user's choice reads it.
+    showHeadline(list->currentItem(), false);
     m_clientLayout->addWidget(list);
     m_view = list;
     m_list = list;
@@ -360,9 +368,15 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
         list->setColumnWidth(c, widths[c]);
     auto *page = new QWidget(splitter);
     page->setObjectName(QStringLiteral("HTML_Frame"));
-    // Deferred: the selected headline rendered as a page in the HTML view (the
-    // feeds-on-screen issue's CWnd_HtmlView and headline pane frame); until
-    // then the lower pane stays empty.
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_headlineView = new CSearchHeadlineView(page);
+    pageLayout->addWidget(m_headlineView);
+    // Links of the page open in the panel's browser, as web links only.
+    m_headlineView->setLinkHandler([this](const QUrl &url) {
+        const QString link = url.toString();
+        return headlines::isSafeWebLink(link) && m_page->host() && m_page->host()->OpenWebLink(link);
+    });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     m_feed.LoadPackedItems(results.headlines);
@@ -384,6 +398,10 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     connect(list, &QWidget::customContextMenuRequested, this,
         [this, list](const QPoint &at) { showHeadlineMenu(list->viewport()->mapToGlobal(at)); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
+    connect(list, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *current) { showHeadline(current, true); });
+    // The first row shows at once; only the user's choice reads it.
+    showHeadline(list->currentItem(), false);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (resultIndexOf(item) >= 0)
             runHeadlineCommand(headlinecmd::OpenLink);
@@ -392,6 +410,20 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     m_view = splitter;
     splitter->show();
     list->setFocus();
+}
+
+void CWnd_SearchFrame::showHeadline(QTreeWidgetItem *item, bool markRead)
+{
+    const int index = resultIndexOf(item);
+    if (!m_headlineView || index < 0 || index >= int(m_feed.items.size()))
+        return;
+    CSearchHeadline &h = *m_feed.items[std::size_t(index)];
+    m_headlineView->showPage(headlines::headlinePage(m_feed, h));
+    if (markRead && !(h.flags & kHeadlineRead)) {
+        h.flags |= kHeadlineRead;
+        m_feed.modified = true;
+        setHeadlineRow(item, h);
+    }
 }
 
 void CWnd_SearchFrame::refreshHeadlineRows()
@@ -472,11 +504,12 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
                 m_page->host()->OpenWebLink(link);
         break;
     case headlinecmd::CopyLink:
-        if (chosen.size() == 1 && !headlines::webLinkOf(*chosen.front()).isEmpty()) {
-            auto *mime = new QMimeData;
-            mime->setText(headlines::webLinkOf(*chosen.front()));
-            QApplication::clipboard()->setMimeData(mime);
-        }
+        // The link as text and as a shortcut file named after the title;
+        // a headline without a safe web link copies nothing.
+        if (chosen.size() == 1)
+            if (const QString link = headlines::webLinkOf(*chosen.front()); !link.isEmpty())
+                QApplication::clipboard()->setMimeData(
+                    pf::dnd::makeLinkMimeData(link, chosen.front()->title()));
         break;
     case headlinecmd::InvertSelection:
         for (int i = 0; i < m_headlines->topLevelItemCount(); ++i)

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class CSearchHeadlineView;
 class CSearchTasksPane;
 class QLabel;
 class QTreeWidget;
@@ -36,6 +37,8 @@ public:
     QTreeWidget *resultList() const { return m_list; }
     // The kind-3 headline list, or null, and the page's copy of the headlines.
     QTreeWidget *headlineList() const { return m_headlines; }
+    // The selected headline's page under the list, or null.
+    CSearchHeadlineView *headlineView() const { return m_headlineView; }
     CSearchFeed &feed() { return m_feed; }
     // A headline command (headlinecmd) on the selection, focused first.
     void runHeadlineCommand(unsigned command);
@@ -64,6 +67,9 @@ private:
     void showResultMenu(const QPoint &global);
     void fillHeadlineView(const SearchResultBlock &results, int maxRows);
     void refreshHeadlineRows();
+    // The row's headline as the page below; with markRead an unread one
+    // becomes read.
+    void showHeadline(QTreeWidgetItem *item, bool markRead);
     void setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &headline);
     std::vector<CSearchHeadline *> chosenHeadlines() const;
     void showHeadlineMenu(const QPoint &global);
@@ -75,6 +81,7 @@ private:
     QWidget *m_view = nullptr;
     QTreeWidget *m_list = nullptr;
     QTreeWidget *m_headlines = nullptr;
+    CSearchHeadlineView *m_headlineView = nullptr;
     CSearchFeed m_feed;
     QLabel *m_status;
 };

@@ -201,7 +201,10 @@ void CDP_State_PanelGeneral::fillDrawers(bool keepStored)
         if (!selectOrMark(m_drawer, m_drawerId, invalidDrawer))
             m_drawerId = m_sectionId = CGuid();
     } else {
-        m_drawer->setCurrentIndex(m_drawer->count() > 0 ? 0 : -1);
+        // The live desktop's page starts on the drawer its panel shows.
+        const CGuid live = isCurrentDesktop() ? m_source->liveDrawer(m_panel, m_cabinetId) : CGuid();
+        const int at = isNone(live) ? -1 : m_drawer->findData(live.Format());
+        m_drawer->setCurrentIndex(at >= 0 ? at : m_drawer->count() > 0 ? 0 : -1);
         m_drawerId = idAt(m_drawer, m_drawer->currentIndex());
     }
     fillSections(keepStored);

@@ -104,6 +104,7 @@ struct Registration
     bool (*pageTabsEnabled)() = nullptr;
     CStatePages::TabPreviewFactory preview;
     const IStatePageSource *source = nullptr;
+    const IStateShellSource *shell = nullptr;
 };
 
 statepage::EdgeRect edgesOf(const QRect &r)
@@ -151,6 +152,8 @@ CStatePages::CStatePages(CZRO_DesktopState *state, CZRO_StateManager *manager, b
     m_layout = new CDP_State_Layout(state);
     for (int p = 0; p < 2; ++p) {
         m_general[size_t(p)] = new CDP_State_PanelGeneral(state, p, registration().source);
+        m_selection[size_t(p)]
+            = new CDP_State_PanelSelection(state, p, registration().source, registration().shell);
         m_filters[size_t(p)] = new CDP_State_PanelFilters(state, p, registration().source);
         for (int side = 0; side < 2; ++side)
             m_tabs[size_t(p * 2 + side)] = new CDP_State_Tabs(state, p, side, pageTabsEnabled);
@@ -163,6 +166,11 @@ CStatePages::CStatePages(CZRO_DesktopState *state, CZRO_StateManager *manager, b
 void CStatePages::setPageSource(const IStatePageSource *source)
 {
     registration().source = source;
+}
+
+void CStatePages::setShellSource(const IStateShellSource *source)
+{
+    registration().shell = source;
 }
 
 void CStatePages::setTabPreviewFactory(TabPreviewFactory factory)
@@ -243,6 +251,7 @@ std::vector<QPointer<CStatePage>> CStatePages::all() const
         pages.push_back(tab.data());
     for (int p = 0; p < 2; ++p) {
         pages.push_back(m_general[size_t(p)].data());
+        pages.push_back(m_selection[size_t(p)].data());
         pages.push_back(m_filters[size_t(p)].data());
     }
     return pages;
@@ -278,11 +287,13 @@ void CStatePages::insert(CCtrlTab2DDlg *dialog)
         const int at = m_panelRows[size_t(p)] = row(name, QStringLiteral("%1 setup").arg(name));
         dialog->InsertPage(
             at, 0, QStringLiteral("General"), QStringLiteral("General Settings"), m_general[size_t(p)]);
+        dialog->InsertPage(at, 1, QStringLiteral("Selected"),
+            QStringLiteral("Selection in TreeView and ListView"), m_selection[size_t(p)]);
         dialog->InsertPage(
-            at, 1, QStringLiteral("Filters"), QStringLiteral("Panel Filters"), m_filters[size_t(p)]);
-        dialog->InsertPage(at, 2, QStringLiteral("TreeView"), QStringLiteral("TreeView Tab Settings"),
+            at, 2, QStringLiteral("Filters"), QStringLiteral("Panel Filters"), m_filters[size_t(p)]);
+        dialog->InsertPage(at, 3, QStringLiteral("TreeView"), QStringLiteral("TreeView Tab Settings"),
             m_tabs[size_t(p * 2)]);
-        dialog->InsertPage(at, 3, QStringLiteral("ListView"), QStringLiteral("ListView Tab Settings"),
+        dialog->InsertPage(at, 4, QStringLiteral("ListView"), QStringLiteral("ListView Tab Settings"),
             m_tabs[size_t(p * 2 + 1)]);
     }
 }
@@ -317,12 +328,17 @@ bool CStatePages::apply(CCtrlTab2DDlgPage *page)
     const int orientation = m_state->orientation();
     target->store();
     // The filter bar and the page tabs share their place: each page of the
-    // panel shows what the other's change did.
-    if (target->panel() >= 0)
-        for (CStatePage *other : { static_cast<CStatePage *>(m_filters[size_t(target->panel())].data()),
-                 static_cast<CStatePage *>(m_tabs[size_t(target->panel() * 2 + 1)].data()) })
+    // panel shows what the other's change did. A new section starts the
+    // Selected page on its own folder.
+    if (target->panel() >= 0) {
+        const size_t p = size_t(target->panel());
+        for (CStatePage *other : { static_cast<CStatePage *>(m_filters[p].data()),
+                 static_cast<CStatePage *>(m_tabs[p * 2 + 1].data()) })
             if (other && other != target)
                 other->load();
+        if (target == m_general[p] && m_selection[p])
+            m_selection[p]->load();
+    }
     if (isPreviewShown())
         updatePreview();
     if (m_state->orientation() != orientation) {

@@ -30,6 +30,8 @@
 #include <vector>
 
 class CCtrlCheckTree;
+class CCtrlXPDropEditWithIcon;
+class IStateShellSource;
 class CQXHCheckListBox;
 class CShortcutKeyCtrl;
 class CZRO_DesktopState;
@@ -63,6 +65,9 @@ public:
     // The folder the section links to; null for a section without one.
     virtual pf::shell::IdList sectionFolder(
         const CGuid &cabinet, const CGuid &drawer, const CGuid &section) const = 0;
+    // The drawer the live panel shows when it shows the cabinet; null
+    // otherwise.
+    virtual CGuid liveDrawer(int panel, const CGuid &cabinet) const = 0;
     virtual std::vector<Item> skins() const = 0;
     // The cabinet's own skin; null for none.
     virtual CGuid cabinetSkin(const CGuid &cabinet) const = 0;
@@ -344,6 +349,55 @@ private:
     bool m_selectionChanged = false;
 };
 
+// "Selected" (449): the folder the panel's tree selects, the list view's
+// type and mode, the item selected in the list and the action run on it.
+class CDP_State_PanelSelection final : public CStatePage
+{
+    Q_OBJECT
+public:
+    // Action codes; 4 (rename) is never offered here.
+    enum Action { NoAction = 0, Open = 1, Find = 2, Copy = 3, Properties = 5 };
+    CDP_State_PanelSelection(
+        CZRO_DesktopState *state, int panel, const IStatePageSource *source, const IStateShellSource *shell);
+    void store() override;
+    bool ActivatePage(QWidget *parent, CCtrlTab2D *tabCtrl) override;
+    // The folder the section links to (null for none): the drop-down's root.
+    const pf::shell::IdList &rootList() const { return m_root; }
+    // The drop-down button of the folder field.
+    void chooseFolder();
+    void UpdateSnapshotButtons();
+
+protected:
+    void build() override;
+    void fill() override;
+
+private:
+    void fillFolder();
+    void fillItems();
+    void fillActions();
+    void enable();
+    void chooseItem(int index);
+
+    const IStatePageSource *m_source;
+    const IStateShellSource *m_shell;
+    pf::shell::IdList m_root, m_folder, m_item;
+    int m_type = 0;
+    int m_mode = 0;
+    int m_action = 0;
+    // The lists of the item combo's rows (null for the first entry and the
+    // invalid marker).
+    std::vector<pf::shell::IdList> m_itemLists;
+    CCtrlXPDropEditWithIcon *m_folderField = nullptr;
+    QComboBox *m_typeBox = nullptr;
+    QComboBox *m_modeBox = nullptr;
+    QComboBox *m_itemBox = nullptr;
+    QComboBox *m_actionBox = nullptr;
+    QLabel *m_actionLabel = nullptr;
+    QToolButton *m_folderSnap = nullptr;
+    QToolButton *m_listSnap = nullptr;
+    QToolButton *m_selectionSnap = nullptr;
+};
+
 // "Filters" (468): the panel's filter bar.
 class CDP_State_PanelFilters final : public CStatePage
 {
@@ -417,9 +471,13 @@ public:
     CDP_State_Tabs *tabsPage(int panel, int side) const { return m_tabs[size_t(panel * 2 + side)]; }
     CDP_State_PanelGeneral *generalPage(int panel) const { return m_general[size_t(panel)]; }
     CDP_State_PanelFilters *filtersPage(int panel) const { return m_filters[size_t(panel)]; }
+    CDP_State_PanelSelection *selectionPage(int panel) const { return m_selection[size_t(panel)]; }
     // Where the panel pages find the desktop's objects (not owned; null:
     // the pages list nothing).
     static void setPageSource(const IStatePageSource *source);
+    // The shell's answers for the Selected pages (not owned; null: they
+    // list no folder and no item).
+    static void setShellSource(const IStateShellSource *source);
 
     // The program's factory: the State Manager whose option sets the
     // Options page offers, and whether page tabs are on program-wide.
@@ -446,6 +504,7 @@ private:
     std::array<QPointer<CDP_State_Tabs>, 4> m_tabs;
     std::array<QPointer<CDP_State_PanelGeneral>, 2> m_general;
     std::array<QPointer<CDP_State_PanelFilters>, 2> m_filters;
+    std::array<QPointer<CDP_State_PanelSelection>, 2> m_selection;
     void updatePreview();
 
     std::array<int, 2> m_panelRows { -1, -1 };

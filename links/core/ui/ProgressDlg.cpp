@@ -121,11 +121,17 @@ bool CProgressDlg::SetPos(qint64 position)
     return true;
 }
 
+namespace {
+constexpr qint64 kEventsEveryMs = 20;
+} // namespace
+
 void CProgressDlg::keepResponsive()
 {
     if (!isVisible())
         return;
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 50) {
+    // Well inside the 50 ms a window may go without its events, since the
+    // step that follows also takes its time.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
         QCoreApplication::processEvents();
         m_sinceEvents.restart();
     }

@@ -61,8 +61,8 @@ protected:
 private:
     void moveBar(qint64 value);
     void cancel();
-    // While it shows, the window takes its events at least every 50 ms of
-    // an operation that runs on its thread.
+    // While it shows, the window takes its events every 20 ms of an
+    // operation that runs on its thread (never 50 ms without them).
     void keepResponsive();
 
     int m_template;

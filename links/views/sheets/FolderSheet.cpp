@@ -460,7 +460,7 @@ int CPS_Folder::RunForNewItem(QWidget *owner, const QString &name, const QString
     return DoModal();
 }
 
-int CPS_Folder::ShowForNode(bool feedOnly)
+int CPS_Folder::ShowForNode(bool feedOnly, const CSF_Node *values)
 {
     if (!m_pNode)
         return 0;
@@ -471,7 +471,7 @@ int CPS_Folder::ShowForNode(bool feedOnly)
     m_pGeneral
         = links::isVirtualType(type) ? static_cast<CPPF_GeneralCommon *>(m_pageVirtual) : m_pageGeneral;
     m_wNodeType = type;
-    m_pGeneral->LoadFromNode(m_pNode);
+    m_pGeneral->LoadFromNode(values ? values : m_pNode);
     m_pageAdditional->SetLoginFromNode(m_pNode);
     m_pageAttributes->LoadFromNode(m_pNode);
     linkPages();

@@ -126,8 +126,9 @@ public:
     // A new child of the sheet's node; the modal result.
     int RunForNewItem(QWidget *owner, const QString &name, const QString &location, const QString &script,
         const QString &frames, pf::u16 type, bool withLocation);
-    // The sheet of the node itself (only the feed pages with feedOnly); 1.
-    int ShowForNode(bool feedOnly);
+    // The sheet of the node itself (only the feed pages with feedOnly), its
+    // pages filled from `values` when given; 1.
+    int ShowForNode(bool feedOnly, const CSF_Node *values = nullptr);
 
     CPPF_General *generalPage() const { return m_pageGeneral; }
     CPPF_Virtual *virtualPage() const { return m_pageVirtual; }

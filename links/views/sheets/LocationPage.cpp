@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kNewFolderButton = 7;
 
-// The node object behind an absolute list of the links namespace (a
-// reference), or null.
-CSF_Node *nodeOfList(const IdList &absolute)
+} // namespace
+
+CSF_Node *LinkFolderOfList(const IdList &absolute)
 {
     if (absolute.isNull() || absolute.isEmpty())
         return nullptr;
@@ -39,7 +39,63 @@ CSF_Node *nodeOfList(const IdList &absolute)
     return node;
 }
 
-} // namespace
+bool LinkFolderCanHold(const IdList &absolute)
+{
+    const pf::u8 *last = pf::shell::lastItem(absolute.data());
+    if (last && IsLinkItemId(last))
+        return !links::isVirtualType(GetItemType(last));
+    return absolute == LinksRootIdList();
+}
+
+IdList FillLinksFolderTree(CShellTreeCtrl *tree, const pf::u8 *absolute)
+{
+    // The namespace's root is a desktop item here: it is the one item taken
+    // from the desktop.
+    const IdList root = LinksRootIdList();
+    tree->FillShellTree(nullptr, IdList::empty().data(), QString::fromUtf16(links::rootName));
+    CShellTreeItem *at = tree->FindShellTreeItem(nullptr, root.data());
+    if (!at)
+        return absolute ? IdList::copyOf(absolute) : IdList();
+    at->setExpanded(true);
+    const IdList target = absolute ? IdList::copyOf(absolute) : root;
+    if (target.startsWith(root.data())) {
+        for (int n = root.count() + 1; n <= target.count(); ++n) {
+            const IdList prefix = target.first(n);
+            CShellTreeItem *next = tree->FindShellTreeItem(at, prefix.data());
+            if (!next)
+                break;
+            next->setExpanded(true);
+            at = next;
+        }
+    }
+    tree->setCurrentItem(at);
+    tree->scrollToItem(at);
+    return root;
+}
+
+void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner)
+{
+    QTreeWidgetItem *item = tree->currentItem();
+    const IdList chosen = tree->currentList();
+    CSF_Node *folder = LinkFolderOfList(chosen);
+    if (!folder || !item)
+        return;
+    const std::size_t before = folder->children().size();
+    const int made = folder->CreateNewItem(0, owner, {}, {}, {}, {}, 0);
+    if (made == 1 && folder->children().size() > before) {
+        const IdList child = chosen.concat(CSF_Node::fromData(folder->children().back())->GetItemId());
+        CShellTreeItem *record = CShellTreeCtrl::recordOf(item);
+        if (record && record->filled) {
+            tree->AddShellTreeItem(static_cast<pf::shell::IShellFolder *>(folder), child.data(), item);
+        } else {
+            tree->SetShellTreeItemHasChildren(item);
+        }
+        item->setExpanded(true);
+        if (CShellTreeItem *added = tree->FindShellTreeItem(item, child.data()))
+            tree->setCurrentItem(added);
+    }
+    folder->Release();
+}
 
 CPPF_LocationCommon::CPPF_LocationCommon(QWidget *parent)
     : pf::ui::PropertyPage(QStringLiteral("Location"), parent)
@@ -59,33 +115,12 @@ CPPF_LocationCommon::CPPF_LocationCommon(QWidget *parent)
 
 IdList CPPF_LocationCommon::FillTree(const pf::u8 *absolute)
 {
-    // The namespace's root is a desktop item here: it is the one item taken
-    // from the desktop.
-    const IdList root = LinksRootIdList();
-    m_tree->FillShellTree(nullptr, IdList::empty().data(), QString::fromUtf16(links::rootName));
-    CShellTreeItem *at = m_tree->FindShellTreeItem(nullptr, root.data());
-    if (!at)
-        return absolute ? IdList::copyOf(absolute) : IdList();
-    at->setExpanded(true);
-    const IdList target = absolute ? IdList::copyOf(absolute) : root;
-    if (target.startsWith(root.data())) {
-        for (int n = root.count() + 1; n <= target.count(); ++n) {
-            const IdList prefix = target.first(n);
-            CShellTreeItem *next = m_tree->FindShellTreeItem(at, prefix.data());
-            if (!next)
-                break;
-            next->setExpanded(true);
-            at = next;
-        }
-    }
-    m_tree->setCurrentItem(at);
-    m_tree->scrollToItem(at);
-    return root;
+    return FillLinksFolderTree(m_tree, absolute);
 }
 
 CSF_Node *CPPF_LocationCommon::ChosenFolder() const
 {
-    return nodeOfList(m_pidlChosen);
+    return LinkFolderOfList(m_pidlChosen);
 }
 
 void CPPF_LocationCommon::OnSelectionChanged()
@@ -94,12 +129,7 @@ void CPPF_LocationCommon::OnSelectionChanged()
     if (!item)
         return;
     m_pidlChosen = item->absolute;
-    bool canHold;
-    const pf::u8 *last = pf::shell::lastItem(m_pidlChosen.data());
-    if (last && IsLinkItemId(last))
-        canHold = !links::isVirtualType(GetItemType(last));
-    else
-        canHold = m_pidlChosen == LinksRootIdList();
+    const bool canHold = LinkFolderCanHold(m_pidlChosen);
     if (m_pSheet && m_pSheet->button(pf::ui::IDOK))
         m_pSheet->button(pf::ui::IDOK)->setEnabled(canHold);
     m_newFolder->setEnabled(canHold);
@@ -107,25 +137,7 @@ void CPPF_LocationCommon::OnSelectionChanged()
 
 void CPPF_LocationCommon::OnNewFolder()
 {
-    CSF_Node *folder = ChosenFolder();
-    if (!folder)
-        return;
-    QTreeWidgetItem *item = m_tree->currentItem();
-    const std::size_t before = folder->children().size();
-    const int made = folder->CreateNewItem(0, this, {}, {}, {}, {}, 0);
-    if (made == 1 && folder->children().size() > before) {
-        const IdList child = m_pidlChosen.concat(CSF_Node::fromData(folder->children().back())->GetItemId());
-        CShellTreeItem *record = CShellTreeCtrl::recordOf(item);
-        if (record && record->filled) {
-            m_tree->AddShellTreeItem(static_cast<pf::shell::IShellFolder *>(folder), child.data(), item);
-        } else {
-            m_tree->SetShellTreeItemHasChildren(item);
-        }
-        item->setExpanded(true);
-        if (CShellTreeItem *added = m_tree->FindShellTreeItem(item, child.data()))
-            m_tree->setCurrentItem(added);
-    }
-    folder->Release();
+    NewLinkFolderInTree(m_tree, this);
 }
 
 bool CPPF_LocationCommon::CreateNode()

@@ -15,6 +15,20 @@ class CPS_Folder_Common;
 class CSF_Node;
 class CShellTreeCtrl;
 class QPushButton;
+class QWidget;
+
+// The tree's levels under "Velunor Bookmark" opened down to the list's
+// folder, which is selected (the root without a list); the root's list.
+pf::shell::IdList FillLinksFolderTree(CShellTreeCtrl *tree, const pf::u8 *absolute);
+// The folder node of an absolute list of the links namespace (a reference),
+// or null.
+CSF_Node *LinkFolderOfList(const pf::shell::IdList &absolute);
+// Whether a folder of the tree can take new nodes: the root, or a link
+// folder that is not virtual.
+bool LinkFolderCanHold(const pf::shell::IdList &absolute);
+// "New Folder" under the tree's current folder: the new folder's sheet, and
+// the folder made is added to the tree and selected.
+void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner);
 
 class CPPF_LocationCommon : public pf::ui::PropertyPage
 {

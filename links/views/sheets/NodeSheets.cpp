@@ -51,6 +51,12 @@ void InstallNodeSheets()
         CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);
         return sheet.ShowForNode(feedOnly);
     };
+    hooks.showWithValues = [](CSF_Node *node, QWidget *owner, const CSF_Node *values) {
+        if (links::typeOf(node->m_wType) == links::nodePlayback)
+            return 0;
+        CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);
+        return sheet.ShowForNode(false, values);
+    };
     hooks.showRootProperties = [](QWidget *owner) {
         CPS_Folder_Top sheet(QString::fromUtf16(links::rootName) + LoadResString(kPropertiesSuffix), owner);
         sheet.DoModal();

@@ -132,6 +132,48 @@ TEST_F(ZoneFixture, LocalTime_UsesTheRulesOfThatDate)
     EXPECT_EQ(at(2004, 4, 28, 10, 0, 0).ToUtcSeconds(), at(2004, 4, 28, 8, 0, 0).GetUnixTime());
 }
 
+// Second by second across changes of a zone's offset, the local time is the
+// C library's: the per-minute cache never carries a minute over a change, a
+// minute of an offset with seconds, or another zone.
+TEST_F(ZoneFixture, LocalTimeFromUtc_FollowsEveryOffsetChange)
+{
+    const struct
+    {
+        const char *zone;
+        long long change; // UTC seconds
+    } rows[] = {
+        { "Europe/Berlin", 1080435600 }, // 2004-03-28 01:00 UTC: summer time begins
+        { "Europe/Berlin", 1099184400 }, // 2004-10-31 01:00 UTC: it ends
+        { "Africa/Monrovia", 63593070 }, // 1972-01-07 00:44:30 UTC: -0:44:30 becomes 0
+        { "<+0530>-5:30", 1700000000 }, // a half-hour zone, no change
+    };
+    for (const auto &row : rows) {
+        pin(row.zone);
+        for (long long utc = row.change - 125; utc <= row.change + 125; ++utc) {
+            const time_t t = static_cast<time_t>(utc);
+            struct tm expected
+            {
+            };
+            ASSERT_TRUE(localtime_r(&t, &expected));
+            ALTimeDate got;
+            got.SetFromUtcSeconds(utc);
+            ALTimeDate want;
+            want.SetTimeDate(&expected);
+            ASSERT_EQ(got.Compare(want), 0) << row.zone << " at " << utc << ": " << got.m_hour << ":"
+                                            << got.m_minute << ":" << got.m_second;
+        }
+    }
+    // The same second in another zone is not taken from the last one.
+    pin("Europe/Berlin");
+    ALTimeDate berlin;
+    berlin.SetFromUtcSeconds(1700000000);
+    pin("UTC");
+    ALTimeDate utc;
+    utc.SetFromUtcSeconds(1700000000);
+    EXPECT_EQ(berlin.m_hour, 23);
+    EXPECT_EQ(utc.m_hour, 22);
+}
+
 TEST(ALFileAttributes, Packing_WorkedValues)
 {
     ALFileAttributes a;

@@ -39,8 +39,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLabel>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -380,11 +382,16 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
         30000))
         << "the program did not open its desktop";
 
+    // The program asks the page whether it is a feed: a port on this machine that nothing
+    // listens on answers at once and keeps the test off the network.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
+    probe.close();
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     helper.start(QStringLiteral(VR_VRAXINT_PROGRAM),
-        { QStringLiteral("https://example.org/added"), QStringLiteral("Added page"),
-            QStringLiteral("https://example.org/") });
+        { site + QStringLiteral("added"), QStringLiteral("Added page"), site });
     ASSERT_TRUE(helper.waitForFinished(20000));
     EXPECT_EQ(helper.exitCode(), 0);
     // The new section is saved as the autosave would.
@@ -403,11 +410,11 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
         for (CZRO_BaseObject *cabinet : contentServices().cabinets->children())
             for (CZRO_BaseObject *drawer : cabinet->children())
                 for (CZRO_BaseObject *child : drawer->children())
-                    if (auto *section = dynamic_cast<CZRO_Section *>(child); section && section->link()
-                        && section->link()->address().startsWith(QLatin1String("https://example.org/")))
+                    if (auto *section = dynamic_cast<CZRO_Section *>(child);
+                        section && section->link() && section->link()->address().startsWith(site))
                         links << section->link()->address() + QLatin1Char(' ') + section->GetName();
     });
-    EXPECT_EQ(links, QStringList { QStringLiteral("https://example.org/added Added page") });
+    EXPECT_EQ(links, QStringList { site + QStringLiteral("added Added page") });
 }
 
 // An export file handed over reaches the program's import wizard.

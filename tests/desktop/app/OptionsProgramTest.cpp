@@ -21,6 +21,7 @@
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -44,6 +45,8 @@
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
@@ -477,6 +480,64 @@ TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
     }
     CShortcutsPage::askBeforeReassigning() = true;
     owners->setProgramSwitch(optionslot::deleteState, 1);
+}
+
+// The switches the panels and the managers keep: each slot sets the flag
+// its question reads, and reads it back.
+TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
+{
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_TRUE(owners);
+    CZRO_ExportImportManager *exchange = dm->exportImportManager();
+    CZRO_PopupManager *popups = dm->popupManager();
+    CZRO_RSSManager *rss = dm->rssManager();
+    ASSERT_TRUE(exchange && popups && rss);
+    struct Case
+    {
+        int slot;
+        const char *name;
+        std::function<bool()> flag;
+    } cases[] = {
+        { optionslot::closeSectionView, "Close Section View",
+            [] { return CZR_PanelApp::s_confirmCloseSection; } },
+        { optionslot::closeDrawerSectionViews, "Close all Section Views in Drawer",
+            [] { return CZR_PanelApp::s_confirmCloseDrawer; } },
+        { optionslot::deleteExportTemplate, "Delete Export/Import Template",
+            [=] { return exchange->confirmDeleteTemplate(); } },
+        { optionslot::syncExportTemplate, "Synchronize Export Template",
+            [=] { return exchange->confirmTemplateSync(); } },
+        { optionslot::cancelExportWizard, "Cancel Export/Import Wizard",
+            [=] { return exchange->confirmCancelWizard(); } },
+        { optionslot::syncImportSettings, "Synchronize Import Settings",
+            [=] { return exchange->confirmUpdateImportSettings(); } },
+        { optionslot::removePopupEntry, "Remove entry from Popup Manager",
+            [=] { return popups->confirmRemoveEntry(); } },
+        { optionslot::closePopupWindow, "Close Web popup window",
+            [=] { return popups->confirmClosePopup(); } },
+    };
+    for (const Case &c : cases)
+        for (const int on : { 0, 1 }) {
+            owners->setProgramSwitch(c.slot, on);
+            EXPECT_EQ(c.flag(), on != 0) << c.name;
+            EXPECT_EQ(owners->programSwitch(c.slot), on) << c.name;
+        }
+    EXPECT_EQ(pf::Profile::program().GetProfileInt(
+                  QStringLiteral("Settings\\Export_Import"), QStringLiteral("Confirm Cancel Wizard"), -1),
+        1)
+        << "the Export/Import Manager's own profile value";
+    // The feeds' two confirmations are the RSS Manager's, through the block.
+    OptionsBlock block {};
+    pf::u32 browser = 0;
+    CaptureOptionsBlock(*owners, block, &browser);
+    block[optionslot::feedConfirmFirst] = 0;
+    block[optionslot::feedConfirmFirst + 1] = 1;
+    ApplyOptionsBlock(*owners, block, &browser);
+    EXPECT_EQ(rss->confirmDeleteHeadline(), 0);
+    EXPECT_EQ(rss->confirmRemoveOldHeadlines(), 1);
+    OptionsBlock again {};
+    CaptureOptionsBlock(*owners, again, &browser);
+    EXPECT_EQ(again[optionslot::feedConfirmFirst], 0);
+    rss->setFeedConfirms(1, 1);
 }
 
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)

@@ -27,6 +27,7 @@
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportWizardPages.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelSearch.h"
@@ -35,9 +36,11 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/text/Guid.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ControlId.h"
@@ -46,6 +49,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
@@ -54,6 +58,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -81,7 +86,7 @@ protected:
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
             auto *box = dynamic_cast<MessageDialogBase *>(r.dialog);
             asked << (box ? box->m_strMessage : r.dialog ? r.dialog->windowTitle() : r.text);
-            return 0;
+            return answer;
         });
     }
     void TearDown() override
@@ -187,6 +192,8 @@ protected:
         const pf::shell::IdList target = pf::shell::listFromPath(QFile::encodeName(disk));
         make(root, 3, QStringLiteral("Disk"), QString::fromLatin1(PidlToText(target.data())));
         make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
+        if (m_withHeadlines)
+            addHeadlineNodes(root, make);
         CZR_LinkLibraryHost *save = host.storageHost();
         void *s = nullptr;
         save->QueryInterface(IID_ILinkLibraryHost, &s);
@@ -194,6 +201,35 @@ protected:
         save->Release();
         ASSERT_EQ(storage->Commit(0), pf::S_OK);
         root->AttachHost(nullptr, 0);
+    }
+    // A feed "Daily" whose headline file holds the RSS 2.0 fixture (its
+    // second headline read) and a container "Kept" holding one headline of
+    // its own; no address of them is ever asked for.
+    template <typename Make> void addHeadlineNodes(CSF_Top *root, Make make)
+    {
+        CRSS_Feed store;
+        ASSERT_EQ(store.ParseFile(vrtest::sourceDir() + QStringLiteral("/tests/data/feeds/rss20.xml")), 0);
+        ASSERT_GE(store.m_items.size(), 2u);
+        store.m_items[1]->flags |= kHeadlineRead;
+        NodeData *daily
+            = make(root, 1, QStringLiteral("Daily"), QStringLiteral("http://127.0.0.1:9/daily.xml"));
+        daily->m_bFeedFileValid = 1;
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Velunor Data/RSS");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(
+            store.SaveToFile(folder + u'/' + CGuid(daily->m_guidNode).Format() + QStringLiteral(".xml")), 0);
+
+        CRSS_Feed kept;
+        auto item = std::make_unique<CRSS_Item>();
+        item->title() = QStringLiteral("Kept cartoon notes");
+        item->link() = QStringLiteral("http://kept.example/1");
+        item->received.setNow();
+        kept.m_items.push_back(std::move(item));
+        kept.m_loaded = true;
+        QString text;
+        ASSERT_EQ(kept.WriteRss(&text, true), 1);
+        make(root, 2, QStringLiteral("Kept"))->m_strFeedText = text;
     }
     // The unread-count display mode (1: "[ n ]") in the library's settings.
     void showUnreadCounts(pf::u32 mode)
@@ -282,6 +318,8 @@ protected:
     }
 
     QString m_file;
+    bool m_withHeadlines = false;
+    int answer = 0; // what every dialog answers
     QStringList asked;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
     std::unique_ptr<CDesktopApp> app;
@@ -452,7 +490,7 @@ TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
         QString drawerAddress;
         int drawerKind;
     };
-    const Row rows[] = {
+    Row rows[] = {
         { source(4, "Page", "https://example.org/page"), QStringLiteral("https://example.org/page"), 2 },
         { source(10, "Feed", "https://example.org/feed.xml"), QStringLiteral("https://example.org/feed.xml"),
             3 },
@@ -463,7 +501,9 @@ TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
     auto *cabinet = static_cast<CZRO_Cabinet *>(panel->cabinet());
     auto *drawer = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
     const int before = int(panelmail::drawerRecord(drawer)->children.size());
-    for (const Row &r : rows) {
+    for (Row &r : rows) {
+        // Each item's description fills the empty comment of its section.
+        r.item.comment = r.item.name;
         ASSERT_EQ(items()->AddItemFromSource(&r.item), pf::S_OK) << r.item.name;
         pf::shell::IdList list;
         ASSERT_EQ(
@@ -490,6 +530,7 @@ TEST_F(ProgramLinks, MailOfLibraryItems_TakesTheirAddressesAndDescriptions)
         const MailLinkNode &inDrawer = *drawerMail->children[before + i];
         EXPECT_EQ(inDrawer.address, r.drawerAddress);
         EXPECT_EQ(inDrawer.linkKind, r.drawerKind);
+        EXPECT_EQ(inDrawer.comment, QString::fromUtf8(r.item.name));
         const MailLinkNode &inCabinet = *cabinetDrawer->children[before + i];
         EXPECT_EQ(inCabinet.linkKind, 2);
     }
@@ -538,8 +579,10 @@ TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
     pf::shell::IdList example;
     ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Example", &example), pf::S_OK);
     EXPECT_TRUE(result.links.front() == example);
+    // Kind 3 searches headlines: the one feed has no headline file.
     request.kind = DesktopSearchRequest::LinksUnderSecondFolder;
-    EXPECT_TRUE(pf::failed(dm->firstPanel()->Search(&request, &result))) << "headlines are the feed store's";
+    EXPECT_EQ(dm->firstPanel()->Search(&request, &result), pf::HResult(0));
+    EXPECT_TRUE(result.links.empty() && result.headlines.empty());
 
     // The Desktop Manager's path rewrites and counts take the library's links.
     QStringList seen;
@@ -600,7 +643,9 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
         const char *query;
         QStringList found;
     } rows[] = {
-        { "report", { QStringLiteral("Velunor Bookmark\\Work\\Reports") } }, // nested, by name
+        { "reports", { QStringLiteral("Velunor Bookmark\\Work\\Reports") } }, // nested, by name
+        { "report", {} }, // the matcher takes whole words
+        { "report*", { QStringLiteral("Velunor Bookmark\\Work\\Reports") } },
         { "EXAMPLE.ORG",
             { QStringLiteral("Velunor Bookmark\\Example"),
                 QStringLiteral("Velunor Bookmark\\News") } }, // by location, a feed too
@@ -633,6 +678,128 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("No Folders found"));
         }
     }
+}
+
+// "Desktop Search" over the library's headlines: the search page's kind 3
+// reaches the loaded library, which searches the feed's headline file and
+// the container's own headlines with the query matcher (whole words), the
+// fields and the unread-only choice, and warns for the feed whose file is
+// gone; the list shows each headline once with its feed's path.
+TEST_F(ProgramLinks, HeadlineSearch_FindsTheStoredHeadlinesAndWarnsForAFeedWithoutItsFile)
+{
+    m_withHeadlines = true;
+    writeTree(makeDisk());
+    start(true);
+    CZRO_DesktopManager *dm = doc->manager();
+    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
+    CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
+    ASSERT_TRUE(page);
+    CWnd_SearchFrame *frame = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && f->page() == page)
+            frame = f;
+    ASSERT_TRUE(frame);
+    frame->pane()->showKind(3);
+
+    const struct
+    {
+        const char *query;
+        bool unreadOnly;
+        QStringList found; // "title | location"
+    } rows[] = {
+        { "jerry", false, { QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Daily") } },
+        // The description counts; "htm" is no whole word of it.
+        { "html", false, { QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Daily") } },
+        { "htm", false, {} },
+        { "cartoon*", false, { QStringLiteral("Kept cartoon notes | Velunor Bookmark\\Kept") } },
+        // No text with only unread: every unread headline; the read one stays out.
+        { "", true,
+            { QStringLiteral("Kept cartoon notes | Velunor Bookmark\\Kept"),
+                QStringLiteral("No date at all | Velunor Bookmark\\Daily"),
+                QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Daily") } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.query);
+        asked.clear();
+        const QPointer<QTreeWidget> before = frame->headlineList();
+        const bool hadList = before;
+        frame->pane()->setSearchText(QString::fromLatin1(row.query));
+        auto *unread = pf::ui::findControl<QCheckBox>(frame, 7100);
+        ASSERT_TRUE(unread);
+        unread->setChecked(row.unreadOnly);
+        auto *search = pf::ui::findControl<QPushButton>(frame, 7114);
+        ASSERT_TRUE(search);
+        search->click();
+        const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); },
+            5000 * scale));
+        ASSERT_TRUE(page->results());
+        QStringList found;
+        for (const auto &h : frame->feed().items)
+            found << h->title() + QStringLiteral(" | ") + h->location;
+        found.sort();
+        EXPECT_EQ(found, row.found) << frame->statusText().toStdString();
+        EXPECT_EQ(page->results()->missingFeedFiles, 1) << "News has no headline file";
+        EXPECT_TRUE(asked.filter(QStringLiteral("1 RSS folder(s) couldn't be checked")).size() == 1)
+            << asked.join(u'|').toStdString();
+    }
+}
+
+// A section's feed folder in the links library shows in that section: in
+// this cabinet at once, in another one after the user agrees to switch.
+TEST_F(ProgramLinks, SectionFeedFolder_LocatesItsSection)
+{
+    start(false);
+    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    auto *other = new CZRO_Cabinet(cabinets);
+    other->SetName(QStringLiteral("Other"), true);
+    (new CZRO_Section(new CZRO_Drawer(other)))->setObjectGuid(CGuid::fromGuid(pf::Guid::createNew()));
+    ASSERT_GE(cabinets->children().size(), 2u);
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_TRUE(panel->ActivateSection(0, 0));
+    auto *here = static_cast<CZRO_Cabinet *>(cabinets->GetChildAt(0));
+    auto *there = other;
+    ASSERT_EQ(panel->cabinet(), here);
+    asked.clear();
+    CLinkLibClient *client = engine->linkClient();
+    ASSERT_TRUE(client && client->IsAttached());
+    auto feedOf = [&](CZRO_BaseObject *section) {
+        const CGuid guid = section->objectGuid();
+        EXPECT_EQ(client->CreateSectionFeed(
+                      1, guid, QStringLiteral("http://127.0.0.1:9/f.xml"), QStringLiteral("F")),
+            0);
+        pf::u8 *raw = nullptr;
+        EXPECT_GE(client->GetSectionFeedPidl(guid, &raw), 0);
+        const pf::shell::IdList list = pf::shell::IdList::copyOf(raw);
+        std::free(raw);
+        return list;
+    };
+    CZRO_BaseObject *drawer = here->GetChildAt(here->children().size() > 1 ? 1 : 0);
+    ASSERT_TRUE(drawer && drawer->children().size() >= 1);
+    const int row = drawer == here->GetChildAt(0) ? 0 : 1;
+    const int tab = int(drawer->children().size()) - 1;
+    const pf::shell::IdList near = feedOf(drawer->GetChildAt(tab));
+    ASSERT_TRUE(panel->LocateFolder(near.data(), 0, 0));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), row);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), tab);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+
+    ASSERT_TRUE(there->GetChildAt(0) && there->GetChildAt(0)->GetChildAt(0));
+    const pf::shell::IdList far = feedOf(there->GetChildAt(0)->GetChildAt(0));
+    answer = MessageDialogBase::IDC_NO;
+    EXPECT_FALSE(panel->LocateFolder(far.data(), 0, 0));
+    EXPECT_EQ(panel->cabinet(), here) << "No keeps the cabinet";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(
+        asked.front().startsWith(QStringLiteral("The Headline, which you like to see is in RSS Section")))
+        << asked.join(u'|').toStdString();
+    answer = MessageDialogBase::IDOK;
+    EXPECT_TRUE(panel->LocateFolder(far.data(), 0, 0));
+    EXPECT_EQ(panel->cabinet(), there);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 0);
 }
 
 // Links data the library cannot read is never written over: a save keeps

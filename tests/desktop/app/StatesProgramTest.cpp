@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
@@ -28,6 +29,7 @@
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/states/ZRO_DesktopState.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "tests/support/MenuCatcher.h"
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
@@ -655,6 +658,54 @@ TEST_F(StatesOnTheDesktop, PanelViewsClosesOnlyTheCheckedView)
     }
 }
 
+// "Used Viewer" names the viewer the real previewer shows a view's page in,
+// on the panel's row and on the view's own.
+TEST_F(StatesOnTheDesktop, PanelViewsNamesTheViewerOfTheShownPage)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    if (!panel->ownPreviewer())
+        GTEST_SKIP() << "no previewer library";
+    ASSERT_GT(panel->ShowCabinet(cabinets[0], 1, 1), 0);
+    ASSERT_TRUE(showsFolder(panel, tree));
+    const QString notes = tree + QStringLiteral("/notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("A page in a viewer.\n");
+    }
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_GE(panel->Navigate(CZR_Panel::NavigateAddress, notes, CZR_Panel::ListPane), 0);
+    QString viewer;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        CPreviewerLink *link = view->GetPagePreviewer(-1, false);
+        viewer = link ? previewer_ops::ViewerName(link->previewer()) : QString();
+        return !viewer.isEmpty();
+    }));
+    QStringList panelRow, viewRow;
+    ModalResponderScope answers([&](const ModalRequest &r) {
+        auto *list = r.kind == ModalRequest::Kind::Dialog
+            ? r.dialog->findChild<QTreeWidget *>(QStringLiteral("1578"))
+            : nullptr;
+        if (!list)
+            return answerYes(r);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = list->topLevelItem(i);
+            if (item->text(0) == QStringLiteral("1") && panelRow.isEmpty())
+                panelRow << item->text(1) << item->text(4);
+            else if (item->text(2) == QStringLiteral("Files"))
+                viewRow << item->text(2) << item->text(4);
+        }
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(dm->OnCommand(ID_CLOSE_SECTION_VIEWS_SHOW_LIST, 0));
+    ASSERT_EQ(panelRow.size(), 2);
+    EXPECT_EQ(panelRow[1], viewer) << panelRow.join('|').toStdString();
+    ASSERT_EQ(viewRow.size(), 2);
+    EXPECT_EQ(viewRow[1], viewer);
+    EXPECT_TRUE(view->hasWindows()) << "Cancel closes nothing";
+}
+
 // ---- the pages in the Desktop Management window
 
 namespace {
@@ -749,6 +800,29 @@ TEST_F(StatesProgram, PageShots)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
     state->SetName(QStringLiteral("Evening"), true);
+    {
+        // The first panel on a section of a folder with an item chosen.
+        const QString folder = m_dir.file(QStringLiteral("Projects"));
+        for (const char *d : { "Reports", "Sketches" })
+            QDir().mkpath(folder + QLatin1Char('/') + QString::fromLatin1(d));
+        QFile plan(folder + QStringLiteral("/plan.txt"));
+        ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+        plan.close();
+        CZRO_Cabinet *cabinet = addCabinet(dm, QStringLiteral("Work"));
+        auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
+        ASSERT_TRUE(
+            section->SetLinkFromPidl(pf::shell::listFromPath(QFile::encodeName(folder)).data(), true));
+        PanelStateRecord &r = state->snapshot().panels[0];
+        r.cabinetId = cabinet->objectGuid();
+        r.drawerId = cabinet->GetChildAt(0)->objectGuid();
+        r.sectionId = section->objectGuid();
+        r.folder = pf::shell::listFromPath(QFile::encodeName(folder));
+        r.listItem = pf::shell::listFromPath(QFile::encodeName(plan.fileName()));
+        r.itemAction = 1;
+        r.listViewType = 4;
+        for (int option : { paneloption::folder, paneloption::listItem, paneloption::itemAction })
+            state->options().panel[0][option] |= 1;
+    }
     dm->stateManager()->NewState(INSERT_LAST, nullptr)->SetName(QStringLiteral("Morning"), true);
     OptionSet set;
     set.name = QStringLiteral("Window only");
@@ -794,6 +868,8 @@ TEST_F(StatesProgram, PageShots)
     }
     ASSERT_TRUE(showPage<CDP_State_PanelGeneral>(dialog));
     shoot("state-panel-general.png");
+    ASSERT_TRUE(showPage<CDP_State_PanelSelection>(dialog));
+    shoot("state-panel-selected.png");
     ASSERT_TRUE(showPage<CDP_State_PanelFilters>(dialog));
     shoot("state-panel-filters.png");
     auto *tabs = showPage<CDP_State_Tabs>(dialog, [](CDP_State_Tabs *p) { return p->side() == 1; });
@@ -831,6 +907,47 @@ TEST_F(StatesProgram, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
     emit list->itemDoubleClicked(list->topLevelItem(1), 1);
     EXPECT_TRUE(vrtest::waitUntil(
         [&] { return window->currentObject() == second && !window->selectionTimer()->isActive(); }, 3000));
+    window->Close();
+    app.CloseDesktop(true);
+}
+
+TEST_F(StatesProgram, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    MenuCatcher menus;
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZRO_StateManager *manager = dm->stateManager();
+    CZRO_DesktopState *first = manager->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *last = manager->NewState(INSERT_LAST, nullptr);
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), first, ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    const auto menuOf = [&](CZRO_BaseObject *object, const QString &choice = {}) {
+        window->SelectObject(object, true);
+        vrtest::waitUntil([&] { return !window->selectionTimer()->isActive() && object->HasGeneralPage(); });
+        menus.choice = choice;
+        window->editor()->ShowContextMenu(window->tree(), QPoint());
+        return menus.last;
+    };
+    EXPECT_EQ(menuOf(first),
+        QStringList({ "Rename", "Delete", "Move Up (grey)", "Move Down", "Create Copy", "Insert State",
+            "Add State", "Undo Changes (grey)" }));
+    EXPECT_TRUE(menuOf(last).contains(QStringLiteral("Move Down (grey)")));
+    menuOf(last, QStringLiteral("Move Up"));
+    EXPECT_EQ(manager->IndexOfChild(last), 0);
+    menuOf(first, QStringLiteral("Create Copy"));
+    ASSERT_EQ(manager->children().size(), 3u);
+    // At the limit no state can be inserted or added.
+    while (manager->children().size() < size_t(CZRO_StateManager::maxStates))
+        ASSERT_TRUE(manager->NewState(INSERT_LAST, nullptr));
+    const QStringList full = menuOf(first);
+    EXPECT_TRUE(full.contains(QStringLiteral("Insert State (grey)"))) << full.join('|').toStdString();
+    EXPECT_TRUE(full.contains(QStringLiteral("Add State (grey)")));
+    // The live desktop's menu only undoes.
+    EXPECT_EQ(menuOf(manager->currentDesktop()), QStringList({ "Undo Changes (grey)" }));
     window->Close();
     app.CloseDesktop(true);
 }

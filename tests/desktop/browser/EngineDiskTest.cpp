@@ -218,7 +218,7 @@ QStringList treeAsFind(CShellBrowserEngine &e, HTREEITEM item)
 QStringList findOutput(const QString &folder, const char *format = "%y %p\n")
 {
     QByteArray out;
-    EXPECT_EQ(runOutside(QStringLiteral("/usr/bin/find"),
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/find"),
                   { folder, QStringLiteral("-printf"), QLatin1String(format) }, &out),
         0);
     QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -253,7 +253,7 @@ protected:
     }
     bool shell(const QString &script)
     {
-        return runOutside(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }) == 0;
+        return vrtest::runTool(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }) == 0;
     }
     QString fav;
     HTREEITEM favItem = 0;
@@ -466,7 +466,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
                          "for i in range(1000, 2000):\n"
                          "    os.remove(os.path.join(d, 'f%05d' % i))\n")
               .arg(dir);
-    ASSERT_EQ(runOutside(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script }), 0);
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script }), 0);
     QSet<QString> disk;
     for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
         disk.insert(n);

@@ -22,51 +22,10 @@
 #include <QStandardPaths>
 
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace enginetest {
-
-// Runs another program (posix_spawn, so that ThreadSanitizer builds can run
-// it too) and answers its exit code; `out` gets its standard output.
-inline int runOutside(const QString &program, const QStringList &args, QByteArray *out = nullptr)
-{
-    std::vector<QByteArray> bytes { QFile::encodeName(program) };
-    for (const QString &a : args)
-        bytes.push_back(a.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = 0;
-    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    QByteArray data;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        data.append(buffer, n);
-    ::close(pipeFds[0]);
-    if (r != 0) {
-        ADD_FAILURE() << "could not start " << program.toStdString();
-        return -1;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (out)
-        *out = data;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 using pf::shell::IdList;
 

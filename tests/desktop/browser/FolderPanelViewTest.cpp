@@ -22,6 +22,7 @@
 #include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellItemData.h"
+#include "desktop/browser/ShellMenuHost.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -33,6 +34,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -54,6 +56,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/ShowingPreviewer.h"
 
 #include <QAbstractItemView>
@@ -618,6 +621,46 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
     view->Close();
     view->Release();
     view = nullptr;
+}
+
+// A page's previewer (the real library's) writes the list pane's status bar
+// while its page is shown; the folder page's texts come back with it.
+TEST_F(FolderPanel, APreviewPagesPreviewerWritesTheListPanesStatusBar)
+{
+    vrtest::loadPreviewerLibrary();
+    write(QStringLiteral("a.txt"));
+    vrtest::writeFileBytes(root + QStringLiteral("/notes.txt"), "one\ntwo\nthree\nfour\n");
+    open();
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("2 object(s)"); }));
+    CPreviewerLink link;
+    ASSERT_TRUE(link.Create());
+    ASSERT_EQ(previewer_ops::SetDefaultViewers(link.previewer()), S_OK);
+    ASSERT_EQ(view->AddPage(-1, link.previewer()), 1);
+    ASSERT_EQ(previewer_ops::Open(link.previewer(), root + QStringLiteral("/notes.txt")), S_OK);
+    struct Step
+    {
+        int page;
+        QString first, second;
+    };
+    const Step steps[] = {
+        { 1, QStringLiteral("notes.txt"), QStringLiteral("4 lines") },
+        { 0, QStringLiteral("2 object(s)"), QString() },
+        { 1, QStringLiteral("notes.txt"), QStringLiteral("4 lines") },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.page);
+        view->SelectPage(step.page);
+        ASSERT_EQ(view->currentPage(), step.page);
+        EXPECT_EQ(view->AttachStatusWindow(), 1);
+        EXPECT_EQ(bar->text(0), step.first);
+        if (!step.second.isEmpty()) {
+            EXPECT_EQ(bar->text(1), step.second);
+        }
+    }
+    view->SelectPage(0);
+    ASSERT_TRUE(view->ClosePage(1));
+    link.reset();
 }
 
 // A folder keeps the sort it was given; one with no state of its own takes
@@ -1907,6 +1950,43 @@ TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
     broken->Release();
     EXPECT_EQ(view->GetPageCount(), 3);
     EXPECT_EQ(view->AddLinksPage(-1, nullptr, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+}
+
+// The folder page's shell view merges its menus only while it is the page
+// shown: with a links page in front, activating the pane leaves it alone.
+TEST_F(LinksPages, TheShellViewIsActivatedOnlyWhileTheFolderPageIsShown)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    ShellMenuHost &host = ShellMenuHost::instance();
+    const ShellMenuHost saved = host;
+    QStringList calls;
+    host.insertMenus = [&](pf::ui::Menu *, int *) {
+        calls << QStringLiteral("insert");
+        return pf::S_OK;
+    };
+    host.setMenu = [&](pf::ui::Menu *, QObject *, pf::shell::IViewCommands *) { return pf::S_OK; };
+    host.removeMenus = [&](pf::ui::Menu *) {
+        calls << QStringLiteral("remove");
+        return pf::S_OK;
+    };
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    calls.clear();
+
+    view->SelectPage(1);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    EXPECT_EQ(calls, QStringList()) << "a links page in front";
+
+    view->SelectPage(0);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("insert"), QStringLiteral("remove") }))
+        << "the folder page";
+    host = saved;
 }
 
 TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)

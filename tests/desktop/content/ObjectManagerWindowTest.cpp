@@ -1617,6 +1617,43 @@ TEST_F(ObjectManagerWindow, LinkIcons_InThePathEditAndTheSelectList)
     links->ReleaseLink(link, &keeper);
 }
 
+// Feeds and news queries show the manager's own pictures: two different
+// icons with a masked background; a container shows none.
+TEST_F(ObjectManagerWindow, LinkIcons_FeedsAndQueriesTakeTheManagersOwn)
+{
+    CZRO_LinkManager *links = dm->linkManager();
+    Holder holder;
+    CZR_Link *feed = links->ShareLinkFromText(
+        QStringLiteral("http://f.example/rss"), nullptr, &holder, LinkKind::RssFeed, {}, {}, CGuid());
+    Holder asker;
+    CZR_Link *query = links->ShareLinkFromText(
+        QStringLiteral("velunor news"), nullptr, &asker, LinkKind::NewsQuery, {}, {}, CGuid());
+    Holder keeper;
+    CZR_Link *container
+        = links->ShareLinkFromText({}, nullptr, &keeper, LinkKind::RssContainer, {}, {}, CGuid());
+    ASSERT_TRUE(feed && query && container);
+    auto imageOf = [&](CZR_Link *link) {
+        CDlgModifyLink dialog(links, link, &holder);
+        auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("4181"));
+        for (QAction *a : path ? path->actions() : QList<QAction *>())
+            if (a->isVisible() && !a->icon().isNull())
+                return a->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        return QImage();
+    };
+    const QImage feedIcon = imageOf(feed);
+    const QImage queryIcon = imageOf(query);
+    ASSERT_FALSE(feedIcon.isNull());
+    ASSERT_FALSE(queryIcon.isNull());
+    EXPECT_NE(feedIcon, queryIcon);
+    EXPECT_EQ(qAlpha(queryIcon.pixel(15, 0)), 0) << "the magenta corner is masked";
+    const QColor middle = feedIcon.pixelColor(8, 8);
+    EXPECT_GT(middle.red(), middle.blue()) << "the feed's tile";
+    EXPECT_TRUE(imageOf(container).isNull());
+    links->ReleaseLink(feed, &holder);
+    links->ReleaseLink(query, &asker);
+    links->ReleaseLink(container, &keeper);
+}
+
 TEST_F(ObjectManagerWindow, SelectLink_EmptyPoolHasNoRowsAndNoOk)
 {
     CZRO_LinkManager empty;

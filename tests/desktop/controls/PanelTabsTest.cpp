@@ -203,8 +203,15 @@ TEST(CCtrlViewHolder, AnIconIdIsDrawnFromTheDesktopsIconStore)
     HolderTabDesc row;
     row.mask = CtrlTabInfo::Text | CtrlTabInfo::Image;
     row.iconId = store.held;
-    const QIcon both = holder.GetControl()->rowStrip()->tabPicture(holder.InsertRow(-1, row));
+    row.imageValue = 7;
+    const int last = holder.InsertRow(-1, row);
+    const QIcon both = holder.GetControl()->rowStrip()->tabPicture(last);
     EXPECT_EQ(both.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::green)) << "the large picture too";
+    CtrlTabInfo info;
+    info.mask = CtrlTabInfo::Image;
+    ASSERT_TRUE(holder.GetControl()->rowStrip()->GetTabInfo(last, &info));
+    EXPECT_EQ(info.imageKind, 4);
+    EXPECT_EQ(info.imageValue, 7) << "the tab keeps its image value";
     CZRO_BaseObject::SetIconStoreAccessor({});
 }
 

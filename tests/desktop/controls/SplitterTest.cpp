@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -284,6 +285,36 @@ TEST(CtrlPeSplitter, TradedPanesKeepTheirLooks)
     EXPECT_GT(right.red(), 100);
     EXPECT_LT(left.red(), right.red());
     EXPECT_EQ(right.green(), 0);
+}
+
+// A pane too low for its caption draws none, but its caption band is still
+// invalidated, so the caption comes back once the pane grows.
+TEST(CtrlPeSplitter, APaneTooSmallForItsCaptionStillInvalidatesTheBand)
+{
+    Fixture f;
+    f.window.resize(607, 30);
+    f.splitter->resize(607, 30);
+    f.splitter->RecalcLayout();
+    QCoreApplication::processEvents();
+    const WinRect pane = f.splitter->GetPaneRect(0);
+    ASSERT_LT(pane.height(), f.splitter->panes[0]->captionHeight + 2 * f.splitter->PaneBorderY);
+
+    struct PaintWatch : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } watch;
+    f.splitter->installEventFilter(&watch);
+    f.splitter->DrawPaneCaption(nullptr, 0, 0);
+    QCoreApplication::processEvents();
+    f.splitter->removeEventFilter(&watch);
+    const QPoint inBand(pane.left + 5, pane.top + f.splitter->PaneBorderY + 1);
+    EXPECT_TRUE(watch.painted.contains(inBand)) << "the band at the pane's top is drawn again";
 }
 
 // An edit that hears the splitter's notices to its pane window.

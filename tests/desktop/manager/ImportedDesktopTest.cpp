@@ -9,9 +9,11 @@
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportRun.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/looks/ZR_BMPManager.h"
@@ -22,10 +24,16 @@
 #include "platform/image/Dib.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace mgrtest;
 
@@ -177,8 +185,10 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
 }
 
 // Damaged export files meet the wizard: each is refused with the engine's
-// message and the desktop, saved again, holds every stream byte for byte
-// as before.
+// message, the one the file reader gives on the file page (Next stays off)
+// or the load's on the loading page; the wizard stays usable (the good file
+// beside them still loads), and the desktop, saved again, holds every
+// stream byte for byte as before.
 TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame)
 {
     vrtest::TempDir dir;
@@ -218,18 +228,24 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
         out.write(content);
         return path;
     };
+    const QString truncated = written(QStringLiteral("truncated.zrx"), bytes.left(bytes.size() / 2));
+    const QString text = written(QStringLiteral("text.zrx"), "not a compound file at all\n");
+    const auto openFailed = [](const QString &path) {
+        return QStringLiteral("file page: Error by opening import file: %1").arg(path);
+    };
     const struct
     {
         QString path;
-        const char *outcome;
+        QString outcome;
     } cases[] = {
-        { flipped, "loading page: Error loading contents" },
-        { newer, "loading page: Wrong Version of the import file!" },
-        { written(QStringLiteral("truncated.zrx"), bytes.left(bytes.size() / 2)), "file page: " },
-        { written(QStringLiteral("text.zrx"), "not a compound file at all\n"), "file page: " },
+        { flipped, QStringLiteral("loading page: Error loading contents") },
+        { newer, QStringLiteral("loading page: Wrong Version of the import file!") },
+        { truncated, openFailed(truncated) },
+        { text, openFailed(text) },
     };
 
     TestDesktopServices services;
+    services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
     services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
     Desktop target(&services);
     ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
@@ -260,37 +276,186 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
     const QStringList before = save(QStringLiteral("before.zrd"));
     ASSERT_GT(before.size(), 10) << before.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(save(QStringLiteral("again.zrd")), before) << "two saves of one desktop hold the same streams";
+    using Sheet = CWP_PropertySheetEx;
+    const auto loadStatus = [](Sheet &sheet) {
+        auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet.GetActivePage());
+        if (!load)
+            return QStringLiteral("no loading page");
+        auto *status = load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS));
+        // Until the load it posts itself has run, the page shows its last outcome.
+        const QString last = status->text();
+        vrtest::waitUntil([&] {
+            return !load->running() && status->text() != last
+                && !status->text().startsWith(QStringLiteral("File contents"));
+        });
+        return status->text();
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString outcome;
+        QString goodAfterwards;
         {
             pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
-                auto *sheet = dynamic_cast<CWP_PropertySheetEx *>(request.dialog);
+                auto *sheet = dynamic_cast<Sheet *>(request.dialog);
                 if (!sheet)
                     return int(pf::ui::IDOK);
-                sheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+                sheet->PressButton(Sheet::ID_WIZNEXT);
                 auto *file = dynamic_cast<CWP_I_02_ImportFile *>(sheet->GetActivePage());
-                if (file && file->m_strFile.isEmpty()) {
-                    outcome = QStringLiteral("file page: ");
-                } else if (file) {
-                    sheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
-                    if (auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet->GetActivePage())) {
-                        auto *status
-                            = load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS));
-                        vrtest::waitUntil([&] {
-                            return !load->running()
-                                && !status->text().startsWith(QStringLiteral("File contents"));
-                        });
-                        outcome = QStringLiteral("loading page: ") + status->text();
+                if (!file) {
+                    outcome = QStringLiteral("no file page");
+                } else if (file->m_strFile.isEmpty()) {
+                    outcome = QStringLiteral("file page: ")
+                        + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))
+                              ->text();
+                    EXPECT_EQ(sheet->wizButtons(), unsigned(Sheet::PSWIZB_BACK)) << "no way on";
+                    if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty()) {
+                        QApplication::processEvents();
+                        sheet->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/')
+                            + QFileInfo(c.path).completeBaseName() + QStringLiteral("-file-page.png"));
                     }
+                    sheet->PressButton(Sheet::ID_WIZNEXT);
+                    EXPECT_EQ(sheet->GetActivePage(), file) << "Next does nothing";
+                } else {
+                    sheet->PressButton(Sheet::ID_WIZNEXT);
+                    outcome = QStringLiteral("loading page: ") + loadStatus(*sheet);
+                    sheet->PressButton(Sheet::ID_WIZBACK);
                 }
-                sheet->PressButton(CWP_PropertySheetEx::IDCANCEL);
+                // The good file beside the damaged one still loads.
+                if (file && sheet->GetActivePage() == file) {
+                    QTreeWidget *files = file->files();
+                    for (int i = 0; i < files->topLevelItemCount(); ++i)
+                        if (files->topLevelItem(i)->text(0) == QLatin1String("good.zrx"))
+                            files->setCurrentItem(files->topLevelItem(i));
+                    EXPECT_EQ(file->m_strFile, good);
+                    sheet->PressButton(Sheet::ID_WIZNEXT);
+                    goodAfterwards = loadStatus(*sheet);
+                }
+                sheet->PressButton(Sheet::IDCANCEL);
                 return sheet->result();
             });
             exchange->RunImportWizard(c.path);
         }
-        EXPECT_TRUE(outcome.startsWith(QLatin1String(c.outcome))) << outcome.toStdString();
+        EXPECT_TRUE(outcome.startsWith(c.outcome)) << outcome.toStdString();
+        EXPECT_EQ(goodAfterwards, QStringLiteral("Loading file contents has been successful!"));
         EXPECT_EQ(save(QStringLiteral("after.zrd")), before) << "the desktop changed";
     }
+    CZRO_ExportImportManager::setSheets({});
+}
+
+namespace {
+
+// The import wizard on a desktop up to the summary with the template of
+// this name chosen on the template page ("" keeps the row the page shows
+// first); createRules first makes one on the page. The summary's sections
+// count, or a reason.
+QString sectionsWithTemplate(CZRO_ExportImportManager &exchange, const QString &exported, const QString &name,
+    const std::function<void(CWP_ITP_Settings &)> &createRules = {})
+{
+    using Sheet = CWP_PropertySheetEx;
+    QString outcome = QStringLiteral("no wizard");
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *sheet = dynamic_cast<Sheet *>(request.dialog);
+        if (!sheet)
+            return int(pf::ui::IDOK);
+        if (auto *settings = dynamic_cast<CWP_ITP_Settings *>(sheet->GetActivePage())) {
+            createRules(*settings);
+            sheet->PressButton(Sheet::ID_WIZFINISH);
+            return sheet->result();
+        }
+        for (int i = 0; i < 2; ++i)
+            sheet->PressButton(Sheet::ID_WIZNEXT);
+        auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet->GetActivePage());
+        if (!load || !vrtest::waitUntil([&] {
+                return !load->running()
+                    && load->findChild<QLabel *>(QString::number(CWP_I_03_LoadFile::IDC_STATUS))
+                           ->text()
+                           .startsWith(QStringLiteral("Loading file contents has"));
+            })) {
+            outcome = QStringLiteral("not loaded");
+        } else {
+            sheet->PressButton(Sheet::ID_WIZNEXT);
+            auto *templates = dynamic_cast<CWP_I_04_SelTemplate *>(sheet->GetActivePage());
+            if (!templates)
+                return 0;
+            if (createRules)
+                templates->OnCommand(CWP_I_04_SelTemplate::ID_CREATE);
+            if (!name.isEmpty()) {
+                const QList<QTreeWidgetItem *> rows = templates->list()->findItems(name, Qt::MatchExactly);
+                if (rows.size() == 1)
+                    templates->list()->setCurrentItem(rows.front());
+            }
+            const QTreeWidgetItem *row = templates->list()->currentItem();
+            if (!name.isEmpty() && (!row || row->text(0) != name)) {
+                outcome = QStringLiteral("no row ") + name;
+            } else {
+                sheet->PressButton(Sheet::ID_WIZNEXT);
+                auto *total = dynamic_cast<CWP_I_15_ImportTotal *>(sheet->GetActivePage());
+                outcome = total ? total->list()->topLevelItem(2)->text(2).trimmed()
+                                : QStringLiteral("no summary");
+            }
+        }
+        sheet->PressButton(Sheet::IDCANCEL);
+        return sheet->result();
+    });
+    exchange.RunImportWizard(exported);
+    return outcome;
+}
+
+} // namespace
+
+// An import template made on the template page, its rules edited on its
+// properties sheet, is in the desktop file once saved: a fresh Desktop
+// Manager that reads the file offers it, and choosing it there gives the
+// summary it gave before.
+TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDesktop)
+{
+    vrtest::TempDir dir;
+    const QString exported = dir.file(QStringLiteral("work.zrx"));
+    writeWorkExport(exported, CGuid(1));
+    const QString rules = QStringLiteral("My rules");
+    RegisterImportWizard();
+    RegisterImportTemplateSettings();
+    const QString saved = dir.file(QStringLiteral("rules.zrd"));
+    QString withRules;
+    QString withDefaults;
+    {
+        TestDesktopServices services;
+        services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
+        Desktop target(&services);
+        ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
+        CZRO_ExportImportManager &exchange = *target.exportImportManager();
+        withDefaults = sectionsWithTemplate(exchange, exported, QString());
+        // No new section comes in under the new rules.
+        withRules = sectionsWithTemplate(exchange, exported, rules, [&](CWP_ITP_Settings &settings) {
+            settings.findChild<QLineEdit *>(QString::number(CWP_ITP_Settings::IDC_NAME))->setText(rules);
+            settings.tabs()->setCurrentIndex(2);
+            QComboBox *newSections = settings.panel(2)->list(6014);
+            newSections->setCurrentIndex(0);
+            emit newSections->activated(0);
+        });
+        ASSERT_EQ(exchange.importTemplateCount(), 1);
+        EXPECT_NE(withRules, withDefaults) << withRules.toStdString();
+        EXPECT_FALSE(withRules.startsWith(QLatin1String("no"))) << withRules.toStdString();
+        EXPECT_EQ(target.GetCabinetManager()->children().size(), 1u) << "nothing imported";
+        DesktopFile file(saved, true);
+        EXPECT_EQ(streamAll(target, file.get(), false, false), 1);
+    }
+    EXPECT_GT(olefileStreamLength(saved, QStringLiteral("ZR ExportImport")), 4);
+
+    TestDesktopServices readServices;
+    readServices.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
+    Desktop reopened(&readServices);
+    ASSERT_TRUE(reopened.CreateManagers(nullptr, nullptr, 2));
+    reopened.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
+    {
+        DesktopFile file(saved, false);
+        EXPECT_EQ(streamAll(reopened, file.get(), true, true), 1);
+    }
+    CZRO_ExportImportManager &exchange = *reopened.exportImportManager();
+    ASSERT_EQ(exchange.importTemplateCount(), 1);
+    EXPECT_EQ(exchange.importTemplateAt(0)->GetName(), rules);
+    EXPECT_EQ(exchange.importTemplateAt(0)->rule(CImportTemplate::NewSections), 0);
+    EXPECT_EQ(exchange.importTemplateAt(0)->rule(CImportTemplate::ExistingSections), 1);
+    EXPECT_EQ(sectionsWithTemplate(exchange, exported, rules), withRules);
     CZRO_ExportImportManager::setSheets({});
 }

@@ -864,6 +864,39 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     panel->CloseCabinet();
 }
 
+// Resetting the look takes the skin's tab looks off both tab controls and
+// gives back a new panel's styles, while the cabinet stays open.
+TEST_F(PanelPages, ResetLook_GivesTheDefaultsAndTheDefaultTabLook)
+{
+    CZRO_Skin skin;
+    skin.setObjectGuid(contenttest::guidOf(921));
+    skin.look().treeLook.settings.bitmaps[0] = contenttest::guidOf(922);
+    host.skins = { &skin };
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    ASSERT_TRUE(panel->treeTabs()->hasSkinLook());
+    CZR_PanelSettings &s = panel->settings();
+    s.treeRowStyle = 4;
+    s.listTabStyle = 12;
+    s.listRowStyleValue = 7;
+    s.captionPathTree = 1;
+    s.captionItemList = 0;
+    s.followCabinetSkin = 0;
+
+    panel->ResetLook();
+    const CZR_PanelSettings fresh;
+    EXPECT_EQ(s.treeRowStyle, fresh.treeRowStyle);
+    EXPECT_EQ(s.listTabStyle, fresh.listTabStyle);
+    EXPECT_EQ(s.listRowStyleValue, fresh.listRowStyleValue);
+    EXPECT_EQ(s.captionPathTree, fresh.captionPathTree);
+    EXPECT_EQ(s.captionItemList, fresh.captionItemList);
+    EXPECT_EQ(s.followCabinetSkin, fresh.followCabinetSkin);
+    EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
+    EXPECT_FALSE(panel->listTabs()->hasSkinLook());
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], CGuid());
+    EXPECT_GT(panel->treeTabs()->RowCount(), 0) << "the cabinet stays shown";
+    panel->CloseCabinet();
+}
+
 namespace {
 
 // The ids of a menu and its sub-menus, in order.

@@ -7,6 +7,8 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelSearch.h"
+#include "desktop/search/SearchCriteria.h"
+#include "links/core/ILinkItemAccess.h"
 
 using namespace paneltest;
 
@@ -113,6 +115,66 @@ TEST_F(PanelSearch, RequestKinds)
     EXPECT_EQ(searcher->Search(&request, &result), pf::E_INVALIDARG);
     request.kind = DesktopSearchRequest::LinksUnderFolder;
     EXPECT_EQ(searcher->Search(&request, &result), pf::E_FAIL) << "no links library to search";
+}
+
+// The criteria of a search page as the links library reads them: the
+// pane's age and posting-date choices become the library's date kinds and
+// comparisons.
+TEST(LinkSearchRequestOfCriteria, HeadlineDateChoices)
+{
+    struct Row
+    {
+        const char *name;
+        int dateMode, ageCompare, postedCompare;
+        int dateKind, compare;
+    };
+    const Row rows[] = {
+        { "none", 0, 1, 2, 0, 0 },
+        { "older than an age: at or before", 1, 0, 2, 1, 0 },
+        { "newer than an age: at or after", 1, 1, 0, 1, 1 },
+        { "posted at: same day", 2, 1, 0, 2, 0 },
+        { "posted before", 2, 0, 1, 2, 1 },
+        { "posted after", 2, 0, 2, 2, 2 },
+        { "posted between", 2, 0, 3, 2, 3 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchCriteria c;
+        c.kind = SearchCriteria::Headlines;
+        c.dateMode = row.dateMode;
+        c.ageCompare = row.ageCompare;
+        c.postedCompare = row.postedCompare;
+        c.posted1 = 46000.25;
+        c.posted2 = 46010;
+        c.includeSubfolders = 0;
+        c.unreadOnly = 1;
+        c.headlineFolders = SearchCriteria::RssContainers;
+        c.headlineFields = SearchCriteria::HeadlineAuthor;
+        const LinkSearchRequest r = linkSearchRequest(c);
+        EXPECT_EQ(r.kind, 3u);
+        EXPECT_EQ(r.dateKind, row.dateKind);
+        if (row.dateKind) {
+            EXPECT_EQ(r.dateCompare, row.compare);
+        }
+        EXPECT_EQ(r.date1, 46000.25);
+        EXPECT_EQ(r.date2, 46010);
+        EXPECT_FALSE(r.subfolders);
+        EXPECT_TRUE(r.unreadOnly);
+        EXPECT_EQ(r.kindMask, pf::u32(SearchCriteria::RssContainers));
+        EXPECT_EQ(r.textFlags, pf::u32(SearchCriteria::HeadlineAuthor));
+    }
+    SearchCriteria folders;
+    folders.kind = SearchCriteria::BookmarkFolders;
+    folders.folderDateKind = 2;
+    folders.folderDateCompare = 1;
+    folders.folderDate1 = 45000;
+    folders.folderTypes = SearchCriteria::VirtualFolders;
+    const LinkSearchRequest r = linkSearchRequest(folders);
+    EXPECT_EQ(r.kind, 2u);
+    EXPECT_EQ(r.dateKind, 2);
+    EXPECT_EQ(r.dateCompare, 1);
+    EXPECT_EQ(r.date1, 45000);
+    EXPECT_EQ(r.kindMask, pf::u32(SearchCriteria::VirtualFolders));
 }
 
 } // namespace

@@ -1522,6 +1522,24 @@ TEST(PulldownTree, SizedOnlyFromItsEdgesAndNeverBelowTheMinimum)
     EXPECT_EQ(frame.geometry().right(), before.right());
 }
 
+// Another previewer attached to the panel takes the panel's own options
+// (its viewer list among them).
+TEST_F(PanelWindows, AttachPreviewer_TheOtherTakesTheOwnPreviewersOptions)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    IPreviewer *own = panel->EnsureOwnPreviewer();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(previewer_ops::SetViewerTypes(own, { viewer_type::ImageText }), pf::S_OK);
+    CPreviewerLink other;
+    ASSERT_TRUE(other.Create());
+    ASSERT_EQ(previewer_ops::SetDefaultViewers(other.previewer()), pf::S_OK);
+    ASSERT_EQ(other.previewer()->GetViewerCount(), 3);
+    EXPECT_FALSE(panel->AttachPreviewer(nullptr));
+    EXPECT_TRUE(panel->AttachPreviewer(other.previewer()));
+    ASSERT_EQ(other.previewer()->GetViewerCount(), 1);
+    EXPECT_EQ(other.previewer()->GetViewerType(0), viewer_type::ImageText);
+}
+
 // A view that asks the desktop for a previewer gets one of the Desktop
 // Manager's, made in its window; handed back, it is closed at the next idle
 // step once it is ready.

@@ -65,6 +65,8 @@ public:
     // What exists for the checks.
     std::set<QString> known; // "c:<guid>", "d:<guid>", "s:<guid>", "skin:...", "filter:..."
     bool foldersValid = true;
+    std::array<bool, 2> folderView {};
+    std::array<bool, 2> listSelection {};
     bool recording = true;
     std::vector<std::pair<pf::u32, QString>> recorded;
     std::function<bool(pf::u32, int, const QString &, const StateOptions *)> onRecord;
@@ -143,6 +145,8 @@ public:
         if (o.isOn(paneloption::tabSize[4]))
             t.tabSize[4] = r.tabSize[4];
     }
+    bool hasFolderView(int p) const override { return folderView[size_t(p)]; }
+    bool hasListSelection(int p) const override { return listSelection[size_t(p)]; }
     void updatePaneCaptions() override { }
     void refreshPreview() override { }
     bool skinKnown(const CGuid &g) const override { return known.count(key("skin:", g)) > 0; }

@@ -11,28 +11,22 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
-// Started by posix_spawn rather than QProcess: after Qt's process start the
-// thread sanitizer no longer sees the starting thread's locks and reports
-// every lock-guarded hand-over with the service threads as a race.
+// Started by vrtest::spawnProgram rather than QProcess: after Qt's process
+// start the thread sanitizer no longer sees the starting thread's locks and
+// reports every lock-guarded hand-over with the service threads as a race.
 class FeedServer
 {
 public:
     // With a certificate and key: https.
     explicit FeedServer(const QString &certificate = QString(), const QString &key = QString())
     {
-        std::vector<QByteArray> bytes { QByteArrayLiteral("/usr/bin/python3"),
+        QList<QByteArray> argv { QByteArrayLiteral("/usr/bin/python3"),
             QFile::encodeName(vrtest::sourceDir() + QStringLiteral("/tests/links/feeds/feed_server.py")) };
         if (!certificate.isEmpty())
-            bytes.insert(bytes.end(), { QFile::encodeName(certificate), QFile::encodeName(key) });
-        std::vector<char *> argv;
-        for (QByteArray &b : bytes)
-            argv.push_back(b.data());
-        argv.push_back(nullptr);
+            argv << QFile::encodeName(certificate) << QFile::encodeName(key);
         int inPipe[2], outPipe[2];
         if (::pipe2(inPipe, O_CLOEXEC) != 0)
             return;
@@ -41,16 +35,11 @@ public:
             ::close(inPipe[1]);
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-        const int started = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = pid_t(vrtest::spawnProgram(argv, inPipe[0], outPipe[1]));
         ::close(inPipe[0]);
         ::close(outPipe[1]);
         m_input = inPipe[1];
-        if (started != 0) {
+        if (m_pid == 0) {
             m_pid = 0;
             ::close(outPipe[0]);
             return;

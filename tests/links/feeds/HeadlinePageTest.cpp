@@ -45,6 +45,11 @@ TEST(HeadlinePage, TheSanitiserKeepsFormattingAndDropsCode)
         { "unknown element keeps its text", "<blink>hi</blink>", "hi" },
         { "a quote cannot break out", "<a title='\"><script>x</script>'>t</a>",
             "<a title=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\" target=\"_blank\">t</a>" },
+        { "the page's cell cannot be closed", "a</td></tr></table>b", "ab" },
+        { "an end tag closes what is inside", "<b><i>x</b>y</i>", "<b><i>x</i></b>y" },
+        { "what stays open is closed", "<table><tr><td>x", "<table><tr><td>x</td></tr></table>" },
+        { "empty elements need no end", "<p>a<br><img src=\"http://x/i.png\">b",
+            "<p>a<br><img src=\"http://x/i.png\">b</p>" },
     };
     for (const Row &r : rows)
         EXPECT_EQ(SanitizeHeadlineHtml(QString::fromUtf8(r.in)), QString::fromUtf8(r.out)) << r.name;

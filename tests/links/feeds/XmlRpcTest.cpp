@@ -255,6 +255,28 @@ TEST(XmlRpcTunnel, TheSystemProxyComesFromTheEnvironment)
     EXPECT_EQ(proxy, QStringLiteral("127.0.0.1:3128"));
 }
 
+// A call left to the system's proxy goes through the one the environment
+// names: the tunnel to the service, then the call.
+TEST(XmlRpcTunnel, ACallWithoutItsOwnProxyTakesTheSystemOne)
+{
+    RawPeer proxy({ "HTTP/1.1 200 Connection established\r\n\r\n", httpReply(kOkBody) });
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy", QByteArray("http://127.0.0.1:") + QByteArray::number(proxy.port()));
+    QByteArray header;
+    QByteArray body;
+    const int result = XmlRpcCall(QString::fromLatin1(kXmlRpcPath), QStringLiteral("news.example:8080"),
+        QStringLiteral("hpe.testUser"), {}, &header, &body, nullptr);
+    if (saved.isEmpty())
+        qunsetenv("http_proxy");
+    else
+        qputenv("http_proxy", saved);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(
+        proxy.tunnel(), QByteArray("CONNECT NEWS.EXAMPLE:8080 HTTP/1.1\r\nhost: NEWS.EXAMPLE:8080\r\n\r\n"));
+    EXPECT_TRUE(proxy.request().startsWith("POST /RPC HTTP/1.1\r\n"));
+    EXPECT_EQ(body, kOkBody);
+}
+
 TEST(XmlRpcTransport, FailuresAreSocketNumbers)
 {
     QTcpServer closed;

@@ -6,6 +6,9 @@ FEED = (b'<?xml version="1.0" encoding="UTF-8"?>\n<rss version="2.0"><channel><t
         b'<item><title>One</title><link>http://x/1</link></item>'
         b'<item><title>Two</title><link>http://x/2</link></item></channel></rss>\n')
 counts = {}
+# The most /slow requests answered at once, as "/slow peak" in /stats.
+slow_now = 0
+slow_lock = threading.Lock()
 # /grow/NAME serves a feed that gains two items each time /bump/NAME is asked.
 sizes = {}
 
@@ -32,6 +35,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
         self.wfile.flush()
 
+    # A body that trickles in for a long time.
+    def slow(self):
+        global slow_now
+        with slow_lock:
+            slow_now += 1
+            counts['/slow peak'] = max(counts.get('/slow peak', 0), slow_now)
+        try:
+            self.send_response(200)
+            self.send_header('Content-Type', 'text/xml')
+            self.send_header('Content-Length', '1000000')
+            self.end_headers()
+            for _ in range(1000):
+                self.wfile.write(b'<' * 1000)
+                self.wfile.flush()
+                time.sleep(0.05)
+        except OSError:
+            pass
+        finally:
+            with slow_lock:
+                slow_now -= 1
+
     def do_GET(self):
         path = self.path.split('?')[0]
         if path != '/stats':
@@ -44,6 +68,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             sizes[path[6:]] = sizes.get(path[6:], 2) + 2
             self.send(200, b'ok', 'text/plain')
         elif path in ('/feed.xml', '/other.xml'):
+            self.send(200, FEED)
+        elif path == '/late':
+            # A feed from a server that takes a moment to answer.
+            time.sleep(0.05)
             self.send(200, FEED)
         elif path == '/missing':
             self.send(404, b'not here', 'text/html')
@@ -62,17 +90,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = b'<html><head>' + b' ' * (1024 - 12 - 10) + b'<title>A Page &amp; Its Title</title></head></html>'
             self.send(200, body, 'text/html')
         elif path.startswith('/slow'):
-            self.send_response(200)
-            self.send_header('Content-Type', 'text/xml')
-            self.send_header('Content-Length', '1000000')
-            self.end_headers()
-            try:
-                for _ in range(1000):
-                    self.wfile.write(b'<' * 1000)
-                    self.wfile.flush()
-                    time.sleep(0.05)
-            except OSError:
-                pass
+            self.slow()
         elif path == '/cut':
             self.send_response(200)
             self.send_header('Content-Type', 'text/xml')
@@ -103,6 +121,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send(500, b'?', 'text/html')
 
+# Room for the twenty probes of a feed discovery connecting at once (the
+# default backlog of 5 drops connections the client then retries a second
+# later).
+http.server.ThreadingHTTPServer.request_queue_size = 64
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
 if len(sys.argv) > 2:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -5,6 +5,11 @@
 // origin, and a page's window.open reaching the site.
 
 #include "FakeViewers.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
+#include "links/feeds/FeedPrompts.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/IdList.h"
@@ -661,3 +666,32 @@ TEST_F(WebViewer, PageInformationKeepsEachListsLookAndPreviewsPictures)
 }
 
 } // namespace
+
+// "Discover Feed..." hands the page's links, one a line, to the links
+// library's root (its command 40), which runs its discover-feed wizard on
+// them.
+TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
+{
+    InitModule();
+    pf::IClassFactory *factory = nullptr;
+    void *raw = nullptr;
+    ASSERT_EQ(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &raw), pf::S_OK);
+    factory = static_cast<pf::IClassFactory *>(raw);
+    pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorLink, factory);
+    QStringList handed;
+    feedSeams().discoverFeeds = [&handed](const QString &links) { handed << links; };
+    window->ShowFile("about:blank", nullptr);
+    int enabled = -1, checked = -1;
+    ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));
+    EXPECT_EQ(enabled, 0) << "no page, no links";
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    ASSERT_TRUE(waitUntil([&]() { return web()->linkAddresses().size() == 2; }));
+    ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));
+    EXPECT_EQ(enabled, 1);
+    window->ExecCommand(70);
+    EXPECT_EQ(handed, QStringList { QString::fromUtf8(server.url("/b") + "\n" + server.url("/c d")) });
+    feedSeams().discoverFeeds = {};
+    pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory);
+    factory->Release();
+    ExitModule();
+}

@@ -1,5 +1,6 @@
 #include "view/previewer/ui/ViewerFrame.h"
 
+#include "platform/shell/StatusWindow.h"
 #include "view/previewer/Previewer.h"
 
 #include <QApplication>
@@ -16,6 +17,22 @@
 #include <cstring>
 
 namespace {
+
+// The icon of a status part's role.
+QIcon iconFor(const QString &role)
+{
+    QStyle *style = QApplication::style();
+    if (role == QLatin1String("padlock"))
+        return QIcon::fromTheme(
+            QStringLiteral("security-high"), style->standardIcon(QStyle::SP_DialogApplyButton));
+    if (role.startsWith(QLatin1String("busy:")))
+        return style->standardIcon(QStyle::SP_BrowserReload);
+    if (role == QLatin1String("zone:0"))
+        return style->standardIcon(QStyle::SP_ComputerIcon);
+    if (role.startsWith(QLatin1String("zone:")))
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
+    return style->standardIcon(QStyle::SP_FileIcon);
+}
 
 // The host's status bar as parts: one label a part, sized by right edges.
 class StatusBarParts final : public IPreviewerStatusBar
@@ -89,20 +106,6 @@ private:
     {
         return part >= 0 && part < int(m_labels.size()) ? m_labels[size_t(part)].data() : nullptr;
     }
-    static QIcon iconFor(const QString &role)
-    {
-        QStyle *style = QApplication::style();
-        if (role == QLatin1String("padlock"))
-            return QIcon::fromTheme(
-                QStringLiteral("security-high"), style->standardIcon(QStyle::SP_DialogApplyButton));
-        if (role.startsWith(QLatin1String("busy:")))
-            return style->standardIcon(QStyle::SP_BrowserReload);
-        if (role == QLatin1String("zone:0"))
-            return style->standardIcon(QStyle::SP_ComputerIcon);
-        if (role.startsWith(QLatin1String("zone:")))
-            return style->standardIcon(QStyle::SP_DriveNetIcon);
-        return style->standardIcon(QStyle::SP_FileIcon);
-    }
     void clear()
     {
         for (QPointer<QLabel> &label : m_labels) {
@@ -123,6 +126,73 @@ private:
     }
     QPointer<QStatusBar> m_bar;
     std::vector<QPointer<QLabel>> m_labels;
+};
+
+// A status window of the host's (a sink carried by the window, as the
+// desktop's status bars are): parts, texts, icons and part widgets go
+// through it; a part widget placed there is taken back when the bar goes.
+class StatusWindowParts final : public IPreviewerStatusBar
+{
+public:
+    StatusWindowParts(QWidget *window, pf::shell::IBrowserStatusBar *sink)
+        : m_window(window)
+        , m_sink(sink)
+    {
+    }
+    ~StatusWindowParts() override { takeWidgetsBack(); }
+    void SetSimple(bool simple) override
+    {
+        if (auto *s = sink())
+            s->setSimple(simple);
+    }
+    void SetParts(const std::vector<int> &edges) override
+    {
+        auto *s = sink();
+        if (!s)
+            return;
+        takeWidgetsBack();
+        s->setParts(QList<int>(edges.begin(), edges.end()));
+        for (int i = 0; i < int(edges.size()); ++i)
+            s->setIcon(i, QIcon());
+    }
+    void SetText(int part, const QString &text) override
+    {
+        if (auto *s = sink())
+            s->setText(part, text);
+    }
+    void SetIcon(int part, const QString &role) override
+    {
+        if (auto *s = sink())
+            s->setIcon(part, role.isEmpty() ? QIcon() : iconFor(role));
+    }
+    void SetPartWidget(int part, QWidget *widget) override
+    {
+        auto *s = sink();
+        if (!s)
+            return;
+        s->setPartWidget(part, widget);
+        m_widgetParts.removeAll(part);
+        if (widget)
+            m_widgetParts.append(part);
+    }
+
+private:
+    // Null once the window or its sink went.
+    pf::shell::IBrowserStatusBar *sink() const
+    {
+        return m_window && pf::shell::statusWindowSink(m_window) == m_sink ? m_sink : nullptr;
+    }
+    void takeWidgetsBack()
+    {
+        if (auto *s = sink())
+            for (int part : m_widgetParts)
+                s->setPartWidget(part, nullptr);
+        m_widgetParts.clear();
+    }
+
+    QPointer<QWidget> m_window;
+    pf::shell::IBrowserStatusBar *m_sink;
+    QList<int> m_widgetParts;
 };
 
 } // namespace
@@ -192,7 +262,9 @@ QWidget *CViewerFrame::SetParentWidget(QWidget *parent)
 void CViewerFrame::AttachStatusBar(QWidget *bar)
 {
     m_statusBar.reset();
-    if (auto *status = qobject_cast<QStatusBar *>(bar))
+    if (pf::shell::IBrowserStatusBar *sink = pf::shell::statusWindowSink(bar))
+        m_statusBar = std::make_unique<StatusWindowParts>(bar, sink);
+    else if (auto *status = qobject_cast<QStatusBar *>(bar))
         m_statusBar = std::make_unique<StatusBarParts>(status);
 }
 
@@ -214,6 +286,8 @@ void CViewerFrame::PostClose()
 void CViewerFrame::SetMessage(const QString &text, bool withIcon, const QString &iconPath)
 {
     m_text = text;
+    // Drawn, not a label: screen readers get it from the description.
+    setAccessibleDescription(text);
     m_icon = QIcon();
     if (withIcon && !iconPath.isEmpty()) {
         static QFileIconProvider provider;

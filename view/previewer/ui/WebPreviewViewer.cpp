@@ -2,7 +2,10 @@
 
 #include "desktop/web/BrowserRules.h"
 #include "desktop/web/WebViewInterfaces.h"
+#include "links/core/ILinkItemAccess.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/net/UrlZone.h"
+#include "platform/shell/ItemIds.h"
 #include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
@@ -752,12 +755,29 @@ void CPV_WEBBrowser::ExecCommand(int id)
         vrview::OrganizeFavorites();
         break;
     case cmd::DiscoverFeed:
-        // Deferred: the page's link addresses handed to the links library's root (the links library's
-        // discover-feed wizard, its command 40).
+        discoverFeed();
         break;
     default:
         break;
     }
+}
+
+// The page's links, one a line, handed to the links library's feed
+// discovery (the root's command 40); failures end it without a message.
+void CPV_WEBBrowser::discoverFeed()
+{
+    constexpr pf::u32 kDiscoverFeeds = 40;
+    if (!owner())
+        return;
+    char *text = nullptr;
+    if (pf::failed(owner()->GetLinkAddresses('\n', &text, 0)) || !text)
+        return;
+    pf::ComPtr<ILinkItemAccess> links;
+    if (pf::succeeded(pf::com::ClassRegistry::instance().createInstance(
+            pf::shell::CLSID_LinksRoot, IID_ILinkItemAccess, links))
+        && links)
+        links->DoCommand(kDiscoverFeeds, nullptr, pf::i64(reinterpret_cast<std::intptr_t>(text)));
+    pf::shell::shellFree(text);
 }
 
 void CPV_WEBBrowser::mailPage()
@@ -1205,8 +1225,14 @@ void CPV_WEBBrowser::onDownloadBegin()
 
 void CPV_WEBBrowser::onDownloadComplete()
 {
-    if (m_closing || !m_view)
+    if (!m_view)
         return;
+    if (m_closing) {
+        // Stopped to be closed: nothing is shown any more, but the load is
+        // over, so the previewer is no longer busy and may go.
+        m_percent = 100;
+        return;
+    }
     if (m_popupCheck && !popupAllowed(2, locationName(), locationUrl()))
         return;
     const QString location = unescapeSpaces(addressOf(m_view->browser()->location()));

@@ -168,6 +168,7 @@ private:
     void goHome();
     void runTextSizeMenu();
     void addFavorite();
+    void discoverFeed();
     void mailPage();
     void applyHostUi();
     void pageContextMenu(const QPoint &at);

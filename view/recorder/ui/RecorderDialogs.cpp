@@ -1,5 +1,7 @@
 #include "view/recorder/ui/RecorderDialogs.h"
 
+#include "view/recorder/ui/RecorderWizard.h"
+
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/ControlId.h"
@@ -239,10 +241,10 @@ bool CRecorderWindows::runStartSheet(QWidget *owner, int *hide)
     return start;
 }
 
-pf::HResult CRecorderWindows::runWizard(IRecorderSession *, pf::IUnknown *)
+pf::HResult CRecorderWindows::runWizard(IRecorderSession *session, pf::IUnknown *host)
 {
-    // Deferred: the recorder wizard that stores a finished recording (its sheet and pages are not built yet).
-    return pf::E_NOTIMPL;
+    CRec_PropSheetWiz wizard(session, host);
+    return wizard.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH ? pf::S_OK : pf::S_FALSE;
 }
 
 namespace {

@@ -261,6 +261,49 @@ TEST(ALPkArchive, MemoryStorage_WritesAndReadsAnArchive)
     EXPECT_EQ(again.ReadDirectory(list), 1);
 }
 
+// Many members of every size, into memory and onto disk: each header lands
+// where its member begins, whether the write buffer still held that place
+// or had gone out already, and every reader takes the archive.
+TEST(ALPkArchive, ManyMembers_HeadersLandWhereTheirMembersBegin)
+{
+    vrtest::TempDir tmp;
+    std::vector<Item> items;
+    for (int i = 0; i < 300; ++i) {
+        // Sizes from nothing to past the job's 64 KB buffer, names of every length.
+        const int size = (i * 7919) % (i % 10 == 9 ? 150000 : 3000);
+        QByteArray data(size, Qt::Uninitialized);
+        for (int k = 0; k < size; ++k)
+            data[k] = char("abcdefgh"[(k * 31 + i) % 8] + (k % 97 == 0 ? k % 5 : 0));
+        items.push_back({ QStringLiteral("m%1%2.txt").arg(i).arg(QString(i % 37, QLatin1Char('n'))), data,
+            i % 3 == 0 ? Method::Stored : Method::Deflated });
+    }
+    const QString src = makeTree(tmp.path(), items);
+    for (const bool inMemory : { true, false }) {
+        SCOPED_TRACE(inMemory ? "memory" : "disk");
+        ALMemory memory("memory.zip");
+        const QString onDisk = tmp.file(QStringLiteral("disk.zip"));
+        {
+            ALEntryList list;
+            addItems(list, src, items);
+            std::unique_ptr<ALPkArchive> archive(
+                inMemory ? new ALPkArchive(memory) : new ALPkArchive(onDisk.toStdString().c_str()));
+            ASSERT_EQ(archive->Create(list), 300) << archive->m_status.GetStatusDetail();
+        }
+        const QString zip = inMemory
+            ? writeZip(tmp, QByteArray(memory.GetBlock(), static_cast<qsizetype>(memory.GetSize())))
+            : onDisk;
+        expectToolsAccept(zip);
+        expectFlagsAgree(vrtest::fileBytes(zip));
+        const QString out = tmp.file(inMemory ? QStringLiteral("from-memory") : QStringLiteral("from-disk"));
+        ASSERT_EQ(
+            run(QStringLiteral("unzip"), { QStringLiteral("-qo"), zip, QStringLiteral("-d"), out }).code, 0);
+        const auto back = treeOf(out);
+        for (const Item &item : items)
+            EXPECT_EQ(back.count(item.name) ? back.at(item.name) : QByteArray("<missing>"), item.data)
+                << item.name.toStdString();
+    }
+}
+
 // --- The end record --------------------------------------------------------
 
 TEST(ALPkArchive, LocateEcd_FindsTheRecordBehindCommentsOfAnyLength)

@@ -205,6 +205,29 @@ const Scenario kScenarios[] = {
             });
         },
         true },
+    { "sources_of_every_time_and_mode",
+        [](const QString &dir, int threads, RecordingMonitor &m, Outcome &out) {
+            // Progress of each member: no look at the sources before the job.
+            m.m_monitorType = AL_MONITOR_EACH_OBJECT;
+            std::vector<Item> items = mixedItems();
+            items.push_back({ QStringLiteral(".hidden"), text(500, 11) });
+            items.push_back({ QStringLiteral("sub/tool.sh"), text(900, 12) });
+            createFrom(dir, items, threads, m, out, [&](ALEntryList &) {
+                // A time of its own for each source (odd and even seconds,
+                // summer and winter), and modes beside the plain one.
+                const QString src = dir + QStringLiteral("/src/");
+                long long t = 1080435600 - 3601;
+                for (const char *name :
+                    { "a.txt", "sub/records.bin", "empty.txt", "stored.txt", ".hidden", "sub/tool.sh" }) {
+                    const struct timespec times[2] = { { t, 0 }, { t, 0 } };
+                    ::utimensat(AT_FDCWD, QFile::encodeName(src + QLatin1String(name)).constData(), times, 0);
+                    t += 86400 * 97 + 61;
+                }
+                ::chmod(QFile::encodeName(src + QStringLiteral("stored.txt")).constData(), 0444);
+                ::chmod(QFile::encodeName(src + QStringLiteral("sub/tool.sh")).constData(), 0755);
+            });
+        },
+        true },
     { "a_member_name_given_twice",
         [](const QString &dir, int threads, RecordingMonitor &m, Outcome &out) {
             std::vector<Item> items = mixedItems();
@@ -511,6 +534,11 @@ std::vector<Item> unpackItems()
     for (int i = 0; i < 40; ++i)
         items.push_back({ QStringLiteral("many/f%1.txt").arg(i), text(100 + i * 37, 50 + unsigned(i)),
             i % 3 ? Method::Deflated : Method::Stored });
+    // Enough small members, a folder's together, that each worker takes runs
+    // of them.
+    for (int i = 0; i < 320; ++i)
+        items.push_back({ QStringLiteral("more%1/g%2.txt").arg(i / 80).arg(i),
+            text(60 + i % 50, 90 + unsigned(i)), i % 5 ? Method::Deflated : Method::Stored });
     return items;
 }
 
@@ -560,6 +588,8 @@ const ExtractScenario kExtractScenarios[] = {
                 if (!i.name.endsWith(QLatin1Char('/')))
                     vrtest::writeFileBytes(dest + QLatin1Char('/') + i.name, "old " + i.name.toUtf8());
             }
+            // The kept target keeps its own time: the runs compared are made apart in time.
+            sameTimes(dest);
             monitor.keep = "many/f7.txt";
         } },
     { "a_member_name_given_twice",

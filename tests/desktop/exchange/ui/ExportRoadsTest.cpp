@@ -1112,7 +1112,10 @@ TEST_F(ExportRoads, DamagedImportFilesAreRefusedAndTheDesktopStaysAsItWas)
         QString outcome;
         runWizardOf(fresh.manager, ExchangeCommand::ImportWizard,
             [&](Sheet &sheet) { outcome = loadOutcome(sheet, path); });
-        const bool refused = outcome.startsWith(QStringLiteral("file page: Invalid export file"))
+        // The file reader's own message on the file page, or the load's.
+        const bool refused
+            = outcome.startsWith(QStringLiteral("file page: Error by opening import file: ") + path)
+            || outcome.startsWith(QStringLiteral("file page: Invalid export file"))
             || outcome.startsWith(QStringLiteral("loading page: Error loading contents"))
             || outcome.startsWith(QStringLiteral("loading page: Wrong Version"));
         EXPECT_TRUE(refused) << c.name << ": " << outcome.toStdString();

@@ -17,20 +17,24 @@
 #include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "platform/core/OleDate.h"
+#include "platform/dnd/ClipboardFormats.h"
 #include "platform/ui/ControlId.h"
 #include "strings/Search.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtEndian>
 
 #include <thread>
 
@@ -393,6 +397,30 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     std::sort(f.host.opened.begin(), f.host.opened.end());
     EXPECT_EQ(f.host.opened,
         (QStringList { QStringLiteral("http://example.org/1"), QStringLiteral("https://example.org/3") }));
+
+    // One headline's link to the clipboard: text and a shortcut file, read back.
+    list->clearSelection();
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    f.frame->runHeadlineCommand(headlinecmd::CopyLink);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->text(), QStringLiteral("http://example.org/1"));
+    EXPECT_EQ(copied->data(pf::dnd::mimeTypeForName(QStringLiteral("FileContents"))),
+        QByteArray("[DEFAULT]\r\nBASEURL=http://example.org/1\r\n[InternetShortcut]\r\n"
+                   "URL=http://example.org/1\r\n\0",
+            88));
+    const QByteArray descriptor
+        = copied->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")));
+    ASSERT_EQ(descriptor.size(), 336);
+    EXPECT_EQ(descriptor.mid(76, 16), QByteArray("First story.url\0", 16));
+    EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData() + 72), 88u) << "the file's size";
+    // A headline whose link is no web address leaves the clipboard alone.
+    list->clearSelection();
+    list->setCurrentItem(list->topLevelItem(1));
+    list->topLevelItem(1)->setSelected(true);
+    f.frame->runHeadlineCommand(headlinecmd::CopyLink);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("http://example.org/1"));
 
     f.frame->runHeadlineCommand(headlinecmd::SelectImportant);
     ASSERT_EQ(list->selectedItems().size(), 1);

@@ -17,6 +17,7 @@
 #include "platform/ui/bars/QXHCheckListBox.h"
 #include "platform/ui/tabs/TabStyles.h"
 #include "tests/desktop/states/StatesTestSupport.h"
+#include "tests/desktop/states/ui/StatePagesFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
@@ -34,110 +35,8 @@
 namespace {
 
 using pf::ui::findControl;
-
-CZRO_StateManager *g_manager = nullptr;
-
-// A State Manager with two states and one option set, the second state's
-// pages open in a dialog wired as the object manager wires it.
-// The program's profile in a file of the test's own.
-struct ProfileScope
-{
-    vrtest::TempDir tmp;
-    pf::Registry registry { tmp.file(QStringLiteral("reg")) };
-    std::unique_ptr<pf::Profile> oldProfile = pf::Profile::replaceProgram(
-        std::make_unique<pf::Profile>(registry, QStringLiteral("Corvana"), QStringLiteral("Test")));
-    ~ProfileScope() { pf::Profile::replaceProgram(std::move(oldProfile)); }
-};
-
-struct Pages
-{
-    std::unique_ptr<ProfileScope> profile;
-    vrtest::StateWorld world;
-    CZRO_StateManager manager;
-    CZRO_DesktopState *state = nullptr;
-    CZRO_DesktopState *other = nullptr;
-    CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };
-    CCtrlTab2DDlg dialog;
-
-    // ownProfile false: the caller's profile stays (a restart keeps it).
-    explicit Pages(bool currentDesktop = false, bool ownProfile = true)
-        : profile(ownProfile ? std::make_unique<ProfileScope>() : nullptr)
-    {
-        g_manager = &manager;
-        CStatePages::Register([] { return g_manager; }, [] { return true; });
-        manager.setContext(&world.context);
-        manager.setCurrentDesktop(&current);
-        other = manager.NewState(INSERT_LAST, nullptr);
-        state = manager.NewState(INSERT_LAST, nullptr);
-        OptionSet set;
-        set.name = QStringLiteral("Windows only");
-        for (int i = 0; i < StateOptions::count; ++i)
-            set.options.at(i) = 0;
-        set.options.main[stateoption::windowPlacement] = 1;
-        manager.optionSets().push_back(set);
-        CZRO_DesktopState *edited = currentDesktop ? &current : state;
-        dialog.ModifiedCallback
-            = [edited](void *, CCtrlTab2DDlgPage *p) { return edited->ApplyPage(p) ? 1 : 0; };
-        dialog.ApplyCallback = [edited](void *) { return edited->SaveEditState(0); };
-        dialog.CancelCallback = [edited](void *) {
-            edited->RestoreEditState(nullptr);
-            return true;
-        };
-        dialog.UndoCallback = dialog.CancelCallback;
-        dialog.PageActivateCallback
-            = [edited, this](void *, CCtrlTab2DDlgPage *p, bool on) { edited->OnPageNotify(&dialog, p, on); };
-        edited->OnPropertiesOpen();
-        edited->CreatePropertyPages(&dialog, nullptr);
-        dialog.resize(760, 520);
-        dialog.show();
-    }
-    ~Pages()
-    {
-        CZRO_DesktopState *edited
-            = pages() && pages()->windowPage() && pages()->windowPage()->state() == &current ? &current
-                                                                                             : state;
-        dialog.hide();
-        edited->ReleasePropertyPages(&dialog, false);
-        edited->OnPropertiesClose();
-        manager.Clear(nullptr);
-        g_manager = nullptr;
-    }
-    CStatePages *pages() const
-    {
-        CZRO_DesktopState *s = state->pages() ? state : const_cast<CZRO_DesktopState *>(&current);
-        return static_cast<CStatePages *>(s->pages());
-    }
-    // Shows the page and answers it.
-    template <class T = QWidget> T *on(CCtrlTab2DDlgPage *page, int id)
-    {
-        for (int r = 0; r < dialog.rowCount(); ++r)
-            for (int t = 0; t < dialog.pageCount(r); ++t) {
-                dialog.container()->SelectTab(r, t);
-                if (dialog.GetActivePage() == page)
-                    return findControl<T>(page, id);
-            }
-        return nullptr;
-    }
-    void choose(QComboBox *box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    // What the test set up becomes the pages' baseline.
-    void rebase()
-    {
-        state->BeginEdit();
-        pages()->load();
-    }
-    void apply()
-    {
-        QTest::mouseClick(findControl<QPushButton>(&dialog, CCtrlTab2DDlg::idApply), Qt::LeftButton);
-    }
-    void undo()
-    {
-        QTest::mouseClick(findControl<QPushButton>(&dialog, CCtrlTab2DDlg::idUndo), Qt::LeftButton);
-    }
-};
+using statepagestest::Pages;
+using statepagestest::ProfileScope;
 
 // ---- the rows
 
@@ -149,7 +48,8 @@ TEST(StatePages, AStateHasItsRowsAndTheCurrentDesktopHasNoOptions)
         for (int r = 0; r < f.dialog.rowCount(); ++r)
             rows << QString::number(f.dialog.pageCount(r));
         EXPECT_EQ(f.dialog.rowCount(), 5) << "Settings, Main Window, Splitter, Panel #1, Panel #2";
-        EXPECT_EQ(rows, QStringList({ "1", "1", "1", "4", "4" })) << "General, Filters, TreeView, ListView";
+        EXPECT_EQ(rows, QStringList({ "1", "1", "1", "5", "5" }))
+            << "General, Selected, Filters, TreeView, ListView";
         ASSERT_TRUE(f.pages()->optionsPage());
     }
     {
@@ -766,6 +666,10 @@ public:
     {
         return s == id(211) ? folder : pf::shell::IdList();
     }
+    CGuid liveDrawer(int panel, const CGuid &c) const override
+    {
+        return panel == livePanel && c == id(1) ? liveDrawerId : CGuid();
+    }
     std::vector<Item> skins() const override { return { { id(50), "Blue" }, { id(51), "Green" } }; }
     CGuid cabinetSkin(const CGuid &c) const override { return c == id(1) ? id(51) : CGuid(); }
     std::vector<Item> filters() const override { return { { id(60), "All" }, { id(61), "Pictures" } }; }
@@ -780,6 +684,9 @@ public:
     }
 
     bool groups = true;
+    // The live panel shows cabinet "Work" on this drawer.
+    int livePanel = 0;
+    CGuid liveDrawerId;
     pf::shell::IdList folder = pf::shell::IdList::parse(QByteArray("\x06\x00"
                                                                    "abcd"
                                                                    "\x00\x00",
@@ -902,7 +809,7 @@ TEST(StatePages, TheLastPageShownComesBackAfterARestart)
         f.dialog.GetActivePageIndex(&row, &tab);
     }
     EXPECT_EQ(row, 4) << "Panel #2";
-    EXPECT_EQ(tab, 3) << "ListView";
+    EXPECT_EQ(tab, 4) << "ListView";
     Pages again(false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again.dialog));
     int shownRow = -1, shownTab = -1;
@@ -934,4 +841,36 @@ TEST(StatePages, TheCurrentDesktopsWindowPageFollowsTheRealWindow)
     EXPECT_EQ(findControl<QSpinBox>(page, 4762)->value(), 70);
     EXPECT_EQ(findControl<QSpinBox>(page, 4764)->value(), 500);
     EXPECT_EQ(f.current.snapshot().windowRect, QRect(70, 80, 500, 400));
+}
+
+TEST(StatePanelPages, AChosenCabinetStartsOnTheLivePanelsDrawerOnlyForTheCurrentDesktop)
+{
+    struct Case
+    {
+        const char *name;
+        bool currentDesktop;
+        const char *drawer;
+    } cases[] = {
+        { "the live desktop follows its panel", true, "Old" },
+        { "a saved state takes the first drawer", false, "Mail" },
+    };
+    TableSource &source = table();
+    source.livePanel = 1;
+    source.liveDrawerId = TableSource::id(12);
+    for (const Case &c : cases) {
+        Pages f(c.currentDesktop);
+        CZRO_DesktopState *edited = c.currentDesktop ? &f.current : f.state;
+        PanelStateRecord &r = edited->snapshot().panels[1];
+        r.cabinetId = TableSource::id(2);
+        f.world.desktop.panel[1] = r;
+        edited->BeginEdit();
+        f.pages()->load();
+        auto *cabinet = f.on<QComboBox>(f.pages()->generalPage(1), 4341);
+        ASSERT_TRUE(cabinet) << c.name;
+        f.choose(cabinet, 0);
+        EXPECT_EQ(findControl<QComboBox>(f.pages()->generalPage(1), 4342)->currentText(),
+            QString::fromLatin1(c.drawer))
+            << c.name;
+    }
+    source.liveDrawerId = CGuid();
 }

@@ -1,0 +1,416 @@
+// The preview pane of the real program with the real previewer library: a
+// picture chosen in a folder list follows the viewer's own commands (zoom,
+// rotation, fit) and writes the main window's status bar, a text file
+// follows, an archive gets the frame's centred message; what the viewers
+// keep is there again after the program ends and starts anew; a previewer
+// handed back while its page still loads is closed by the program's idle
+// work.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/StatusBarParts.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/manager/PreviewerManager.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/Previewer.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+using vrtest::waitUntil;
+
+// The viewers' own command ids (their context menu's).
+constexpr unsigned kFitToWindow = 102;
+constexpr unsigned kZoomIn = 103;
+constexpr unsigned kRotateRight = 112;
+constexpr int kPreviewPaneCommand = 33742 + 2 * 8 + 0 * 4 + 2; // the first panel's preview pane shown
+constexpr unsigned kAutoPreview = 32824;
+
+class PreviewProgram : public DesktopFileFixture
+{
+protected:
+    void SetUp() override
+    {
+        DesktopFileFixture::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VR_STANDARD_DESKTOP), m_file));
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+        const QString ini = m_dir.file(QStringLiteral("portable.ini"));
+        vrtest::writeFileBytes(ini, "[Velunor_Desktop]\nDesktop_File=" + m_file.toUtf8() + "\n");
+        m_args = { QStringLiteral("-i"), ini };
+        m_files = m_dir.file(QStringLiteral("files"));
+        QDir().mkpath(m_files);
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(m_files + QStringLiteral("/picture.png")));
+        vrtest::writeFileBytes(m_files + QStringLiteral("/notes.txt"), "first line\nsecond line\nthird\n");
+        // The frame's message is for the extension: the bytes are never read.
+        vrtest::writeFileBytes(m_files + QStringLiteral("/bundle.zip"), QByteArray("PK\x03\x04", 4));
+        // Yes to the program's questions (saving the changed desktop);
+        // dialogs are cancelled.
+        m_answers = std::make_unique<pf::ui::ModalResponderScope>([](const pf::ui::ModalRequest &r) {
+            if (r.kind == pf::ui::ModalRequest::Kind::Dialog)
+                return 0;
+            const unsigned type = r.style & pf::ui::MB_TYPEMASK;
+            return type == pf::ui::MB_YESNO || type == pf::ui::MB_YESNOCANCEL ? pf::ui::IDYES : pf::ui::IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->CloseDesktop(true);
+        m_app.reset();
+        m_answers.reset();
+        DesktopFileFixture::TearDown();
+    }
+
+    void start()
+    {
+        DesktopAppEnvironment env = quietEnvironment();
+        env.instanceChannel = QStringLiteral("-");
+        env.documentFactory = CDesktopManagerDocument::programFactory();
+        m_app = std::make_unique<CDesktopApp>(m_args, nullptr, env);
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_EQ(m_app->currentFile(), m_file);
+        m_frame = m_app->mainFrame();
+        ASSERT_TRUE(m_frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(m_app->document());
+        ASSERT_TRUE(doc);
+        m_doc = doc;
+        m_dm = doc->manager();
+        ASSERT_TRUE(m_dm);
+    }
+
+    // The user's Exit: asked, saved as the program decides, closed.
+    void exitProgram()
+    {
+        ASSERT_TRUE(m_app->PrepareToClose(false));
+        m_app->CloseDesktop(false);
+        m_app.reset();
+    }
+
+    // The files folder in the first panel's list, the preview pane shown
+    // and previewing the selection.
+    void showFilesWithThePreviewPane()
+    {
+        m_dm->OpenAddress(m_files, 2);
+        m_panel = m_dm->firstPanel();
+        ASSERT_TRUE(m_panel);
+        ASSERT_TRUE(waitUntil([&] {
+            auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+            auto *list = view ? dynamic_cast<pf::shell::FolderView *>(view->shellView()) : nullptr;
+            m_list = list;
+            return list && view->folderPath() == m_files && !list->model()->isLoading()
+                && list->model()->rowCount() == 3;
+        }));
+        if (!m_panel->GetViewWindow(2) || !m_panel->GetViewWindow(2)->isVisible()) {
+            ASSERT_TRUE(m_dm->OnPaneCommand(kPreviewPaneCommand));
+        }
+        if (!m_dm->commandHost()->previewSettings().onSelect)
+            m_dm->OnCommand(kAutoPreview, 0);
+        ASSERT_TRUE(m_dm->commandHost()->previewSettings().onSelect);
+        ASSERT_TRUE(waitUntil([&] { return m_panel->GetViewWindow(2)->isVisible(); }));
+    }
+
+    // Chooses the file in the list as the user does and waits for the
+    // preview pane to show it.
+    void choose(const QString &name)
+    {
+        const int row = m_list->model()->rowOfName(name.toUtf8());
+        ASSERT_GE(row, 0) << name.toStdString();
+        m_panel->windows()->focusPane(CZR_Panel::ListPane);
+        m_list->SelectItem(m_list->model()->row(row).item.data(),
+            pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
+        const QString expected = m_files + QLatin1Char('/') + name;
+        ASSERT_TRUE(waitUntil([&] { return previewer_ops::Path(previewer()) == expected; }))
+            << previewer_ops::Path(previewer()).toStdString();
+        // The preview pane taken: its previewer writes the status bar.
+        m_panel->windows()->focusPane(CZR_Panel::PreviewPane);
+        ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::PreviewPane; }));
+    }
+
+    // Pictures of the extension go to the image viewer, as the viewers page
+    // of the options sets it (web pages come first in the viewer list, and
+    // the web engine shows pictures too).
+    void associateWithTheImageViewer(const char *extension)
+    {
+        void *p = nullptr;
+        ASSERT_EQ(previewer()->QueryInterface(IID_IPreviewerAssociations, &p), pf::S_OK);
+        auto associations
+            = pf::ComPtr<IPreviewerAssociations>::adopt(static_cast<IPreviewerAssociations *>(p));
+        ASSERT_EQ(associations->SetAssociation(extension, viewer_type::ImageText), pf::S_OK);
+    }
+
+    IPreviewer *previewer() const { return m_panel ? m_panel->ownPreviewer() : nullptr; }
+    QWidget *previewFrame() const { return previewer_ops::Window(previewer()); }
+    QString status(int part) const { return m_frame->statusParts()->text(part); }
+
+    // Right-clicks the image pane and chooses `id` in the viewer's own menu.
+    bool runFromTheImageMenu(unsigned id)
+    {
+        QWidget *splitter = previewFrame()->findChild<QWidget *>(QStringLiteral("ImageViewerWindow"));
+        if (!splitter)
+            return false;
+        QAbstractScrollArea *pane = nullptr;
+        for (auto *area : splitter->findChildren<QAbstractScrollArea *>())
+            if (area->isVisible())
+                pane = area;
+        if (!pane)
+            return false;
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (QAction *a : menu->actions()) {
+                if (a->data().toUInt() == id && a->isEnabled()) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    chosen = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        poll.start();
+        const QPoint at = pane->viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pane->viewport(), &event);
+        poll.stop();
+        return chosen;
+    }
+
+    QStringList m_args;
+    QString m_files;
+    std::unique_ptr<pf::ui::ModalResponderScope> m_answers;
+    std::unique_ptr<CDesktopApp> m_app;
+    CZR_MainFrame *m_frame = nullptr;
+    CDesktopManagerDocument *m_doc = nullptr;
+    CZRO_DesktopManager *m_dm = nullptr;
+    CZR_PanelApp *m_panel = nullptr;
+    pf::shell::FolderView *m_list = nullptr;
+};
+
+// Runs an event loop that waits for events, as the program's own does (its
+// idle work runs whenever the loop is about to wait), until `done` holds.
+bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// VR_SHOTS_DIR names a folder for pictures of the screen (under a display
+// server with a window manager).
+void shootScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QApplication::processEvents();
+    QProcess::execute(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"), folder + QLatin1Char('/') + name });
+}
+
+// The bounding box of the pixels of one colour, or (without one) of what
+// differs from the corner's colour.
+QRect drawnArea(const QImage &shot, std::optional<QRgb> colour = std::nullopt)
+{
+    const QRgb background = shot.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (colour ? shot.pixel(x, y) == *colour : shot.pixel(x, y) != background)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+} // namespace
+
+TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showFilesWithThePreviewPane());
+    ASSERT_NO_FATAL_FAILURE(associateWithTheImageViewer("png"));
+
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("picture.png")));
+    EXPECT_EQ(previewer()->GetActiveViewerType(), viewer_type::ImageText);
+    ASSERT_TRUE(waitUntil([&] { return status(0) == QLatin1String("picture.png"); }))
+        << status(0).toStdString() << " parts " << m_frame->statusParts()->partCount() << " ["
+        << status(1).toStdString() << "] sink " << (m_dm->commandHost()->previewerStatusWindow() != nullptr)
+        << " active " << m_panel->activePane();
+    EXPECT_EQ(status(1), QStringLiteral("40x20"));
+    EXPECT_EQ(status(3), QStringLiteral("100%"));
+    ASSERT_TRUE(runFromTheImageMenu(kZoomIn));
+    EXPECT_EQ(status(3), QStringLiteral("200%"));
+    ASSERT_TRUE(runFromTheImageMenu(kRotateRight));
+    EXPECT_EQ(status(1), QStringLiteral("20x40"));
+    ASSERT_TRUE(runFromTheImageMenu(kFitToWindow));
+    EXPECT_EQ(status(2), QStringLiteral("Fit To Window"));
+    EXPECT_EQ(status(3), QStringLiteral("0%"));
+    // Fitted, the rotated picture is taller than wide on the screen.
+    QApplication::processEvents();
+    const QRect picture = drawnArea(
+        previewFrame()->grab().toImage().convertToFormat(QImage::Format_RGB32), QColor(Qt::darkCyan).rgb());
+    EXPECT_GT(picture.height(), picture.width()) << picture.width() << "x" << picture.height();
+    shootScreen(QStringLiteral("preview-pane-picture.png"));
+
+    // Plain text: the web viewer, asked first, leaves it to the text viewer.
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("notes.txt")));
+    EXPECT_EQ(previewer()->GetActiveViewerType(), viewer_type::ImageText);
+    EXPECT_TRUE(waitUntil([&] { return status(1) == QLatin1String("3 lines"); })) << status(1).toStdString();
+    EXPECT_EQ(status(0), QStringLiteral("notes.txt"));
+    shootScreen(QStringLiteral("preview-pane-text.png"));
+
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("bundle.zip")));
+    EXPECT_EQ(previewer()->GetActiveViewerType(), 0);
+    QWidget *frame = previewFrame();
+    EXPECT_TRUE(frame->accessibleDescription().contains(QStringLiteral("File format not supported")))
+        << frame->accessibleDescription().toStdString();
+    // The message is drawn in the middle of the frame.
+    QApplication::processEvents();
+    const QRect message = drawnArea(frame->grab().toImage());
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_LE(std::abs(message.center().x() - frame->width() / 2), 3)
+        << message.left() << ".." << message.right() << " in " << frame->width();
+    EXPECT_LE(message.top(), frame->height() / 2);
+    EXPECT_GE(message.bottom(), frame->height() / 2);
+    shootScreen(QStringLiteral("preview-pane-archive.png"));
+}
+
+// The extension's viewer and the fitted picture are the previewer's
+// settings: a new start of the program shows the picture fitted again.
+TEST_F(PreviewProgram, TheViewersSettingsAreThereAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showFilesWithThePreviewPane());
+    ASSERT_NO_FATAL_FAILURE(associateWithTheImageViewer("png"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("picture.png")));
+    ASSERT_TRUE(runFromTheImageMenu(kFitToWindow));
+    ASSERT_EQ(status(2), QStringLiteral("Fit To Window"));
+    // The user saves the desktop and ends the program.
+    ASSERT_TRUE(m_app->SaveDesktopFile({}, true, true));
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showFilesWithThePreviewPane());
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("picture.png")));
+    EXPECT_EQ(previewer()->GetActiveViewerType(), viewer_type::ImageText);
+    EXPECT_TRUE(waitUntil([&] { return status(0) == QLatin1String("picture.png"); }));
+    EXPECT_EQ(status(2), QStringLiteral("Fit To Window"));
+    EXPECT_EQ(status(3), QStringLiteral("0%"));
+}
+
+// A view's previewer handed back while its page is still loading is parked
+// and closed by the program's own idle work, once stopped.
+TEST_F(PreviewProgram, ABusyPreviewerHandedBackClosesAtIdle)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><head><title>Slow</title></head><body>slow</body></html>");
+    });
+    server.setAnswerDelay(60000);
+    ASSERT_NO_FATAL_FAILURE(start());
+    CShellBrowserEngine *engine = m_doc->engine();
+    ASSERT_TRUE(engine);
+    QWidget window(m_frame);
+    window.resize(300, 200);
+    pf::IUnknown *object = nullptr;
+    ASSERT_EQ(engine->GetPreviewer(&window, &object), pf::S_OK);
+    void *p = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IPreviewer, &p), pf::S_OK);
+    pf::ComPtr<IPreviewer> previewer = pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
+    QPointer<QWidget> shown = previewer_ops::Window(previewer.get());
+    ASSERT_TRUE(shown);
+    previewer_ops::Open(previewer.get(), QString::fromUtf8(server.url("/slow")));
+    ASSERT_TRUE(waitUntil([&] { return server.count("/slow") == 1; }, 20000));
+    ASSERT_EQ(previewer->QueryInterface(IID_IPreviewerBrowser, &p), pf::S_OK);
+    auto browser = pf::ComPtr<IPreviewerBrowser>::adopt(static_cast<IPreviewerBrowser *>(p));
+    int percent = 100;
+    ASSERT_EQ(browser->GetProgress(&percent), pf::S_OK);
+    EXPECT_LT(percent, 100) << "the page still loads";
+    browser.reset();
+    previewer.reset();
+    EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK);
+    object->Release();
+    // No idle call of ours: the program's event loop runs it when it waits.
+    EXPECT_TRUE(waitInAnEventLoop([&] { return shown.isNull(); }, 20000));
+    EXPECT_EQ(m_dm->previewerManager().retiredCount(), 0);
+}
+
+// A web address opened in the list pane gets a page tab of its own: the
+// address bar reads the page's address, and the page's previewer writes the
+// list pane's status bar, which the main window's shows.
+TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(
+            200, "<html><head><title>Listed</title></head><body>here</body></html>");
+    });
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    const QString address = QString::fromUtf8(server.url("/listed.html"));
+    m_dm->OpenAddress(address, 2);
+    ASSERT_TRUE(waitUntil([&] { return server.count("/listed.html") == 1; }, 20000));
+    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->GetPageCount(), 2);
+    m_panel->windows()->focusPane(CZR_Panel::ListPane);
+    ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
+    view->SelectPage(1);
+    QString text;
+    QVariant icon;
+    EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 3);
+    EXPECT_EQ(text, address);
+    const auto zoneShown = [&] {
+        for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
+            if (status(i) == QLatin1String("Local Intranet"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
+    shootScreen(QStringLiteral("web-page-tab.png"));
+    // The folder page takes the bar back.
+    view->SelectPage(0);
+    EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
+}

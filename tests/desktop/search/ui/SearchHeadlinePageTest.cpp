@@ -1,0 +1,189 @@
+// The headline search page's lower pane in the real web engine: the chosen
+// headline's page shows its words, a hostile headline runs nothing (a
+// server on 127.0.0.1 it would call stays unasked), and "Read more ..."
+// goes to the panel's browser while the page stays.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/search/SearchHeadlines.h"
+#include "desktop/search/SearchPage.h"
+#include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/SearchHeadlineView.h"
+#include "desktop/search/ui/SearchTasksPane.h"
+#include "platform/web/DomSnapshot.h"
+#include "platform/web/WebView.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class LinkHost : public ISearchHost
+{
+public:
+    std::vector<QByteArray> headlines;
+    QStringList opened;
+
+    bool OpenWebLink(const QString &url) override
+    {
+        opened << url;
+        return true;
+    }
+    SearchJob PrepareSearch(const SearchCriteria &) override
+    {
+        return [this](const std::atomic<int> &, SearchResultBlock &out) {
+            out.kind = SearchCriteria::Headlines;
+            out.headlines = headlines;
+            return pf::S_OK;
+        };
+    }
+    pf::HResult RemovePage(CSearchPage *) override { return pf::S_OK; }
+};
+
+class SearchHeadlinePage : public testing::Test
+{
+protected:
+    SearchHeadlinePage()
+        : server([](const LocalHttpRequest &) { return LocalHttpServer::answer(404, "no"); })
+    {
+        page->Release(); // the frame holds it
+        frame->resize(900, 700);
+        frame->start(3, QString());
+        frame->show();
+        CWnd_SearchFrame::setProgressTiming(10, 5);
+    }
+    ~SearchHeadlinePage() override
+    {
+        delete frame;
+        CWnd_SearchFrame::setProgressTiming(100, 10);
+    }
+    QByteArray packed(const QString &title, const QString &description, const QString &link)
+    {
+        CSearchHeadline h;
+        h.title() = title;
+        h.description() = description;
+        h.link() = link;
+        const QString location = QStringLiteral("Velunor Bookmark\\News");
+        return h.PackHeadline(QStringLiteral("UTF-8"), &location);
+    }
+    // The page of the list's current row, once its marker image came.
+    QString shownPage(const char *marker)
+    {
+        CSearchHeadlineView *view = frame->headlineView();
+        if (!view
+            || !vrtest::waitUntil(
+                [&] { return server.count(marker) > 0 && view->browser()->readyState() == 4; }, 15000))
+            return {};
+        QString html;
+        bool done = false;
+        view->browser()->toHtml([&](const QString &h) {
+            html = h;
+            done = true;
+        });
+        vrtest::waitUntil([&] { return done; });
+        return html;
+    }
+    int scriptRuns() const
+    {
+        int n = 0;
+        for (const LocalHttpRequest &r : server.requests())
+            n += r.path.startsWith("/ran");
+        return n;
+    }
+    void search()
+    {
+        frame->pane()->showKind(3);
+        frame->pane()->searchEdit(3)->setText(QStringLiteral("news"));
+        frame->pane()->runSearch();
+    }
+
+    LocalHttpServer server;
+    TestDesktopServices services;
+    CZRO_SearchManager manager { &services };
+    LinkHost host;
+    CSearchPage *page = new CSearchPage(&host, &manager, services.recorder);
+    CWnd_SearchFrame *frame = new CWnd_SearchFrame(page);
+};
+
+} // namespace
+
+TEST_F(SearchHeadlinePage, AHostileHeadlineShowsItsWordsAndRunsNothing)
+{
+    const QString hit = QString::fromLatin1(server.url("/ran?"));
+    const QString hostile = QStringLiteral("Plain words<script>new Image().src='%1script'</script>"
+                                           "<img src=\"nothere\" onerror=\"new Image().src='%1onerror'\">"
+                                           "<a href=\"javascript:new Image().src='%1href'\">click</a>"
+                                           "</td></tr></table><script>new Image().src='%1cell'</script>"
+                                           "<img src=\"%2\">")
+                                .arg(hit, QString::fromLatin1(server.url("/first.png")));
+    host.headlines = { packed(QStringLiteral("<b>Loud</b> title <script>x()</script>"), hostile,
+                           QStringLiteral("javascript:alert(1)")),
+        packed(QStringLiteral("Second"),
+            QStringLiteral("Calm <img src=\"%1\">").arg(QString::fromLatin1(server.url("/second.png"))),
+            QStringLiteral("http://127.0.0.1:1/second")) };
+    search();
+    QTreeWidget *list = frame->headlineList();
+    ASSERT_TRUE(list && list->topLevelItemCount() == 2);
+    const QString first = shownPage("/first.png");
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first.contains(QLatin1String("Plain words")));
+    EXPECT_TRUE(first.contains(QLatin1String("&lt;b&gt;Loud&lt;/b&gt; title"))) << "the title is text";
+    EXPECT_TRUE(first.contains(QLatin1String("Published Date: ")));
+    EXPECT_FALSE(first.contains(QLatin1String("javascript:")));
+    EXPECT_FALSE(first.contains(QLatin1String("onerror")));
+    // The description's end tags cannot leave its cell: its image stays inside.
+    const qsizetype image = first.indexOf(QLatin1String("/first.png"));
+    EXPECT_TRUE(image >= 0 && image < first.indexOf(QLatin1String("</table>")));
+
+    // Another row shows its own page and becomes read.
+    list->setCurrentItem(list->topLevelItem(1));
+    const QString second = shownPage("/second.png");
+    EXPECT_TRUE(second.contains(QLatin1String("Calm")));
+    EXPECT_TRUE(frame->feed().items[1]->flags & kHeadlineRead);
+    EXPECT_TRUE(frame->feed().modified);
+    EXPECT_EQ(scriptRuns(), 0);
+    EXPECT_TRUE(host.opened.isEmpty()) << host.opened.join(u' ').toStdString();
+}
+
+TEST_F(SearchHeadlinePage, ReadMoreGoesToThePanelsBrowserAndThePageStays)
+{
+    const QString link = QString::fromLatin1(server.url("/story.html"));
+    host.headlines = { packed(QStringLiteral("Story"),
+        QStringLiteral("Text <img src=\"%1\">").arg(QString::fromLatin1(server.url("/mark.png"))), link) };
+    search();
+    const QString shown = shownPage("/mark.png");
+    ASSERT_TRUE(shown.contains(QLatin1String("Read more ...")));
+    pf::web::WebView *browser = frame->headlineView()->browser();
+
+    // The page's own link, clicked through the page's bridge.
+    QByteArray json;
+    bool done = false;
+    browser->snapshot(pf::web::SnapLinks, [&](const QByteArray &answer) {
+        json = answer;
+        done = true;
+    });
+    ASSERT_TRUE(vrtest::waitUntil([&] { return done; }));
+    pf::web::PageSnapshot snapshot;
+    ASSERT_TRUE(pf::web::readSnapshot(json, &snapshot)) << json.constData();
+    int index = -1;
+    for (const pf::web::SnapshotLink &l : snapshot.links)
+        if (l.text.contains(QLatin1String("Read more")))
+            index = l.index;
+    ASSERT_GE(index, 0);
+    browser->click(index, [](bool) {});
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !host.opened.isEmpty(); }));
+    EXPECT_EQ(host.opened, QStringList { link });
+    EXPECT_EQ(server.count("/story.html"), 0) << "the headline's view never loads it itself";
+
+    // A link of another scheme the page might hold opens nothing.
+    browser->navigate(QUrl(QStringLiteral("file:///etc/passwd")));
+    browser->navigate(QUrl(link));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return host.opened.size() == 2; }));
+    EXPECT_EQ(host.opened.last(), link);
+    EXPECT_EQ(server.count("/story.html"), 0);
+    EXPECT_NE(browser->location().scheme(), QStringLiteral("http")) << "the headline page stays";
+}
