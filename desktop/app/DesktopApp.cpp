@@ -61,6 +61,10 @@
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/web/ZRO_LoginManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
+#include "desktop/web/ui/LoginPages.h"
 #include "desktop/web/ui/PopupPages.h"
 #include "desktop/web/ui/RssPages.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
@@ -237,6 +241,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     popuppages::RegisterPopupPages();
     rsspages::RegisterRssPages();
+    loginpages::RegisterLoginPages();
     RegisterToolbarPages();
     RegisterFilterPages();
     RegisterFilterEditors();
@@ -263,6 +268,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
     CDesktopOptionsBridge::setSwitchOwner(
         optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::undoInDesktopManager, &CZR_ObjectManagerWindow::s_askBeforeDiscarding);
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
@@ -281,11 +288,14 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             return std::unique_ptr<CObjectEditor>(std::move(editor));
         });
         // The Export/Import Manager shows its two template lists, the
-        // Search Manager its options, the Graphics Manager the stores' pages.
+        // Search Manager its options, the Graphics Manager the stores' pages,
+        // the web tools' managers theirs.
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ExportImportManager *>(object)
                     || dynamic_cast<CZRO_SearchManager *>(object)
                     || dynamic_cast<CZRO_GraphicsManager *>(object)
+                    || dynamic_cast<CZRO_LoginManager *>(object) || dynamic_cast<CZRO_PopupManager *>(object)
+                    || dynamic_cast<CZRO_RSSManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
                 : nullptr;
         });

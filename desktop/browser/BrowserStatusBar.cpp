@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// Stores `value` at `part`, the list grown with empty values up to it.
+template <class T> void keepAt(QList<T> &list, int part, const T &value)
+{
+    if (list.size() <= part)
+        list.resize(part + 1);
+    list[part] = value;
+}
+
+} // namespace
+
 QList<int> CBrowserStatusBar::fitParts(const QList<int> &edges, int mirrorWidth)
 {
     if (edges.size() == 2 && edges[1] >= 0)
@@ -17,9 +29,7 @@ void CBrowserStatusBar::setText(int part, const QString &text)
 {
     if (part < 0)
         return;
-    while (m_texts.size() <= part)
-        m_texts.append(QString());
-    m_texts[part] = text;
+    keepAt(m_texts, part, text);
     if (m_mirror)
         m_mirror->setText(part, text);
     if (part == 1 && !m_reporting && m_partOne) {
@@ -72,9 +82,7 @@ void CBrowserStatusBar::setIcon(int part, const QIcon &icon)
 {
     if (part < 0)
         return;
-    while (m_icons.size() <= part)
-        m_icons.append(QIcon());
-    m_icons[part] = icon;
+    keepAt(m_icons, part, icon);
     if (m_mirror)
         m_mirror->setIcon(part, icon);
 }

@@ -168,8 +168,8 @@ public:
     {
         return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
     }
-    // Deferred: a hosted links view's new preview taken into the folder page (the folder view's preview set
-    // of its hosted view).
+    // Deferred: a hosted links view's new preview taken into the folder page (the folder view's previewer
+    // host: its SetLocation, ReportState and TitleChanged, and the folder page's frame with menu).
     HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
@@ -593,7 +593,9 @@ void CFolderPanelView::Activate(bool active, int pane)
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
             app->LendTrees(this, 0);
     m_activePane = active ? pane : 0;
-    if (active)
+    // The preview pane's previewer writes the status bar while that pane is
+    // the active one.
+    if (active && pane != CZR_Panel::PreviewPane)
         AttachStatusBar();
     else
         DetachStatusBar();

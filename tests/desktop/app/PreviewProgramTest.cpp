@@ -63,11 +63,7 @@ protected:
     void SetUp() override
     {
         DesktopFileFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VR_STANDARD_DESKTOP), m_file));
-        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
-        const QString ini = m_dir.file(QStringLiteral("portable.ini"));
-        vrtest::writeFileBytes(ini, "[Velunor_Desktop]\nDesktop_File=" + m_file.toUtf8() + "\n");
-        m_args = { QStringLiteral("-i"), ini };
+        ASSERT_NO_FATAL_FAILURE(useStandardDesktop(QStringLiteral(VR_STANDARD_DESKTOP), &m_args));
         m_files = m_dir.file(QStringLiteral("files"));
         QDir().mkpath(m_files);
         QImage picture(40, 20, QImage::Format_RGB32);
@@ -305,6 +301,8 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
 
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("bundle.zip")));
     EXPECT_EQ(previewer()->GetActiveViewerType(), 0);
+    // Nothing is shown: no status of the list stays in the bar.
+    EXPECT_TRUE(waitUntil([&] { return status(0).isEmpty(); })) << status(0).toStdString();
     QWidget *frame = previewFrame();
     EXPECT_TRUE(frame->accessibleDescription().contains(QStringLiteral("File format not supported")))
         << frame->accessibleDescription().toStdString();
@@ -398,6 +396,16 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     m_panel->windows()->focusPane(CZR_Panel::ListPane);
     ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
     view->SelectPage(1);
+    // The page's own window shows the page in the list pane.
+    QWidget *pageWindow = view->pages()[1]->pageWnd;
+    ASSERT_TRUE(pageWindow);
+    EXPECT_TRUE(waitUntil([&] { return pageWindow->isVisible() && pageWindow->width() > 100; }))
+        << pageWindow->isVisible() << " " << pageWindow->width() << "x" << pageWindow->height();
+    QWidget *web = pageWindow->findChild<QWidget *>(QStringLiteral("VrView:WebView"));
+    ASSERT_TRUE(web);
+    EXPECT_TRUE(waitUntil([&] { return web->size() == pageWindow->size(); }))
+        << web->width() << "x" << web->height() << " in " << pageWindow->width() << "x"
+        << pageWindow->height();
     QString text;
     QVariant icon;
     EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 3);
@@ -409,8 +417,18 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
         return false;
     };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
+    IPreviewer *page = view->GetPageLink(1)->previewer();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
     shootScreen(QStringLiteral("web-page-tab.png"));
     // The folder page takes the bar back.
+    EXPECT_TRUE(m_frame->statusParts()->hasIcon(0)) << "the page's icon";
     view->SelectPage(0);
     EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
+    for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
+        EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
 }

@@ -14,6 +14,7 @@
 #include "platform/storage/IStorage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -101,6 +102,19 @@ protected:
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
         return std::make_unique<CDesktopApp>(args, std::move(d), std::move(env));
+    }
+
+    // The standard desktop (`standard`) as the desktop file, named by a
+    // portable ini; `args` opens it.
+    void useStandardDesktop(const QString &standard, QStringList *args)
+    {
+        ASSERT_TRUE(QFile::copy(standard, m_file));
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+        const QString ini = m_dir.file(QStringLiteral("portable.ini"));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Velunor_Desktop]\nDesktop_File=" + m_file.toUtf8() + "\n");
+        *args = { QStringLiteral("-i"), ini };
     }
 
     QString m_file;

@@ -45,15 +45,7 @@ protected:
     void SetUp() override
     {
         DesktopFileFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VR_STANDARD_DESKTOP), m_file));
-        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
-        const QString ini = m_dir.file(QStringLiteral("portable.ini"));
-        {
-            QFile f(ini);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("[Velunor_Desktop]\nDesktop_File=" + m_file.toUtf8() + "\n");
-        }
-        m_args = { QStringLiteral("-i"), ini };
+        ASSERT_NO_FATAL_FAILURE(useStandardDesktop(QStringLiteral(VR_STANDARD_DESKTOP), &m_args));
         addSecondCabinet();
     }
 

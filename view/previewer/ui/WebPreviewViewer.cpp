@@ -402,6 +402,9 @@ bool CPV_WEBBrowser::createWindow()
         return false;
     m_view = new CPV_WebView(this, parent);
     m_view->setProperty("vrControlId", kControlId);
+    // It fills the frame through every resize (a page tab's frame is made
+    // before it has its size).
+    m_view->setProperty("fillsFrame", true);
     m_view->setGeometry(parent->rect());
     m_view->browser()->setDownloadControl(owner() ? owner()->webOptions().downloadControl : 0x70u);
     m_view->browser()->setScriptErrorsShown(false);
