@@ -326,8 +326,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
     case ID_WEB_MODE:
-        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr)
+        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr) {
             links->SetWebMode(links->GetViewState(linkview::webModeShown) ? 0 : 1);
+            m_activeView->UpdatePlayModeFlag();
+        }
         return true;
     case ID_SECTION_HOME:
         if (m_activeView)

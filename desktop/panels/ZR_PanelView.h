@@ -202,6 +202,9 @@ public:
     // view shows no links folder.
     virtual bool RunFeedCommand(pf::u32 code, qintptr argument) { return false; }
     virtual bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const { return false; }
+    // After the list's links view may have switched between its list and its
+    // page: the status bar and the panel's bars follow.
+    virtual void UpdatePlayModeFlag() { }
     // The list takes the panel's view mode and flags (the settings shared
     // between sections); false when it cannot.
     virtual bool ApplyViewState(pf::u32 mode, pf::u32 flags) { return false; }
