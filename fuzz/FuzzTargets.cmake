@@ -28,7 +28,7 @@ vr_add_fuzz(SplitterRecordFuzz SOURCE desktop/SplitterRecordFuzz.cpp LIBS vr_des
 vr_add_fuzz(ContentRecordsFuzz SOURCE desktop/ContentRecordsFuzz.cpp LIBS vr_desktop_content)
 vr_add_fuzz(UserSettingsFuzz SOURCE desktop/UserSettingsFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(SearchRecordFuzz SOURCE desktop/SearchRecordFuzz.cpp LIBS vr_desktop_search pf_serial)
-vr_add_fuzz(SearchHeadlineFuzz SOURCE desktop/SearchHeadlineFuzz.cpp LIBS vr_desktop_search_headlines vr_desktop_search)
+vr_add_fuzz(SearchHeadlineFuzz SOURCE desktop/SearchHeadlineFuzz.cpp LIBS vr_desktop_search_headlines vr_desktop_search vr_links_feeds)
 vr_add_fuzz(SettingsRecordFuzz SOURCE desktop/SettingsRecordFuzz.cpp LIBS vr_desktop_manager)
 vr_add_fuzz(StatesRecordFuzz SOURCE desktop/StatesRecordFuzz.cpp LIBS vr_desktop_states vr_states_strings)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_file)

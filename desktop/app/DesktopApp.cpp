@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/StartWizardSite.h"
 
 #include "archive/engine/ALPathHelpers.h"
 
@@ -59,6 +60,10 @@
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/web/ZRO_LoginManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
+#include "desktop/web/ui/LoginPages.h"
 #include "desktop/web/ui/PopupPages.h"
 #include "desktop/web/ui/RssPages.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
@@ -105,16 +110,20 @@ Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 using namespace pf;
 using namespace pf::ui;
 
+// The single instance and the requests other processes hand over: the
+// channel, its messages, a command line passed on and the frame brought
+// forward for it.
+struct CDesktopApp::InstanceRequests
+{
+    static bool checkSingleInstance(CDesktopApp &app);
+    static void onMessage(CDesktopApp &app, const QString &name, qint64 wParam);
+    static void processCommandText(CDesktopApp &app, const QString &text, qint64 wParam);
+    static void bringMainFrameForward(CDesktopApp &app);
+};
+
 namespace {
 
 CDesktopApp *g_app = nullptr;
-
-QSize screenSize()
-{
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        return s->availableGeometry().size();
-    return { 1024, 768 };
-}
 
 // A state's pages: the Description page of every object (not for the
 // current desktop, whose name is its kind's), then the state's own.
@@ -201,7 +210,13 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     : m_arguments(arguments)
     , m_bDocumentGiven(document != nullptr)
     , m_env(std::move(environment))
-    , m_session(*this, m_env.autosaveMinuteMs)
+    , m_wizardSite(std::make_unique<StartWizardSite>(*this))
+    , m_placement({ .frame = [this] { return m_pMainFrame.data(); },
+          .manager = [] { return GetDesktopManager(); },
+          .documentView = [this] { return m_document ? m_document->ViewRecord() : QByteArray(); } })
+    , m_monitor({ .frame = [this] { return static_cast<QWidget *>(m_pMainFrame.data()); },
+          .mayShowWindow = [this] { return m_bDesktopShown || m_bStarting; } })
+    , m_session(*this, m_placement, m_monitor, *m_wizardSite, m_env.autosaveMinuteMs)
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
@@ -213,8 +228,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
         if (QWidget *splash = CSplashWindow::current())
             return splash;
-        if (m_pMonitor && m_pMonitor->isVisible())
-            return m_pMonitor;
+        if (m_monitor.dialog() && m_monitor.dialog()->isVisible())
+            return m_monitor.dialog();
         return m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
     });
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
@@ -225,6 +240,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     popuppages::RegisterPopupPages();
     rsspages::RegisterRssPages();
+    loginpages::RegisterLoginPages();
     RegisterToolbarPages();
     RegisterFilterPages();
     RegisterFilterEditors();
@@ -251,6 +267,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         optionslot::shortcutReassignment, &CShortcutsPage::askBeforeReassigning());
     CDesktopOptionsBridge::setSwitchOwner(
         optionslot::resetAllShortcuts, &CShortcutsPage::askBeforeResettingAll());
+    CDesktopOptionsBridge::setSwitchOwner(
+        optionslot::undoInDesktopManager, &CZR_ObjectManagerWindow::s_askBeforeDiscarding);
     CTabPreview::Register([] { return GetPanelSkinManager(); });
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
@@ -269,11 +287,14 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             return std::unique_ptr<CObjectEditor>(std::move(editor));
         });
         // The Export/Import Manager shows its two template lists, the
-        // Search Manager its options, the Graphics Manager the stores' pages.
+        // Search Manager its options, the Graphics Manager the stores' pages,
+        // the web tools' managers theirs.
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ExportImportManager *>(object)
                     || dynamic_cast<CZRO_SearchManager *>(object)
                     || dynamic_cast<CZRO_GraphicsManager *>(object)
+                    || dynamic_cast<CZRO_LoginManager *>(object) || dynamic_cast<CZRO_PopupManager *>(object)
+                    || dynamic_cast<CZRO_RSSManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
                 : nullptr;
         });
@@ -281,7 +302,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     }();
     Q_UNUSED(shortcutEditor);
     SetMailOwnerWindow([this]() -> QWidget * { return m_pMainFrame.data(); });
-    SetDefaultWindowRect();
+    m_placement.SetDefaultWindowRect();
     // Idle work: once each time the event queue runs empty.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -549,7 +570,7 @@ bool CDesktopApp::startInstance()
         m_portable.RedirectCookiesFolder();
     if (m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
         m_portable.RedirectFavoritesFolder();
-    if (!checkSingleInstance())
+    if (!InstanceRequests::checkSingleInstance(*this))
         return false;
     // Path placeholders expand where they are read
     // (CSettingsLocations::ExpandPathPlaceholders).
@@ -598,7 +619,7 @@ bool CDesktopApp::startInstance()
     pf::u32 mask = maskAll;
     if (!chooseStartFile(&mask))
         return false;
-    if (!m_strPendingNewDesktop.isEmpty()) {
+    if (!m_wizardSite->pendingNewDesktop().isEmpty()) {
         m_session.setCurrentFile({});
         mask = maskAll;
     }
@@ -612,11 +633,11 @@ bool CDesktopApp::startInstance()
         m_session.setTitle(pf::loadString(IDS_UNTITLED));
     if (!m_session.currentFile().isEmpty() && (mask & maskApplication)) {
         ReadApplicationSettings(m_session.currentFile(), true);
-        m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
+        m_placement.fitToScreen();
     }
     try {
         m_pMainFrame = new CZR_MainFrame(this);
-        m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+        m_pMainFrame->setGeometry(m_placement.windowRect().toQRect());
     } catch (const std::exception &) {
         message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
@@ -643,7 +664,7 @@ bool CDesktopApp::startInstance()
 bool CDesktopApp::BuildDesktop(pf::u32 mask)
 {
     bool created = false;
-    if (!createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
+    if (!m_monitor.createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
         message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -654,7 +675,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                 m_document = std::move(document);
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
-            destroyMonitor(created);
+            m_monitor.destroyMonitor(created);
             return false;
         }
     }
@@ -711,19 +732,19 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         // The file passed its checks but did not load: the wizard must show
         // so that the user picks another one or sets up a new desktop.
         qCWarning(lcDesktopApp) << "loading" << m_session.currentFile() << "failed:" << reason;
-        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+        CStartWizard wizard(*m_wizardSite, Registry::program(), CSplashWindow::current());
         m_bWizardMustShow = true;
         const bool chosen = runStartWizard(wizard, m_session.currentFile(), true, 0, reason);
         m_bWizardMustShow = false;
         if (!chosen)
             break;
-        if (!m_strPendingNewDesktop.isEmpty())
+        if (!m_wizardSite->pendingNewDesktop().isEmpty())
             m_session.setCurrentFile({});
         else
             m_session.setCurrentFile(wizard.desktopFile());
         mask = maskAll;
     }
-    destroyMonitor(created);
+    m_monitor.destroyMonitor(created);
     return ok;
 }
 
@@ -733,15 +754,13 @@ void CDesktopApp::ShowDesktop()
     m_document->OnDesktopReady(m_pMainFrame);
     if (m_document->LoadChangedData() && !m_session.currentFile().isEmpty())
         SaveDesktopFile({}, true, true);
-    RestoreWindowPlacement();
-    m_bTracking = true;
-    m_savedView = viewRecord();
+    m_placement.StartTracking();
     CSplashWindow::CloseSplash();
-    if (m_bMaximised)
+    if (m_placement.isMaximised())
         m_pMainFrame->showMaximized();
     else
         m_pMainFrame->show();
-    if (m_bFullScreen)
+    if (m_placement.isFullScreen())
         m_pMainFrame->SetFullScreen(true);
     m_pMainFrame->activateWindow();
     FinishStartup();
@@ -775,7 +794,7 @@ void CDesktopApp::FinishStartup()
             else
                 qCWarning(lcDesktopApp) << "the command line's rest does not fit the request block";
         } else {
-            processCommandText(text, 1);
+            InstanceRequests::processCommandText(*this, text, 1);
         }
     }
     emit desktopShown();
@@ -832,149 +851,25 @@ int CDesktopApp::GetLastFileError(bool clear)
     return e;
 }
 
-void CDesktopApp::SetFullScreen(bool on)
-{
-    if (on == m_bFullScreen)
-        return;
-    m_bFullScreen = on;
-    const bool tracking = m_bTracking;
-    m_bTracking = false;
-    if (m_pMainFrame)
-        m_pMainFrame->SetFullScreen(on);
-    m_bTracking = tracking;
-    if (CZRO_DesktopManager *manager = GetDesktopManager())
-        manager->RecordHistoryAction(on ? 0x10003 : 0x10004, -1, QString(), nullptr);
-}
-
 void CDesktopApp::BringMainFrameOnTop()
 {
     if (m_pMainFrame)
-        QTimer::singleShot(0, this, &CDesktopApp::bringMainFrameForward);
-}
-
-// ---- window placement ----
-
-DesktopWindowRect CDesktopApp::DefaultWindowRect(QSize screen)
-{
-    DesktopWindowRect r;
-    if (screen.width() <= 800)
-        r.left = 0, r.right = screen.width() - 10;
-    else
-        r.left = 20, r.right = 820;
-    if (screen.height() <= 600)
-        r.top = 0, r.bottom = screen.height() - 10;
-    else
-        r.top = 20, r.bottom = 620;
-    return r;
-}
-
-DesktopWindowRect CDesktopApp::FitRectToScreen(DesktopWindowRect r, QSize screen)
-{
-    if (r.left == r.right)
-        return DefaultWindowRect(screen);
-    const int w = screen.width();
-    const int h = screen.height();
-    if (r.right - r.left > w)
-        r.right = r.left + w - 20;
-    if (r.bottom - r.top > h - 30) {
-        r.top = 0;
-        r.bottom = h - 30;
-    }
-    auto shift = [](int &a, int &b, int by) { a += by, b += by; };
-    if (r.left < 0)
-        shift(r.left, r.right, -r.left);
-    if (r.top < 0)
-        shift(r.top, r.bottom, -r.top);
-    if (r.right > w)
-        shift(r.left, r.right, w - r.right);
-    if (r.bottom > h)
-        shift(r.top, r.bottom, h - r.bottom);
-    return r;
-}
-
-void CDesktopApp::SetDefaultWindowRect()
-{
-    m_rcWindow = DefaultWindowRect(screenSize());
-    m_bFullScreen = false;
-    m_bMaximised = true;
-}
-
-void CDesktopApp::TrackWindowPlacement()
-{
-    if (!m_bTracking || !m_pMainFrame)
-        return;
-    const bool maximised = m_pMainFrame->isMaximized();
-    CZRO_DesktopManager *manager = GetDesktopManager();
-    if (maximised != m_bMaximised) {
-        m_bMaximised = maximised;
-        if (!maximised)
-            m_pMainFrame->setGeometry(m_rcWindow.toQRect());
-        if (manager)
-            manager->RecordHistoryAction(maximised ? 0x10000 : 0x10001, -1, QString(), nullptr);
-        return;
-    }
-    if (m_pMainFrame->isMinimized() || maximised || m_bFullScreen)
-        return;
-    const DesktopWindowRect now = DesktopWindowRect::fromQRect(m_pMainFrame->geometry());
-    if (!(now == m_rcWindow)) {
-        m_rcWindow = now;
-        if (manager)
-            manager->RecordHistoryAction(0x10002, -1, QString(), nullptr);
-    }
-}
-
-void CDesktopApp::RestoreWindowPlacement()
-{
-    if (!m_pMainFrame)
-        return;
-    m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
-    if (m_pMainFrame->isMaximized() && !m_bMaximised)
-        m_pMainFrame->showNormal();
-    if (!m_bMaximised && DesktopWindowRect::fromQRect(m_pMainFrame->geometry()) != m_rcWindow)
-        m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+        QTimer::singleShot(0, this, [this] { InstanceRequests::bringMainFrameForward(*this); });
 }
 
 // ---- messages and the monitor window ----
 
 CProgressSink *CDesktopApp::progressSink() const
 {
-    return m_pMonitor;
+    return m_monitor.dialog();
 }
 
-void CDesktopApp::setOperation(const QString &text)
+void CDesktopApp::StartWizardSite::takePendingNewDesktop(QString *file, QString *templatePath)
 {
-    if (m_pMonitor)
-        m_pMonitor->SetOperation(text);
-}
-
-void CDesktopApp::rememberPlacement()
-{
-    m_rememberedRect = m_rcWindow;
-    m_bRememberedMaximised = m_bMaximised;
-    m_bRememberedFullScreen = m_bFullScreen;
-}
-
-void CDesktopApp::restoreRememberedPlacement()
-{
-    m_rcWindow = m_rememberedRect;
-    m_bMaximised = m_bRememberedMaximised;
-    m_bFullScreen = m_bRememberedFullScreen;
-}
-
-bool CDesktopApp::applyPlacementOfSameState()
-{
-    if (m_bMaximised != m_bRememberedMaximised)
-        return false;
-    RestoreWindowPlacement();
-    return true;
-}
-
-void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
-{
-    if (m_strPendingNewDesktop.isEmpty())
+    if (m_pendingFile.isEmpty())
         return;
-    *file = std::exchange(m_strPendingNewDesktop, {});
-    *templatePath = std::exchange(m_strPendingTemplate, {});
+    *file = std::exchange(m_pendingFile, {});
+    *templatePath = std::exchange(m_pendingTemplate, {});
 }
 
 CDesktopFileStorage *CDesktopApp::desktopContainer() const
@@ -992,35 +887,6 @@ int CDesktopApp::showMessage(const QString &text, const QString &caption, unsign
     return prompts().messageBox({ .text = text, .caption = caption, .style = style });
 }
 
-bool CDesktopApp::createMonitor(int captionId, bool *created)
-{
-    *created = false;
-    if (m_pMonitor)
-        return true;
-    CSplashWindow *splash = CSplashWindow::current();
-    if (!splash && !m_bDesktopShown && !m_bStarting)
-        return true; // no window of its own before the desktop was shown
-    m_pMonitor = new CDlgProgress(splash ? static_cast<QWidget *>(splash) : m_pMainFrame.data(), &m_pMonitor,
-        false, splash ? CDlgProgress::Form::Splash : CDlgProgress::Form::Window);
-    m_pMonitor->setWindowTitle(pf::loadString(captionId));
-    m_pMonitor->SetOperation(pf::loadString(IDS_WAIT));
-    if (splash)
-        splash->AttachChild(m_pMonitor);
-    else
-        m_pMonitor->show();
-    *created = true;
-    return true;
-}
-
-void CDesktopApp::destroyMonitor(bool created)
-{
-    if (created && m_pMonitor) {
-        CDlgProgress *monitor = m_pMonitor;
-        m_pMonitor = nullptr;
-        delete monitor;
-    }
-}
-
 // ---- closing ----
 
 bool CDesktopApp::ConfirmOpenWindows()
@@ -1029,7 +895,7 @@ bool CDesktopApp::ConfirmOpenWindows()
         return true;
     int dialogs = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != m_pMainFrame && w != m_pMonitor && w->isVisible() && qobject_cast<QDialog *>(w))
+        if (w != m_pMainFrame && w != m_monitor.dialog() && w->isVisible() && qobject_cast<QDialog *>(w))
             ++dialogs;
     }
     if (dialogs > 0) {
@@ -1051,8 +917,8 @@ bool CDesktopApp::PrepareToClose(bool forced)
         return true;
     if (!forced && !ConfirmOpenWindows())
         return false;
-    if (m_pMonitor && !forced) {
-        m_pMonitor->Cancel();
+    if (m_monitor.dialog() && !forced) {
+        m_monitor.dialog()->Cancel();
         return false;
     }
     // A forced close has nobody to answer a failed save's questions.
@@ -1063,7 +929,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
     // Only the view changed (window, panels' places, bars): the settings
     // streams keep it, as a save after "No" would.
     if (!modified && !m_session.isReadOnlyUse() && !m_session.workingCopiesOff()
-        && viewRecord() != m_savedView) {
+        && m_placement.viewChanged()) {
         all = false;
         skip = false;
     }
@@ -1103,7 +969,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
     if (m_pMainFrame)
         m_pMainFrame->hide();
     bool created = false;
-    createMonitor(IDS_CLOSING_VELUNOR_DESKTOP, &created);
+    m_monitor.createMonitor(IDS_CLOSING_VELUNOR_DESKTOP, &created);
     if (!skip) {
         bool saved = SaveDesktopFile({}, all, true);
         while (!saved && !forced) {
@@ -1115,18 +981,18 @@ bool CDesktopApp::PrepareToClose(bool forced)
             }
             if (answer == IDNO)
                 break;
-            destroyMonitor(created);
+            m_monitor.destroyMonitor(created);
             if (m_pMainFrame)
                 m_pMainFrame->show();
             return false;
         }
     }
     if (cleanup) {
-        if (m_pMonitor)
-            m_pMonitor->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
-        m_document->RunCloseCleanup(m_pMonitor);
+        if (m_monitor.dialog())
+            m_monitor.dialog()->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+        m_document->RunCloseCleanup(m_monitor.dialog());
     }
-    destroyMonitor(created);
+    m_monitor.destroyMonitor(created);
     m_bCloseConfirmed = true;
     m_document->OnApplicationClosing();
     return true;
@@ -1153,7 +1019,7 @@ int CDesktopApp::ExitInstance()
         PrepareToClose(true);
         CloseDesktop(true);
     }
-    destroyMonitor(true);
+    m_monitor.destroyMonitor(true);
     CSplashWindow::CloseSplash();
     // A portable run takes away what it wrote into the system and the
     // user's desktop.
@@ -1167,29 +1033,7 @@ int CDesktopApp::ExitInstance()
 
 void CDesktopApp::Serialize(Archive &ar)
 {
-    if (ar.IsStoring()) {
-        ar << u8(1) << i32(m_rcWindow.left) << i32(m_rcWindow.top) << i32(m_rcWindow.right)
-           << i32(m_rcWindow.bottom) << i32(m_bMaximised) << i32(m_bFullScreen);
-        return;
-    }
-    u8 version = 0;
-    ar >> version;
-    if (version == 0)
-        return;
-    i32 l, t, r, b, maximised, fullScreen;
-    ar >> l >> t >> r >> b >> maximised >> fullScreen;
-    m_rcWindow = { l, t, r, b };
-    m_bMaximised = maximised != 0;
-    m_bFullScreen = fullScreen != 0;
-}
-
-QByteArray CDesktopApp::viewRecord() const
-{
-    QByteArray record;
-    QDataStream out(&record, QIODevice::WriteOnly);
-    out << m_rcWindow.left << m_rcWindow.top << m_rcWindow.right << m_rcWindow.bottom << m_bMaximised
-        << m_bFullScreen;
-    return record + (m_document ? m_document->ViewRecord() : QByteArray());
+    m_placement.serializeApplication(ar);
 }
 
 CZR_MainFrame *CDesktopApp::mainFrame() const
@@ -1199,54 +1043,107 @@ CZR_MainFrame *CDesktopApp::mainFrame() const
 
 // ---- one instance, requests of other processes ----
 
-bool CDesktopApp::checkSingleInstance()
+bool CDesktopApp::InstanceRequests::checkSingleInstance(CDesktopApp &app)
 {
-    if (m_env.instanceChannel == QLatin1String("-"))
+    if (app.m_env.instanceChannel == QLatin1String("-"))
         return true;
-    if (m_env.instanceChannel.isEmpty()) {
-        m_instance = ipc::makeDesktopInstanceManager();
+    if (app.m_env.instanceChannel.isEmpty()) {
+        app.m_instance = ipc::makeDesktopInstanceManager();
     } else {
-        m_instance = std::make_unique<ipc::InstanceManager>(
-            m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
+        app.m_instance = std::make_unique<ipc::InstanceManager>(
+            app.m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
     }
     // A relative path means this process's folder, which the running
     // instance does not share.
-    QStringList handed = m_arguments;
+    QStringList handed = app.m_arguments;
     for (QString &a : handed) {
         if (!a.startsWith(QLatin1Char('-')) && QFileInfo(a).isRelative() && QFileInfo::exists(a))
             a = QFileInfo(a).absoluteFilePath();
     }
-    const ipc::StartDecision decision = ipc::checkSingleInstance(*m_instance, ipc::joinCommandLine(handed));
-    if (decision == ipc::StartDecision::ExitRefused && !m_instance->otherInstanceRuns()) {
+    const ipc::StartDecision decision
+        = ipc::checkSingleInstance(*app.m_instance, ipc::joinCommandLine(handed));
+    if (decision == ipc::StartDecision::ExitRefused && !app.m_instance->otherInstanceRuns()) {
         // Not another instance: the channel itself could not be had.
-        message(IDS_INSTANCE_CHANNEL_FAILED, { m_instance->errorString() }, MB_OK | MB_ICONSTOP);
-        m_instance.reset();
+        app.message(IDS_INSTANCE_CHANNEL_FAILED, { app.m_instance->errorString() }, MB_OK | MB_ICONSTOP);
+        app.m_instance.reset();
         return false;
     }
     if (decision != ipc::StartDecision::Start) {
         qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
-        m_instance.reset();
+        app.m_instance.reset();
         return false;
     }
     // Queued: a handler that asks runs an event loop, which must not sit
     // inside the channel's own notification.
-    connect(
-        m_instance.get(), &ipc::InstanceManager::messageReceived, this,
-        [this](const QString &name, qint64 wParam, qint64) { onInstanceMessage(name, wParam); },
+    QObject::connect(
+        app.m_instance.get(), &ipc::InstanceManager::messageReceived, &app,
+        [&app](const QString &name, qint64 wParam, qint64) { onMessage(app, name, wParam); },
         Qt::QueuedConnection);
-    connect(m_instance.get(), &ipc::InstanceManager::activateRequested, this,
+    QObject::connect(app.m_instance.get(), &ipc::InstanceManager::activateRequested, &app,
         &CDesktopApp::BringMainFrameOnTop, Qt::QueuedConnection);
     return true;
 }
 
-void CDesktopApp::onInstanceMessage(const QString &name, qint64 wParam)
+void CDesktopApp::InstanceRequests::onMessage(CDesktopApp &app, const QString &name, qint64 wParam)
 {
     if (name == ipc::ZR_PROCESSPARAM)
-        OnProcessParam(wParam);
+        app.OnProcessParam(wParam);
     else if (name == ipc::ZR_ADDURLTOVELUNORDESKTOP)
-        OnDesktopAddUrl();
+        app.OnDesktopAddUrl();
     else if (name == ipc::ZR_ADDURLTOVELUNORLINK)
-        OnLinksAddUrl(int(wParam));
+        app.OnLinksAddUrl(int(wParam));
+}
+
+void CDesktopApp::InstanceRequests::processCommandText(CDesktopApp &app, const QString &text, qint64 wParam)
+{
+    CDesktopCommandLine line;
+    line.Parse(text); // switches given this way are not acted on
+    QString path = line.GetFileArgument();
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        path = info.canonicalFilePath();
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("zrd")) {
+            bringMainFrameForward(app);
+            if (app.message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
+                    IDS_VELUNOR_DESKTOP_WARNING)
+                == IDOK)
+                app.OpenDesktopFile(path, true, false, true, false);
+            return;
+        }
+        if (suffix == QLatin1String("zrx")) {
+            bringMainFrameForward(app);
+            if (auto *requests = dynamic_cast<IDesktopRequests *>(app.m_document.get()))
+                requests->ImportExchangeFile(path);
+            else
+                qCWarning(lcDesktopApp) << "no importer for" << path;
+            return;
+        }
+    }
+    if (wParam == 1)
+        bringMainFrameForward(app);
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(app.m_document.get()))
+        requests->OpenRequestedPath(path, wParam == 0);
+    else
+        qCWarning(lcDesktopApp) << "no handler opens" << path;
+}
+
+void CDesktopApp::InstanceRequests::bringMainFrameForward(CDesktopApp &app)
+{
+    // Before start-up shows it, the frame stays hidden.
+    if (!app.m_pMainFrame || !app.m_bDesktopShown)
+        return;
+    if (app.m_pMainFrame->isMinimized())
+        app.m_pMainFrame->showNormal();
+    app.m_pMainFrame->BringToFront();
+    // A question that is up stays above the frame it blocks; else the
+    // frame looks frozen with the question hidden behind it.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != app.m_pMainFrame) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void CDesktopApp::OnProcessParam(qint64 wParam)
@@ -1262,59 +1159,7 @@ void CDesktopApp::OnProcessParam(qint64 wParam)
         });
         return;
     }
-    processCommandText(m_instance->block().takeText(), wParam);
-}
-
-void CDesktopApp::processCommandText(const QString &text, qint64 wParam)
-{
-    CDesktopCommandLine line;
-    line.Parse(text); // switches given this way are not acted on
-    QString path = line.GetFileArgument();
-    if (path.isEmpty())
-        return;
-    const QFileInfo info(path);
-    if (info.exists()) {
-        path = info.canonicalFilePath();
-        const QString suffix = info.suffix().toLower();
-        if (suffix == QLatin1String("zrd")) {
-            bringMainFrameForward();
-            if (message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
-                    IDS_VELUNOR_DESKTOP_WARNING)
-                == IDOK)
-                OpenDesktopFile(path, true, false, true, false);
-            return;
-        }
-        if (suffix == QLatin1String("zrx")) {
-            bringMainFrameForward();
-            if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-                requests->ImportExchangeFile(path);
-            else
-                qCWarning(lcDesktopApp) << "no importer for" << path;
-            return;
-        }
-    }
-    if (wParam == 1)
-        bringMainFrameForward();
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-        requests->OpenRequestedPath(path, wParam == 0);
-    else
-        qCWarning(lcDesktopApp) << "no handler opens" << path;
-}
-
-void CDesktopApp::bringMainFrameForward()
-{
-    // Before start-up shows it, the frame stays hidden.
-    if (!m_pMainFrame || !m_bDesktopShown)
-        return;
-    if (m_pMainFrame->isMinimized())
-        m_pMainFrame->showNormal();
-    m_pMainFrame->BringToFront();
-    // A question that is up stays above the frame it blocks; else the
-    // frame looks frozen with the question hidden behind it.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_pMainFrame) {
-        modal->raise();
-        modal->activateWindow();
-    }
+    InstanceRequests::processCommandText(*this, m_instance->block().takeText(), wParam);
 }
 
 void CDesktopApp::OnDesktopAddUrl()
@@ -1325,7 +1170,7 @@ void CDesktopApp::OnDesktopAddUrl()
     const ipc::DesktopLink link = ipc::desktopLinkFromRequest(request);
     QPointer<QWidget> focus = QApplication::focusWidget();
     const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
-    bringMainFrameForward();
+    InstanceRequests::bringMainFrameForward(*this);
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
@@ -1349,7 +1194,7 @@ void CDesktopApp::OnLinksAddUrl(int kind)
         return;
     const ipc::AddUrlRequest item
         = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
-    bringMainFrameForward();
+    InstanceRequests::bringMainFrameForward(*this);
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
@@ -1372,10 +1217,10 @@ bool CDesktopApp::runStartWizard(CStartWizard &wizard, const QString &proposed, 
     return wizard.Run(proposed, m_bPortable, checkStreams, reasonFlags, reasonText);
 }
 
-int CDesktopApp::CheckDesktopFile(const QString &path, unsigned streamMask)
+int CDesktopApp::StartWizardSite::CheckDesktopFile(const QString &path, unsigned streamMask)
 {
     pf::u32 mask = streamMask;
-    return CheckDesktopFile(path, &mask, false);
+    return m_app.CheckDesktopFile(path, &mask, false);
 }
 
 bool CDesktopApp::ReadPasswordFlag(const QString &path)
@@ -1437,26 +1282,15 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
     return true;
 }
 
-bool CDesktopApp::runNewDesktopDialog(QString *file, QString *templatePath)
+bool CDesktopApp::StartWizardSite::runNewDesktopDialog(QString *file, QString *templatePath)
 {
     // The templates the user set up are offered unless one is given.
     if (templatePath->isEmpty())
-        *templatePath = m_strTemplatesPath;
-    return RunNewDesktopDialog(file, templatePath, m_pMainFrame.data());
+        *templatePath = m_app.m_strTemplatesPath;
+    return m_app.RunNewDesktopDialog(file, templatePath, m_app.m_pMainFrame.data());
 }
 
-void CDesktopApp::SetPendingNewDesktop(const QString &file, const QString &templatePath)
-{
-    m_strPendingNewDesktop = file;
-    m_strPendingTemplate = templatePath;
-}
-
-void CDesktopApp::AddToRecentFileList(const QString &path)
-{
-    addToRecentList(path);
-}
-
-void CDesktopApp::ShowSplash(bool show)
+void CDesktopApp::StartWizardSite::ShowSplash(bool show)
 {
     // Hidden, not closed: the monitor window of a load lives in it.
     if (CSplashWindow *splash = CSplashWindow::current())
@@ -1465,12 +1299,12 @@ void CDesktopApp::ShowSplash(bool show)
         CSplashWindow::ShowSplash(nullptr);
 }
 
-bool CDesktopApp::IsShiftHeld()
+bool CDesktopApp::StartWizardSite::IsShiftHeld()
 {
-    if (m_bWizardMustShow)
+    if (m_app.m_bWizardMustShow)
         return true;
     const Qt::KeyboardModifiers modifiers
-        = m_env.modifierQuery ? m_env.modifierQuery() : QGuiApplication::queryKeyboardModifiers();
+        = m_app.m_env.modifierQuery ? m_app.m_env.modifierQuery() : QGuiApplication::queryKeyboardModifiers();
     return modifiers & Qt::ShiftModifier;
 }
 
@@ -1496,11 +1330,11 @@ void CDesktopApp::askDefaultBrowser()
             hidden = at.y() < dlg.m_splash.top() + dlg.m_splash.height();
         }
         if (hidden)
-            ShowSplash(false);
+            m_wizardSite->ShowSplash(false);
         const int answer = dlg.DoModal();
         *alwaysCheck = dlg.m_bAlwaysCheck;
         if (hidden)
-            ShowSplash(true);
+            m_wizardSite->ShowSplash(true);
         return answer;
     });
 }

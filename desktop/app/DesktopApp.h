@@ -14,7 +14,9 @@
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DesktopProgressMonitor.h"
 #include "desktop/app/DesktopSession.h"
+#include "desktop/app/DesktopWindowPlacement.h"
 #include "desktop/app/PortableEnvironment.h"
 #include "desktop/app/SystemIntegration.h"
 #include "desktop/file/DesktopFileStorage.h"
@@ -56,25 +58,7 @@ class InstanceManager;
 }
 } // namespace pf
 
-// The main window's normal rectangle as the settings store it.
-struct DesktopWindowRect
-{
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const DesktopWindowRect &) const = default;
-    QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
-    static DesktopWindowRect fromQRect(const QRect &r)
-    {
-        return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
-    }
-};
-
-class CDesktopApp : public QObject,
-                    public IStartWizardHost,
-                    public DesktopServices,
-                    private IDesktopSessionHost
+class CDesktopApp : public QObject, public DesktopServices, private IDesktopSessionHost
 {
     Q_OBJECT
 public:
@@ -101,12 +85,11 @@ public:
     bool PrepareToClose(bool forced);
     bool ConfirmOpenWindows();
     bool CloseDesktop(bool forced);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy) override;
     bool IsBusy() const { return m_bBusy; }
     void MarkIdleCheck();
     int GetLastFileError(bool clear);
     bool IsFirstStart();
-    void SetFullScreen(bool on);
     void BringMainFrameOnTop();
     void FinishStartup();
 
@@ -116,22 +99,16 @@ public:
     void OnLinksAddUrl(int kind);
     pf::ipc::InstanceManager *instanceManager() const { return m_instance.get(); }
 
-    // The start wizard's view of the application.
-    int CheckDesktopFile(const QString &path, unsigned streamMask) override;
-    bool ReadPasswordFlag(const QString &path) override;
-    bool RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent) override;
-    void SetPendingNewDesktop(const QString &file, const QString &templatePath) override;
-    void AddToRecentFileList(const QString &path) override;
-    void ShowSplash(bool show) override;
-    bool IsShiftHeld() override;
-    QString pendingNewDesktop() const { return m_strPendingNewDesktop; }
+    bool ReadPasswordFlag(const QString &path);
+    // *newFile and *templatePath in and out (the template starts as the
+    // templates folder); false on cancel.
+    bool RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent);
+    // What the start wizard sees of the application (StartWizardSite.h).
+    class StartWizardSite;
+    const StartWizardSite &startWizardSite() const { return *m_wizardSite; }
 
-    // Window placement.
-    static DesktopWindowRect DefaultWindowRect(QSize screen);
-    static DesktopWindowRect FitRectToScreen(DesktopWindowRect rect, QSize screen);
-    void SetDefaultWindowRect() override;
-    void TrackWindowPlacement();
-    void RestoreWindowPlacement();
+    // The main window's placement.
+    CDesktopWindowPlacement &placement() { return m_placement; }
 
     // Settings locations.
     QString GetDataFolder() const;
@@ -175,8 +152,6 @@ public:
     bool ChooseStartDesktop(
         bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed = {});
     void addToRecentList(const QString &path) override;
-    // The reason text of a check code (empty for codes without one).
-    static QString checkReason(int code) { return CDesktopSession::checkReason(code); }
 
     // A message box over the splash, the progress window or the main window;
     // an empty caption is the program's.
@@ -213,32 +188,9 @@ public:
     IDesktopDocument *document() const { return m_document.get(); }
     const CDesktopCommandLine &commandLine() const { return m_commandLine; }
     CDesktopSession &session() { return m_session; }
-    QString currentFile() const { return m_session.currentFile(); }
-    QString workingCopy() const { return m_session.workingCopy(); }
-    QString title() const { return m_session.title(); }
-    bool isReadOnlyUse() const { return m_session.isReadOnlyUse(); }
-    bool workingCopiesOff() const { return m_session.workingCopiesOff(); }
-    bool isFileLocked() const { return m_session.isFileLocked(); }
     bool isClosed() const { return m_bClosed; }
     bool isCloseConfirmed() const { return m_bCloseConfirmed; }
-    int autosaveMode() const { return m_session.autosaveMode(); }
-    int autosaveMinutes() const { return m_session.autosaveMinutes(); }
-    bool isAutosaveTimerActive() const { return m_session.isAutosaveTimerActive(); }
-    int autosaveIntervalMs() const { return m_session.autosaveIntervalMs(); }
-    DesktopWindowRect windowRect() const { return m_rcWindow; }
-    bool isMaximised() const { return m_bMaximised; }
-    bool isFullScreen() const { return m_bFullScreen; }
-    void setWindowRect(const DesktopWindowRect &r) { m_rcWindow = r; }
-    // A placement the program set itself (a state's): taken as the tracked
-    // one, so the window's late move events tell the history nothing.
-    void adoptWindowPlacement(const QRect &rect, bool maximised)
-    {
-        if (rect.isValid())
-            m_rcWindow = DesktopWindowRect::fromQRect(rect);
-        m_bMaximised = maximised;
-    }
     pf::Profile &profile() const override;
-    bool isPortable() const { return m_bPortable; }
 
     const DesktopAppEnvironment &environment() const { return m_env; }
     // What the Desktop Manager and its managers reach the user through: the
@@ -261,31 +213,14 @@ private:
     bool prepareSettingsLocation();
     void updateTitle() override;
     void saveStep(const char *step) override;
-    bool createMonitor(int captionId, bool *created) override;
-    void destroyMonitor(bool created) override;
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
-    bool hasMonitor() const override { return m_pMonitor != nullptr; }
-    void setOperation(const QString &text) override;
-    void setBusy(bool busy) override { SetBusy(busy); }
-    void serializeApplication(pf::Archive &archive) override { Serialize(archive); }
-    void rememberPlacement() override;
-    void viewSaved() override { m_savedView = viewRecord(); }
-    // The window's placement and the document's view as the settings
-    // streams keep them.
-    QByteArray viewRecord() const;
-    void restoreRememberedPlacement() override;
-    bool applyPlacementOfSameState() override;
-    void takePendingNewDesktop(QString *file, QString *templatePath) override;
-    bool runNewDesktopDialog(QString *file, QString *templatePath) override;
     bool startInstance();
-    bool checkSingleInstance();
-    void onInstanceMessage(const QString &message, qint64 wParam);
     bool runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams, int reasonFlags,
         const QString &reasonText);
-    void processCommandText(const QString &text, qint64 wParam);
     void askDefaultBrowser();
-    void bringMainFrameForward();
+    // The single instance and the requests other processes hand over.
+    struct InstanceRequests;
 
     // The previewer library, loaded at construction (its class registers
     // with it) and kept until every previewer of the desktop is gone: first
@@ -309,22 +244,9 @@ private:
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;
     QString m_strTemplatesPath;
-    DesktopWindowRect m_rcWindow;
-    bool m_bMaximised = true;
-    bool m_bFullScreen = false;
-    bool m_bTracking = false;
-    // The view as the desktop file last kept it.
-    QByteArray m_savedView;
-    CDlgProgress *m_pMonitor = nullptr;
     bool m_bStarting = false;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
-    QString m_strPendingNewDesktop;
-    QString m_strPendingTemplate;
-    // The placement kept across a load that replaces it.
-    DesktopWindowRect m_rememberedRect;
-    bool m_bRememberedMaximised = true;
-    bool m_bRememberedFullScreen = false;
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
 
@@ -332,6 +254,11 @@ private:
     bool m_bPortable = false;
 
     DesktopAppEnvironment m_env;
+    // Before the session, which loads and saves the placement, shows its
+    // progress and takes the new desktop the wizard set up.
+    std::unique_ptr<StartWizardSite> m_wizardSite;
+    CDesktopWindowPlacement m_placement;
+    CDesktopProgressMonitor m_monitor;
     CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;

@@ -3,6 +3,7 @@
 // step hook and the timed autosave's call.
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/StartWizardSite.h"
 #include "desktop/controls/FileDialogEx.h"
 
 #include "desktop/app/DesktopApp_p.h"
@@ -114,7 +115,7 @@ void CDesktopApp::OpenRecentDesktop(int index)
         return;
     }
     const int shown = code == -8 || (code <= -1 && code >= -4) ? code : -5;
-    if (message(IDS_DESKTOP_FILE_CAN_NOT_OPENED_REMOVE_RECENT, { path, checkReason(shown) },
+    if (message(IDS_DESKTOP_FILE_CAN_NOT_OPENED_REMOVE_RECENT, { path, CDesktopSession::checkReason(shown) },
             MB_YESNO | MB_ICONSTOP, IDS_VELUNOR_DESKTOP_ERROR)
         == IDYES)
         RemoveFromRecentList(path);
@@ -161,7 +162,7 @@ bool CDesktopApp::RemoveFromRecentList(const QString &path)
 bool CDesktopApp::ChooseStartDesktop(
     bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed)
 {
-    CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+    CStartWizard wizard(*m_wizardSite, Registry::program(), CSplashWindow::current());
     if (!runStartWizard(wizard, proposed, checkStreams, reasonFlags, reasonText))
         return false;
     m_strStartWizardFile = wizard.desktopFile();
@@ -182,7 +183,7 @@ bool CDesktopApp::chooseQuietStartDesktop()
     if (!ChooseStartDesktop(false, 0, {}, proposed))
         return false;
     // A proposed file turned down for a new desktop is no recent desktop.
-    if (!proposed.isEmpty() && m_strPendingNewDesktop.isEmpty() && m_strStartWizardFile == proposed
+    if (!proposed.isEmpty() && m_wizardSite->pendingNewDesktop().isEmpty() && m_strStartWizardFile == proposed
         && recentFiles().value(0) != proposed)
         addToRecentList(proposed);
     return true;
@@ -203,7 +204,8 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
                 startFile = rest;
             } else {
                 const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
-                if (message(IDS_START_FILE_CANNOT_OPEN, { rest, checkReason(shown) }, MB_YESNO | MB_ICONSTOP)
+                if (message(IDS_START_FILE_CANNOT_OPEN, { rest, CDesktopSession::checkReason(shown) },
+                        MB_YESNO | MB_ICONSTOP)
                     != IDYES)
                     return false;
             }
@@ -212,7 +214,7 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
         }
         m_commandLine.setFileArgument({});
     }
-    if (!m_strPendingNewDesktop.isEmpty())
+    if (!m_wizardSite->pendingNewDesktop().isEmpty())
         return true;
     // A desktop named on the command line goes before the most recent one.
     m_session.setCurrentFile(startFile.isEmpty() ? recentFiles().value(0) : startFile);
@@ -225,7 +227,7 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
         m_bWizardMustShow = false;
         if (!chosen)
             return false;
-        const QString next = m_strPendingNewDesktop.isEmpty() ? recentFiles().value(0) : QString();
+        const QString next = m_wizardSite->pendingNewDesktop().isEmpty() ? recentFiles().value(0) : QString();
         // Nothing to open, or a new desktop: the desktop starts untitled.
         m_session.setCurrentFile(next);
         *done = next.isEmpty();
@@ -243,7 +245,7 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
             if (links == 0)
                 break;
             if (!chooseAgain(CStartWizard::kReasonConversionFailed,
-                    links == -13 ? QString() : checkReason(links), &done))
+                    links == -13 ? QString() : CDesktopSession::checkReason(links), &done))
                 return false;
             continue;
         }
@@ -253,7 +255,7 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
             m_session.password().unprotectedKey = key;
         }
         const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
-        const QString reasonText = password != 0 ? QString() : checkReason(code);
+        const QString reasonText = password != 0 ? QString() : CDesktopSession::checkReason(code);
         if (!chooseAgain(reasonFlags, reasonText, &done))
             return false;
     }

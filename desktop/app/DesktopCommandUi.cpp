@@ -215,7 +215,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
                                : int(DesktopCommandHooks::Normal);
     };
     hooks.isFullScreen = [f] { return f && f->isFullScreenMode(); };
-    hooks.setFullScreen = [app](bool on) { app->SetFullScreen(on); };
+    hooks.setFullScreen = [app](bool on) { app->placement().SetFullScreen(on); };
     hooks.isStatusBarVisible = [f] { return f && f->statusBar()->isVisible(); };
     hooks.showStatusBar = [f](bool show) {
         if (f)
@@ -231,9 +231,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.setFramePlacement = [f, app](const QRect &rect, int showState) {
         if (!f)
             return;
-        app->adoptWindowPlacement(rect, showState == 3);
+        app->placement().adoptWindowPlacement(rect, showState == 3);
         if (showState != 4 && f->isFullScreenMode())
-            app->SetFullScreen(false);
+            app->placement().SetFullScreen(false);
         if (showState == 1 && (f->isMaximized() || f->isMinimized()))
             f->showNormal();
         // A rectangle from a damaged or foreign record is not taken.
@@ -244,7 +244,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         else if (showState == 3)
             f->showMaximized();
         else if (showState == 4 && !f->isFullScreenMode())
-            app->SetFullScreen(true);
+            app->placement().SetFullScreen(true);
     };
     hooks.isFrameVisible = [f] { return f && f->isVisible(); };
     hooks.setFrameUpdatesEnabled = [f](bool on) {
@@ -257,7 +257,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.saveFrameDockState = [f](int version) { return f ? f->saveState(version) : QByteArray(); };
     hooks.restoreFrameDockState
         = [f](const QByteArray &state, int version) { return f && f->restoreState(state, version); };
-    hooks.desktopName = [app] { return app->title(); };
+    hooks.desktopName = [app] { return app->session().title(); };
     hooks.frameTitle = [f] { return f ? f->windowTitle() : QString(); };
     hooks.setFrameTitle = [f](const QString &title) {
         if (f)
@@ -265,7 +265,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     // The portable read-only mode; a read-only file can still be saved
     // elsewhere, and Save offers just that.
-    hooks.isReadOnly = [app] { return app->workingCopiesOff(); };
+    hooks.isReadOnly = [app] { return app->session().workingCopiesOff(); };
     hooks.saveDesktop = [app] { app->SaveDesktopFile(QString(), true, false); };
     hooks.openDesktop = [app] { app->OnOpenDesktop(); };
     hooks.saveDesktopAs = [app] { app->SaveDesktopAs(); };
@@ -282,7 +282,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.reloadDesktop = [app, f] {
         whenNoLoopIsNested(f, [app] {
-            const QString file = app->currentFile();
+            const QString file = app->session().currentFile();
             if (!file.isEmpty() && app->SaveDesktopFile(QString(), true, false))
                 app->OpenDesktopFile(file, false, true, true, false);
         });

@@ -54,7 +54,7 @@ void CDesktopApp::readPasswordSettings()
 
 int CDesktopApp::CheckDesktopPassword(const QString &path)
 {
-    CDesktopPasswordPrompt prompt(m_pMainFrame, m_pMonitor);
+    CDesktopPasswordPrompt prompt(m_pMainFrame, m_monitor.dialog());
     return ::CheckDesktopPassword(path, m_session.password(), prompt);
 }
 

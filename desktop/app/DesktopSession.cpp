@@ -67,9 +67,14 @@ int syncFolderOf(const QString &path)
 }
 } // namespace
 
-CDesktopSession::CDesktopSession(IDesktopSessionHost &host, int autosaveMinuteMs, QObject *parent)
+CDesktopSession::CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement,
+    IDesktopProgressHost &progress, IDesktopNewDesktopHost &newDesktops, int autosaveMinuteMs,
+    QObject *parent)
     : QObject(parent)
     , m_host(host)
+    , m_placement(placement)
+    , m_progress(progress)
+    , m_newDesktops(newDesktops)
     , m_autosaveMinuteMs(autosaveMinuteMs)
     , m_autosaveTimer(new QTimer(this))
 {

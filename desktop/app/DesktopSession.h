@@ -35,6 +35,52 @@ class Profile;
 } // namespace pf
 
 // What the session asks of the application.
+// The window placement as the session loads and saves it: its record in
+// "ZR Application", the default, and kept across a load that replaces it.
+class IDesktopPlacementHost
+{
+public:
+    virtual void serializeApplication(pf::Archive &archive) = 0;
+    virtual void SetDefaultWindowRect() = 0;
+    virtual void rememberPlacement() = 0;
+    virtual void restoreRememberedPlacement() = 0;
+    // A save wrote the settings streams: the view they keep is saved.
+    virtual void viewSaved() = 0;
+    // Applies the window place just read when its maximised state is the
+    // window's present one; true when it did.
+    virtual bool applyPlacementOfSameState() = 0;
+
+protected:
+    ~IDesktopPlacementHost() = default;
+};
+
+// The progress window of a load or save: made when none is up (true in
+// *created), ended by the one that made it.
+class IDesktopProgressHost
+{
+public:
+    virtual bool createMonitor(int captionId, bool *created) = 0;
+    virtual void destroyMonitor(bool created) = 0;
+    virtual bool hasMonitor() const = 0;
+    virtual void setOperation(const QString &text) = 0;
+
+protected:
+    ~IDesktopProgressHost() = default;
+};
+
+class IDesktopNewDesktopHost
+{
+public:
+    // The new desktop the start wizard set up, taken once (empty: none).
+    virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
+    // The New Desktop dialog: the new file and its template (empty: a
+    // blank desktop); false when the user cancelled.
+    virtual bool runNewDesktopDialog(QString *file, QString *templatePath) = 0;
+
+protected:
+    ~IDesktopNewDesktopHost() = default;
+};
+
 class IDesktopSessionHost
 {
 public:
@@ -55,14 +101,8 @@ public:
     virtual IDesktopDocument &sessionDocument() = 0;
     virtual CZR_MainFrame *mainFrame() const = 0;
     virtual pf::Profile &profile() const = 0;
-    // The progress window of a load or save: made when none is up (true in
-    // *created), ended by the one that made it.
-    virtual bool createMonitor(int captionId, bool *created) = 0;
-    virtual void destroyMonitor(bool created) = 0;
-    virtual bool hasMonitor() const = 0;
-    virtual void setOperation(const QString &text) = 0;
     // Commands are dropped while busy.
-    virtual void setBusy(bool busy) = 0;
+    virtual void SetBusy(bool busy) = 0;
     virtual void updateTitle() = 0;
     virtual void addToRecentList(const QString &path) = 0;
     virtual bool RemoveFromRecentList(const QString &path) = 0;
@@ -71,22 +111,6 @@ public:
     // Gives a file without the links library's data that data (through the
     // import wizard); 0, or a check code (-13 has shown its message).
     virtual int IntegrateLinksData(const QString &path) = 0;
-    // The window placement: its record in "ZR Application", the default,
-    // and kept across a load that replaces it.
-    virtual void serializeApplication(pf::Archive &archive) = 0;
-    virtual void SetDefaultWindowRect() = 0;
-    virtual void rememberPlacement() = 0;
-    virtual void restoreRememberedPlacement() = 0;
-    // A save wrote the settings streams: the view they keep is saved.
-    virtual void viewSaved() = 0;
-    // Applies the window place just read when its maximised state is the
-    // window's present one; true when it did.
-    virtual bool applyPlacementOfSameState() = 0;
-    // The new desktop the start wizard set up, taken once (empty: none).
-    virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
-    // The New Desktop dialog: the new file and its template (empty: a
-    // blank desktop); false when the user cancelled.
-    virtual bool runNewDesktopDialog(QString *file, QString *templatePath) = 0;
 
 protected:
     ~IDesktopSessionHost() = default;
@@ -97,7 +121,9 @@ class CDesktopSession : public QObject
     Q_OBJECT
 public:
     // An autosave "minute" lasts autosaveMinuteMs.
-    CDesktopSession(IDesktopSessionHost &host, int autosaveMinuteMs, QObject *parent = nullptr);
+    CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHost &placement,
+        IDesktopProgressHost &progress, IDesktopNewDesktopHost &newDesktops, int autosaveMinuteMs,
+        QObject *parent = nullptr);
     ~CDesktopSession() override;
 
     // ---- checks, the working copy and the container
@@ -209,6 +235,9 @@ private:
     void noteUnsavedChanges(const QString &keptCopy, const QString &reason = {});
 
     IDesktopSessionHost &m_host;
+    IDesktopPlacementHost &m_placement;
+    IDesktopProgressHost &m_progress;
+    IDesktopNewDesktopHost &m_newDesktops;
     int m_autosaveMinuteMs;
     QString m_strCurrentFile;
     QString m_strWorkingCopy;

@@ -47,12 +47,12 @@ int CDesktopSession::LoadDesktopFile(
     if (!container)
         return lastError() == -9 ? -9 : -2;
     ++m_nReentrancy;
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_PREPARING_LOAD_DESKTOP));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_PREPARING_LOAD_DESKTOP));
     m_host.sessionDocument().ResetDesktopSettings(true);
     m_host.sessionDocument().ResetDesktop();
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_LOADING_DESKTOP));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_LOADING_DESKTOP));
     m_bLoading = true;
 
     int result = 1;
@@ -94,8 +94,8 @@ int CDesktopSession::LoadDesktopFile(
             result = -3;
             stopped = true;
         }
-        if (m_host.hasMonitor())
-            m_host.setOperation(pf::loadString(IDS_DESKTOP_INITIALIZATION));
+        if (m_progress.hasMonitor())
+            m_progress.setOperation(pf::loadString(IDS_DESKTOP_INITIALIZATION));
         if (result == 1) {
             if (!(mask & streammask::NameSpace)
                 || SerializeNameSpaceStream(container.get(), true, true) != 1) {
@@ -148,7 +148,7 @@ int CDesktopSession::ReadApplicationSettings(const QString &path, bool streamInt
         return -2;
     }
     if (SerializeApplicationStream(container.get(), true, streamIntact) != 1)
-        m_host.SetDefaultWindowRect();
+        m_placement.SetDefaultWindowRect();
     return 1;
 }
 
@@ -224,7 +224,7 @@ bool CDesktopSession::OpenDesktopFile(
             return false;
         readOnlyAccepted = true;
     }
-    m_host.rememberPlacement();
+    m_placement.rememberPlacement();
     // The password of the desktop open now comes back when the new file
     // does not replace it.
     const DesktopPasswordState previousPassword = m_password;
@@ -250,7 +250,7 @@ bool CDesktopSession::OpenDesktopFile(
         }
     }
     bool created = false;
-    m_host.createMonitor(IDS_LOADING_NEW_VELUNOR_DESKTOP_DATA, &created);
+    m_progress.createMonitor(IDS_LOADING_NEW_VELUNOR_DESKTOP_DATA, &created);
     if (isCurrent)
         closeWorkingCopy();
 
@@ -266,13 +266,13 @@ bool CDesktopSession::OpenDesktopFile(
             m_host.message(IDS_DESKTOP_FILE_CAN_NOT_OPEN, { path, CDesktopSession::checkReason(code) },
                 MB_OK | MB_ICONSTOP);
         setLastError(0);
-        m_host.destroyMonitor(created);
+        m_progress.destroyMonitor(created);
         return false;
     }
     QString copy;
     if (!MakeWorkingCopy(path, &copy, true, true, {})) {
         m_password = previousPassword;
-        m_host.destroyMonitor(created);
+        m_progress.destroyMonitor(created);
         return false;
     }
     if (reload || isCurrent) {
@@ -285,7 +285,7 @@ bool CDesktopSession::OpenDesktopFile(
             if (copy != path)
                 QFile::remove(copy);
             m_password = previousPassword;
-            m_host.destroyMonitor(created);
+            m_progress.destroyMonitor(created);
             return false;
         }
     }
@@ -294,13 +294,13 @@ bool CDesktopSession::OpenDesktopFile(
     closeWorkingCopy();
     if (m_host.mainFrame())
         m_host.mainFrame()->hide();
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_WAIT));
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_WAIT));
     setReadOnlyUse(copy == path);
-    m_host.setBusy(true);
+    m_host.SetBusy(true);
     // A template's own settings come first, and its window place at once
     // when it is maximised as the window is now.
-    if (!normalOpen && ReadApplicationSettings(copy, true) == 1 && m_host.applyPlacementOfSameState()
+    if (!normalOpen && ReadApplicationSettings(copy, true) == 1 && m_placement.applyPlacementOfSameState()
         && m_host.mainFrame())
         m_host.mainFrame()->hide();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -319,7 +319,7 @@ bool CDesktopSession::OpenDesktopFile(
         m_strTitle = QFileInfo(path).completeBaseName();
         setCurrentFolder(QFileInfo(path).absolutePath());
         QDir::setCurrent(currentFolder());
-        m_host.restoreRememberedPlacement();
+        m_placement.restoreRememberedPlacement();
         if (!startup)
             m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
         if (normalOpen)
@@ -338,7 +338,7 @@ bool CDesktopSession::OpenDesktopFile(
         m_password.password.clear();
         m_password.recordDue = true;
     }
-    m_host.setBusy(false);
+    m_host.SetBusy(false);
     // The panes were shown and the active one focused by OnDesktopReady above.
     if (m_host.mainFrame())
         m_host.mainFrame()->show();
@@ -350,7 +350,7 @@ bool CDesktopSession::OpenDesktopFile(
             bars->OfferToolbarUpdate();
         }
     }
-    m_host.destroyMonitor(created);
+    m_progress.destroyMonitor(created);
     m_host.updateTitle();
     return true;
 }
@@ -384,7 +384,7 @@ void dropRecord(CDesktopFileStorage *container, u32 bit)
 int CDesktopSession::SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
     const int result = serializeRecord(container, streammask::Application, loading, verify, 0,
-        [this](Archive &ar) { m_host.serializeApplication(ar); });
+        [this](Archive &ar) { m_placement.serializeApplication(ar); });
     if (!loading && (result == 0 || result == -6))
         dropRecord(container, streammask::Application);
     return result;

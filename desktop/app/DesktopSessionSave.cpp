@@ -125,7 +125,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     }
     ++m_nReentrancy;
     bool created = false;
-    m_host.createMonitor(IDS_SAVING_VELUNOR_DESKTOP_DATA, &created);
+    m_progress.createMonitor(IDS_SAVING_VELUNOR_DESKTOP_DATA, &created);
     m_host.sessionDocument().CommitPendingEdits();
     const bool readOnlyBefore = isReadOnlyUse();
 
@@ -133,11 +133,11 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     QString backup;
     bool makeBackup = true;
     auto finish = [&](bool result) {
-        if (m_host.hasMonitor()) {
-            m_host.setOperation({});
+        if (m_progress.hasMonitor()) {
+            m_progress.setOperation({});
         }
-        m_host.setBusy(false);
-        m_host.destroyMonitor(created);
+        m_host.SetBusy(false);
+        m_progress.destroyMonitor(created);
         --m_nReentrancy;
         return result;
     };
@@ -159,9 +159,9 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
             makeBackup = false;
         }
     }
-    m_host.setBusy(true);
-    if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(IDS_SAVING_DESKTOP));
+    m_host.SetBusy(true);
+    if (m_progress.hasMonitor())
+        m_progress.setOperation(pf::loadString(IDS_SAVING_DESKTOP));
 
     CDesktopFileStorage *container = newContainer.get();
     int result = 1;
@@ -197,8 +197,8 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
                 if (all || row->savePart == StreamSavePart::Settings)
                     result = m_host.sessionDocument().StreamData(row->bit, root, false, false);
             }
-            if (m_host.hasMonitor())
-                m_host.setOperation(pf::loadString(IDS_WAIT));
+            if (m_progress.hasMonitor())
+                m_progress.setOperation(pf::loadString(IDS_WAIT));
             if (result == 1)
                 result = SerializeNameSpaceStream(container, false, false);
             if (result == 1)
@@ -260,7 +260,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_host.sessionDocument().OnDesktopSaved();
-        m_host.viewSaved();
+        m_placement.viewSaved();
         m_host.updateTitle();
         return finish(true);
     }
@@ -280,7 +280,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_host.sessionDocument().OnDesktopSaved();
-        m_host.viewSaved();
+        m_placement.viewSaved();
         m_host.sessionDocument().ClearLoadChangedData();
         return finish(true);
     }
@@ -301,7 +301,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         QFile::remove(target);
         setReadOnlyUse(readOnlyBefore);
     }
-    m_host.setBusy(false);
+    m_host.SetBusy(false);
     if (m_bSessionEnding) {
         // Nobody is there to answer: the next start tells what was lost.
         qCWarning(lcDesktopApp) << "the desktop could not be saved as the session ended:" << why;
@@ -427,18 +427,19 @@ void CDesktopSession::SetAutosave(int mode, int minutes)
 
 bool CDesktopSession::NewDesktop(bool atStartup)
 {
-    m_host.setBusy(true);
+    m_host.SetBusy(true);
     ++m_nReentrancy;
     QString newFile;
     QString templateFile;
     auto done = [this](bool r) {
-        m_host.setBusy(false);
+        m_host.SetBusy(false);
         --m_nReentrancy;
         return r;
     };
     if (atStartup)
-        m_host.takePendingNewDesktop(&newFile, &templateFile);
-    if (newFile.isEmpty() && templateFile.isEmpty() && !m_host.runNewDesktopDialog(&newFile, &templateFile)) {
+        m_newDesktops.takePendingNewDesktop(&newFile, &templateFile);
+    if (newFile.isEmpty() && templateFile.isEmpty()
+        && !m_newDesktops.runNewDesktopDialog(&newFile, &templateFile)) {
         if (!atStartup)
             return done(false);
         // The desktop starts without a name: nothing to save it to.
@@ -483,7 +484,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         m_password.password.clear();
         m_host.sessionDocument().ResetDesktop();
         if (atStartup)
-            m_host.SetDefaultWindowRect();
+            m_placement.SetDefaultWindowRect();
         if (!ResetToEmptyDesktop())
             return done(false);
         if (!atStartup)

@@ -7,20 +7,90 @@
 #include "desktop/app/DesktopApp.h"
 
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ZR_DialogPanel.h"
+#include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
+#include "platform/com/ComPtr.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/Shell.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
 
 namespace {
+
+// "Copy Headlines" in the desktop: the engine's folder view of the links
+// tree, the library's folder interfaces for kinds, new containers and the
+// copy.
+class CopyHeadlinesHost final : public ICopyHeadlinesHost
+{
+public:
+    explicit CopyHeadlinesHost(CShellBrowserEngine *engine)
+        : m_engine(engine)
+    {
+    }
+    QWidget *MakeFolderView(QWidget *parent, const pf::shell::IdList &root,
+        std::function<void(const pf::shell::IdList &)> selected, std::function<void()> *release) override
+    {
+        auto panel = std::make_shared<CZR_DialogPanel>(nullptr, nullptr, m_engine, nullptr, 8, 0);
+        if (!panel->CreateView(parent, root.data(), root.data()) || !panel->folderView()) {
+            panel->Shutdown();
+            return nullptr;
+        }
+        panel->folderView()->setSelChangeCallback(
+            [selected](const pf::u8 *list, void *) {
+                selected(list ? pf::shell::IdList::copyOf(list) : pf::shell::IdList());
+            },
+            nullptr);
+        *release = [panel] { panel->Shutdown(); };
+        return panel->GetViewFrame();
+    }
+    int FolderKind(const pf::shell::IdList &folder) const override
+    {
+        const pf::ComPtr<ILinkFolder> links = linkFolder(folder);
+        return links ? int(links->GetItemKind() & 0xFFFF) : -1;
+    }
+    void AddContainer(const pf::shell::IdList &folder, QWidget *owner) override
+    {
+        if (const pf::ComPtr<ILinkFolder> links = linkFolder(folder))
+            links->AddItem(0x80000003, "New RSS Container", nullptr, nullptr, owner);
+    }
+    bool CopyInto(const pf::shell::IdList &container, const std::vector<QByteArray> &headlines) override
+    {
+        pf::ComPtr<ILinkItemAccess> items;
+        const pf::ComPtr<ILinkFolder> links = linkFolder(container);
+        return links && pf::succeeded(links.queryInterface(IID_ILinkItemAccess, items)) && items
+            && items->AddHeadlines(headlines.data(), pf::u32(headlines.size())) == pf::S_OK;
+    }
+
+private:
+    static pf::ComPtr<ILinkFolder> linkFolder(const pf::shell::IdList &list)
+    {
+        if (list.isNull())
+            return {};
+        auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+        pf::ComPtr<pf::shell::IShellFolder> bound;
+        pf::ComPtr<ILinkFolder> folder;
+        if (desktop
+            && pf::succeeded(desktop->BindToObject(
+                list.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(bound.put())))
+            && bound)
+            bound.queryInterface(IID_ILinkFolder, folder);
+        return folder;
+    }
+    CShellBrowserEngine *m_engine;
+};
 
 // A search page's window: the frame with its pane, the panel's cabinets in
 // its combo and the engine's folder chooser under its folder fields.
@@ -60,6 +130,8 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
                 return true;
             });
     }
+    if (engine)
+        frame->setCopyHeadlinesHost(std::make_shared<CopyHeadlinesHost>(engine), engine->StartFolderPidl());
     frame->start(kind, text);
     const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
     QPointer<CWnd_SearchFrame> guard(frame);

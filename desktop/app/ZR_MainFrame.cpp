@@ -194,7 +194,7 @@ void CZR_MainFrame::windowPosChanged()
     const QPoint p = pos();
     if (p.x() < -s.width() || p.x() > s.width() + 200 || p.y() < -s.height() || p.y() > s.height() + 200)
         return;
-    m_app->TrackWindowPlacement();
+    m_app->placement().TrackWindowPlacement();
 }
 
 void CZR_MainFrame::moveEvent(QMoveEvent *event)

@@ -72,20 +72,27 @@ struct ToolButton
     int id;
     QStyle::StandardPixmap icon;
     bool checkable;
+    // Empty: the string of the id.
+    QString text = {};
 };
 
 // The banner across the dialog, then the list's caption with its flat
 // toolbar at the right end; a button's tooltip is the text after the first
 // line break of its command's string, at most 80 characters.
 QToolBar *addListHeader(QDialog *dialog, QVBoxLayout *layout, const QString &banner, const QString &caption,
-    int toolbarId, std::span<const ToolButton> buttons, const std::function<void(int)> &run)
+    int toolbarId, std::span<const ToolButton> buttons, const std::function<void(int)> &run, int bannerId = 0,
+    int captionId = 0)
 {
     auto *header = new CCtrlCaptionStatic(dialog);
+    if (bannerId)
+        pf::ui::setControlId(header, bannerId);
     header->SetText(banner);
     header->SetIcon(dialog->style()->standardIcon(QStyle::SP_DirLinkIcon));
     layout->addWidget(header);
     auto *captionRow = new QHBoxLayout;
     auto *label = new QLabel(caption, dialog);
+    if (captionId)
+        pf::ui::setControlId(label, captionId);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
     label->setPalette(palette);
@@ -97,7 +104,7 @@ QToolBar *addListHeader(QDialog *dialog, QVBoxLayout *layout, const QString &ban
     toolbar->setObjectName(QString::number(toolbarId));
     toolbar->setIconSize(QSize(16, 16));
     for (const ToolButton &b : buttons) {
-        const QString text = pf::StringTable::text(b.id);
+        const QString text = b.text.isEmpty() ? pf::StringTable::text(b.id) : b.text;
         const int cut = text.indexOf(QLatin1Char('\n'));
         QAction *a = toolbar->addAction(dialog->style()->standardIcon(b.icon), text.left(cut));
         a->setObjectName(QString::number(b.id));
@@ -417,20 +424,20 @@ void CDlgSendDrawerLinks::accept()
 
 // ---- one headline
 
-CDlgSendHeadlineLink::CDlgSendHeadlineLink(QWidget *parent)
+CDlgSendHeadlineLink::CDlgSendHeadlineLink(QWidget *parent, const HeadlineMailLook &look)
     : QDialog(parent)
 {
-    setObjectName(QString::number(IDD));
+    setObjectName(QString::number(look.dialog));
     setWindowTitle(QStringLiteral("Send Headline Link by Mail"));
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Headline:"), this), 0, 0, Qt::AlignTop);
-    m_titleLabel = colouredLabel(QString(), kDarkRed, this, IDC_TITLE);
+    m_titleLabel = colouredLabel(QString(), kDarkRed, this, look.title);
     grid->addWidget(m_titleLabel, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Link:"), this), 1, 0, Qt::AlignTop);
-    m_linkLabel = colouredLabel(QString(), kNavy, this, IDC_LINK);
+    m_linkLabel = colouredLabel(QString(), kNavy, this, look.link);
     grid->addWidget(m_linkLabel, 1, 1);
     m_include = new QCheckBox(QStringLiteral("Include description into mail contents"), this);
-    pf::ui::setControlId(m_include, IDC_INCLUDE_DESCRIPTION);
+    pf::ui::setControlId(m_include, look.include);
     grid->addWidget(m_include, 2, 0, 1, 2);
     grid->addWidget(okCancel(this), 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -459,36 +466,42 @@ void CDlgSendHeadlineLink::accept()
 
 // ---- a feed's headlines
 
-CDlgSendHeadlineLinks::CDlgSendHeadlineLinks(QWidget *parent)
+CDlgSendHeadlineLinks::CDlgSendHeadlineLinks(QWidget *parent, const HeadlineListMailLook &look)
     : QDialog(parent)
+    , m_look(look)
 {
-    setObjectName(QString::number(IDD));
+    setObjectName(QString::number(look.dialog));
     setWindowTitle(QStringLiteral("Send Links by Mail"));
     auto *layout = new QVBoxLayout(this);
     const ToolButton buttons[] = {
-        { ID_DESELECT_ALL, QStyle::SP_DialogDiscardButton, false },
-        { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, false },
+        { look.deselectAll, QStyle::SP_DialogDiscardButton, false, look.deselectText },
+        { look.selectAll, QStyle::SP_DialogApplyButton, false, look.selectText },
     };
-    m_toolbar = addListHeader(this, layout,
-        QStringLiteral(
+    const QString banner = !look.banner.isEmpty()
+        ? look.banner
+        : QStringLiteral(
             "Send RSS Feed Links by Mail\nSelect from the list bellow headlines which links should "
-            "be send by mail"),
-        QStringLiteral("Headline List"), 628, buttons, [this](int id) { OnCommand(id); });
+            "be send by mail");
+    m_toolbar = addListHeader(
+        this, layout, banner, QStringLiteral("Headline List"), 628, buttons,
+        [this](int id) { OnCommand(id); }, look.bannerId, look.captionId);
     m_list = new CCtrlMailLinkTree(this, CCtrlMailLinkTree::HeadlineKeys);
-    pf::ui::setControlId(m_list, IDC_LIST);
+    pf::ui::setControlId(m_list, look.list);
     m_list->setColumnCount(2);
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({ pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_TITLE),
-        pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_LINK) });
+    m_list->setHeaderLabels({ look.titleColumn.isEmpty()
+            ? pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_TITLE)
+            : look.titleColumn,
+        look.linkColumn.isEmpty() ? pf::StringTable::text(IDS_MAIL_COLUMN_HEADLINE_LINK) : look.linkColumn });
     // Each column half of the width.
     m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_list->setMinimumSize(560, 260);
     layout->addWidget(m_list, 1);
     connect(m_list, &CCtrlMailLinkTree::toggleRequested, this, &CDlgSendHeadlineLinks::ToggleItem);
     connect(m_list, &CCtrlMailLinkTree::chooseAllRequested, this,
-        [this](bool choose) { OnCommand(choose ? ID_SELECT_ALL : ID_DESELECT_ALL); });
+        [this](bool choose) { OnCommand(choose ? m_look.selectAll : m_look.deselectAll); });
     m_include = new QCheckBox(QStringLiteral("Include description into mail contents"), this);
-    pf::ui::setControlId(m_include, IDC_INCLUDE_DESCRIPTION);
+    pf::ui::setControlId(m_include, look.include);
     layout->addWidget(m_include);
     m_buttons = okCancel(this);
     layout->addWidget(m_buttons);
@@ -542,10 +555,10 @@ void CDlgSendHeadlineLinks::RefreshStates()
 
 void CDlgSendHeadlineLinks::OnCommand(int id)
 {
-    if (!m_items || (id != ID_SELECT_ALL && id != ID_DESELECT_ALL))
+    if (!m_items || (id != m_look.selectAll && id != m_look.deselectAll))
         return;
     for (HeadlineMailItem &h : *m_items)
-        h.checked = id == ID_SELECT_ALL ? 1 : 0;
+        h.checked = id == m_look.selectAll ? 1 : 0;
     RefreshStates();
 }
 

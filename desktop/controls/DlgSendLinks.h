@@ -135,6 +135,35 @@ private:
     bool m_filled = false;
 };
 
+// The ids and texts of the two headline mail dialogs: the desktop's (200
+// and 201) by default; the links library builds the same dialogs with its
+// own (799 and 800).
+struct HeadlineMailLook
+{
+    int dialog = 200;
+    int title = 1980;
+    int link = 2428;
+    int include = 1982;
+};
+struct HeadlineListMailLook
+{
+    int dialog = 201;
+    int list = 1984;
+    int include = 1985;
+    int deselectAll = 51137;
+    int selectAll = 51138;
+    // The banner's and the caption's labels (0: none).
+    int bannerId = 0;
+    int captionId = 0;
+    // Empty: the desktop's texts.
+    QString banner;
+    QString titleColumn;
+    QString linkColumn;
+    // A button's text: its name, a line break and its tooltip.
+    QString deselectText;
+    QString selectText;
+};
+
 // Dialog 200: one headline's title and link; the include-description box
 // only when the headline has a description.
 class CDlgSendHeadlineLink : public QDialog
@@ -143,7 +172,7 @@ class CDlgSendHeadlineLink : public QDialog
 public:
     enum { IDD = 200, IDC_TITLE = 1980, IDC_LINK = 2428, IDC_INCLUDE_DESCRIPTION = 1982 };
 
-    explicit CDlgSendHeadlineLink(QWidget *parent = nullptr);
+    explicit CDlgSendHeadlineLink(QWidget *parent = nullptr, const HeadlineMailLook &look = {});
 
     // Set before DoModal; m_includeDescription is read after OK.
     QString m_title;
@@ -180,7 +209,7 @@ public:
         ID_SELECT_ALL = 51138,
     };
 
-    explicit CDlgSendHeadlineLinks(QWidget *parent = nullptr);
+    explicit CDlgSendHeadlineLinks(QWidget *parent = nullptr, const HeadlineListMailLook &look = {});
 
     // Set before DoModal; m_includeDescription is read after OK.
     std::vector<HeadlineMailItem> *m_items = nullptr;
@@ -202,6 +231,7 @@ public slots:
 private:
     void RefreshStates();
 
+    HeadlineListMailLook m_look;
     CCtrlMailLinkTree *m_list = nullptr;
     QToolBar *m_toolbar = nullptr;
     QCheckBox *m_include = nullptr;

@@ -1,5 +1,6 @@
 #include "desktop/manager/DesktopOptionsBridge.h"
 
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
@@ -49,6 +50,10 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
         return &CZRO_Drawer::confirmDeleteSwitch();
     case optionslot::deleteCabinet:
         return &CZRO_Cabinet::confirmDeleteSwitch();
+    case optionslot::removeMediaAlias:
+        return &CZRO_AliasManager::s_askRemoveMedia;
+    case optionslot::removeUserAlias:
+        return &CZRO_AliasManager::s_askRemoveUser;
     case optionslot::closeSectionView:
         return &CZR_PanelApp::s_confirmCloseSection;
     case optionslot::closeDrawerSectionViews:

@@ -106,3 +106,24 @@ bool CManagerObject::CanRunCommand(unsigned) const
 {
     return false;
 }
+
+bool CManagerObject::notifyOwnPages(
+    IManagerPages *pages, CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_releasingPages)
+        return true;
+    if (!pages || !pages->isOwnPage(page))
+        return CZRO_BaseObject::OnPageNotify(dialog, page, activated);
+    if (pages->hidesTabStrip(page))
+        pages->showTabStrip(dialog, !activated);
+    return true;
+}
+
+void CManagerObject::removeOwnPages(IManagerPages *pages, CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    if (!pages || pagesRemoved)
+        return;
+    m_releasingPages = true;
+    pages->removeFromDialog(dialog);
+    m_releasingPages = false;
+}

@@ -11,12 +11,27 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 
+class CCtrlTab2DDlg;
+class CCtrlTab2DDlgPage;
 class CProgressSink;
 class DesktopServices;
 
 namespace pf {
 class IUserPrompts;
 }
+
+// The pages a manager puts into the properties dialog itself (the UI makes
+// them): which are its own, the strips hidden while a page alone in its row
+// shows, and their removal.
+class IManagerPages
+{
+public:
+    virtual ~IManagerPages() = default;
+    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
+    virtual bool hidesTabStrip(CCtrlTab2DDlgPage *page) const { return isOwnPage(page); }
+    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show) = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
 
 class CManagerObject : public CZRO_BaseObject
 {
@@ -49,8 +64,14 @@ protected:
     CManagerObject(ObjectType::Code type, const DesktopServices *services);
     // Deletes every child; the sink shows the text meanwhile (0: none).
     void clearChildren(CProgressSink *progress, int actionText = 0);
+    // OnPageNotify for the manager's own pages (others go to the base), and
+    // their removal from the dialog unless they went already; nothing is
+    // told while they go.
+    bool notifyOwnPages(IManagerPages *pages, CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated);
+    void removeOwnPages(IManagerPages *pages, CCtrlTab2DDlg *dialog, bool pagesRemoved);
 
 private:
+    bool m_releasingPages = false;
     const DesktopServices *m_services;
     int m_resetCalls = 0;
 };

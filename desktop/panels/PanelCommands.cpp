@@ -5,10 +5,12 @@
 // which answers that it cannot; their items are disabled.
 
 #include "commands/CommandIds.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -509,8 +511,11 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         StopAllPages();
         return true;
     case ID_SHOW_RSS_PROPERTIES:
-        // Deferred: the links library's folder properties of a feed section
-        // (the links library's property sheets).
+        // The links library's folder registered for the section's feed.
+        if (CLinkLibClient *client
+            = contentServices().linkLibrary ? contentServices().linkLibrary->client() : nullptr;
+            client && section)
+            client->ShowSectionFeedProperties(GetPaneWnd(ListPane, false), section->objectGuid());
         return false;
     case ID_SEND_RSS_LINKS:
         if (h)

@@ -100,6 +100,8 @@ void CZR_Panel::bindPageView(CZR_PanelView *view)
 {
     if (view == m_pageView && (!view || (m_listPageBar && view->pageBar() == m_listPageBar)))
         return;
+    const std::vector<pf::ComPtr<CPageRecord>> parked
+        = view != m_pageView ? ParkViews(m_pageView) : std::vector<pf::ComPtr<CPageRecord>>();
     if (m_pageView)
         m_pageView->AttachPageBar(nullptr);
     m_pageView = view;
@@ -107,6 +109,45 @@ void CZR_Panel::bindPageView(CZR_PanelView *view)
         m_pageView->AttachPageBar(m_listPageBar);
     else if (m_listPageBar)
         m_listPageBar->Detach();
+    RestoreParkedViews(view, parked);
+}
+
+std::vector<pf::ComPtr<CPageRecord>> CZR_Panel::ParkViews(CZR_PanelView *view)
+{
+    std::vector<pf::ComPtr<CPageRecord>> parked;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    CZRO_SearchManager *manager = h ? h->searchManager() : nullptr;
+    if (!view || !manager || !manager->options().movePages)
+        return parked;
+    // Last first; the records keep their windows until they move.
+    for (int i = view->pageCount() - 1; i > 0; --i) {
+        if (pf::IUnknown *taken = view->DetachSearchPage(i)) {
+            parked.push_back(pf::ComPtr<CPageRecord>::adopt(static_cast<CPageRecord *>(taken)));
+        }
+    }
+    return parked;
+}
+
+void CZR_Panel::RestoreParkedViews(CZR_PanelView *view, const std::vector<pf::ComPtr<CPageRecord>> &parked)
+{
+    if (parked.empty())
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    CZRO_SearchManager *manager = h ? h->searchManager() : nullptr;
+    if (!view || !view->hasWindows()) {
+        // No view takes them: the pages close with their windows.
+        for (const pf::ComPtr<CPageRecord> &record : parked)
+            if (record->destroyWindow)
+                record->destroyWindow();
+        return;
+    }
+    int position = manager && manager->options().openFirst ? 1 : view->pageCount();
+    for (auto it = parked.rbegin(); it != parked.rend(); ++it) {
+        if ((*it)->pageWnd && m_windows)
+            m_windows->movePageWindow((*it)->pageWnd, view->listWindow());
+        if (view->AddSearchPage(position, *it) >= 0)
+            ++position;
+    }
 }
 
 void CZR_Panel::OnListPageBarEvent(int event, int index)

@@ -112,6 +112,9 @@ public:
         = 0;
     virtual void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) = 0;
     virtual void destroySectionWindows(const SectionViewWindows &windows) = 0;
+    // A page's window moves, hidden, into another section view's page host
+    // (its `list` window).
+    virtual void movePageWindow(QWidget *window, QWidget *host) { }
     // The page bars (101 preview, 102 list) and the preview frame.
     virtual IPageBar *pageBar(int id) { return nullptr; }
     virtual IPreviewFrame *previewFrame() { return nullptr; }

@@ -411,6 +411,11 @@ protected:
     int showError(int stringId);
     // Puts the active view's pages on the list pane's page bar.
     void bindPageView(CZR_PanelView *view);
+    // With the Search Manager's "Move all Search Pages to the new
+    // selection": the search pages of the old page view (last first), and
+    // their move into the new one (at 1 or at the end, as the manager says).
+    std::vector<pf::ComPtr<CPageRecord>> ParkViews(CZR_PanelView *view);
+    void RestoreParkedViews(CZR_PanelView *view, const std::vector<pf::ComPtr<CPageRecord>> &parked);
     // The preview pane's pages and the panel's own previewer go.
     void releasePreviewPages();
 

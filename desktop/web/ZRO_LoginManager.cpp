@@ -6,7 +6,36 @@
 
 namespace {
 constexpr int treeImage = 36;
+
+CZRO_LoginManager::PagesFactory &pagesFactory()
+{
+    static CZRO_LoginManager::PagesFactory factory;
+    return factory;
+}
 } // namespace
+
+void CZRO_LoginManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_LoginManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (!m_pages && pagesFactory())
+        m_pages = pagesFactory()(this, dialog);
+}
+
+bool CZRO_LoginManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    return notifyOwnPages(m_pages.get(), dialog, page, activated);
+}
+
+void CZRO_LoginManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    removeOwnPages(m_pages.get(), dialog, pagesRemoved);
+    m_pages.reset();
+    CManagerObject::ReleasePropertyPages(dialog, true);
+}
 
 CZRO_LoginManager::CZRO_LoginManager(const DesktopServices *services)
     : CManagerObject(ObjectType::LoginManager, services)

@@ -14,7 +14,11 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <memory>
+
 class CProgressSink;
+class ILoginStore;
 
 class CZRO_LoginManager : public CManagerObject
 {
@@ -31,9 +35,20 @@ public:
     const QByteArray &storeState() const { return m_storeState; }
     // No store: no logins.
     int loginCount() const { return 0; }
-    // Deferred: CreatePropertyPages adds CLoginListPage (desktop/web/ui/LoginPages.h) on the
-    // store once the outside login store (Sigmanor) can be created.
+    // The store the pages list; the outside login store cannot be created
+    // here, so the list page shows none and offers only its explanation.
+    ILoginStore *store() const { return nullptr; }
+
+    // ---- the list page in the Desktop Manager's properties dialog
+    using PagesFactory = std::function<std::unique_ptr<IManagerPages>(CZRO_LoginManager *, CCtrlTab2DDlg *)>;
+    static void setPagesFactory(PagesFactory factory);
+    IManagerPages *pages() const { return m_pages.get(); }
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    void RestoreEditState(CZR_ObjectManager *) override { }
 
 private:
     QByteArray m_storeState;
+    std::unique_ptr<IManagerPages> m_pages;
 };

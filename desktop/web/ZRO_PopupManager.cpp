@@ -742,23 +742,13 @@ bool CZRO_PopupManager::ApplyPage(CCtrlTab2DDlgPage *page)
 
 bool CZRO_PopupManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
 {
-    if (m_releasing)
-        return true;
-    if (!m_pages || !m_pages->isOwnPage(page))
-        return CManagerObject::OnPageNotify(dialog, page, activated);
-    if (m_pages->hidesTabStrip(page))
-        m_pages->showTabStrip(dialog, !activated);
-    return true;
+    return notifyOwnPages(m_pages.get(), dialog, page, activated);
 }
 
 void CZRO_PopupManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
 {
     SaveEditState(0);
-    if (m_pages && !pagesRemoved) {
-        m_releasing = true;
-        m_pages->removeFromDialog(dialog);
-        m_releasing = false;
-    }
+    removeOwnPages(m_pages.get(), dialog, pagesRemoved);
     m_pages.reset();
     CManagerObject::ReleasePropertyPages(dialog, pagesRemoved);
 }

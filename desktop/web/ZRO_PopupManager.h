@@ -98,10 +98,9 @@ struct PopupLists
 // The manager's six pages in the Desktop Manager's properties dialog; the
 // UI makes them. While they are open the edits collect in the pages, and
 // what the manager hands the lists goes to them first.
-class IPopupPages
+class IPopupPages : public IManagerPages
 {
 public:
-    virtual ~IPopupPages() = default;
     // An entry for a list page (kept unique there); false when the page is
     // not open.
     virtual bool offerEntry(int listKind, const PopupFilterEntry &entry) = 0;
@@ -114,12 +113,8 @@ public:
     // The pages that changed into the manager (setEnabled, setOptions,
     // setList, setLogEnabled); their change marks are cleared.
     virtual void save() = 0;
-    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
-    // The General and Log pages: rows of one tab each.
-    virtual bool hidesTabStrip(CCtrlTab2DDlgPage *page) const = 0;
-    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show) = 0;
-    // Remembers the dialog's row and tab, then takes the pages out of it.
-    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+    // hidesTabStrip: the General and Log pages, rows of one tab each;
+    // removeFromDialog remembers the dialog's row and tab first.
     // Selects the pattern on the title (kind 2) or URL (kind 3) black list
     // page and shows that page; false when it is not there.
     virtual bool goToFilter(int kind, const QString &pattern) = 0;
@@ -268,7 +263,6 @@ private:
     std::function<void()> m_killSound;
     std::unique_ptr<IPopupPages> m_pages;
     bool m_pagesChanged = false;
-    bool m_releasing = false;
     // Per list, each pattern's key: three characters a matching text holds.
     struct Prefilter
     {

@@ -313,21 +313,12 @@ void CZRO_RSSManager::RestoreEditState(CZR_ObjectManager *)
 
 bool CZRO_RSSManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
 {
-    if (m_releasing)
-        return true;
-    if (!m_pages || !m_pages->isOwnPage(page))
-        return CManagerObject::OnPageNotify(dialog, page, activated);
-    m_pages->showTabStrip(dialog, !activated);
-    return true;
+    return notifyOwnPages(m_pages.get(), dialog, page, activated);
 }
 
 void CZRO_RSSManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
 {
-    if (m_pages && !pagesRemoved) {
-        m_releasing = true;
-        m_pages->removeFromDialog(dialog);
-        m_releasing = false;
-    }
+    removeOwnPages(m_pages.get(), dialog, pagesRemoved);
     m_pages.reset();
     CManagerObject::ReleasePropertyPages(dialog, true);
 }

@@ -87,15 +87,11 @@ struct RssPageValues
 
 // The manager's two pages in the Desktop Manager's properties dialog; the UI
 // makes them.
-class IRssPages
+class IRssPages : public IManagerPages
 {
 public:
-    virtual ~IRssPages() = default;
     virtual void fill(const RssPageValues &values) = 0;
     virtual RssPageValues values() const = 0;
-    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const = 0;
-    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show) = 0;
-    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
     // Enter and Escape there commit or keep the folder, not the dialog.
     virtual bool focusInFolderEdit() const = 0;
     // The owner of the folder questions and the copy's progress.
@@ -171,7 +167,6 @@ public:
 private:
     std::function<QString(const QString &)> m_expand;
     std::unique_ptr<IRssPages> m_pages;
-    bool m_releasing = false;
     RssSettings m_settings;
     bool m_useDefaultFolder = true;
     bool m_portable = false;

@@ -1,6 +1,7 @@
 // Fuzz target for what a feed search hands the desktop and what the user
 // types: any bytes read as a packed headline (its RSS text must stay well
-// formed for Qt's reader) and as a query matched against a text.
+// formed for Qt's reader; its page carries no script, frame, object,
+// embed or form) and as a query matched against a text.
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
 #include "desktop/search/SearchHeadlines.h"
@@ -31,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString link = headlines::webLinkOf(headline);
     if (!link.isEmpty() && (link.contains(u'\n') || link.contains(u'\r')))
         std::abort();
+
+    // The headline's page holds no code of the feed's.
+    const QString page = headlines::headlinePage(CSearchFeed(), headline).toLower();
+    for (const char *code : { "<script", "<iframe", "<object", "<embed", "<form" })
+        if (page.contains(QLatin1String(code)))
+            std::abort();
 
     // The first half a query, the rest a text.
     const qsizetype half = bytes.size() / 2;

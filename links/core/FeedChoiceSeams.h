@@ -34,6 +34,9 @@ struct FeedChoiceSeams
         editHeadline;
     // "Multiple Selection Feed Item Properties": true when any headline changed.
     std::function<bool(QWidget *owner, const std::vector<CRSS_Item *> &items)> editHeadlines;
+    // The node's headlines through the mail dialogs (links/views): false
+    // when cancelled or nothing was sent.
+    std::function<bool(QWidget *owner, CSF_Node *node)> mailHeadlines;
 };
 
 FeedChoiceSeams &feedChoiceSeams();

@@ -108,11 +108,27 @@ public:
     virtual void AutoScroll(const QPoint &screen) { Q_UNUSED(screen); }
     virtual void SetViewRedraw(bool on) { Q_UNUSED(on); }
     virtual void RefreshStatusCounts() { }
+    // The view lists its folder's children again.
+    virtual void RefreshContent() { }
     virtual void MarkCut(const std::vector<pf::shell::IdList> &items) { Q_UNUSED(items); }
     virtual void UnmarkCut(const std::vector<pf::shell::IdList> &items) { Q_UNUSED(items); }
 
 protected:
     ~ILinkNodeView() = default;
+};
+
+// The items' context menu of the library, asked from a virtual folder that
+// shows them: Explore opens the list given here instead of the items.
+// {5BE82CC6-BD5F-4E2B-83CC-BD5CDF9E2897}
+inline constexpr pf::Guid IID_ILinkMenuTarget { 0x5BE82CC6, 0xBD5F, 0x4E2B, 0x83, 0xCC, 0xBD, 0x5C, 0xDF,
+    0x9E, 0x28, 0x97 };
+class ILinkMenuTarget : public pf::IUnknown
+{
+public:
+    virtual void SetExploreTarget(const pf::u8 *absolute) = 0;
+
+protected:
+    ~ILinkMenuTarget() = default;
 };
 
 // The folder views and the items' menus come from the views library, which
@@ -124,3 +140,7 @@ void SetLinkViewFactory(LinkViewFactory factory);
 LinkViewFactory GetLinkViewFactory();
 void SetLinkItemObjectFactory(LinkItemObjectFactory factory);
 LinkItemObjectFactory GetLinkItemObjectFactory();
+// The root's own menu (the class asked for IShellExtInit).
+using LinkRootMenuFactory = pf::HResult (*)(const pf::Guid &iid, void **out);
+void SetLinkRootMenuFactory(LinkRootMenuFactory factory);
+LinkRootMenuFactory GetLinkRootMenuFactory();

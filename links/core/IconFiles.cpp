@@ -318,3 +318,14 @@ void CIconIndexCache::Store(const pf::u8 *item, int index)
     else
         m_byGuid.setAt(CGuid(icon).Format(), index);
 }
+
+QString IconKeyOf(const pf::Guid &icon)
+{
+    const auto w = icon.words();
+    return QStringLiteral("%1%2%3%4")
+        .arg(w[0], 8, 16, QLatin1Char('0'))
+        .arg(w[1], 8, 16, QLatin1Char('0'))
+        .arg(w[2], 8, 16, QLatin1Char('0'))
+        .arg(w[3], 8, 16, QLatin1Char('0'))
+        .toUpper();
+}

@@ -27,6 +27,8 @@ class IHostBrowser;
 
 // The 26-character element name of a 32-digit GUID text (any other text
 // stands for the zero GUID).
+// An icon GUID's key and file name in the icon cache ("%08X%08X%08X%08X").
+QString IconKeyOf(const pf::Guid &icon);
 QString IconGuidToElementName(const QString &guidText);
 // The GUID text of an element name; empty when the name is no icon name.
 QString ElementNameToIconGuid(const QString &elementName);

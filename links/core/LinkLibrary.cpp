@@ -4,6 +4,7 @@
 #include "links/feeds/FeedPrompts.h"
 
 #include "desktop/browser/IHostBrowser.h"
+#include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinksLogging.h"
@@ -12,6 +13,7 @@
 #include "platform/com/IClassFactory.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -46,7 +48,10 @@ public:
         *out = nullptr;
         if (outer)
             return pf::CLASS_E_NOAGGREGATION;
-        // Deferred: IShellExtInit gives the context-menu handler, links views.
+        if (iid == pf::shell::IID_IShellExtInit) {
+            const LinkRootMenuFactory make = GetLinkRootMenuFactory();
+            return make ? make(iid, out) : pf::E_NOINTERFACE;
+        }
         CSF_Top *root = linkLibrary().g_pRoot;
         if (!root)
             return pf::E_OUTOFMEMORY;

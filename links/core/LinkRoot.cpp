@@ -4,6 +4,7 @@
 #include "links/core/SF_Top.h"
 
 #include "desktop/file/XmlDocument.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/HostStorage.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
@@ -367,9 +368,8 @@ pf::HResult CSF_Top::MailSectionHeadlines(QWidget *owner, const char *category, 
     CSF_Node *feed = nullptr;
     if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
         return found;
-    Q_UNUSED(owner);
-    // Deferred: the send-by-mail dialogs 799/800 of headlines (web tools); until they come nothing is sent.
-    return pf::E_FAIL;
+    const auto &mail = feedChoiceSeams().mailHeadlines;
+    return mail && mail(owner, feed) ? pf::S_OK : pf::E_FAIL;
 }
 
 pf::HResult CSF_Top::CopySectionHeadlines(const char *category, const char *source, const char *target)

@@ -8,19 +8,24 @@
 #include "links/core/LinkFileHeader.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
+#include "links/core/NdfReader.h"
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeProgress.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/core/OleDate.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/shell/notify/ChangeBus.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +212,23 @@ int ExportNodeToLinksFile(
     return 0;
 }
 
+namespace {
+
+// Flat records placed below the node, dated now, counted by the dialog.
+bool importRecords(CSF_Node *into, NodeRecordList &records, ITreeProgress *progress)
+{
+    if (progress) {
+        progress->SetOperationText(LoadResString(32993));
+        progress->SetMode(ITreeProgress::countedImport);
+        progress->EnableCancel(true);
+        progress->SetRange(0, qint64(records.size()));
+    }
+    const double now = pf::oleDateNow();
+    return into->CreateNodesFromList(records, &now, progress);
+}
+
+} // namespace
+
 int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner)
 {
     if (!into)
@@ -244,14 +266,7 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
             // A list of flat records (older files, and data files).
             NodeRecordList records;
             ReadNodeRecordList(ar, records);
-            if (progress) {
-                progress->SetOperationText(LoadResString(32993));
-                progress->SetMode(ITreeProgress::countedImport);
-                progress->EnableCancel(true);
-                progress->SetRange(0, qint64(records.size()));
-            }
-            const double now = pf::oleDateNow();
-            const bool created = into->CreateNodesFromList(records, &now, progress);
+            const bool created = importRecords(into, records, progress);
             if (validation == 0)
                 readIcons(ar, owner);
             if (into->IsItemListBuilt())
@@ -598,5 +613,107 @@ int ImportOpmlFile(CSF_Node *into, const QString &path, QWidget *owner)
             into->RebuildItemIds(true);
         RequestHostSave(HostBrowser());
     }
+    return 0;
+}
+
+int ImportFileIntoNode(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner)
+{
+    if (!into)
+        return 1;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == u"vrt" || extension == u"vrx")
+        return ImportLinksFile(into, path, progress, owner);
+    if (extension == u"opml")
+        return ImportOpmlFile(into, path, owner);
+    if (extension != u"ndf") {
+        ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+        return 1;
+    }
+    CNdfReader reader;
+    NodeRecordList records;
+    // The reader tells the user why a file cannot be read.
+    if (!reader.Open(owner, path))
+        return 1;
+    const bool read = reader.ReadNodes(records);
+    reader.Close();
+    if (!read)
+        return 1;
+    if (records.empty()) {
+        ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+        return 1;
+    }
+    if (into->GetDepth() >= links::maxTreeDepth) {
+        ShowTooDeepMessage(36105, owner);
+        return 1;
+    }
+    if (!into->IsItemListBuilt())
+        into->RebuildItemIds(true);
+    const std::size_t before = into->childIds().size();
+    const bool created = importRecords(into, records, progress);
+    into->RebuildItemIds(true);
+    // The views show the new children, the first of them focused.
+    const std::vector<pf::shell::IdList> &ids = into->childIds();
+    for (ILinkNodeView *view : into->views()) {
+        view->SetViewRedraw(false);
+        view->DeselectAll();
+        for (std::size_t i = before; i < ids.size(); ++i)
+            view->AddItem(ids[i].data(), true, i == before);
+        view->SetViewRedraw(true);
+        view->RefreshStatusCounts();
+    }
+    if (ids.size() > before) {
+        const pf::shell::IdList self = into->GetAbsoluteIdList();
+        if (!self.isNull())
+            AnnounceShellChange(pf::shell::shcne::UPDATEDIR, pf::shell::shcnf::IDLIST, self.data(), nullptr);
+    }
+    RequestHostSave(HostBrowser());
+    return created ? 0 : 1;
+}
+
+int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *progress, QWidget *owner)
+{
+    if (!container || !links::isContainerType(container->type() & 0xFF))
+        return 1;
+    QString text;
+    {
+        const QMutexLocker lock(&container->m_cs);
+        CRSS_Feed *store = container->GetFeed(owner, true);
+        if (store)
+            store->WriteRss(&text, false);
+    }
+    // The text goes out as UTF-8, so its declaration says so.
+    static const QRegularExpression declared(QStringLiteral("^(<\\?xml[^>]*encoding=\")[^\"]*(\")"));
+    text.replace(declared, QStringLiteral("\\1UTF-8\\2"));
+    const QByteArray bytes = text.toUtf8();
+    const auto fail = [&](const QString &error) {
+        pf::UserPrompt prompt;
+        prompt.textId = 32818;
+        prompt.text = links::fillFields(LoadResString(32818), { path, error });
+        prompt.captionId = 35000;
+        prompt.caption = LoadResString(35000);
+        prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONSTOP;
+        prompt.owner = owner;
+        if (LinkModule *module = LinkModule::current())
+            module->prompts.messageBox(prompt);
+        return 1;
+    };
+    // Written beside the target and put in its place only when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    constexpr qsizetype piece = 512;
+    if (progress) {
+        progress->SetOperationText(LoadResString(33023));
+        progress->SetMode(0);
+        progress->SetRange(0, bytes.size() / piece);
+    }
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        if (file.write(bytes.constData() + at, std::min(piece, bytes.size() - at)) < 0)
+            return fail(file.errorString());
+        if (progress)
+            progress->SetPos((at + piece) / piece);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
     return 0;
 }

@@ -43,6 +43,10 @@ inline constexpr pf::u32 maxIconBytes = 1024 * 1024;
 // 0 on success, 1 on a failure (told), 2 when the progress was cancelled.
 int ExportNodeToLinksFile(
     CSF_Node *node, const QString &path, pf::u32 flags, ITreeProgress *progress, QWidget *owner);
+// A file read into the node by its extension: ".vrx" and ".vrt" links
+// files, ".opml" documents, ".ndf" link lists; 0 on success, 1 on any
+// failure (told, an unknown extension with message 120).
+int ImportFileIntoNode(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner);
 // 0 on success, 1 on any failure (told).
 int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner);
 
@@ -62,6 +66,10 @@ void SetExportFileAsker(ExportFileAsker asker);
 // when exported, 1 on a failure, 2 when cancelled (or nothing to export).
 int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &items, QWidget *owner);
 
+// An RSS container's headlines as an RSS 2.0 file (without the library's
+// own elements), in place of the file only when complete; 0 on success, 1
+// on a failure (told).
+int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *progress, QWidget *owner);
 // The node's feeds and links as an OPML 1.0 document (declared UTF-8); 0 on
 // success, 1 on a failure (told).
 int ExportNodeToOpml(CSF_Node *node, const QString &path, pf::u32 flags, QWidget *owner);

@@ -1,5 +1,7 @@
 #include "links/core/NodeData.h"
 
+#include "links/core/IconFiles.h"
+
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
@@ -230,16 +232,8 @@ void NodeData::writeTree(pf::Archive &ar, bool includeVirtual, IconKeyMap *iconM
     ar << m_dtFeedUpdated.status << m_dtFeedUpdated.date;
     ar << m_nUnread;
 
-    if (iconMap && !m_guidIcon.isNull()) {
-        const auto w = m_guidIcon.words();
-        iconMap->setAt(QStringLiteral("%1%2%3%4")
-                           .arg(w[0], 8, 16, QLatin1Char('0'))
-                           .arg(w[1], 8, 16, QLatin1Char('0'))
-                           .arg(w[2], 8, 16, QLatin1Char('0'))
-                           .arg(w[3], 8, 16, QLatin1Char('0'))
-                           .toUpper(),
-            0);
-    }
+    if (iconMap && !m_guidIcon.isNull())
+        iconMap->setAt(IconKeyOf(m_guidIcon), 0);
 
     pf::u32 count = 0;
     for (const NodeData *child : m_children)

@@ -18,7 +18,9 @@
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 
@@ -263,7 +265,21 @@ void CSF_Node::SetUnreadCount(int count)
         return;
     m_nUnread = pf::u32(count);
     markTreeDirty();
-    // Deferred: the host's refresh of this node's display by the unread-count mode (links views).
+    // The host shows the count by its display mode, on its own thread.
+    if (!HostBrowser() || linkLibrary().displaySettings[linkfolder::unreadModeWord] == 0)
+        return;
+    pf::shell::IdList self = GetAbsoluteIdList();
+    if (self.isNull())
+        return;
+    auto tell = [self]() mutable {
+        if (IHostBrowser *host = HostBrowser())
+            host->ItemChanged(self.release());
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        tell();
+    else
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
 }
 
 void CSF_Node::RecountUnread()

@@ -55,7 +55,18 @@ pf::HResult CSF_Folder::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDL
 namespace {
 LinkViewFactory g_viewFactory = nullptr;
 LinkItemObjectFactory g_itemObjectFactory = nullptr;
+LinkRootMenuFactory g_rootMenuFactory = nullptr;
 } // namespace
+
+void SetLinkRootMenuFactory(LinkRootMenuFactory factory)
+{
+    g_rootMenuFactory = factory;
+}
+
+LinkRootMenuFactory GetLinkRootMenuFactory()
+{
+    return g_rootMenuFactory;
+}
 
 void SetLinkItemObjectFactory(LinkItemObjectFactory factory)
 {

@@ -3,6 +3,7 @@
 
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "links/core/ExtractIcon.h"
 #include "links/core/HostStorage.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkDataObjects.h"
@@ -21,6 +22,7 @@
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
+#include "links/core/TreeOperations.h"
 #include "links/core/TreeProgress.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/LinkSettings.h"
@@ -508,7 +510,7 @@ pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, cons
     return 0;
 }
 
-pf::i32 CSF_Node::RunImportExportWizard(pf::u32)
+pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
 {
     if (!IsHostAttached()) {
         showInvalidBrowser(nullptr);
@@ -516,8 +518,12 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32)
     }
     if (!EnsureTreeLoaded())
         return 1;
-    // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); refused until it comes.
-    qCInfo(lcLinks) << "the import/export wizard is not there yet";
+    // Bit 0 asks for the quick favourites import.
+    const int argument = (flags & 1) ? 100 : -1;
+    // Deferred: the full import/export road (CPS_Folder_ImpExp's other pages, links wizards) is refused.
+    if (feedSeams().importExportWizard && feedSeams().importExportWizard(this, argument))
+        return 0;
+    qCInfo(lcLinks) << "the import/export wizard cannot show" << argument;
     return 1;
 }
 
@@ -995,16 +1001,43 @@ bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, boo
 {
     if (items.empty() || linkLibrary().g_bReadOnly)
         return false;
-    if (TreeOperationMarker::isRunning()) {
-        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
-        return false;
-    }
     if (confirm && !ConfirmDelete(items, owner))
         return false;
-    // Deferred: the removal in steps behind the progress dialog (the tree operations on worker threads).
+    if (!m_bChildrenBuilt)
+        RebuildItemIds(true);
+    const int count = int(items.size());
     bool removed = false;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        removed |= RemoveItem(ItemNameOf(pf::shell::lastItem(items[i].data())), i + 1 == items.size());
+    const auto removeAll = [&](ITreeProgress *progress) {
+        if (progress) {
+            progress->SetVisible(true);
+            progress->SetOperationText(LoadResString(32996));
+            progress->SetMode(ITreeProgress::removal);
+            progress->EnableCancel(false);
+            progress->SetRange(0, count);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (progress)
+                progress->SetActionText(links::fillFields(LoadResString(32997), { QString::number(i + 1) }));
+            if (!RemoveItem(ItemNameOf(pf::shell::lastItem(items[std::size_t(i)].data())), false))
+                continue;
+            removed = true;
+            if (progress) {
+                progress->SetInfoText(links::fillFields(
+                    LoadResString(32998), { QString::number(i + 1), QString::number(count) }));
+                progress->SetPos(i + 1);
+            }
+        }
+    };
+    // Asked for by the user: one tree operation of the machine, behind the
+    // progress dialog; a removal that follows a move runs at once.
+    if (confirm) {
+        if (!RunTreeOperation(owner, removeAll))
+            return false;
+    } else {
+        removeAll(nullptr);
+    }
+    if (removed)
+        RequestHostSave(HostBrowser());
     return removed;
 }
 
@@ -1621,7 +1654,14 @@ pf::HResult CSF_Node::childUIObjectOf(
         f->Release();
         return r;
     }
-    // Deferred: the items' icon objects CI_ExtractIcon (the link folders' icons); the views draw
-    // the icons themselves until then.
+    if (iid == pf::shell::IID_IExtractIconA) {
+        static constexpr pf::u16 withIcon[] = { 0, 1, 2, 3, 6, 7, 9, 10, 65, 66, 74 };
+        const pf::u8 *first = pf::shell::lastItem(lists[0]);
+        if (std::find(std::begin(withIcon), std::end(withIcon), GetItemType(first) & 0xFF)
+            == std::end(withIcon))
+            return pf::E_INVALIDARG;
+        auto *icon = new CI_ExtractIcon(first);
+        return icon->QueryInterface(iid, out);
+    }
     return pf::E_NOTIMPL;
 }

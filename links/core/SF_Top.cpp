@@ -10,11 +10,17 @@
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
+#include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
 #include "links/core/ShellChangeWatcher.h"
+#include "links/core/TreeOperationMarker.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/shell/notify/ChangeBus.h"
+#include "platform/ui/MessageBox.h"
 
 using pf::shell::IdList;
+namespace shcne = pf::shell::shcne;
+namespace shcnf = pf::shell::shcnf;
 
 namespace {
 const QString hiddenGroups = QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#");
@@ -96,6 +102,49 @@ pf::HResult CSF_Top::GetUIObjectOf(
     QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out)
 {
     return childUIObjectOf(owner, count, lists, iid, out);
+}
+
+bool CSF_Top::ClearTree(QWidget *owner)
+{
+    const unsigned modal = pf::ui::MB_SYSTEMMODAL;
+    if (ShowLinkMessage(
+            owner, 33012, LoadResString(33012), pf::ui::MB_OKCANCEL | pf::ui::MB_ICONWARNING | modal)
+        != pf::ui::IDOK)
+        return false;
+    if (ShowLinkMessage(
+            owner, 32980, LoadResString(32980), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION | modal)
+        != pf::ui::IDYES)
+        return false;
+    if (TreeOperationMarker::isRunning()) {
+        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        return false;
+    }
+    const std::size_t before = children().size();
+    RemoveAllChildren(false);
+    if (children().size() == before)
+        return false;
+    const IdList self = GetRootIdList();
+    if (!RequestHostSave(HostBrowser())) {
+        // Read again from the host on the next use.
+        for (const IdList &id : m_aChildIds)
+            if (!links::isFeedSideType(GetItemType(id.data())))
+                NotifyShellChange(id.data(), nullptr, shcne::RMDIR, shcnf::FLUSHNOWAIT);
+        ClearItemList();
+        if (LinkModule *module = LinkModule::current())
+            module->g_bTreeLoaded = false;
+        AnnounceShellChange(shcne::UPDATEDIR, shcnf::IDLIST, self.data(), nullptr);
+        return false;
+    }
+    for (auto it = m_aChildIds.rbegin(); it != m_aChildIds.rend(); ++it)
+        if (!links::isFeedSideType(GetItemType(it->data())))
+            NotifyShellChange(it->data(), nullptr, shcne::RMDIR, shcnf::FLUSHNOWAIT);
+    std::erase_if(
+        m_aChildIds, [](const IdList &id) { return !links::isFeedSideType(GetItemType(id.data())); });
+    AnnounceShellChange(shcne::UPDATEDIR, shcnf::IDLIST, self.data(), nullptr);
+    for (ILinkNodeView *view : m_aViews)
+        view->RefreshContent();
+    PurgeUnusedIcons(nullptr);
+    return true;
 }
 
 void CSF_Top::detach(pf::u32 flags)

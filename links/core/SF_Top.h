@@ -39,6 +39,9 @@ public:
     // Initialize hands another).
     pf::shell::IdList GetRootIdList() const;
     int RebuildItemIds(bool requireHost) override;
+    // "&Clear Tree": after two questions every ordinary node goes; false
+    // when nothing was cleared.
+    bool ClearTree(QWidget *owner);
     // Removes the section folders of "VD_Sections" whose desktop section the
     // host calls missing (HasSection answers exactly S_FALSE).
     void PurgeStaleSectionGroups();

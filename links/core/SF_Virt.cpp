@@ -1,5 +1,7 @@
 #include "links/core/SF_Virt.h"
 
+#include "links/core/ILinkView.h"
+
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
@@ -228,8 +230,26 @@ pf::HResult CSF_Virt::GetUIObjectOf(
 {
     if (out)
         *out = nullptr;
-    // Deferred: the library's context menu with its Explore target, links views.
-    VR_FORWARD(GetUIObjectOf(owner, count, lists, iid, out));
+    pf::shell::IShellFolder *folder = nullptr;
+    const pf::HResult got = GetTargetFolder(&folder);
+    if (pf::failed(got))
+        return got;
+    const pf::HResult r = folder->GetUIObjectOf(owner, count, lists, iid, out);
+    folder->Release();
+    // The library's own items: Explore opens them inside this folder.
+    if (pf::succeeded(r) && iid == pf::shell::IID_IContextMenu && out && *out && count > 0 && lists
+        && lists[0] && IsLinkItemId(pf::shell::lastItem(lists[0]))) {
+        auto *menu = static_cast<pf::IUnknown *>(*out);
+        const IdList self = GetAbsoluteIdList();
+        if (self.isNull()) {
+            menu->Release();
+            *out = nullptr;
+            return pf::E_NOINTERFACE;
+        }
+        if (auto target = pf::queryInterface<ILinkMenuTarget>(menu, IID_ILinkMenuTarget))
+            target->SetExploreTarget(self.concat(pf::shell::lastItem(lists[0])).data());
+    }
+    return r;
 }
 
 pf::HResult CSF_Virt::CreateViewObject(QWidget *owner, const pf::Guid &iid, void **out)

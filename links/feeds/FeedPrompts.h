@@ -10,6 +10,7 @@
 #include <functional>
 
 class CHTTPDownload;
+class CSF_Node;
 
 struct FeedSeams
 {
@@ -29,6 +30,9 @@ struct FeedSeams
     std::function<bool(QWidget *owner, QString &link)> editNewsQuery;
     // Runs the discover-feed wizard on a page's links, one a line.
     std::function<void(const QString &links)> discoverFeeds;
+    // Runs the import/export wizard on the node for the start argument;
+    // false when that wizard could not be shown.
+    std::function<bool(CSF_Node *node, int argument)> importExportWizard;
 };
 
 FeedSeams &feedSeams();

@@ -1,19 +1,25 @@
 #include "links/views/LinkContextMenu.h"
 
+#include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkMenus.h"
 #include "links/core/LinkPidl.h"
+#include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
+#include "links/core/SF_Top.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Folder.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuUtilities.h"
 
+#include <QHash>
 #include <QWidget>
 
 using pf::shell::IdList;
@@ -267,7 +273,8 @@ CI_ContextMenu::~CI_ContextMenu()
 pf::HResult CI_ContextMenu::QueryInterface(const pf::Guid &iid, void **out)
 {
     return pf::queryInterfaceTable(static_cast<pf::shell::IContextMenu *>(this), iid, out,
-        { pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this) });
+        { pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this),
+            pf::interfaceEntry<ILinkMenuTarget>(IID_ILinkMenuTarget, this) });
 }
 
 void CI_ContextMenu::SetExploreTarget(const pf::u8 *absolute)
@@ -462,9 +469,10 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
             node->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
         break;
     case kMailHeadlines:
+        MailNodeHeadlines(owner, boundFirst());
+        break;
     case kExportContainer:
-        // Deferred: the headline mail (the web tools' mail dialogs) and the container export (the links
-        // wizards' import/export wizard).
+        // Deferred: the container export (the links wizards' import/export wizard).
         break;
     default:
         break;
@@ -489,4 +497,282 @@ pf::HResult CI_ContextMenu::GetCommandString(pf::u32 offset, pf::u32 type, QByte
     default:
         return pf::E_INVALIDARG;
     }
+}
+
+// ---- the root's own menu
+
+namespace {
+
+constexpr pf::u32 kClearTree = 28;
+constexpr pf::u32 kCleanupIcons = 29;
+constexpr pf::u32 kRootProperties = 30;
+
+std::unique_ptr<Menu> rootMenu()
+{
+    auto menu = std::make_unique<Menu>();
+    fill(menu.get(),
+        { { kNewMenu, nullptr }, { kSeparator, nullptr }, { kUpdateAll, u"&Update All Feeds..." },
+            { kStopUpdating, u"&Stop Updating Headlines" }, { kRemoveOld, u"Remove Old &Headlines..." },
+            { kSeparator, nullptr } });
+    auto maintenance = std::make_unique<Menu>();
+    fill(maintenance.get(), { { kClearTree, u"&Clear Tree" }, { kCleanupIcons, u"Cleanup &Icons" } });
+    menu->append(mf::POPUP, 0, QStringLiteral("&Maintenance"), std::move(maintenance));
+    fill(menu.get(),
+        { { kSeparator, nullptr }, { linkcmd::importExport, u"Import/E&xport..." }, { kSeparator, nullptr },
+            { kRootProperties, u"P&roperties" } });
+    return menu;
+}
+
+} // namespace
+
+CI_RootContextMenu::CI_RootContextMenu()
+    : RefCounted(0)
+    , m_root(linkLibrary().g_pRoot)
+{
+    DllAddRef();
+    if (m_root)
+        m_root->AddRef();
+}
+
+CI_RootContextMenu::~CI_RootContextMenu()
+{
+    if (m_root)
+        m_root->Release();
+    DllRelease();
+}
+
+pf::HResult CI_RootContextMenu::QueryInterface(const pf::Guid &iid, void **out)
+{
+    return pf::queryInterfaceTable(static_cast<pf::shell::IShellExtInit *>(this), iid, out,
+        { pf::interfaceEntry<pf::shell::IShellExtInit>(pf::shell::IID_IShellExtInit, this),
+            pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this) });
+}
+
+pf::HResult CI_RootContextMenu::Initialize(const pf::u8 *, pf::dnd::IDataObject *, void *)
+{
+    return pf::S_OK;
+}
+
+pf::HResult CI_RootContextMenu::QueryContextMenu(
+    Menu *menu, pf::u32 index, pf::u32 idFirst, pf::u32 idLast, pf::u32)
+{
+    if (!IsHostAttached() || !m_root)
+        return pf::E_UNEXPECTED;
+    if (!menu)
+        return pf::E_INVALIDARG;
+    std::unique_ptr<Menu> own = rootMenu();
+    int feeds = 0;
+    m_root->CountItems(false, nullptr, nullptr, nullptr, &feeds);
+    if (feeds == 0) {
+        removeCommand(own.get(), kUpdateAll);
+        removeCommand(own.get(), kStopUpdating);
+        removeCommand(own.get(), kRemoveOld);
+        pf::ui::RemoveRedundantMenuSeparators(own.get());
+    } else if (!IsRefreshingAllFeeds()) {
+        GrayMenuCommands(own.get(), { kStopUpdating });
+    }
+    if (linkLibrary().g_bReadOnly)
+        GrayMenuCommands(own.get(),
+            { linkcmd::newBookmark, linkcmd::newFeed, linkcmd::newContainer, linkcmd::newQuery,
+                linkcmd::newVirtualFolder, linkcmd::importExport, kClearTree, kCleanupIcons });
+    const pf::u32 next = MergeMenus(menu, own.get(), int(index), idFirst, idLast, 0);
+    return pf::HResult(next > idFirst ? next - idFirst : 0);
+}
+
+pf::HResult CI_RootContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &info)
+{
+    if (!m_root)
+        return pf::E_NOTIMPL;
+    if (!info.verb.isEmpty() || info.verbOffset >= 0x7FFF)
+        return pf::S_OK;
+    if (!EnsureTreeLoaded())
+        return pf::E_UNEXPECTED;
+    if (!m_root->IsItemListBuilt())
+        m_root->RebuildItemIds(true);
+    QWidget *owner = info.owner;
+    const pf::u32 id = info.verbOffset;
+    switch (id) {
+    case linkcmd::newVirtualFolder:
+    case linkcmd::newBookmark:
+    case linkcmd::newFeed:
+    case linkcmd::newContainer:
+    case linkcmd::newQuery: {
+        static constexpr pf::u16 kinds[] = { 3, 0, 1, 2, 10 };
+        m_root->CreateNewItem(kinds[id - linkcmd::newVirtualFolder], owner, {}, {}, {}, {}, 1);
+        break;
+    }
+    case linkcmd::importExport:
+        m_root->RunImportExportWizard(pf::u32(-1));
+        break;
+    case kClearTree:
+        m_root->ClearTree(owner);
+        break;
+    case kCleanupIcons:
+        PurgeUnusedIcons(owner);
+        break;
+    case kRootProperties:
+        m_root->ShowNodeProperties(owner, false);
+        break;
+    case kStopUpdating:
+        m_root->StopFeedUpdates(owner, true, true);
+        break;
+    case kUpdateAll:
+        if (CheckNodeConnection(owner, m_root) == 2)
+            m_root->UpdateFeeds(owner, true, true, false, true);
+        break;
+    case kRemoveOld:
+        m_root->RemoveOldHeadlines(owner, false, kRemoveOldDialog, -1);
+        break;
+    default:
+        break;
+    }
+    return pf::S_OK;
+}
+
+pf::HResult CI_RootContextMenu::GetCommandString(pf::u32 offset, pf::u32 type, QByteArray *text)
+{
+    if (!text)
+        return pf::E_INVALIDARG;
+    if (type == pf::shell::gcs::VERBA) {
+        if (offset == kRootProperties)
+            *text = "properties";
+        else if (offset == linkcmd::paste)
+            *text = "paste";
+        return pf::S_OK;
+    }
+    if (type == pf::shell::gcs::HELPTEXTA) {
+        *text = helpOf(offset).toUtf8().left(259);
+        return pf::S_OK;
+    }
+    return type == pf::shell::gcs::VALIDATEA ? pf::E_NOTIMPL : pf::E_INVALIDARG;
+}
+
+pf::HResult CreateLinkRootMenu(const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    auto *menu = new CI_RootContextMenu;
+    menu->AddRef();
+    const pf::HResult r = menu->QueryInterface(iid, out);
+    menu->Release();
+    return r;
+}
+
+// ---- the folder view's own pop-ups
+
+namespace {
+
+constexpr pf::u32 kSelectMenu = 0xFFFFFFFE; // the headlines' "&Select" sub-menu
+constexpr pf::u32 kAddMenu = 0xFFFFFFFD; // the headline link's "Add" sub-menu
+constexpr pf::u32 kArrangeMenu = 0xFFFFFFFC; // "Arrange &Icons"
+
+// A pop-up of ids: the link commands' texts, else the headline commands'.
+std::unique_ptr<Menu> popupOf(std::initializer_list<pf::u32> ids, bool container)
+{
+    auto menu = std::make_unique<Menu>();
+    for (const pf::u32 id : ids) {
+        switch (id) {
+        case kSeparator:
+            menu->appendSeparator();
+            break;
+        case kNewMenu:
+            menu->append(mf::POPUP, 0, QStringLiteral("&New"), newMenu());
+            break;
+        case kSelectMenu: {
+            auto sub = container ? popupOf({ 263, 266, 269, 264, 270, 267 }, container)
+                                 : popupOf({ 263, 268, 265, 266, 269, 264, 270, 267 }, container);
+            menu->append(mf::POPUP, 0, QStringLiteral("&Select Headlines"), std::move(sub));
+            break;
+        }
+        case kAddMenu:
+            menu->append(mf::POPUP, 0, QStringLiteral("Add"), popupOf({ 258, 259 }, container));
+            break;
+        case kArrangeMenu: {
+            auto arrange = std::make_unique<Menu>();
+            fill(arrange.get(),
+                { { linkcmd::sortByName, u"by &Name" }, { linkcmd::sortByName + 1, u"by &Link" },
+                    { linkcmd::sortByName + 2, u"by &Date" }, { linkcmd::sortByComment, u"by &Comment" },
+                    kSep, { linkcmd::autoArrange, u"&Auto Arrange" } });
+            menu->append(mf::POPUP, 0, QStringLiteral("Arrange &Icons"), std::move(arrange));
+            break;
+        }
+        case 256:
+            menu->append(mf::STRING, id,
+                container ? QStringLiteral("&Open as new Page Tab") : QStringLiteral("&Open Headline Link"));
+            break;
+        default: {
+            QString text;
+            for (const Entry &e : { kExplore, kOpen, kCut, kCopy, kPaste, kPasteShortcut, kDelete, kRename,
+                     kImportExport, kProperties })
+                if (e.id == id)
+                    text = QString::fromUtf16(e.text);
+            static const QHash<pf::u32, const char16_t *> more { { linkcmd::selectAll, u"Select &All" },
+                { linkcmd::invertSelection, u"&Invert Selection" }, { linkcmd::webMode, u"&WEB Mode" },
+                { linkcmd::menuLargeIcons, u"Lar&ge Icons" },
+                { linkcmd::menuLargeIcons + 1, u"S&mall Icons" }, { linkcmd::menuLargeIcons + 2, u"&List" },
+                { linkcmd::menuDetails, u"&Details" }, { linkcmd::lineUpIcons, u"Line &Up Icons" } };
+            if (text.isEmpty() && more.contains(id))
+                text = QString::fromUtf16(more.value(id));
+            if (text.isEmpty())
+                text = HeadlineCommandText(int(id));
+            menu->append(mf::STRING, id, text);
+            break;
+        }
+        }
+    }
+    return menu;
+}
+
+} // namespace
+
+std::unique_ptr<Menu> LinkFolderViewMenus(bool webMode, pf::u16 type)
+{
+    const pf::u16 t = type & 0xFF;
+    const bool feed = t == 1 || t == 10 || t == 65 || t == 74;
+    const bool container = t == 2 || t == 66;
+    auto menu = std::make_unique<Menu>();
+    const auto add = [&](const char *title, std::unique_ptr<Menu> popup) {
+        menu->append(mf::POPUP, 0, QString::fromLatin1(title), std::move(popup));
+    };
+    const pf::u32 view = linkcmd::webMode;
+    if (!webMode) {
+        add("&File", popupOf({ kNewMenu, kSeparator, linkcmd::importExport }, false));
+        add("&File <Focus>",
+            popupOf({ linkcmd::explore, linkcmd::open, kSeparator, kNewMenu, kSeparator, linkcmd::remove,
+                        linkcmd::rename, kSeparator, linkcmd::importExport, kSeparator, linkcmd::properties },
+                false));
+        add("&Edit",
+            popupOf({ linkcmd::cut, linkcmd::copy, linkcmd::paste, linkcmd::pasteShortcut, kSeparator,
+                        linkcmd::selectAll, linkcmd::invertSelection },
+                false));
+        add("&View",
+            popupOf({ view, kSeparator, linkcmd::menuLargeIcons, linkcmd::menuLargeIcons + 1,
+                        linkcmd::menuLargeIcons + 2, linkcmd::menuDetails, kSeparator, kArrangeMenu,
+                        linkcmd::lineUpIcons },
+                false));
+    } else if (feed) {
+        add("&File", popupOf({ 249, 271 }, false));
+        add("&File <Focus>", popupOf({ 256, 273, 257, kAddMenu, kSeparator, 249, 271 }, false));
+        add("&Edit", popupOf({ 254, 255, kSeparator, kSelectMenu }, false));
+        add("&Edit <Headline Selected>",
+            popupOf(
+                { 276, 277, 261, kSeparator, 250, 251, 252, 253, 254, 255, kSeparator, kSelectMenu }, false));
+        add("&View", popupOf({ view }, false));
+    } else if (container) {
+        add("&File", popupOf({ 274 }, true));
+        add("&File <Focus>", popupOf({ 256, 273, 274, 275, 257, kAddMenu }, true));
+        add("&Edit", popupOf({ 254, 255, kSeparator, kSelectMenu }, true));
+        add("&Edit <Headline Selected>",
+            popupOf({ 276, 277, 261, kSeparator, 250, 251, 252, 253, 254, 255 }, true));
+        add("&View", popupOf({ view }, true));
+    } else {
+        add("&File", std::make_unique<Menu>());
+        add("&File <Focus>", std::make_unique<Menu>());
+        add("&Edit", std::make_unique<Menu>());
+        add("&View", popupOf({ view }, false));
+    }
+    add("&Tools", std::make_unique<Menu>());
+    add("&Help", std::make_unique<Menu>());
+    return menu;
 }

@@ -18,6 +18,7 @@
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Play.h"
@@ -188,6 +189,7 @@ pf::HResult CSV_Folder::DestroyViewWindow()
     // A page still opening gets its waiting events first.
     while (m_navigating && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RemoveViewMenus();
     ReleasePreviewer();
     m_windowGuard.reset();
     DestroyHeadlinePane();
@@ -396,6 +398,17 @@ void CSV_Folder::ShowNodePage()
     }
 }
 
+bool CSV_Folder::ShowBlankPage()
+{
+    if (!previewerWindow())
+        return false;
+    int result = 0;
+    m_navigating = true;
+    const int shown = m_previewer->window()->ShowFile(kBlankPage, &result);
+    m_navigating = false;
+    return shown == show_result::Shown;
+}
+
 void CSV_Folder::ShowLoginPage()
 {
     if (!m_webMode || !previewerWindow())
@@ -544,7 +557,9 @@ void InstallLinkViews()
 {
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
+    SetLinkRootMenuFactory(&CreateLinkRootMenu);
     InstallTreeProgressDialogs();
+    InstallHeadlineMail();
     LinkClipboard &clipboard = linkClipboard();
     clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
     clipboard.get = []() -> pf::dnd::IDataObject * {

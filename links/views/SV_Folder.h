@@ -41,6 +41,7 @@ public:
 
     // IViewCommands: the WEB Mode command besides the base's.
     bool isCommandEnabled(pf::u32 id) override;
+    pf::HResult MergeViewMenus(pf::u32 state) override;
     bool isCommandChecked(pf::u32 id) override;
 
     void OnCommand(pf::u32 command) override;
@@ -106,6 +107,12 @@ protected:
     virtual QString pageLocation() const;
     // Shows the previewer's window as it is (no page is opened).
     void ShowPreviewerWindow();
+    // Whether web mode has shown its page (a later entry only shows the
+    // previewer again).
+    void setPageShown(bool shown) { m_pageShown = shown; }
+    // Opens the blank page, so that the previewer's web page exists; false
+    // when the previewer shows no web page.
+    bool ShowBlankPage();
 
 private:
     struct Previewer;
@@ -135,3 +142,6 @@ private:
     bool m_navigating = false;
     std::unique_ptr<QObject> m_windowGuard;
 };
+
+// The text of a headline command in the views' menus ("" for another id).
+QString HeadlineCommandText(int id);

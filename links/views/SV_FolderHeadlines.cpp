@@ -23,6 +23,7 @@
 #include "links/feeds/ui/SendHeadlines.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/DropTargetForwarder.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
@@ -203,7 +204,7 @@ void CSV_Folder::FillHeadlines()
     QMutexLocker lock(&m_folder->m_cs);
     CRSS_Feed *store = headlineStore(true);
     if (!store || !store->m_loaded) {
-        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36158));
+        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36054));
         return;
     }
     if (store->m_items.empty()) {
@@ -555,9 +556,8 @@ int CSV_Folder::OnPageEvent(int event, const QString &address)
 
 // ---- the headline context menus
 
-std::unique_ptr<pf::ui::Menu> CSV_Folder::HeadlineMenu(bool onItem) const
+QString HeadlineCommandText(int id)
 {
-    const bool container = links::isContainerType(m_folder->type() & 0xFF);
     static const QHash<int, const char *> texts { { 210, "RSS P&roperties" }, { 249, "&Get New Headlines" },
         { 250, "Mark as &Important" }, { 251, "Unmark as &Important" }, { 252, "Mark as &Read" },
         { 253, "Mark as &Unread" }, { 254, "Mark &All as Read" }, { 255, "Mark A&ll as Unread" },
@@ -567,6 +567,12 @@ std::unique_ptr<pf::ui::Menu> CSV_Folder::HeadlineMenu(bool onItem) const
         { 269, "All &Unread" }, { 270, "All UnI&mportant" }, { 271, "Remove Old &Headlines..." },
         { 273, "&Send Link(s) by mail" }, { 274, "New &Feed Item" }, { 275, "Modif&y" },
         { 276, "&Copy To..." }, { 277, "&Move To..." }, { 278, "&Export RSS Container" } };
+    return QString::fromUtf8(texts.value(id));
+}
+
+std::unique_ptr<pf::ui::Menu> CSV_Folder::HeadlineMenu(bool onItem) const
+{
+    const bool container = links::isContainerType(m_folder->type() & 0xFF);
     // 0 a separator, -1 the "Selec&t" pop-up, -2 the "Add" pop-up.
     static const QList<int> feedItem { 250, 251, 252, 253, 0, 254, 255, 0, -1, 0, 273, 256, 0, 276, 277, 261,
         257, -2, 0, 249, 271, 0, 210 };
@@ -578,7 +584,7 @@ std::unique_ptr<pf::ui::Menu> CSV_Folder::HeadlineMenu(bool onItem) const
                                      : (container ? containerBackground : feedBackground);
     const QList<int> select = container ? QList<int> { 263, 266, 269, 264, 270, 267 }
                                         : QList<int> { 263, 268, 265, 266, 269, 264, 270, 267 };
-    const auto text = [](int id) { return QString::fromUtf8(texts.value(id)); };
+    const auto text = [](int id) { return HeadlineCommandText(id); };
     auto menu = std::make_unique<pf::ui::Menu>();
     for (int id : order) {
         if (id == 0) {
@@ -897,17 +903,12 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
     case hcmd::mail: {
         if (selected.empty())
             return 0;
-        const QString intro = (m_folder->type() & 0x40) ? m_folder->m_strTitle : m_folder->m_strName;
+        const QString intro = HeadlineMailIntroduction(*m_folder);
         std::vector<CHeadlineMailItem> items;
-        for (const CRSS_Item *item : selected) {
-            QString title = item->GetSummary(5);
-            DecodeHtmlEntities(title);
-            items.push_back({ title, HeadlineLinkOf(*item), item->description(), true });
-        }
+        for (const CRSS_Item *item : selected)
+            items.push_back(HeadlineMailItemOf(*item));
         lock.unlock();
-        // Deferred: the choice of headlines and of the descriptions (the web tools' mail dialogs 799 and
-        // 800); until they come every selected headline goes, with its description.
-        SendHeadlinesByMail(intro, items, true);
+        MailHeadlineItems(m_window, intro, std::move(items));
         return 0;
     }
     case hcmd::newItem:

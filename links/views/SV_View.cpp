@@ -36,6 +36,8 @@ using pf::shell::IdList;
 namespace {
 
 constexpr int kListId = 1008;
+// The "&New" sub-menu of the focused File pop-up in the browser's menu.
+constexpr pf::u32 kNewSubMenu = 2;
 // Steps of a resting drag between two scrolls.
 constexpr int kScrollPause = 4;
 
@@ -250,7 +252,7 @@ pf::HResult CSV_View::UIActivate(pf::u32 state)
         return pf::E_NOTIMPL;
     switch (state) {
     case 0:
-        // Deferred: the view's merged menus withdrawn from the browser (the folder views' menus).
+        RemoveViewMenus();
         return pf::S_OK;
     case 1:
         OnActivate(1);
@@ -294,6 +296,7 @@ bool CSV_View::CreateViewWindowImpl(
 
 pf::HResult CSV_View::DestroyViewWindow()
 {
+    RemoveViewMenus();
     m_browser = nullptr;
     DestroyListWindow();
     if (m_window)
@@ -464,10 +467,45 @@ pf::HResult CSV_View::execCommand(pf::u32 id)
 
 bool CSV_View::isCommandEnabled(pf::u32 id)
 {
+    const bool readOnly = linkLibrary().g_bReadOnly;
+    const bool focus = listHasFocus();
+    const bool selection = m_list && m_list->selectionModel() && m_list->selectionModel()->hasSelection();
     switch (id) {
-    case linkcmd::remove:
     case linkcmd::toolbarDelete:
-        return !linkLibrary().g_bReadOnly;
+        return !readOnly;
+    case linkcmd::remove:
+        return !readOnly && !m_webMode && (!focus || selection);
+    case linkcmd::cut:
+    case linkcmd::copy:
+        return !m_webMode && (!focus || selection);
+    case linkcmd::properties:
+    case linkcmd::explore:
+    case linkcmd::open:
+    case linkcmd::rename:
+        return !m_webMode && (!focus || selection);
+    case linkcmd::importExport:
+        return !m_webMode && !readOnly;
+    case linkcmd::selectAll:
+    case linkcmd::invertSelection:
+        return !m_webMode && focus;
+    case linkcmd::paste:
+        return !readOnly && CurrentClipboardOffers().folder;
+    case linkcmd::pasteShortcut:
+    case linkcmd::pasteShortcutAlt:
+        return !readOnly && CurrentClipboardOffers().shortcut;
+    case linkcmd::autoArrange:
+    case linkcmd::lineUpIcons:
+        // Rows in list and report modes are never arranged.
+        return m_settings.viewMode != 3 && m_settings.viewMode != 4;
+    case kNewSubMenu: {
+        if (readOnly || m_webMode)
+            return false;
+        if (!focus || !selection)
+            return true;
+        const std::vector<IdList> items = SelectedItems();
+        const pf::u16 t = items.empty() ? 0 : GetItemType(pf::shell::lastItem(items.front().data())) & 0xFF;
+        return t <= 2 || t == 7 || t == 9 || t == 10;
+    }
     default:
         return true;
     }
@@ -481,6 +519,8 @@ bool CSV_View::isCommandChecked(pf::u32 id)
         return m_settings.viewMode == id - linkcmd::menuLargeIcons + 1;
     if (id == linkcmd::autoArrange)
         return m_settings.flags & 1;
+    if (id == linkcmd::webMode)
+        return (m_settings.flags & linkview::flagWebMode) != 0;
     return false;
 }
 
@@ -1086,6 +1126,24 @@ void CSV_View::OnCommand(pf::u32 command)
 void CSV_View::OnActivate(pf::u32 state)
 {
     m_activation = state;
+    MergeViewMenus(state);
+    SetStatusText(2);
+}
+
+pf::HResult CSV_View::MergeViewMenus(pf::u32)
+{
+    return pf::E_NOTIMPL;
+}
+
+void CSV_View::RemoveViewMenus()
+{
+    if (!m_sharedMenu)
+        return;
+    const std::unique_ptr<pf::ui::Menu> shared = std::move(m_sharedMenu);
+    if (m_browser) {
+        m_browser->SetMenuSB(nullptr, m_window);
+        m_browser->RemoveMenusSB(shared.get());
+    }
 }
 
 void CSV_View::SetStatusText(int kind, const QString &text)
@@ -1179,6 +1237,6 @@ void CSV_View::ResetStatusBar()
 
 void CSV_View::MergeToolbar()
 {
-    // Deferred: the browser's toolbar buttons merged by the view (the folder views' toolbar); the
-    // host's own toolbar asks isCommandEnabled and isCommandChecked meanwhile.
+    // The browsers here keep their own buttons (cut, copy, paste, delete, properties, WEB Mode, the
+    // view modes) and ask the view's command states, so the view adds none.
 }

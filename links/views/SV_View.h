@@ -26,6 +26,9 @@
 class CColumnHeaderCtrl;
 class CSF_Node;
 class LinkListModel;
+namespace pf::ui {
+class Menu;
+}
 class QKeyEvent;
 class QTreeView;
 class QWidget;
@@ -127,6 +130,7 @@ public:
     void AutoScroll(const QPoint &screen) override;
     void SetViewRedraw(bool on) override { SetRedraw(on); }
     void RefreshStatusCounts() override { SetStatusText(2); }
+    void RefreshContent() override { RefreshView(); }
     void MarkCut(const std::vector<pf::shell::IdList> &items) override { MarkCutItems(items); }
     void UnmarkCut(const std::vector<pf::shell::IdList> &items) override { UnmarkCutItems(items); }
 
@@ -154,6 +158,13 @@ public:
     virtual void RefillHeadlines() { }
     virtual void OnCommand(pf::u32 command);
     virtual void OnActivate(pf::u32 state);
+    // The view's pop-ups merged into the browser's menus for the state (1
+    // active, 2 with the focus); S_OK, E_FAIL when the old ones cannot be
+    // taken back, E_NOTIMPL without the browser's menus.
+    virtual pf::HResult MergeViewMenus(pf::u32 state);
+    void RemoveViewMenus();
+    // The merged menu (null while none), for tests and the browser.
+    const pf::ui::Menu *mergedMenu() const { return m_sharedMenu.get(); }
     // Kinds: 1 the simple part, 2 the object count, 3 the text into part 0.
     virtual void SetStatusText(int kind, const QString &text = {});
     void ResetStatusBar();
@@ -189,6 +200,7 @@ protected:
     int m_scrollCountdown = 0;
     // Context of the list's connections (the clipboard, the header).
     std::unique_ptr<QObject> m_guard;
+    std::unique_ptr<pf::ui::Menu> m_sharedMenu;
 
 private:
     void renameRow(int row, const QString &name);

@@ -7,6 +7,9 @@
 #include <QIcon>
 #include <QStyle>
 
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <algorithm>
 
 // ---- CToolBarTransparent
@@ -88,9 +91,7 @@ void CListCtrlExt::PositionToolbar()
 {
     if (!m_pToolbar)
         return;
-    const QSize size = m_pToolbar->sizeHint();
-    m_pToolbar->setGeometry(
-        geometry().right() + 1 - size.width(), geometry().top() - size.height(), size.width(), size.height());
+    PositionToolbarBeside(m_pToolbar, this, parentWidget(), 1);
 }
 
 QRect CListCtrlExt::GetToolbarRect() const
@@ -247,4 +248,71 @@ QString CListCtrlExtCharset::DecodedText(const QString &stored)
     if (!bytes || !ConvertEncodedText(charset.toLatin1(), text.toLatin1(), &shown, &charSet))
         return text;
     return shown;
+}
+
+// ---- CStaticNoErase, COXStaticBk
+
+CStaticNoErase::CStaticNoErase(QWidget *parent)
+    : QLabel(parent)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+COXStaticBk::COXStaticBk(QWidget *parent)
+    : QLabel(parent)
+{
+    setAutoFillBackground(false);
+}
+
+void COXStaticBk::SetBkColor(const QColor &colour, Fill fill, const QColor &to)
+{
+    m_colour = colour;
+    m_fill = fill;
+    m_to = to.isValid() ? to : colour;
+    update();
+}
+
+void COXStaticBk::paintEvent(QPaintEvent *event)
+{
+    if (m_colour.isValid()) {
+        QPainter painter(this);
+        if (m_fill == Fill::solid) {
+            painter.fillRect(rect(), m_colour);
+        } else {
+            const bool across = m_fill == Fill::horizontalGradient;
+            QLinearGradient gradient(rect().topLeft(), across ? rect().topRight() : rect().bottomLeft());
+            gradient.setColorAt(0, m_colour);
+            gradient.setColorAt(1, m_to);
+            painter.fillRect(rect(), gradient);
+        }
+    }
+    QLabel::paintEvent(event);
+}
+
+void PositionToolbarBeside(QWidget *toolbar, QWidget *control, QWidget *parent, int kind)
+{
+    if (!toolbar || !control || !parent)
+        return;
+    const QSize size = toolbar->sizeHint();
+    const int border = toolbar->contentsMargins().right();
+    const QRect c = control->geometry();
+    switch (kind) {
+    case 0:
+        toolbar->setGeometry(
+            c.right() + 1 + border - size.width(), c.bottom() + 1, size.width(), size.height());
+        break;
+    case 1:
+        toolbar->setGeometry(
+            c.right() + 1 + border - size.width(), c.top() - size.height(), size.width(), size.height());
+        break;
+    case 2: {
+        const int right = c.right() + 1 + 2 * border - size.width();
+        control->setGeometry(c.left(), c.top(), right - c.left(), c.height());
+        toolbar->setGeometry(right, c.top() + (c.height() - size.height()) / 2, size.width(), size.height());
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -106,3 +106,41 @@ public:
     void SetTextFont(std::optional<QFont> font);
     void SetTextColour(const QColor &colour);
 };
+
+// A static that never erases its background: the page shows through.
+class CStaticNoErase : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit CStaticNoErase(QWidget *parent = nullptr);
+};
+
+// A static that paints its own background when it has a colour: solid, or
+// a gradient from it to a second colour across or down the control.
+class COXStaticBk : public QLabel
+{
+    Q_OBJECT
+
+public:
+    enum class Fill { solid, horizontalGradient, verticalGradient };
+    explicit COXStaticBk(QWidget *parent = nullptr);
+    // An invalid colour takes the background away (the page shows).
+    void SetBkColor(const QColor &colour, Fill fill = Fill::solid, const QColor &to = {});
+    QColor GetBkColor() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
+    QColor m_to;
+    Fill m_fill = Fill::solid;
+};
+
+// Where a page puts a toolbar at a control (all three in one parent). Kind
+// 0: right-aligned with the control, below it; 1: right-aligned, above it;
+// 2: right of the control, which is shortened for it, vertically centred;
+// any other kind leaves the toolbar where it is. The toolbar takes its own
+// size first; nothing happens unless all three exist.
+void PositionToolbarBeside(QWidget *toolbar, QWidget *control, QWidget *parent, int kind);

@@ -1,5 +1,6 @@
 #include "links/wizards/AccountWiz.h"
 
+#include "links/wizards/WizardParts.h"
 #include "links/wizards/core/ServiceAccount.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
@@ -13,7 +14,6 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/WizardBitmaps.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -33,7 +33,6 @@ constexpr int kFinishTemplate = 29526;
 constexpr int idStartTitle = 3145;
 constexpr int idStartPicture = 3146;
 constexpr int idFinishPicture = 3045;
-constexpr int kSidePicture = 722;
 constexpr int kTitlePixels = 18;
 constexpr int idStartText = 3144;
 constexpr int idUserId = 1000;
@@ -61,7 +60,7 @@ constexpr int txtBadUserId = 36050;
 constexpr int txtPasswordsDiffer = 36051;
 constexpr int txtBadPassword = 36052;
 constexpr int txtInUse = 36053;
-constexpr int txtNotPrivate = 36054;
+constexpr int txtNotPrivate = 36158;
 constexpr int txtClose = 33113;
 constexpr int txtErrorCaption = 208;
 
@@ -310,13 +309,8 @@ public:
             return;
         }
         m_text->hide();
-        m_progress = new CProgressDlg(CProgressDlg::Embedded, this, true);
+        m_progress = ShowEmbeddedProgress(this);
         m_progress->SetRange(0, 3);
-        m_progress->adjustSize();
-        const int picture = wizardBitmap(kSidePicture).width();
-        m_progress->move(
-            picture + (width() - picture) / 2 - m_progress->width() / 2, height() - m_progress->height());
-        m_progress->show();
         setButtons(CWP_PropertySheetEx::PSWIZB_DISABLEDFINISH);
 
         QList<CXmlRpcValue> params;
@@ -433,7 +427,7 @@ private:
         m_text->setText(formatted(textId, values));
         m_text->show();
         setButtons(CWP_PropertySheetEx::PSWIZB_FINISH);
-        if (QPushButton *cancel = m_pSheet->findChild<QPushButton *>(QString::number(idCancelButton)))
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(false);
         m_pSheet->SetFinishText(LoadResString(txtClose));
         m_pSheet->m_bFinished = true;
@@ -477,7 +471,7 @@ bool CPS_AccountWiz::CancelCreation()
     if (GetActivePage() != m_finish || !m_finish->IsCreating())
         return false;
     if (!m_bCancelRequested) {
-        if (QPushButton *cancel = findChild<QPushButton *>(QString::number(idCancelButton)))
+        if (QPushButton *cancel = WizardButton(this, idCancelButton))
             cancel->setEnabled(false);
         m_bCancelRequested = true;
         m_bCancelPending = true;

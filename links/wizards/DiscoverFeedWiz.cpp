@@ -2,7 +2,9 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WizardIntro.h"
+#include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
@@ -10,10 +12,10 @@
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/LocationPage.h"
+#include "links/wizards/WizardParts.h"
 #include "links/wizards/core/FeedDiscovery.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/WizardBitmaps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +84,6 @@ constexpr int txtStop = 36135;
 constexpr int txtWaitForCancellation = 33074;
 
 constexpr int kTitlePixels = 18;
-constexpr int kSidePicture = 722;
 constexpr int kStopTicks = 30;
 constexpr int kLinkLimit = 2083;
 const QString kCaption = QStringLiteral("Discover Feed Wizard");
@@ -116,11 +117,6 @@ QVBoxLayout *pageWithHeader(WizardPage *page, int pageId, int titleId, int infoI
     header->setMinimumHeight(84);
     column->addWidget(header);
     return column;
-}
-
-QPushButton *sheetButton(CWP_PropertySheetEx *sheet, int id)
-{
-    return sheet ? sheet->findChild<QPushButton *>(QString::number(id)) : nullptr;
 }
 
 // The pause before and after each feed, by the number of feeds.
@@ -206,7 +202,7 @@ public:
 
     bool OnSetActive() override
     {
-        if (QPushButton *next = sheetButton(m_pSheet, idNextButton)) {
+        if (QPushButton *next = WizardButton(m_pSheet, idNextButton)) {
             m_savedNext = next->text();
             next->setText(LoadResString(txtStop));
         }
@@ -216,9 +212,9 @@ public:
     }
     bool OnKillActive() override
     {
-        if (QPushButton *next = sheetButton(m_pSheet, idNextButton); next && !m_savedNext.isEmpty())
+        if (QPushButton *next = WizardButton(m_pSheet, idNextButton); next && !m_savedNext.isEmpty())
             next->setText(m_savedNext);
-        if (QPushButton *cancel = sheetButton(m_pSheet, idCancelButton))
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(true);
         setButtons(kNext);
         return true;
@@ -291,7 +287,7 @@ private:
         setButtons(0);
         if (isStopping() || m_bDone)
             return;
-        if (QPushButton *cancel = sheetButton(m_pSheet, idCancelButton))
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(false);
         m_count->setText(LoadResString(txtWaitForCancellation));
         m_nStop = 1;
@@ -561,7 +557,7 @@ public:
     }
     bool OnSetActive() override
     {
-        if (QPushButton *cancel = sheetButton(m_pSheet, idCancelButton))
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(true);
         UpdateButtons();
         return true;
@@ -630,7 +626,7 @@ public:
             return true;
         if (!m_pSheet->m_bCancelRequested) {
             m_pSheet->m_bCancelRequested = true;
-            if (QPushButton *cancel = sheetButton(m_pSheet, idCancelButton))
+            if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
                 cancel->setEnabled(false);
         }
         return false;
@@ -659,15 +655,9 @@ private:
         m_nPause = pauseFor(int(m_feeds.size()));
         // Emptied, not hidden: the title keeps its place above the pane.
         m_text->clear();
-        m_progress = new CProgressDlg(CProgressDlg::Embedded, this, true);
-        m_progress->adjustSize();
-        const QPixmap picture = wizardBitmap(kSidePicture);
-        const int bottom = picture.isNull() ? height() : std::min(height(), picture.height());
-        m_progress->move(picture.width() + (width() - picture.width()) / 2 - m_progress->width() / 2,
-            bottom - m_progress->height());
+        m_progress = ShowEmbeddedProgress(this);
         m_progress->SetOperationText(LoadResString(txtImporting));
         m_progress->SetRange(0, m_feeds.size());
-        m_progress->show();
         setButtons(0);
         m_step.start(m_nPause);
     }
@@ -719,8 +709,10 @@ private:
         }
         if (failed)
             m_pSheet->m_bCancelRequested = true;
-        else if (!m_pSheet->m_bCancelRequested)
-            m_pSheet->m_bCancelRequested = false;
+        // Only the last feed saves the tree: feeds made before a Cancel are
+        // saved here.
+        if (!failed && m_nImported > 0 && m_nImported < m_feeds.size())
+            RequestHostSave(HostBrowser());
         if (m_progress) {
             m_progress->hide();
             m_progress->deleteLater();

@@ -1,6 +1,7 @@
 #include "links/wizards/QueryWiz.h"
 
 #include "links/wizards/DiscoverFeedWiz.h"
+#include "links/wizards/ImpExpWiz.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/core/ServiceAccount.h"
 
@@ -576,4 +577,6 @@ void InstallLinkWizards()
         return true;
     };
     feedSeams().discoverFeeds = [](const QString &links) { DiscoverFeeds(links, nullptr); };
+    feedSeams().importExportWizard
+        = [](CSF_Node *node, int argument) { return RunImportExportWizard(node, argument, nullptr); };
 }

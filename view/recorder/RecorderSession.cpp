@@ -651,8 +651,11 @@ HResult CRecorderSession::Play(IWebView *view, int reload)
         return S_OK;
     }
     // The first step comes after a short pause on a timer, never a wait.
+    // The session lives through the pause even when its caller let go (a
+    // replay started and forgotten); the view holds it from the first step.
     ComPtr<IWebView> keep(view);
-    QTimer::singleShot(kPlayDelayMs, this, [this, keep]() { startPlayback(keep.get()); });
+    ComPtr<IRecorderSession> self(static_cast<IRecorderSession *>(this));
+    QTimer::singleShot(kPlayDelayMs, this, [this, keep, self]() { startPlayback(keep.get()); });
     return S_OK;
 }
 

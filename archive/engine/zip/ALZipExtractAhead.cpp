@@ -88,9 +88,23 @@ struct Work
     bool readOnly = false; // no mode: only the write bits go
 };
 
+// The disk path a storage's file goes to (its prefixes applied, '\' read as
+// '/') into target, whose room is kept from one call to the next.
+void targetInto(const ALStorage &out, std::string &target)
+{
+    const char *name = out.m_name.GetSafeName();
+    const std::size_t length = std::strlen(name);
+    const std::size_t cut = std::min(out.m_pathRemovePrefix.Length(), length);
+    target.assign(out.m_pathAddPrefix.GetSafeName());
+    target.append(name + cut, length - cut);
+    std::replace(target.begin(), target.end(), '\\', '/');
+}
+
 std::string targetOf(const ALStorage &out)
 {
-    return alDiskPath(out.prefixedName(out.m_name.GetSafeName()));
+    std::string target;
+    targetInto(out, target);
+    return target;
 }
 
 bool isStored(const ALEntry &e)
@@ -709,8 +723,8 @@ ALExtractAhead *alzip::startExtractAhead(
     // Sorted vectors, not sets: a large archive's job holds little here.
     const std::hash<std::string_view> hash;
     std::vector<std::size_t> files, folders;
-    // With its target, made once: the name's prefixes cost more than the look.
-    std::vector<std::pair<ALEntry *, std::string>> candidates;
+    std::vector<ALEntry *> candidates;
+    std::string target; // one buffer for every member's target
     std::string lastFolder;
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (!e->m_storage)
@@ -721,7 +735,7 @@ ALExtractAhead *alzip::startExtractAhead(
             out.m_name.StripPath();
         if (!e->GetMark() || out.m_attributes.Directory() || out.GetType() != AL_FILE_OBJECT)
             continue;
-        std::string target = targetOf(out);
+        targetInto(out, target);
         files.push_back(hash(target));
         // Members of one folder mostly come together: its folders once.
         const std::string_view folder = std::string_view(target).substr(0, target.find_last_of('/') + 1);
@@ -737,7 +751,7 @@ ALExtractAhead *alzip::startExtractAhead(
             || e->m_position < 0 || e->GetCompressedSize() < 0 || out.GetSize() < 0
             || (target[0] != '/' ? cwdLength : 0) + target.size() >= PATH_MAX)
             continue;
-        candidates.emplace_back(e, std::move(target));
+        candidates.push_back(e);
     }
 
     std::sort(files.begin(), files.end());
@@ -751,7 +765,8 @@ ALExtractAhead *alzip::startExtractAhead(
     std::vector<std::uint32_t> replacing;
     std::unordered_set<std::size_t> cleaned;
     ALExtractTargetChecker checker;
-    for (const auto &[e, target] : candidates) {
+    for (ALEntry *e : candidates) {
+        targetInto(*e->m_storage, target);
         if (named(hash(target)) > 1 || std::binary_search(folders.begin(), folders.end(), hash(target)))
             continue;
         bool clash = false;

@@ -312,6 +312,14 @@ void CPanelWindowSet::updateSectionWindows(CZR_PanelView *view, const SectionVie
         list->setText(view->sectionName() + QStringLiteral("\n\n") + view->GetLocationText());
 }
 
+void CPanelWindowSet::movePageWindow(QWidget *window, QWidget *host)
+{
+    if (!window || !host || window->parentWidget() == host)
+        return;
+    window->hide();
+    window->setParent(host);
+}
+
 void CPanelWindowSet::destroySectionWindows(const SectionViewWindows &windows)
 {
     delete windows.tree;

@@ -46,6 +46,7 @@ public:
     SectionViewWindows createSectionWindows(CZR_PanelView *view, const SectionViewWindows &content) override;
     void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) override;
     void destroySectionWindows(const SectionViewWindows &windows) override;
+    void movePageWindow(QWidget *window, QWidget *host) override;
     IPageBar *pageBar(int id) override;
     IPreviewFrame *previewFrame() override;
     bool choosePagesToClose(const PageList &pages) override;

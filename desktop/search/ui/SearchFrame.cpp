@@ -1,4 +1,5 @@
 #include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
 
 #include "desktop/search/SearchPage.h"
@@ -515,14 +516,26 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         for (int i = 0; i < m_headlines->topLevelItemCount(); ++i)
             m_headlines->topLevelItem(i)->setSelected(!m_headlines->topLevelItem(i)->isSelected());
         break;
+    case headlinecmd::CopyToContainer: {
+        if (chosen.empty() || !m_copyHost)
+            break;
+        CDlgCopyHeadlines dialog(*m_copyHost, m_copyRoot, this);
+        if (dialog.DoModal() != QDialog::Accepted
+            || m_copyHost->FolderKind(dialog.chosenFolder()) != CDlgCopyHeadlines::containerKind)
+            break;
+        std::vector<QByteArray> packed;
+        for (const CSearchHeadline *h : chosen)
+            packed.push_back(h->PackHeadline(h->charset));
+        m_copyHost->CopyInto(dialog.chosenFolder(), packed);
+        break;
+    }
     case headlinecmd::GoToLocation:
     case headlinecmd::SendLinks:
-    case headlinecmd::CopyToContainer:
     case headlinecmd::AddAsFolder:
     case headlinecmd::AddAsSection:
-        // Deferred: the headline mail dialogs (web tools), the "Copy Headlines"
-        // container chooser and the links library's headline location, folder
-        // and section commands; until they come these do nothing.
+        // Deferred: the headline mail dialogs (web tools) and the links
+        // library's headline location, folder and section commands; until
+        // they come these do nothing.
         break;
     default:
         if (command >= headlinecmd::SelectAll && command <= headlinecmd::SelectUnimportant)

@@ -12,8 +12,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CSearchHeadlineView;
+class ICopyHeadlinesHost;
 class CSearchTasksPane;
 class QLabel;
 class QTreeWidget;
@@ -55,6 +57,14 @@ public:
     // The focused selected row's result, or -1.
     int currentResult() const;
 
+    // Who shows "Copy Headlines" and copies into the chosen container, and
+    // the tree's root there (none: the command does nothing).
+    void setCopyHeadlinesHost(std::shared_ptr<ICopyHeadlinesHost> host, const pf::shell::IdList &root)
+    {
+        m_copyHost = std::move(host);
+        m_copyRoot = root;
+    }
+
     // How long the dialog stays hidden and how often it looks (tests).
     static void setProgressTiming(int tickMs, int hiddenTicks);
     // Told true while a search runs and false after it (the program holds
@@ -82,6 +92,8 @@ private:
     QTreeWidget *m_list = nullptr;
     QTreeWidget *m_headlines = nullptr;
     CSearchHeadlineView *m_headlineView = nullptr;
+    std::shared_ptr<ICopyHeadlinesHost> m_copyHost;
+    pf::shell::IdList m_copyRoot;
     CSearchFeed m_feed;
     QLabel *m_status;
 };

@@ -1,8 +1,11 @@
 #include "desktop/web/ui/LoginPages.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "desktop/web/ZRO_LoginManager.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Customize.h"
 #include "strings/VrDesktop.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -698,4 +702,47 @@ bool CLoginFieldsPage::OnApply(bool closing)
     }
     m_changed = false;
     return PropertyPage::OnApply(closing);
+}
+
+namespace {
+
+// Row 0 of the dialog holds the list page alone; no strips while it shows.
+class CLoginPages final : public IManagerPages
+{
+public:
+    CLoginPages(CZRO_LoginManager *manager, CCtrlTab2DDlg *dialog)
+        : m_page(new CLoginListPage(manager->store()))
+    {
+        dialog->InsertRow(0, QStringLiteral("Logins"), QStringLiteral("Recorded web logins"));
+        dialog->InsertPage(0, 0, QStringLiteral("Login List"), QStringLiteral("Recorded web logins"), m_page);
+        if (dialog->isVisible() && dialog->container())
+            dialog->container()->SelectTab(0, 0);
+    }
+    bool isOwnPage(CCtrlTab2DDlgPage *page) const override { return page && page == m_page; }
+    void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override
+    {
+        if (dialog && dialog->container()) {
+            dialog->container()->ShowRowStrip(show);
+            dialog->container()->ShowTabStrip(show);
+        }
+    }
+    void removeFromDialog(CCtrlTab2DDlg *dialog) override
+    {
+        if (!dialog)
+            return;
+        showTabStrip(dialog, true);
+        dialog->RemoveAllPages(true);
+    }
+
+private:
+    QPointer<CLoginListPage> m_page;
+};
+
+} // namespace
+
+void loginpages::RegisterLoginPages()
+{
+    CZRO_LoginManager::setPagesFactory([](CZRO_LoginManager *manager, CCtrlTab2DDlg *dialog) {
+        return std::unique_ptr<IManagerPages>(std::make_unique<CLoginPages>(manager, dialog));
+    });
 }

@@ -31,6 +31,9 @@ enum : int {
     ID_LOGIN_PROPERTIES = 51292,
     ID_LOGIN_RESET_ON = 51293,
 };
+// The Login Manager's list page in the Desktop Manager's properties dialog
+// (CZRO_LoginManager::setPagesFactory).
+void RegisterLoginPages();
 } // namespace loginpages
 
 // Asks for the password of a protected login; true with the password (left

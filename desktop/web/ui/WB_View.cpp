@@ -1,10 +1,12 @@
 #include "desktop/web/ui/WB_View.h"
+
 #include "desktop/web/WebRecorderBinding.h"
 
 #include "commands/CommandIds.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/Previewer.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
@@ -42,6 +44,9 @@ CWB_View::CWB_View(CWB_MainFrame *frame)
 {
     setObjectName(QStringLiteral("59648")); // 0xE900
     AddHookedView(this);
+    // Every error comes to OnScriptError, which asks the options.
+    if (browser())
+        browser()->setScriptErrorsShown(true);
 }
 
 CWB_View::~CWB_View()
@@ -318,9 +323,12 @@ void CWB_View::OnWindowClosing()
 
 void CWB_View::OnScriptError(const QString &message)
 {
-    // Deferred: the web options' "show script errors" (the options block);
-    // at its reset value errors are not shown, so this runs only when the
-    // bridge was told to show them.
+    // The options' "show script errors" is the first panel's previewer's
+    // bit; without the desktop's options none are shown.
+    const CZRO_DesktopManager *dm = GetDesktopManager();
+    const IOptionsOwners *owners = dm ? dm->optionsOwners() : nullptr;
+    if (!owners || (owners->previewerSettings() & previewerScriptErrorsOff))
+        return;
     m_strStatus = message;
     UpdateStatusBar();
 }

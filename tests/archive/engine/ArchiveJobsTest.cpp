@@ -3,6 +3,7 @@
 // extraction that stays inside its destination.
 #include "tests/support/GTestQt.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/TestFiles.h"
 
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALCopyCompressor.h"
@@ -712,6 +713,52 @@ TEST(ALExtractPath, SafeMemberNames_Table)
         { "./a", 1 } };
     for (const Row &r : rows)
         EXPECT_EQ(ALIsSafeMemberName(r.name), r.safe) << r.name;
+}
+
+// Looking at the targets of many members in a row (the missing folders
+// remembered) gives each member the answer a look of its own gives: a link
+// on the way is refused behind a missing folder and before it, a file there
+// is found, a missing folder's members are free.
+TEST(ALExtractPath, TargetsLookedAtInARow_AnswerAsEachAlone)
+{
+    vrtest::TempDir tmp;
+    const QString dest = tmp.path() + QStringLiteral("/dest");
+    QDir().mkpath(dest + QStringLiteral("/there/deep"));
+    QDir().mkpath(tmp.path() + QStringLiteral("/elsewhere/sub"));
+    vrtest::writeFileBytes(dest + QStringLiteral("/there/file.txt"), "old");
+    vrtest::writeFileBytes(dest + QStringLiteral("/there/deep/file.txt"), "old");
+    ASSERT_EQ(::symlink(QFile::encodeName(tmp.path() + QStringLiteral("/elsewhere")).constData(),
+                  QFile::encodeName(dest + QStringLiteral("/there/link")).constData()),
+        0);
+    const char *const members[] = { "gone/a.txt", "gone/b.txt", "gone/sub/c.txt", "gone", "gonesuffix/d.txt",
+        "there/file.txt", "there/new.txt", "the/x.txt", "there/link/sub/e.txt", "there/link/f.txt",
+        "gone/g.txt", "there/deep/file.txt", "there/deep/missing/h.txt", "there/deep/missing/i.txt",
+        "there/deep/missing", "../outside.txt", "gone/../x.txt", "there/link", "gone/j.txt" };
+    ALExtractTargetChecker row;
+    for (const char *member : members) {
+        SCOPED_TRACE(member);
+        ALFile alone(member), inRow(member);
+        for (ALFile *f : { &alone, &inRow })
+            f->m_pathAddPrefix = (dest + QLatin1Char('/')).toUtf8().constData();
+        int aloneExists = -1, rowExists = -1;
+        const int a = ALCheckExtractTarget(alone, &aloneExists);
+        const int r = row.Check(inRow, &rowExists);
+        EXPECT_EQ(r, a);
+        EXPECT_EQ(rowExists, aloneExists);
+        EXPECT_STREQ(inRow.m_status.GetStatusDetail(), alone.m_status.GetStatusDetail());
+    }
+    // The answers themselves, for the cases that matter.
+    const auto check = [&](const char *member, int *exists) {
+        ALFile f(member);
+        f.m_pathAddPrefix = (dest + QLatin1Char('/')).toUtf8().constData();
+        return ALCheckExtractTarget(f, exists);
+    };
+    int exists = 0;
+    EXPECT_EQ(check("there/link/sub/e.txt", &exists), -1995);
+    EXPECT_EQ(check("there/deep/file.txt", &exists), 0);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(check("gone/sub/c.txt", &exists), 0);
+    EXPECT_EQ(exists, 0);
 }
 
 // A write that fails (a full disk) leaves no part of a file under a member's

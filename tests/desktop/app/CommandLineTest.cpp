@@ -264,7 +264,7 @@ class WindowPlacement : public ::testing::TestWithParam<RectCase>
 TEST_P(WindowPlacement, FitRectToScreen)
 {
     const RectCase &c = GetParam();
-    const DesktopWindowRect r = CDesktopApp::FitRectToScreen(c.in, c.screen);
+    const DesktopWindowRect r = CDesktopWindowPlacement::FitRectToScreen(c.in, c.screen);
     EXPECT_EQ(std::tuple(r.left, r.top, r.right, r.bottom),
         std::tuple(c.out.left, c.out.top, c.out.right, c.out.bottom));
 }

@@ -172,8 +172,8 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     ASSERT_TRUE(app->InitInstance());
     ASSERT_TRUE(app->mainFrame());
     EXPECT_TRUE(app->mainFrame()->isVisible());
-    EXPECT_EQ(app->title(), pf::loadString(52297));
-    EXPECT_TRUE(app->currentFile().isEmpty());
+    EXPECT_EQ(app->session().title(), pf::loadString(52297));
+    EXPECT_TRUE(app->session().currentFile().isEmpty());
     // The first-start question came as the warning dialog and was declined.
     ASSERT_FALSE(answers.asked.isEmpty());
     EXPECT_EQ(answers.asked.first().text, pf::loadString(52512));
@@ -185,7 +185,7 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
         return a.dialog && a.text.isEmpty();
     })) << "the New Desktop dialog";
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52494)));
-    EXPECT_EQ(app->autosaveMode(), 0);
+    EXPECT_EQ(app->session().autosaveMode(), 0);
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
@@ -199,9 +199,9 @@ TEST_F(DesktopApp, IniDesktopFile_OpenedThroughALockedWorkingCopy)
     Answers answers;
     TestDocument *doc = nullptr;
     auto app = startWithIni(&doc);
-    EXPECT_EQ(app->currentFile(), m_file);
+    EXPECT_EQ(app->session().currentFile(), m_file);
     EXPECT_EQ(doc->loaded, "stored");
-    const QFileInfo copy(app->workingCopy());
+    const QFileInfo copy(app->session().workingCopy());
     EXPECT_EQ(copy.absolutePath(), QFileInfo(m_file).absolutePath());
     EXPECT_TRUE(copy.fileName().startsWith(QLatin1String("VD~")));
     EXPECT_TRUE(copy.isFile());
@@ -242,7 +242,7 @@ TEST_F(DesktopApp, Save_KeepsTheOldFileAsBackupAndLocksTheNewOne)
     Answers answers;
     TestDocument *doc = nullptr;
     auto app = startWithIni(&doc);
-    const QString firstCopy = app->workingCopy();
+    const QString firstCopy = app->session().workingCopy();
     doc->payload = "new";
     ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
 
@@ -250,7 +250,7 @@ TEST_F(DesktopApp, Save_KeepsTheOldFileAsBackupAndLocksTheNewOne)
     EXPECT_EQ(readAll(backup), oldBytes);
     EXPECT_NE(readAll(m_file), oldBytes);
     EXPECT_FALSE(QFileInfo::exists(firstCopy));
-    EXPECT_TRUE(QFileInfo(app->workingCopy()).isFile());
+    EXPECT_TRUE(QFileInfo(app->session().workingCopy()).isFile());
     pf::fs::FileLock other;
     EXPECT_EQ(other.tryLock(m_file), EWOULDBLOCK);
     EXPECT_EQ(app->CheckDesktopFile(m_file, nullptr, false), -2); // locked against every other opener
@@ -300,9 +300,9 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
     env.autosaveMinuteMs = 40;
     auto app = makeApp({ QStringLiteral("-i"), writeIni() }, &doc, std::move(env));
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(app->autosaveMode(), 2);
-    EXPECT_TRUE(app->isAutosaveTimerActive());
-    EXPECT_EQ(app->autosaveIntervalMs(), 40);
+    EXPECT_EQ(app->session().autosaveMode(), 2);
+    EXPECT_TRUE(app->session().isAutosaveTimerActive());
+    EXPECT_EQ(app->session().autosaveIntervalMs(), 40);
 
     // Unchanged: the timer saves nothing.
     QElapsedTimer t;
@@ -321,7 +321,7 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
     EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
 
     app->SetAutosave(1, 1);
-    EXPECT_FALSE(app->isAutosaveTimerActive());
+    EXPECT_FALSE(app->session().isAutosaveTimerActive());
     EXPECT_EQ(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Desktop Autosave"), 0), 1);
 }
 
@@ -337,7 +337,7 @@ TEST_F(DesktopApp, BadSum_ReportNamesThePartAndTheRestLoads)
     const QString report = pf::loadString(54446) + QLatin1String("\n\t") + pf::loadString(54451)
         + QLatin1String(".\n") + pf::loadString(54458);
     EXPECT_TRUE(answers.texts().contains(report)) << answers.texts().join(QLatin1String(" | ")).toStdString();
-    EXPECT_EQ(app->currentFile(), m_file);
+    EXPECT_EQ(app->session().currentFile(), m_file);
     EXPECT_TRUE(doc->readBits.isEmpty());
     EXPECT_EQ(doc->resetBits, QList<pf::u32> { TestDocument::hotkeys });
 
@@ -362,12 +362,12 @@ TEST_F(DesktopApp, CancelledLoad_LeavesAnUntitledDesktopAndTheFileUntouched)
     answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52223) ? IDCANCEL : 0; };
     EXPECT_TRUE(app->OpenDesktopFile(m_file, false, true, true, false));
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52223)));
-    EXPECT_TRUE(app->currentFile().isEmpty());
-    EXPECT_EQ(app->title(), pf::loadString(52297));
-    EXPECT_FALSE(app->isFileLocked());
+    EXPECT_TRUE(app->session().currentFile().isEmpty());
+    EXPECT_EQ(app->session().title(), pf::loadString(52297));
+    EXPECT_FALSE(app->session().isFileLocked());
     // An autosave now has no file to write over.
     doc->setModified(true);
-    app->SaveDesktopIfModified(app->autosaveMode());
+    app->SaveDesktopIfModified(app->session().autosaveMode());
     EXPECT_EQ(readAll(m_file), before);
     const QStringList left = QDir(m_dir.file(QStringLiteral("desk"))).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList { QStringLiteral("Work.zrd") });
@@ -380,8 +380,8 @@ TEST_F(DesktopApp, ReadOnlyIni_CloseSaysChangesCannotBeSaved)
     Answers answers;
     TestDocument *doc = nullptr;
     auto app = startWithIni(&doc, "Read_Only=TRUE\n");
-    EXPECT_TRUE(app->workingCopiesOff());
-    EXPECT_EQ(app->workingCopy(), m_file);
+    EXPECT_TRUE(app->session().workingCopiesOff());
+    EXPECT_EQ(app->session().workingCopy(), m_file);
     doc->setModified(true);
     doc->payload = "changed";
     answers.asked.clear();
@@ -436,9 +436,9 @@ TEST_F(DesktopApp, SaveAs_UntitledDesktopAsksForAName)
     auto app = makeApp({}, &doc);
     ASSERT_TRUE(app->InitInstance());
     ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
-    EXPECT_EQ(app->currentFile(), chosen + QLatin1String(".zrd"));
-    EXPECT_EQ(app->title(), QStringLiteral("Named"));
-    EXPECT_TRUE(app->isFileLocked());
+    EXPECT_EQ(app->session().currentFile(), chosen + QLatin1String(".zrd"));
+    EXPECT_EQ(app->session().title(), QStringLiteral("Named"));
+    EXPECT_TRUE(app->session().isFileLocked());
     app->CloseDesktop(true);
     EXPECT_EQ(app->CheckDesktopFile(chosen + QLatin1String(".zrd"), nullptr, false), 0);
 }
@@ -459,7 +459,7 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     {
         CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, environment);
         ASSERT_TRUE(app.InitInstance());
-        EXPECT_EQ(app.currentFile(), m_file);
+        EXPECT_EQ(app.session().currentFile(), m_file);
         EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
         EXPECT_TRUE(app.SaveDesktopFile({}, true, false));
         app.CloseDesktop(true);
@@ -531,7 +531,7 @@ TEST_F(DesktopApp, DesktopManager_NewDesktopSavedReadsEveryStreamBackWithoutAnEr
     FileWarnings::texts().clear();
     CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(app.currentFile(), m_file);
+    EXPECT_EQ(app.session().currentFile(), m_file);
     EXPECT_EQ(FileWarnings::texts(), QStringList());
     EXPECT_EQ(objectTree(app), saved);
     app.CloseDesktop(true);
@@ -546,18 +546,18 @@ TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
         auto app = makeApp({}, &doc);
         ASSERT_TRUE(app->InitInstance());
         // Partly off the screen's left edge, not maximised.
-        app->setWindowRect({ -40, 30, 560, 430 });
-        app->SetFullScreen(false);
+        app->placement().setWindowRect({ -40, 30, 560, 430 });
+        app->placement().SetFullScreen(false);
         ASSERT_TRUE(app->SaveDesktopFile(m_file, true, true));
         app->CloseDesktop(true);
     }
     TestDocument *doc = nullptr;
     auto app = makeApp({}, &doc);
     EXPECT_EQ(app->ReadApplicationSettings(m_file, true), 1);
-    const DesktopWindowRect stored = app->windowRect();
+    const DesktopWindowRect stored = app->placement().windowRect();
     EXPECT_EQ(
         std::tuple(stored.left, stored.top, stored.right, stored.bottom), std::tuple(-40, 30, 560, 430));
-    const DesktopWindowRect fitted = CDesktopApp::FitRectToScreen(stored, screen);
+    const DesktopWindowRect fitted = CDesktopWindowPlacement::FitRectToScreen(stored, screen);
     EXPECT_EQ(std::tuple(fitted.left, fitted.right), std::tuple(0, 600));
 
     // A file without the stream starts with the default rectangle.
@@ -568,13 +568,13 @@ TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
         ASSERT_EQ(root->Commit(0), pf::S_OK);
         root->Release();
     }
-    app->setWindowRect({ 1, 2, 3, 4 });
+    app->placement().setWindowRect({ 1, 2, 3, 4 });
     EXPECT_EQ(app->ReadApplicationSettings(m_file, true), 1);
-    const DesktopWindowRect d = app->windowRect();
-    const DesktopWindowRect expected = CDesktopApp::DefaultWindowRect(screen);
+    const DesktopWindowRect d = app->placement().windowRect();
+    const DesktopWindowRect expected = CDesktopWindowPlacement::DefaultWindowRect(screen);
     EXPECT_EQ(std::tuple(d.left, d.top, d.right, d.bottom),
         std::tuple(expected.left, expected.top, expected.right, expected.bottom));
-    EXPECT_TRUE(app->isMaximised());
+    EXPECT_TRUE(app->placement().isMaximised());
 }
 
 TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMatches)
@@ -584,10 +584,10 @@ TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMat
     const DesktopWindowRect own { 40, 50, 440, 350 };
     const auto normalWindow = [](CDesktopApp &app, const DesktopWindowRect &r) {
         app.mainFrame()->showNormal();
-        app.TrackWindowPlacement();
-        app.setWindowRect(r);
+        app.placement().TrackWindowPlacement();
+        app.placement().setWindowRect(r);
         app.mainFrame()->setGeometry(r.toQRect());
-        return !app.isMaximised();
+        return !app.placement().isMaximised();
     };
     // Two templates with the same window place, one maximised, one not.
     const QString maximised = m_dir.file(QStringLiteral("desk/Maximised.zrd"));
@@ -597,7 +597,7 @@ TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMat
         auto app = makeApp({}, &doc);
         ASSERT_TRUE(app->InitInstance());
         ASSERT_TRUE(app->mainFrame());
-        app->setWindowRect(stored);
+        app->placement().setWindowRect(stored);
         if (file == normal) {
             ASSERT_TRUE(normalWindow(*app, stored));
         }
@@ -644,8 +644,8 @@ TEST_F(DesktopApp, RecentDesktopsMenu_ListsTheFilesOrSaysThereAreNone)
 
     ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
     const QString ampersand = m_dir.file(QStringLiteral("desk/Tom & Jerry.zrd"));
-    app->AddToRecentFileList(ampersand);
-    app->AddToRecentFileList(m_file);
+    app->addToRecentList(ampersand);
+    app->addToRecentList(m_file);
     pf::ui::Menu menu;
     ASSERT_TRUE(app->BuildRecentDesktopsMenu(&menu, 700, 707));
     ASSERT_EQ(menu.count(), 2);
@@ -671,18 +671,18 @@ TEST_F(DesktopApp, OpenRecentDesktop_AMissingFileIsOfferedForRemoval)
         TestDocument *doc = nullptr;
         auto app = makeApp({}, &doc);
         ASSERT_TRUE(app->InitInstance());
-        const QString running = app->currentFile();
-        app->AddToRecentFileList(m_file);
-        app->AddToRecentFileList(gone);
+        const QString running = app->session().currentFile();
+        app->addToRecentList(m_file);
+        app->addToRecentList(gone);
         app->OpenRecentDesktop(0);
         EXPECT_EQ(answers.texts().filter(fill(52515, { gone, pf::loadString(52457) })).size(), 1)
             << answers.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(app->recentFiles().contains(gone), !remove);
-        EXPECT_EQ(app->currentFile(), running) << "nothing was opened";
+        EXPECT_EQ(app->session().currentFile(), running) << "nothing was opened";
 
         // An entry that opens is opened.
         app->OpenRecentDesktop(app->recentFiles().indexOf(m_file));
-        EXPECT_EQ(app->currentFile(), m_file);
+        EXPECT_EQ(app->session().currentFile(), m_file);
         EXPECT_EQ(doc->loaded, "recent work");
         app->CloseDesktop(true);
     }
@@ -711,12 +711,12 @@ TEST_F(DesktopApp, OpenDesktopCommand_OpensTheChosenFileAndCancelKeepsTheDesktop
     TestDocument *doc = nullptr;
     auto app = makeApp({}, &doc);
     ASSERT_TRUE(app->InitInstance());
-    const QString running = app->currentFile();
+    const QString running = app->session().currentFile();
     EXPECT_TRUE(app->OnOpenDesktop()) << "nothing chosen is no failure";
-    EXPECT_EQ(app->currentFile(), running);
+    EXPECT_EQ(app->session().currentFile(), running);
     pick = chosen;
     EXPECT_TRUE(app->OnOpenDesktop());
-    EXPECT_EQ(app->currentFile(), chosen);
+    EXPECT_EQ(app->session().currentFile(), chosen);
     EXPECT_EQ(doc->loaded, "chosen");
     EXPECT_EQ(titles, QStringList(2, pf::loadString(52025)));
     app->CloseDesktop(true);
@@ -737,8 +737,8 @@ TEST_F(DesktopApp, Save_KeepsTheModeAndGroupOfTheFileItReplaces)
         Answers answers;
         TestDocument *doc = nullptr;
         auto app = startWithIni(&doc);
-        ASSERT_EQ(app->currentFile(), m_file);
-        ASSERT_NE(app->workingCopy(), m_file);
+        ASSERT_EQ(app->session().currentFile(), m_file);
+        ASSERT_NE(app->session().workingCopy(), m_file);
         doc->payload = "second";
         doc->setModified(true);
         ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
@@ -775,9 +775,9 @@ TEST_F(DesktopApp, OpeningAReadOnlyFile_AsksInTheWarningDialogWithoutItsBox)
         EXPECT_EQ(app->OpenDesktopFile(other, false, false, true, false), yes);
         EXPECT_EQ(asked, QStringList { fill(52296, { other }) });
         EXPECT_TRUE(boxHidden) << "a Yes/No question without the do-not-show box";
-        EXPECT_EQ(app->currentFile() == other, yes);
+        EXPECT_EQ(app->session().currentFile() == other, yes);
         if (yes) {
-            EXPECT_TRUE(app->isReadOnlyUse());
+            EXPECT_TRUE(app->session().isReadOnlyUse());
             EXPECT_EQ(doc->loaded, "read only");
         }
         app->CloseDesktop(true);
@@ -851,13 +851,13 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     doc->payload = "running";
     const QString running = m_dir.file(QStringLiteral("desk/Running.zrd"));
     ASSERT_TRUE(app->SaveDesktopFile(running, true, false));
-    ASSERT_EQ(app->currentFile(), running);
+    ASSERT_EQ(app->session().currentFile(), running);
     EXPECT_EQ(dialogs, 1) << "a start without a desktop asks for the new one's name";
     dialogs = 0;
 
     EXPECT_FALSE(app->NewDesktop(false)) << "cancelled";
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(app->currentFile(), running);
+    EXPECT_EQ(app->session().currentFile(), running);
     EXPECT_TRUE(doc->loaded.isEmpty()) << "nothing was loaded";
 
     pickTemplate = QStringLiteral("Office");
@@ -865,11 +865,11 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     ASSERT_TRUE(app->NewDesktop(false));
     EXPECT_EQ(dialogs, 2);
     const QString fresh = m_dir.file(QStringLiteral("desk/Fresh.zrd"));
-    EXPECT_EQ(app->currentFile(), fresh);
+    EXPECT_EQ(app->session().currentFile(), fresh);
     EXPECT_EQ(doc->loaded, "from the template");
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_EQ(readAll(office), templateBytes) << "the template stays as it was";
-    EXPECT_EQ(app->title(), QStringLiteral("Fresh"));
+    EXPECT_EQ(app->session().title(), QStringLiteral("Fresh"));
     app->CloseDesktop(true);
 }
 
@@ -892,7 +892,7 @@ TEST_F(DesktopApp, DamagedFile_OpeningItSaysTheFormatIsInvalidAndKeepsTheRunning
     Answers answers;
     TestDocument *doc = nullptr;
     auto app = startWithIni(&doc);
-    ASSERT_EQ(app->currentFile(), m_file);
+    ASSERT_EQ(app->session().currentFile(), m_file);
     const QString damaged = m_dir.file(QStringLiteral("desk/Damaged.zrd"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -905,7 +905,7 @@ TEST_F(DesktopApp, DamagedFile_OpeningItSaysTheFormatIsInvalidAndKeepsTheRunning
         EXPECT_FALSE(app->OpenDesktopFile(damaged, true, false, true, false));
         EXPECT_EQ(answers.texts(), QStringList { fill(52882, { damaged, pf::loadString(52460) }) });
         EXPECT_EQ(readAll(damaged), c.bytes);
-        EXPECT_EQ(app->currentFile(), m_file);
+        EXPECT_EQ(app->session().currentFile(), m_file);
         EXPECT_EQ(doc->loaded, "running");
     }
     app->CloseDesktop(true);

@@ -199,7 +199,7 @@ TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
         running = first.get();
         ASSERT_TRUE(first->InitInstance());
         ASSERT_NE(first->instanceManager(), nullptr);
-        EXPECT_TRUE(first->currentFile().isEmpty());
+        EXPECT_TRUE(first->session().currentFile().isEmpty());
         asked.clear(); // the start's own word on the nameless desktop
 
         // Named relative to the second process's own folder.
@@ -214,10 +214,10 @@ TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
         EXPECT_TRUE(servedWhileAsking) << "the channel was deaf while the question was up";
         waitUntil([] { return false; }, 100);
         if (c.opens) {
-            EXPECT_EQ(first->currentFile(), other);
+            EXPECT_EQ(first->session().currentFile(), other);
             EXPECT_EQ(doc->loaded, QByteArray("other desktop"));
         } else {
-            EXPECT_TRUE(first->currentFile().isEmpty());
+            EXPECT_TRUE(first->session().currentFile().isEmpty());
             EXPECT_TRUE(doc->loaded.isEmpty());
         }
         EXPECT_TRUE(first->instanceManager()->block().takeText().isEmpty()) << "the request was consumed";
@@ -245,7 +245,7 @@ TEST_F(InstanceHandOver, RequestBeforeTheDesktopIsUpIsTakenOnceItIs)
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(asked.isEmpty()) << "nothing is done while busy";
     first->SetBusy(false);
-    ASSERT_TRUE(waitUntil([&] { return first->currentFile() == other; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return first->session().currentFile() == other; }, 5000));
     // The load question once (the nameless desktop may be offered for saving first).
     EXPECT_EQ(asked.count(pf::loadString(52496).replace(QLatin1String("%s"), other)), 1)
         << asked.join(u'|').toStdString();

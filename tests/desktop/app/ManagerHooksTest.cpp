@@ -291,7 +291,7 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     ASSERT_NE(kept(), nullptr);
     EXPECT_FALSE(kept()->IsIncluded());
     QCoreApplication::processEvents();
-    EXPECT_EQ(app.currentFile(), m_file);
+    EXPECT_EQ(app.session().currentFile(), m_file);
     ASSERT_NE(kept(), nullptr) << "saved before the read";
     EXPECT_TRUE(kept()->IsIncluded()) << "read again from the file";
     // The pane the manager activates is its panel's active pane again,
@@ -342,7 +342,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
         auto *doc = programDocument(app);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
-        ASSERT_EQ(app.currentFile(), m_file);
+        ASSERT_EQ(app.session().currentFile(), m_file);
         EXPECT_FALSE(doc->IsDesktopModified());
 
         doc->manager()->filterManager()->SetModified();
@@ -402,7 +402,7 @@ TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsSt
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app.SaveDesktopFile(other, true, true));
     ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
-    ASSERT_EQ(app.currentFile(), m_file);
+    ASSERT_EQ(app.session().currentFile(), m_file);
     app.SetAutosave(0, 10);
     const QJsonObject before = oleStreamSums(m_file);
     ASSERT_TRUE(before.contains(QStringLiteral("ZR Application")));
@@ -411,13 +411,13 @@ TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsSt
     // A new cabinet and a moved window: content and settings both changed.
     addCabinet(doc->manager(), QStringLiteral("Unsaved"));
     doc->manager()->GetCabinetManager()->SetModified();
-    app.setWindowRect({ 10, 20, 610, 520 });
+    app.placement().setWindowRect({ 10, 20, 610, 520 });
     ASSERT_TRUE(doc->IsDesktopModified());
     questions.clear();
     ASSERT_TRUE(app.OpenDesktopFile(other, true, true, true, false));
     ASSERT_FALSE(questions.isEmpty());
     EXPECT_EQ(questions.first(), pf::loadString(52311));
-    EXPECT_EQ(app.currentFile(), other);
+    EXPECT_EQ(app.session().currentFile(), other);
 
     const QJsonObject after = oleStreamSums(m_file);
     EXPECT_EQ(after.keys(), before.keys());
@@ -566,7 +566,7 @@ TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
     ASSERT_TRUE(QFile::copy(m_file, readOnly));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
     ASSERT_TRUE(app.OpenDesktopFile(readOnly, false, false, true, false));
-    ASSERT_TRUE(app.isReadOnlyUse());
+    ASSERT_TRUE(app.session().isReadOnlyUse());
     for (const unsigned id : { 32803u, 32805u, 32806u }) {
         bool enabled = false, checked = true;
         doc->manager()->OnUpdateCommandUI(id, 0, &enabled, &checked);
@@ -594,7 +594,7 @@ TEST_F(ManagerHooks, StartDesktop_CountsAsUnchanged)
     }
     CDesktopApp app({ QStringLiteral("-i"), ini }, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    ASSERT_EQ(app.currentFile(), shipped);
+    ASSERT_EQ(app.session().currentFile(), shipped);
     auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->IsDesktopModified());

@@ -13,6 +13,7 @@
 #include "desktop/app/DesktopSession.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
@@ -514,6 +515,12 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
             [=] { return popups->confirmRemoveEntry(); } },
         { optionslot::closePopupWindow, "Close Web popup window",
             [=] { return popups->confirmClosePopup(); } },
+        { optionslot::removeMediaAlias, "Remove media aliases",
+            [] { return CZRO_AliasManager::s_askRemoveMedia; } },
+        { optionslot::removeUserAlias, "Remove user Alias",
+            [] { return CZRO_AliasManager::s_askRemoveUser; } },
+        { optionslot::undoInDesktopManager, "\"Undo\" in Desktop Manager",
+            [] { return CZR_ObjectManagerWindow::s_askBeforeDiscarding; } },
     };
     for (const Case &c : cases)
         for (const int on : { 0, 1 }) {

@@ -105,7 +105,7 @@ protected:
         env.documentFactory = CDesktopManagerDocument::programFactory();
         m_app = std::make_unique<CDesktopApp>(m_args, nullptr, env);
         ASSERT_TRUE(m_app->InitInstance());
-        ASSERT_EQ(m_app->currentFile(), m_file);
+        ASSERT_EQ(m_app->session().currentFile(), m_file);
         m_frame = m_app->mainFrame();
         ASSERT_TRUE(m_frame);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));

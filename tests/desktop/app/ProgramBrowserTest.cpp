@@ -5,6 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/states/OptionsBlock.h"
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestFiles.h"
@@ -54,6 +55,8 @@ protected:
         : server([](const LocalHttpRequest &r) {
             if (r.path == "/popup.html")
                 return page("Popup");
+            if (r.path == "/error.html")
+                return page("Broken", "<script>noSuchFunction();</script>");
             if (r.path == "/opener.html")
                 return page(
                     "Opener", "<script>window.open('/popup.html','pop','width=300,height=200');</script>");
@@ -320,4 +323,33 @@ TEST_F(ProgramFixture, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
     EXPECT_EQ(asked, 2) << "still asked: the box was ticked";
     start(false);
     EXPECT_EQ(asked, 2) << "not asked once the box was unticked";
+}
+
+// "Display a notification about every script error" (the first panel's
+// previewer's bit, inverted) decides whether a browser window tells of a
+// page's script error.
+TEST_F(ProgramBrowser, AScriptErrorIsToldOnlyWhileTheOptionsSaySo)
+{
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_TRUE(owners);
+    const pf::u32 word = owners->previewerSettings();
+    for (const bool shown : { true, false }) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        owners->setPreviewerSettings(
+            shown ? word & ~previewerScriptErrorsOff : word | previewerScriptErrorsOff);
+        dm->OnCommand(32863, 0);
+        CWB_MainFrame *browser = GetBrowserWindowFrame(GetBrowserWindowCount() - 1);
+        ASSERT_NE(browser, nullptr);
+        QSignalSpy finished(browser->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+        browser->GetBrowserView()->Navigate2(QString::fromUtf8(server.url("/error.html")));
+        ASSERT_TRUE(finished.wait(20000));
+        const auto told = [&] {
+            return browser->GetBrowserView()->statusText().contains(QLatin1String("noSuchFunction"));
+        };
+        if (shown)
+            EXPECT_TRUE(QTest::qWaitFor(told, 5000)) << browser->GetBrowserView()->statusText().toStdString();
+        else
+            EXPECT_FALSE(QTest::qWaitFor(told, 1500)) << "not told";
+    }
+    owners->setPreviewerSettings(word);
 }

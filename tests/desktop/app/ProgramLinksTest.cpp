@@ -34,6 +34,7 @@
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/SearchPage.h"
+#include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/text/Guid.h"
@@ -60,6 +61,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -86,7 +88,7 @@ protected:
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
             auto *box = dynamic_cast<MessageDialogBase *>(r.dialog);
             asked << (box ? box->m_strMessage : r.dialog ? r.dialog->windowTitle() : r.text);
-            return answer;
+            return respond ? respond(r) : answer;
         });
     }
     void TearDown() override
@@ -320,6 +322,7 @@ protected:
     QString m_file;
     bool m_withHeadlines = false;
     int answer = 0; // what every dialog answers
+    std::function<int(const pf::ui::ModalRequest &)> respond; // or this, when set
     QStringList asked;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
     std::unique_ptr<CDesktopApp> app;
@@ -744,6 +747,94 @@ TEST_F(ProgramLinks, HeadlineSearch_FindsTheStoredHeadlinesAndWarnsForAFeedWitho
         EXPECT_TRUE(asked.filter(QStringLiteral("1 RSS folder(s) couldn't be checked")).size() == 1)
             << asked.join(u'|').toStdString();
     }
+}
+
+// "Copy To RSS Container..." of a found headline: "Copy Headlines" shows
+// the links tree, OK only on a container; the headline lands in the chosen
+// container, where the next search finds it too.
+TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
+{
+    m_withHeadlines = true;
+    writeTree(makeDisk());
+    start(true);
+    app->mainFrame()->resize(1100, 800);
+    app->mainFrame()->show();
+    CZRO_DesktopManager *dm = doc->manager();
+    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
+    CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
+    ASSERT_TRUE(page);
+    CWnd_SearchFrame *frame = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && f->page() == page)
+            frame = f;
+    ASSERT_TRUE(frame);
+    frame->pane()->showKind(3);
+    auto searchFor = [&](const char *text) {
+        const QPointer<QTreeWidget> before = frame->headlineList();
+        const bool hadList = before;
+        frame->pane()->setSearchText(QString::fromLatin1(text));
+        pf::ui::findControl<QPushButton>(frame, 7114)->click();
+        return vrtest::waitUntil(
+            [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); });
+    };
+    ASSERT_TRUE(searchFor("jerry"));
+    ASSERT_EQ(frame->feed().items.size(), 1u);
+    frame->headlineList()->topLevelItem(0)->setSelected(true);
+
+    bool sawDialog = false;
+    respond = [&](const pf::ui::ModalRequest &r) -> int {
+        auto *dialog = qobject_cast<CDlgCopyHeadlines *>(r.dialog);
+        if (!dialog)
+            return answer;
+        sawDialog = true;
+        auto *ok = pf::ui::findControl<QPushButton>(dialog, 1);
+        EXPECT_FALSE(ok->isEnabled()) << "the root is no container";
+        CCtrlBrowserTree *tree = nullptr;
+        for (QWidget *w : dialog->findChildren<QWidget *>())
+            if (auto *t = dynamic_cast<CCtrlBrowserTree *>(w); t && !tree)
+                tree = t;
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return QDialog::Rejected;
+        quintptr kept = 0, work = 0;
+        vrtest::waitUntil([&] {
+            for (quintptr top = tree->GetRootItem(); top && !kept; top = tree->GetNextSiblingItem(top)) {
+                tree->Expand(top, tve::EXPAND);
+                kept = childNamed(tree, top, QStringLiteral("Kept"));
+                work = childNamed(tree, top, QStringLiteral("Work"));
+            }
+            return kept && work;
+        });
+        EXPECT_TRUE(kept && work);
+        if (!kept || !work)
+            return QDialog::Rejected;
+        tree->SelectItem(work);
+        EXPECT_FALSE(ok->isEnabled()) << "a link folder is no container";
+        tree->SelectItem(kept);
+        EXPECT_TRUE(ok->isEnabled());
+        if (const QString shots = qEnvironmentVariable("VR_SHOTS_DIR"); !shots.isEmpty()) {
+            dialog->show();
+            bool painted = false;
+            QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
+            vrtest::waitUntil([&] { return painted; }, 5000);
+            QProcess::execute(QStringLiteral("import"),
+                { QStringLiteral("-window"), QStringLiteral("root"),
+                    shots + QStringLiteral("/copy-headlines.png") });
+        }
+        return QDialog::Accepted;
+    };
+    frame->runHeadlineCommand(headlinecmd::CopyToContainer);
+    respond = nullptr;
+    ASSERT_TRUE(sawDialog);
+
+    ASSERT_TRUE(searchFor("jerry"));
+    QStringList found;
+    for (const auto &h : frame->feed().items)
+        found << h->title() + QStringLiteral(" | ") + h->location;
+    found.sort();
+    EXPECT_EQ(found,
+        QStringList({ QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Daily"),
+            QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Kept") }));
 }
 
 // A section's feed folder in the links library shows in that section: in

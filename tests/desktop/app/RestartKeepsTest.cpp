@@ -89,7 +89,7 @@ protected:
         env.documentFactory = CDesktopManagerDocument::programFactory();
         auto app = std::make_unique<CDesktopApp>(m_args, nullptr, env);
         EXPECT_TRUE(app->InitInstance());
-        EXPECT_EQ(app->currentFile(), m_file);
+        EXPECT_EQ(app->session().currentFile(), m_file);
         return app;
     }
 
@@ -201,7 +201,8 @@ TEST_F(RestartKeeps, WindowPlaceAndThePanelsCabinetComeBackAfterSaveAndTheSectio
             auto app = start();
             app->mainFrame()->showNormal();
             app->mainFrame()->setGeometry(row.window);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return app->windowRect().toQRect() == row.window; }, 5000))
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return app->placement().windowRect().toQRect() == row.window; }, 5000))
                 << "the window's new place is tracked";
             panel(*app)->settings().keepSelection = row.keepSelection;
             shown = showLastPlace(*app);
@@ -211,8 +212,8 @@ TEST_F(RestartKeeps, WindowPlaceAndThePanelsCabinetComeBackAfterSaveAndTheSectio
             app->CloseDesktop(true);
         }
         auto app = start();
-        EXPECT_FALSE(app->isMaximised());
-        EXPECT_EQ(app->windowRect().toQRect(), row.window);
+        EXPECT_FALSE(app->placement().isMaximised());
+        EXPECT_EQ(app->placement().windowRect().toQRect(), row.window);
         EXPECT_EQ(app->mainFrame()->geometry(), row.window);
         const Place expected = row.storedSection ? shown : Place { shown.cabinet, 0, 0 };
         EXPECT_EQ(placeOf(*app), expected);
@@ -231,7 +232,7 @@ TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return bars && bars->hasBars(); }, 10000));
         app->mainFrame()->showNormal();
         app->mainFrame()->setGeometry(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->windowRect().toQRect() == window; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->placement().windowRect().toQRect() == window; }, 5000));
         panel(*app)->settings().keepSelection = 1;
         shown = showLastPlace(*app);
         ASSERT_FALSE(shown.cabinet.isEmpty());
@@ -239,7 +240,7 @@ TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
         exitProgram(*app);
     }
     auto app = start();
-    EXPECT_EQ(app->windowRect().toQRect(), window);
+    EXPECT_EQ(app->placement().windowRect().toQRect(), window);
     EXPECT_EQ(placeOf(*app), shown);
     CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current();
     ASSERT_TRUE(bars && bars->hasBars());

@@ -72,7 +72,7 @@ protected:
         DesktopAppEnvironment env;
         env.splashAllowed = false;
         CDesktopApp app({ QStringLiteral("-i"), m_ini }, std::move(doc), std::move(env));
-        if (!app.InitInstance() || app.currentFile() != m_file)
+        if (!app.InitInstance() || app.session().currentFile() != m_file)
             return -1;
         const QByteArray p = d->loaded;
         app.CloseDesktop(true);
@@ -166,8 +166,10 @@ TEST_F(SaveCrash, ThirtyKills_DesktopWholeBackupEachTimeOneWorkingCopyAtMost)
         ::kill(pid_t(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(10000));
 
-        EXPECT_EQ(checker.CheckDesktopFile(m_file, 0x3FFFF), 0) << "round " << round;
-        EXPECT_EQ(checker.CheckDesktopFile(backup(), 0x3FFFF), 0) << "round " << round;
+        pf::u32 all = 0x3FFFF;
+        EXPECT_EQ(checker.CheckDesktopFile(m_file, &all, false), 0) << "round " << round;
+        all = 0x3FFFF;
+        EXPECT_EQ(checker.CheckDesktopFile(backup(), &all, false), 0) << "round " << round;
         const QStringList left = leftOvers();
         const QStringList copies = left.filter(QRegularExpression(QStringLiteral("^VD~.{6}\\.tmp$")));
         EXPECT_LE(copies.size(), 1) << left.join(QLatin1Char(' ')).toStdString();

@@ -37,6 +37,9 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/Shell.h"
@@ -54,6 +57,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -887,18 +891,52 @@ TEST_F(StatesProgram, PageShots)
     app.CloseDesktop(true);
 }
 
-TEST_F(StatesProgram, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
+namespace {
+
+// The program up with the Desktop Management window's content, the messages
+// answered Yes; the tests open the window on their objects.
+class StatesWindow : public StatesProgram
 {
-    ModalResponderScope answers(answerYes);
-    installContentUi();
-    CDesktopApp app({}, {}, environment());
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
-    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+protected:
+    void SetUp() override
+    {
+        StatesProgram::SetUp();
+        answers = std::make_unique<ModalResponderScope>(answerYes);
+        installContentUi();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment());
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainFrame()));
+        dm = dynamic_cast<CDesktopManagerDocument *>(app->document())->manager();
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->Close();
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        answers.reset();
+        StatesProgram::TearDown();
+    }
+    bool open(CZRO_BaseObject *object)
+    {
+        window = openPagesOf(dm, app->mainFrame(), object, ID_STATE_MANAGER);
+        return window != nullptr;
+    }
+
+    std::unique_ptr<ModalResponderScope> answers;
+    std::unique_ptr<CDesktopApp> app;
+    CZRO_DesktopManager *dm = nullptr;
+    QPointer<CZR_ObjectManagerWindow> window;
+};
+
+} // namespace
+
+TEST_F(StatesWindow, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
+{
     dm->stateManager()->NewState(INSERT_LAST, nullptr);
     CZRO_DesktopState *second = dm->stateManager()->NewState(INSERT_LAST, nullptr);
-    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), dm->stateManager(), ID_STATE_MANAGER);
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(open(dm->stateManager()));
     auto *list = window->dialog()->findChild<QTreeWidget *>(QStringLiteral("1231"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -907,24 +945,15 @@ TEST_F(StatesProgram, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
     emit list->itemDoubleClicked(list->topLevelItem(1), 1);
     EXPECT_TRUE(vrtest::waitUntil(
         [&] { return window->currentObject() == second && !window->selectionTimer()->isActive(); }, 3000));
-    window->Close();
-    app.CloseDesktop(true);
 }
 
-TEST_F(StatesProgram, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
+TEST_F(StatesWindow, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
 {
-    ModalResponderScope answers(answerYes);
-    installContentUi();
     MenuCatcher menus;
-    CDesktopApp app({}, {}, environment());
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
-    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
     CZRO_StateManager *manager = dm->stateManager();
     CZRO_DesktopState *first = manager->NewState(INSERT_LAST, nullptr);
     CZRO_DesktopState *last = manager->NewState(INSERT_LAST, nullptr);
-    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), first, ID_STATE_MANAGER);
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(open(first));
     const auto menuOf = [&](CZRO_BaseObject *object, const QString &choice = {}) {
         window->SelectObject(object, true);
         vrtest::waitUntil([&] { return !window->selectionTimer()->isActive() && object->HasGeneralPage(); });
@@ -948,6 +977,34 @@ TEST_F(StatesProgram, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
     EXPECT_TRUE(full.contains(QStringLiteral("Add State (grey)")));
     // The live desktop's menu only undoes.
     EXPECT_EQ(menuOf(manager->currentDesktop()), QStringList({ "Undo Changes (grey)" }));
-    window->Close();
-    app.CloseDesktop(true);
+}
+
+// The web tools' managers show their own pages on their nodes: the RSS
+// and Update pages, the Popup Manager's pages and the login list (empty:
+// no login store exists here).
+TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)
+{
+    ASSERT_TRUE(open(dm->stateManager()));
+    struct Case
+    {
+        const char *name;
+        CZRO_BaseObject *node;
+        int page;
+    } cases[] = {
+        { "RSS Manager", dm->rssManager(), 27128 },
+        { "Popup Manager", dm->popupManager(), 27098 },
+        { "Login Manager", dm->loginManager(), 27127 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.node);
+        window->SelectObject(c.node, true);
+        EXPECT_TRUE(vrtest::waitUntil([&] {
+            return !window->selectionTimer()->isActive()
+                && window->dialog()->findChild<QWidget *>(QString::number(c.page));
+        }));
+    }
+    auto *logins = window->dialog()->findChild<QTreeWidget *>(QStringLiteral("2220"));
+    ASSERT_TRUE(logins);
+    EXPECT_EQ(logins->topLevelItemCount(), 0);
 }

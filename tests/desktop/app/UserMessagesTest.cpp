@@ -106,7 +106,7 @@ TEST_F(UserMessages, DamagedCabinet_TheUserIsToldWhichCabinetWasLeftOut)
     auto app = start();
     app->addToRecentList(m_file);
     ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(app->currentFile(), m_file);
+    ASSERT_EQ(app->session().currentFile(), m_file);
 
     // The words of the load's corruption report: the part, then the cabinet.
     const QString lead
@@ -174,7 +174,7 @@ TEST_P(CancelDuringLoad, AsksTheProgressWindowsQuestion)
     ASSERT_NE(box, answers.boxes.end()) << answers.texts().join(QLatin1String(" | ")).toStdString();
     EXPECT_EQ(box->caption, pf::loadString(54901));
     EXPECT_EQ(box->style & MB_TYPEMASK, MB_YESNO);
-    EXPECT_EQ(app->currentFile(), m_file);
+    EXPECT_EQ(app->session().currentFile(), m_file);
     EXPECT_EQ(manager(*app)->GetCabinetManager()->children().size(), GetParam().cabinets);
     app->CloseDesktop(true);
 }

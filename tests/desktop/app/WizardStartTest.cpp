@@ -11,6 +11,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DlgNewDesktop.h"
+#include "desktop/app/StartWizardSite.h"
 #include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -152,9 +153,9 @@ TEST_F(WizardStart, NewUserFinishesWithANewDesktopThatTheNextStartOpens)
         auto app = makeApp(&doc);
         ASSERT_TRUE(app->InitInstance());
         EXPECT_EQ(m_sheets, 1) << "a new user sees the start wizard";
-        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_EQ(app->session().currentFile(), m_newFile);
         EXPECT_TRUE(QFileInfo(m_newFile).isFile()) << "the new desktop file was made";
-        EXPECT_TRUE(app->pendingNewDesktop().isEmpty());
+        EXPECT_TRUE(app->startWizardSite().pendingNewDesktop().isEmpty());
         EXPECT_EQ(readValue(QStringLiteral("\\Recent File List"), QStringLiteral("File1")), m_newFile);
         EXPECT_EQ(
             readValue(QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path")), m_templates);
@@ -168,7 +169,7 @@ TEST_F(WizardStart, NewUserFinishesWithANewDesktopThatTheNextStartOpens)
         auto app = makeApp(&doc);
         ASSERT_TRUE(app->InitInstance());
         EXPECT_EQ(m_sheets, 0) << "the chosen desktop opens directly";
-        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_EQ(app->session().currentFile(), m_newFile);
         EXPECT_EQ(doc->loaded, QByteArray("my work"));
     }
 }
@@ -234,7 +235,7 @@ TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop
     auto app = makeApp(&doc);
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(m_sheets, 1);
-    EXPECT_EQ(app->currentFile(), m_newFile);
+    EXPECT_EQ(app->session().currentFile(), m_newFile);
     EXPECT_TRUE(QFileInfo(m_newFile).isFile());
     EXPECT_EQ(contents(inUse), before);
 }
@@ -366,7 +367,7 @@ TEST_F(WizardStart, DamagedDesktopTurnedDownForANewOne_IsNotOfferedAgain)
         auto app = makeApp(&doc, environment(), { damaged });
         ASSERT_TRUE(app->InitInstance());
         EXPECT_EQ(m_sheets, 1);
-        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_EQ(app->session().currentFile(), m_newFile);
         EXPECT_FALSE(app->recentFiles().contains(damaged)) << app->recentFiles().join(u' ').toStdString();
         app->CloseDesktop(true);
     }
@@ -377,5 +378,5 @@ TEST_F(WizardStart, DamagedDesktopTurnedDownForANewOne_IsNotOfferedAgain)
     auto app = makeApp(&doc);
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(m_sheets, 0) << "the new desktop opens directly";
-    EXPECT_EQ(app->currentFile(), m_newFile);
+    EXPECT_EQ(app->session().currentFile(), m_newFile);
 }

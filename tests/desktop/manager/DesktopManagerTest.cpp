@@ -21,6 +21,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -478,6 +479,19 @@ TEST(DesktopManager, ClearPanels_TellsTheSinkAndClearsTheLineAfterwards)
     EXPECT_EQ(sink.actions, (QStringList { QStringLiteral("52252"), QStringLiteral("<cleared>") }));
     EXPECT_EQ(pf::loadString(52252), QStringLiteral("Cleaning Panels..."));
     dm->CZRO_DesktopManagerBase::ClearPanels(nullptr); // without a sink: no crash
+}
+
+TEST(DesktopManager, ClearStates_TellsTheSinkAndClearsTheLineAfterwards)
+{
+    auto dm = makeDesktop();
+    CZRO_StateManager *states = dm->stateManager();
+    ASSERT_NE(states, nullptr);
+    ASSERT_NE(states->NewState(INSERT_LAST, nullptr), nullptr);
+    LineSink sink;
+    states->ClearStates(&sink);
+    EXPECT_EQ(states->stateCount(), 0);
+    EXPECT_EQ(sink.actions, (QStringList { QStringLiteral("52356"), QStringLiteral("<cleared>") }));
+    EXPECT_EQ(pf::loadString(52356), QStringLiteral("Clearing States..."));
 }
 
 TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)

@@ -1002,6 +1002,72 @@ TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
     EXPECT_TRUE(panel->ArePageTabsOn());
 }
 
+// "Move all Search Pages to the new selection": the search pages go with
+// the page tabs to the newly selected section, in their order (at the
+// end, or after page 0 when new pages open first); off, they stay.
+TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
+{
+    CZRO_SearchManager manager;
+    host.search = &manager;
+    int made = 0;
+    std::vector<CSearchPage *> pages;
+    CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
+        page->AddRef();
+        pages.push_back(page);
+        CZR_Panel::SearchPageWindow w;
+        w.window = reinterpret_cast<QWidget *>(quintptr(0x1000 * ++made));
+        w.destroy = [page] { page->Release(); };
+        return w;
+    });
+    auto searchPagesOf = [](CZR_PanelView *v) {
+        std::vector<const CSearchPage *> found;
+        for (const auto &p : v->pages())
+            if (p->pageType == 2)
+                found.push_back(p->searchPage);
+        return found;
+    };
+    const struct
+    {
+        const char *name;
+        int move;
+        int openFirst;
+    } rows[] = { { "moved to the end", 1, 0 }, { "moved first", 1, 1 }, { "kept", 0, 0 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(panel->treeTabs()->SelectTab(0, 0));
+        panel->OnPaneActivated(CZR_Panel::ListPane, true);
+        CZR_PanelView *first = view();
+        for (const CSearchPage *p : searchPagesOf(first))
+            panel->CloseSearchPage(p);
+        manager.ApplyOptions({ row.move, 4, 500, row.openFirst, 1 });
+        pages.clear();
+        ASSERT_GE(panel->OpenSearchPage(QStringLiteral("a"), 0), 1);
+        ASSERT_GE(panel->OpenSearchPage(QStringLiteral("b"), 0), 1);
+        const std::vector<const CSearchPage *> opened = searchPagesOf(first);
+        ASSERT_EQ(opened.size(), 2u);
+
+        ASSERT_TRUE(panel->treeTabs()->SelectTab(0, 1));
+        panel->OnPaneActivated(CZR_Panel::ListPane, true);
+        CZR_PanelView *second = view();
+        ASSERT_NE(second, first);
+        if (row.move) {
+            EXPECT_TRUE(searchPagesOf(first).empty());
+            EXPECT_EQ(searchPagesOf(second), opened) << "in their order";
+            EXPECT_EQ(second->pages().at(1)->pageType, 2) << "after page 0";
+        } else {
+            EXPECT_EQ(searchPagesOf(first), opened);
+            EXPECT_TRUE(searchPagesOf(second).empty());
+        }
+        // Back again: the pages come along once more.
+        ASSERT_TRUE(panel->treeTabs()->SelectTab(0, 0));
+        panel->OnPaneActivated(CZR_Panel::ListPane, true);
+        EXPECT_EQ(searchPagesOf(first), opened);
+    }
+    for (const CSearchPage *p : searchPagesOf(view()))
+        panel->CloseSearchPage(const_cast<CSearchPage *>(p));
+    CZR_Panel::setSearchPageMaker({});
+}
+
 // Only the active view's changes reach the captions, and the list pane's
 // selection is handed out only while the list pane was the one used.
 TEST_F(PanelPages, ViewChanges_AndTheListSelection_OfTheActiveViewOnly)

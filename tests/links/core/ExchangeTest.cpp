@@ -13,10 +13,12 @@
 #include "links/core/NodeObj.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/TreeProgress.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/serial/Archive.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QProcess>
 
 using namespace linktest;
@@ -401,4 +403,83 @@ TEST_F(Exchange, Vrt_ARecordListComesInLevelByLevel)
         QStringLiteral("https://maps.test/"));
     ASSERT_TRUE(into->FindChildByName(QStringLiteral("News"))) << "the root's name leaves the path";
     EXPECT_EQ(into->FindChildByName(QStringLiteral("News"))->type(), 1);
+}
+
+TEST_F(Exchange, RssContainer_ExportedHeadlinesReadInFeedparser)
+{
+    CSF_Node *box = make(library.root(), 2, QStringLiteral("Saved news"));
+    {
+        const QMutexLocker lock(&box->m_cs);
+        CRSS_Feed *store = box->GetFeed(nullptr, true);
+        ASSERT_TRUE(store);
+        store->m_channel.texts[CRSS_Channel::Title] = QStringLiteral("Saved news");
+        for (const char *title : { "Rain & wind", "Café opens" }) {
+            auto h = std::make_unique<CRSS_Item>();
+            h->title() = QString::fromUtf8(title);
+            h->link() = QStringLiteral("https://news.test/") + QString::number(store->m_items.size());
+            h->received.setNow();
+            store->m_items.push_back(std::move(h));
+        }
+        store->m_loaded = true;
+    }
+    const QString path = dir.filePath(QStringLiteral("saved.xml"));
+    ASSERT_EQ(ExportRssContainer(box, path, nullptr, nullptr), 0);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys,feedparser\n"
+                           "d=feedparser.parse(sys.argv[1])\n"
+                           "print(d.version, bool(d.bozo), d.feed.title, d.encoding, sep='|')\n"
+                           "for e in d.entries: print(e.title, e.link, sep='|')"),
+            path });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+        QStringList({ QStringLiteral("rss20|False|Saved news|utf-8"),
+            QStringLiteral("Rain & wind|https://news.test/0"),
+            QStringLiteral("Café opens|https://news.test/1") }))
+        << python.readAllStandardError().toStdString();
+    // A folder the file cannot go to: the message, and no file.
+    host->prompts.clear();
+    EXPECT_EQ(
+        ExportRssContainer(box, dir.filePath(QStringLiteral("missing/saved.xml")), nullptr, nullptr), 1);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32818 }));
+}
+
+TEST_F(Exchange, ImportFile_ChoosesTheReaderByExtensionAndReadsNdfLists)
+{
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Imported"));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString ndf = write(QStringLiteral("list.NDF"),
+        "~**:*********\r\n~CH:News\r\n~**:- - -\r\n~FO:Daily\r\n~PN:Paper\r\n~PU:http://paper.test/\r\n");
+    ASSERT_EQ(ImportFileIntoNode(into, ndf, nullptr, nullptr), 0);
+    const NodeData *news = into->FindChildByName(QStringLiteral("News"));
+    ASSERT_TRUE(news);
+    const NodeData *daily = news->FindChildByName(QStringLiteral("Daily"));
+    ASSERT_TRUE(daily);
+    ASSERT_TRUE(daily->FindChildByName(QStringLiteral("Paper")));
+    EXPECT_EQ(
+        daily->FindChildByName(QStringLiteral("Paper"))->m_strLocation, QStringLiteral("http://paper.test/"));
+
+    struct Case
+    {
+        const char *what;
+        QString path;
+    };
+    const Case bad[] = {
+        { "an .ndf file without any entry", write(QStringLiteral("empty.ndf"), "nothing here\r\n") },
+        { "an extension no reader takes", write(QStringLiteral("list.txt"), "~CH:News\r\n") },
+    };
+    for (const Case &c : bad) {
+        SCOPED_TRACE(c.what);
+        host->prompts.clear();
+        const std::size_t before = into->children().size();
+        EXPECT_EQ(ImportFileIntoNode(into, c.path, nullptr, nullptr), 1);
+        EXPECT_EQ(host->prompts.textIds(), QList<int>({ 120 }));
+        EXPECT_EQ(into->children().size(), before);
+    }
 }

@@ -6,18 +6,22 @@
 #include "tests/links/core/FolderTestSupport.h"
 
 #include "links/core/I_EnumIDList.h"
+#include "links/core/IconFiles.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPidl.h"
+#include "links/core/LinkUtilities.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
 #include "platform/com/IClassFactory.h"
+#include "platform/shell/IExtractIconA.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace linktest;
@@ -533,4 +537,92 @@ TEST_F(Folders, ChangeWatcher_ATargetEqualToTheRootIsALoop)
     IdList item;
     EXPECT_EQ(e->Next(&item), pf::S_FALSE);
     e->Release();
+}
+
+// Where each item's icon comes from: its own file in the icon cache, else
+// the library's icon for its kind.
+TEST_F(Folders, ItemIcons_ComeFromTheIconCacheOrTheLibrarysIconOfTheKind)
+{
+    attach();
+    CSF_Node *top = library.root();
+    struct Case
+    {
+        pf::u16 type;
+        const char *location;
+        int index;
+    };
+    const Case cases[] = { { 0, "", 4 }, { 0, "https://site.test/", 5 }, { 0, "/home/u/notes.txt", 6 },
+        { 1, "https://feed.test/rss", 9 }, { 2, "", 10 }, { 6, "/tmp", 7 }, { 9, "https://login.test/", 5 },
+        { 10, "https://query.test/", 9 } };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        CSF_Node *node
+            = make(top, c.type, QStringLiteral("Item %1").arg(n++), QString::fromLatin1(c.location));
+        top->ClearItemList();
+        const IdList id = node->GetItemId();
+        const pf::u8 *one[] = { id.data() };
+        void *p = nullptr;
+        ASSERT_EQ(top->GetUIObjectOf(nullptr, 1, one, pf::shell::IID_IExtractIconA, &p), pf::S_OK);
+        auto icon = pf::ComPtr<pf::shell::IExtractIconA>::adopt(static_cast<pf::shell::IExtractIconA *>(p));
+        QString location;
+        int index = -1;
+        pf::u32 flags = 1;
+        EXPECT_EQ(icon->GetIconLocation(0, &location, &index, &flags), pf::S_OK);
+        EXPECT_EQ(location, QStringLiteral("VrLink.dll"));
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(flags, 0u);
+        EXPECT_EQ(icon->Extract(location, pf::u32(index), nullptr, nullptr, 0), pf::S_FALSE);
+    }
+    // An icon of its own in the cache; the same icon missing there falls back.
+    CSF_Node *own = make(top, 0, QStringLiteral("Own icon"), QStringLiteral("https://own.test/"));
+    own->m_guidIcon = pf::Guid { 0x01234567, 0x89AB, 0xCDEF, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF };
+    top->ClearItemList();
+    // The file the icon store writes for the GUID.
+    const QString file
+        = QDir(GetIconCacheFolder()).filePath(IconKeyOf(own->m_guidIcon) + QStringLiteral(".ico"));
+    const IdList id = own->GetItemId();
+    const pf::u8 *one[] = { id.data() };
+    for (const bool present : { true, false }) {
+        SCOPED_TRACE(present);
+        if (present) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QFile::remove(file);
+        }
+        void *p = nullptr;
+        ASSERT_EQ(top->GetUIObjectOf(nullptr, 1, one, pf::shell::IID_IExtractIconA, &p), pf::S_OK);
+        auto icon = pf::ComPtr<pf::shell::IExtractIconA>::adopt(static_cast<pf::shell::IExtractIconA *>(p));
+        QString location;
+        int index = -1;
+        icon->GetIconLocation(0, &location, &index, nullptr);
+        EXPECT_EQ(location, present ? file : QStringLiteral("VrLink.dll"));
+        EXPECT_EQ(index, present ? 0 : 5);
+    }
+}
+
+// A feed's new unread count asks the host to show the node again, unless
+// the desktop shows no counts.
+TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
+{
+    attach();
+    library.root()->Initialize(LinksRootIdList().data());
+    CSF_Node *feed
+        = make(library.root(), 1, QStringLiteral("Counted"), QStringLiteral("https://feed.test/rss"));
+    for (const pf::u32 mode : { 0u, 1u, 2u }) {
+        SCOPED_TRACE(mode);
+        pf::u32 block[80] = {};
+        block[linkfolder::unreadModeWord] = mode;
+        library.root()->SetDisplaySettings(block);
+        host->changedItems.clear();
+        feed->SetUnreadCount(int(mode) + 3);
+        feed->SetUnreadCount(int(mode) + 3); // unchanged: no second refresh
+        if (mode == 0) {
+            EXPECT_TRUE(host->changedItems.isEmpty());
+        } else {
+            ASSERT_EQ(host->changedItems.size(), 1);
+            EXPECT_EQ(host->changedItems.front(), feed->GetAbsoluteIdList());
+        }
+    }
 }

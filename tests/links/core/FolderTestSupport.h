@@ -76,8 +76,11 @@ public:
     }
     pf::u32 AddRef() override { return ++refs; }
     pf::u32 Release() override { return --refs; }
+    // The items whose display the library asked to refresh.
+    QList<pf::shell::IdList> changedItems;
     pf::HResult ItemChanged(pf::u8 *list) override
     {
+        changedItems.append(pf::shell::IdList::copyOf(list));
         pf::shell::shellFree(list);
         return 0;
     }

@@ -31,6 +31,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -43,6 +44,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSet>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <QtEndian>
@@ -764,4 +766,65 @@ TEST_F(DragDrop, Headlines_AContainersListTakesThemAndAFeedsListRefuses)
     QMutexLocker lockFrom(&from->m_cs);
     EXPECT_TRUE(std::none_of(from->GetFeed(nullptr, false)->m_items.begin(),
         from->GetFeed(nullptr, false)->m_items.end(), [](const auto &h) { return bool(h); }));
+}
+
+TEST_F(DragDrop, Remove_ThreeItemsAskOnceAndTheDialogCountsThem)
+{
+    for (const char *n : { "One", "Two", "Three", "Stays" })
+        make(source, 0, QString::fromLatin1(n), u"http://r.test/"_s);
+    source->ClearItemList();
+    WatchedDialogs dialogs;
+    SetTreeProgressFactory(&dialogs);
+    host->prompts.answer(32979, pf::ui::IDYES);
+    EXPECT_TRUE(source->RemoveItems(
+        { item(source, u"One"_s), item(source, u"Two"_s), item(source, u"Three"_s) }, nullptr, true));
+    SetTreeProgressFactory(nullptr);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32979 }));
+    EXPECT_EQ(host->prompts.texts().value(0), u"Are you sure you want to delete these 3 items?"_s);
+    EXPECT_TRUE(dialogs.seen.contains(u"Removing items"_s));
+    EXPECT_TRUE(dialogs.seen.contains(u"3 item(s) of 3 removed"_s))
+        << dialogs.seen.values().join(u'|').toStdString();
+    EXPECT_EQ(names(source), QStringList({ u"Stays"_s }));
+    // "No" removes nothing.
+    host->prompts.clear();
+    host->prompts.clearAnswers().answer(32977, pf::ui::IDNO);
+    EXPECT_FALSE(source->RemoveItems({ item(source, u"Stays"_s) }, nullptr, true));
+    EXPECT_EQ(names(source), QStringList({ u"Stays"_s }));
+}
+
+// VR_SHOTS_DIR (with a display) names a folder for a picture of a right-
+// button drag of a link resting on a folder row, its drop menu open.
+TEST_F(DragDrop, Picture_ARightButtonDropOnAFolderRow)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (shots.isEmpty() || !qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "VR_SHOTS_DIR or DISPLAY not set";
+    make(source, 0, u"Dragged link"_s, u"https://dragged.test/"_s);
+    source->ClearItemList();
+    for (int i = 0; i < 8; ++i)
+        make(target, 0, QStringLiteral("Folder %1").arg(i));
+    target->ClearItemList();
+    OpenView to(target);
+    pf::ui::installMenuTracker();
+    auto data = dataOf(source, { u"Dragged link"_s });
+    std::unique_ptr<QMimeData> mime(pf::dnd::exportMimeData(data.get()));
+    QWidget *viewport = to.list()->viewport();
+    const QPoint at = to.list()->visualRect(to.list()->model()->index(2, 0)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::RightButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::RightButton, {});
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(to.folderView()->model()->dropHighlight(), 2);
+    bool taken = false;
+    // Only for the picture: the menu paints before it is taken, then closes.
+    QTimer::singleShot(800, [&] {
+        QProcess::execute(u"import"_s, { u"-window"_s, u"root"_s, shots + u"/drop-menu.png"_s });
+        taken = true;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::RightButton, {});
+    QApplication::sendEvent(viewport, &dropped);
+    EXPECT_TRUE(taken);
+    pf::ui::setPopupTracker({});
 }

@@ -4,6 +4,7 @@
 // through the previewer.
 
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/links/views/LinksNamespace.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
@@ -29,12 +30,16 @@
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
 #include "links/views/SV_Play.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
+#include "view/recorder/RecordedAction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,6 +86,36 @@ public:
         return pf::S_OK;
     }
     pf::shell::IBrowserStatusBar *statusBar() override { return &status; }
+    // The browser's own pop-ups; its View pop-up ends in a separator and
+    // its options.
+    pf::ui::Menu *merged = nullptr;
+    pf::HResult InsertMenusSB(pf::ui::Menu *shared, int *) override
+    {
+        namespace g = pf::shell::menugroup;
+        struct Popup
+        {
+            pf::u32 group;
+            const char *title;
+        };
+        for (const Popup &p : { Popup { g::FILE, "File" }, Popup { g::EDIT, "Edit" },
+                 Popup { g::VIEW, "View" }, Popup { g::TOOLS, "Tools" }, Popup { g::HELP, "Help" } }) {
+            const pf::u32 group = p.group;
+            const char *title = p.title;
+            auto popup = std::make_unique<pf::ui::Menu>();
+            if (group == g::VIEW) {
+                popup->append(pf::ui::mf::STRING, 0x8090, u"Status Bar"_s);
+                popup->appendSeparator();
+                popup->append(pf::ui::mf::STRING, 0x8091, u"Options..."_s);
+            }
+            shared->append(pf::ui::mf::POPUP, group, QString::fromLatin1(title), std::move(popup));
+        }
+        return pf::S_OK;
+    }
+    pf::HResult SetMenuSB(pf::ui::Menu *shared, QWidget *) override
+    {
+        merged = shared;
+        return pf::S_OK;
+    }
     pf::HResult GetViewStateStream(bool write, pf::IStream **out) override
     {
         if (write)
@@ -651,6 +686,178 @@ TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
     EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
 }
 
+// A virtual folder that shows a links folder gives the library's menu for
+// its items, whose Explore opens them inside the virtual folder.
+TEST_F(FolderView, VirtualFolderMenus_ExploreTheItemInsideTheVirtualFolder)
+{
+    LinksNamespace names; // the desktop binds the links root
+    make(work, 0, u"Inner"_s, u"http://inner.test/"_s);
+    CSF_Node *shortcut = make(
+        library.root(), 3, u"To work"_s, QString::fromLatin1(PidlToText(work->GetAbsoluteIdList().data())));
+    ASSERT_TRUE(openView(work));
+    void *p = nullptr;
+    ASSERT_EQ(library.root()->BindToObject(shortcut->GetItemId().data(), pf::shell::IID_IShellFolder, &p),
+        pf::S_OK);
+    auto virt = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(p));
+    const IdList inner = CSF_Node::fromData(work->findChild(u"Inner"_s))->GetItemId();
+    const pf::u8 *one[] = { inner.data() };
+    p = nullptr;
+    ASSERT_EQ(virt->GetUIObjectOf(nullptr, 1, one, pf::shell::IID_IContextMenu, &p), pf::S_OK);
+    auto menu = pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(p));
+    pf::shell::CmInvokeCommandInfo explore;
+    explore.verbOffset = linkcmd::explore;
+    browser.browsed.clear();
+    EXPECT_EQ(menu->InvokeCommand(explore), pf::S_OK);
+    ASSERT_EQ(browser.browsed.size(), 1);
+    EXPECT_EQ(browser.browsed.front(), shortcut->GetAbsoluteIdList().concat(inner.data()));
+}
+
+// The view's pop-ups in the browser's menus by presentation, node type,
+// focus and selection, and the WEB Mode button's state.
+TEST_F(FolderView, Menus_MergeByPresentationTypeAndFocus)
+{
+    make(work, 3, u"Shelf"_s,
+        QString::fromLatin1(PidlToText(pf::shell::listFromPath(dir.path().toUtf8()).data())));
+    make(work, 2, u"Box"_s);
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    const auto popup = [&](pf::u32 group) {
+        const pf::ui::Menu *m = browser.merged;
+        return m ? menuTexts(*m->subMenu(m->positionOf(group))) : QStringList();
+    };
+    browser.window.activateWindow();
+    QApplication::setActiveWindow(&browser.window);
+    const auto select = [&](const QString &name) {
+        list()->setFocus();
+        EXPECT_TRUE(vrtest::waitUntil([&] { return list()->hasFocus(); }));
+        list()->selectionModel()->clearSelection();
+        const int r = v->model()->findName(name);
+        if (r >= 0)
+            list()->selectionModel()->select(list()->model()->index(r, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    const QString newItems
+        = u"New ▸ Bookmark, RSS Feed, RSS Container, Quenzo RSS Query, Desktop Shortcut (VFolder)"_s;
+    view->UIActivate(1);
+    EXPECT_EQ(popup(pf::shell::menugroup::FILE), QStringList({ newItems, u"-"_s, u"Import/Export..."_s }));
+    EXPECT_EQ(popup(pf::shell::menugroup::VIEW),
+        QStringList({ u"Status Bar"_s, u"[WEB Mode]"_s, u"-"_s, u"Large Icons"_s, u"Small Icons"_s, u"List"_s,
+            u"Details"_s, u"-"_s,
+            u"Arrange Icons ▸ by Name, by Link, by Date, by Comment, -, [Auto Arrange]"_s,
+            u"[Line Up Icons]"_s, u"-"_s, u"Options..."_s }));
+    QApplication::clipboard()->clear();
+    select(QString());
+    view->UIActivate(2);
+    EXPECT_EQ(popup(pf::shell::menugroup::EDIT),
+        QStringList({ u"[Cut]"_s, u"[Copy]"_s, u"[Paste]"_s, u"[Paste Shortcut]"_s, u"-"_s, u"Select All"_s,
+            u"Invert Selection"_s }));
+    struct Case
+    {
+        QString row;
+        bool newEnabled;
+    };
+    for (const Case &c : { Case { u"Shelf"_s, false }, Case { u"Box"_s, true } }) {
+        SCOPED_TRACE(c.row.toStdString());
+        select(c.row);
+        view->UIActivate(2);
+        const QStringList file = popup(pf::shell::menugroup::FILE);
+        ASSERT_GE(file.size(), 4);
+        EXPECT_EQ(file.mid(0, 3), QStringList({ u"Explore"_s, u"Open"_s, u"-"_s }));
+        EXPECT_EQ(file[3], c.newEnabled ? newItems : u"["_s + newItems + u"]"_s);
+    }
+    view->UIActivate(0);
+    EXPECT_EQ(v->mergedMenu(), nullptr);
+    closeView();
+
+    // A feed without headlines in web mode: only its refresh in File, no Edit.
+    CSF_Node *feed = make(work, 1, u"Empty feed"_s, u"http://127.0.0.1:1/feed.xml"_s);
+    ASSERT_TRUE(openView(feed, 4, linkview::flagWebMode));
+    view->UIActivate(2);
+    EXPECT_EQ(popup(pf::shell::menugroup::FILE), QStringList({ u"Get New Headlines"_s }));
+    EXPECT_TRUE(popup(pf::shell::menugroup::EDIT).isEmpty());
+    closeView();
+
+    // A section's container shows its headlines: WEB Mode checked and off.
+    CSF_Node *box = make(work, 66, u"Section box"_s, u"http://127.0.0.1:1/box.xml"_s);
+    CSV_Folder *boxView = openView(box, 4, linkview::flagWebMode);
+    ASSERT_TRUE(boxView);
+    EXPECT_FALSE(boxView->isCommandEnabled(linkcmd::webMode));
+    EXPECT_TRUE(boxView->isCommandChecked(linkcmd::webMode));
+}
+
+// The root's own menu: its commands by the tree's contents and the host's
+// rights, and "Clear Tree" after its two questions.
+TEST_F(FolderView, RootMenu_OffersTheRootsCommandsAndClearsTheTreeAfterTwoQuestions)
+{
+    void *f = nullptr;
+    ASSERT_EQ(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f), pf::S_OK);
+    auto factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
+    const auto rootMenu = [&] {
+        void *p = nullptr;
+        EXPECT_EQ(factory->CreateInstance(nullptr, pf::shell::IID_IShellExtInit, &p), pf::S_OK);
+        auto init = pf::ComPtr<pf::shell::IShellExtInit>::adopt(static_cast<pf::shell::IShellExtInit *>(p));
+        return init ? pf::queryInterface<pf::shell::IContextMenu>(init.get(), pf::shell::IID_IContextMenu)
+                    : pf::ComPtr<pf::shell::IContextMenu>();
+    };
+    const QString newItems
+        = u"New ▸ Bookmark, RSS Feed, RSS Container, Quenzo RSS Query, Desktop Shortcut (VFolder)"_s;
+    const QString maintenance = u"Maintenance ▸ Clear Tree, Cleanup Icons"_s;
+    struct Case
+    {
+        const char *what;
+        bool feed;
+        bool readOnly;
+        QStringList items;
+    };
+    const Case cases[] = {
+        { "links only", false, false,
+            { newItems, u"-"_s, maintenance, u"-"_s, u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+        { "with a feed", true, false,
+            { newItems, u"-"_s, u"Update All Feeds..."_s, u"[Stop Updating Headlines]"_s,
+                u"Remove Old Headlines..."_s, u"-"_s, maintenance, u"-"_s, u"Import/Export..."_s, u"-"_s,
+                u"Properties"_s } },
+        { "read-only", false, true,
+            { u"New ▸ [Bookmark], [RSS Feed], [RSS Container], [Quenzo RSS Query], [Desktop Shortcut (VFolder)]"_s,
+                u"-"_s, u"Maintenance ▸ [Clear Tree], [Cleanup Icons]"_s, u"-"_s, u"[Import/Export...]"_s,
+                u"-"_s, u"Properties"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.feed && !library.root()->findChild(u"Feed"_s))
+            make(library.root(), 1, u"Feed"_s);
+        if (!c.feed && library.root()->findChild(u"Feed"_s))
+            library.root()->RemoveItem(u"Feed"_s, false);
+        linkLibrary().g_bReadOnly = c.readOnly;
+        auto menu = rootMenu();
+        ASSERT_TRUE(menu);
+        pf::ui::Menu shown;
+        EXPECT_GT(pf::i32(menu->QueryContextMenu(&shown, 0, 1, 0x7FFF, 0)) & 0xFFFF, 0);
+        EXPECT_EQ(menuTexts(shown), c.items);
+        linkLibrary().g_bReadOnly = false;
+    }
+    // Without a host the root offers nothing.
+    library.root()->AttachHost(nullptr, 0);
+    pf::ui::Menu none;
+    EXPECT_EQ(rootMenu()->QueryContextMenu(&none, 0, 1, 0x7FFF, 0), pf::E_UNEXPECTED);
+    ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+    make(library.root(), 0, u"Keep me"_s);
+
+    // "No" at the second question keeps the tree; "Yes" clears it.
+    pf::shell::CmInvokeCommandInfo clear;
+    clear.verbOffset = 28;
+    host->prompts.answer(33012, pf::ui::IDOK).answer(32980, pf::ui::IDNO);
+    EXPECT_EQ(rootMenu()->InvokeCommand(clear), pf::S_OK);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33012, 32980 }));
+    EXPECT_FALSE(library.root()->children().empty());
+    host->prompts.clear();
+    host->prompts.clearAnswers().answer(33012, pf::ui::IDOK).answer(32980, pf::ui::IDYES);
+    EXPECT_EQ(rootMenu()->InvokeCommand(clear), pf::S_OK);
+    QStringList left;
+    for (NodeData *c : library.root()->children())
+        left << c->m_strName + QString::number(c->type());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
+}
+
 namespace {
 
 // The real progress dialog, kept in sight while the tree loads.
@@ -874,6 +1081,50 @@ TEST_F(FolderView, RootView_WebModeHostsThePreviewerAndLeavingRestoresTheList)
     linkView->Release();
     rootView->DestroyViewWindow();
     rootView->Release();
+}
+
+// WEB mode of a playback folder replays its recorded login through the
+// previewer's recorder: the server gets the recorded form once more.
+TEST_F(FolderView, PlaybackView_WebModeReplaysTheRecordedLogin)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        if (r.path == "/login")
+            return LocalHttpServer::answer(200,
+                "<html><title>Login</title><form method='post' action='/in'><input name='user'>"
+                "<input type='submit' value='Go'></form></html>");
+        return LocalHttpServer::answer(200, "<html><title>In</title>in</html>");
+    });
+    RecordedActionList list;
+    CRecordedAction start;
+    start.kind = action_kind::Navigate;
+    start.text = server.url("/login");
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 } };
+    list.actions = { start, submit };
+    const QByteArray body = recording_archive::write(list);
+    // The stored form: the 20-byte header (unprotected, visible) and the body.
+    QByteArray stored;
+    for (const pf::u32 word : { 20u, 0u, pf::u32(body.size()), 0u, 2u })
+        for (int i = 0; i < 4; ++i)
+            stored.append(char((word >> (8 * i)) & 0xFF));
+    stored += body;
+    CSF_Node *play
+        = make(work, links::nodePlayback, QStringLiteral("Bank"), QString::fromLatin1(server.url("/login")));
+    play->m_pData = stored;
+    CSV_Folder *v = openView(play);
+    ASSERT_TRUE(v);
+    v->execCommand(linkcmd::webMode);
+    ASSERT_TRUE(v->webMode());
+    EXPECT_TRUE(v->pageShown());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/in") == 1; }, 30000));
+    EXPECT_EQ(server.requests().last().body, QByteArray("user=ann"));
+    // Refresh plays it again.
+    v->Refresh();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/in") == 2; }, 30000));
+    closeView();
 }
 
 // A playback folder is shown by its own view, whose WEB button needs the

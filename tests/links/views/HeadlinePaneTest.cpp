@@ -6,6 +6,7 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
+#include "tests/support/FakeMailProgram.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -356,36 +358,38 @@ TEST_F(HeadlinePane, Picture_APaneWithItsPage)
 
 TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
 {
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    const QString record = dir.filePath(QStringLiteral("mail-args"));
-    QFile script(bin + QStringLiteral("/xdg-email"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VR_MAIL_RECORD\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("VR_MAIL_RECORD", record.toLocal8Bit());
-    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    vrtest::FakeMailProgram mailer(dir.path());
     CSV_Folder *folder = openView(feed(QStringLiteral("Mailed"), three()));
     ASSERT_TRUE(folder && folder->headlineList());
     folder->headlineList()->selectionModel()->clearSelection();
     folder->headlineList()->SetRowSelected(0, true);
     folder->headlineList()->SetFocusRow(0);
     folder->headlineList()->SetRowSelected(2, true);
+    // "Send Links by Mail" (800) offers both; the second is unticked there.
+    QStringList offered;
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        auto *d = qobject_cast<CDlgSendHeadlineLinks *>(request.dialog);
+        if (!d || d->objectName() != QLatin1String("800"))
+            return 0;
+        QTreeWidget *list = d->findChild<QTreeWidget *>(QStringLiteral("2220"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            offered << list->topLevelItem(i)->text(0);
+        if (list && list->topLevelItemCount() == 2)
+            d->ToggleItem(list->topLevelItem(1));
+        d->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return d->result();
+    });
     folder->RunHeadlineCommand(273);
+    EXPECT_EQ(offered, QStringList({ "First news", "Third news" }));
     WaitForMailWorkers();
-    qputenv("PATH", oldPath);
-    QFile args(record);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    const QList<QByteArray> parts = args.readAll().split('\0');
+    const QStringList parts = mailer.arguments();
     ASSERT_GE(parts.size(), 4);
-    EXPECT_EQ(parts[0], "--subject");
-    EXPECT_EQ(parts[1], "RSS Headline Links");
-    EXPECT_EQ(parts[2], "--body");
-    EXPECT_EQ(QString::fromUtf8(parts[3]),
-        QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"
-                       "\tThird news\n\n\t\thttp://example.org/Third-news\n\r\n\r\n\r"));
+    EXPECT_EQ(parts[0], QStringLiteral("--subject"));
+    EXPECT_EQ(parts[1], QStringLiteral("RSS Headline Links"));
+    EXPECT_EQ(parts[2], QStringLiteral("--body"));
+    EXPECT_EQ(parts[3],
+        QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"))
+        << "only the ticked headline";
 }
 
 TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)

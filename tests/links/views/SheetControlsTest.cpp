@@ -153,3 +153,70 @@ TEST(ListCtrlExtCharset, CellsShowTheirTextDecodedByTheirCharset)
     EXPECT_EQ(list.topLevelItem(0)->text(1), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8"));
     EXPECT_EQ(list.topLevelItem(1)->text(0), QString::fromUtf8("caf\xC3\xA9")); // rows shift on insert
 }
+
+TEST(Statics, TheNoEraseStaticShowsThePageAndTheBackgroundStaticPaintsItsColour)
+{
+    QWidget page;
+    page.resize(200, 100);
+    page.setAutoFillBackground(true);
+    QPalette green = page.palette();
+    green.setColor(QPalette::Window, Qt::green);
+    page.setPalette(green);
+    auto *plain = new CStaticNoErase(&page);
+    plain->setGeometry(0, 0, 100, 50);
+    auto *coloured = new COXStaticBk(&page);
+    coloured->setGeometry(100, 0, 100, 50);
+    auto *gradient = new COXStaticBk(&page);
+    gradient->setGeometry(0, 50, 200, 50);
+    coloured->SetBkColor(Qt::blue);
+    gradient->SetBkColor(Qt::black, COXStaticBk::Fill::horizontalGradient, Qt::white);
+    const QImage shot = page.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(Qt::green)) << "the page through the static";
+    EXPECT_EQ(QColor(shot.pixel(150, 25)), QColor(Qt::blue));
+    EXPECT_LT(qGray(shot.pixel(2, 75)), 30);
+    EXPECT_GT(qGray(shot.pixel(197, 75)), 225);
+    coloured->SetBkColor({});
+    EXPECT_EQ(QColor(page.grab().toImage().pixel(150, 25)), QColor(Qt::green));
+}
+
+TEST(PositionToolbarBeside, EachKindPlacesTheToolbarAtItsControl)
+{
+    struct Case
+    {
+        int kind;
+        bool shortened;
+    };
+    for (const Case &c : { Case { 0, false }, Case { 1, false }, Case { 2, true }, Case { 7, false } }) {
+        SCOPED_TRACE(c.kind);
+        QWidget page;
+        page.resize(400, 300);
+        auto *control = new QWidget(&page);
+        control->setGeometry(20, 100, 200, 40);
+        auto *bar = new CToolBarTransparent(&page);
+        bar->addAction(QStringLiteral("A"));
+        bar->setGeometry(1, 2, 3, 4);
+        const QSize size = bar->sizeHint();
+        PositionToolbarBeside(bar, control, &page, c.kind);
+        const QRect b = bar->geometry();
+        switch (c.kind) {
+        case 0:
+            EXPECT_EQ(b, QRect(220 - size.width(), 140, size.width(), size.height()));
+            break;
+        case 1:
+            EXPECT_EQ(b, QRect(220 - size.width(), 100 - size.height(), size.width(), size.height()));
+            break;
+        case 2:
+            EXPECT_EQ(control->geometry().right() + 1, b.left());
+            EXPECT_EQ(b.right() + 1, 220);
+            EXPECT_EQ(b.center().y(), control->geometry().center().y());
+            break;
+        default:
+            EXPECT_EQ(b, QRect(1, 2, 3, 4));
+            break;
+        }
+        EXPECT_EQ(control->width() < 200, c.shortened);
+        // Nothing happens without a parent.
+        PositionToolbarBeside(bar, control, nullptr, 0);
+        EXPECT_EQ(bar->geometry(), b);
+    }
+}

@@ -172,7 +172,7 @@ TEST_F(AccountWizard, ADeadOrOpenServiceFailsWithItsReason)
         int textId;
     } rows[] = {
         { QStringLiteral("127.0.0.1:1"), 0 },
-        { QStringLiteral("news.example"), 36054 },
+        { QStringLiteral("news.example"), 36158 },
     };
     for (const Row &r : rows) {
         newsService().host = r.host;

@@ -9,6 +9,7 @@
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/wizards/DiscoverFeedWiz.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -73,20 +73,7 @@ protected:
         return w.findChild<T *>(QString::number(id));
     }
     static int at(Wiz &wiz) { return wiz.GetActivePage()->pageId(); }
-    static void shot(Wiz &wiz, const char *name)
-    {
-        const QByteArray shots = qgetenv("VR_SHOT_DIR");
-        if (shots.isEmpty())
-            return;
-        QApplication::processEvents();
-        const QString path = QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name);
-        wiz.grab().save(path);
-        // Under a window manager the whole screen as well.
-        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
-            QProcess::execute(QStringLiteral("import"),
-                { QStringLiteral("-window"), QStringLiteral("root"),
-                    QString(path).replace(QLatin1String(".png"), QLatin1String("-screen.png")) });
-    }
+    static void shot(Wiz &wiz, const char *name) { vrtest::saveScreenshot(wiz, QLatin1String(name)); }
     // Ten feeds (their links in mixed case), ten pages and ten missing
     // links, and the links never probed.
     QString pageLinks() const
@@ -285,6 +272,8 @@ TEST_F(DiscoverFeedWizard, StopListsTheFeedsFoundAndCancelClosesOnceTheProbesEnd
         auto *count = control<QLabel>(wiz, 3237);
         ASSERT_TRUE(vrtest::waitUntil(
             [&] { return count->text() == QStringLiteral("3 feed(s) discovered"); }, 30000));
+        // Every free place taken by a slow link before the press.
+        ASSERT_TRUE(vrtest::waitUntil([&] { return slow.count("/slow peak") >= 20; }, 30000));
         wiz.PressButton(c.press);
         EXPECT_EQ(at(wiz), Wiz::DiscoverPage) << "the probes end first";
         EXPECT_FALSE(control<QPushButton>(wiz, CWP_PropertySheetEx::IDCANCEL)->isEnabled());
@@ -300,10 +289,7 @@ TEST_F(DiscoverFeedWizard, StopListsTheFeedsFoundAndCancelClosesOnceTheProbesEnd
         }
         ASSERT_TRUE(vrtest::waitUntil([&] { return !wiz.isVisible(); }, 40000));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
-        // The slow links fill every free place, never more than twenty.
-        const int peak = slow.count("/slow peak");
-        EXPECT_LE(peak, 20);
-        EXPECT_GE(peak, 17);
+        EXPECT_EQ(slow.count("/slow peak"), 20) << "never more than twenty at once";
     }
     EXPECT_EQ(childrenOf(work).size(), 1u);
 }
@@ -319,6 +305,7 @@ TEST_F(DiscoverFeedWizard, CancelDuringTheImportKeepsTheFeedsAlreadyMade)
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
     control<CShellTreeCtrl>(wiz, 3057)->setCurrentItem(treeRow(wiz, QStringLiteral("Work")));
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
+    LinkModule::current()->g_bTreeDirty = false;
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
     ASSERT_TRUE(vrtest::waitUntil([&] { return childrenOf(work).size() >= 3; }, 30000));
     wiz.PressButton(CWP_PropertySheetEx::IDCANCEL);
@@ -326,6 +313,7 @@ TEST_F(DiscoverFeedWizard, CancelDuringTheImportKeepsTheFeedsAlreadyMade)
     EXPECT_LT(made, 11);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !wiz.isVisible(); }, 30000));
     EXPECT_EQ(int(childrenOf(work).size()), made) << "nothing after the Cancel";
+    EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the feeds made are saved";
 }
 
 // The root's command 40 (what the web viewer's "Discover Feed..." sends)

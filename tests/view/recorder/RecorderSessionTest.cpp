@@ -267,6 +267,22 @@ TEST_F(RecorderSession, ALoginTypedAndTwoLinksAreRecordedAndPlayedBack)
     EXPECT_TRUE(posts[1].startsWith("user=ann&"));
 }
 
+// A replay started and let go at once (as the program's binding does) still
+// plays: the pause before the first step keeps the session.
+TEST_F(RecorderSession, APlaybackItsCallerLetGoStillPlays)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/welcome")) };
+    const int before = server.count("/welcome");
+    auto view = makeView();
+    {
+        auto player = newSession();
+        ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+        ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    }
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return server.count("/welcome") == before + 1; }, 20000));
+}
+
 TEST_F(RecorderSession, PlaybackFillsOnlyTheSiteItWasRecordedOn)
 {
     RecordedActionList list;

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using pf::loadString;
 
 namespace {
@@ -256,9 +258,11 @@ struct ModuleRecorder
     pf::ComPtr<CRecorderService> service { new CRecorderService(prompts, windows) };
 };
 
-std::unique_ptr<ModuleRecorder> &moduleRecorder()
+// A plain pointer, not a static object: the library's own start-up object
+// ends it at unload, and a static would already be gone by then.
+ModuleRecorder *&moduleRecorder()
 {
-    static std::unique_ptr<ModuleRecorder> recorder;
+    static ModuleRecorder *recorder = nullptr;
     return recorder;
 }
 
@@ -266,13 +270,13 @@ std::unique_ptr<ModuleRecorder> &moduleRecorder()
 
 pf::IUnknown *moduleRecorderService()
 {
-    auto &r = moduleRecorder();
+    ModuleRecorder *&r = moduleRecorder();
     if (!r)
-        r = std::make_unique<ModuleRecorder>();
+        r = new ModuleRecorder;
     return static_cast<IRecorderService *>(r->service.get());
 }
 
 void releaseModuleRecorderService()
 {
-    moduleRecorder().reset();
+    delete std::exchange(moduleRecorder(), nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "tests/desktop/content/ContentTestSupport.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
@@ -40,7 +41,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -263,20 +263,7 @@ protected:
     {
         return sheet.GetActivePage()->findChild<T *>(QString::number(id));
     }
-    static void shot(Sheet &sheet, const char *name)
-    {
-        const QByteArray shots = qgetenv("VR_SHOT_DIR");
-        if (shots.isEmpty())
-            return;
-        QApplication::processEvents();
-        const QString path = QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name);
-        sheet.grab().save(path);
-        // Under a window manager the whole screen as well.
-        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
-            QProcess::execute(QStringLiteral("import"),
-                { QStringLiteral("-window"), QStringLiteral("root"),
-                    QString(path).replace(".png", "-screen.png") });
-    }
+    static void shot(Sheet &sheet, const char *name) { vrtest::saveScreenshot(sheet, QLatin1String(name)); }
     // From the welcome page past the loading page to the summary the template
     // page leads to.
     static void toSummary(Sheet &sheet)

@@ -18,6 +18,8 @@
 #include "platform/web/WebView.h"
 
 #include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -186,4 +188,25 @@ TEST_F(SearchHeadlinePage, ReadMoreGoesToThePanelsBrowserAndThePageStays)
     EXPECT_EQ(host.opened.last(), link);
     EXPECT_EQ(server.count("/story.html"), 0);
     EXPECT_NE(browser->location().scheme(), QStringLiteral("http")) << "the headline page stays";
+}
+
+TEST_F(SearchHeadlinePage, Picture_AHeadlineResultWithItsPage)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (shots.isEmpty() || !qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "VR_SHOTS_DIR or DISPLAY not set";
+    host.headlines = { packed(QStringLiteral("Budget passes after a long night"),
+                           QStringLiteral("<p>The vote was <b>close</b>: 51 to 49.</p><img src=\"%1\">")
+                               .arg(QString::fromLatin1(server.url("/mark.png"))),
+                           QStringLiteral("http://news.example/budget")),
+        packed(QStringLiteral("Storm warning for the coast"), QStringLiteral("Wind and rain"),
+            QStringLiteral("http://news.example/storm")) };
+    search();
+    ASSERT_FALSE(shownPage("/mark.png").isEmpty());
+    bool painted = false;
+    QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture: the page paints
+    vrtest::waitUntil([&] { return painted; }, 5000);
+    QProcess::execute(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"),
+            shots + QStringLiteral("/search-headline-page.png") });
 }

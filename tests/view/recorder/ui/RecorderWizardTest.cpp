@@ -19,16 +19,20 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "tests/desktop/content/ContentTestSupport.h"
+#include "tests/support/WaitFor.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
 #include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderSession.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
 
 using namespace rec_wizard;
 using pf::ComPtr;
@@ -162,6 +166,16 @@ protected:
     {
         return wizard->GetActivePage()->findChild<T *>(QString::number(id));
     }
+    // With VR_SHOTS_DIR set (a run on a real display) the screen as it is.
+    void shot(const QString &name) const
+    {
+        const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+        if (shots.isEmpty() || !wizard->screen())
+            return;
+        vrtest::waitUntil([this] { return wizard->windowHandle() && wizard->windowHandle()->isExposed(); });
+        QApplication::processEvents();
+        wizard->screen()->grabWindow(0).save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     void next() { wizard->PressButton(CWP_PropertySheetEx::ID_WIZNEXT); }
     void back() { wizard->PressButton(CWP_PropertySheetEx::ID_WIZBACK); }
     void open()
@@ -247,9 +261,11 @@ TEST_F(RecorderWizard, PagesFollowTheTablesBothWays)
 {
     open();
     EXPECT_EQ(page(), Start);
+    shot(QStringLiteral("wizard-start"));
     EXPECT_EQ(wizard->wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT);
     next();
     ASSERT_EQ(page(), Type);
+    shot(QStringLiteral("wizard-type"));
     // Without the login manager only two item types are offered.
     EXPECT_FALSE(control<QRadioButton>(1039)->isVisibleTo(wizard.get()));
     EXPECT_FALSE(control<QRadioButton>(1040)->isVisibleTo(wizard.get()));
@@ -293,6 +309,8 @@ TEST_F(RecorderWizard, ProtectPageChecksOnlyForward)
     next();
     next();
     ASSERT_EQ(page(), Protect);
+    typePasswords(QStringLiteral("Secret1"), QStringLiteral("Secret1"));
+    shot(QStringLiteral("wizard-protect"));
     // The recording holds a typed password: it starts protected.
     EXPECT_TRUE(control<QRadioButton>(kRadioProtect)->isChecked());
     EXPECT_TRUE(control<CCtrlPasswordEdit>(kPassword)->isEnabled());
@@ -390,6 +408,7 @@ TEST_F(RecorderWizard, SectionTabIsMadeInTheChosenDrawer)
     typePasswords(QStringLiteral("Secret1"), QStringLiteral("Secret1"));
     next();
     ASSERT_EQ(page(), Node);
+    shot(QStringLiteral("wizard-node"));
     control<QLineEdit>(1009)->setText(QStringLiteral("My Bank"));
     emit control<QLineEdit>(1009)->editingFinished();
     EXPECT_EQ(control<QLineEdit>(1015)->text(), QStringLiteral("My Bank")) << "the caption follows the name";
@@ -399,6 +418,7 @@ TEST_F(RecorderWizard, SectionTabIsMadeInTheChosenDrawer)
     EXPECT_EQ(control<QComboBox>(1058)->currentText(), cabinet->GetName());
     EXPECT_EQ(control<QComboBox>(1059)->currentText(), QStringLiteral("Work"));
     EXPECT_EQ(control<QComboBox>(1060)->currentText(), QStringLiteral("Bank"));
+    shot(QStringLiteral("wizard-location"));
     EXPECT_EQ(wizard->wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
     next();
     ASSERT_EQ(page(), Finish);
@@ -419,6 +439,7 @@ TEST_F(RecorderWizard, SectionTabIsMadeInTheChosenDrawer)
     EXPECT_EQ(control<QLabel>(kFinishText)->text(), pf::loadString(IDS_REC_WIZ_CREATED));
     EXPECT_EQ(wizard->findChild<QPushButton *>(QStringLiteral("12325"))->text(), QStringLiteral("Close"));
     EXPECT_FALSE(wizard->findChild<QPushButton *>(QStringLiteral("2"))->isEnabled());
+    shot(QStringLiteral("wizard-created"));
     ASSERT_EQ(work->children().size(), sectionsBefore + 1);
     CZRO_Section *made = work->sectionAt(int(sectionsBefore));
     EXPECT_EQ(made->GetName(), QStringLiteral("My Bank"));
@@ -501,6 +522,7 @@ TEST_F(RecorderWizard, FolderNameIsCheckedWhenLeaving)
     control<QRadioButton>(kRadioNoProtect)->click();
     next();
     ASSERT_EQ(page(), Folder);
+    shot(QStringLiteral("wizard-folder"));
     for (const char *bad : { "", "a:b" }) {
         boxes.clear();
         control<QLineEdit>(1009)->setText(QString::fromLatin1(bad));

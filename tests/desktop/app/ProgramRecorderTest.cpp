@@ -1,0 +1,347 @@
+// The web login recorder in the running program: a login recorded in a
+// previewer from a server the test runs, Stop Recording through the panel's
+// command, the recorder wizard (from libVrView, driven by its controls'
+// names) making a Section Tab in the panel's drawer, and that section's
+// recording replayed into another previewer, which posts the login again.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/WaitFor.h"
+
+#include "commands/CommandIds.h"
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/manager/PreviewerManager.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/Previewer.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/WebRecorderBinding.h"
+#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/ui/BrowserWindowList.h"
+#include "links/core/HostStorage.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Top.h"
+#include "platform/com/RegisterServer.h"
+#include "platform/registry/Profile.h"
+#include "platform/storage/MemoryStream.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/web/DomSnapshot.h"
+#include "platform/web/WebView.h"
+#include "view/recorder/RecordedAction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtEndian>
+
+namespace {
+
+QByteArray page(const QByteArray &title, const QByteArray &body)
+{
+    return LocalHttpServer::answer(
+        200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
+}
+
+class ProgramRecorder : public ProgramFixture
+{
+protected:
+    ProgramRecorder()
+        : server([](const LocalHttpRequest &r) {
+            if (r.path == "/login")
+                return page("Bank login",
+                    "<form method='post' action='/in'><input name='user'><input name='pass' type='password'>"
+                    "<input type='submit' id='go' value='Sign in'></form>");
+            if (r.path == "/in")
+                return page("Welcome", "<p>in</p>");
+            return LocalHttpServer::answer(404, "none");
+        })
+    {
+    }
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // The start registers the links library; this test starts quietly.
+        ASSERT_EQ(pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Register), pf::S_OK);
+        InstallBrowserWindows();
+        SetOwnPopupWindowSetting(1);
+        scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
+            boxes << r.text;
+            return 0;
+        });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        ASSERT_NE(doc, nullptr);
+        dm = doc->manager();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainFrame()));
+        host.resize(600, 400);
+        host.show();
+    }
+    void TearDown() override
+    {
+        first.reset();
+        second.reset();
+        CloseAllBrowserWindows();
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Unregister);
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+    pf::ComPtr<IPreviewer> webPreviewer(const QByteArray &url)
+    {
+        pf::ComPtr<IPreviewer> p = dm->previewerManager().CreatePreviewer(&host, { 0, 0, 600, 400 }, nullptr);
+        EXPECT_TRUE(p);
+        if (!p)
+            return {};
+        previewer_ops::SetDefaultViewers(p.get());
+        previewer_ops::Open(p.get(), QString::fromLatin1(url));
+        if (QWidget *w = previewer_ops::Window(p.get()))
+            w->show();
+        EXPECT_TRUE(vrtest::waitUntil(
+            [&] { return browserOf(p.get()) && browserOf(p.get())->readyState() == 4; }, 30000));
+        return p;
+    }
+    static pf::web::WebView *browserOf(IPreviewer *p)
+    {
+        void *raw = nullptr;
+        if (!p || pf::failed(p->QueryInterface(IID_IWebView, &raw)) || !raw)
+            return nullptr;
+        auto view = pf::ComPtr<IWebView>::adopt(static_cast<IWebView *>(raw));
+        pf::web::WebView *browser = nullptr;
+        view->GetBrowser(&browser);
+        return browser;
+    }
+    QList<pf::web::SnapshotField> fieldsOf(pf::web::WebView *browser)
+    {
+        QByteArray answer;
+        browser->snapshot(pf::web::SnapForms, [&](const QByteArray &json) { answer = json; });
+        EXPECT_TRUE(vrtest::waitUntil([&] { return !answer.isEmpty(); }));
+        pf::web::PageSnapshot snap;
+        pf::web::readSnapshot(answer, &snap);
+        return snap.forms.isEmpty() ? QList<pf::web::SnapshotField>() : snap.forms.first().fields;
+    }
+    static QDialog *openWizard()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w);
+                d && d->isVisible() && d->windowTitle() == QLatin1String("Folder/Section Creation Wizard"))
+                return d;
+        return nullptr;
+    }
+    // The control of that id on the wizard's current page.
+    template <class T> static T *onPage(QDialog *wizard, int page, int id)
+    {
+        QWidget *p = wizard->findChild<QWidget *>(QString::number(page));
+        return p ? p->findChild<T *>(QString::number(id)) : nullptr;
+    }
+    static void press(QDialog *wizard, int id)
+    {
+        auto *b = wizard->findChild<QPushButton *>(QString::number(id));
+        ASSERT_NE(b, nullptr) << id;
+        ASSERT_TRUE(b->isEnabled()) << id;
+        b->click();
+    }
+    CZRO_Section *sectionNamed(const QString &name) const
+    {
+        for (CZRO_BaseObject *c : dm->GetCabinetManager()->children())
+            for (CZRO_BaseObject *d : c->children())
+                for (CZRO_BaseObject *s : d->children())
+                    if (s->GetName() == name)
+                        return static_cast<CZRO_Section *>(s);
+        return nullptr;
+    }
+
+    bool linksAttached() const { return doc && doc->engine() && doc->engine()->linksAttached(); }
+    // The recorded block of the playback folder of that name at the top of
+    // the links tree a desktop file holds, read by the library's own code.
+    static std::optional<QByteArray> playbackData(const QString &file, const QString &name)
+    {
+        linktest::Library library;
+        pf::ComPtr<pf::IStorage> storage = linktest::openDesktopFile(file);
+        if (!storage)
+            return std::nullopt;
+        linktest::DesktopHost host(storage.get());
+        CSF_Top *root = library.root();
+        if (pf::failed(root->AttachHost(&host, 0)) || !EnsureTreeLoaded())
+            return std::nullopt;
+        std::optional<QByteArray> found;
+        for (const NodeData *n : root->children())
+            if (n->m_strName == name && links::typeOf(n->type()) == links::nodePlayback)
+                found = n->m_pData;
+        root->AttachHost(nullptr, 0);
+        return found;
+    }
+    // A login typed into a previewer while the recorder records it.
+    void recordLogin()
+    {
+        first = webPreviewer(server.url("/login"));
+        pf::web::WebView *browser = browserOf(first.get());
+        ASSERT_NE(browser, nullptr);
+        binding = webRecorderBinding();
+        ASSERT_NE(binding, nullptr);
+        binding->SetHideStartDialog(1);
+        ASSERT_TRUE(binding->StartRecording(first.get()));
+        const QList<pf::web::SnapshotField> fields = fieldsOf(browser);
+        ASSERT_EQ(fields.size(), 3);
+        bool filled = false;
+        browser->fill(
+            { { fields[0].index, QStringLiteral("ann") }, { fields[1].index, QStringLiteral("s3cret") } },
+            [&](int) { filled = true; });
+        ASSERT_TRUE(vrtest::waitUntil([&] { return filled; }));
+        const int before = server.count("/in");
+        browser->click(fields[2].index, {});
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return server.count("/in") == before + 1 && browser->title() == QLatin1String("Welcome"); },
+            30000));
+    }
+    // Stop Recording through the panel's command; the wizard is taken
+    // through its start, the item type (radio), Mode and an unprotected
+    // Protect page, then `pages` fills the rest up to the Finish page.
+    void stopThroughWizard(int typeRadio, const std::function<void(QDialog *)> &pages)
+    {
+        CZR_PanelApp *panel = dm->GetActivePanel();
+        ASSERT_NE(panel, nullptr);
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QDialog *wizard = nullptr;
+            ASSERT_TRUE(vrtest::waitUntil([&] { return (wizard = openWizard()) != nullptr; }));
+            press(wizard, 12324); // Type
+            auto *type = onPage<QRadioButton>(wizard, 29514, typeRadio);
+            ASSERT_NE(type, nullptr);
+            type->click();
+            press(wizard, 12324); // Mode
+            press(wizard, 12324); // Protect
+            auto *unprotected = onPage<QRadioButton>(wizard, 28042, 3039);
+            ASSERT_NE(unprotected, nullptr);
+            EXPECT_TRUE(onPage<QRadioButton>(wizard, 28042, 3038)->isChecked())
+                << "a typed password asks for protection";
+            unprotected->click();
+            press(wizard, 12324);
+            pages(wizard);
+            press(wizard, 12324); // Finish
+            press(wizard, 12325);
+            ASSERT_EQ(
+                wizard->findChild<QPushButton *>(QStringLiteral("12325"))->text(), QStringLiteral("Close"))
+                << boxes.join(u'|').toStdString();
+            press(wizard, 12325);
+            driven = true;
+        });
+        ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
+        ASSERT_TRUE(driven);
+        EXPECT_FALSE(binding->isRecording());
+    }
+
+    LocalHttpServer server;
+    CWebRecorderBinding *binding = nullptr;
+    std::unique_ptr<pf::ui::ModalResponderScope> scope;
+    QStringList boxes;
+    QWidget host;
+    std::unique_ptr<CDesktopApp> app;
+    CZRO_DesktopManager *dm = nullptr;
+    CDesktopManagerDocument *doc = nullptr;
+    pf::ComPtr<IPreviewer> first, second;
+    QString placedIn;
+};
+
+} // namespace
+
+TEST_F(ProgramRecorder, ALoginRecordedBecomesASectionTabThatReplays)
+{
+    ASSERT_NO_FATAL_FAILURE(recordLogin());
+    ASSERT_NO_FATAL_FAILURE(stopThroughWizard(1037, [this](QDialog *wizard) {
+        auto *name = onPage<QLineEdit>(wizard, 29515, 1009);
+        ASSERT_NE(name, nullptr);
+        EXPECT_FALSE(name->text().isEmpty()) << "the last recorded page's title";
+        name->setText(QStringLiteral("Bank login"));
+        press(wizard, 12324); // LocationN
+        auto *drawers = onPage<QComboBox>(wizard, 29516, 1059);
+        auto *positions = onPage<QComboBox>(wizard, 29516, 1060);
+        ASSERT_NE(drawers, nullptr);
+        ASSERT_NE(positions, nullptr);
+        if (!wizard->findChild<QPushButton *>(QStringLiteral("12324"))->isEnabled()) {
+            // No drawer shown in a panel: the first drawer, made first.
+            emit drawers->activated(0);
+            emit positions->activated(0);
+        }
+        placedIn = drawers->currentText();
+    }));
+
+    CZRO_Section *made = sectionNamed(QStringLiteral("Bank login"));
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->parentObject(), nullptr);
+    EXPECT_EQ(made->parentObject()->GetName(), placedIn);
+    ASSERT_NE(made->link(), nullptr);
+    EXPECT_EQ(made->link()->kind(), pf::u32(LinkKind::Recording));
+    EXPECT_EQ(made->link()->address(), QString::fromLatin1(server.url("/login")));
+
+    // Played back in another previewer: the server sees the login again.
+    second = webPreviewer(server.url("/login"));
+    auto stored = pf::createMemoryStream(made->link()->recording());
+    ASSERT_TRUE(binding->ReplayRecording(second.get(), stored.get()));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/in") == 2; }, 30000));
+    QList<QByteArray> posts;
+    for (const LocalHttpRequest &r : server.requests())
+        if (r.path == "/in")
+            posts.append(r.body);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[0], QByteArray("user=ann&pass=s3cret"));
+    EXPECT_EQ(posts[1], QByteArray("user=ann&pass=")) << "unprotected: the password was not kept";
+}
+
+// Stored as a playback folder of the links library (libVrLink.so in the
+// program): a node of type 7 holding the recording, read back from the saved
+// desktop file.
+TEST_F(ProgramRecorder, ALoginRecordedBecomesAPlaybackFolder)
+{
+    ASSERT_TRUE(linksAttached());
+    ASSERT_NO_FATAL_FAILURE(recordLogin());
+    ASSERT_NO_FATAL_FAILURE(stopThroughWizard(1038, [this](QDialog *wizard) {
+        auto *name = onPage<QLineEdit>(wizard, 28037, 1009);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(onPage<QLineEdit>(wizard, 28037, 1062)->text(), QString::fromLatin1(server.url("/login")));
+        name->setText(QStringLiteral("Bank folder"));
+        press(wizard, 12324); // LocationF: the library's root is chosen
+        auto *tree = onPage<QTreeWidget>(wizard, 28024, 3000);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(tree->currentItem(), nullptr);
+        EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Velunor Bookmark"));
+    }));
+    const QString file = m_dir.file(QStringLiteral("Recorded.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    first.reset();
+    app->CloseDesktop(true);
+    app.reset();
+
+    const std::optional<QByteArray> data = playbackData(file, QStringLiteral("Bank folder"));
+    ASSERT_TRUE(data.has_value());
+    ASSERT_GT(data->size(), 20);
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(data->constData()), 20u);
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(data->constData() + 12), 0u) << "unprotected";
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(data->constData() + 16), 2u) << "visible";
+    const std::optional<RecordedActionList> list = recording_archive::read(data->mid(20));
+    ASSERT_TRUE(list.has_value());
+    ASSERT_GE(list->actions.size(), 2);
+    EXPECT_EQ(list->actions.first().text, server.url("/login"));
+}
