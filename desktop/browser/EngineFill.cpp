@@ -89,11 +89,19 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     ComPtr<IEnumIDList> e;
     if (!folder || failed(folder->EnumObjects(nullptr, flags, e.put())) || !e)
         return false;
-    const int dirFd
-        = config.path.isEmpty() ? -1 : ::open(config.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The folder's own descriptor, opened when first needed: most items'
+    // identities come from the folder's own look-ups.
+    int dirFd = -1;
+    bool dirOpened = false;
+    const auto folderFd = [&] {
+        if (!dirOpened && !config.path.isEmpty())
+            dirFd = ::open(config.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dirOpened = true;
+        return dirFd;
+    };
     const auto identify = [&](CShellBrowserEngine::Snapshot::Entry &en) {
         const auto d = fsItemData(en.relative.data());
-        if (dirFd < 0 || !d)
+        if (config.path.isEmpty() || !d)
             return;
         // The folder has just looked the item up for its attributes.
         if (const auto known = fsItemIdentity(folder, en.relative.data())) {
@@ -105,7 +113,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         {
         };
         const QByteArray name(d->name.data(), d->name.size());
-        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (folderFd() >= 0 && ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             en.device = u64(st.st_dev);
             en.inode = u64(st.st_ino);
         }
@@ -113,7 +121,8 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     // Where files are listed, the archives among them are taken as the
     // enumeration meets them, in the order the folder's own search below
     // would give (after every other entry): the folder is read once.
-    const bool archivesMet = config.listsFiles && config.archivesShown && config.fileSystem && dirFd >= 0;
+    const bool archivesMet
+        = config.listsFiles && config.archivesShown && config.fileSystem && !config.path.isEmpty();
     std::vector<CShellBrowserEngine::Snapshot::Entry> archives;
     // Where files are listed, a folder has children when its first entry
     // shows (InsertChildItem looks): its own search for subfolders would
@@ -163,7 +172,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     if (ok && archivesMet) {
         for (auto &en : archives)
             out->entries.push_back(std::move(en));
-    } else if (ok && config.archivesShown && config.fileSystem && dirFd >= 0) {
+    } else if (ok && config.archivesShown && config.fileSystem && folderFd() >= 0) {
         if (DIR *dir = ::fdopendir(::dup(dirFd))) {
             while (dirent *de = ::readdir(dir)) {
                 if (de->d_type == DT_DIR || de->d_name[0] == 0)
@@ -221,10 +230,11 @@ HTREEITEM CShellBrowserEngine::InsertChildItem(HTREEITEM parent, const u8 *relat
         m_tree->SetChildIndicator(parent, true);
         m_tree->MarkExpandedOnce(parent);
     }
-    auto d = std::make_unique<ShellItemData>();
-    d->relative = IdList::copyFirst(relative, 1);
-    d->absolute = IdList::copyOf(parentAbsolute).concat(d->relative);
-    d->parentFolder = ComPtr<IShellFolder>(parentFolder);
+    // The record is built in place and moved into the tree's node.
+    ShellItemData d;
+    d.relative = IdList::copyFirst(relative, 1);
+    d.absolute = IdList::joined(parentAbsolute, d.relative.data());
+    d.parentFolder = ComPtr<IShellFolder>(parentFolder);
     if (kind == KindUnknown)
         kind = GetItemKindOf(parentFolder, relative);
     if (isArchiveKind(kind))
@@ -233,32 +243,38 @@ HTREEITEM CShellBrowserEngine::InsertChildItem(HTREEITEM parent, const u8 *relat
     if (pd && (pd->flags & itemflag::ListsFiles) && (attributes & sfgao::FOLDER)) {
         flags |= itemflag::ListsFiles;
         if (!(attributes & sfgao::HASSUBFOLDER) && !isArchiveKind(kind)) {
-            ComPtr<IShellFolder> f;
-            ComPtr<IEnumIDList> e;
-            IdList one;
-            if (succeeded(parentFolder->BindToObject(
-                    relative, IID_IShellFolder, reinterpret_cast<void **>(f.put())))
-                && f
-                && succeeded(f->EnumObjects(nullptr,
-                    shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
-                    e.put()))
-                && e && e->Next(&one) == S_OK)
-                attributes |= sfgao::HASSUBFOLDER;
+            // A file-system folder is read directly; the others are bound.
+            if (const auto known = fsFolderHasEntries(parentFolder, relative, m_showHidden)) {
+                if (*known)
+                    attributes |= sfgao::HASSUBFOLDER;
+            } else {
+                ComPtr<IShellFolder> f;
+                ComPtr<IEnumIDList> e;
+                IdList one;
+                if (succeeded(parentFolder->BindToObject(
+                        relative, IID_IShellFolder, reinterpret_cast<void **>(f.put())))
+                    && f
+                    && succeeded(f->EnumObjects(nullptr,
+                        shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                        e.put()))
+                    && e && e->Next(&one) == S_OK)
+                    attributes |= sfgao::HASSUBFOLDER;
+            }
         }
     }
-    d->attributes = attributes;
-    d->kind = kind;
-    d->flags = flags;
-    d->device = device;
-    d->inode = inode;
+    d.attributes = attributes;
+    d.kind = kind;
+    d.flags = flags;
+    d.device = device;
+    d.inode = inode;
     if (!device && (attributes & sfgao::FILESYSTEM)) {
-        const auto path = pathOfList(d->absolute.data());
+        const auto path = pathOfList(d.absolute.data());
         struct stat st
         {
         };
         if (path && ::lstat(path->constData(), &st) == 0) {
-            d->device = u64(st.st_dev);
-            d->inode = u64(st.st_ino);
+            d.device = u64(st.st_dev);
+            d.inode = u64(st.st_ino);
         }
     }
     const bool indicator = attributes & sfgao::HASSUBFOLDER;

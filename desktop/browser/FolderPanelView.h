@@ -76,6 +76,8 @@ public:
     QString GetLocationText() const override;
     bool HoldsWebPage() const override;
     ILinkView *HostedLinkView() const override;
+    bool RunFeedCommand(pf::u32 code, qintptr argument) override;
+    bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const override;
     void UpdatePlayModeFlag() override;
     // The one file selected in the list (a link's target file, or the link
     // itself when it leads nowhere); empty for none, several or a folder.

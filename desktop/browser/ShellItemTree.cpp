@@ -142,6 +142,12 @@ void CShellItemTree::MarkExpandedOnce(HTREEITEM item)
 HTREEITEM CShellItemTree::InsertItem(
     HTREEITEM parent, std::unique_ptr<ShellItemData> data, bool childIndicator, size_t index)
 {
+    return InsertItem(parent, data ? std::move(*data) : ShellItemData(), childIndicator, index);
+}
+
+HTREEITEM CShellItemTree::InsertItem(
+    HTREEITEM parent, ShellItemData &&data, bool childIndicator, size_t index)
+{
     Node *p = nullptr;
     if (parent) {
         p = node(parent);
@@ -152,8 +158,7 @@ HTREEITEM CShellItemTree::InsertItem(
     }
     auto n = std::make_unique<Node>();
     n->parent = parent;
-    if (data)
-        n->data = std::move(*data);
+    n->data = std::move(data);
     n->childIndicator = childIndicator;
     const HTREEITEM h = HTREEITEM(m_nodes.size());
     const Node *raw = n.get();

@@ -64,6 +64,8 @@ public:
     // makes the root. Answers the new handle.
     HTREEITEM InsertItem(HTREEITEM parent, std::unique_ptr<ShellItemData> data, bool childIndicator,
         size_t index = size_t(-1));
+    HTREEITEM InsertItem(
+        HTREEITEM parent, ShellItemData &&data, bool childIndicator, size_t index = size_t(-1));
     // Moves a child to another place among its siblings.
     void MoveChild(HTREEITEM item, size_t index);
     // Orders the children by `less` (a stable sort).

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <stdio.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +52,39 @@ bool permits(const struct stat &st, mode_t user, mode_t group, mode_t other)
     return st.st_mode & other;
 }
 
+bool isDotOrDotDot(const char *n)
+{
+    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+}
+
+// Whether `take` answers true for an entry of the open directory fd (not
+// "." or ".."). The entries are read in small batches straight into a
+// buffer on the stack: a look that stops at the first entry reads no more
+// and allocates nothing.
+template <class Take> bool anyEntry(int fd, Take take)
+{
+    alignas(dirent64) char buf[2048];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        for (ssize_t off = 0; off < n;) {
+            const auto *e = reinterpret_cast<const dirent64 *>(buf + off);
+            off += e->d_reclen;
+            if (!isDotOrDotDot(e->d_name) && take(e->d_name, e->d_type))
+                return true;
+        }
+    }
+}
+
+// Opens the folder `name` relative to dirFd (or at path when dirFd is -1)
+// for reading its entries; -1 when it cannot be read.
+int openFolderAt(const QByteArray &path, int dirFd, const char *name)
+{
+    return dirFd >= 0 ? ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                      : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // `st` is the folder's own stat; `dirFd` and `name` reach it relative to
 // its parent when dirFd is not -1.
 bool hasSubfolder(const QByteArray &path, const struct stat &st, int dirFd, const char *name)
@@ -60,35 +94,45 @@ bool hasSubfolder(const QByteArray &path, const struct stat &st, int dirFd, cons
     // reading.
     if (st.st_nlink > 2)
         return true;
-    const int fd = dirFd >= 0 ? ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                              : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!d) {
-        if (fd >= 0)
-            ::close(fd);
+    const int fd = openFolderAt(path, dirFd, name);
+    if (fd < 0)
         return false;
-    }
-    bool found = false;
-    while (dirent *e = ::readdir(d)) {
-        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
-            continue;
-        if (e->d_type == DT_DIR) {
-            found = true;
-            break;
-        }
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st
-            {
-            };
-            if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
-                found = true;
-                break;
-            }
-        }
-    }
-    ::closedir(d);
+    const bool found = anyEntry(fd, [fd](const char *n, unsigned char type) {
+        if (type == DT_DIR)
+            return true;
+        struct stat t
+        {
+        };
+        return (type == DT_LNK || type == DT_UNKNOWN) && ::fstatat(fd, n, &t, 0) == 0 && S_ISDIR(t.st_mode);
+    });
+    ::close(fd);
     return found;
 }
+
+// A name as a C string, on the stack for names of a usual length.
+class CName
+{
+public:
+    explicit CName(QByteArrayView n)
+    {
+        if (n.size() < qsizetype(sizeof m_small)) {
+            std::memcpy(m_small, n.data(), size_t(n.size()));
+            m_small[n.size()] = 0;
+            m_p = m_small;
+        } else {
+            m_big = n.toByteArray();
+            m_p = m_big.constData();
+        }
+    }
+    CName(const CName &) = delete;
+    CName &operator=(const CName &) = delete;
+    const char *get() const { return m_p; }
+
+private:
+    char m_small[256];
+    QByteArray m_big;
+    const char *m_p;
+};
 
 bool isDotName(QByteArrayView name)
 {
@@ -222,7 +266,7 @@ public:
             return E_INVALIDARG;
         while (dirent *e = ::readdir(m_dir)) {
             const char *n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            if (isDotOrDotDot(n))
                 continue;
             if (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN))
                 continue;
@@ -360,14 +404,17 @@ u32 FileSystemFolder::itemAttributes(const u8 *item, u32 mask)
         open = m_openDir.lock();
         m_lastName.clear();
     }
-    const QByteArray name(d->name.data(), d->name.size());
+    const int dirFd = open ? ::dirfd(open->dir) : -1;
+    const CName name(d->name);
+    // Relative to the open folder only volume roots need the whole path.
+    const QByteArray path
+        = dirFd < 0 || d->kind == ItemKind::VolumeRoot ? joinPath(m_path, d->name) : QByteArray();
     FsIdentity identity;
-    const u32 a = pathAttributesAt(joinPath(m_path, d->name), open ? ::dirfd(open->dir) : -1,
-        name.constData(), *d, mask, m_remote, &identity);
+    const u32 a = pathAttributesAt(path, dirFd, name.get(), *d, mask, m_remote, &identity);
     // A link's own identity is not the one its target's stat gave.
     if (identity.inode && !(d->flags & SymlinkFlag)) {
         const std::lock_guard<std::mutex> lock(m_openDirLock);
-        m_lastName = name;
+        m_lastName.assign(d->name.data(), size_t(d->name.size()));
         m_lastIdentity = identity;
     }
     return a;
@@ -379,9 +426,45 @@ std::optional<FsIdentity> FileSystemFolder::lastIdentity(const u8 *item)
     if (!d || d->kind == ItemKind::Url || (d->flags & SymlinkFlag))
         return std::nullopt;
     const std::lock_guard<std::mutex> lock(m_openDirLock);
-    if (m_lastName.isEmpty() || QByteArrayView(m_lastName) != d->name)
+    if (m_lastName.empty()
+        || std::string_view(m_lastName) != std::string_view(d->name.data(), d->name.size()))
         return std::nullopt;
     return m_lastIdentity;
+}
+
+std::optional<bool> FileSystemFolder::hasEntries(const u8 *item, bool hidden)
+{
+    const auto d = fsItemData(item);
+    if (!d || !isFolderKind(d->kind))
+        return std::nullopt;
+    std::shared_ptr<OpenDir> open;
+    {
+        const std::lock_guard<std::mutex> lock(m_openDirLock);
+        open = m_openDir.lock();
+    }
+    const CName name(d->name);
+    const int fd = openFolderAt(
+        open ? QByteArray() : joinPath(m_path, d->name), open ? ::dirfd(open->dir) : -1, name.get());
+    if (fd < 0)
+        return false;
+    // What an enumeration would hand out first: hidden names only when
+    // shown, and an entry of unknown type only while it is still there.
+    const bool found = anyEntry(fd, [fd, hidden](const char *n, unsigned char type) {
+        if (n[0] == '.' && !hidden)
+            return false;
+        struct stat st
+        {
+        };
+        return type != DT_UNKNOWN || ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    });
+    ::close(fd);
+    return found;
+}
+
+std::optional<bool> fsFolderHasEntries(IShellFolder *folder, const u8 *item, bool hidden)
+{
+    auto *fs = dynamic_cast<FileSystemFolder *>(folder);
+    return fs && item ? fs->hasEntries(item, hidden) : std::nullopt;
 }
 
 std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item)

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pf::shell {
@@ -63,9 +64,12 @@ QString naturalSortText(const QString &name)
     // written in digits ('9' for each nine digits, then the rest), so that
     // any collator orders runs by their value: the collator's own numeric
     // mode is not there in every locale (the C locale has none).
-    QString out;
-    out.reserve(name.size() + 8);
     const qsizetype n = name.size();
+    const QChar *c0 = name.constData();
+    if (std::none_of(c0, c0 + n, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return name;
+    QString out;
+    out.reserve(n + 8);
     for (qsizetype i = 0; i < n;) {
         const QChar c = name.at(i);
         if (c < u'0' || c > u'9') {
@@ -80,7 +84,8 @@ QString naturalSortText(const QString &name)
         while (first + 1 < end && name.at(first) == u'0')
             ++first;
         const qsizetype digits = end - first - 1;
-        out.append(QString(digits / 9, u'9'));
+        for (qsizetype nines = digits / 9; nines > 0; --nines)
+            out.append(u'9');
         out.append(QChar(u'0' + int(digits % 9)));
         out.append(QStringView(name).mid(first, end - first));
         i = end;

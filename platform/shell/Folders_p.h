@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-
+#include <string>
 #include <vector>
 
 namespace pf::shell {
@@ -117,6 +117,9 @@ public:
     // What the last attributes call looked up for `item`, when it was that
     // item and not a link.
     std::optional<FsIdentity> lastIdentity(const u8 *item);
+    // Whether the sub-folder `item` holds anything an enumeration would
+    // list (hidden items only with `hidden`); nullopt when it is no folder.
+    std::optional<bool> hasEntries(const u8 *item, bool hidden);
 
     // A directory an enumeration reads, closed when the last holder lets go.
     struct OpenDir
@@ -143,7 +146,7 @@ private:
     std::mutex m_openDirLock;
     std::weak_ptr<OpenDir> m_openDir;
     // The item the last attributes call looked up and what it found.
-    QByteArray m_lastName;
+    std::string m_lastName;
     FsIdentity m_lastIdentity;
 };
 

@@ -188,17 +188,22 @@ u8 *IdList::release()
     return p;
 }
 
-IdList IdList::concat(const u8 *tail) const
+IdList IdList::joined(const u8 *head, const u8 *tail)
 {
-    if (!m_data)
+    if (!head)
         return {};
-    const size_t a = size() - 2;
+    const size_t a = listSize(head) - 2;
     const size_t b = tail ? listSize(tail) - 2 : 0;
     u8 *block = allocList(a + b);
-    std::memcpy(block, m_data, a);
+    std::memcpy(block, head, a);
     if (b)
         std::memcpy(block + a, tail, b);
     return IdList(block);
+}
+
+IdList IdList::concat(const u8 *tail) const
+{
+    return joined(m_data, tail);
 }
 
 IdList IdList::parent() const

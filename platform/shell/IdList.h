@@ -73,6 +73,9 @@ public:
     static IdList copyFirst(const u8 *list, int count);
     // One item made of its data (cb added); null when it would exceed 65535.
     static IdList fromItemData(QByteArrayView data);
+    // Two trusted lists one after the other, made in one block (null when
+    // head is null).
+    static IdList joined(const u8 *head, const u8 *tail);
     // Takes over a malloc block holding a trusted list.
     static IdList adopt(u8 *block);
 

@@ -64,6 +64,10 @@ struct FsIdentity
     u64 inode = 0;
 };
 std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item);
+// Whether a sub-folder item of a file-system folder holds anything its
+// enumeration would list (hidden items only with `hidden`), read from the
+// directory without binding it; nullopt for other folders and items.
+std::optional<bool> fsFolderHasEntries(IShellFolder *folder, const u8 *item, bool hidden);
 // The parsing name (SHGDN_FORPARSING) of an absolute list through the desktop.
 QString parsingNameOf(const u8 *absoluteList);
 

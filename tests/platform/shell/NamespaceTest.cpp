@@ -17,12 +17,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -467,6 +470,104 @@ TEST_F(Namespace, ItemIdentity_ComesFromTheLastLookUpOfThatItem)
         EXPECT_EQ(known->inode, u64(st.st_ino));
     }
     EXPECT_FALSE(fsItemIdentity(nullptr, items.front().data()));
+}
+
+// Whether a sub-folder holds anything, read straight from its directory:
+// the answer its own enumeration gives, with hidden items shown or not,
+// while the parent's enumeration is open and after.
+TEST_F(Namespace, FolderHasEntries_AsItsOwnEnumerationAnswers)
+{
+    const QString d = tmp.path();
+    const auto file = [&](const QString &rel) { vrtest::writeFileBytes(d + QLatin1Char('/') + rel, "x"); };
+    QDir().mkpath(d + QStringLiteral("/empty"));
+    QDir().mkpath(d + QStringLiteral("/one-file"));
+    file(QStringLiteral("one-file/a.txt"));
+    QDir().mkpath(d + QStringLiteral("/one-folder/sub"));
+    QDir().mkpath(d + QStringLiteral("/hidden-file"));
+    file(QStringLiteral("hidden-file/.h"));
+    QDir().mkpath(d + QStringLiteral("/hidden-folder/.h"));
+    // More hidden names than one read of the directory takes.
+    QDir().mkpath(d + QStringLiteral("/many-hidden"));
+    QDir().mkpath(d + QStringLiteral("/many-hidden-and-one"));
+    for (int i = 0; i < 300; ++i) {
+        const QString n = QStringLiteral("/.hidden-name-%1").arg(i, 3, 10, QLatin1Char('0'));
+        file(QStringLiteral("many-hidden") + n);
+        file(QStringLiteral("many-hidden-and-one") + n);
+    }
+    file(QStringLiteral("many-hidden-and-one/shown"));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/one-file"), d + QStringLiteral("/link-to-one")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/empty"), d + QStringLiteral("/link-to-empty")));
+    file(QStringLiteral("plain.txt"));
+
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    const auto enumerated = [&](const u8 *item, bool hidden) {
+        ComPtr<IShellFolder> sub;
+        if (failed(folder->BindToObject(item, IID_IShellFolder, reinterpret_cast<void **>(sub.put())))
+            || !sub)
+            return false;
+        IEnumIDList *raw = nullptr;
+        if (failed(sub->EnumObjects(nullptr,
+                shcontf::FOLDERS | shcontf::NONFOLDERS | (hidden ? shcontf::INCLUDEHIDDEN : 0), &raw))
+            || !raw)
+            return false;
+        auto e = ComPtr<IEnumIDList>::adopt(raw);
+        IdList one;
+        return e->Next(&one) == S_OK;
+    };
+    const QMap<QString, std::pair<bool, bool>> expected = {
+        { QStringLiteral("empty"), { false, false } },
+        { QStringLiteral("one-file"), { true, true } },
+        { QStringLiteral("one-folder"), { true, true } },
+        { QStringLiteral("hidden-file"), { false, true } },
+        { QStringLiteral("hidden-folder"), { false, true } },
+        { QStringLiteral("many-hidden"), { false, true } },
+        { QStringLiteral("many-hidden-and-one"), { true, true } },
+        { QStringLiteral("link-to-one"), { true, true } },
+        { QStringLiteral("link-to-empty"), { false, false } },
+    };
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS, &raw), S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    std::vector<IdList> items;
+    QSet<QString> seen;
+    for (IdList item; e->Next(&item) == S_OK;) {
+        const auto data = fsItemData(item.data());
+        ASSERT_TRUE(data);
+        const QString name = QString::fromUtf8(data->name.data(), data->name.size());
+        SCOPED_TRACE(name.toStdString());
+        if (!isFolderKind(data->kind)) {
+            EXPECT_EQ(fsFolderHasEntries(folder.get(), item.data(), true), std::nullopt); // not a folder
+            continue;
+        }
+        ASSERT_TRUE(expected.contains(name));
+        seen.insert(name);
+        for (const bool hidden : { false, true }) {
+            const bool want = hidden ? expected.value(name).second : expected.value(name).first;
+            EXPECT_EQ(fsFolderHasEntries(folder.get(), item.data(), hidden), want)
+                << "open, hidden " << hidden;
+            EXPECT_EQ(enumerated(item.data(), hidden), want) << "hidden " << hidden;
+        }
+        items.push_back(std::move(item));
+    }
+    EXPECT_EQ(seen.size(), expected.size());
+    e = {};
+    for (const IdList &item : items)
+        for (const bool hidden : { false, true })
+            EXPECT_EQ(fsFolderHasEntries(folder.get(), item.data(), hidden), enumerated(item.data(), hidden));
+    // A folder gone since it was listed holds nothing; other folders' items
+    // are not looked at.
+    ASSERT_TRUE(QDir(d + QStringLiteral("/one-file")).removeRecursively());
+    for (const IdList &item : items) {
+        const auto data = fsItemData(item.data());
+        if (QByteArrayView(data->name) == QByteArrayView("one-file")) {
+            EXPECT_EQ(fsFolderHasEntries(folder.get(), item.data(), true), false);
+        }
+    }
+    EXPECT_EQ(fsFolderHasEntries(nullptr, items.front().data(), true), std::nullopt);
+    EXPECT_EQ(fsFolderHasEntries(desktop().get(), items.front().data(), true), std::nullopt);
 }
 
 TEST_F(Namespace, MimeTypes_MatchXdgMime)
