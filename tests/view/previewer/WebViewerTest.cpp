@@ -26,6 +26,7 @@
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
+#include "view/previewer/ui/ViewerFrame.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
 
 #include <QHeaderView>
@@ -694,4 +695,28 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory);
     factory->Release();
     ExitModule();
+}
+
+// The frame's text query on a frameset with a frame of another server: the
+// addresses of both frames, one a line; the length first, then a cut copy.
+TEST_F(WebViewer, TheFrameTextQueryListsTheFramesOfAFrameset)
+{
+    LocalHttpServer other([](const LocalHttpRequest &) { return LocalHttpServer::answer(200, page("O")); });
+    const QByteArray left = server.url("/b"), right = other.url("/o");
+    LocalHttpServer frames([&](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200,
+            "<html><head><title>F</title></head><frameset cols='50%,50%'><frame src='" + left
+                + "'><frame src='" + right + "'></frameset></html>");
+    });
+    ASSERT_TRUE(showAndWait(frames.url("/f"), "F"));
+    auto *frame = dynamic_cast<CViewerFrame *>(window->GetWindow());
+    ASSERT_TRUE(frame);
+    const QByteArray expected = left + "\r\n" + right;
+    EXPECT_TRUE(waitUntil([&] { return frame->queryText(nullptr, 0) == int(expected.size()); }, 20000))
+        << frame->queryText(nullptr, 0);
+    QByteArray buffer(int(expected.size()) + 1, '\x7f');
+    EXPECT_EQ(frame->queryText(buffer.data(), int(expected.size())), int(expected.size()));
+    EXPECT_EQ(QByteArray(buffer.constData()), expected);
+    EXPECT_EQ(frame->queryText(buffer.data(), 4), 4);
+    EXPECT_EQ(QByteArray(buffer.constData()), left.left(4));
 }
