@@ -12,11 +12,13 @@
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Top.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/ui/FeedDialogs.h"
 #include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
 #include "links/views/sheets/NodeSheets.h"
 #include "links/wizards/LinkWizards.h"
+#include "links/wizards/core/ImpExpFlow.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
@@ -241,8 +243,16 @@ __attribute__((visibility("default"))) int ImportFavoritesWizard()
         ShowErrorMessage(nullptr, 0, LoadResString(126), 126);
         return 1;
     }
-    // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); refused until it comes.
-    return 1;
+    if (!EnsureTreeLoaded() || !linkLibrary().g_pRoot)
+        return 1;
+    // The whole wizard on the links root: a sheet without its pages would show nothing.
+    try {
+        const auto &run = feedSeams().importExportWizard;
+        return run && run(linkLibrary().g_pRoot, kImpExpKeepAction) ? 0 : 1;
+    } catch (const std::exception &e) {
+        qCWarning(lcLinks) << "ImportFavoritesWizard:" << e.what();
+        return 1;
+    }
 }
 
 __attribute__((visibility("default"))) int ValidateDataFile(const char *path, char *message, pf::u32 size)

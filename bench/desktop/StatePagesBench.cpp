@@ -70,18 +70,24 @@ int main(int argc, char **argv)
             return 1;
         }
         CCtrlTab2DDlg *dialog = window->dialog();
+        // The panel rows follow the Splitter row; each holds General,
+        // Selected, Filters and the two Tabs pages.
         for (int p = 0; p < 2; ++p)
-            for (int side = 0; side < 2; ++side) {
-                CDP_State_Tabs *target = pages->tabsPage(p, side);
+            for (int tab = 0; tab < 5; ++tab) {
+                const int row = dialog->rowCount() - 2 + p;
+                if (tab >= dialog->pageCount(row))
+                    continue;
                 QElapsedTimer s;
                 s.start();
-                // The panel rows follow the Splitter row; their Tabs pages
-                // follow General and Filters.
-                dialog->container()->SelectTab(dialog->rowCount() - 2 + p, 2 + side);
-                bench::settle([&] { return target->isVisible(); });
+                dialog->container()->SelectTab(row, tab);
+                const auto shown = [&] {
+                    CCtrlTab2DDlgPage *page = dialog->GetActivePage();
+                    return page && page->isVisible() && pages->owns(page);
+                };
+                bench::settle(shown);
                 switches.push_back(double(s.nsecsElapsed()) / 1e6);
-                if (!target->isVisible()) {
-                    std::printf("a panel's Tabs page did not show\n");
+                if (!shown()) {
+                    std::printf("a panel page did not show\n");
                     return 1;
                 }
             }

@@ -4,7 +4,8 @@
 // so growth shows per link; then the folder view of 10,000 links: its first
 // rows shown and each column sorted; then the property sheets over the whole
 // tree: the root's counts, a census and the location tree 30 levels down;
-// then a copy of a 10,000-node subtree behind the progress dialog.
+// then a copy of a 10,000-node subtree behind the progress dialog, and the
+// whole tree exported to a ".vrx" file and imported again.
 //
 //   bin/links_folder_bench [nodes]     (default: 100000)
 
@@ -16,6 +17,7 @@
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
+#include "links/core/LinksExchange.h"
 #include "links/core/SF_Top.h"
 #include "links/views/SV_Folder.h"
 #include "links/views/ShellTreeCtrl.h"
@@ -31,7 +33,10 @@
 #include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -345,6 +350,48 @@ bool copyAtSize(CSF_Top *root)
     return r == pf::S_OK && copied == nodes;
 }
 
+// The peak resident memory of the process so far (kB).
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The whole tree exported to a ".vrx" file and imported into a folder.
+bool exchangeAtSize(CSF_Top *root, const QString &folder)
+{
+    const int nodes = root->CountItems(false);
+    const QString path = QDir(folder).filePath(QStringLiteral("Tree.vrx"));
+    const long before = peakKb();
+    QElapsedTimer timer;
+    timer.start();
+    const int exported = ExportNodeToLinksFile(root, path, 0, nullptr, nullptr);
+    const double exportMs = double(timer.nsecsElapsed()) / 1e6;
+    const long afterExport = peakKb();
+    LinkItemSource s;
+    s.name = "Imported tree";
+    root->AddItemFromSource(&s);
+    CSF_Node *into = CSF_Node::fromData(root->findChild(QStringLiteral("Imported tree")));
+    if (!into)
+        return false;
+    timer.restart();
+    const int imported = ImportLinksFile(into, path, nullptr, nullptr);
+    const double importMs = double(timer.nsecsElapsed()) / 1e6;
+    const long afterImport = peakKb();
+    const int came = into->CountItems(false);
+    std::printf(
+        ".vrx of %d nodes (%lld bytes): export %7.1f ms, import %7.1f ms, %d nodes in (targets: under "
+        "2000 ms each); peak memory +%ld kB export, +%ld kB import\n",
+        nodes, qint64(QFileInfo(path).size()), exportMs, importMs, came, afterExport - before,
+        afterImport - afterExport);
+    return exported == 0 && imported == 0 && came == nodes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -380,11 +427,13 @@ int main(int argc, char **argv)
     std::printf(
         "10,000 against 1,000 per link: %.2fx (linear: about 1x); 10,000 in %.1f ms (target: under 100 ms)\n",
         (large / 10000) / (small / 1000), large);
+    // The exchange before the deep chain of the sheets: every node fits below a folder.
+    const bool exchanged = exchangeAtSize(root, dir.path());
     root->Initialize(LinksRootIdList().data());
     const bool viewed = showFolder(root);
     const bool sheets = sheetsAtSize(root);
     const bool copied = copyAtSize(root);
     root->AttachHost(nullptr, 0);
     ExitModule();
-    return attached == pf::S_OK && count == nodes && viewed && sheets && copied ? 0 : 1;
+    return attached == pf::S_OK && count == nodes && viewed && sheets && copied && exchanged ? 0 : 1;
 }

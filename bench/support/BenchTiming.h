@@ -53,4 +53,18 @@ inline void settle(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Runs the event loop until the condition holds; false when `ms` passed
+// first. `slice` is the longest the loop sleeps between looks.
+inline bool waitFor(const std::function<bool()> &done, int ms = 30000, int slice = 20)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, slice);
+    }
+    return true;
+}
+
 } // namespace bench

@@ -6,6 +6,7 @@
 //   500 ms); 100 web previewers made, shown a page and released (target:
 //   resident memory within 10%).
 
+#include "bench/support/BenchTiming.h"
 #include "bench/support/ProcStatus.h"
 #include "tests/support/LocalHttpServer.h"
 #include "view/previewer/Previewer.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // The retired views' deferred deletions run and the engine lets go.
 void settle()

@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopAppGroups_p.h"
 #include "desktop/app/StartWizardSite.h"
 
 #include "archive/engine/ALPathHelpers.h"
@@ -430,42 +431,42 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 
 // ---- start-up ----
 
-void CDesktopApp::tellSettingsDamage()
+void CDesktopApp::SettingsSetup::tellSettingsDamage(CDesktopApp &app)
 {
-    const QStringList reports = std::exchange(m_settingsDamage, {});
+    const QStringList reports = std::exchange(app.m_settingsDamage, {});
     for (const QString &report : reports)
-        messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
+        app.messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
 }
 
-bool CDesktopApp::prepareSettingsLocation()
+bool CDesktopApp::SettingsSetup::prepareSettingsLocation(CDesktopApp &app)
 {
-    if (m_commandLine.hasIniSwitch()) {
-        if (m_commandLine.hasSwitchError()) {
+    if (app.m_commandLine.hasIniSwitch()) {
+        if (app.m_commandLine.hasSwitchError()) {
             CDlgWarningQuestion dlg(CSplashWindow::current());
-            dlg.m_strMessage = m_commandLine.iniPathOrError();
+            dlg.m_strMessage = app.m_commandLine.iniPathOrError();
             dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
             dlg.DoModal();
             return false;
         }
-        return ReadPortableIni(m_commandLine.iniPathOrError());
+        return ReadPortableIni(app, app.m_commandLine.iniPathOrError());
     }
-    if (!m_bPortable) {
+    if (!app.m_bPortable) {
         // Settings set aside as damaged make this look like a first start:
         // the user hears of it before the first start's questions.
         Registry::program().keyExists(RegistryRoot::CurrentUser, CSettingsLocations::applicationKey(false));
-        tellSettingsDamage();
-        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_bPortable);
+        tellSettingsDamage(app);
+        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), app.m_bPortable);
     }
-    tellSettingsDamage();
+    tellSettingsDamage(app);
     return true;
 }
 
-bool CDesktopApp::ReadPortableIni(const QString &path)
+bool CDesktopApp::SettingsSetup::ReadPortableIni(CDesktopApp &app, const QString &path)
 {
     CPortableSettings ini;
     QString failure;
     const bool ok = ini.read(
-        path, [this](const QString &file) { return CheckDesktopFile(file, nullptr, false); },
+        path, [&app](const QString &file) { return app.CheckDesktopFile(file, nullptr, false); },
         &CSettingsLocations::ExpandPathPlaceholders, CDesktopCommandLine::systemUserName(),
         CDesktopCommandLine::systemComputerName(), &failure);
     if (!ok) {
@@ -477,13 +478,13 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
         }
         return false;
     }
-    m_session.setWorkingCopiesOff(ini.readOnly);
+    app.m_session.setWorkingCopiesOff(ini.readOnly);
     if (!ini.templateFolder.isEmpty()) {
-        m_strTemplatesPath = ini.templateFolder;
-        profilesettings::templatesPath.write(profile(), ini.templateFolder);
+        app.m_strTemplatesPath = ini.templateFolder;
+        profilesettings::templatesPath.write(app.profile(), ini.templateFolder);
     }
     if (!ini.desktopFile.isEmpty())
-        addToRecentList(ini.desktopFile);
+        app.addToRecentList(ini.desktopFile);
     // The alias file: the portable settings' path, else beside the program.
     const QString aliasFolder = ini.aliasPath.isEmpty() ? CSettingsLocations::programFolder() : ini.aliasPath;
     CZRO_AliasManager::SetDefaultFilePath(!ini.aliasPath.isEmpty() && !QFileInfo(ini.aliasPath).isDir()
@@ -492,24 +493,24 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
     return true;
 }
 
-void CDesktopApp::readSettings()
+void CDesktopApp::SettingsSetup::readSettings(CDesktopApp &app)
 {
-    Profile &p = profile();
+    Profile &p = app.profile();
     const int minutes = profilesettings::autosaveMinutes.read(p);
-    m_session.setAutosave(profilesettings::autosave.read(p),
+    app.m_session.setAutosave(profilesettings::autosave.read(p),
         minutes <= 0 ? profilesettings::autosaveMinutes.defaultValue : minutes);
     const QString empty = QStringLiteral("~Empty~");
     const QString templates = profilesettings::templatesPath.read(p, empty);
     if (templates == empty) {
         const QString beside = CSettingsLocations::programFolder() + QStringLiteral("/Templates");
         if (QFileInfo(beside).isDir()) {
-            m_strTemplatesPath = beside;
+            app.m_strTemplatesPath = beside;
             profilesettings::templatesPath.write(p, beside);
         } else {
-            m_strTemplatesPath.clear();
+            app.m_strTemplatesPath.clear();
         }
-    } else if (m_strTemplatesPath.isEmpty()) {
-        m_strTemplatesPath = templates;
+    } else if (app.m_strTemplatesPath.isEmpty()) {
+        app.m_strTemplatesPath = templates;
     }
 }
 
@@ -535,14 +536,14 @@ bool CDesktopApp::IsFirstStart()
 
 bool CDesktopApp::InitInstance()
 {
-    if (startInstance())
+    if (Startup::startInstance(*this))
         return true;
     // A start that ends leaves the channel to the next one.
     m_instance.reset();
     return false;
 }
 
-bool CDesktopApp::startInstance()
+bool CDesktopApp::Startup::startInstance(CDesktopApp &app)
 {
     // The shell library's version, read once before anything asks for it.
     // No shell icon set-up, OLE filter or component registration is needed
@@ -551,7 +552,7 @@ bool CDesktopApp::startInstance()
     // A damaged settings file is set aside and read as empty; the user is
     // told where the old one is (shown once the start can show messages).
     Registry::program().setDamageHandler(
-        [this](const QString &message) { m_settingsDamage.append(message); });
+        [&app](const QString &message) { app.m_settingsDamage.append(message); });
     // The namespace lists the folders the program's libraries register.
     pf::shell::setRegistry(&Registry::program());
     // Folders the archive engine makes are announced like the program's own.
@@ -559,123 +560,124 @@ bool CDesktopApp::startInstance()
         pf::shell::ChangeBus::instance().notifyPaths(
             pf::shell::shcne::MKDIR, QFile::decodeName(path), {}, pf::shell::shcnf::PATH);
     });
-    m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
+    app.m_commandLine.Parse(CDesktopCommandLine::joinArguments(app.m_arguments));
     // Portable mode from -m, or the program folder on a removable or CD-ROM
     // volume.
-    if (!m_env.portableFolder.isEmpty())
-        m_portable.setProgramFolder(m_env.portableFolder);
-    m_portable.SetPortableFlags(m_commandLine.GetOption(CDesktopCommandLine::Portable));
-    m_bPortable = m_portable.isPortableMode();
-    if (m_commandLine.GetOption(CDesktopCommandLine::RedirectCookies))
-        m_portable.RedirectCookiesFolder();
-    if (m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
-        m_portable.RedirectFavoritesFolder();
-    if (!InstanceRequests::checkSingleInstance(*this))
+    if (!app.m_env.portableFolder.isEmpty())
+        app.m_portable.setProgramFolder(app.m_env.portableFolder);
+    app.m_portable.SetPortableFlags(app.m_commandLine.GetOption(CDesktopCommandLine::Portable));
+    app.m_bPortable = app.m_portable.isPortableMode();
+    if (app.m_commandLine.GetOption(CDesktopCommandLine::RedirectCookies))
+        app.m_portable.RedirectCookiesFolder();
+    if (app.m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
+        app.m_portable.RedirectFavoritesFolder();
+    if (!InstanceRequests::checkSingleInstance(app))
         return false;
     // Path placeholders expand where they are read
     // (CSettingsLocations::ExpandPathPlaceholders).
-    if (!CheckKeyContainer())
+    if (!app.CheckKeyContainer())
         return false;
-    if (m_env.systemIntegration) {
-        m_portable.m_message = [this](const QString &text, unsigned style, int titleId) {
-            return messageText(text, style, titleId);
+    if (app.m_env.systemIntegration) {
+        app.m_portable.m_message = [&app](const QString &text, unsigned style, int titleId) {
+            return app.messageText(text, style, titleId);
         };
-        m_portable.m_hooks.owner = CSplashWindow::current();
-        m_portable.m_hooks.integrationState
+        app.m_portable.m_hooks.owner = CSplashWindow::current();
+        app.m_portable.m_hooks.integrationState
             = [](unsigned mask) { return DefaultBrowser(Profile::program()).GetDefaultBrowserState(mask); };
-        m_portable.m_hooks.setIntegration = [](unsigned set, unsigned touch, const QString &program) {
+        app.m_portable.m_hooks.setIntegration = [](unsigned set, unsigned touch, const QString &program) {
             DefaultBrowser(Profile::program()).SetDefaultBrowser(set, touch, program);
         };
-        if (!m_portable.SetupPortableEnvironment(m_commandLine.GetOption(CDesktopCommandLine::Portable),
-                m_commandLine.GetOption(CDesktopCommandLine::AutoGiven),
-                m_commandLine.GetOption(CDesktopCommandLine::AutoValue)))
+        if (!app.m_portable.SetupPortableEnvironment(
+                app.m_commandLine.GetOption(CDesktopCommandLine::Portable),
+                app.m_commandLine.GetOption(CDesktopCommandLine::AutoGiven),
+                app.m_commandLine.GetOption(CDesktopCommandLine::AutoValue)))
             return false;
     }
     // A FALSE check has shown its dialog already; nothing else follows.
     if (!RunSystemCheck(false, true))
         return false;
-    const QString appName = CSettingsLocations::applicationName(m_bPortable);
+    const QString appName = CSettingsLocations::applicationName(app.m_bPortable);
     QCoreApplication::setApplicationName(appName);
     Profile::replaceProgram(
         std::make_unique<Profile>(Registry::program(), QStringLiteral("Corvana"), appName));
-    CSplashWindow::EnableSplash(m_env.splashAllowed);
-    if (!prepareSettingsLocation())
+    CSplashWindow::EnableSplash(app.m_env.splashAllowed);
+    if (!SettingsSetup::prepareSettingsLocation(app))
         return false;
     // Before a desktop is chosen: what the last session could not save.
-    m_session.tellUnsavedChanges();
+    app.m_session.tellUnsavedChanges();
     // Without a settings file the start wizard sees the proposed file before
     // the profile settings are read; it checks no streams here.
-    if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
+    if (!app.m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop(app))
         return false;
-    readSettings();
-    if (m_env.systemIntegration)
-        m_integration.RegisterFileTypes();
-    readPasswordSettings();
+    SettingsSetup::readSettings(app);
+    if (app.m_env.systemIntegration)
+        app.m_integration.RegisterFileTypes();
+    SettingsSetup::readPasswordSettings(app);
     // The splash stays up while the desktop loads; no extra pause.
     CSplashWindow::SetStatusText(
-        pf::loadString(m_bPortable ? IDS_LAUNCHING_PORTABLE_VERSION : IDS_LAUNCHING_LOCAL_VERSION));
+        pf::loadString(app.m_bPortable ? IDS_LAUNCHING_PORTABLE_VERSION : IDS_LAUNCHING_LOCAL_VERSION));
     CSplashWindow::ShowSplash(nullptr);
     QCoreApplication::processEvents();
     pf::u32 mask = maskAll;
-    if (!chooseStartFile(&mask))
+    if (!chooseStartFile(app, &mask))
         return false;
-    if (!m_wizardSite->pendingNewDesktop().isEmpty()) {
-        m_session.setCurrentFile({});
+    if (!app.m_wizardSite->pendingNewDesktop().isEmpty()) {
+        app.m_session.setCurrentFile({});
         mask = maskAll;
     }
-    m_strDataFolder = GetDataFolder();
-    m_session.setCurrentFolder(m_session.currentFile().isEmpty()
-            ? m_strDataFolder
-            : QFileInfo(m_session.currentFile()).absolutePath());
-    if (QFileInfo(m_session.currentFolder()).isDir())
-        QDir::setCurrent(m_session.currentFolder());
-    if (m_session.currentFile().isEmpty())
-        m_session.setTitle(pf::loadString(IDS_UNTITLED));
-    if (!m_session.currentFile().isEmpty() && (mask & maskApplication)) {
-        ReadApplicationSettings(m_session.currentFile(), true);
-        m_placement.fitToScreen();
+    app.m_strDataFolder = app.GetDataFolder();
+    app.m_session.setCurrentFolder(app.m_session.currentFile().isEmpty()
+            ? app.m_strDataFolder
+            : QFileInfo(app.m_session.currentFile()).absolutePath());
+    if (QFileInfo(app.m_session.currentFolder()).isDir())
+        QDir::setCurrent(app.m_session.currentFolder());
+    if (app.m_session.currentFile().isEmpty())
+        app.m_session.setTitle(pf::loadString(IDS_UNTITLED));
+    if (!app.m_session.currentFile().isEmpty() && (mask & maskApplication)) {
+        app.ReadApplicationSettings(app.m_session.currentFile(), true);
+        app.m_placement.fitToScreen();
     }
     try {
-        m_pMainFrame = new CZR_MainFrame(this);
-        m_pMainFrame->setGeometry(m_placement.windowRect().toQRect());
+        app.m_pMainFrame = new CZR_MainFrame(&app);
+        app.m_pMainFrame->setGeometry(app.m_placement.windowRect().toQRect());
     } catch (const std::exception &) {
-        message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
+        app.message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
     // The offer to become the default browser; tests that are not about it
     // answer it themselves or leave the user's file types alone.
-    if (m_env.systemIntegration || m_env.defaultBrowserQuestion)
-        askDefaultBrowser();
-    m_strViewsFile = QDir(m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
-    m_bStarting = true;
-    if (!BuildDesktop(mask)) {
-        CloseDesktop(true);
-        delete m_pMainFrame.data();
-        m_bStarting = false;
+    if (app.m_env.systemIntegration || app.m_env.defaultBrowserQuestion)
+        askDefaultBrowser(app);
+    app.m_strViewsFile = QDir(app.m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
+    app.m_bStarting = true;
+    if (!BuildDesktop(app, mask)) {
+        app.CloseDesktop(true);
+        delete app.m_pMainFrame.data();
+        app.m_bStarting = false;
         return false;
     }
-    ShowDesktop();
-    tellSettingsDamage();
-    m_session.StartAutosaveTimer();
-    m_bStarting = false;
+    ShowDesktop(app);
+    SettingsSetup::tellSettingsDamage(app);
+    app.m_session.StartAutosaveTimer();
+    app.m_bStarting = false;
     return true;
 }
 
-bool CDesktopApp::BuildDesktop(pf::u32 mask)
+bool CDesktopApp::Startup::BuildDesktop(CDesktopApp &app, pf::u32 mask)
 {
     bool created = false;
-    if (!m_monitor.createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
-        message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
+    if (!app.m_monitor.createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
+        app.message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
     // The Desktop Manager with its managers, made for this frame.
-    if (!m_bDocumentGiven && m_env.documentFactory) {
+    if (!app.m_bDocumentGiven && app.m_env.documentFactory) {
         try {
-            if (auto document = m_env.documentFactory(this, m_pMainFrame))
-                m_document = std::move(document);
+            if (auto document = app.m_env.documentFactory(&app, app.m_pMainFrame))
+                app.m_document = std::move(document);
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
-            m_monitor.destroyMonitor(created);
+            app.m_monitor.destroyMonitor(created);
             return false;
         }
     }
@@ -683,36 +685,37 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
     for (;;) {
         int result = 0;
         QString reason;
-        if (!m_session.currentFile().isEmpty()) {
-            SetBusy(true);
+        if (!app.m_session.currentFile().isEmpty()) {
+            app.SetBusy(true);
             // What killed sessions left beside this desktop goes first.
-            if (m_bStarting)
-                workingcopies::removeLeftOvers(m_session.currentFile());
+            if (app.m_bStarting)
+                workingcopies::removeLeftOvers(app.m_session.currentFile());
             QString copy;
-            if (m_session.MakeWorkingCopy(m_session.currentFile(), &copy, true, false, {})) {
-                m_session.setWorkingCopy(copy);
-                m_session.setReadOnlyUse(copy == m_session.currentFile());
-                m_session.fileLock().unlock();
-                if (!m_session.isReadOnlyUse()
-                    && m_session.fileLock().tryLock(m_session.currentFile()) != 0) {
-                    message(IDS_OPEN_FAILED_EMPTY_DESKTOP, { m_session.currentFile() }, MB_OK | MB_ICONSTOP);
+            if (app.m_session.MakeWorkingCopy(app.m_session.currentFile(), &copy, true, false, {})) {
+                app.m_session.setWorkingCopy(copy);
+                app.m_session.setReadOnlyUse(copy == app.m_session.currentFile());
+                app.m_session.fileLock().unlock();
+                if (!app.m_session.isReadOnlyUse()
+                    && app.m_session.fileLock().tryLock(app.m_session.currentFile()) != 0) {
+                    app.message(
+                        IDS_OPEN_FAILED_EMPTY_DESKTOP, { app.m_session.currentFile() }, MB_OK | MB_ICONSTOP);
                     result = -5;
                 } else {
-                    result = m_session.LoadDesktopFile(copy, m_session.currentFile(), mask, true);
+                    result = app.m_session.LoadDesktopFile(copy, app.m_session.currentFile(), mask, true);
                 }
             } else {
                 // Why the desktop cannot be opened, as the copy's message says.
                 reason = desktopapp::text(IDS_ERROR_CREATING_DESKTOP_FILE_COPY, { copy });
             }
-            SetBusy(false);
+            app.SetBusy(false);
             if (result == 1) {
-                addToRecentList(m_session.currentFile());
-                m_session.setTitle(QFileInfo(m_session.currentFile()).completeBaseName());
+                app.addToRecentList(app.m_session.currentFile());
+                app.m_session.setTitle(QFileInfo(app.m_session.currentFile()).completeBaseName());
             } else {
-                m_session.closeWorkingCopy();
+                app.m_session.closeWorkingCopy();
             }
         } else {
-            result = NewDesktop(true) ? 1 : 0;
+            result = app.NewDesktop(true) ? 1 : 0;
         }
         if (result == 1) {
             ok = true;
@@ -724,46 +727,46 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
             else if (result == -9)
                 reason = pf::loadString(IDS_DESKTOP_FILE_READ_ONLY_LOADING);
             else
-                reason = m_session.lastError() > 0 ? pf::systemErrorText(u32(m_session.lastError()))
-                                                   : pf::loadString(IDS_UNKNOWN_ERROR);
+                reason = app.m_session.lastError() > 0 ? pf::systemErrorText(u32(app.m_session.lastError()))
+                                                       : pf::loadString(IDS_UNKNOWN_ERROR);
         }
-        if (m_session.currentFile().isEmpty())
+        if (app.m_session.currentFile().isEmpty())
             break; // even an empty desktop could not be made
         // The file passed its checks but did not load: the wizard must show
         // so that the user picks another one or sets up a new desktop.
-        qCWarning(lcDesktopApp) << "loading" << m_session.currentFile() << "failed:" << reason;
-        CStartWizard wizard(*m_wizardSite, Registry::program(), CSplashWindow::current());
-        m_bWizardMustShow = true;
-        const bool chosen = runStartWizard(wizard, m_session.currentFile(), true, 0, reason);
-        m_bWizardMustShow = false;
+        qCWarning(lcDesktopApp) << "loading" << app.m_session.currentFile() << "failed:" << reason;
+        CStartWizard wizard(*app.m_wizardSite, Registry::program(), CSplashWindow::current());
+        app.m_bWizardMustShow = true;
+        const bool chosen = runStartWizard(app, wizard, app.m_session.currentFile(), true, 0, reason);
+        app.m_bWizardMustShow = false;
         if (!chosen)
             break;
-        if (!m_wizardSite->pendingNewDesktop().isEmpty())
-            m_session.setCurrentFile({});
+        if (!app.m_wizardSite->pendingNewDesktop().isEmpty())
+            app.m_session.setCurrentFile({});
         else
-            m_session.setCurrentFile(wizard.desktopFile());
+            app.m_session.setCurrentFile(wizard.desktopFile());
         mask = maskAll;
     }
-    m_monitor.destroyMonitor(created);
+    app.m_monitor.destroyMonitor(created);
     return ok;
 }
 
-void CDesktopApp::ShowDesktop()
+void CDesktopApp::Startup::ShowDesktop(CDesktopApp &app)
 {
-    m_pMainFrame->activateWindow();
-    m_document->OnDesktopReady(m_pMainFrame);
-    if (m_document->LoadChangedData() && !m_session.currentFile().isEmpty())
-        SaveDesktopFile({}, true, true);
-    m_placement.StartTracking();
+    app.m_pMainFrame->activateWindow();
+    app.m_document->OnDesktopReady(app.m_pMainFrame);
+    if (app.m_document->LoadChangedData() && !app.m_session.currentFile().isEmpty())
+        app.SaveDesktopFile({}, true, true);
+    app.m_placement.StartTracking();
     CSplashWindow::CloseSplash();
-    if (m_placement.isMaximised())
-        m_pMainFrame->showMaximized();
+    if (app.m_placement.isMaximised())
+        app.m_pMainFrame->showMaximized();
     else
-        m_pMainFrame->show();
-    if (m_placement.isFullScreen())
-        m_pMainFrame->SetFullScreen(true);
-    m_pMainFrame->activateWindow();
-    FinishStartup();
+        app.m_pMainFrame->show();
+    if (app.m_placement.isFullScreen())
+        app.m_pMainFrame->SetFullScreen(true);
+    app.m_pMainFrame->activateWindow();
+    app.FinishStartup();
 }
 
 void CDesktopApp::FinishStartup()
@@ -1209,12 +1212,12 @@ void CDesktopApp::OnLinksAddUrl(int kind)
 
 // ---- the start wizard ----
 
-bool CDesktopApp::runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams,
-    int reasonFlags, const QString &reasonText)
+bool CDesktopApp::Startup::runStartWizard(CDesktopApp &app, CStartWizard &wizard, const QString &proposed,
+    bool checkStreams, int reasonFlags, const QString &reasonText)
 {
-    if (m_env.startWizardRunner)
-        return m_env.startWizardRunner(wizard, proposed, reasonFlags, reasonText);
-    return wizard.Run(proposed, m_bPortable, checkStreams, reasonFlags, reasonText);
+    if (app.m_env.startWizardRunner)
+        return app.m_env.startWizardRunner(wizard, proposed, reasonFlags, reasonText);
+    return wizard.Run(proposed, app.m_bPortable, checkStreams, reasonFlags, reasonText);
 }
 
 int CDesktopApp::StartWizardSite::CheckDesktopFile(const QString &path, unsigned streamMask)
@@ -1310,12 +1313,12 @@ bool CDesktopApp::StartWizardSite::IsShiftHeld()
 
 // ---- the default-browser offer ----
 
-void CDesktopApp::askDefaultBrowser()
+void CDesktopApp::Startup::askDefaultBrowser(CDesktopApp &app)
 {
-    DefaultBrowser browser(profile());
-    browser.AskDefaultBrowser([this](bool *alwaysCheck) {
-        if (m_env.defaultBrowserQuestion)
-            return m_env.defaultBrowserQuestion(alwaysCheck);
+    DefaultBrowser browser(app.profile());
+    browser.AskDefaultBrowser([&app](bool *alwaysCheck) {
+        if (app.m_env.defaultBrowserQuestion)
+            return app.m_env.defaultBrowserQuestion(alwaysCheck);
         CDlgDefaultBrowser dlg;
         dlg.m_bAlwaysCheck = *alwaysCheck;
         // Below the splash; the splash stays above other windows, so it is out
@@ -1330,11 +1333,11 @@ void CDesktopApp::askDefaultBrowser()
             hidden = at.y() < dlg.m_splash.top() + dlg.m_splash.height();
         }
         if (hidden)
-            m_wizardSite->ShowSplash(false);
+            app.m_wizardSite->ShowSplash(false);
         const int answer = dlg.DoModal();
         *alwaysCheck = dlg.m_bAlwaysCheck;
         if (hidden)
-            m_wizardSite->ShowSplash(true);
+            app.m_wizardSite->ShowSplash(true);
         return answer;
     });
 }

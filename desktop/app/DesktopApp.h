@@ -115,7 +115,6 @@ public:
     // The archive viewer's views ("VRAViews.zrv" in the data folder), set at
     // start-up.
     const QString &viewsFile() const { return m_strViewsFile; }
-    bool ReadPortableIni(const QString &path);
     void SetTemplatesPath(const QString &path);
 
     // Opening and loading.
@@ -204,21 +203,14 @@ signals:
     void desktopShown();
 
 private:
-    bool BuildDesktop(pf::u32 mask);
-    void ShowDesktop();
-    bool chooseQuietStartDesktop();
-    bool chooseStartFile(pf::u32 *mask);
-    void readSettings();
-    void readPasswordSettings();
-    bool prepareSettingsLocation();
+    // The steps of the start (DesktopAppGroups_p.h).
+    struct Startup;
+    // Where the settings live and what they hold (DesktopAppGroups_p.h).
+    struct SettingsSetup;
     void updateTitle() override;
     void saveStep(const char *step) override;
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
-    bool startInstance();
-    bool runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams, int reasonFlags,
-        const QString &reasonText);
-    void askDefaultBrowser();
     // The single instance and the requests other processes hand over.
     struct InstanceRequests;
 
@@ -265,6 +257,5 @@ private:
     QString m_strStartWizardFile;
     // What the settings files reported damaged, until it is shown.
     QStringList m_settingsDamage;
-    void tellSettingsDamage();
     bool m_bAddUrlRunning = false;
 };

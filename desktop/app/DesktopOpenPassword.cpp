@@ -1,6 +1,7 @@
 #include "desktop/app/DesktopOpenPassword.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopAppGroups_p.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -46,10 +47,10 @@ void CDesktopPasswordPrompt::ShowMonitor()
 
 // ---- the application's side
 
-void CDesktopApp::readPasswordSettings()
+void CDesktopApp::SettingsSetup::readPasswordSettings(CDesktopApp &app)
 {
-    m_session.password().unprotectedKey
-        = profilesettings::unprotectedKey.read(profile(), DesktopPasswordState::defaultUnprotectedKey());
+    app.m_session.password().unprotectedKey
+        = profilesettings::unprotectedKey.read(app.profile(), DesktopPasswordState::defaultUnprotectedKey());
 }
 
 int CDesktopApp::CheckDesktopPassword(const QString &path)

@@ -418,13 +418,29 @@ void CCtrlBrowserTree::SortChildrenCB(
     CBrowserTreeNode *node = nodeOf(handle);
     if (!node->SortChildren(true, true, compare, context) || !m_wnd)
         return;
-    // The window follows the new order.
+    // The window follows the new order: its rows move as they are (one
+    // removal and one insertion, not a row at a time), so a large folder
+    // that gains an item is not drawn again row by row.
     const QSignalBlocker block(m_wnd);
-    node->RemoveFromWindow(m_wnd);
+    QTreeWidgetItem *parent = node == &m_root ? m_wnd->invisibleRootItem()
+        : node->item.item                     ? CBrowserTreeWnd::itemOf(node->item.item)
+                                              : nullptr;
+    QList<QTreeWidgetItem *> rows;
     for (CBrowserTreeNode *c = node->firstChild; c; c = c->next)
-        c->item.item = 0;
-    if (node == &m_root || node->item.item)
-        mirror(node);
+        if (c->item.item)
+            rows << CBrowserTreeWnd::itemOf(c->item.item);
+    if (parent && rows.size() == parent->childCount()) {
+        parent->takeChildren();
+        parent->insertChildren(0, rows);
+        // A row taken out loses its opened state in the view.
+        reopen(node);
+    } else {
+        node->RemoveFromWindow(m_wnd);
+        for (CBrowserTreeNode *c = node->firstChild; c; c = c->next)
+            c->item.item = 0;
+        if (node == &m_root || node->item.item)
+            mirror(node);
+    }
     // The branch's window items were made anew: the window's selection stays on the caret.
     if (m_caret && m_caret->item.item && m_caret->HasAncestor(node, false))
         m_wnd->setCurrentItem(CBrowserTreeWnd::itemOf(m_caret->item.item));
@@ -617,6 +633,16 @@ void CCtrlBrowserTree::displayInfo(
         *image = icon;
     if (item.selectedImage < 0)
         *selectedImage = openIcon;
+}
+
+void CCtrlBrowserTree::reopen(CBrowserTreeNode *node)
+{
+    for (CBrowserTreeNode *c = node->firstChild; c; c = c->next) {
+        if (!c->item.item || !c->expanded)
+            continue;
+        CBrowserTreeWnd::itemOf(c->item.item)->setExpanded(true);
+        reopen(c);
+    }
 }
 
 void CCtrlBrowserTree::mirror(CBrowserTreeNode *node)

@@ -125,6 +125,8 @@ private:
     CBrowserTreeNode *nodeOf(quintptr handle) const;
     static quintptr handleOf(const CBrowserTreeNode *node) { return reinterpret_cast<quintptr>(node); }
     CBrowserTreeNode *nodeOfWindowItem(QTreeWidgetItem *item) const;
+    // Opens again the window rows of the opened nodes below the node.
+    void reopen(CBrowserTreeNode *node);
     void mirror(CBrowserTreeNode *node);
     quintptr windowAfter(CBrowserTreeNode *parent, CBrowserTreeNode *node) const;
     void createWindow();

@@ -14,6 +14,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "links/core/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
@@ -145,6 +146,23 @@ ILinkView *CFolderPanelView::HostedLinkView() const
 {
     // The view lives as long as m_view holds it.
     return m_view.queryInterface<ILinkView>(IID_ILinkView).get();
+}
+
+bool CFolderPanelView::RunFeedCommand(pf::u32 code, qintptr argument)
+{
+    // The links folder shown runs the command on its own view.
+    pf::ComPtr<ILinkItemAccess> items;
+    if (!m_folder || !m_view || pf::failed(m_folder.queryInterface(IID_ILinkItemAccess, items)) || !items)
+        return false;
+    return pf::succeeded(items->DoCommand(code, m_view.get(), pf::i64(argument)));
+}
+
+bool CFolderPanelView::FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const
+{
+    pf::ComPtr<ILinkItemAccess> items;
+    if (!m_folder || !m_view || pf::failed(m_folder.queryInterface(IID_ILinkItemAccess, items)) || !items)
+        return false;
+    return pf::succeeded(items->QueryCommandState(code, m_view.get(), enabled, checked));
 }
 
 bool CFolderPanelView::GoSectionHome()

@@ -627,6 +627,23 @@ pf::ComPtr<IPreviewer> CFolderPanelView::HostedPreviewer(bool *playing) const
     return pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
 }
 
+void CFolderPanelView::UpdatePlayModeFlag()
+{
+    ILinkView *links = HostedLinkView();
+    if (!links)
+        return;
+    const bool playing = links->GetViewState(linkview::webModeShown) == 1;
+    CZR_Panel *owner = panel();
+    if (playing != m_linksPlaying && owner && owner->owner()) {
+        // The address bar and the bars' Web Mode state follow.
+        owner->owner()->panelCaptionsChanged(owner);
+    }
+    m_linksPlaying = playing;
+    // The page's previewer takes the status bar, or gives it back.
+    if (m_activePane != 0 && m_activePane != CZR_Panel::PreviewPane)
+        AttachStatusBar();
+}
+
 void CFolderPanelView::AttachStatusBar()
 {
     CZR_Panel *owner = panel();
@@ -711,6 +728,16 @@ QString CFolderPanelView::GetLocationText() const
     const QString path = folderPath();
     if (!path.isEmpty())
         return path;
+    // A page shown in the list (a preview view, a playing links view): its
+    // address.
+    bool playing = false;
+    if (HostedPreviewer(&playing) && (playing || HoldsWebPage())) {
+        QString text;
+        QVariant icon;
+        const int kind = GetCurrentItemInfo(&text, &icon);
+        if ((kind == 2 || kind == 3) && !text.isEmpty())
+            return text;
+    }
     // A folder outside the file system goes by its name ("Desktop").
     QString name;
     if (m_engine && m_listItem && m_engine->GetItemName(m_listItem, pf::shell::shgdn::NORMAL, &name)

@@ -76,6 +76,9 @@ public:
     QString GetLocationText() const override;
     bool HoldsWebPage() const override;
     ILinkView *HostedLinkView() const override;
+    bool RunFeedCommand(pf::u32 code, qintptr argument) override;
+    bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const override;
+    void UpdatePlayModeFlag() override;
     // The one file selected in the list (a link's target file, or the link
     // itself when it leads nowhere); empty for none, several or a folder.
     QString GetSelectedItemPath() const override;
@@ -351,6 +354,7 @@ private:
     IFilterBar *m_filterBar = nullptr;
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;
+    bool m_linksPlaying = false; // what UpdatePlayModeFlag last read
     quintptr m_commandNode = 0; // the tree node a running menu command applies to
     // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
     QPointer<CCtrlBrowserTree> m_shared[5];

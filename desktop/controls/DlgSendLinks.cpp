@@ -576,3 +576,31 @@ void CDlgSendHeadlineLinks::accept()
     m_includeDescription = m_include->isChecked();
     QDialog::accept();
 }
+
+bool MailHeadlinesWithDialogs(QWidget *owner, std::vector<HeadlineMailItem> &items, int *includeDescription,
+    const std::function<bool(const QString &subject, const QString &text)> &send)
+{
+    if (items.empty() || !includeDescription)
+        return false;
+    if (items.size() == 1) {
+        const HeadlineMailItem &one = items.front();
+        CDlgSendHeadlineLink dialog(owner);
+        dialog.m_title = one.title;
+        dialog.m_link = one.link;
+        dialog.m_hasDescription = !one.description.isEmpty();
+        dialog.m_includeDescription = *includeDescription != 0;
+        if (dialog.DoModal() != QDialog::Accepted)
+            return false;
+        if (dialog.m_hasDescription)
+            *includeDescription = dialog.m_includeDescription ? 1 : 0;
+        return linkmail::SendSectionLinkMail(
+            one.title, one.link, dialog.m_includeDescription ? one.description : QString(), send);
+    }
+    CDlgSendHeadlineLinks dialog(owner);
+    dialog.m_items = &items;
+    dialog.m_includeDescription = *includeDescription != 0;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    *includeDescription = dialog.m_includeDescription ? 1 : 0;
+    return linkmail::SendHeadlineMail(items, dialog.m_includeDescription, send);
+}

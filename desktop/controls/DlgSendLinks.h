@@ -238,3 +238,10 @@ private:
     QDialogButtonBox *m_buttons = nullptr;
     bool m_filled = false;
 };
+
+// The headline views' "send by mail": one headline through dialog 200 and
+// the section mail, several through dialog 201 and the headline mail. The
+// include-description choice is the caller's and kept back; false when
+// cancelled or nothing went.
+bool MailHeadlinesWithDialogs(QWidget *owner, std::vector<HeadlineMailItem> &items, int *includeDescription,
+    const std::function<bool(const QString &subject, const QString &text)> &send);

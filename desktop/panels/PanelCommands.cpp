@@ -326,8 +326,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
     case ID_WEB_MODE:
-        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr)
+        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr) {
             links->SetWebMode(links->GetViewState(linkview::webModeShown) ? 0 : 1);
+            m_activeView->UpdatePlayModeFlag();
+        }
         return true;
     case ID_SECTION_HOME:
         if (m_activeView)
@@ -531,8 +533,8 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
     IPanelCommandHost *h = host();
     *handled = true;
     if (inRange(id, 34741, 34781)) {
-        // Deferred: the feed headline commands of a feed view (the links
-        // library's views).
+        if (m_activeView)
+            m_activeView->RunFeedCommand(id - 34741, lParam);
         return true;
     }
     if (inRange(id, 34809, 34936)) {
@@ -996,8 +998,12 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     default:
         break;
     }
-    if (inRange(id, 34741, 34781))
-        return set(false);
+    if (inRange(id, 34741, 34781)) {
+        bool enabled = false, checked = false;
+        if (!m_activeView || !m_activeView->FeedCommandState(id - 34741, &enabled, &checked))
+            return set(false);
+        return set(enabled, checked);
+    }
     if (inRange(id, 34809, 34936) || inRange(id, 36119, 36246)) {
         const int number = int(id) - (id >= 36119 ? 36119 : 34809);
         CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;

@@ -197,6 +197,14 @@ public:
     // The list's links-library view (no reference), or null: the panel reads
     // and switches its web-page mode.
     virtual ILinkView *HostedLinkView() const { return nullptr; }
+    // The feed headline commands of the links view shown (code = command id
+    // minus 34741): run with the argument, or their state; false when the
+    // view shows no links folder.
+    virtual bool RunFeedCommand(pf::u32 code, qintptr argument) { return false; }
+    virtual bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const { return false; }
+    // After the list's links view may have switched between its list and its
+    // page: the status bar and the panel's bars follow.
+    virtual void UpdatePlayModeFlag() { }
     // The list takes the panel's view mode and flags (the settings shared
     // between sections); false when it cannot.
     virtual bool ApplyViewState(pf::u32 mode, pf::u32 flags) { return false; }

@@ -1,6 +1,6 @@
 // The drops of the link folders and of the root: bookmarks and virtual
 // folders from texts, shortcuts and files, a changed link, headlines into a
-// container. The root always makes new top-level items.
+// container. The root and the playback folders always make new items.
 
 #include "links/core/ILinkView.h"
 #include "links/core/LinkDataObjects.h"
@@ -11,6 +11,7 @@
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/SF_Play.h"
 #include "links/core/SF_Top.h"
 
 #include "desktop/browser/IHostBrowser.h"
@@ -380,6 +381,23 @@ pf::HResult CSF_Top::DropFiles(const LinkDrop &drop)
 }
 
 pf::HResult CSF_Top::DropText(const LinkDrop &drop)
+{
+    return dropText(this, drop, true);
+}
+
+// A playback folder keeps its recorded login: what is dropped on it becomes
+// a new item, as on the root.
+pf::HResult CSF_Play::DropShortcut(const LinkDrop &drop)
+{
+    return dropShortcut(this, drop, true);
+}
+
+pf::HResult CSF_Play::DropFiles(const LinkDrop &drop)
+{
+    return dropFiles(this, drop, true);
+}
+
+pf::HResult CSF_Play::DropText(const LinkDrop &drop)
 {
     return dropText(this, drop, true);
 }

@@ -22,6 +22,10 @@
 inline constexpr pf::Guid IID_ILinkItemAccess { 0x48A31AC1, 0xBE9D, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6,
     0xFF, 0x39, 0x28 };
 
+// DoCommand's code that runs the import/export wizard on the node; the
+// argument is the wizard's start argument (102: the news service's feeds).
+inline constexpr pf::u32 commandImportExportWizard = 39;
+
 // The host's description of a new item (AddItemFromSource). kind is an item
 // kind code of ILinkFolder::GetItemKind (4 link folder, 8 playback, 10 feed,
 // 11 container, 12 news query) or else the node type itself. Null texts are

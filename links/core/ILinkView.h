@@ -77,6 +77,13 @@ public:
         Q_UNUSED(read);
         return false;
     }
+    // Selects (and focuses) the rows whose headline's 5-word summary is the
+    // text, deselecting the others; true when one matched.
+    virtual bool SelectHeadlineBySummary(const QString &summary)
+    {
+        Q_UNUSED(summary);
+        return false;
+    }
     // A headline command of the view's list; its answer.
     virtual int RunViewHeadlineCommand(int command)
     {

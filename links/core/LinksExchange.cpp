@@ -287,7 +287,9 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
         }
         made = FolderNodeFactory::instance()->CreateNode(type);
         int tooDeep = 0;
-        made->SerializeTree(ar, false, nullptr, progress, depth + 1, &tooDeep, true, false);
+        // A whole tree's children take its place, one level below the node.
+        made->SerializeTree(
+            ar, false, nullptr, progress, type == links::nodeRoot ? depth : depth + 1, &tooDeep, true, false);
         if (!(progress && progress->IsCancelled()))
             readIcons(ar, owner);
         if (tooDeep)

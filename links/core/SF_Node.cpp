@@ -520,7 +520,6 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
         return 1;
     // Bit 0 asks for the quick favourites import.
     const int argument = (flags & 1) ? 100 : -1;
-    // Deferred: the full import/export road (CPS_Folder_ImpExp's other pages, links wizards) is refused.
     if (feedSeams().importExportWizard && feedSeams().importExportWizard(this, argument))
         return 0;
     qCInfo(lcLinks) << "the import/export wizard cannot show" << argument;
@@ -703,7 +702,7 @@ pf::HResult CSF_Node::QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *
         case 36:
         case 37:
         case 38:
-        case 39:
+        case commandImportExportWizard:
         case 40:
             *enabled = true;
             return pf::S_OK;
@@ -799,9 +798,12 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         CreateNewItem(type, nullptr, QString(), QString(), QString(), QString(), 1);
         return pf::S_OK;
     }
-    case 39:
-        // Deferred: the import/export wizard CPS_Folder_ImpExp (links wizards); its cancel.
-        return pf::E_FAIL;
+    case commandImportExportWizard: {
+        // A container starts at the wizard's own first page (-1).
+        const int action = links::isContainerType(m_wType & 0xFF) ? -1 : int(argument);
+        return feedSeams().importExportWizard && feedSeams().importExportWizard(this, action) ? pf::S_OK
+                                                                                              : pf::E_FAIL;
+    }
     case 40:
         // The links of a page, one a line, in the text the argument points to.
         if (!argument || !feedSeams().discoverFeeds)
@@ -969,9 +971,10 @@ pf::HResult CSF_Node::FindByPath(const char *path, IdList *out)
 // Neither headline call is a node's: the base folder answers both with
 // E_NOTIMPL, and a node keeps that answer.
 
-pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *, const char *)
+pf::HResult CSF_Node::SelectHeadline(pf::IUnknown *view, const char *title)
 {
-    return pf::E_NOTIMPL;
+    ILinkNodeView *target = title ? headlineViewOf(view) : nullptr;
+    return target && target->SelectHeadlineBySummary(fromUtf8(title)) ? pf::S_OK : pf::E_FAIL;
 }
 
 // ---- own operations

@@ -13,4 +13,10 @@ public:
 
     // The start address: the location before its "javascript:" part.
     QString StartAddress() const;
+
+    // Drops make new items in the folder, as on the root; a drop never
+    // changes the folder's own link.
+    pf::HResult DropShortcut(const LinkDrop &drop) override;
+    pf::HResult DropFiles(const LinkDrop &drop) override;
+    pf::HResult DropText(const LinkDrop &drop) override;
 };

@@ -76,6 +76,7 @@ public:
     void UpdateHeadlines();
     // Feeds: selects the rows of that title; 1 when one matched.
     int SelectHeadline(const QString &title);
+    bool SelectHeadlineBySummary(const QString &summary) override { return SelectHeadline(summary) != 0; }
     void SaveHeadlineColumns();
     void LoadHeadlineColumns();
     int OnHeadlineListEvent(int event, qint64 value, qint64 extra);

@@ -1,11 +1,20 @@
 #include "links/wizards/ImpExpWiz.h"
 
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/WizardIntro.h"
 #include "links/core/HostStorage.h"
+#include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
+#include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/LinksExchange.h"
+#include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/views/ShellTreeCtrl.h"
+#include "links/views/sheets/LocationPage.h"
+#include "links/wizards/MessageDlg.h"
 #include "links/wizards/WizardParts.h"
 #include "links/wizards/core/Favorites.h"
 #include "links/wizards/core/FavoritesImport.h"
@@ -15,11 +24,25 @@
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/ControlId.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using pf::shell::IdList;
 
 namespace {
 
@@ -75,6 +98,7 @@ public:
         setButtons(m_pSheet->m_nAction == kImpExpQuickFavorites ? kFinish : kNext);
         return true;
     }
+    int OnWizardNext() override { return m_pSheet->GoNext(ImpExpPage::start); }
     // The quick import's Finish leads to the finish page, which runs it.
     bool OnWizardFinish() override
     {
@@ -85,6 +109,657 @@ public:
 
 private:
     CPS_Folder_ImpExp *m_pSheet;
+};
+
+// ---- what the pages share
+
+namespace {
+
+constexpr int idHeader = 3065;
+constexpr int idActionList = 3053;
+constexpr int idActionGroup = 3052;
+constexpr int idActionText = 3051;
+constexpr int idTree = 3057;
+constexpr int idNewFolder = 3194;
+constexpr int idPathBox = 3054;
+constexpr int idBrowse = 32780;
+constexpr int idShortcuts = 3055;
+constexpr int idIcons = 3056;
+constexpr int idSelectedFolder = 3106;
+constexpr int idRssFolders = 3107;
+constexpr int idBookmarks = 3108;
+constexpr int idSupported = 3058;
+constexpr int kPathLimit = 260;
+constexpr int txtDirectoryMissing = 33093;
+constexpr int txtDirectoryNotGiven = 33094;
+constexpr int txtReplace = 33130;
+constexpr int txtFileMissing = 33086;
+constexpr int txtNothingToExport = 36139;
+constexpr int txtTooDeep = 36105;
+constexpr int kCaptionId = 32832;
+constexpr int kMessageError = 1;
+constexpr int kMessageInformation = 4;
+constexpr int kMessageYes = 1;
+
+const QString kBrowseTip = QStringLiteral("Browse for File (Ctrl + B)");
+const QString kImportFilter
+    = QStringLiteral("All supported formats (.vrx;.vrt;.ndf;.opml)|*.vrx;*.vrt;*.ndf;*.opml|"
+                     "VR Exported Files (.vrx)|*.vrx|VR Data Files (.vrt)|*.vrt|NDF Files "
+                     "(.ndf)|*.ndf|OMPL Files (.opml)|*.opml|All Files (*.*)|*.*||");
+
+// The header band's two lines of the folder-tree page by action.
+struct TreeTexts
+{
+    int action;
+    const char *title;
+    const char *description;
+};
+constexpr TreeTexts kTreeTexts[] = {
+    { actionImportFile, "Destination Folder",
+        "From the screen below select the location you want to import your folder." },
+    { actionImportFeeds, "Destination Folder",
+        "Select folder where you would like to import selected RSS Feeds." },
+    { actionExportFile, "Export Source Folder", "Select which folder you want to export." },
+    { actionExportOpml, "Export Source Folder", "Select which folder you want to export." },
+    { actionExportLinksRss, "Export Source Folder",
+        "All URL links in the selected folder and all its subfolders will be exported to an XML file." },
+    { actionExportContainer, "Export Source Folder", "Select which RSS container you want to export." },
+};
+
+bool isExportAction(int action)
+{
+    return action >= actionExportFile && action <= actionExportContainer;
+}
+
+// The actions whose pages the sheet holds.
+bool actionBuilt(int action)
+{
+    // Deferred: the pages of actions 0, 2, 5 and 6 (links wizards).
+    return action == actionImportFile || action == actionExportFile || action == actionExportOpml;
+}
+
+ImpExpItem itemOfList(const IdList &list, const QString &text)
+{
+    ImpExpItem item;
+    if (list.isNull() || list.isEmpty())
+        return item;
+    item.present = true;
+    item.root = list == LinksRootIdList();
+    const pf::u8 *last = pf::shell::lastItem(list.data());
+    item.own = !item.root && last && IsLinkItemId(last);
+    item.type = item.own ? GetItemType(last) : 0;
+    item.name = text;
+    return item;
+}
+
+int showMessage(QWidget *owner, const QString &text, bool question)
+{
+    CMessageDlg dialog(owner);
+    dialog.SetOptions(question ? kMessageInformation : kMessageError, true, question, kCaptionId);
+    dialog.m_strMessage = text;
+    return dialog.DoModal();
+}
+
+} // namespace
+
+// A page with its kind, its header band and the sheet's own Next and Back.
+class CPPIE_Page : public WizardPage
+{
+public:
+    CPPIE_Page(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pageId)
+        : m_pSheet(sheet)
+        , m_kind(kind)
+    {
+        setPageId(pageId);
+        pf::ui::setControlId(this, pageId);
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_header = new CCtrlCaptionStatic(this);
+        pf::ui::setControlId(m_header, idHeader);
+        m_header->SetIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+        m_header->setMinimumHeight(64);
+        m_column->addWidget(m_header);
+        m_body = new QVBoxLayout;
+        m_body->setContentsMargins(5, 5, 5, 5);
+        m_column->addLayout(m_body, 1);
+    }
+    ImpExpPage kind() const { return m_kind; }
+    void SetHeader(const QString &title, const QString &description)
+    {
+        m_header->SetText(title + u'\n' + description);
+    }
+    int OnWizardNext() override { return m_pSheet->GoNext(m_kind); }
+    int OnWizardBack() override { return m_pSheet->GoBack(m_kind); }
+    bool OnSetActive() override
+    {
+        m_pSheet->SetActionTitle(m_kind == ImpExpPage::action);
+        return true;
+    }
+
+protected:
+    void EnableCancel()
+    {
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
+            cancel->setEnabled(true);
+    }
+
+    CPS_Folder_ImpExp *m_pSheet;
+    ImpExpPage m_kind;
+    QVBoxLayout *m_column;
+    QVBoxLayout *m_body;
+    CCtrlCaptionStatic *m_header;
+};
+
+// ---- the action page
+
+class CPPIE_Action : public CPPIE_Page
+{
+public:
+    explicit CPPIE_Action(CPS_Folder_ImpExp *sheet)
+        : CPPIE_Page(sheet, ImpExpPage::action, CPS_Folder_ImpExp::ActionPage)
+    {
+        SetHeader(QStringLiteral("Select import or export action"),
+            QStringLiteral("Select what you would like to import or export."));
+        m_list = new QListWidget(this);
+        pf::ui::setControlId(m_list, idActionList);
+        m_body->addWidget(m_list, 1);
+        auto *group = new QGroupBox(QStringLiteral(" Action Description "), this);
+        pf::ui::setControlId(group, idActionGroup);
+        auto *inside = new QVBoxLayout(group);
+        m_text = new QLabel(group);
+        pf::ui::setControlId(m_text, idActionText);
+        m_text->setWordWrap(true);
+        m_text->setMinimumHeight(48);
+        inside->addWidget(m_text);
+        m_body->addWidget(group);
+        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { OnSelection(row); });
+    }
+    void OnInitDialog() override { m_shown = true; }
+    bool OnSetActive() override
+    {
+        CPPIE_Page::OnSetActive();
+        setButtons(kBack | kNext);
+        Fill();
+        return true;
+    }
+    bool shown() const { return m_shown; }
+
+private:
+    void Fill()
+    {
+        m_filling = true;
+        m_list->clear();
+        const CSF_Node *node = m_pSheet->m_pStartNode;
+        const int type = m_pSheet->m_state.source.present ? m_pSheet->m_state.source.type
+            : node                                        ? int(node->type() & 0xFF)
+                                                          : 0;
+        m_entries.clear();
+        for (const ImpExpActionEntry &entry : ImpExpActionList(linkLibrary().g_bOpmlExport, type))
+            if (actionBuilt(entry.action))
+                m_entries.append(entry);
+        for (const ImpExpActionEntry &entry : m_entries) {
+            auto *row = new QListWidgetItem(entry.text, m_list);
+            row->setData(Qt::UserRole, entry.action);
+        }
+        const int chosen = ImpExpSelectedAction(m_entries, ImpExpLastAction(), m_pSheet->m_nAction);
+        m_filling = false;
+        for (int row = 0; row < m_entries.size(); ++row)
+            if (m_entries[row].action == chosen)
+                m_list->setCurrentRow(row);
+        if (m_list->currentRow() < 0 && !m_entries.isEmpty())
+            m_list->setCurrentRow(0);
+    }
+    void OnSelection(int row)
+    {
+        if (m_filling || row < 0 || row >= m_entries.size())
+            return;
+        const int action = m_entries[row].action;
+        m_pSheet->m_nAction = action;
+        m_pSheet->m_state.action = action;
+        int &last = ImpExpLastAction();
+        if (action != last) {
+            // The source tree filters by the action: refilled, its selection kept.
+            auto *tree = dynamic_cast<CPPIE_Page *>(m_pSheet->page(ImpExpPage::sourceTree));
+            if (tree && m_pSheet->m_state.source.present && isExportAction(last) && isExportAction(action))
+                RefillSourceTree();
+            last = action;
+        }
+        m_text->setText(m_entries[row].description);
+    }
+    void RefillSourceTree();
+
+    QListWidget *m_list;
+    QLabel *m_text;
+    QList<ImpExpActionEntry> m_entries;
+    bool m_filling = false;
+    bool m_shown = false;
+};
+
+// ---- the folder-tree page: the source of an export, the target of an import
+
+class CPPIE_VrTree : public CPPIE_Page
+{
+public:
+    CPPIE_VrTree(CPS_Folder_ImpExp *sheet, ImpExpPage kind)
+        : CPPIE_Page(sheet, kind, CPS_Folder_ImpExp::TreePage)
+    {
+        m_tree = new CShellTreeCtrl(this);
+        pf::ui::setControlId(m_tree, idTree);
+        m_body->addWidget(m_tree, 1);
+        m_newFolder = new QPushButton(QStringLiteral("&New Folder"), this);
+        pf::ui::setControlId(m_newFolder, idNewFolder);
+        m_newFolder->setAutoDefault(false);
+        m_body->addWidget(m_newFolder, 0, Qt::AlignRight);
+        connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
+            const int action = m_pSheet->m_nAction;
+            if (m_pSheet->GetActivePage() == this
+                && (action == actionImportFile || action == actionExportContainer))
+                UpdateButtons();
+        });
+        connect(m_newFolder, &QPushButton::clicked, this, [this] {
+            if (isVisible())
+                NewLinkFolderInTree(m_tree, this);
+        });
+    }
+
+    void OnInitDialog() override
+    {
+        m_shown = true;
+        FillTree(m_pSheet->m_pidlStart);
+    }
+    bool OnSetActive() override
+    {
+        CPPIE_Page::OnSetActive();
+        EnableCancel();
+        const int action = m_pSheet->m_nAction;
+        for (const TreeTexts &texts : kTreeTexts)
+            if (texts.action == action)
+                SetHeader(QString::fromUtf8(texts.title), QString::fromUtf8(texts.description));
+        m_newFolder->setVisible(!isExportAction(action));
+        UpdateButtons();
+        return true;
+    }
+
+    // The tree's items for the sheet's action, expanded down to the list.
+    void FillTree(const IdList &list)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_tree->clear();
+        CPS_Folder_ImpExp *sheet = m_pSheet;
+        m_tree->SetFilter(
+            [sheet](void *, const pf::u8 *absolute) {
+                // Virtual folders can be exported to a links file.
+                if (sheet->m_nAction == actionExportFile)
+                    return true;
+                const pf::u8 *last = pf::shell::lastItem(absolute);
+                return last && IsLinkItemId(last) && !links::isVirtualType(GetItemType(last));
+            },
+            nullptr);
+        m_tree->InitShellTree();
+        FillLinksFolderTree(m_tree, list.isNull() || list.count() <= 1 ? nullptr : list.data());
+        QApplication::restoreOverrideCursor();
+    }
+
+    ImpExpItem Selected() const
+    {
+        const QTreeWidgetItem *item = m_tree->currentItem();
+        return itemOfList(m_tree->currentList(), item ? item->text(0) : QString());
+    }
+    IdList SelectedPidl() const { return m_tree->currentList(); }
+    // The selected folder's node (a reference), or null.
+    CSF_Node *GetSelectedNode() const { return LinkFolderOfList(m_tree->currentList()); }
+
+    // The import target must leave room for one more level.
+    bool CheckDepth()
+    {
+        const int action = m_pSheet->m_nAction;
+        if (action != actionImportFile && action != actionImportFeeds)
+            return true;
+        CSF_Node *node = GetSelectedNode();
+        if (!node)
+            return true;
+        const int depth = node->GetDepth();
+        node->Release();
+        if (depth < links::maxTreeDepth)
+            return true;
+        ShowTooDeepMessage(txtTooDeep, this);
+        return false;
+    }
+
+    bool shown() const { return m_shown; }
+    CShellTreeCtrl *tree() const { return m_tree; }
+
+private:
+    void UpdateButtons()
+    {
+        m_pSheet->m_state.actionPageShown = m_pSheet->m_state.actionPagePresent;
+        setButtons(unsigned(ImpExpTreeButtons(m_pSheet->m_state, Selected())));
+    }
+
+    CShellTreeCtrl *m_tree;
+    QPushButton *m_newFolder;
+    bool m_shown = false;
+};
+
+void CPPIE_Action::RefillSourceTree()
+{
+    if (auto *tree = static_cast<CPPIE_VrTree *>(m_pSheet->page(ImpExpPage::sourceTree));
+        tree && tree->shown())
+        tree->FillTree(tree->SelectedPidl());
+}
+
+// ---- the file pages
+
+class CPPIE_File : public CPPIE_Page
+{
+public:
+    CPPIE_File(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pageId, const QString &label)
+        : CPPIE_Page(sheet, kind, pageId)
+    {
+        m_body->setContentsMargins(12, 10, 12, 10);
+        m_body->addWidget(new QLabel(label, this));
+        auto *line = new QHBoxLayout;
+        m_box = new QComboBox(this);
+        pf::ui::setControlId(m_box, idPathBox);
+        m_box->setEditable(true);
+        m_box->setInsertPolicy(QComboBox::NoInsert);
+        m_box->lineEdit()->setMaxLength(kPathLimit);
+        line->addWidget(m_box, 1);
+        m_browse = new QToolButton(this);
+        pf::ui::setControlId(m_browse, idBrowse);
+        m_browse->setAutoRaise(true);
+        m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        m_browse->setToolTip(kBrowseTip);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, m_browse, &QToolButton::click);
+        line->addWidget(m_browse);
+        m_body->addLayout(line);
+        connect(m_browse, &QToolButton::clicked, this, [this] { Browse(); });
+        connect(m_box, &QComboBox::editTextChanged, this, [this](const QString &text) { OnTyped(text); });
+        connect(m_box, &QComboBox::activated, this, [this](int index) {
+            m_sPath = m_box->itemText(index);
+            UpdateButtons();
+        });
+    }
+
+    void OnInitDialog() override { m_shown = true; }
+
+    void SetDefaultFileName(const QString &name)
+    {
+        if (m_bTyped)
+            return;
+        if (ImpExpLastDirectory().isEmpty())
+            ImpExpLastDirectory() = QDir::currentPath();
+        m_sPath = ImpExpDefaultPath(name, false, m_sPath);
+        if (m_pSheet->GetActivePage() == this)
+            UpdateButtons();
+    }
+    void LoadHistory(const QString &key)
+    {
+        SetText([&] {
+            m_box->clear();
+            m_box->addItems(LoadImpExpHistory(key));
+        });
+    }
+    void SaveHistory(const QString &key) const
+    {
+        QStringList entries;
+        for (int i = 0; i < m_box->count(); ++i)
+            entries.append(m_box->itemText(i));
+        SaveImpExpHistory(key, m_box->currentText().left(kPathLimit), entries);
+    }
+    QString path() const { return m_sPath; }
+    bool shown() const { return m_shown; }
+    bool isImport() const { return m_kind == ImpExpPage::fromFile; }
+
+protected:
+    virtual QString filter() const = 0;
+    virtual void Chosen(const QString &path) = 0;
+
+    // Text the page puts into the box is not the user's typing.
+    template <typename F> void SetText(F &&change)
+    {
+        m_bSetting = true;
+        change();
+        m_bSetting = false;
+    }
+    void ShowPath()
+    {
+        SetText([&] { m_box->setEditText(m_sPath); });
+    }
+    void UpdateButtons()
+    {
+        m_pSheet->m_state.actionPageShown = m_pSheet->m_state.actionPagePresent;
+        setButtons(unsigned(ImpExpFileButtons(m_pSheet->m_state, m_sPath, &m_bBackAllowed)));
+    }
+    void OnTyped(const QString &text)
+    {
+        m_sPath = text;
+        if (m_pSheet->GetActivePage() == this)
+            UpdateButtons();
+        if (!m_bSetting && !isImport())
+            m_bTyped = true;
+    }
+    void Browse()
+    {
+        CFileDialogEx dialog(isImport(), QString(), QFileInfo(m_sPath).fileName(), 0, filter(), this);
+        dialog.setDirectory(ImpExpLastDirectory().isEmpty() ? QDir::currentPath() : ImpExpLastDirectory());
+        if (dialog.DoModal() == 1 && !dialog.GetPathName().isEmpty()) {
+            m_sPath = QDir::toNativeSeparators(dialog.GetPathName());
+            ShowPath();
+            ImpExpLastDirectory() = QFileInfo(dialog.GetPathName()).absolutePath();
+            Chosen(m_sPath);
+        }
+        UpdateButtons();
+    }
+
+    QComboBox *m_box;
+    QToolButton *m_browse;
+    QString m_sPath;
+    bool m_bTyped = false;
+    bool m_bSetting = false;
+    bool m_bBackAllowed = true;
+    bool m_shown = false;
+};
+
+class CPPIE_ToFile : public CPPIE_File
+{
+public:
+    explicit CPPIE_ToFile(CPS_Folder_ImpExp *sheet)
+        : CPPIE_File(
+            sheet, ImpExpPage::toFile, CPS_Folder_ImpExp::ToFilePage, QStringLiteral("Export File Path:"))
+    {
+        const struct
+        {
+            int id;
+            const char *text;
+            bool ticked;
+        } boxes[] = {
+            { idShortcuts, "Include &Desktop Shortcuts (VFolders)", true },
+            { idIcons, "Include Folder &Icons", true },
+            { idSelectedFolder, "&Include selected folder into export file", false },
+            { idRssFolders, "Include &RSS folders into export file", true },
+            { idBookmarks, "Include &Bookmarks into export file", false },
+        };
+        for (const auto &b : boxes) {
+            auto *box = new QCheckBox(QString::fromUtf8(b.text), this);
+            pf::ui::setControlId(box, b.id);
+            box->setChecked(b.ticked);
+            m_body->addWidget(box);
+            m_boxes.insert(b.id, box);
+        }
+        m_body->addStretch(1);
+        for (int id : { idRssFolders, idBookmarks })
+            connect(m_boxes[id], &QCheckBox::clicked, this,
+                [this] { setButtons(ticked(idRssFolders) || ticked(idBookmarks) ? kBack | kNext : kBack); });
+    }
+
+    bool OnSetActive() override
+    {
+        CPPIE_Page::OnSetActive();
+        const int action = m_pSheet->m_nAction;
+        LoadHistory(ImpExpHistoryKey(action, false, linkLibrary().g_bPortable));
+        for (int id : { idShortcuts, idIcons })
+            m_boxes[id]->setVisible(action == actionExportFile);
+        for (int id : { idSelectedFolder, idRssFolders, idBookmarks })
+            m_boxes[id]->setVisible(action == actionExportOpml);
+        ShowPath();
+        SetHeader(QStringLiteral("Export Destination File"),
+            action == actionExportLinksRss || action == actionExportContainer
+                ? QStringLiteral("Select the directory and specify the file name for your XML file.")
+                : QStringLiteral("Select a file to which you would like to export."));
+        UpdateButtons();
+        return true;
+    }
+
+    bool OnKillActive() override
+    {
+        if (m_pSheet->m_state.goingBack)
+            return true;
+        if (m_pSheet->m_nAction == actionExportOpml && !OpmlHasContent()) {
+            ShowErrorMessage(this, 0, LoadResString(txtNothingToExport), txtNothingToExport);
+            return false;
+        }
+        m_sPath = m_box->currentText();
+        return CheckPath();
+    }
+
+    // The path gets the action's extension; its folder must exist and an
+    // existing file is replaced only when the user agrees.
+    bool CheckPath()
+    {
+        m_sPath = CorrectExportPath(m_sPath, m_pSheet->m_nAction);
+        ShowPath();
+        QString folder;
+        switch (CheckExportDirectory(m_sPath, &folder)) {
+        case ExportDirectory::notSpecified:
+            showMessage(this, LoadResString(txtDirectoryNotGiven), false);
+            return false;
+        case ExportDirectory::missing:
+            showMessage(this, links::fillFields(LoadResString(txtDirectoryMissing), { folder }), false);
+            return false;
+        case ExportDirectory::ok:
+            break;
+        }
+        if (QFileInfo::exists(m_sPath)
+            && showMessage(this, links::fillFields(LoadResString(txtReplace), { m_sPath }), true)
+                != kMessageYes)
+            return false;
+        return true;
+    }
+
+    bool ticked(int id) const { return m_boxes[id]->isChecked(); }
+    // The links file's and the OPML file's options from the ticked boxes.
+    pf::u32 ExportFlags() const
+    {
+        if (m_pSheet->m_nAction == actionExportFile)
+            return (ticked(idShortcuts) ? linksfile::includeVirtualFolders : 0)
+                | (ticked(idIcons) ? linksfile::withIcons : 0);
+        return (ticked(idSelectedFolder) ? opmlfile::withNode : 0)
+            | (ticked(idRssFolders) ? opmlfile::feeds : 0) | (ticked(idBookmarks) ? opmlfile::links : 0);
+    }
+
+protected:
+    QString filter() const override { return ExportFilter(m_pSheet->m_nAction); }
+    void Chosen(const QString &) override { }
+
+private:
+    bool OpmlHasContent() const;
+
+    QMap<int, QCheckBox *> m_boxes;
+};
+
+class CPPIE_FromFile : public CPPIE_File
+{
+public:
+    explicit CPPIE_FromFile(CPS_Folder_ImpExp *sheet)
+        : CPPIE_File(
+            sheet, ImpExpPage::fromFile, CPS_Folder_ImpExp::FromFilePage, QStringLiteral("Import File Path:"))
+    {
+        SetHeader(QStringLiteral("Import Source Folder"),
+            QStringLiteral(
+                "Specify the file you want to import below.  Use the folder icon to browse your desktop."));
+        auto *supported
+            = new QLabel(QStringLiteral("The Import wizard supports Velunor Bookmark data files (*.vrt) "
+                                        "and (*.vrx), OPML files (*.opml) and Netcaptor favorites files "
+                                        "(*.ndf)."),
+                this);
+        pf::ui::setControlId(supported, idSupported);
+        supported->setWordWrap(true);
+        m_body->addWidget(supported);
+        m_body->addStretch(1);
+    }
+    void OnInitDialog() override
+    {
+        CPPIE_File::OnInitDialog();
+        LoadHistory(ImpExpHistoryKey(actionImportFile, true, linkLibrary().g_bPortable));
+    }
+    bool OnSetActive() override
+    {
+        CPPIE_Page::OnSetActive();
+        m_sPath = m_box->currentText();
+        UpdateButtons();
+        return true;
+    }
+    bool OnKillActive() override
+    {
+        m_sPath = m_box->currentText();
+        if (m_pSheet->m_state.goingBack || QFileInfo(m_sPath).isFile())
+            return true;
+        ShowErrorMessage(
+            this, 0, links::fillFields(LoadResString(txtFileMissing), { m_sPath }), txtFileMissing);
+        return false;
+    }
+
+protected:
+    QString filter() const override { return kImportFilter; }
+    void Chosen(const QString &path) override { m_sPath = path; }
+};
+
+bool CPPIE_ToFile::OpmlHasContent() const
+{
+    auto *tree = static_cast<CPPIE_VrTree *>(m_pSheet->page(ImpExpPage::sourceTree));
+    CSF_Node *folder = tree && tree->shown() ? tree->GetSelectedNode() : nullptr;
+    if (!folder && m_pSheet->m_pStartNode) {
+        folder = m_pSheet->m_pStartNode;
+        folder->AddRef();
+    }
+    if (!folder)
+        return true;
+    const bool has
+        = ImpExpOpmlHasContent(*folder, ticked(idSelectedFolder), ticked(idRssFolders), ticked(idBookmarks));
+    folder->Release();
+    return has;
+}
+
+// The finish page's pane as the tree's operations see it: cancelled once
+// the wizard's Cancel asked (the embedded pane has no Cancel of its own).
+class SheetProgress final : public ITreeProgress
+{
+public:
+    SheetProgress(CProgressDlg *pane, const std::atomic<bool> *cancel)
+        : m_pane(pane)
+        , m_cancel(cancel)
+    {
+    }
+    bool IsCancelled() const override { return *m_cancel || m_pane->IsCancelled(); }
+    int GetMode() const override { return m_pane->GetMode(); }
+    void SetMode(int mode) override { m_pane->SetMode(mode); }
+    qint64 GetLower() const override { return m_pane->GetLower(); }
+    qint64 GetUpper() const override { return m_pane->GetUpper(); }
+    qint64 GetPos() const override { return m_pane->GetPos(); }
+    void SetRange(qint64 lower, qint64 upper) override { m_pane->SetRange(lower, upper); }
+    bool SetPos(qint64 position) override { return m_pane->SetPos(position); }
+    void SetOperationText(const QString &text) override { m_pane->SetOperationText(text); }
+    void SetActionText(const QString &text) override { m_pane->SetActionText(text); }
+    void SetInfoText(const QString &text) override { m_pane->SetInfoText(text); }
+    void EnableCancel(bool) override { }
+    void SetVisible(bool visible) override { m_pane->SetVisible(visible); }
+
+private:
+    CProgressDlg *m_pane;
+    const std::atomic<bool> *m_cancel;
 };
 
 // ---- the finish page
@@ -128,15 +803,25 @@ public:
         StartOperation();
         return false;
     }
+    int OnWizardBack() override { return m_pSheet->GoBack(ImpExpPage::finish); }
 
-    bool IsRunning() const { return m_worker.joinable(); }
+    bool IsRunning() const { return m_worker.joinable() || m_bRunning; }
     CProgressDlg *progress() const { return m_progress; }
 
     void StartOperation()
     {
+        // The paths the user chose are remembered however the operation ends.
+        for (CPPIE_File *page : { m_pSheet->m_fromFile, m_pSheet->m_toFile })
+            if (page && page->shown())
+                page->SaveHistory(
+                    ImpExpHistoryKey(m_pSheet->m_nAction, page->isImport(), linkLibrary().g_bPortable));
         if (m_progress || IsRunning())
             return;
         const int action = m_pSheet->m_nAction;
+        if (action == actionImportFile || action == actionExportFile || action == actionExportOpml) {
+            RunOnSheetThread(action);
+            return;
+        }
         if (action != kImpExpQuickFavorites)
             return;
         CSF_Top *root = linkLibrary().g_pRoot;
@@ -176,6 +861,62 @@ public:
     }
 
 private:
+    // The file import and the exports read and change the tree, which lives
+    // on this thread: they run here behind the pane, which keeps the window
+    // answering and whose Cancel they read between items.
+    void RunOnSheetThread(int action)
+    {
+        m_text->clear();
+        m_progress = ShowEmbeddedProgress(this);
+        setButtons(0);
+        m_bRunning = true;
+        m_pSheet->m_bCancel = false;
+        SheetProgress progress(m_progress, &m_pSheet->m_bCancel);
+        int result = 1;
+        if (action == actionImportFile) {
+            if (CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode()) {
+                result = ImportFileIntoNode(into, m_pSheet->m_fromFile->path(), &progress, m_pSheet);
+                into->Release();
+            }
+        } else if (CSF_Node *folder = ExportedFolder()) {
+            const pf::u32 flags = static_cast<CPPIE_ToFile *>(m_pSheet->m_toFile)->ExportFlags();
+            const QString path = m_pSheet->m_toFile->path();
+            result = action == actionExportFile
+                ? ExportNodeToLinksFile(folder, path, flags, &progress, m_pSheet)
+                : ExportNodeToOpml(folder, path, flags, m_pSheet);
+            folder->Release();
+        }
+        m_bRunning = false;
+        // A whole export file is a success even when Cancel came too late to
+        // stop it; an import stopped by Cancel keeps what came in.
+        const bool cancelled
+            = result == 2 || (action == actionImportFile && result == 0 && m_pSheet->m_bUserCancelled);
+        if (cancelled) {
+            ShowEnd(ImpExpCancelledText(action));
+            return;
+        }
+        if (result == 0) {
+            ShowEnd(ImpExpSucceededText(action));
+            return;
+        }
+        // An export has told its own error; an import failure is told here.
+        if (action == actionImportFile)
+            ShowErrorMessage(m_pSheet, 0, LoadResString(txtWizardError), txtWizardError);
+        DropProgress();
+        m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
+    }
+
+    CSF_Node *ExportedFolder() const
+    {
+        if (m_pSheet->m_sourceTree->shown())
+            return m_pSheet->m_sourceTree->GetSelectedNode();
+        if (CSF_Node *node = m_pSheet->m_pStartNode) {
+            node->AddRef();
+            return node;
+        }
+        return nullptr;
+    }
+
     void OnWorkerEnded(bool ok)
     {
         if (m_worker.joinable())
@@ -230,6 +971,7 @@ private:
     QLabel *m_text = nullptr;
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;
+    bool m_bRunning = false;
     QString m_sImported;
 };
 
@@ -238,6 +980,11 @@ private:
 CPS_Folder_ImpExp::CPS_Folder_ImpExp(const QString &caption, QWidget *parent)
     : CWP_PropertySheetEx(caption, parent)
     , m_start(new CPPIE_Start(this))
+    , m_action(new CPPIE_Action(this))
+    , m_sourceTree(new CPPIE_VrTree(this, ImpExpPage::sourceTree))
+    , m_targetTree(new CPPIE_VrTree(this, ImpExpPage::targetTree))
+    , m_toFile(new CPPIE_ToFile(this))
+    , m_fromFile(new CPPIE_FromFile(this))
     , m_finish(new CPPIE_Finish(this))
 {
     setWindowIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
@@ -249,22 +996,96 @@ CPS_Folder_ImpExp::~CPS_Folder_ImpExp()
 {
     m_finish->JoinWorker();
     // The pages not in the sheet are not its children.
-    for (WizardPage *page : { static_cast<WizardPage *>(m_start), static_cast<WizardPage *>(m_finish) })
+    for (WizardPage *page : std::initializer_list<WizardPage *> {
+             m_start, m_action, m_sourceTree, m_targetTree, m_toFile, m_fromFile, m_finish })
         if (!page->parent())
             delete page;
+    if (m_pStartNode)
+        m_pStartNode->Release();
+}
+
+void CPS_Folder_ImpExp::Add(ImpExpPage kind, WizardPage *page)
+{
+    m_order.append(kind);
+    m_pages.insert(kind, page);
+    AddPage(page);
+}
+
+WizardPage *CPS_Folder_ImpExp::page(ImpExpPage kind) const
+{
+    return m_pages.value(kind);
 }
 
 bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument)
 {
-    Q_UNUSED(startNode);
     const ImpExpSetup setup = ImpExpPagesFor(argument);
-    // Deferred: the pages of the seven actions (links wizards); only the quick favourites import runs.
-    if (setup.pages != QList<ImpExpPage> { ImpExpPage::start, ImpExpPage::finish })
+    const bool full = setup.pages.contains(ImpExpPage::action);
+    if (!full && !setup.pages.isEmpty()
+        && setup.pages != QList<ImpExpPage> { ImpExpPage::start, ImpExpPage::finish }
+        && !actionBuilt(setup.action))
         return false;
+    if (startNode) {
+        m_pStartNode = startNode;
+        m_pStartNode->AddRef();
+        m_pidlStart = startNode->GetAbsoluteIdList();
+        m_state.start = itemOfList(m_pidlStart, startNode->m_strName);
+    }
     m_nAction = setup.action;
-    AddPage(m_start);
-    AddPage(m_finish);
-    return true;
+    m_state.action = setup.action;
+    m_state.actionPagePresent = full;
+    const QMap<ImpExpPage, WizardPage *> built {
+        { ImpExpPage::start, m_start },
+        { ImpExpPage::action, m_action },
+        { ImpExpPage::sourceTree, m_sourceTree },
+        { ImpExpPage::targetTree, m_targetTree },
+        { ImpExpPage::toFile, m_toFile },
+        { ImpExpPage::fromFile, m_fromFile },
+        { ImpExpPage::finish, m_finish },
+    };
+    // The action list offers only the actions whose pages are here.
+    for (ImpExpPage kind : setup.pages)
+        if (WizardPage *page = built.value(kind))
+            Add(kind, page);
+    return !m_order.isEmpty();
+}
+
+void CPS_Folder_ImpExp::ReadSelections()
+{
+    if (m_sourceTree->shown())
+        m_state.source = m_sourceTree->Selected();
+    if (m_targetTree->shown())
+        m_state.target = m_targetTree->Selected();
+    m_state.actionPageShown = m_action->shown();
+    m_state.action = m_nAction;
+}
+
+int CPS_Folder_ImpExp::GoNext(ImpExpPage from)
+{
+    ReadSelections();
+    QString defaultName;
+    const ImpExpPage to = ImpExpNext(
+        m_state, from, {}, [this] { return m_targetTree->CheckDepth(); }, &defaultName);
+    if (!defaultName.isEmpty())
+        m_toFile->SetDefaultFileName(defaultName);
+    return Move(from, to, true);
+}
+
+int CPS_Folder_ImpExp::GoBack(ImpExpPage from)
+{
+    ReadSelections();
+    bool resetName = false;
+    return Move(from, ImpExpBack(m_state, from, &resetName), false);
+}
+
+int CPS_Folder_ImpExp::Move(ImpExpPage from, ImpExpPage to, bool forward)
+{
+    const ImpExpPage target = to == from ? ImpExpPage::none : ImpExpSheetStep(m_order, from, to, forward);
+    const int index = target == ImpExpPage::none ? -1 : m_order.indexOf(target);
+    WizardPage *active = GetActivePage();
+    if (index >= 0 && active && active->OnKillActive())
+        SetActivePage(index);
+    // The framework changes no page itself.
+    return -1;
 }
 
 void CPS_Folder_ImpExp::SetActionTitle(bool general)

@@ -1,11 +1,13 @@
 #pragma once
 // The links library's import/export wizard, on the rules of ImpExpFlow: the
-// sheet, its start page and its finish page, which runs the operation
-// behind a progress pane and shows how it ended. The quick favourites
-// import (the two-page wizard) runs here: the whole favourites folder comes
-// into the links root as "Favorites" (a unique name).
+// sheet with its start, action, folder-tree, file and finish pages; the
+// finish page runs the operation behind a progress pane and shows how it
+// ended. The quick favourites import (the two-page wizard) brings the whole
+// favourites folder into the links root as "Favorites" (a unique name); a
+// links, OPML or Netcaptor file is imported into a chosen folder; a folder
+// is exported to a links or an OPML file.
 //
-// The operation runs on a worker that gets what it needs when it starts;
+// The favourites import runs on a worker that gets what it needs when it starts;
 // it reports its end through a queued call. Cancel while it runs only asks
 // (the worker reads the flag between items); the cancelled text follows once
 // the worker has ended. The finish page's close box never closes the wizard
@@ -13,19 +15,36 @@
 
 #include "desktop/controls/WP_PropertySheetEx.h"
 
+#include "links/wizards/core/ImpExpFlow.h"
+#include "platform/shell/IdList.h"
+
+#include <QMap>
 #include <QString>
 
 #include <atomic>
 #include <thread>
 
-class CPPIE_Start;
+class CPPIE_Action;
+class CPPIE_File;
 class CPPIE_Finish;
+class CPPIE_Page;
+class CPPIE_Start;
+class CPPIE_VrTree;
 class CSF_Node;
+class WizardPage;
 
 class CPS_Folder_ImpExp : public CWP_PropertySheetEx
 {
 public:
-    enum PageId { StartPage = 29510, FinishPage = 29506 };
+    // Both folder trees use one template.
+    enum PageId {
+        StartPage = 29510,
+        ActionPage = 29504,
+        TreePage = 29511,
+        ToFilePage = 29512,
+        FromFilePage = 29513,
+        FinishPage = 29506,
+    };
 
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
     ~CPS_Folder_ImpExp() override;
@@ -43,15 +62,39 @@ public:
 
     CPPIE_Start *startPage() const { return m_start; }
     CPPIE_Finish *finishPage() const { return m_finish; }
+    // The sheet's page of that kind, or null when the sheet lacks it.
+    WizardPage *page(ImpExpPage kind) const;
     void SetActionTitle(bool general);
+
+    // The sheet's own Next and Back from the page of that kind: the page
+    // they lead to becomes active after the page's leave check; the answer
+    // tells the framework to stay where it is.
+    int GoNext(ImpExpPage from);
+    int GoBack(ImpExpPage from);
+
+    ImpExpState m_state;
+    CSF_Node *m_pStartNode = nullptr;
+    pf::shell::IdList m_pidlStart;
 
 protected:
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class CPPIE_Finish;
+    void Add(ImpExpPage kind, WizardPage *page);
+    int Move(ImpExpPage from, ImpExpPage to, bool forward);
+    void ReadSelections();
+
     CPPIE_Start *m_start;
+    CPPIE_Action *m_action;
+    CPPIE_VrTree *m_sourceTree;
+    CPPIE_VrTree *m_targetTree;
+    CPPIE_File *m_toFile;
+    CPPIE_File *m_fromFile;
     CPPIE_Finish *m_finish;
+    QList<ImpExpPage> m_order;
+    QMap<ImpExpPage, WizardPage *> m_pages;
 };
 
 // Runs the wizard modally for the node and the start argument; false when

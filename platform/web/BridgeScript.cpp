@@ -34,8 +34,14 @@ QString bridgeScript(const QString &token)
     data.frame = framePath();
     console.log(TOKEN + ' ' + JSON.stringify(data));
   };
+  // The document-order index of every element, made when first asked and
+  // dropped when elements came or went (changes not yet delivered to the
+  // observer are taken first, so a change made just before counts too).
   let order = null;
+  const changes = new MutationObserver(function () { order = null; });
+  changes.observe(document, { childList: true, subtree: true });
   const orderOf = function (el) {
+    if (order && changes.takeRecords().length) order = null;
     if (!order) {
       order = new Map();
       const all = document.getElementsByTagName('*');
@@ -390,13 +396,13 @@ QString bridgeScript(const QString &token)
       name: el.getAttribute ? text(el.getAttribute('name')) : '', type: text(el.type).toLowerCase() };
   };
   document.addEventListener('click', function (e) {
-    order = null;
     const d = describe(e.target);
     d.recorder = clickInfo(e.target);
+    // When it happened (milliseconds since the epoch), for timing its way.
+    d.at = performance.timeOrigin + e.timeStamp;
     send('click', d);
   }, true);
   document.addEventListener('keydown', function (e) {
-    order = null;
     const d = describe(e.target);
     d.key = text(e.key);
     d.keyCode = e.keyCode;
@@ -404,20 +410,17 @@ QString bridgeScript(const QString &token)
     send('keydown', d);
   }, true);
   document.addEventListener('contextmenu', function (e) {
-    order = null;
     const d = describe(e.target);
     d.readyState = text(document.readyState);
     send('contextmenu', d);
   }, true);
-  document.addEventListener('dragstart', function (e) { order = null; send('dragstart', describe(e.target)); }, true);
+  document.addEventListener('dragstart', function (e) { send('dragstart', describe(e.target)); }, true);
   document.addEventListener('blur', function (e) {
     const el = e.target;
     if (!el || (el.tagName !== 'INPUT' && el.tagName !== 'TEXTAREA' && el.tagName !== 'SELECT')) return;
-    order = null;
     send('blur', fieldOf(el));
   }, true);
   document.addEventListener('submit', function (e) {
-    order = null;
     const forms = Array.prototype.indexOf.call(document.forms, e.target);
     send('submit', { form: forms, details: e.target.tagName === 'FORM' ? formOf(e.target) : null });
   }, true);

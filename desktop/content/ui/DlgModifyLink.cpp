@@ -56,8 +56,8 @@ QIcon iconOf(const CZRO_LinkManager *manager, CZR_Link *link)
         return pf::shell::FileIcons::instance().icon(index);
     if (index >= BuiltInPictures::linkManagerIconCount)
         return {};
-    QPixmap own = QPixmap::fromImage(BuiltInPictures::Bitmap(BuiltInPictures::linkManagerIconsId).copy(
-        index * 16, 0, 16, 16));
+    QPixmap own = QPixmap::fromImage(
+        BuiltInPictures::Bitmap(BuiltInPictures::linkManagerIconsId).copy(index * 16, 0, 16, 16));
     own.setMask(own.createMaskFromColor(QColor(255, 0, 255)));
     return QIcon(own);
 }

@@ -2,10 +2,14 @@
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
 
+#include "desktop/controls/DlgSendLinks.h"
+#include "desktop/controls/MailSender.h"
+#include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/DlgSearchProgress.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/web/MailLinks.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
@@ -516,6 +520,9 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         for (int i = 0; i < m_headlines->topLevelItemCount(); ++i)
             m_headlines->topLevelItem(i)->setSelected(!m_headlines->topLevelItem(i)->isSelected());
         break;
+    case headlinecmd::SendLinks:
+        mailSelectedHeadlines();
+        break;
     case headlinecmd::CopyToContainer: {
         if (chosen.empty() || !m_copyHost)
             break;
@@ -530,12 +537,10 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         break;
     }
     case headlinecmd::GoToLocation:
-    case headlinecmd::SendLinks:
     case headlinecmd::AddAsFolder:
     case headlinecmd::AddAsSection:
-        // Deferred: the headline mail dialogs (web tools) and the links
-        // library's headline location, folder and section commands; until
-        // they come these do nothing.
+        // Deferred: the links library's headline location, folder and
+        // section commands; until they come these do nothing.
         break;
     default:
         if (command >= headlinecmd::SelectAll && command <= headlinecmd::SelectUnimportant)
@@ -548,6 +553,30 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         break;
     }
     m_page->UpdateStatusText();
+}
+
+void CWnd_SearchFrame::mailSelectedHeadlines()
+{
+    // Descriptions go in until the user says otherwise, for the run.
+    static int includeDescription = 1;
+    std::vector<HeadlineMailItem> items;
+    for (int i = 0; m_headlines && i < m_headlines->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_headlines->topLevelItem(i);
+        const int index = row->isSelected() ? resultIndexOf(row) : -1;
+        if (index < 0 || index >= int(m_feed.items.size()))
+            continue;
+        const CSearchHeadline &h = *m_feed.items[std::size_t(index)];
+        QString title = h.GetSummary(5);
+        DecodeHtmlEntities(title);
+        const QString &guid = h.texts[CRSS_Item::Guid];
+        const QString link
+            = h.link().isEmpty() && guid.startsWith(QLatin1String("http://")) ? guid : h.link();
+        // The feed is the last part of the headline's folder path.
+        const QString feed = h.location.section(QLatin1Char('\\'), -1);
+        items.push_back({ title, link, h.description(), feed, 1 });
+    }
+    MailHeadlinesWithDialogs(this, items, &includeDescription,
+        [](const QString &subject, const QString &text) { return SendMailAsync(subject, text, QString()); });
 }
 
 void CWnd_SearchFrame::showHeadlineMenu(const QPoint &global)

@@ -82,6 +82,8 @@ private:
     void showHeadline(QTreeWidgetItem *item, bool markRead);
     void setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &headline);
     std::vector<CSearchHeadline *> chosenHeadlines() const;
+    // The selected headlines through the mail dialogs.
+    void mailSelectedHeadlines();
     void showHeadlineMenu(const QPoint &global);
 
     CSearchPage *m_page;

@@ -717,6 +717,9 @@ public:
         dialog->InsertPage(0, 0, QStringLiteral("Login List"), QStringLiteral("Recorded web logins"), m_page);
         if (dialog->isVisible() && dialog->container())
             dialog->container()->SelectTab(0, 0);
+        // Shown while it went in, before the manager held the pages.
+        if (dialog->GetActivePage() == m_page)
+            showTabStrip(dialog, false);
     }
     bool isOwnPage(CCtrlTab2DDlgPage *page) const override { return page && page == m_page; }
     void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override

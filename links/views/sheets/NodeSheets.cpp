@@ -44,8 +44,8 @@ void InstallNodeSheets()
               return sheet.RunForNewItem(owner, name, location, script, frames, type, withLocation);
           };
     hooks.showForNode = [](CSF_Node *node, QWidget *owner, bool feedOnly) {
-        // Deferred: the playback folder's sheet CPS_Folder_Play (the web login recorder's service,
-        // which the previewer does not answer yet).
+        // Deferred: the playback folder's sheet CPS_Folder_Play (its Playback General and Playback Mode
+        // pages of the links sheets, not built yet); until then it opens nothing.
         if (links::typeOf(node->m_wType) == links::nodePlayback)
             return 0;
         CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);

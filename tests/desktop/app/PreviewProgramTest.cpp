@@ -13,10 +13,12 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/StatusBarParts.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/manager/PreviewerManager.h"
@@ -25,6 +27,12 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/web/ui/BrowserWindowList.h"
+#include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
+#include "links/core/ILinkView.h"
+#include "platform/com/RegisterServer.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/MessageBox.h"
@@ -431,4 +439,138 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
     for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
         EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
+}
+
+namespace {
+
+// Whether one of the main window's status parts reads `text`.
+bool statusShows(CZR_MainFrame *frame, const QString &text)
+{
+    for (int i = 0; i < frame->statusParts()->partCount(); ++i)
+        if (frame->statusParts()->text(i) == text)
+            return true;
+    return false;
+}
+
+// The program with the links library registered, and a web page answered
+// from 127.0.0.1 for a links view that plays it in the list pane.
+class ListPagesProgram : public PreviewProgram
+{
+protected:
+    // The program started; the start attaches the desktop to the registered
+    // library's root.
+    void startWithLinks()
+    {
+        ASSERT_EQ(pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Register), pf::S_OK);
+        m_linksRegistered = true;
+        InstallBrowserWindows();
+        ASSERT_NO_FATAL_FAILURE(start());
+        m_panel = m_dm->firstPanel();
+        ASSERT_TRUE(m_panel);
+        m_frame->resize(1100, 800);
+        m_address = QString::fromUtf8(m_server.url("/site.html"));
+    }
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->CloseDesktop(true);
+        m_app.reset();
+        if (m_linksRegistered)
+            pf::com::registerServer(u"VrLink.dll", pf::com::RegisterMode::Unregister);
+        PreviewProgram::TearDown();
+    }
+
+    void takeTheListPane()
+    {
+        m_panel->windows()->focusPane(CZR_Panel::ListPane);
+        ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
+    }
+
+    // What the address bar shows once its refresh has run.
+    QString addressShown()
+    {
+        m_dm->RefreshAddressBar();
+        const auto &hooks = m_dm->commandHooks();
+        return hooks.addressText ? hooks.addressText() : QString();
+    }
+
+    LocalHttpServer m_server { [](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><head><title>Site</title></head><body>site</body></html>");
+    } };
+    QString m_address;
+    bool m_linksRegistered = false;
+};
+
+} // namespace
+
+// A links folder with a page of its own plays that page in the list: while
+// it plays, its previewer writes the main window's status bar and the
+// address bar reads the page's address; back in its list it writes none.
+TEST_F(ListPagesProgram, APlayingLinksViewWritesTheStatusBarAndThePageAddress)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithLinks());
+    CShellBrowserEngine *engine = m_doc->engine();
+    ASSERT_TRUE(engine->linksAttached());
+    pf::ComPtr<ILinkItemAccess> items;
+    ASSERT_EQ(engine->LinksRootFolder().queryInterface(IID_ILinkItemAccess, items), pf::S_OK);
+    const QByteArray address = m_address.toUtf8();
+    LinkItemSource site;
+    site.kind = 4; // a link folder
+    site.name = "Site";
+    site.location = address.constData();
+    ASSERT_EQ(items->AddItemFromSource(&site), pf::S_OK);
+
+    // The standard desktop's first section: its tree holds the library's root.
+    ASSERT_TRUE(m_panel->ActivateSection(0, 0));
+    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, 0));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return view->sectionTree() != nullptr; }));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const auto childNamed = [tree](quintptr node, const QString &text) -> quintptr {
+        for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+            if (tree->GetItemText(c) == text)
+                return c;
+        return 0;
+    };
+    quintptr top = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        top = childNamed(tree->GetRootItem(), QStringLiteral("Velunor Bookmark"));
+        for (quintptr c = tree->GetChildItem(tree->GetRootItem()); !top && c; c = tree->GetNextSiblingItem(c))
+            top = childNamed(c, QStringLiteral("Velunor Bookmark"));
+        return top != 0;
+    }));
+    tree->Expand(top, tve::EXPAND);
+    quintptr node = 0;
+    ASSERT_TRUE(waitUntil([&] { return (node = childNamed(top, QStringLiteral("Site"))) != 0; }));
+    // Chosen as the tree's click does: selected, then the list follows.
+    tree->SelectItem(node);
+    view->RequestListUpdate(0, 0, 2);
+    ASSERT_TRUE(waitUntil([&] { return view->HostedLinkView() != nullptr; }))
+        << tree->GetItemText(tree->GetCaret()).toStdString();
+    ASSERT_NO_FATAL_FAILURE(takeTheListPane());
+    ILinkView *links = view->HostedLinkView();
+    ASSERT_EQ(links->GetViewState(linkview::webModeShown), 0);
+    EXPECT_FALSE(statusShows(m_frame, QStringLiteral("Local Intranet")));
+
+    // Web Mode plays the folder's page.
+    m_panel->OnCommand(ID_WEB_MODE, 0);
+    ASSERT_TRUE(waitUntil([&] { return links->GetViewState(linkview::webModeShown) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return m_server.count("/site.html") == 1; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); }, 20000))
+        << status(0).toStdString();
+    QString text;
+    QVariant icon;
+    EXPECT_TRUE(waitUntil([&] { return view->GetCurrentItemInfo(&text, &icon) == 3 && text == m_address; }))
+        << text.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return addressShown() == m_address; })) << addressShown().toStdString();
+    shootScreen(QStringLiteral("playing-links-view.png"));
+
+    // Its list again: the page's status leaves the bar, the address is the
+    // folder's.
+    m_panel->OnCommand(ID_WEB_MODE, 0);
+    ASSERT_TRUE(waitUntil([&] { return links->GetViewState(linkview::webModeShown) == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return !statusShows(m_frame, QStringLiteral("Local Intranet")); }))
+        << status(0).toStdString();
+    EXPECT_NE(view->GetCurrentItemInfo(&text, &icon), 3);
+    EXPECT_NE(text, m_address);
 }

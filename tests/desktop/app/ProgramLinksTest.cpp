@@ -233,6 +233,19 @@ protected:
         ASSERT_EQ(kept.WriteRss(&text, true), 1);
         make(root, 2, QStringLiteral("Kept"))->m_strFeedText = text;
     }
+    // "Desktop Search" opened in the active panel, showing the page of the kind.
+    CWnd_SearchFrame *openSearchPage(int kind, CSearchPage **page)
+    {
+        if (!doc->manager()->OnCommand(ID_DESKTOP_SEARCH, 0))
+            return nullptr;
+        *page = doc->manager()->GetActivePanel()->currentSearchPage();
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && *page && f->page() == *page) {
+                f->pane()->showKind(kind);
+                return f;
+            }
+        return nullptr;
+    }
     // The unread-count display mode (1: "[ n ]") in the library's settings.
     void showUnreadCounts(pf::u32 mode)
     {
@@ -620,16 +633,9 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
 {
     writeTree(makeDisk());
     start(true);
-    CZRO_DesktopManager *dm = doc->manager();
-    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
-    CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
-    ASSERT_TRUE(page);
-    CWnd_SearchFrame *frame = nullptr;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && f->page() == page)
-            frame = f;
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(2, &page);
     ASSERT_TRUE(frame);
-    frame->pane()->showKind(2);
 
     // The hits are the library's own nodes, found again by their paths.
     auto paths = [&](const pf::shell::IdList &hit) {
@@ -693,16 +699,9 @@ TEST_F(ProgramLinks, HeadlineSearch_FindsTheStoredHeadlinesAndWarnsForAFeedWitho
     m_withHeadlines = true;
     writeTree(makeDisk());
     start(true);
-    CZRO_DesktopManager *dm = doc->manager();
-    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
-    CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
-    ASSERT_TRUE(page);
-    CWnd_SearchFrame *frame = nullptr;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && f->page() == page)
-            frame = f;
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(3, &page);
     ASSERT_TRUE(frame);
-    frame->pane()->showKind(3);
 
     const struct
     {
@@ -759,16 +758,9 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     start(true);
     app->mainFrame()->resize(1100, 800);
     app->mainFrame()->show();
-    CZRO_DesktopManager *dm = doc->manager();
-    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
-    CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
-    ASSERT_TRUE(page);
-    CWnd_SearchFrame *frame = nullptr;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && f->page() == page)
-            frame = f;
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(3, &page);
     ASSERT_TRUE(frame);
-    frame->pane()->showKind(3);
     auto searchFor = [&](const char *text) {
         const QPointer<QTreeWidget> before = frame->headlineList();
         const bool hadList = before;

@@ -995,6 +995,16 @@ TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)
         { "Popup Manager", dm->popupManager(), 27098 },
         { "Login Manager", dm->loginManager(), 27127 },
     };
+    // VR_SHOTS=<dir>: a picture of each node's first page (and the RSS
+    // Manager's Update page).
+    const QString shots = qEnvironmentVariable("VR_SHOTS");
+    const auto shoot = [&](const QString &name) {
+        if (shots.isEmpty())
+            return;
+        window->dialog()->raise();
+        QTest::qWait(400); // the window manager's frame and the page painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QLatin1Char('/') + name);
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.node);
@@ -1003,8 +1013,18 @@ TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)
             return !window->selectionTimer()->isActive()
                 && window->dialog()->findChild<QWidget *>(QString::number(c.page));
         }));
+        shoot(QString::number(c.page) + QStringLiteral(".png"));
+        if (c.page == 27128) {
+            window->dialog()->container()->SelectTab(1, 0);
+            EXPECT_TRUE(vrtest::waitUntil([&] {
+                QWidget *update = window->dialog()->findChild<QWidget *>(QStringLiteral("27129"));
+                return update && update->isVisible();
+            }));
+            shoot(QStringLiteral("27129.png"));
+        }
     }
     auto *logins = window->dialog()->findChild<QTreeWidget *>(QStringLiteral("2220"));
     ASSERT_TRUE(logins);
     EXPECT_EQ(logins->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->dialog()->container()->isRowStripShown()) << "the list page stands alone";
 }

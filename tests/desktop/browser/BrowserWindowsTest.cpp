@@ -542,6 +542,57 @@ TEST_F(BrowserTree, FillsLazilyAndDropsCollapsedBranchesOnHide)
     EXPECT_NE(tree.GetChildItem(b), 0u);
 }
 
+// A new order moves the window's rows as they are: an opened branch stays
+// open with its rows, and no row is made again (a watched folder that gains
+// an item is sorted again at once, however many rows it has).
+TEST_F(BrowserTree, SortingMovesTheRowsAndKeepsOpenedBranchesOpen)
+{
+    for (const char *f : { "a/a1", "b", "c", "d" })
+        mkdir(QString::fromLatin1(f));
+    makeEngine();
+    TreeOwner owner;
+    QWidget host;
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    QTreeWidget *w = rootAndShow(host, tree);
+    ASSERT_NE(w, nullptr);
+    const quintptr top = tree.GetRootItem();
+    const quintptr a = childNamed(tree, top, QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    ASSERT_TRUE(tree.Expand(top, tve::EXPAND));
+    ASSERT_TRUE(tree.Expand(a, tve::EXPAND));
+    QTreeWidgetItem *topRow = w->topLevelItem(0);
+    ASSERT_EQ(topRow->childCount(), 4);
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < topRow->childCount(); ++i)
+            out << topRow->child(i)->text(0);
+        return out;
+    };
+    ASSERT_EQ(names(), (QStringList { "a", "b", "c", "d" }));
+    for (int i = 0; i < topRow->childCount(); ++i)
+        topRow->child(i)->setData(0, Qt::UserRole + 77, topRow->child(i)->text(0));
+
+    // The comparison gets the engine's items: the names back to front.
+    const auto name = [&](quintptr item) {
+        QString text;
+        int image = 0, open = 0;
+        bool shared = false;
+        engine->GetItemDisplayInfo(HTREEITEM(item), &text, &image, &open, &shared);
+        return text;
+    };
+    tree.SortChildrenCB(
+        top, [&](quintptr x, quintptr y, quintptr) { return -name(x).compare(name(y)); }, 0);
+    ASSERT_EQ(names(), (QStringList { "d", "c", "b", "a" }));
+    for (int i = 0; i < topRow->childCount(); ++i)
+        EXPECT_EQ(topRow->child(i)->data(0, Qt::UserRole + 77).toString(), topRow->child(i)->text(0))
+            << "the row was moved, not made again";
+    QTreeWidgetItem *aRow = topRow->child(3);
+    EXPECT_TRUE(aRow->isExpanded()) << "the opened branch stays open";
+    ASSERT_EQ(aRow->childCount(), 1);
+    EXPECT_EQ(aRow->child(0)->text(0), QStringLiteral("a1"));
+    EXPECT_EQ(tree.GetChildItem(top), childNamed(tree, top, QStringLiteral("d"))) << "the nodes follow too";
+}
+
 // A mouse change is applied at once; keyboard changes wait, and leaving
 // the tree applies a pending one.
 TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)

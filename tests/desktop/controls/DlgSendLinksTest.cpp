@@ -232,6 +232,48 @@ TEST(SendLinkDialogs, TheHeadlineListChoosesItemsAndOkNeedsOne)
 }
 
 // VR_SHOT_DIR=<dir> saves pictures of both dialogs.
+// The headline views' mail: one headline through 200 and the section
+// mail, several through 201 and the headline mail; only the ticked ones go,
+// the description choice comes back, Cancel sends nothing.
+TEST(SendLinkDialogs, TheHeadlineMailRunsTheDialogForTheCountAndSendsTheChosen)
+{
+    QStringList sent, shown;
+    const auto send = [&sent](const QString &subject, const QString &text) {
+        sent << subject + QLatin1Char('|') + text;
+        return true;
+    };
+    bool cancel = false;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        QDialog *d = request.dialog;
+        shown << d->objectName();
+        if (auto *list = qobject_cast<CDlgSendHeadlineLinks *>(d);
+            list && list->list()->topLevelItemCount() == 2)
+            list->ToggleItem(list->list()->topLevelItem(0));
+        if (auto *include = d->findChild<QCheckBox *>(QStringLiteral("1982")))
+            include->setChecked(false);
+        d->findChild<QPushButton *>(QString::number(cancel ? 2 : 1))->click();
+        return d->result();
+    });
+    int include = 1;
+    std::vector<HeadlineMailItem> one { { QStringLiteral("Only"), QStringLiteral("http://a/1"),
+        QStringLiteral("about it"), QStringLiteral("News"), 1 } };
+    EXPECT_TRUE(MailHeadlinesWithDialogs(nullptr, one, &include, send));
+    EXPECT_EQ(include, 0) << "the unticked description comes back";
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].contains(QLatin1String("Only")) && !sent[0].contains(QLatin1String("about it")));
+    std::vector<HeadlineMailItem> two { { QStringLiteral("First"), QStringLiteral("http://a/1"), QString(),
+                                            QStringLiteral("News"), 1 },
+        { QStringLiteral("Second"), QStringLiteral("http://a/2"), QString(), QStringLiteral("News"), 1 } };
+    EXPECT_TRUE(MailHeadlinesWithDialogs(nullptr, two, &include, send));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[1].contains(QLatin1String("Second")));
+    EXPECT_FALSE(sent[1].contains(QLatin1String("First"))) << "the unticked headline stays out";
+    cancel = true;
+    EXPECT_FALSE(MailHeadlinesWithDialogs(nullptr, one, &include, send));
+    EXPECT_EQ(sent.size(), 2) << "Cancel sends nothing";
+    EXPECT_EQ(shown, QStringList({ "200", "201", "200" }));
+}
+
 TEST(SendLinkDialogs, Pictures)
 {
     const QString dir = qEnvironmentVariable("VR_SHOT_DIR");

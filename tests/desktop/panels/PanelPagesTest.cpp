@@ -335,6 +335,20 @@ public:
     static inline QList<int> activations;
     static inline QString selected;
     static inline pf::Guid hostedClass {};
+    // A links view's feed commands, recorded; `feedView` says whether one shows.
+    bool RunFeedCommand(pf::u32 code, qintptr argument) override
+    {
+        feedCommands << QPair<int, qintptr>(int(code), argument);
+        return feedView;
+    }
+    bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const override
+    {
+        *enabled = code == 7;
+        *checked = false;
+        return feedView;
+    }
+    static inline QList<QPair<int, qintptr>> feedCommands;
+    static inline bool feedView = true;
 };
 
 class SelectingPanel : public CZR_PanelApp
@@ -1066,6 +1080,28 @@ TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
     for (const CSearchPage *p : searchPagesOf(view()))
         panel->CloseSearchPage(const_cast<CSearchPage *>(p));
     CZR_Panel::setSearchPageMaker({});
+}
+
+// The feed headline commands (34741-34781) go to the active view as codes
+// from 0, with their argument, and take their state from it; a view that
+// shows no links folder leaves them greyed.
+TEST_F(PanelPages, FeedCommands_ReachTheActiveViewAsCodes)
+{
+    SelectingView::feedCommands.clear();
+    SelectingView::feedView = true;
+    ASSERT_TRUE(panel->OnCommand(34741 + 7, 5));
+    ASSERT_TRUE(panel->OnCommand(34781, 0));
+    EXPECT_EQ(SelectingView::feedCommands, (QList<QPair<int, qintptr>> { { 7, 5 }, { 40, 0 } }));
+    bool enabled = false, checked = true;
+    panel->UpdateCommandState(34741 + 7, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(checked);
+    panel->UpdateCommandState(34741 + 8, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    SelectingView::feedView = false;
+    panel->UpdateCommandState(34741 + 7, &enabled, &checked);
+    EXPECT_FALSE(enabled) << "no links view";
+    SelectingView::feedView = true;
 }
 
 // Only the active view's changes reach the captions, and the list pane's

@@ -483,3 +483,23 @@ TEST_F(Exchange, ImportFile_ChoosesTheReaderByExtensionAndReadsNdfLists)
         EXPECT_EQ(into->children().size(), before);
     }
 }
+
+// A whole tree's export comes in as the children of the folder: its levels
+// count from there, so a chain that fits below the folder comes in whole.
+TEST_F(Exchange, Vrx_AWholeTreeImportedCountsItsLevelsFromTheFolder)
+{
+    CSF_Node *deep = library.root();
+    for (int level = 1; level <= 29; ++level)
+        deep = make(deep, 0, QStringLiteral("Level %1").arg(level));
+    ASSERT_EQ(deep->GetDepth(), 29);
+    const QString path = dir.filePath(QStringLiteral("tree.vrx"));
+    ASSERT_EQ(ExportNodeToLinksFile(library.root(), path, 0, nullptr, nullptr), 0);
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    ASSERT_EQ(ImportLinksFile(into, path, nullptr, nullptr), 0);
+    const NodeData *node = into;
+    for (int level = 1; level <= 29 && node; ++level)
+        node = node->FindChildByName(QStringLiteral("Level %1").arg(level));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetDepth(), 30);
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
+}

@@ -80,6 +80,11 @@ QByteArray nodePart(const IdList &item)
     return QByteArray(reinterpret_cast<const char *>(p + 2), qsizetype(length));
 }
 
+std::unique_ptr<QMimeData> exported(pf::dnd::IDataObject *data)
+{
+    return std::unique_ptr<QMimeData>(pf::dnd::exportMimeData(data));
+}
+
 bool clipboardHas(const QString &format)
 {
     const QMimeData *m = QApplication::clipboard()->mimeData();
@@ -114,16 +119,17 @@ struct OpenView
             out << folderView()->model()->rowAt(r).name;
         return out;
     }
-    // A drag of `mime` entering the list at `at` and dropped there.
-    void drop(QMimeData *mime, QPoint at, Qt::DropActions actions, Qt::KeyboardModifiers keys = {},
-        Qt::MouseButtons buttons = Qt::LeftButton, QWidget *on = nullptr)
+    // A drag of `mime` entering the list at `at` and dropped there. The drag
+    // owns its data, as QDrag does: a data object it carries holds its folder.
+    void drop(std::unique_ptr<QMimeData> mime, QPoint at, Qt::DropActions actions,
+        Qt::KeyboardModifiers keys = {}, Qt::MouseButtons buttons = Qt::LeftButton, QWidget *on = nullptr)
     {
         QWidget *viewport = on ? on : list()->viewport();
-        QDragEnterEvent enter(at, actions, mime, buttons, keys);
+        QDragEnterEvent enter(at, actions, mime.get(), buttons, keys);
         QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, actions, mime, buttons, keys);
+        QDragMoveEvent move(at, actions, mime.get(), buttons, keys);
         QApplication::sendEvent(viewport, &move);
-        QDropEvent dropped(at, actions, mime, buttons, keys);
+        QDropEvent dropped(at, actions, mime.get(), buttons, keys);
         QApplication::sendEvent(viewport, &dropped);
     }
     // A point below the rows.
@@ -311,7 +317,7 @@ TEST_F(DragDrop, DataObject_OtherProgramsGetTheLinksAddressAndNeverThePasteRepor
     make(source, 0, u"Site"_s, u"https://site.test/page"_s);
     source->ClearItemList();
     auto data = dataOf(source, { u"Site"_s });
-    std::unique_ptr<QMimeData> mime(pf::dnd::exportMimeData(data.get()));
+    std::unique_ptr<QMimeData> mime = exported(data.get());
     EXPECT_EQ(mime->data(u"text/uri-list"_s).trimmed(), QByteArray("https://site.test/page"));
     const QByteArray moz = mime->data(u"text/x-moz-url"_s);
     EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t *>(moz.constData()), moz.size() / 2)
@@ -372,15 +378,14 @@ TEST_F(DragDrop, Drop_AMoveBetweenTwoFoldersRemovesTheSourceRowsAndCtrlCopies)
     OpenView to(target);
     {
         auto data = dataOf(source, { u"One"_s });
-        to.drop(pf::dnd::exportMimeData(data.get()), to.empty(), Qt::CopyAction | Qt::MoveAction);
+        to.drop(exported(data.get()), to.empty(), Qt::CopyAction | Qt::MoveAction);
     }
     EXPECT_EQ(names(target), QStringList({ u"One"_s }));
     EXPECT_EQ(to.names(), QStringList({ u"One"_s }));
     EXPECT_EQ(from.names(), QStringList({ u"Two"_s }));
     {
         auto data = dataOf(source, { u"Two"_s });
-        to.drop(pf::dnd::exportMimeData(data.get()), to.empty(), Qt::CopyAction | Qt::MoveAction,
-            Qt::ControlModifier);
+        to.drop(exported(data.get()), to.empty(), Qt::CopyAction | Qt::MoveAction, Qt::ControlModifier);
     }
     EXPECT_EQ(names(target), QStringList({ u"One"_s, u"Two"_s }));
     EXPECT_EQ(from.names(), QStringList({ u"Two"_s }));
@@ -390,7 +395,7 @@ TEST_F(DragDrop, Drop_AMoveBetweenTwoFoldersRemovesTheSourceRowsAndCtrlCopies)
         source->ClearItemList();
         auto data = dataOf(source, { u"Three"_s });
         const QRect rowRect = to.list()->visualRect(to.list()->model()->index(0, 0));
-        to.drop(pf::dnd::exportMimeData(data.get()), rowRect.center(), Qt::CopyAction | Qt::MoveAction);
+        to.drop(exported(data.get()), rowRect.center(), Qt::CopyAction | Qt::MoveAction);
     }
     EXPECT_EQ(names(CSF_Node::fromData(target->findChild(u"One"_s))), QStringList({ u"Three"_s }));
     EXPECT_EQ(to.folderView()->model()->dropHighlight(), -1);
@@ -525,31 +530,66 @@ TEST_F(DragDrop, Drop_FilesBecomeBookmarksOrAVirtualFolderAndAnAddressABookmark)
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"shelf"_s));
     {
         auto responder = acceptSheets();
-        auto *files = new QMimeData;
+        auto files = std::make_unique<QMimeData>();
         files->setUrls({ QUrl::fromLocalFile(a), QUrl::fromLocalFile(b) });
-        to.drop(files, to.empty(), Qt::CopyAction | Qt::LinkAction);
+        to.drop(std::move(files), to.empty(), Qt::CopyAction | Qt::LinkAction);
     }
     EXPECT_EQ(names(target), QStringList({ u"notes"_s, u"plan"_s }));
     EXPECT_TRUE(host->prompts.texts().isEmpty()) << host->prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(sheetLinks, QStringList({ a, b }));
     {
         auto responder = acceptSheets();
-        auto *folder = new QMimeData;
+        auto folder = std::make_unique<QMimeData>();
         folder->setUrls({ QUrl::fromLocalFile(dir.filePath(u"shelf"_s)) });
-        to.drop(folder, to.empty(), Qt::CopyAction | Qt::LinkAction);
+        to.drop(std::move(folder), to.empty(), Qt::CopyAction | Qt::LinkAction);
     }
     ASSERT_EQ(names(target).size(), 3);
     EXPECT_TRUE(links::isVirtualType(target->children().back()->type()));
     {
         auto responder = acceptSheets();
-        auto *web = new QMimeData;
+        auto web = std::make_unique<QMimeData>();
         web->setData(u"text/x-moz-url"_s,
             QByteArray(reinterpret_cast<const char *>(u"http://127.0.0.1:1/a\nA page"), 2 * 27));
-        to.drop(web, to.empty(), Qt::CopyAction | Qt::LinkAction);
+        to.drop(std::move(web), to.empty(), Qt::CopyAction | Qt::LinkAction);
     }
     ASSERT_EQ(names(target).size(), 4);
     EXPECT_EQ(target->children().back()->m_strLocation, u"http://127.0.0.1:1/a"_s);
     EXPECT_EQ(target->children().back()->m_strName, u"A page"_s);
+}
+
+// A playback folder's drops make new items in it; the drop that changes a
+// link folder's link leaves the recorded folder's start address alone.
+TEST_F(DragDrop, PlaybackFolder_DropsMakeNewItemsAndKeepItsStartAddress)
+{
+    CSF_Node *play = make(target, links::nodePlayback, u"Bank"_s, u"http://127.0.0.1:1/login"_s);
+    for (const pf::u32 effect : { pf::dnd::DROPEFFECT_COPY, pf::dnd::DROPEFFECT_LINK }) {
+        auto *text = new pf::dnd::DataObject;
+        pf::ComPtr<pf::dnd::IDataObject> hold(static_cast<pf::dnd::IDataObject *>(text));
+        text->setBlock(pf::dnd::cf::TEXT, QByteArray("http://127.0.0.1:1/page") + '\0');
+        LinkDrop drop;
+        drop.format = pf::dnd::cf::TEXT;
+        drop.data = text;
+        drop.effect = effect;
+        const std::size_t before = play->children().size();
+        // A text brings no name: the user types one into the new item's sheet.
+        const QString typed = u"Page %1"_s.arg(effect);
+        pf::ui::ModalResponderScope responder([&typed](const pf::ui::ModalRequest &r) {
+            auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(r.dialog);
+            if (!sheet)
+                return int(pf::ui::IDCANCEL);
+            if (auto *name = sheet->GetPage(0)->findChild<QLineEdit *>(u"1009"_s))
+                name->setText(typed);
+            sheet->PressButton(pf::ui::IDOK);
+            if (sheet->isVisible())
+                sheet->done(pf::ui::IDCANCEL);
+            return sheet->result();
+        });
+        EXPECT_EQ(play->DropText(drop), pf::S_OK);
+        ASSERT_EQ(play->children().size(), before + 1) << effect;
+        EXPECT_EQ(play->children().back()->m_strName, typed);
+        EXPECT_EQ(play->children().back()->m_strLocation, u"http://127.0.0.1:1/page"_s);
+        EXPECT_EQ(play->m_strLocation, u"http://127.0.0.1:1/login"_s);
+    }
 }
 
 TEST_F(DragDrop, DropTarget_ReadOnlyRefusesAndTheRightButtonOfTheDragAsks)
@@ -737,14 +777,14 @@ TEST_F(DragDrop, Headlines_AContainersListTakesThemAndAFeedsListRefuses)
     const auto dragged = [&] {
         auto *object = new CI_HeadlinesDataObject(from, { &headline });
         pf::ComPtr<pf::dnd::IDataObject> data(static_cast<pf::dnd::IDataObject *>(object));
-        return pf::dnd::exportMimeData(data.get());
+        return exported(data.get());
     };
     {
         OpenView view(feed, linkview::flagWebMode);
         ASSERT_TRUE(view.folderView()->headlineList());
         QWidget *list = view.folderView()->headlineList()->viewport();
         ASSERT_TRUE(pf::dnd::registeredDropTarget(list));
-        std::unique_ptr<QMimeData> mime(dragged());
+        std::unique_ptr<QMimeData> mime = dragged();
         QDragEnterEvent enter(
             QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
         QApplication::sendEvent(list, &enter);
@@ -807,7 +847,7 @@ TEST_F(DragDrop, Picture_ARightButtonDropOnAFolderRow)
     OpenView to(target);
     pf::ui::installMenuTracker();
     auto data = dataOf(source, { u"Dragged link"_s });
-    std::unique_ptr<QMimeData> mime(pf::dnd::exportMimeData(data.get()));
+    std::unique_ptr<QMimeData> mime = exported(data.get());
     QWidget *viewport = to.list()->viewport();
     const QPoint at = to.list()->visualRect(to.list()->model()->index(2, 0)).center();
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::RightButton, {});

@@ -213,6 +213,23 @@ TEST_F(HeadlinePane, AnUpdatePutsNewRowsOnTopAndKeepsTheSelection)
     EXPECT_EQ(list->itemAt(3), chosen);
 }
 
+// The desktop selects a found headline in the feed's open view by its
+// summary; another view or text selects nothing.
+TEST_F(HeadlinePane, SelectHeadline_FindsTheRowsOfTheSummaryInTheNodesView)
+{
+    CSF_Node *node = feed(QStringLiteral("Picked"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    ASSERT_EQ(node->SelectHeadline(folder->ViewIdentity(), "Third news"), pf::S_OK);
+    ASSERT_EQ(list->selectedRowList().size(), 1);
+    EXPECT_EQ(list->textAt(list->selectedRowList().front(), ColumnTitle), QStringLiteral("Third news"));
+    EXPECT_EQ(node->SelectHeadline(folder->ViewIdentity(), "No such news"), pf::E_FAIL);
+    EXPECT_TRUE(list->selectedRowList().isEmpty());
+    EXPECT_EQ(node->SelectHeadline(nullptr, "Third news"), pf::E_FAIL) << "no view";
+    EXPECT_EQ(node->SelectHeadline(folder->ViewIdentity(), nullptr), pf::E_FAIL);
+}
+
 TEST_F(HeadlinePane, DeletingAllHeadlinesEmptiesTheOpenList)
 {
     CSF_Node *node = feed(QStringLiteral("Emptied"), three());

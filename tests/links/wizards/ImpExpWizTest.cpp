@@ -1,8 +1,10 @@
 // The import/export wizard over the real links tree in a desktop file: the
 // quick favourites import (its two pages, the import on the worker, the
 // unique name, the finish page's end and Cancel while it runs) from
-// favourites that python's configparser wrote, and the root's folder
-// operation that opens it.
+// favourites that python's configparser wrote; the file roads through the
+// action, folder-tree and file pages (a folder exported to a links file and
+// to OPML, read back by xmllint and python and imported again; the pages'
+// leave checks; Next and Back); and the root's operations that open it.
 // VR_SHOT_DIR=<dir> saves pictures of the pages.
 
 #include "tests/links/core/FolderTestSupport.h"
@@ -13,15 +15,29 @@
 
 #include "links/wizards/ImpExpWiz.h"
 
+#include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
 #include "links/core/NodeTypes.h"
+#include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
+#include "links/wizards/MessageDlg.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 
 using namespace linktest;
 
@@ -38,7 +54,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
-        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+        ASSERT_EQ(library.root()->AttachHost(host.get(), linkfolder::hostOpmlExport), pf::S_OK);
         library.root()->Initialize(LinksRootIdList().data());
         // The name the import would take: it gets a unique one.
         makeChild(library.root(), 0, QStringLiteral("Favorites"));
@@ -87,12 +103,156 @@ for i in range(count):
     }
     NodeData *child(NodeData *node, const QString &name) const { return node->FindChildByName(name); }
 
+    // "Work" with two links (one address in mixed case) and a sub-folder
+    // holding a third; "Into" empty.
+    void makeTree()
+    {
+        work = makeChild(library.root(), links::nodeLinkFolder, QStringLiteral("Work"));
+        makeChild(
+            work, links::nodeLinkFolder, QStringLiteral("Docs"), QStringLiteral("http://127.0.0.1/Docs"));
+        makeChild(work, links::nodeLinkFolder, QStringLiteral("Case"),
+            QStringLiteral("http://127.0.0.1/MiXeD/Path"));
+        CSF_Node *sub = makeChild(work, links::nodeLinkFolder, QStringLiteral("Sub"));
+        makeChild(
+            sub, links::nodeLinkFolder, QStringLiteral("Deep"), QStringLiteral("http://127.0.0.1/Deep"));
+        into = makeChild(library.root(), links::nodeLinkFolder, QStringLiteral("Into"));
+        library.root()->ClearItemList();
+        ImpExpLastDirectory() = dir.path();
+    }
+    static WizardPage *active(Wiz &wiz) { return wiz.GetActivePage(); }
+    static bool on(Wiz &wiz, ImpExpPage kind) { return wiz.GetActivePage() == wiz.page(kind); }
+    static void next(Wiz &wiz) { wiz.PressButton(CWP_PropertySheetEx::ID_WIZNEXT); }
+    static void back(Wiz &wiz) { wiz.PressButton(CWP_PropertySheetEx::ID_WIZBACK); }
+    static void chooseAction(Wiz &wiz, const QString &text)
+    {
+        auto *list = control<QListWidget>(*active(wiz), 3053);
+        ASSERT_TRUE(list);
+        const QList<QListWidgetItem *> rows = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << text.toStdString();
+        list->setCurrentItem(rows.front());
+    }
+    static void selectFolder(Wiz &wiz, const QString &name)
+    {
+        auto *tree = control<CShellTreeCtrl>(*active(wiz), 3057);
+        ASSERT_TRUE(tree);
+        const QList<QTreeWidgetItem *> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        tree->setCurrentItem(rows.front());
+    }
+    static void typePath(Wiz &wiz, const QString &path)
+    {
+        auto *box = control<QComboBox>(*active(wiz), 3054);
+        ASSERT_TRUE(box);
+        box->lineEdit()->selectAll();
+        box->lineEdit()->insert(path);
+    }
+    static QString pathText(Wiz &wiz) { return control<QComboBox>(*active(wiz), 3054)->currentText(); }
+    // Finish on the finish page, then the end of the operation.
+    static void finish(Wiz &wiz)
+    {
+        ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+        wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return wiz.m_bDone || !wiz.isVisible(); }, 30000));
+    }
+    QString description(Wiz &wiz) const { return control<QLabel>(*active(wiz), 3004)->text(); }
+    // The export of "Work" by the full wizard to the path the to-file page
+    // proposes; the path.
+    QString exportWork(int action, const QString &actionText, const char *shotPrefix = nullptr)
+    {
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        EXPECT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+        wiz.show();
+        next(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::action));
+        chooseAction(wiz, actionText);
+        EXPECT_EQ(wiz.m_nAction, action);
+        if (shotPrefix)
+            shot(wiz, (QByteArray(shotPrefix) + "-action.png").constData());
+        next(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::sourceTree));
+        selectFolder(wiz, QStringLiteral("Work"));
+        if (shotPrefix)
+            shot(wiz, (QByteArray(shotPrefix) + "-source.png").constData());
+        next(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::toFile));
+        const QString path = pathText(wiz);
+        if (action == actionExportOpml)
+            control<QCheckBox>(*active(wiz), 3108)->setChecked(true);
+        if (shotPrefix)
+            shot(wiz, (QByteArray(shotPrefix) + "-tofile.png").constData());
+        next(wiz);
+        finish(wiz);
+        EXPECT_TRUE(wiz.m_bDone);
+        if (shotPrefix)
+            shot(wiz, (QByteArray(shotPrefix) + "-finish.png").constData());
+        return path;
+    }
+    // The file imported by the wizard started for the file import alone.
+    void importInto(const QString &path, const char *shotPrefix = nullptr)
+    {
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 101));
+        wiz.show();
+        ASSERT_TRUE(on(wiz, ImpExpPage::fromFile));
+        typePath(wiz, path);
+        EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT) << "no Back without the action page";
+        if (shotPrefix)
+            shot(wiz, (QByteArray(shotPrefix) + "-fromfile.png").constData());
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::targetTree));
+        selectFolder(wiz, QStringLiteral("Into"));
+        if (shotPrefix)
+            shot(wiz, (QByteArray(shotPrefix) + "-target.png").constData());
+        next(wiz);
+        finish(wiz);
+        ASSERT_TRUE(wiz.m_bDone);
+        EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
+    }
+
     QTemporaryDir dir;
     LinksNamespace names;
     Library library;
     pf::ComPtr<pf::IStorage> file;
     std::unique_ptr<DesktopHost> host;
     QString favorites;
+    CSF_Node *work = nullptr;
+    CSF_Node *into = nullptr;
+};
+
+// Hands each progress pane to `shown` as it appears.
+class PaneWatch : public QObject
+{
+public:
+    explicit PaneWatch(std::function<void(CProgressDlg *)> shown)
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaneWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *pane = qobject_cast<CProgressDlg *>(watched))
+                m_shown(pane);
+        return false;
+    }
+
+private:
+    std::function<void(CProgressDlg *)> m_shown;
+};
+
+// The text of the CMessageDlg shown, answered with `answer`.
+struct MessageAnswers
+{
+    QStringList texts;
+    int answer = 1;
+    pf::ui::ModalResponderScope scope { [this](const pf::ui::ModalRequest &request) {
+        auto *dialog = dynamic_cast<CMessageDlg *>(request.dialog);
+        if (!dialog)
+            return 0;
+        texts << dialog->m_strMessage;
+        return answer;
+    } };
 };
 
 } // namespace
@@ -197,7 +357,420 @@ TEST_F(ImpExpWizard, TheFolderOperationOpensTheQuickImport)
     });
     EXPECT_EQ(library.root()->RunImportExportWizard(1), 0);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(library.root()->RunImportExportWizard(0), 1);
-    EXPECT_EQ(shown, 1);
     EXPECT_FALSE(child(library.root(), QStringLiteral("Copy of Favorites"))) << "cancelled before it began";
+}
+
+// Without the favourites bit the root opens the whole wizard, and the node
+// command opens it for the action it is handed.
+TEST_F(ImpExpWizard, TheFolderOperationAndTheNodeCommandOpenTheWholeWizard)
+{
+    InstallLinkWizards();
+    QList<int> pages;
+    QList<int> actions;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *wiz = dynamic_cast<Wiz *>(request.dialog);
+        if (!wiz)
+            return 0;
+        pages << wiz->GetPageCount();
+        actions << wiz->m_nAction;
+        wiz->PressButton(CWP_PropertySheetEx::IDCANCEL);
+        return wiz->result();
+    });
+    EXPECT_EQ(library.root()->RunImportExportWizard(0), 0);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0], 7) << "start, action, both trees, both file pages, finish";
+    EXPECT_EQ(library.root()->DoCommand(commandImportExportWizard, nullptr, 103), pf::S_OK);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[1], 3) << "source tree, to-file, finish";
+    EXPECT_EQ(actions[1], actionExportFile);
+}
+
+// A folder exported by the whole wizard and imported again by the wizard
+// of the file import alone comes back with its names, order and addresses;
+// the OPML file is well-formed and python reads its outlines in order.
+TEST_F(ImpExpWizard, AnExportedFolderComesBackThroughTheImportRoad)
+{
+    struct Case
+    {
+        int action;
+        const char *text;
+        const char *extension;
+    };
+    const Case cases[] = {
+        { actionExportFile, "Export To File", ".vrx" },
+        { actionExportOpml, "Export To OPML File", ".opml" },
+    };
+    makeTree();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString path = exportWork(c.action, QString::fromLatin1(c.text),
+            c.action == actionExportOpml ? "impexp-opml" : "impexp-vrx");
+        EXPECT_EQ(QDir::cleanPath(path),
+            QDir(dir.path()).filePath(QStringLiteral("Work") + QLatin1String(c.extension)))
+            << "the default name in the last directory";
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_EQ(LoadImpExpHistory(ImpExpHistoryKey(c.action, false, false)).value(0), path)
+            << "the path is remembered";
+        if (c.action == actionExportOpml) {
+            QByteArray out, err;
+            EXPECT_EQ(
+                vrtest::runTool(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path }, &out, &err),
+                0)
+                << err.toStdString();
+            static const char script[] = R"(
+import sys, xml.etree.ElementTree as ET
+body = ET.parse(sys.argv[1]).getroot().find('body')
+print('|'.join('%s=%s' % (o.get('text') or o.get('title'), o.get('htmlUrl') or o.get('url') or '')
+               for o in body.iter('outline')))
+)";
+            ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                          { QStringLiteral("-c"), QString::fromLatin1(script), path }, &out, &err),
+                0)
+                << err.toStdString();
+            EXPECT_EQ(QString::fromUtf8(out).trimmed(),
+                QStringLiteral("Docs=http://127.0.0.1/Docs|Case=http://127.0.0.1/MiXeD/Path|Sub=|"
+                               "Deep=http://127.0.0.1/Deep"));
+        }
+        importInto(path, c.action == actionExportOpml ? "impexp-import" : nullptr);
+        // A links file brings the folder itself, OPML its outlines.
+        NodeData *top = c.action == actionExportFile ? child(into, QStringLiteral("Work")) : into;
+        ASSERT_TRUE(top);
+        QStringList names;
+        for (NodeData *n : top->children())
+            names << n->m_strName;
+        EXPECT_EQ(
+            names, (QStringList { QStringLiteral("Docs"), QStringLiteral("Case"), QStringLiteral("Sub") }));
+        NodeData *mixed = child(top, QStringLiteral("Case"));
+        ASSERT_TRUE(mixed);
+        EXPECT_EQ(mixed->m_strLocation, QStringLiteral("http://127.0.0.1/MiXeD/Path"));
+        NodeData *sub = child(top, QStringLiteral("Sub"));
+        ASSERT_TRUE(sub);
+        EXPECT_TRUE(child(sub, QStringLiteral("Deep")));
+        while (!into->children().empty())
+            into->RemoveChild(into->children().front(), true, false);
+    }
+}
+
+// The to-file page's leave check: the extension is put right, a missing
+// folder and an existing file are told in the wizard's own message box,
+// and only Yes replaces; an OPML export with nothing to write stays.
+TEST_F(ImpExpWizard, TheExportPathIsCheckedBeforeTheFinishPage)
+{
+    makeTree();
+    MessageAnswers messages;
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 104));
+    wiz.show();
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT) << "no Back without the action page";
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    EXPECT_FALSE(control<QCheckBox>(*active(wiz), 3055)->isVisible()) << "links-file boxes hidden for OPML";
+    EXPECT_TRUE(control<QCheckBox>(*active(wiz), 3108)->isVisible());
+
+    // Only bookmarks below, and the bookmarks box unticked.
+    control<QCheckBox>(*active(wiz), 3108)->setChecked(false);
+    next(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::toFile));
+    ASSERT_FALSE(host->prompts.asked.isEmpty());
+    EXPECT_TRUE(host->prompts.last().text.startsWith(
+        QStringLiteral("There is no one folder which meets export criteria.\n")));
+    control<QCheckBox>(*active(wiz), 3108)->setChecked(true);
+
+    struct Row
+    {
+        QString typed;
+        int answer;
+        QString message; // the start of the message shown; empty for none
+        QString corrected;
+        bool reachesFinish;
+    };
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("no/such"));
+    const QString existing = QDir(dir.path()).filePath(QStringLiteral("old.opml"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep");
+    }
+    const Row rows[] = {
+        { QStringLiteral("bare.opml"), 1, QStringLiteral("Destination directory not specified!"),
+            QStringLiteral("bare.opml"), false },
+        { missing + QStringLiteral("/x.opml"), 1, QStringLiteral("Destination directory:\n\n") + missing,
+            missing + QStringLiteral("/x.opml"), false },
+        { existing, 1324, existing + QStringLiteral(" already exist."), existing, false },
+        { QDir(dir.path()).filePath(QStringLiteral("list.vrx")), 1, QString(),
+            QDir(dir.path()).filePath(QStringLiteral("list.opml")), true },
+        { existing, 1, existing + QStringLiteral(" already exist."), existing, true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        if (on(wiz, ImpExpPage::finish))
+            back(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+        messages.texts.clear();
+        messages.answer = row.answer;
+        typePath(wiz, row.typed);
+        next(wiz);
+        if (row.message.isEmpty())
+            EXPECT_TRUE(messages.texts.isEmpty());
+        else
+            EXPECT_TRUE(messages.texts.value(0).startsWith(row.message))
+                << messages.texts.value(0).toStdString();
+        EXPECT_EQ(on(wiz, ImpExpPage::finish), row.reachesFinish);
+        if (!row.reachesFinish) {
+            EXPECT_EQ(pathText(wiz), row.corrected);
+        }
+    }
+    finish(wiz);
+    QFile written(existing);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<opml")) << "replaced after Yes";
+}
+
+// The import road's checks: a missing file is told with its path on Next
+// and not on Back; a target at the depth limit is refused with the limit.
+TEST_F(ImpExpWizard, TheImportRoadRefusesAMissingFileAndATargetTooDeep)
+{
+    makeTree();
+    CSF_Node *deep = into;
+    for (int i = deep->GetDepth(); i < links::maxTreeDepth; ++i)
+        deep = makeChild(deep, links::nodeLinkFolder, QStringLiteral("L%1").arg(i));
+    library.root()->ClearItemList();
+    const QString opml = QDir(dir.path()).filePath(QStringLiteral("in.opml"));
+    {
+        QFile f(opml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><opml version=\"1.0\"><head/><body>"
+                "<outline text=\"One\" type=\"link\" url=\"http://127.0.0.1/One\"/></body></opml>");
+    }
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(deep, kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Import From File"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::fromFile));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no Next without a path";
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("gone.opml"));
+    typePath(wiz, missing);
+    const qsizetype before = host->prompts.asked.size();
+    next(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::fromFile));
+    ASSERT_EQ(host->prompts.asked.size(), before + 1);
+    EXPECT_TRUE(host->prompts.last().text.startsWith(
+        QStringLiteral("The file \"%1\" does not exist.\n").arg(missing)));
+    back(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::action)) << "Back leaves without the check";
+    EXPECT_EQ(host->prompts.asked.size(), before + 1);
+    next(wiz);
+    typePath(wiz, opml);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::targetTree));
+    // The tree opens down to the start node, the deepest folder.
+    auto *tree = control<CShellTreeCtrl>(*active(wiz), 3057);
+    ASSERT_TRUE(tree->currentItem());
+    EXPECT_EQ(tree->currentItem()->text(0), deep->m_strName);
+    next(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::targetTree));
+    EXPECT_TRUE(
+        host->prompts.last().text.startsWith(QStringLiteral("You can not create another subfolder.")));
+    EXPECT_TRUE(host->prompts.last().text.contains(QStringLiteral("directory is 30.\n")));
+    selectFolder(wiz, QStringLiteral("Into"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    back(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::targetTree)) << "Back from the finish page to the page before it";
+    back(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::fromFile));
+    next(wiz);
+    next(wiz);
+    finish(wiz);
+    EXPECT_TRUE(child(into, QStringLiteral("One")));
+    EXPECT_EQ(LoadImpExpHistory(ImpExpHistoryKey(actionImportFile, true, false)).value(0), opml);
+}
+
+// Cancel while a large folder is written only asks; the export stops, the
+// finish page says so, and no file is left at the path.
+TEST_F(ImpExpWizard, CancelDuringAnExportLeavesNoFileAndSaysSo)
+{
+    makeTree();
+    for (int i = 0; i < 3000; ++i)
+        makeChild(work, links::nodeLinkFolder, QStringLiteral("Link %1").arg(i),
+            QStringLiteral("http://127.0.0.1/%1").arg(i));
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 103));
+    wiz.show();
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    const QString path = pathText(wiz);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    // Cancel is pressed when the progress first moves.
+    bool pressed = false;
+    PaneWatch watch([&](CProgressDlg *pane) {
+        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&] {
+            if (pressed)
+                return;
+            pressed = true;
+            EXPECT_EQ(wiz.wizButtons(), 0u) << "no way on while it runs";
+            wiz.PressButton(CWP_PropertySheetEx::IDCANCEL);
+            EXPECT_TRUE(wiz.isVisible());
+        });
+    });
+    finish(wiz);
+    EXPECT_TRUE(pressed);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(
+        description(wiz).startsWith(QStringLiteral("You have canceled export of Velunor Bookmark folder(s)")))
+        << description(wiz).toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(control<QPushButton>(wiz, CWP_PropertySheetEx::ID_WIZFINISH)->text(), QStringLiteral("Close"));
+}
+
+// The source tree filters for the action: a virtual folder can go to a
+// links file, not to OPML; changing the action refills the tree.
+TEST_F(ImpExpWizard, TheSourceTreeListsVirtualFoldersOnlyForTheLinksFile)
+{
+    makeTree();
+    makeChild(library.root(), links::nodeVirtualFolder, QStringLiteral("Shortcuts"));
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    auto listed = [&] {
+        auto *tree = control<CShellTreeCtrl>(*active(wiz), 3057);
+        return !tree->findItems(QStringLiteral("Shortcuts"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    struct Row
+    {
+        const char *action;
+        bool listed;
+    };
+    const Row rows[]
+        = { { "Export To File", true }, { "Export To OPML File", false }, { "Export To File", true } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.action);
+        chooseAction(wiz, QString::fromLatin1(row.action));
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+        EXPECT_EQ(listed(), row.listed);
+        EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+        back(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    }
+}
+
+// The browse button (and Ctrl+B) of both file pages: the chosen file goes
+// into the path box and its folder becomes the one the next dialog starts in.
+TEST_F(ImpExpWizard, BrowsingForAFileFillsThePathAndRemembersItsFolder)
+{
+    makeTree();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("picked")));
+    const QString picked = QDir(dir.path()).filePath(QStringLiteral("picked/chosen.vrx"));
+    {
+        QFile f(picked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Row
+    {
+        int argument;
+        bool shortcut;
+    };
+    for (const Row row : { Row { 101, false }, Row { 103, true } }) {
+        SCOPED_TRACE(row.argument);
+        ImpExpLastDirectory() = dir.path();
+        QString startedIn;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *dialog = qobject_cast<QFileDialog *>(request.dialog);
+            if (!dialog)
+                return 0;
+            startedIn = dialog->directory().absolutePath();
+            dialog->selectFile(picked);
+            static_cast<QDialog *>(dialog)->accept();
+            return dialog->result();
+        });
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(work, row.argument));
+        wiz.show();
+        if (row.argument == 103) {
+            selectFolder(wiz, QStringLiteral("Work"));
+            next(wiz);
+        }
+        ASSERT_TRUE(on(wiz, row.argument == 101 ? ImpExpPage::fromFile : ImpExpPage::toFile));
+        auto *browse = control<QToolButton>(*active(wiz), 32780);
+        ASSERT_TRUE(browse);
+        EXPECT_EQ(browse->toolTip(), QStringLiteral("Browse for File (Ctrl + B)"));
+        if (row.shortcut) {
+            auto *shortcut = active(wiz)->findChild<QShortcut *>();
+            ASSERT_TRUE(shortcut);
+            EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_B));
+            emit shortcut->activated();
+        } else {
+            browse->click();
+        }
+        EXPECT_EQ(startedIn, QDir(dir.path()).absolutePath());
+        EXPECT_EQ(pathText(wiz), picked);
+        EXPECT_EQ(ImpExpLastDirectory(), QFileInfo(picked).absolutePath());
+        EXPECT_TRUE(wiz.wizButtons() & CWP_PropertySheetEx::PSWIZB_NEXT);
+    }
+}
+
+// The file import reads a Netcaptor list by its extension; a file no
+// reader takes is told, then the wizard's own error closes it, and the
+// tree is left as it was.
+TEST_F(ImpExpWizard, TheFileImportPicksTheReaderByTheExtension)
+{
+    makeTree();
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        bool imported;
+    };
+    const Row rows[] = {
+        { "list.NDF",
+            "~**:*********\r\n~CH:News\r\n~**:- - "
+            "-\r\n~FO:Daily\r\n~PN:Paper\r\n~PU:http://127.0.0.1/Paper\r\n",
+            true },
+        { "list.txt", "~CH:News\r\n", false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QDir(dir.path()).filePath(QLatin1String(row.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.text);
+        }
+        host->prompts.asked.clear();
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 101));
+        wiz.show();
+        typePath(wiz, path);
+        next(wiz);
+        selectFolder(wiz, QStringLiteral("Into"));
+        next(wiz);
+        finish(wiz);
+        EXPECT_EQ(wiz.m_bDone, row.imported);
+        EXPECT_EQ(wiz.isVisible(), row.imported) << "a failure closes the wizard";
+        if (row.imported) {
+            EXPECT_TRUE(host->prompts.asked.isEmpty());
+            NodeData *news = child(into, QStringLiteral("News"));
+            ASSERT_TRUE(news);
+            EXPECT_FALSE(news->children().empty());
+        } else {
+            ASSERT_EQ(host->prompts.asked.size(), 2);
+            EXPECT_TRUE(
+                host->prompts.asked[0].prompt.text.startsWith(path + QStringLiteral(" has a bad format.")));
+            EXPECT_TRUE(
+                host->prompts.asked[1].prompt.text.startsWith(QStringLiteral("Import/Export Wizard Error.")));
+            EXPECT_TRUE(into->children().empty());
+        }
+        while (!into->children().empty())
+            into->RemoveChild(into->children().front(), true, false);
+    }
 }

@@ -77,6 +77,11 @@ protected:
             return LocalHttpServer::answer(200,
                 "<html><body><button id=b onclick=\"window.open('/popup.html','p',"
                 "'width=300,height=200,left=10,top=20')\">open</button></body></html>");
+        if (r.path == "/grow.html")
+            return LocalHttpServer::answer(200,
+                "<html><head></head><body><button name=a onclick=\"document.body.insertBefore("
+                "document.createElement('p'), document.body.firstChild); document.getElementsByName('b')[0]"
+                ".click()\">a</button><button name=b>b</button></body></html>");
         if (r.path == "/popup.html")
             return LocalHttpServer::answer(
                 200, "<html><head><title>Popup</title></head><body>pop</body></html>");
@@ -188,6 +193,29 @@ TEST_F(WebViewTest, PageScripts_CannotForgeBridgeLinesAndExternalDoesNothing)
     EXPECT_FALSE(kinds.contains(QStringLiteral("click")));
     EXPECT_TRUE(view->frameAddresses().isEmpty());
     EXPECT_TRUE(kinds.contains(QStringLiteral("load"))) << "the real bridge still reports";
+}
+
+// Events name their element by its document-order index, also right after
+// the page added an element in the same script.
+TEST_F(WebViewTest, ClickEvents_CountElementsAsTheyAreNow)
+{
+    ASSERT_TRUE(load("/grow.html"));
+    QList<QPair<QString, int>> clicks;
+    QObject::connect(
+        view.get(), &WebView::bridgeEvent, [&](const QString &kind, const QJsonObject &data, bool) {
+            if (kind == QLatin1String("click"))
+                clicks.append({ data.value(QLatin1String("name")).toString(),
+                    data.value(QLatin1String("index")).toInt() });
+        });
+    // html 0, head 1, body 2, a 3, b 4; a's click puts a p before both.
+    view->click(3, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return clicks.size() == 2; }, 10000));
+    EXPECT_EQ(clicks[0], qMakePair(QStringLiteral("a"), 3));
+    EXPECT_EQ(clicks[1], qMakePair(QStringLiteral("b"), 5));
+    view->click(4, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return clicks.size() == 4; }, 10000));
+    EXPECT_EQ(clicks[2], qMakePair(QStringLiteral("a"), 4));
+    EXPECT_EQ(clicks[3], qMakePair(QStringLiteral("b"), 6));
 }
 
 TEST_F(WebViewTest, FillAndSubmit_PostTheValuesSet)

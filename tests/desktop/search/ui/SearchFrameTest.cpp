@@ -9,6 +9,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/controls/MailSender.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
@@ -19,7 +20,10 @@
 #include "platform/core/OleDate.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 #include "strings/Search.h"
+#include "tests/support/FakeMailProgram.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -428,6 +432,26 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     EXPECT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(f.frame->feed().items.size(), 2u);
     EXPECT_EQ(f.page->results()->count(), 3) << "the search results themselves stay";
+
+    // The two left go by mail through "Send Links by Mail" (201), grouped
+    // under the feed of their folder path.
+    vrtest::TempDir mailDir;
+    vrtest::FakeMailProgram mailer(mailDir.path());
+    QStringList shown;
+    pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &request) {
+        shown << request.dialog->objectName();
+        request.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return request.dialog->result();
+    });
+    f.frame->runHeadlineCommand(headlinecmd::SelectAll);
+    f.frame->runHeadlineCommand(headlinecmd::SendLinks);
+    WaitForMailWorkers();
+    EXPECT_EQ(shown, QStringList({ "201" }));
+    const QStringList mail = mailer.arguments();
+    ASSERT_GE(mail.size(), 4);
+    EXPECT_EQ(mail[1], QStringLiteral("Velunor Desktop Links"));
+    EXPECT_TRUE(mail[3].startsWith(QLatin1String("News"))) << mail[3].toStdString();
+    EXPECT_TRUE(mail[3].contains(QLatin1String("http://example.org/1")));
 }
 
 // The options page shows the manager's values (the combo as the negated
