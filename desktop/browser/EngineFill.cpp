@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,6 +28,11 @@ using namespace pf::shell;
 
 namespace {
 constexpr u32 kAttrMask = 0xF6038177;
+
+// Every archive kind's extension (each of three letters).
+constexpr std::pair<const char *, int> kArchiveExtensions[] = { { ".zip", KindZip }, { ".cab", KindCab },
+    { ".arj", KindArj }, { ".tar", KindTar }, { ".rar", KindRar }, { ".jar", KindJar }, { ".ear", KindEar },
+    { ".war", KindWar }, { ".lzh", KindLzh }, { ".lha", KindLzh } };
 
 std::vector<ChangeListener *> snapshotOf(const std::vector<ChangeListener *> &l)
 {
@@ -49,10 +55,7 @@ int archiveKindOf(const QString &path, const QStringList &extensions, bool listO
     ext = ext.toLower();
     if (listOnly && !extensions.contains(ext, Qt::CaseInsensitive))
         return KindFile;
-    static const std::pair<const char *, int> table[] = { { ".zip", KindZip }, { ".cab", KindCab },
-        { ".arj", KindArj }, { ".tar", KindTar }, { ".rar", KindRar }, { ".jar", KindJar },
-        { ".ear", KindEar }, { ".war", KindWar }, { ".lzh", KindLzh }, { ".lha", KindLzh } };
-    for (const auto &[e, k] : table)
+    for (const auto &[e, k] : kArchiveExtensions)
         if (ext == QLatin1String(e))
             return k;
     return KindFile;
@@ -69,6 +72,26 @@ bool folderClassAvailable(int kind)
     return clsid && com::ClassRegistry::instance().isRegistered(*clsid);
 }
 } // namespace
+
+bool mayNameArchive(QByteArrayView name)
+{
+    // Every archive kind has a three-letter extension; an extension in
+    // plain ASCII that is none of them names no archive. Others (a letter
+    // whose lower case is ASCII) are left to the whole test.
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0)
+        return false;
+    const QByteArrayView ext = name.sliced(dot);
+    if (std::any_of(ext.begin(), ext.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return true;
+    if (ext.size() != 4)
+        return false;
+    char lower[4];
+    std::transform(
+        ext.begin(), ext.end(), lower, [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    return std::any_of(std::begin(kArchiveExtensions), std::end(kArchiveExtensions),
+        [&](const auto &known) { return std::memcmp(known.first, lower, 4) == 0; });
+}
 
 bool isArchiveFileWith(const QString &path, const FolderReadConfig &config, bool checkClass)
 {
@@ -143,7 +166,8 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
             continue;
         if (config.listsFiles && (attrs & sfgao::FILESYSTEM) && !(attrs & sfgao::FOLDER)
             && config.archivesShown) {
-            if (const auto d = fsItemData(p)) {
+            const auto d = fsItemData(p);
+            if (d && mayNameArchive(d->name)) {
                 const QString name = QFile::decodeName(QByteArray(d->name.data(), d->name.size()));
                 if (isArchiveFileWith(name, config, true)) {
                     // The archive search adds it.

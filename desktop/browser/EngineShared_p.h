@@ -54,6 +54,9 @@ struct FolderReadConfig
 // the list's extensions count.
 int archiveKindOf(const QString &path, const QStringList &extensions, bool listOnly);
 bool isArchiveFileWith(const QString &path, const FolderReadConfig &config, bool checkClass);
+// False only for a name that no archive kind could take (a quick look at
+// the bytes before the whole test above).
+bool mayNameArchive(QByteArrayView name);
 
 struct CShellBrowserEngine::Snapshot
 {

@@ -66,30 +66,31 @@ QString naturalSortText(const QString &name)
     // mode is not there in every locale (the C locale has none).
     const qsizetype n = name.size();
     const QChar *c0 = name.constData();
-    if (std::none_of(c0, c0 + n, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (std::none_of(c0, c0 + n, isDigit))
         return name;
-    QString out;
-    out.reserve(n + 8);
+    // A run of m digits becomes at most 2m characters.
+    QString out(2 * n, Qt::Uninitialized);
+    QChar *o = out.data();
     for (qsizetype i = 0; i < n;) {
-        const QChar c = name.at(i);
-        if (c < u'0' || c > u'9') {
-            out.append(c);
-            ++i;
+        if (!isDigit(c0[i])) {
+            *o++ = c0[i++];
             continue;
         }
         qsizetype end = i;
-        while (end < n && name.at(end) >= u'0' && name.at(end) <= u'9')
+        while (end < n && isDigit(c0[end]))
             ++end;
         qsizetype first = i;
-        while (first + 1 < end && name.at(first) == u'0')
+        while (first + 1 < end && c0[first] == u'0')
             ++first;
         const qsizetype digits = end - first - 1;
         for (qsizetype nines = digits / 9; nines > 0; --nines)
-            out.append(u'9');
-        out.append(QChar(u'0' + int(digits % 9)));
-        out.append(QStringView(name).mid(first, end - first));
+            *o++ = u'9';
+        *o++ = QChar(u'0' + int(digits % 9));
+        o = std::copy(c0 + first, c0 + end, o);
         i = end;
     }
+    out.truncate(o - out.constData());
     return out;
 }
 

@@ -2,6 +2,7 @@
 // records, the drain, the access cache, FTP addresses.
 #include "tests/desktop/browser/EngineFixture.h"
 
+#include "desktop/browser/EngineShared_p.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/ShellTypes.h"
 
@@ -51,6 +52,33 @@ TEST_P(Kinds, OfAnItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Kinds, testing::ValuesIn(kKindRows), vrtest::RowName());
+
+// The quick look at a name's bytes never turns away a name the whole
+// archive test takes.
+TEST(ArchiveNames, TheQuickLookKeepsEveryArchiveName)
+{
+    const struct
+    {
+        const char *utf8;
+        bool may;
+    } rows[] = {
+        { "a.zip", true }, { "A.ZIP", true }, { "b.Tar", true }, { "c.lha", true }, { "d.LzH", true },
+        { ".zip", true }, { ".hidden.zip", true }, { "e.txt", false }, { "f.zip.txt", false },
+        { "g.tar.gz", false }, { "README", false }, { "h.zi", false }, { "i.zipx", false },
+        { "j.z\xc4\xb0p", true }, // a capital I with a dot, whose lower case may be ASCII
+        { "k.\xe2\x84\xaa"
+          "ar",
+            true }, // the Kelvin sign
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.utf8);
+        const QByteArrayView name(row.utf8);
+        EXPECT_EQ(mayNameArchive(name), row.may);
+        if (archiveKindOf(QString::fromUtf8(name), {}, false) != KindFile) {
+            EXPECT_TRUE(mayNameArchive(name));
+        }
+    }
+}
 
 TEST_F(EngineTest, ExtensionSettings_CodesListAndKinds)
 {

@@ -283,6 +283,27 @@ QMap<QString, QString> findView(const QString &dir)
 
 // The archive folder class of a name: the last extension, without case,
 // the same from a string and from UTF-8 bytes.
+// Each run of digits, without leading zeros, is led by its length so that
+// any collator orders the runs by value.
+TEST(NaturalSortText, RunsOfDigitsLedByTheirLength)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        { "", "" },
+        { "plain", "plain" },
+        { "photo 2", "photo 02" },
+        { "photo 10", "photo 110" },
+        { "file 003.txt", "file 03.txt" },
+        { "0", "00" },
+        { "000", "00" },
+        { "a1b22c333", "a01b122c2333" },
+        { "1234567890", "901234567890" },
+        { "x123456789012345678y", "x98123456789012345678y" },
+        { "\xc3\xa9t\xc3\xa9 7", "\xc3\xa9t\xc3\xa9 07" },
+    };
+    for (const auto &[in, out] : rows)
+        EXPECT_EQ(naturalSortText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
 TEST(ArchiveClasses, TheLastExtensionWithoutCaseNamesTheClass)
 {
     struct Row
