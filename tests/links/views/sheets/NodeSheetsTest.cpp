@@ -1308,3 +1308,19 @@ TEST_F(PlaybackSheet, ADamagedBlockOrNoRecorderOpensNothing)
     EXPECT_FALSE(shown);
     EXPECT_EQ(play->m_strName, QStringLiteral("Bank"));
 }
+
+// VR_SHOT_DIR=<dir> on a display with a window manager: the playback
+// folder's two pages.
+TEST_F(PlaybackSheet, Pictures_WhenAsked)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    play->m_pData = wrap(nullptr);
+    play->m_strComment = QStringLiteral("The bank's sign-in");
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/playback-general.png")));
+        sheet.SetActivePage(2);
+        EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/playback-mode.png")));
+    }));
+}
