@@ -593,6 +593,25 @@ TEST_F(NodeSheets, ExistingNode_ApplyStoresTheEditAndTheCaptionNamesTheNode)
     EXPECT_EQ(node->m_strComment, QStringLiteral("a note"));
 }
 
+// Over a dialog the sheet opens at the dialog's corner moved by five frame
+// widths and two frame heights, not centred over it.
+TEST_F(NodeSheets, ExistingNode_OverADialogTheSheetOpensOffsetFromItsCorner)
+{
+    CSF_Node *node = makeChild(work, 0, QStringLiteral("Near"), QStringLiteral("http://a.test/"));
+    work->ClearItemList();
+    QDialog parent;
+    parent.setGeometry(200, 150, 700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QRect outer = parent.frameGeometry();
+    const QPoint expected(outer.left() + 5 * (outer.width() - parent.width()),
+        outer.top() + 2 * (outer.height() - parent.height()));
+    QPoint opened;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) { opened = sheet.pos(); });
+    node->ShowNodeProperties(&parent, false);
+    EXPECT_EQ(opened, expected);
+}
+
 // A 32x32 picture of 16 colours and a 16x16 one: a two-image icon file
 // whose first entry has 16 colours and 40 + 64 + 512 + 128 bytes, which
 // icotool lists and Qt reads.
