@@ -42,6 +42,7 @@ constexpr int kChangePassword = 33105;
 constexpr int kPasswordPrompt = 33106;
 constexpr int kPasswordBuffer = 260;
 constexpr int kFileError = -1;
+constexpr int kBadFormat = 120;
 
 // The recorder service of the previewer the host lends, or of one made
 // here when the host lends none.
@@ -249,8 +250,12 @@ bool CPS_Folder_Play::ShowForItem(IRecorderService *recorder)
     // The stored mode is kept, so OK does not turn a silent replay visible.
     int mode = kModeVisible;
     if (pf::failed(m_pRecorder->GetPlaybackMode(m_pRecorded.get(), &mode))
-        || pf::failed(m_pRecorder->GetProtection(m_pRecorded.get(), &m_nProtection)))
+        || pf::failed(m_pRecorder->GetProtection(m_pRecorded.get(), &m_nProtection))) {
+        // A damaged recorded block says so and stays as it is.
+        ShowErrorMessage(parentWidget(), 0,
+            LoadResString(kBadFormat).replace(QStringLiteral("%s"), m_pPlayFolder->m_strName), kBadFormat);
         return false;
+    }
     m_nPlaybackMode = mode & kModeSilent ? kModeSilent : kModeVisible;
     if (m_nProtection == kProtectionPassword) {
         char buffer[kPasswordBuffer] = {};

@@ -1321,11 +1321,15 @@ TEST_F(PlaybackSheet, ADamagedBlockOrNoRecorderOpensNothing)
     bool shown = false;
     EXPECT_FALSE(run([&](pf::ui::PropertySheet &) { shown = true; }));
     EXPECT_FALSE(shown);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 120 });
+    EXPECT_EQ(play->m_pData, QByteArray("\x01\x02", 2));
+    host->prompts.clear();
     play->m_pData = wrap(nullptr);
     auto scope = respond([&](pf::ui::PropertySheet &) { shown = true; });
     play->ShowNodeProperties(nullptr, false);
     EXPECT_FALSE(shown);
     EXPECT_EQ(play->m_strName, QStringLiteral("Bank"));
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
 }
 
 // VR_SHOT_DIR=<dir> on a display with a window manager: the playback
