@@ -1137,10 +1137,11 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
         double modified;
         pf::u32 interval, keep, auth;
         QString user, password;
+        QByteArray recorded;
     };
     const Kept kept { m_wType, m_strName, m_strComment, m_strLocation, m_strScript, m_strTitle, m_strFeedText,
         m_guidIcon, m_guidLogin, m_dtModified, m_nUpdateInterval, m_nCleanup, m_bFeedAuth, m_strFeedUser,
-        m_strFeedPassword };
+        m_strFeedPassword, m_pData };
     const auto restore = [&] {
         m_wType = kept.type;
         m_strName = kept.name;
@@ -1157,6 +1158,7 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
         m_bFeedAuth = kept.auth;
         m_strFeedUser = kept.user;
         m_strFeedPassword = kept.password;
+        m_pData = kept.recorded;
     };
     const IdList oldId = GetItemId();
     QString location = v.location;
@@ -1181,6 +1183,8 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
         m_strFeedUser = v.user;
         m_strFeedPassword = v.password;
     }
+    if (v.recorded && v.type == links::nodePlayback)
+        m_pData = *v.recorded;
     m_dtModified = pf::oleDateNow();
     const IdList newId = buildItem(m_wType, *this, m_strName);
     if (newId.isNull()) {

@@ -62,6 +62,8 @@ struct NodeProperties
     QString user, password;
     // A container's channel (containers only).
     std::optional<CRSS_Channel> containerChannel;
+    // A playback folder's rewritten recorded block (playback folders only).
+    std::optional<QByteArray> recorded;
 };
 
 class CRSS_Feed;

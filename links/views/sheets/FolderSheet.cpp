@@ -487,6 +487,14 @@ void CPS_Folder::setVisible(bool visible)
 {
     if (visible && !m_bSetUp) {
         m_bSetUp = true;
+        // Over a dialog the sheet opens offset from the dialog's corner by
+        // five frame widths and two frame heights, leaving the dialog's
+        // title and edge in sight.
+        if (auto *dialog = qobject_cast<QDialog *>(parentWidget())) {
+            const QRect outer = dialog->frameGeometry();
+            move(outer.left() + 5 * (outer.width() - dialog->width()),
+                outer.top() + 2 * (outer.height() - dialog->height()));
+        }
         if (m_bNewItem) {
             if (QPushButton *apply = button(ID_APPLY_NOW))
                 apply->hide();

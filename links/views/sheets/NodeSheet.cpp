@@ -25,6 +25,7 @@ NodeProperties CPS_NodeSheet::Values() const
         GetSignIn(&v.user, &v.password);
     if (const CRSS_Channel *channel = GetContainerChannel())
         v.containerChannel = *channel;
+    v.recorded = GetRecordedData();
     return v;
 }
 
@@ -51,5 +52,7 @@ int CPS_NodeSheet::CreateChildFromSheet(CSF_Node *folder, QWidget *owner, pf::u1
     source.user = v.user;
     source.password = v.password;
     source.containerChannel = v.containerChannel;
+    if (v.recorded)
+        source.recorded = *v.recorded;
     return folder->AddChildFromSource(owner, source, type, false, true, true, true);
 }

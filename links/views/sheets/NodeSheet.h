@@ -31,6 +31,9 @@ public:
     virtual pf::u32 GetSignIn(QString *user, QString *password) const = 0;
     // Containers: the channel the container page edited; null otherwise.
     virtual const CRSS_Channel *GetContainerChannel() const { return nullptr; }
+    // Playback folders: the recorded block as the sheet rewrote it; none
+    // otherwise.
+    virtual std::optional<QByteArray> GetRecordedData() const { return std::nullopt; }
 
     // Everything above as the node reads it.
     NodeProperties Values() const;

@@ -3,9 +3,11 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
+#include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/FolderSheet.h"
+#include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
 
 #include <QCoreApplication>
@@ -44,10 +46,10 @@ void InstallNodeSheets()
               return sheet.RunForNewItem(owner, name, location, script, frames, type, withLocation);
           };
     hooks.showForNode = [](CSF_Node *node, QWidget *owner, bool feedOnly) {
-        // Deferred: the playback folder's sheet CPS_Folder_Play (its Playback General and Playback Mode
-        // pages of the links sheets, not built yet); until then it opens nothing.
-        if (links::typeOf(node->m_wType) == links::nodePlayback)
-            return 0;
+        if (auto *play = dynamic_cast<CSF_Play *>(node)) {
+            CPS_Folder_Play sheet(play, LoadResString(kPropertiesSuffix), owner);
+            return sheet.ShowForItem() ? 1 : 0;
+        }
         CPS_Folder sheet(node, LoadResString(kPropertiesSuffix), owner);
         return sheet.ShowForNode(feedOnly);
     };

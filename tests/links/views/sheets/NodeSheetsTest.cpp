@@ -14,6 +14,7 @@
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
+#include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
 #include "links/views/ShellTreeCtrl.h"
@@ -26,8 +27,14 @@
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/NodeSheets.h"
+#include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
+#include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/view/recorder/TestRecorderWindows.h"
+#include "view/recorder/RecordedAction.h"
+#include "view/recorder/RecorderService.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,6 +50,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -585,6 +593,25 @@ TEST_F(NodeSheets, ExistingNode_ApplyStoresTheEditAndTheCaptionNamesTheNode)
     EXPECT_EQ(node->m_strComment, QStringLiteral("a note"));
 }
 
+// Over a dialog the sheet opens at the dialog's corner moved by five frame
+// widths and two frame heights, not centred over it.
+TEST_F(NodeSheets, ExistingNode_OverADialogTheSheetOpensOffsetFromItsCorner)
+{
+    CSF_Node *node = makeChild(work, 0, QStringLiteral("Near"), QStringLiteral("http://a.test/"));
+    work->ClearItemList();
+    QDialog parent;
+    parent.setGeometry(200, 150, 700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QRect outer = parent.frameGeometry();
+    const QPoint expected(outer.left() + 5 * (outer.width() - parent.width()),
+        outer.top() + 2 * (outer.height() - parent.height()));
+    QPoint opened;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) { opened = sheet.pos(); });
+    node->ShowNodeProperties(&parent, false);
+    EXPECT_EQ(opened, expected);
+}
+
 // A 32x32 picture of 16 colours and a 16x16 one: a two-image icon file
 // whose first entry has 16 colours and 40 + 64 + 512 + 128 bytes, which
 // icotool lists and Qt reads.
@@ -1092,4 +1119,231 @@ TEST_F(NodeSheets, LinkTools_TheirKeysRunThemOnTheGeneralPage)
         EXPECT_EQ(host->prompts.textIds(), QList<int> { 34000 });
     });
     work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+}
+
+namespace {
+
+// A playback folder over a recording the real recorder service wrapped, and
+// its sheet run with that service.
+class PlaybackSheet : public NodeSheets
+{
+protected:
+    void SetUp() override
+    {
+        NodeSheets::SetUp();
+        service = pf::ComPtr<IRecorderService>(new CRecorderService(recorderPrompts, windows));
+        play = dynamic_cast<CSF_Play *>(
+            makeChild(work, 7, QStringLiteral("Bank"), QStringLiteral("http://127.0.0.1:1/login")));
+        ASSERT_TRUE(play);
+        work->ClearItemList();
+    }
+    QByteArray wrap(const char *password)
+    {
+        RecordedActionList list;
+        CRecordedAction nav;
+        nav.kind = action_kind::Navigate;
+        nav.text = "http://127.0.0.1:1/login";
+        list.actions = { nav };
+        auto plain = pf::createMemoryStream(recording_archive::write(list));
+        auto out = pf::createMemoryStream();
+        EXPECT_TRUE(pf::succeeded(service->WrapRecording(plain.get(), out.get(), password)));
+        return pf::memoryStreamBytes(out.get());
+    }
+    static int word(const QByteArray &block, int offset)
+    {
+        return block.size() >= offset + 4 ? qFromLittleEndian<qint32>(block.constData() + offset) : -1;
+    }
+    // Whether the stored block opens under the password (null: unprotected).
+    bool opens(const char *password) const
+    {
+        auto in = pf::createMemoryStream(play->m_pData);
+        auto out = pf::createMemoryStream();
+        return pf::succeeded(service->UnwrapRecording(in.get(), out.get(), password));
+    }
+    bool run(Act act)
+    {
+        auto scope = respond(std::move(act));
+        CPS_Folder_Play sheet(play, LoadResString(32975), nullptr);
+        return sheet.ShowForItem(service.get());
+    }
+
+    RecordingPrompts recorderPrompts;
+    TestRecorderWindows windows;
+    pf::ComPtr<IRecorderService> service;
+    CSF_Play *play = nullptr;
+};
+
+// The new password dialog answered with `password` twice.
+pf::ui::ModalResponderScope typeNewPassword(const QString &password)
+{
+    return pf::ui::ModalResponderScope([password](const pf::ui::ModalRequest &r) {
+        auto *dialog = dynamic_cast<CEnterPasswordDlg *>(r.dialog);
+        if (!dialog)
+            return int(pf::ui::IDCANCEL);
+        dialog->findChild<QLineEdit *>(QStringLiteral("1033"))->setText(password);
+        dialog->findChild<QLineEdit *>(QStringLiteral("1034"))->setText(password);
+        dialog->accept();
+        return dialog->result();
+    });
+}
+
+} // namespace
+
+// The General page shows the folder with its one type; OK stores the edit,
+// the chosen replay mode and the recording as the recorder rewrote it.
+TEST_F(PlaybackSheet, OkStoresTheEditAndTheChosenModeInTheRecordedBlock)
+{
+    play->m_pData = wrap(nullptr);
+    play->m_strScript = QStringLiteral("javascript:go()");
+    ASSERT_EQ(word(play->m_pData, 12), 0);
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Bank Properties"));
+        QStringList captions;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            captions << sheet.GetPage(i)->caption();
+        EXPECT_EQ(captions, (QStringList { "General", "Attributes", "Playback" }));
+        auto *type = find<QComboBox>(sheet, 3034);
+        EXPECT_FALSE(type->isEnabled());
+        EXPECT_EQ(type->count(), 1);
+        EXPECT_EQ(type->currentText(), QStringLiteral("Playback Folder"));
+        EXPECT_EQ(find<QLineEdit>(sheet, 1011)->text(), QStringLiteral("http://127.0.0.1:1/login"));
+        find<QLineEdit>(sheet, 1009)->setText(QStringLiteral("My Bank"));
+        find<QLineEdit>(sheet, 1014)->setText(QStringLiteral("Sign in"));
+        sheet.SetActivePage(2);
+        EXPECT_TRUE(find<QRadioButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_VISIBLE)->isChecked());
+        EXPECT_EQ(find<QLabel>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_STATUS)->text(),
+            QStringLiteral("Playback data are not encrypted"));
+        EXPECT_FALSE(
+            find<QPushButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_REMOVE_PASSWORD)->isEnabled());
+        find<QRadioButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_SILENT)->setChecked(true);
+        sheet.PressButton(pf::ui::IDOK);
+        EXPECT_FALSE(sheet.isVisible());
+    }));
+    EXPECT_EQ(play->m_strName, QStringLiteral("My Bank"));
+    EXPECT_EQ(play->m_strTitle, QStringLiteral("Sign in"));
+    EXPECT_EQ(play->m_strScript, QStringLiteral("javascript:go()"));
+    EXPECT_EQ(word(play->m_pData, 16), CPS_Folder_Play::kModeSilent);
+    EXPECT_EQ(word(play->m_pData, 12), CPS_Folder_Play::kProtectionNone);
+    EXPECT_TRUE(opens(nullptr));
+    // A stored silent mode shows as silent the next time.
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        sheet.SetActivePage(2);
+        EXPECT_TRUE(find<QRadioButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_SILENT)->isChecked());
+    }));
+}
+
+// Set Password keeps the recording under the new password; a protected
+// recording opens its sheet only with its password, and Remove Password
+// stores it plain again.
+TEST_F(PlaybackSheet, PasswordsProtectAndUnprotectTheRecording)
+{
+    play->m_pData = wrap(nullptr);
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        sheet.SetActivePage(2);
+        auto *change = find<QPushButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_CHANGE_PASSWORD);
+        EXPECT_EQ(change->text(), QStringLiteral("Set &Password"));
+        {
+            auto typing = typeNewPassword(QStringLiteral("secret1"));
+            change->click();
+        }
+        EXPECT_EQ(change->text(), QStringLiteral("Change &Password"));
+        EXPECT_EQ(find<QLabel>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_STATUS)->text(),
+            QStringLiteral("Playback data are encrypted"));
+        EXPECT_TRUE(
+            find<QPushButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_REMOVE_PASSWORD)->isEnabled());
+        sheet.PressButton(pf::ui::IDOK);
+    }));
+    EXPECT_EQ(word(play->m_pData, 12), CPS_Folder_Play::kProtectionPassword);
+    EXPECT_TRUE(opens("secret1"));
+    EXPECT_FALSE(opens("secret2"));
+
+    struct Case
+    {
+        std::optional<QByteArray> entered;
+        bool shown;
+        QList<int> messages;
+    };
+    const Case cases[] = {
+        { std::nullopt, false, { 33098 } },
+        { QByteArray("wrong12"), false, { 33098 } },
+        { QByteArray("secret1"), true, {} },
+    };
+    const QByteArray stored = play->m_pData;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entered.value_or("<cancelled>").toStdString());
+        host->prompts.clear();
+        windows.passwords = { c.entered };
+        bool shown = false;
+        EXPECT_EQ(run([&](pf::ui::PropertySheet &) { shown = true; }), c.shown);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        EXPECT_EQ(play->m_pData, stored);
+    }
+
+    host->prompts.answer(33103, pf::ui::IDYES);
+    windows.passwords = { QByteArray("secret1") };
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        sheet.SetActivePage(2);
+        find<QPushButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_REMOVE_PASSWORD)->click();
+        EXPECT_EQ(find<QLabel>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_STATUS)->text(),
+            QStringLiteral("Playback data are not encrypted"));
+        sheet.PressButton(pf::ui::IDOK);
+    }));
+    EXPECT_EQ(word(play->m_pData, 12), CPS_Folder_Play::kProtectionNone);
+    EXPECT_TRUE(opens(nullptr));
+}
+
+// A name with a slash is refused and nothing is written; Cancel after edits
+// changes nothing either.
+TEST_F(PlaybackSheet, RefusedNamesAndCancelLeaveTheFolderAsItWas)
+{
+    play->m_pData = wrap(nullptr);
+    const QByteArray stored = play->m_pData;
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        find<QLineEdit>(sheet, 1009)->setText(QStringLiteral("Bank/Home"));
+        sheet.SetActivePage(2);
+        find<QRadioButton>(*sheet.GetPage(2), CPPF_Playback_Mode::ID_SILENT)->setChecked(true);
+        sheet.PressButton(pf::ui::IDOK);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 116 });
+        EXPECT_EQ(sheet.GetActivePage()->caption(), QStringLiteral("General"));
+        sheet.PressButton(pf::ui::IDCANCEL);
+    }));
+    EXPECT_EQ(play->m_strName, QStringLiteral("Bank"));
+    EXPECT_EQ(play->m_pData, stored);
+}
+
+// Bad input: a damaged recorded block, or no recorder at all (the host lends
+// no previewer here), opens nothing and keeps the folder.
+TEST_F(PlaybackSheet, ADamagedBlockOrNoRecorderOpensNothing)
+{
+    play->m_pData = QByteArray("\x01\x02", 2);
+    bool shown = false;
+    EXPECT_FALSE(run([&](pf::ui::PropertySheet &) { shown = true; }));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(host->prompts.textIds(), QList<int> { 120 });
+    EXPECT_EQ(play->m_pData, QByteArray("\x01\x02", 2));
+    host->prompts.clear();
+    play->m_pData = wrap(nullptr);
+    auto scope = respond([&](pf::ui::PropertySheet &) { shown = true; });
+    play->ShowNodeProperties(nullptr, false);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(play->m_strName, QStringLiteral("Bank"));
+    EXPECT_TRUE(host->prompts.textIds().isEmpty());
+}
+
+// VR_SHOT_DIR=<dir> on a display with a window manager: the playback
+// folder's two pages.
+TEST_F(PlaybackSheet, Pictures_WhenAsked)
+{
+    const QString shots = qEnvironmentVariable("VR_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    play->m_pData = wrap(nullptr);
+    play->m_strComment = QStringLiteral("The bank's sign-in");
+    EXPECT_TRUE(run([&](pf::ui::PropertySheet &sheet) {
+        EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/playback-general.png")));
+        sheet.SetActivePage(2);
+        EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/playback-mode.png")));
+    }));
 }
