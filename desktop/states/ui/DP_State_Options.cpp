@@ -3,6 +3,7 @@
 #include "desktop/states/StateOptions.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/StatePageTool.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutListPopup.h"
@@ -45,15 +46,7 @@ constexpr int idAssignedTo = 4746;
 constexpr int idStateType = 2304;
 constexpr unsigned everything = 2047;
 
-QToolButton *tool(QWidget *parent, int id, QStyle::StandardPixmap icon, const QString &tip)
-{
-    auto *button = new QToolButton(parent);
-    pf::ui::setControlId(button, id);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    return button;
-}
+using statepage::tool;
 
 QHBoxLayout *barOf(std::initializer_list<QWidget *> buttons)
 {

@@ -7,6 +7,7 @@
 #include "desktop/states/StateOptionTree.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/StatePageTool.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
@@ -45,15 +46,7 @@ constexpr int idDeselectAll = 50121;
 constexpr int idCollapse = 50122;
 constexpr int idExpand = 50123;
 
-QToolButton *tool(QWidget *parent, int id, QStyle::StandardPixmap icon, const QString &tip)
-{
-    auto *button = new QToolButton(parent);
-    pf::ui::setControlId(button, id);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    return button;
-}
+using statepage::tool;
 
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent *e)
 {
