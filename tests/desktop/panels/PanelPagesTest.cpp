@@ -32,6 +32,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1023,6 +1024,8 @@ TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
 {
     CZRO_SearchManager manager;
     host.search = &manager;
+    // The panel outlives this test body (the fixture ends it): it must not meet the manager then.
+    const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
     int made = 0;
     std::vector<CSearchPage *> pages;
     CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
@@ -1404,6 +1407,8 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
 {
     CZRO_SearchManager manager;
     host.search = &manager;
+    // The panel outlives this test body (the fixture ends it): it must not meet the manager then.
+    const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
     int made = 0, destroyed = 0;
     std::vector<CSearchPage *> pages;
     CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int kind, const QString &text) {
