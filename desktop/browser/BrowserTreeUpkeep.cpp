@@ -5,6 +5,7 @@
 #include "platform/shell/ShellTypes.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -64,17 +65,23 @@ void CBrowserTreeUpkeep::collapseReset(quintptr node, bool children)
 void CBrowserTreeUpkeep::sortChildren(quintptr node)
 {
     CShellBrowserEngine *engine = m_engine;
-    m_tree->SortChildrenCB(
-        node,
-        [engine](quintptr a, quintptr b, quintptr) {
-            QString na, nb;
+    // Each name is asked for once per sort, not twice per comparison: a
+    // watched folder of thousands of items is sorted on every change in it.
+    QHash<quintptr, QString> names;
+    // By value: a later insertion may move the table's entries (a copy shares the text).
+    const auto nameOf = [&](quintptr item) -> QString {
+        auto it = names.find(item);
+        if (it == names.end()) {
+            QString name;
             int i = 0, o = 0;
             bool s = false;
-            engine->GetItemDisplayInfo(HTREEITEM(a), &na, &i, &o, &s);
-            engine->GetItemDisplayInfo(HTREEITEM(b), &nb, &i, &o, &s);
-            return na.localeAwareCompare(nb);
-        },
-        0);
+            engine->GetItemDisplayInfo(HTREEITEM(item), &name, &i, &o, &s);
+            it = names.insert(item, name);
+        }
+        return *it;
+    };
+    m_tree->SortChildrenCB(
+        node, [&](quintptr a, quintptr b, quintptr) { return nameOf(a).localeAwareCompare(nameOf(b)); }, 0);
 }
 
 void CBrowserTreeUpkeep::deleteChildren(quintptr node)
