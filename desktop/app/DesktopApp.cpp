@@ -111,17 +111,6 @@ Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 using namespace pf;
 using namespace pf::ui;
 
-// The single instance and the requests other processes hand over: the
-// channel, its messages, a command line passed on and the frame brought
-// forward for it.
-struct CDesktopApp::InstanceRequests
-{
-    static bool checkSingleInstance(CDesktopApp &app);
-    static void onMessage(CDesktopApp &app, const QString &name, qint64 wParam);
-    static void processCommandText(CDesktopApp &app, const QString &text, qint64 wParam);
-    static void bringMainFrameForward(CDesktopApp &app);
-};
-
 namespace {
 
 CDesktopApp *g_app = nullptr;
@@ -218,6 +207,9 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     , m_monitor({ .frame = [this] { return static_cast<QWidget *>(m_pMainFrame.data()); },
           .mayShowWindow = [this] { return m_bDesktopShown || m_bStarting; } })
     , m_session(*this, m_placement, m_monitor, *m_wizardSite, m_env.autosaveMinuteMs)
+    , m_instanceRequests(std::make_unique<InstanceRequests>(*this))
+    , m_settingsSetup(std::make_unique<SettingsSetup>(*this))
+    , m_startup(std::make_unique<Startup>(*this))
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
@@ -431,42 +423,42 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 
 // ---- start-up ----
 
-void CDesktopApp::SettingsSetup::tellSettingsDamage(CDesktopApp &app)
+void CDesktopApp::SettingsSetup::tellSettingsDamage()
 {
-    const QStringList reports = std::exchange(app.m_settingsDamage, {});
+    const QStringList reports = std::exchange(m_damage, {});
     for (const QString &report : reports)
-        app.messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
+        m_app.messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
 }
 
-bool CDesktopApp::SettingsSetup::prepareSettingsLocation(CDesktopApp &app)
+bool CDesktopApp::SettingsSetup::prepareSettingsLocation()
 {
-    if (app.m_commandLine.hasIniSwitch()) {
-        if (app.m_commandLine.hasSwitchError()) {
+    if (m_app.m_commandLine.hasIniSwitch()) {
+        if (m_app.m_commandLine.hasSwitchError()) {
             CDlgWarningQuestion dlg(CSplashWindow::current());
-            dlg.m_strMessage = app.m_commandLine.iniPathOrError();
+            dlg.m_strMessage = m_app.m_commandLine.iniPathOrError();
             dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
             dlg.DoModal();
             return false;
         }
-        return ReadPortableIni(app, app.m_commandLine.iniPathOrError());
+        return ReadPortableIni(m_app.m_commandLine.iniPathOrError());
     }
-    if (!app.m_bPortable) {
+    if (!m_app.m_bPortable) {
         // Settings set aside as damaged make this look like a first start:
         // the user hears of it before the first start's questions.
         Registry::program().keyExists(RegistryRoot::CurrentUser, CSettingsLocations::applicationKey(false));
-        tellSettingsDamage(app);
-        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), app.m_bPortable);
+        tellSettingsDamage();
+        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_app.m_bPortable);
     }
-    tellSettingsDamage(app);
+    tellSettingsDamage();
     return true;
 }
 
-bool CDesktopApp::SettingsSetup::ReadPortableIni(CDesktopApp &app, const QString &path)
+bool CDesktopApp::SettingsSetup::ReadPortableIni(const QString &path)
 {
     CPortableSettings ini;
     QString failure;
     const bool ok = ini.read(
-        path, [&app](const QString &file) { return app.CheckDesktopFile(file, nullptr, false); },
+        path, [this](const QString &file) { return m_app.CheckDesktopFile(file, nullptr, false); },
         &CSettingsLocations::ExpandPathPlaceholders, CDesktopCommandLine::systemUserName(),
         CDesktopCommandLine::systemComputerName(), &failure);
     if (!ok) {
@@ -478,13 +470,13 @@ bool CDesktopApp::SettingsSetup::ReadPortableIni(CDesktopApp &app, const QString
         }
         return false;
     }
-    app.m_session.setWorkingCopiesOff(ini.readOnly);
+    m_app.m_session.setWorkingCopiesOff(ini.readOnly);
     if (!ini.templateFolder.isEmpty()) {
-        app.m_strTemplatesPath = ini.templateFolder;
-        profilesettings::templatesPath.write(app.profile(), ini.templateFolder);
+        m_app.m_strTemplatesPath = ini.templateFolder;
+        profilesettings::templatesPath.write(m_app.profile(), ini.templateFolder);
     }
     if (!ini.desktopFile.isEmpty())
-        app.addToRecentList(ini.desktopFile);
+        m_app.addToRecentList(ini.desktopFile);
     // The alias file: the portable settings' path, else beside the program.
     const QString aliasFolder = ini.aliasPath.isEmpty() ? CSettingsLocations::programFolder() : ini.aliasPath;
     CZRO_AliasManager::SetDefaultFilePath(!ini.aliasPath.isEmpty() && !QFileInfo(ini.aliasPath).isDir()
@@ -493,24 +485,24 @@ bool CDesktopApp::SettingsSetup::ReadPortableIni(CDesktopApp &app, const QString
     return true;
 }
 
-void CDesktopApp::SettingsSetup::readSettings(CDesktopApp &app)
+void CDesktopApp::SettingsSetup::readSettings()
 {
-    Profile &p = app.profile();
+    Profile &p = m_app.profile();
     const int minutes = profilesettings::autosaveMinutes.read(p);
-    app.m_session.setAutosave(profilesettings::autosave.read(p),
+    m_app.m_session.setAutosave(profilesettings::autosave.read(p),
         minutes <= 0 ? profilesettings::autosaveMinutes.defaultValue : minutes);
     const QString empty = QStringLiteral("~Empty~");
     const QString templates = profilesettings::templatesPath.read(p, empty);
     if (templates == empty) {
         const QString beside = CSettingsLocations::programFolder() + QStringLiteral("/Templates");
         if (QFileInfo(beside).isDir()) {
-            app.m_strTemplatesPath = beside;
+            m_app.m_strTemplatesPath = beside;
             profilesettings::templatesPath.write(p, beside);
         } else {
-            app.m_strTemplatesPath.clear();
+            m_app.m_strTemplatesPath.clear();
         }
-    } else if (app.m_strTemplatesPath.isEmpty()) {
-        app.m_strTemplatesPath = templates;
+    } else if (m_app.m_strTemplatesPath.isEmpty()) {
+        m_app.m_strTemplatesPath = templates;
     }
 }
 
@@ -536,14 +528,14 @@ bool CDesktopApp::IsFirstStart()
 
 bool CDesktopApp::InitInstance()
 {
-    if (Startup::startInstance(*this))
+    if (m_startup->startInstance())
         return true;
     // A start that ends leaves the channel to the next one.
     m_instance.reset();
     return false;
 }
 
-bool CDesktopApp::Startup::startInstance(CDesktopApp &app)
+bool CDesktopApp::Startup::startInstance()
 {
     // The shell library's version, read once before anything asks for it.
     // No shell icon set-up, OLE filter or component registration is needed
@@ -552,7 +544,7 @@ bool CDesktopApp::Startup::startInstance(CDesktopApp &app)
     // A damaged settings file is set aside and read as empty; the user is
     // told where the old one is (shown once the start can show messages).
     Registry::program().setDamageHandler(
-        [&app](const QString &message) { app.m_settingsDamage.append(message); });
+        [this](const QString &message) { m_app.m_settingsSetup->noteDamage(message); });
     // The namespace lists the folders the program's libraries register.
     pf::shell::setRegistry(&Registry::program());
     // Folders the archive engine makes are announced like the program's own.
@@ -560,124 +552,124 @@ bool CDesktopApp::Startup::startInstance(CDesktopApp &app)
         pf::shell::ChangeBus::instance().notifyPaths(
             pf::shell::shcne::MKDIR, QFile::decodeName(path), {}, pf::shell::shcnf::PATH);
     });
-    app.m_commandLine.Parse(CDesktopCommandLine::joinArguments(app.m_arguments));
+    m_app.m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_app.m_arguments));
     // Portable mode from -m, or the program folder on a removable or CD-ROM
     // volume.
-    if (!app.m_env.portableFolder.isEmpty())
-        app.m_portable.setProgramFolder(app.m_env.portableFolder);
-    app.m_portable.SetPortableFlags(app.m_commandLine.GetOption(CDesktopCommandLine::Portable));
-    app.m_bPortable = app.m_portable.isPortableMode();
-    if (app.m_commandLine.GetOption(CDesktopCommandLine::RedirectCookies))
-        app.m_portable.RedirectCookiesFolder();
-    if (app.m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
-        app.m_portable.RedirectFavoritesFolder();
-    if (!InstanceRequests::checkSingleInstance(app))
+    if (!m_app.m_env.portableFolder.isEmpty())
+        m_app.m_portable.setProgramFolder(m_app.m_env.portableFolder);
+    m_app.m_portable.SetPortableFlags(m_app.m_commandLine.GetOption(CDesktopCommandLine::Portable));
+    m_app.m_bPortable = m_app.m_portable.isPortableMode();
+    if (m_app.m_commandLine.GetOption(CDesktopCommandLine::RedirectCookies))
+        m_app.m_portable.RedirectCookiesFolder();
+    if (m_app.m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
+        m_app.m_portable.RedirectFavoritesFolder();
+    if (!m_app.m_instanceRequests->checkSingleInstance())
         return false;
     // Path placeholders expand where they are read
     // (CSettingsLocations::ExpandPathPlaceholders).
-    if (!app.CheckKeyContainer())
+    if (!m_app.CheckKeyContainer())
         return false;
-    if (app.m_env.systemIntegration) {
-        app.m_portable.m_message = [&app](const QString &text, unsigned style, int titleId) {
-            return app.messageText(text, style, titleId);
+    if (m_app.m_env.systemIntegration) {
+        m_app.m_portable.m_message = [this](const QString &text, unsigned style, int titleId) {
+            return m_app.messageText(text, style, titleId);
         };
-        app.m_portable.m_hooks.owner = CSplashWindow::current();
-        app.m_portable.m_hooks.integrationState
+        m_app.m_portable.m_hooks.owner = CSplashWindow::current();
+        m_app.m_portable.m_hooks.integrationState
             = [](unsigned mask) { return DefaultBrowser(Profile::program()).GetDefaultBrowserState(mask); };
-        app.m_portable.m_hooks.setIntegration = [](unsigned set, unsigned touch, const QString &program) {
+        m_app.m_portable.m_hooks.setIntegration = [](unsigned set, unsigned touch, const QString &program) {
             DefaultBrowser(Profile::program()).SetDefaultBrowser(set, touch, program);
         };
-        if (!app.m_portable.SetupPortableEnvironment(
-                app.m_commandLine.GetOption(CDesktopCommandLine::Portable),
-                app.m_commandLine.GetOption(CDesktopCommandLine::AutoGiven),
-                app.m_commandLine.GetOption(CDesktopCommandLine::AutoValue)))
+        if (!m_app.m_portable.SetupPortableEnvironment(
+                m_app.m_commandLine.GetOption(CDesktopCommandLine::Portable),
+                m_app.m_commandLine.GetOption(CDesktopCommandLine::AutoGiven),
+                m_app.m_commandLine.GetOption(CDesktopCommandLine::AutoValue)))
             return false;
     }
     // A FALSE check has shown its dialog already; nothing else follows.
     if (!RunSystemCheck(false, true))
         return false;
-    const QString appName = CSettingsLocations::applicationName(app.m_bPortable);
+    const QString appName = CSettingsLocations::applicationName(m_app.m_bPortable);
     QCoreApplication::setApplicationName(appName);
     Profile::replaceProgram(
         std::make_unique<Profile>(Registry::program(), QStringLiteral("Corvana"), appName));
-    CSplashWindow::EnableSplash(app.m_env.splashAllowed);
-    if (!SettingsSetup::prepareSettingsLocation(app))
+    CSplashWindow::EnableSplash(m_app.m_env.splashAllowed);
+    if (!m_app.m_settingsSetup->prepareSettingsLocation())
         return false;
     // Before a desktop is chosen: what the last session could not save.
-    app.m_session.tellUnsavedChanges();
+    m_app.m_session.tellUnsavedChanges();
     // Without a settings file the start wizard sees the proposed file before
     // the profile settings are read; it checks no streams here.
-    if (!app.m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop(app))
+    if (!m_app.m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
-    SettingsSetup::readSettings(app);
-    if (app.m_env.systemIntegration)
-        app.m_integration.RegisterFileTypes();
-    SettingsSetup::readPasswordSettings(app);
+    m_app.m_settingsSetup->readSettings();
+    if (m_app.m_env.systemIntegration)
+        m_app.m_integration.RegisterFileTypes();
+    m_app.m_settingsSetup->readPasswordSettings();
     // The splash stays up while the desktop loads; no extra pause.
     CSplashWindow::SetStatusText(
-        pf::loadString(app.m_bPortable ? IDS_LAUNCHING_PORTABLE_VERSION : IDS_LAUNCHING_LOCAL_VERSION));
+        pf::loadString(m_app.m_bPortable ? IDS_LAUNCHING_PORTABLE_VERSION : IDS_LAUNCHING_LOCAL_VERSION));
     CSplashWindow::ShowSplash(nullptr);
     QCoreApplication::processEvents();
     pf::u32 mask = maskAll;
-    if (!chooseStartFile(app, &mask))
+    if (!chooseStartFile(&mask))
         return false;
-    if (!app.m_wizardSite->pendingNewDesktop().isEmpty()) {
-        app.m_session.setCurrentFile({});
+    if (!m_app.m_wizardSite->pendingNewDesktop().isEmpty()) {
+        m_app.m_session.setCurrentFile({});
         mask = maskAll;
     }
-    app.m_strDataFolder = app.GetDataFolder();
-    app.m_session.setCurrentFolder(app.m_session.currentFile().isEmpty()
-            ? app.m_strDataFolder
-            : QFileInfo(app.m_session.currentFile()).absolutePath());
-    if (QFileInfo(app.m_session.currentFolder()).isDir())
-        QDir::setCurrent(app.m_session.currentFolder());
-    if (app.m_session.currentFile().isEmpty())
-        app.m_session.setTitle(pf::loadString(IDS_UNTITLED));
-    if (!app.m_session.currentFile().isEmpty() && (mask & maskApplication)) {
-        app.ReadApplicationSettings(app.m_session.currentFile(), true);
-        app.m_placement.fitToScreen();
+    m_app.m_strDataFolder = m_app.GetDataFolder();
+    m_app.m_session.setCurrentFolder(m_app.m_session.currentFile().isEmpty()
+            ? m_app.m_strDataFolder
+            : QFileInfo(m_app.m_session.currentFile()).absolutePath());
+    if (QFileInfo(m_app.m_session.currentFolder()).isDir())
+        QDir::setCurrent(m_app.m_session.currentFolder());
+    if (m_app.m_session.currentFile().isEmpty())
+        m_app.m_session.setTitle(pf::loadString(IDS_UNTITLED));
+    if (!m_app.m_session.currentFile().isEmpty() && (mask & maskApplication)) {
+        m_app.ReadApplicationSettings(m_app.m_session.currentFile(), true);
+        m_app.m_placement.fitToScreen();
     }
     try {
-        app.m_pMainFrame = new CZR_MainFrame(&app);
-        app.m_pMainFrame->setGeometry(app.m_placement.windowRect().toQRect());
+        m_app.m_pMainFrame = new CZR_MainFrame(&m_app);
+        m_app.m_pMainFrame->setGeometry(m_app.m_placement.windowRect().toQRect());
     } catch (const std::exception &) {
-        app.message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
+        m_app.message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
     // The offer to become the default browser; tests that are not about it
     // answer it themselves or leave the user's file types alone.
-    if (app.m_env.systemIntegration || app.m_env.defaultBrowserQuestion)
-        askDefaultBrowser(app);
-    app.m_strViewsFile = QDir(app.m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
-    app.m_bStarting = true;
-    if (!BuildDesktop(app, mask)) {
-        app.CloseDesktop(true);
-        delete app.m_pMainFrame.data();
-        app.m_bStarting = false;
+    if (m_app.m_env.systemIntegration || m_app.m_env.defaultBrowserQuestion)
+        askDefaultBrowser();
+    m_app.m_strViewsFile = QDir(m_app.m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
+    m_app.m_bStarting = true;
+    if (!BuildDesktop(mask)) {
+        m_app.CloseDesktop(true);
+        delete m_app.m_pMainFrame.data();
+        m_app.m_bStarting = false;
         return false;
     }
-    ShowDesktop(app);
-    SettingsSetup::tellSettingsDamage(app);
-    app.m_session.StartAutosaveTimer();
-    app.m_bStarting = false;
+    ShowDesktop();
+    m_app.m_settingsSetup->tellSettingsDamage();
+    m_app.m_session.StartAutosaveTimer();
+    m_app.m_bStarting = false;
     return true;
 }
 
-bool CDesktopApp::Startup::BuildDesktop(CDesktopApp &app, pf::u32 mask)
+bool CDesktopApp::Startup::BuildDesktop(pf::u32 mask)
 {
     bool created = false;
-    if (!app.m_monitor.createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
-        app.message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
+    if (!m_app.m_monitor.createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
+        m_app.message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
     // The Desktop Manager with its managers, made for this frame.
-    if (!app.m_bDocumentGiven && app.m_env.documentFactory) {
+    if (!m_app.m_bDocumentGiven && m_app.m_env.documentFactory) {
         try {
-            if (auto document = app.m_env.documentFactory(&app, app.m_pMainFrame))
-                app.m_document = std::move(document);
+            if (auto document = m_app.m_env.documentFactory(&m_app, m_app.m_pMainFrame))
+                m_app.m_document = std::move(document);
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
-            app.m_monitor.destroyMonitor(created);
+            m_app.m_monitor.destroyMonitor(created);
             return false;
         }
     }
@@ -685,37 +677,37 @@ bool CDesktopApp::Startup::BuildDesktop(CDesktopApp &app, pf::u32 mask)
     for (;;) {
         int result = 0;
         QString reason;
-        if (!app.m_session.currentFile().isEmpty()) {
-            app.SetBusy(true);
+        if (!m_app.m_session.currentFile().isEmpty()) {
+            m_app.SetBusy(true);
             // What killed sessions left beside this desktop goes first.
-            if (app.m_bStarting)
-                workingcopies::removeLeftOvers(app.m_session.currentFile());
+            if (m_app.m_bStarting)
+                workingcopies::removeLeftOvers(m_app.m_session.currentFile());
             QString copy;
-            if (app.m_session.MakeWorkingCopy(app.m_session.currentFile(), &copy, true, false, {})) {
-                app.m_session.setWorkingCopy(copy);
-                app.m_session.setReadOnlyUse(copy == app.m_session.currentFile());
-                app.m_session.fileLock().unlock();
-                if (!app.m_session.isReadOnlyUse()
-                    && app.m_session.fileLock().tryLock(app.m_session.currentFile()) != 0) {
-                    app.message(
-                        IDS_OPEN_FAILED_EMPTY_DESKTOP, { app.m_session.currentFile() }, MB_OK | MB_ICONSTOP);
+            if (m_app.m_session.MakeWorkingCopy(m_app.m_session.currentFile(), &copy, true, false, {})) {
+                m_app.m_session.setWorkingCopy(copy);
+                m_app.m_session.setReadOnlyUse(copy == m_app.m_session.currentFile());
+                m_app.m_session.fileLock().unlock();
+                if (!m_app.m_session.isReadOnlyUse()
+                    && m_app.m_session.fileLock().tryLock(m_app.m_session.currentFile()) != 0) {
+                    m_app.message(IDS_OPEN_FAILED_EMPTY_DESKTOP, { m_app.m_session.currentFile() },
+                        MB_OK | MB_ICONSTOP);
                     result = -5;
                 } else {
-                    result = app.m_session.LoadDesktopFile(copy, app.m_session.currentFile(), mask, true);
+                    result = m_app.m_session.LoadDesktopFile(copy, m_app.m_session.currentFile(), mask, true);
                 }
             } else {
                 // Why the desktop cannot be opened, as the copy's message says.
                 reason = desktopapp::text(IDS_ERROR_CREATING_DESKTOP_FILE_COPY, { copy });
             }
-            app.SetBusy(false);
+            m_app.SetBusy(false);
             if (result == 1) {
-                app.addToRecentList(app.m_session.currentFile());
-                app.m_session.setTitle(QFileInfo(app.m_session.currentFile()).completeBaseName());
+                m_app.addToRecentList(m_app.m_session.currentFile());
+                m_app.m_session.setTitle(QFileInfo(m_app.m_session.currentFile()).completeBaseName());
             } else {
-                app.m_session.closeWorkingCopy();
+                m_app.m_session.closeWorkingCopy();
             }
         } else {
-            result = app.NewDesktop(true) ? 1 : 0;
+            result = m_app.NewDesktop(true) ? 1 : 0;
         }
         if (result == 1) {
             ok = true;
@@ -727,46 +719,47 @@ bool CDesktopApp::Startup::BuildDesktop(CDesktopApp &app, pf::u32 mask)
             else if (result == -9)
                 reason = pf::loadString(IDS_DESKTOP_FILE_READ_ONLY_LOADING);
             else
-                reason = app.m_session.lastError() > 0 ? pf::systemErrorText(u32(app.m_session.lastError()))
-                                                       : pf::loadString(IDS_UNKNOWN_ERROR);
+                reason = m_app.m_session.lastError() > 0
+                    ? pf::systemErrorText(u32(m_app.m_session.lastError()))
+                    : pf::loadString(IDS_UNKNOWN_ERROR);
         }
-        if (app.m_session.currentFile().isEmpty())
+        if (m_app.m_session.currentFile().isEmpty())
             break; // even an empty desktop could not be made
         // The file passed its checks but did not load: the wizard must show
         // so that the user picks another one or sets up a new desktop.
-        qCWarning(lcDesktopApp) << "loading" << app.m_session.currentFile() << "failed:" << reason;
-        CStartWizard wizard(*app.m_wizardSite, Registry::program(), CSplashWindow::current());
-        app.m_bWizardMustShow = true;
-        const bool chosen = runStartWizard(app, wizard, app.m_session.currentFile(), true, 0, reason);
-        app.m_bWizardMustShow = false;
+        qCWarning(lcDesktopApp) << "loading" << m_app.m_session.currentFile() << "failed:" << reason;
+        CStartWizard wizard(*m_app.m_wizardSite, Registry::program(), CSplashWindow::current());
+        m_app.m_bWizardMustShow = true;
+        const bool chosen = runStartWizard(wizard, m_app.m_session.currentFile(), true, 0, reason);
+        m_app.m_bWizardMustShow = false;
         if (!chosen)
             break;
-        if (!app.m_wizardSite->pendingNewDesktop().isEmpty())
-            app.m_session.setCurrentFile({});
+        if (!m_app.m_wizardSite->pendingNewDesktop().isEmpty())
+            m_app.m_session.setCurrentFile({});
         else
-            app.m_session.setCurrentFile(wizard.desktopFile());
+            m_app.m_session.setCurrentFile(wizard.desktopFile());
         mask = maskAll;
     }
-    app.m_monitor.destroyMonitor(created);
+    m_app.m_monitor.destroyMonitor(created);
     return ok;
 }
 
-void CDesktopApp::Startup::ShowDesktop(CDesktopApp &app)
+void CDesktopApp::Startup::ShowDesktop()
 {
-    app.m_pMainFrame->activateWindow();
-    app.m_document->OnDesktopReady(app.m_pMainFrame);
-    if (app.m_document->LoadChangedData() && !app.m_session.currentFile().isEmpty())
-        app.SaveDesktopFile({}, true, true);
-    app.m_placement.StartTracking();
+    m_app.m_pMainFrame->activateWindow();
+    m_app.m_document->OnDesktopReady(m_app.m_pMainFrame);
+    if (m_app.m_document->LoadChangedData() && !m_app.m_session.currentFile().isEmpty())
+        m_app.SaveDesktopFile({}, true, true);
+    m_app.m_placement.StartTracking();
     CSplashWindow::CloseSplash();
-    if (app.m_placement.isMaximised())
-        app.m_pMainFrame->showMaximized();
+    if (m_app.m_placement.isMaximised())
+        m_app.m_pMainFrame->showMaximized();
     else
-        app.m_pMainFrame->show();
-    if (app.m_placement.isFullScreen())
-        app.m_pMainFrame->SetFullScreen(true);
-    app.m_pMainFrame->activateWindow();
-    app.FinishStartup();
+        m_app.m_pMainFrame->show();
+    if (m_app.m_placement.isFullScreen())
+        m_app.m_pMainFrame->SetFullScreen(true);
+    m_app.m_pMainFrame->activateWindow();
+    m_app.FinishStartup();
 }
 
 void CDesktopApp::FinishStartup()
@@ -797,7 +790,7 @@ void CDesktopApp::FinishStartup()
             else
                 qCWarning(lcDesktopApp) << "the command line's rest does not fit the request block";
         } else {
-            InstanceRequests::processCommandText(*this, text, 1);
+            m_instanceRequests->processCommandText(text, 1);
         }
     }
     emit desktopShown();
@@ -857,7 +850,7 @@ int CDesktopApp::GetLastFileError(bool clear)
 void CDesktopApp::BringMainFrameOnTop()
 {
     if (m_pMainFrame)
-        QTimer::singleShot(0, this, [this] { InstanceRequests::bringMainFrameForward(*this); });
+        QTimer::singleShot(0, this, [this] { m_instanceRequests->bringMainFrameForward(); });
 }
 
 // ---- messages and the monitor window ----
@@ -1046,58 +1039,58 @@ CZR_MainFrame *CDesktopApp::mainFrame() const
 
 // ---- one instance, requests of other processes ----
 
-bool CDesktopApp::InstanceRequests::checkSingleInstance(CDesktopApp &app)
+bool CDesktopApp::InstanceRequests::checkSingleInstance()
 {
-    if (app.m_env.instanceChannel == QLatin1String("-"))
+    if (m_app.m_env.instanceChannel == QLatin1String("-"))
         return true;
-    if (app.m_env.instanceChannel.isEmpty()) {
-        app.m_instance = ipc::makeDesktopInstanceManager();
+    if (m_app.m_env.instanceChannel.isEmpty()) {
+        m_app.m_instance = ipc::makeDesktopInstanceManager();
     } else {
-        app.m_instance = std::make_unique<ipc::InstanceManager>(
-            app.m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
+        m_app.m_instance = std::make_unique<ipc::InstanceManager>(
+            m_app.m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
     }
     // A relative path means this process's folder, which the running
     // instance does not share.
-    QStringList handed = app.m_arguments;
+    QStringList handed = m_app.m_arguments;
     for (QString &a : handed) {
         if (!a.startsWith(QLatin1Char('-')) && QFileInfo(a).isRelative() && QFileInfo::exists(a))
             a = QFileInfo(a).absoluteFilePath();
     }
     const ipc::StartDecision decision
-        = ipc::checkSingleInstance(*app.m_instance, ipc::joinCommandLine(handed));
-    if (decision == ipc::StartDecision::ExitRefused && !app.m_instance->otherInstanceRuns()) {
+        = ipc::checkSingleInstance(*m_app.m_instance, ipc::joinCommandLine(handed));
+    if (decision == ipc::StartDecision::ExitRefused && !m_app.m_instance->otherInstanceRuns()) {
         // Not another instance: the channel itself could not be had.
-        app.message(IDS_INSTANCE_CHANNEL_FAILED, { app.m_instance->errorString() }, MB_OK | MB_ICONSTOP);
-        app.m_instance.reset();
+        m_app.message(IDS_INSTANCE_CHANNEL_FAILED, { m_app.m_instance->errorString() }, MB_OK | MB_ICONSTOP);
+        m_app.m_instance.reset();
         return false;
     }
     if (decision != ipc::StartDecision::Start) {
         qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
-        app.m_instance.reset();
+        m_app.m_instance.reset();
         return false;
     }
     // Queued: a handler that asks runs an event loop, which must not sit
     // inside the channel's own notification.
     QObject::connect(
-        app.m_instance.get(), &ipc::InstanceManager::messageReceived, &app,
-        [&app](const QString &name, qint64 wParam, qint64) { onMessage(app, name, wParam); },
+        m_app.m_instance.get(), &ipc::InstanceManager::messageReceived, &m_app,
+        [this](const QString &name, qint64 wParam, qint64) { onMessage(name, wParam); },
         Qt::QueuedConnection);
-    QObject::connect(app.m_instance.get(), &ipc::InstanceManager::activateRequested, &app,
+    QObject::connect(m_app.m_instance.get(), &ipc::InstanceManager::activateRequested, &m_app,
         &CDesktopApp::BringMainFrameOnTop, Qt::QueuedConnection);
     return true;
 }
 
-void CDesktopApp::InstanceRequests::onMessage(CDesktopApp &app, const QString &name, qint64 wParam)
+void CDesktopApp::InstanceRequests::onMessage(const QString &name, qint64 wParam)
 {
     if (name == ipc::ZR_PROCESSPARAM)
-        app.OnProcessParam(wParam);
+        m_app.OnProcessParam(wParam);
     else if (name == ipc::ZR_ADDURLTOVELUNORDESKTOP)
-        app.OnDesktopAddUrl();
+        m_app.OnDesktopAddUrl();
     else if (name == ipc::ZR_ADDURLTOVELUNORLINK)
-        app.OnLinksAddUrl(int(wParam));
+        m_app.OnLinksAddUrl(int(wParam));
 }
 
-void CDesktopApp::InstanceRequests::processCommandText(CDesktopApp &app, const QString &text, qint64 wParam)
+void CDesktopApp::InstanceRequests::processCommandText(const QString &text, qint64 wParam)
 {
     CDesktopCommandLine line;
     line.Parse(text); // switches given this way are not acted on
@@ -1109,16 +1102,16 @@ void CDesktopApp::InstanceRequests::processCommandText(CDesktopApp &app, const Q
         path = info.canonicalFilePath();
         const QString suffix = info.suffix().toLower();
         if (suffix == QLatin1String("zrd")) {
-            bringMainFrameForward(app);
-            if (app.message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
+            bringMainFrameForward();
+            if (m_app.message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
                     IDS_VELUNOR_DESKTOP_WARNING)
                 == IDOK)
-                app.OpenDesktopFile(path, true, false, true, false);
+                m_app.OpenDesktopFile(path, true, false, true, false);
             return;
         }
         if (suffix == QLatin1String("zrx")) {
-            bringMainFrameForward(app);
-            if (auto *requests = dynamic_cast<IDesktopRequests *>(app.m_document.get()))
+            bringMainFrameForward();
+            if (auto *requests = dynamic_cast<IDesktopRequests *>(m_app.m_document.get()))
                 requests->ImportExchangeFile(path);
             else
                 qCWarning(lcDesktopApp) << "no importer for" << path;
@@ -1126,24 +1119,24 @@ void CDesktopApp::InstanceRequests::processCommandText(CDesktopApp &app, const Q
         }
     }
     if (wParam == 1)
-        bringMainFrameForward(app);
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(app.m_document.get()))
+        bringMainFrameForward();
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_app.m_document.get()))
         requests->OpenRequestedPath(path, wParam == 0);
     else
         qCWarning(lcDesktopApp) << "no handler opens" << path;
 }
 
-void CDesktopApp::InstanceRequests::bringMainFrameForward(CDesktopApp &app)
+void CDesktopApp::InstanceRequests::bringMainFrameForward()
 {
     // Before start-up shows it, the frame stays hidden.
-    if (!app.m_pMainFrame || !app.m_bDesktopShown)
+    if (!m_app.m_pMainFrame || !m_app.m_bDesktopShown)
         return;
-    if (app.m_pMainFrame->isMinimized())
-        app.m_pMainFrame->showNormal();
-    app.m_pMainFrame->BringToFront();
+    if (m_app.m_pMainFrame->isMinimized())
+        m_app.m_pMainFrame->showNormal();
+    m_app.m_pMainFrame->BringToFront();
     // A question that is up stays above the frame it blocks; else the
     // frame looks frozen with the question hidden behind it.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != app.m_pMainFrame) {
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_app.m_pMainFrame) {
         modal->raise();
         modal->activateWindow();
     }
@@ -1162,7 +1155,7 @@ void CDesktopApp::OnProcessParam(qint64 wParam)
         });
         return;
     }
-    InstanceRequests::processCommandText(*this, m_instance->block().takeText(), wParam);
+    m_instanceRequests->processCommandText(m_instance->block().takeText(), wParam);
 }
 
 void CDesktopApp::OnDesktopAddUrl()
@@ -1173,7 +1166,7 @@ void CDesktopApp::OnDesktopAddUrl()
     const ipc::DesktopLink link = ipc::desktopLinkFromRequest(request);
     QPointer<QWidget> focus = QApplication::focusWidget();
     const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
-    InstanceRequests::bringMainFrameForward(*this);
+    m_instanceRequests->bringMainFrameForward();
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
@@ -1197,7 +1190,7 @@ void CDesktopApp::OnLinksAddUrl(int kind)
         return;
     const ipc::AddUrlRequest item
         = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
-    InstanceRequests::bringMainFrameForward(*this);
+    m_instanceRequests->bringMainFrameForward();
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
@@ -1212,12 +1205,12 @@ void CDesktopApp::OnLinksAddUrl(int kind)
 
 // ---- the start wizard ----
 
-bool CDesktopApp::Startup::runStartWizard(CDesktopApp &app, CStartWizard &wizard, const QString &proposed,
-    bool checkStreams, int reasonFlags, const QString &reasonText)
+bool CDesktopApp::Startup::runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams,
+    int reasonFlags, const QString &reasonText)
 {
-    if (app.m_env.startWizardRunner)
-        return app.m_env.startWizardRunner(wizard, proposed, reasonFlags, reasonText);
-    return wizard.Run(proposed, app.m_bPortable, checkStreams, reasonFlags, reasonText);
+    if (m_app.m_env.startWizardRunner)
+        return m_app.m_env.startWizardRunner(wizard, proposed, reasonFlags, reasonText);
+    return wizard.Run(proposed, m_app.m_bPortable, checkStreams, reasonFlags, reasonText);
 }
 
 int CDesktopApp::StartWizardSite::CheckDesktopFile(const QString &path, unsigned streamMask)
@@ -1313,12 +1306,12 @@ bool CDesktopApp::StartWizardSite::IsShiftHeld()
 
 // ---- the default-browser offer ----
 
-void CDesktopApp::Startup::askDefaultBrowser(CDesktopApp &app)
+void CDesktopApp::Startup::askDefaultBrowser()
 {
-    DefaultBrowser browser(app.profile());
-    browser.AskDefaultBrowser([&app](bool *alwaysCheck) {
-        if (app.m_env.defaultBrowserQuestion)
-            return app.m_env.defaultBrowserQuestion(alwaysCheck);
+    DefaultBrowser browser(m_app.profile());
+    browser.AskDefaultBrowser([this](bool *alwaysCheck) {
+        if (m_app.m_env.defaultBrowserQuestion)
+            return m_app.m_env.defaultBrowserQuestion(alwaysCheck);
         CDlgDefaultBrowser dlg;
         dlg.m_bAlwaysCheck = *alwaysCheck;
         // Below the splash; the splash stays above other windows, so it is out
@@ -1333,11 +1326,11 @@ void CDesktopApp::Startup::askDefaultBrowser(CDesktopApp &app)
             hidden = at.y() < dlg.m_splash.top() + dlg.m_splash.height();
         }
         if (hidden)
-            app.m_wizardSite->ShowSplash(false);
+            m_app.m_wizardSite->ShowSplash(false);
         const int answer = dlg.DoModal();
         *alwaysCheck = dlg.m_bAlwaysCheck;
         if (hidden)
-            app.m_wizardSite->ShowSplash(true);
+            m_app.m_wizardSite->ShowSplash(true);
         return answer;
     });
 }

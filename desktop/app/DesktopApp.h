@@ -203,16 +203,16 @@ signals:
     void desktopShown();
 
 private:
-    // The steps of the start (DesktopAppGroups_p.h).
-    struct Startup;
-    // Where the settings live and what they hold (DesktopAppGroups_p.h).
-    struct SettingsSetup;
+    // The helpers of the application's own steps (DesktopAppGroups_p.h):
+    // the single instance and other processes' requests, where the settings
+    // live and what they hold, the steps of the start.
+    class InstanceRequests;
+    class SettingsSetup;
+    class Startup;
     void updateTitle() override;
     void saveStep(const char *step) override;
     // The rest of what the session asks of the application.
     IDesktopDocument &sessionDocument() override { return *m_document; }
-    // The single instance and the requests other processes hand over.
-    struct InstanceRequests;
 
     // The previewer library, loaded at construction (its class registers
     // with it) and kept until every previewer of the desktop is gone: first
@@ -253,9 +253,10 @@ private:
     CDesktopProgressMonitor m_monitor;
     CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
+    std::unique_ptr<InstanceRequests> m_instanceRequests;
+    std::unique_ptr<SettingsSetup> m_settingsSetup;
+    std::unique_ptr<Startup> m_startup;
     bool m_bWizardMustShow = false;
     QString m_strStartWizardFile;
-    // What the settings files reported damaged, until it is shown.
-    QStringList m_settingsDamage;
     bool m_bAddUrlRunning = false;
 };

@@ -164,75 +164,75 @@ bool CDesktopApp::ChooseStartDesktop(
     bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed)
 {
     CStartWizard wizard(*m_wizardSite, Registry::program(), CSplashWindow::current());
-    if (!Startup::runStartWizard(*this, wizard, proposed, checkStreams, reasonFlags, reasonText))
+    if (!m_startup->runStartWizard(wizard, proposed, checkStreams, reasonFlags, reasonText))
         return false;
     m_strStartWizardFile = wizard.desktopFile();
     return true;
 }
 
-bool CDesktopApp::Startup::chooseQuietStartDesktop(CDesktopApp &app)
+bool CDesktopApp::Startup::chooseQuietStartDesktop()
 {
     // A ".zrd" path on the command line is the proposed file and leaves the
     // command line; else the wizard proposes the most recent desktop.
     QString proposed;
-    const QString argument = app.m_commandLine.GetFileArgument();
+    const QString argument = m_app.m_commandLine.GetFileArgument();
     if (QFileInfo(argument).isAbsolute() && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
         proposed = argument;
-        app.m_commandLine.setFileArgument({});
+        m_app.m_commandLine.setFileArgument({});
     }
-    app.m_strStartWizardFile.clear();
-    if (!app.ChooseStartDesktop(false, 0, {}, proposed))
+    m_app.m_strStartWizardFile.clear();
+    if (!m_app.ChooseStartDesktop(false, 0, {}, proposed))
         return false;
     // A proposed file turned down for a new desktop is no recent desktop.
-    if (!proposed.isEmpty() && app.m_wizardSite->pendingNewDesktop().isEmpty()
-        && app.m_strStartWizardFile == proposed && app.recentFiles().value(0) != proposed)
-        app.addToRecentList(proposed);
+    if (!proposed.isEmpty() && m_app.m_wizardSite->pendingNewDesktop().isEmpty()
+        && m_app.m_strStartWizardFile == proposed && m_app.recentFiles().value(0) != proposed)
+        m_app.addToRecentList(proposed);
     return true;
 }
 
-bool CDesktopApp::Startup::chooseStartFile(CDesktopApp &app, u32 *mask)
+bool CDesktopApp::Startup::chooseStartFile(u32 *mask)
 {
     // The rest of the command line may name a desktop through a placeholder.
-    const QString rest = app.m_commandLine.GetFileArgument().isEmpty()
+    const QString rest = m_app.m_commandLine.GetFileArgument().isEmpty()
         ? QString()
-        : CSettingsLocations::ExpandPathPlaceholders(app.m_commandLine.GetFileArgument()).left(260);
+        : CSettingsLocations::ExpandPathPlaceholders(m_app.m_commandLine.GetFileArgument()).left(260);
     QString startFile;
     if (rest.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
         if (QFileInfo(rest).isFile()) {
             *mask = maskAll;
-            const int code = app.CheckDesktopFile(rest, mask, true);
+            const int code = m_app.CheckDesktopFile(rest, mask, true);
             if (code == 0) {
                 startFile = rest;
             } else {
                 const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
-                if (app.message(IDS_START_FILE_CANNOT_OPEN, { rest, CDesktopSession::checkReason(shown) },
+                if (m_app.message(IDS_START_FILE_CANNOT_OPEN, { rest, CDesktopSession::checkReason(shown) },
                         MB_YESNO | MB_ICONSTOP)
                     != IDYES)
                     return false;
             }
-        } else if (app.message(IDS_START_FILE_MISSING, { rest }, MB_YESNO | MB_ICONSTOP) != IDYES) {
+        } else if (m_app.message(IDS_START_FILE_MISSING, { rest }, MB_YESNO | MB_ICONSTOP) != IDYES) {
             return false;
         }
-        app.m_commandLine.setFileArgument({});
+        m_app.m_commandLine.setFileArgument({});
     }
-    if (!app.m_wizardSite->pendingNewDesktop().isEmpty())
+    if (!m_app.m_wizardSite->pendingNewDesktop().isEmpty())
         return true;
     // A desktop named on the command line goes before the most recent one.
-    app.m_session.setCurrentFile(startFile.isEmpty() ? app.recentFiles().value(0) : startFile);
+    m_app.m_session.setCurrentFile(startFile.isEmpty() ? m_app.recentFiles().value(0) : startFile);
     // The wizard again, for the reason given; false when the start ends.
     // Afterwards the current file is the one chosen (empty: none, or a new
     // desktop is pending), and *done tells that nothing is left to check.
-    const auto chooseAgain = [&app](int reasonFlags, const QString &reasonText, bool *done) {
-        app.m_bWizardMustShow = true;
+    const auto chooseAgain = [this](int reasonFlags, const QString &reasonText, bool *done) {
+        m_app.m_bWizardMustShow = true;
         const bool chosen
-            = app.ChooseStartDesktop(true, reasonFlags, reasonText, app.m_session.currentFile());
-        app.m_bWizardMustShow = false;
+            = m_app.ChooseStartDesktop(true, reasonFlags, reasonText, m_app.m_session.currentFile());
+        m_app.m_bWizardMustShow = false;
         if (!chosen)
             return false;
         const QString next
-            = app.m_wizardSite->pendingNewDesktop().isEmpty() ? app.recentFiles().value(0) : QString();
+            = m_app.m_wizardSite->pendingNewDesktop().isEmpty() ? m_app.recentFiles().value(0) : QString();
         // Nothing to open, or a new desktop: the desktop starts untitled.
-        app.m_session.setCurrentFile(next);
+        m_app.m_session.setCurrentFile(next);
         *done = next.isEmpty();
         return true;
     };
@@ -240,12 +240,12 @@ bool CDesktopApp::Startup::chooseStartFile(CDesktopApp &app, u32 *mask)
     // library's data (or nothing is left to open).
     for (bool done = false; !done;) {
         *mask = maskAll;
-        const int code = app.m_session.currentFile().isEmpty()
+        const int code = m_app.m_session.currentFile().isEmpty()
             ? -6
-            : app.CheckDesktopFile(app.m_session.currentFile(), mask, true);
-        const int password = code == 0 ? app.CheckDesktopPassword(app.m_session.currentFile()) : 0;
+            : m_app.CheckDesktopFile(m_app.m_session.currentFile(), mask, true);
+        const int password = code == 0 ? m_app.CheckDesktopPassword(m_app.m_session.currentFile()) : 0;
         if (code == 0 && password == 0) {
-            const int links = app.IntegrateLinksData(app.m_session.currentFile());
+            const int links = m_app.IntegrateLinksData(m_app.m_session.currentFile());
             if (links == 0)
                 break;
             if (!chooseAgain(CStartWizard::kReasonConversionFailed,
@@ -254,9 +254,9 @@ bool CDesktopApp::Startup::chooseStartFile(CDesktopApp &app, u32 *mask)
             continue;
         }
         if (password != 0) {
-            const QString key = app.m_session.password().unprotectedKey;
-            app.m_session.password() = {};
-            app.m_session.password().unprotectedKey = key;
+            const QString key = m_app.m_session.password().unprotectedKey;
+            m_app.m_session.password() = {};
+            m_app.m_session.password().unprotectedKey = key;
         }
         const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
         const QString reasonText = password != 0 ? QString() : CDesktopSession::checkReason(code);

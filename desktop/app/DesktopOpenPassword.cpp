@@ -47,10 +47,10 @@ void CDesktopPasswordPrompt::ShowMonitor()
 
 // ---- the application's side
 
-void CDesktopApp::SettingsSetup::readPasswordSettings(CDesktopApp &app)
+void CDesktopApp::SettingsSetup::readPasswordSettings()
 {
-    app.m_session.password().unprotectedKey
-        = profilesettings::unprotectedKey.read(app.profile(), DesktopPasswordState::defaultUnprotectedKey());
+    m_app.m_session.password().unprotectedKey = profilesettings::unprotectedKey.read(
+        m_app.profile(), DesktopPasswordState::defaultUnprotectedKey());
 }
 
 int CDesktopApp::CheckDesktopPassword(const QString &path)
