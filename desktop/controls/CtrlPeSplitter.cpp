@@ -1,7 +1,7 @@
 #include "desktop/controls/CtrlPeSplitter.h"
 
 #include "desktop/controls/CaptionGradient.h"
-#include "desktop/looks/SkinLook.h"
+#include "desktop/controls/look/CaptionLook.h"
 #include "platform/ui/LogFontQt.h"
 
 #include <QEvent>

@@ -2,8 +2,7 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/DropTargets.h"
-#include "desktop/objects/IObjectIconStore.h"
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/controls/look/ControlLook.h"
 #include "platform/ui/ControlId.h"
 
 #include <QImage>
@@ -191,34 +190,6 @@ bool CCtrlViewHolder::SetAppearance(const CtrlTab2DAppearance &appearance)
     return GetControl() && m_control->SetAppearance(appearance);
 }
 
-namespace {
-// The current desktop's picture of an object icon, small and large; null
-// when there is no store or it holds no such icon.
-QIcon storeIcon(const CGuid &id)
-{
-    IObjectIconStore *store = CZRO_BaseObject::iconStore();
-    if (!store)
-        return {};
-    QIcon icon;
-    for (const bool large : { false, true }) {
-        const int side = large ? 32 : 16;
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        store->DrawIcon(&painter, id, 0, 0, IObjectIconStore::drawTransparent, large, false);
-        painter.end();
-        // An icon the store does not hold leaves the picture empty.
-        bool drawn = false;
-        for (int y = 0; y < side && !drawn; ++y)
-            for (int x = 0; x < side && !drawn; ++x)
-                drawn = qAlpha(image.pixel(x, y)) != 0;
-        if (drawn)
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-} // namespace
-
 CtrlTabInfo CCtrlViewHolder::convert(const HolderTabDesc &d) const
 {
     CtrlTabInfo info;
@@ -231,7 +202,9 @@ CtrlTabInfo CCtrlViewHolder::convert(const HolderTabDesc &d) const
     if (d.mask & CtrlTabInfo::Image) {
         info.imageKind = 4;
         info.imageValue = d.imageValue;
-        info.icon = d.icon.isNull() && d.iconId != CGuid() ? storeIcon(d.iconId) : d.icon;
+        info.icon = d.icon.isNull() && d.iconId != CGuid()
+            ? (controlLook() ? controlLook()->objectIcon(d.iconId) : QIcon())
+            : d.icon;
     }
     return info;
 }

@@ -1,6 +1,6 @@
 #include "desktop/controls/CtrlSftTab.h"
 
-#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/controls/look/ControlLook.h"
 #include "platform/ui/LogFontQt.h"
 #include "platform/ui/tabs/TabStyles.h"
 
@@ -14,27 +14,22 @@
 using pf::i32;
 using pf::u32;
 
-CZR_BMPManager *GetTabBitmapManager()
-{
-    CZR_BMPManager *import = CZR_BMPManager::importStore();
-    return import ? import : CZR_BMPManager::currentStore();
-}
-
-CZR_BMPManager *GetTabBitmapManagerDefault()
-{
-    return CZR_BMPManager::currentStore();
-}
-
 void AddBitmapIdRef(const CGuid &id)
 {
-    if (CZR_BMPManager *m = GetTabBitmapManager())
-        m->AddBitmapRef(id);
+    if (IControlLook *look = controlLook())
+        look->addBitmapUse(id);
 }
 
 void ReleaseBitmapIdRef(const CGuid &id)
 {
-    if (CZR_BMPManager *m = GetTabBitmapManager())
-        m->ReleaseBitmapRef(id);
+    if (IControlLook *look = controlLook())
+        look->releaseBitmapUse(id);
+}
+
+QImage TabBitmap(const CGuid &id)
+{
+    IControlLook *look = controlLook();
+    return look && !id.IsKind(0) ? look->bitmap(id) : QImage();
 }
 
 bool SetBitmapIdRef(CGuid &destination, const CGuid &source)
@@ -68,15 +63,6 @@ pf::ui::LogFont defaultLogFont()
 i32 recordColor(i32 c)
 {
     return c == -1 ? -1 : i32(u32(c) & 0xFFFFFF);
-}
-
-QImage tileFor(const CGuid &id)
-{
-    CZR_BMPManager *m = GetTabBitmapManagerDefault();
-    if (!m || id.IsKind(0))
-        return {};
-    const QByteArray bytes = m->GetPicture(id);
-    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
 }
 
 constexpr int kColorBits[5] = { 0x20, 0x40, 0x80, 0x100, 0x200 };
@@ -425,8 +411,8 @@ void CCtrlSftTab::SetThirdColor(i32 color)
 
 void CCtrlSftTab::refreshBitmaps()
 {
-    setInactiveTile(m_bUseInactiveBitmap ? tileFor(m_idInactiveBitmap) : QImage());
-    setActiveTile(m_bUseActiveBitmap ? tileFor(m_idActiveBitmap) : QImage());
+    setInactiveTile(m_bUseInactiveBitmap ? TabBitmap(m_idInactiveBitmap) : QImage());
+    setActiveTile(m_bUseActiveBitmap ? TabBitmap(m_idActiveBitmap) : QImage());
     setInactiveColor(m_crInactive);
     setActiveColor(m_crActive);
 }

@@ -6,9 +6,9 @@
 // focus-on-click policy.
 //
 // Bitmaps: the strip keeps one use in the bitmap store for each of its two
-// background ids (GetTabBitmapManager: the import file's store while one is
-// read, else the current desktop's); the pictures come from the current
-// desktop's store (GetTabBitmapManagerDefault).
+// background ids (the import file's store while one is read, else the
+// current desktop's); the pictures come from the current desktop's store.
+// Both through the installed look (ControlLook.h).
 //
 // Threading: the UI thread. Errors: answers (-1, false).
 
@@ -16,20 +16,17 @@
 #include "platform/ui/LogFont.h"
 #include "platform/ui/tabs/TabStrip.h"
 
+#include <QImage>
+
 #include <functional>
 #include <vector>
-
-class CZR_BMPManager;
-
-// The store references are kept in (import file's while one is read).
-CZR_BMPManager *GetTabBitmapManager();
-// The current desktop's store, which paints.
-CZR_BMPManager *GetTabBitmapManagerDefault();
 
 // Moves one use from the old id to the new one; false when they are equal.
 bool SetBitmapIdRef(CGuid &destination, const CGuid &source);
 void ReleaseBitmapIdRef(const CGuid &id);
 void AddBitmapIdRef(const CGuid &id);
+// A background bitmap of the current desktop's store; null for none.
+QImage TabBitmap(const CGuid &id);
 
 // The exchange record for one tab.
 struct CtrlTabInfo

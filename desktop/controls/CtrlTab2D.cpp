@@ -1,7 +1,6 @@
 #include "desktop/controls/CtrlTab2D.h"
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
-#include "desktop/looks/ZR_BMPManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/LogFontQt.h"
 #include "platform/ui/tabs/TabStyles.h"
@@ -978,11 +977,7 @@ QColor CCtrlTab2D::color(i32 ref, const QPalette &palette)
 
 QImage CCtrlTab2D::tile(const CGuid &id) const
 {
-    CZR_BMPManager *m = GetTabBitmapManagerDefault();
-    if (!m || id.IsKind(0))
-        return {};
-    const QByteArray bytes = m->GetPicture(id);
-    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    return TabBitmap(id);
 }
 
 void CCtrlTab2D::paintArea(QPainter &p, const WinRect &area, const WinRect &anchor, const QImage &t, i32 c)

@@ -1,6 +1,5 @@
 #include "desktop/controls/CtrlTabBar.h"
 
-#include "desktop/looks/ZR_BMPManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/tabs/TabStyles.h"
 
@@ -102,14 +101,7 @@ void CCtrlTabBar::paintEvent(QPaintEvent *)
     default:
         return;
     }
-    QImage tile;
-    if (m_appearance.useInactiveBitmap && !m_appearance.inactiveBitmap.IsKind(0)) {
-        if (CZR_BMPManager *m = GetTabBitmapManagerDefault()) {
-            const QByteArray bytes = m->GetPicture(m_appearance.inactiveBitmap);
-            if (!bytes.isEmpty())
-                tile = QImage::fromData(bytes);
-        }
-    }
+    const QImage tile = m_appearance.useInactiveBitmap ? TabBitmap(m_appearance.inactiveBitmap) : QImage();
     if (tile.isNull() || tile.width() == 0 || tile.height() == 0) {
         const pf::i32 c = m_appearance.inactiveColor;
         p.fillRect(

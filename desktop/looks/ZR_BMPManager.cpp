@@ -2,6 +2,7 @@
 
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/looks/BuiltInPictures.h"
+#include "desktop/looks/StoreControlLook.h"
 #include "desktop/objects/DesktopServices.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IUserPrompts.h"
@@ -516,6 +517,8 @@ void CZR_BMPManager::setCurrentStore(CZR_BMPManager *store)
 {
     s_currentStore = store;
     setBitmapUseCounter(store);
+    if (store)
+        InstallStoreControlLook();
 }
 
 CZR_BMPManager *CZR_BMPManager::importStore()
@@ -526,4 +529,6 @@ CZR_BMPManager *CZR_BMPManager::importStore()
 void CZR_BMPManager::setImportStore(CZR_BMPManager *store)
 {
     s_importStore = store;
+    if (store)
+        InstallStoreControlLook();
 }

@@ -14,6 +14,7 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/file/ProgressSink.h"
+#include "desktop/looks/StoreControlLook.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
@@ -231,6 +232,8 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     // of an import while one reads).
     CZRO_BaseObject::SetIconStoreAccessor(
         []() -> IObjectIconStore * { return s_current ? GetIconStore() : nullptr; });
+    // The tab strips and the splitter draw from these stores.
+    InstallStoreControlLook();
 }
 
 CZRO_DesktopManager::~CZRO_DesktopManager()

@@ -201,7 +201,7 @@ void CSampleTabHost::PaintBand(QPainter &painter) const
     if (band.isEmpty())
         return;
     if (m_bUsePicture && m_idPicture != CGuid()) {
-        const CZR_BMPManager *store = GetTabBitmapManagerDefault();
+        const CZR_BMPManager *store = CZR_BMPManager::currentStore();
         // A picture the store lacks is not drawn: the colour stands in.
         if (const pf::image::Dib *dib = store ? store->GetDib(m_idPicture) : nullptr) {
             const QImage picture = dib->toImage();

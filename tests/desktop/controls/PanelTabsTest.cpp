@@ -2,6 +2,7 @@
 
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/controls/CtrlTabBar.h"
+#include "desktop/looks/StoreControlLook.h"
 #include "desktop/objects/IObjectIconStore.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
@@ -163,6 +164,8 @@ TEST(CCtrlViewHolder, AnIconIdIsDrawnFromTheDesktopsIconStore)
     OneIconStore store;
     IObjectIconStore *current = &store;
     CZRO_BaseObject::SetIconStoreAccessor([&current] { return current; });
+    // The strips draw the icons through the desktop stores' look.
+    InstallStoreControlLook();
     CCtrlViewHolder holder(nullptr, false);
     ASSERT_EQ(holder.SetKind(1), 1);
     QWidget parent;
