@@ -183,7 +183,7 @@ bool CZRO_DesktopManager::OpenFileInPanel(const QString &path, int mode)
         return false;
     if (desktopaddress::isProgram(path))
         return false;
-    switch (m_openFilesPolicy) {
+    switch (m_values.openFilesPolicy) {
     case 1:
         return isWebDocument(path) && panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
     case 2:
@@ -206,7 +206,7 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
         return;
     // Outside web documents and relative paths open in a separate window.
     IBrowserWindows *browsers = browserWindows();
-    if (m_pathSwitches[0] && browsers && (isWebDocument(path) || QFileInfo(path).isRelative())
+    if (m_values.pathSwitches[0] && browsers && (isWebDocument(path) || QFileInfo(path).isRelative())
         && browsers->OpenAddressWindow(path))
         return;
     if (m_commandHooks.raiseFrame)
@@ -259,7 +259,7 @@ bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &param
         && panel->Navigate(CZR_Panel::NavigateAddress, link, 0) > 0)
         return true;
     IBrowserWindows *browsers = browserWindows();
-    if (m_pathSwitches[1] && browsers && browsers->OpenAddressWindow(command))
+    if (m_values.pathSwitches[1] && browsers && browsers->OpenAddressWindow(command))
         return true;
     return panel && panel->OpenLink(command, GetPanelOpenFlags(), 1, -1);
 }
@@ -284,8 +284,8 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     if (!anchor)
         anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
     m_dropDownOpen = true;
-    const QString chosen
-        = m_commandHooks.folderDropDown(anchor, root, current, &m_dropDownWidth, &m_dropDownHeight);
+    const QString chosen = m_commandHooks.folderDropDown(
+        anchor, root, current, &m_values.dropDownWidth, &m_values.dropDownHeight);
     m_dropDownOpen = false;
     if (!chosen.isEmpty())
         OpenAddress(chosen, 2);
@@ -329,7 +329,7 @@ void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)
 
 bool CZRO_DesktopManager::ShowControlBar(bool show)
 {
-    m_statusBarShown = show;
+    m_values.statusBarShown = show;
     if (!m_commandHooks.showStatusBar)
         return false;
     m_commandHooks.showStatusBar(show);

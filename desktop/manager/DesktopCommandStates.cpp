@@ -732,7 +732,7 @@ void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
     // Newest first, each text once (case ignored), as many as the setting keeps.
     m_filterHistory.removeIf([&](const QString &t) { return t.compare(text, Qt::CaseInsensitive) == 0; });
     m_filterHistory.prepend(text);
-    const int size = m_manager->filterHistorySize();
+    const int size = m_manager->values().filterHistorySize;
     while (m_filterHistory.size() > qMax(0, size))
         m_filterHistory.removeLast();
 }

@@ -321,7 +321,7 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         return 0;
     }
     if (row->remembers)
-        m_rememberMode = 1;
+        m_values.rememberMode = 1;
     // The Toolbar Manager's window runs modally (its customisation mode
     // reaches the bars under it).
     const bool modal = select && select == m_toolbarManager;

@@ -6,36 +6,36 @@
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "platform/serial/Archive.h"
 
-int CZRO_DesktopManager::optionWord(int n) const
+int DesktopManagerValues::optionWord(int n) const
 {
     switch (n) {
     case 1:
-        return m_storedSwitches[0];
+        return storedSwitches[0];
     case 2:
-        return m_storedValue;
+        return storedValue;
     case 3:
-        return m_storedSwitches[1];
+        return storedSwitches[1];
     case 4:
-        return m_storedSwitches[2];
+        return storedSwitches[2];
     default:
         return 0;
     }
 }
 
-void CZRO_DesktopManager::setOptionWord(int n, int value)
+void DesktopManagerValues::setOptionWord(int n, int value)
 {
     switch (n) {
     case 1:
-        m_storedSwitches[0] = value;
+        storedSwitches[0] = value;
         break;
     case 2:
-        m_storedValue = value;
+        storedValue = value;
         break;
     case 3:
-        m_storedSwitches[1] = value;
+        storedSwitches[1] = value;
         break;
     case 4:
-        m_storedSwitches[2] = value;
+        storedSwitches[2] = value;
         break;
     default:
         break;
@@ -49,20 +49,22 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
     if (ar.IsStoring()) {
         ar << settingsVersion;
         CZRO_DesktopManagerBase::Serialize(ar);
-        ar << pf::i32(optionWord(1));
+        ar << pf::i32(m_values.optionWord(1));
         m_paneTable.Write(ar);
         // The folder drop-down keeps the size the user gave it.
-        ar << pf::i32(optionWord(2)) << pf::i32(m_dropDownWidth) << pf::i32(m_dropDownHeight);
+        ar << pf::i32(m_values.optionWord(2)) << pf::i32(m_values.dropDownWidth)
+           << pf::i32(m_values.dropDownHeight);
         // The caption painter keeps the active caption first; its record
         // writes the later (inactive) one first.
-        m_frameCaptions[1].WritePainterLayout(ar);
-        m_frameCaptions[0].WritePainterLayout(ar);
-        ar << pf::i32(m_askBeforeSaving ? 1 : 0);
+        m_values.frameCaptions[1].WritePainterLayout(ar);
+        m_values.frameCaptions[0].WritePainterLayout(ar);
+        ar << pf::i32(m_values.askBeforeSaving ? 1 : 0);
         SerializeStaticData(ar, nullptr);
-        ar << pf::i32(m_panelOpenFlags) << m_homePage << m_searchPage;
-        ar << pf::i32(optionWord(3)) << pf::i32(m_objectManagerMode) << pf::i32(optionWord(4));
-        m_startupState.Serialize(ar);
-        ar << pf::i32(m_pathSwitches[0]) << pf::i32(m_pathSwitches[1]);
+        ar << pf::i32(m_values.panelOpenFlags) << m_values.homePage << m_values.searchPage;
+        ar << pf::i32(m_values.optionWord(3)) << pf::i32(m_values.objectManagerMode)
+           << pf::i32(m_values.optionWord(4));
+        m_values.startupState.Serialize(ar);
+        ar << pf::i32(m_values.pathSwitches[0]) << pf::i32(m_values.pathSwitches[1]);
         if (m_pageOptions) {
             m_pageOptions->Serialize(ar);
         } else {
@@ -87,28 +89,28 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
                 return int(v);
             };
             CZRO_DesktopManagerBase::Serialize(ar);
-            setOptionWord(1, readInt());
+            m_values.setOptionWord(1, readInt());
             m_paneTable.Read(ar);
-            setOptionWord(2, readInt());
-            m_dropDownWidth = readInt();
-            m_dropDownHeight = readInt();
-            m_frameCaptions[1].ReadPainterLayout(ar);
-            m_frameCaptions[0].ReadPainterLayout(ar);
-            m_askBeforeSaving = readInt() != 0;
+            m_values.setOptionWord(2, readInt());
+            m_values.dropDownWidth = readInt();
+            m_values.dropDownHeight = readInt();
+            m_values.frameCaptions[1].ReadPainterLayout(ar);
+            m_values.frameCaptions[0].ReadPainterLayout(ar);
+            m_values.askBeforeSaving = readInt() != 0;
             SerializeStaticData(ar, nullptr);
-            m_panelOpenFlags = readInt();
-            ar >> m_homePage >> m_searchPage;
-            setOptionWord(3, readInt());
-            m_objectManagerMode = readInt();
+            m_values.panelOpenFlags = readInt();
+            ar >> m_values.homePage >> m_values.searchPage;
+            m_values.setOptionWord(3, readInt());
+            m_values.objectManagerMode = readInt();
             readInt();
             // Option word 4 is a one-time switch: a loaded desktop has it off.
-            setOptionWord(4, 0);
+            m_values.setOptionWord(4, 0);
             if (version >= 2)
-                m_startupState.Serialize(ar);
+                m_values.startupState.Serialize(ar);
             if (version >= 3)
-                m_pathSwitches[0] = readInt();
+                m_values.pathSwitches[0] = readInt();
             if (version >= 4)
-                m_pathSwitches[1] = readInt();
+                m_values.pathSwitches[1] = readInt();
             if (version >= 5) {
                 if (m_pageOptions) {
                     m_pageOptions->Serialize(ar);

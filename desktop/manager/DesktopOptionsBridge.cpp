@@ -397,17 +397,17 @@ void CDesktopOptionsBridge::refreshPanelCaptions(int panel)
 
 bool CDesktopOptionsBridge::historyEnabled() const
 {
-    return m_dm->isHistoryEnabled();
+    return m_dm->values().historyEnabled;
 }
 
 void CDesktopOptionsBridge::setHistoryEnabled(bool on)
 {
-    m_dm->setHistoryEnabled(on);
+    m_dm->values().historyEnabled = on;
 }
 
 int CDesktopOptionsBridge::historySize() const
 {
-    return m_dm->historySize();
+    return m_dm->values().historySize;
 }
 
 void CDesktopOptionsBridge::setHistorySize(int size)
@@ -450,13 +450,13 @@ void CDesktopOptionsBridge::setPanelStartMode(int panel, int mode)
 
 CGuid CDesktopOptionsBridge::startupState() const
 {
-    return m_dm->startupState();
+    return m_dm->values().startupState;
 }
 
 void CDesktopOptionsBridge::setStartupState(const CGuid &state)
 {
-    if (!(m_dm->startupState() == state)) {
-        m_dm->setStartupState(state);
+    if (!(m_dm->values().startupState == state)) {
+        m_dm->values().startupState = state;
         m_dm->SetModified();
     }
 }
@@ -503,12 +503,12 @@ void CDesktopOptionsBridge::setAutosave(int mode, int minutes)
 
 bool CDesktopOptionsBridge::confirmSaving() const
 {
-    return m_dm->askBeforeSaving();
+    return m_dm->values().askBeforeSaving;
 }
 
 void CDesktopOptionsBridge::setConfirmSaving(bool confirm)
 {
-    m_dm->setAskBeforeSaving(confirm);
+    m_dm->values().askBeforeSaving = confirm;
 }
 
 QString CDesktopOptionsBridge::templatesPath() const
@@ -580,7 +580,7 @@ void CDesktopOptionsBridge::setDragDropValues(const DragDropValues &v)
 
 int CDesktopOptionsBridge::listViewQueueSize() const
 {
-    return m_dm->listViewQueueSize();
+    return m_dm->values().listViewQueueSize;
 }
 
 void CDesktopOptionsBridge::setListViewQueueSize(int size)

@@ -469,8 +469,8 @@ void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)
             panel->ReleaseView(entry.view);
     }
     m_paneTable.SetResetDefaults();
-    m_homePage = QStringLiteral("about:blank");
-    m_searchPage = QStringLiteral("https://duckduckgo.com/");
+    m_values.homePage = QStringLiteral("about:blank");
+    m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
     m_activePanel = nullptr;
 }
 
@@ -585,9 +585,9 @@ IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
 void CZRO_DesktopManager::SetListViewQueueSize(int size)
 {
     size = std::clamp(size, 0, 100);
-    if (size == m_listViewQueueSize)
+    if (size == m_values.listViewQueueSize)
         return;
-    m_listViewQueueSize = size;
+    m_values.listViewQueueSize = size;
     // Deferred: both panels' queues of recently shown list views take the size (the panels' view queue).
 }
 
@@ -605,7 +605,7 @@ void CZRO_DesktopManager::setMaxOpenViews(int count)
 {
     if (count < 0)
         return;
-    m_maxOpenViews = count;
+    m_values.maxOpenViews = count;
     if (m_firstPanel)
         m_firstPanel->openViews().SetMaxCount(count);
     if (m_secondPanel)

@@ -101,7 +101,7 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
 {
     std::vector<ToolbarVisibilityEntry> list;
     const auto &h = m_dm->commandHooks();
-    const bool status = h.isStatusBarVisible ? h.isStatusBarVisible() : m_dm->isStatusBarShown();
+    const bool status = h.isStatusBarVisible ? h.isStatusBarVisible() : m_dm->values().statusBarShown;
     list.push_back(
         { ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
     if (CZRO_ToolbarManager *tm = m_dm->toolbarManager()) {

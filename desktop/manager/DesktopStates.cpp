@@ -80,7 +80,7 @@ bool CZRO_DesktopManager::RecordHistoryAction(
     // actions; the current desktop's pages record one entry for all of them
     // as they close.
     constexpr pf::u32 currentDesktopDialog = 0x180000;
-    if (!m_stateHistory || !m_historyEnabled || !m_historyRecording
+    if (!m_stateHistory || !m_values.historyEnabled || !m_historyRecording
         || (GetObjectManager() && code != currentDesktopDialog))
         return false;
     return m_stateHistory->RecordAction(code, panel, text, options);
@@ -94,11 +94,11 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 
 void CZRO_DesktopManager::SelectStartupState()
 {
-    if (m_startupState == CGuid() || !m_stateManager)
+    if (m_values.startupState == CGuid() || !m_stateManager)
         return;
     CZRO_DesktopState *state = nullptr;
     for (int i = 0; !state && i < m_stateManager->stateCount(); ++i)
-        if (CZRO_DesktopState *s = m_stateManager->stateAt(i); s && s->objectGuid() == m_startupState)
+        if (CZRO_DesktopState *s = m_stateManager->stateAt(i); s && s->objectGuid() == m_values.startupState)
             state = s;
     if (!state) {
         prompts().warning({ .text = pf::StringTable::text(IDS_STARTUP_STATE_MISSING),
@@ -116,7 +116,7 @@ void CZRO_DesktopManager::SelectStartupState()
 
 void CZRO_DesktopManager::setHistorySize(int size)
 {
-    m_historySize = size;
+    m_values.historySize = size;
     if (m_stateHistory)
         m_stateHistory->SetMaxEntries(size);
 }
@@ -125,7 +125,7 @@ bool CZRO_DesktopManager::RestartHistory()
 {
     if (m_stateHistory) {
         m_stateHistory->Clear(false);
-        m_stateHistory->SetMaxEntries(m_historySize);
+        m_stateHistory->SetMaxEntries(m_values.historySize);
     }
     return SetHistoryRecording(true);
 }
@@ -135,14 +135,14 @@ void CZRO_DesktopManager::SyncHistorySettings(bool load)
     if (!m_stateHistory)
         return;
     if (load) {
-        if (m_staticData.stateHistoryBlockVersion >= 1
-            && std::any_of(m_staticData.stateHistoryBlock.begin(), m_staticData.stateHistoryBlock.end(),
-                [](pf::i32 v) { return v != 0; }))
-            m_stateHistory->eventFlags = m_staticData.stateHistoryBlock;
-        m_stateHistory->SetMaxEntries(m_historySize);
+        if (m_values.staticData.stateHistoryBlockVersion >= 1
+            && std::any_of(m_values.staticData.stateHistoryBlock.begin(),
+                m_values.staticData.stateHistoryBlock.end(), [](pf::i32 v) { return v != 0; }))
+            m_stateHistory->eventFlags = m_values.staticData.stateHistoryBlock;
+        m_stateHistory->SetMaxEntries(m_values.historySize);
     } else {
-        m_staticData.stateHistoryBlock = m_stateHistory->eventFlags;
-        m_staticData.stateHistoryBlockVersion = 1;
+        m_values.staticData.stateHistoryBlock = m_stateHistory->eventFlags;
+        m_values.staticData.stateHistoryBlockVersion = 1;
     }
 }
 

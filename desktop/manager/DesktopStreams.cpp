@@ -35,12 +35,12 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
 {
     if (progress)
         progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
-    StaticData &d = m_staticData;
+    DesktopManagerValues::StaticData &d = m_values.staticData;
     if (ar.IsStoring())
         SyncHistorySettings(false);
-    pf::i32 historyEnabled = m_historyEnabled ? 1 : 0;
-    pf::i32 historySize = m_historySize;
-    pf::i32 urlHistorySize = m_urlHistorySize;
+    pf::i32 historyEnabled = m_values.historyEnabled ? 1 : 0;
+    pf::i32 historySize = m_values.historySize;
+    pf::i32 urlHistorySize = m_values.urlHistorySize;
     if (ar.IsStoring()) {
         auto put = [&ar](auto &values) {
             for (pf::i32 v : values)
@@ -72,14 +72,14 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
             get(d.classValues);
             get(d.panel);
             ar >> d.options[0] >> d.historyOptions >> historyEnabled >> historySize >> urlHistorySize;
-            m_historyEnabled = historyEnabled != 0;
-            m_historySize = historySize;
+            m_values.historyEnabled = historyEnabled != 0;
+            m_values.historySize = historySize;
             if (urlHistorySize >= 0 && urlHistorySize <= kMostUrlHistoryEntries)
-                m_urlHistorySize = urlHistorySize;
+                m_values.urlHistorySize = urlHistorySize;
             else
                 qCWarning(lcDesktopCore) << "URL history size" << urlHistorySize << "ignored";
             if (m_urlHistory)
-                m_urlHistory->SetMaxCount(m_urlHistorySize);
+                m_urlHistory->SetMaxCount(m_values.urlHistorySize);
             ar >> d.stateHistoryBlockVersion;
             if (d.stateHistoryBlockVersion >= 1)
                 get(d.stateHistoryBlock);

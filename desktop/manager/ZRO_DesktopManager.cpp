@@ -450,7 +450,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         check(m_stateHistory->Attach(this, &m_stateContext), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
         m_urlHistory = new CUrlHistoryDropDown;
         check(m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
-        m_urlHistory->SetMaxCount(m_urlHistorySize);
+        m_urlHistory->SetMaxCount(m_values.urlHistorySize);
         check(CreateDesktopObjects(), IDS_ERROR_CREATING_DESKTOP_OBJECTS_PROGRAM);
         m_graphicsManager = new CZRO_GraphicsManager(m_services);
         check(m_graphicsManager->Attach(this,
@@ -976,7 +976,7 @@ int CZRO_DesktopManager::GetActivePanelIndex() const
 
 int CZRO_DesktopManager::GetPanelOpenFlags() const
 {
-    return m_panelOpenFlags;
+    return m_values.panelOpenFlags;
 }
 
 CZRO_Cabinet *CZRO_DesktopManager::FindCabinet(const CGuid &guid, bool firstWhenNull) const
@@ -1030,30 +1030,30 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
         sp.ShowCaptions = 1;
         sp.CaptionFont.reset();
     }
-    m_urlPopupWidth = 200;
-    m_urlPopupHeight = 250;
-    m_dropDownWidth = 200;
-    m_dropDownHeight = 250;
-    m_objectManagerValues[0] = m_objectManagerValues[1] = -1;
-    m_objectManagerMode = 1;
-    m_rememberMode = 0;
-    m_homePage = QStringLiteral("about:blank");
-    m_searchPage = QStringLiteral("https://duckduckgo.com/");
+    m_values.urlPopupWidth = 200;
+    m_values.urlPopupHeight = 250;
+    m_values.dropDownWidth = 200;
+    m_values.dropDownHeight = 250;
+    m_values.objectManagerValues[0] = m_values.objectManagerValues[1] = -1;
+    m_values.objectManagerMode = 1;
+    m_values.rememberMode = 0;
+    m_values.homePage = QStringLiteral("about:blank");
+    m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
     m_activePanel = nullptr;
-    m_storedSwitches[0] = m_storedSwitches[1] = m_storedSwitches[2] = 1;
-    m_panelOpenFlags = 31;
-    m_pathSwitches[0] = m_pathSwitches[1] = 1;
-    m_storedValue = 0;
-    m_filterHistorySize = 40;
-    m_historyEnabled = true;
-    m_historySize = 50;
-    m_urlHistorySize = 30;
+    m_values.storedSwitches[0] = m_values.storedSwitches[1] = m_values.storedSwitches[2] = 1;
+    m_values.panelOpenFlags = 31;
+    m_values.pathSwitches[0] = m_values.pathSwitches[1] = 1;
+    m_values.storedValue = 0;
+    m_values.filterHistorySize = 40;
+    m_values.historyEnabled = true;
+    m_values.historySize = 50;
+    m_values.urlHistorySize = 30;
     for (int i = 0; i < 42; ++i)
-        m_programOptions[i] = 1;
-    m_programOptions[42] = 0;
-    m_programOptions[43] = 14;
-    m_programOptions[44] = 255;
-    m_programOptions[45] = 15;
+        m_values.programOptions[i] = 1;
+    m_values.programOptions[42] = 0;
+    m_values.programOptions[43] = 14;
+    m_values.programOptions[44] = 255;
+    m_values.programOptions[45] = 15;
     if (!keepLayout) {
         m_paneTable.SetNewDefaults();
         for (int cell = 0; cell < 4; ++cell) {
@@ -1068,7 +1068,7 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     }
     if (m_splitter)
         m_splitter->TakeLayout(m_splitterState);
-    m_statusBarShown = true;
+    m_values.statusBarShown = true;
     if (m_commandHooks.showStatusBar)
         m_commandHooks.showStatusBar(true);
 }
@@ -1092,8 +1092,8 @@ void CZRO_DesktopManager::SetSelecting(bool on)
 
 void CZRO_DesktopManager::SetUrlHistorySize(int width, int height)
 {
-    m_urlPopupWidth = width;
-    m_urlPopupHeight = height;
+    m_values.urlPopupWidth = width;
+    m_values.urlPopupHeight = height;
 }
 
 int CZRO_DesktopManager::GetImageIndex(bool) const

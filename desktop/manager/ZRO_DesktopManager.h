@@ -23,6 +23,7 @@
 #include "desktop/file/StreamResult.h"
 #include "desktop/looks/SkinLook.h"
 #include "desktop/manager/DesktopCommandHooks.h"
+#include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/PanelOwner.h"
@@ -162,6 +163,10 @@ public:
     bool ResetBitmaps();
     int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
     CZR_PanelApp *GetFocusedPanel() const;
+    // The values the settings records, the options tree and the history
+    // keep (DesktopManagerValues.h).
+    DesktopManagerValues &values() { return m_values; }
+    const DesktopManagerValues &values() const { return m_values; }
 
     // ---- the manager streams of the desktop file
     // Loads or saves the stream of a bit of the stream mask through its row
@@ -238,11 +243,10 @@ public:
     bool isActivePanel(const CZR_Panel *panel) const override;
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
-    int maxOpenViews() const override { return m_maxOpenViews; }
+    int maxOpenViews() const override { return m_values.maxOpenViews; }
     DragOverSettings dragOverSettings() const override;
     // The list views each panel keeps from recently visited sections (0
     // none, up to 100).
-    int listViewQueueSize() const { return m_listViewQueueSize; }
     void SetListViewQueueSize(int size);
     pf::HResult openPanelStream(
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
@@ -414,21 +418,11 @@ public:
     bool OpenLinkText(const QString &link, const QString &parameters);
     void ShowAddressFolderDropDown();
     bool isFolderDropDownOpen() const { return m_dropDownOpen; }
-    QSize folderDropDownSize() const { return QSize(m_dropDownWidth, m_dropDownHeight); }
-    void setFolderDropDownSize(QSize size)
-    {
-        m_dropDownWidth = size.width();
-        m_dropDownHeight = size.height();
-    }
     void ShowHelp();
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
     void RefreshToolbars();
     bool isOpeningAddress() const { return m_openingAddress; }
-    // 0 none, 1 web documents, 2 every file but programs, 3 what the
-    // previewer shows.
-    int openFilesPolicy() const { return m_openFilesPolicy; }
-    void setOpenFilesPolicy(int policy) { m_openFilesPolicy = policy; }
 
     // ---- keys (DesktopKeys.cpp)
     // The keyboard shortcut table's translation of a key; true when a
@@ -463,19 +457,6 @@ public:
     // Which panel view each cell of the desktop view shows.
     CDesktopPaneTable &paneTable() { return m_paneTable; }
     const CDesktopPaneTable &paneTable() const { return m_paneTable; }
-    // The option words of the settings record (1 to 4).
-    int optionWord(int n) const;
-    void setOptionWord(int n, int value);
-    void setPanelOpenFlags(int flags) { m_panelOpenFlags = flags; }
-    // The blank page and the search page address.
-    void setPageAddresses(const QString &home, const QString &search)
-    {
-        m_homePage = home;
-        m_searchPage = search;
-    }
-    void setObjectManagerMode(int mode) { m_objectManagerMode = mode; }
-    bool askBeforeSaving() const { return m_askBeforeSaving; }
-    void setAskBeforeSaving(bool ask) { m_askBeforeSaving = ask; }
     // The options page's four-way save choice (0 ask, 1 never, 2 after a
     // change, 3 timed) and the application's autosave mode (0 none, 1 at
     // idle after a change, 2 timed) with the ask-before-saving flag.
@@ -487,30 +468,11 @@ public:
     };
     static AutosaveChoice ChoiceToAutosaveMode(int choice);
     static int AutosaveModeToChoice(int mode, bool ask);
-    const CGuid &startupState() const { return m_startupState; }
-    void setStartupState(const CGuid &state) { m_startupState = state; }
     // After a load: the start-up state is applied; one that is gone or
     // holds invalid components is told or asked about first.
     void SelectStartupState();
-    // The main frame's caption painting, active [0] and inactive [1].
-    std::array<CCaptionLook, 2> &frameCaptions() { return m_frameCaptions; }
-    bool isStatusBarShown() const { return m_statusBarShown; }
-    // The program-wide option switches of the options tree, in its order:
-    // 42 switches, one more switch, then three values.
-    static constexpr int programOptionCount = 46;
-    const std::array<int, programOptionCount> &programOptions() const { return m_programOptions; }
-    int storedSwitch(int i) const { return m_storedSwitches[i]; }
-    int pathSwitch(int i) const { return m_pathSwitches[i]; }
-    int objectManagerValue(int i) const { return m_objectManagerValues[i]; }
-    int objectManagerMode() const { return m_objectManagerMode; }
-    int rememberMode() const { return m_rememberMode; }
-    int storedValue() const { return m_storedValue; }
-    bool isHistoryEnabled() const { return m_historyEnabled; }
-    void setHistoryEnabled(bool on) { m_historyEnabled = on; }
     // The history's size; the history takes it too.
     void setHistorySize(int size);
-    int urlPopupWidth() const { return m_urlPopupWidth; }
-    int urlPopupHeight() const { return m_urlPopupHeight; }
 
     // ---- members
     // Never null.
@@ -569,30 +531,6 @@ public:
     static const pf::ui::Accelerator *defaultShortcuts();
     // The reserved id of an icon: first word the code, the others all ones.
     static CGuid reservedIconId(int code);
-
-    // The class-wide values of the static data record, by record version.
-    struct StaticData
-    {
-        std::array<pf::i32, 10> classValues {}; // filter .. State Manager
-        std::array<pf::i32, 2> panel {};
-        std::array<pf::i32, 5> options {};
-        pf::i32 historyOptions = 0;
-        pf::u8 stateHistoryBlockVersion = 1;
-        std::array<pf::i32, 31> stateHistoryBlock {};
-        pf::i32 cabinetSecond = 0;
-        std::array<pf::i32, 2> stateHistory {};
-        std::array<pf::i32, 13> toolbarManager {};
-        std::array<pf::i32, 2> panelMore {};
-        pf::i32 panelP6 = 0, browserB6a = 0, browserB6b = 1;
-        pf::i32 panelP7 = 14, browserB7 = 1;
-        std::array<pf::i32, 2> advancedOptions {};
-    };
-    StaticData &staticData() { return m_staticData; }
-    int historySize() const { return m_historySize; }
-    int urlHistorySize() const { return m_urlHistorySize; }
-    int filterHistorySize() const { return m_filterHistorySize; }
-    QString homePage() const { return m_homePage; }
-    QString searchPage() const { return m_searchPage; }
 
 protected:
     // Through the desktop view when it exists.
@@ -661,36 +599,18 @@ private:
     CleanupHost m_cleanupHost;
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
-    StaticData m_staticData;
+    DesktopManagerValues m_values;
 
-    // Settings of ResetDesktopSettings.
-    int m_urlPopupWidth = 200;
-    int m_urlPopupHeight = 250;
-    int m_objectManagerValues[2] = { -1, -1 };
-    int m_objectManagerMode = 1;
     // The open Desktop Management window (not owned).
     CZR_ObjectManager *m_objectManager = nullptr;
     QWidget *m_statusBar = nullptr;
     int m_savedActiveCell = -1;
-    int m_rememberMode = 0;
-    QString m_homePage;
-    QString m_searchPage;
     CZR_PanelApp *m_activePanel = nullptr;
-    int m_storedSwitches[3] = { 1, 1, 1 };
-    int m_panelOpenFlags = 31;
-    int m_pathSwitches[2] = { 1, 1 };
-    int m_storedValue = 0;
-    int m_filterHistorySize = 40;
-    bool m_historyEnabled = true;
-    int m_historySize = 50;
-    int m_urlHistorySize = 30;
     bool m_selecting = false;
     bool m_historyRecording = false;
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
     CDesktopPaneTable m_paneTable;
-    int m_maxOpenViews = 10;
-    int m_listViewQueueSize = 0;
     std::function<QDateTime()> m_panelStreamClock;
     StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
@@ -698,11 +618,6 @@ private:
     QString m_webViewText;
     IDesktopSplitter *m_splitter = nullptr;
     QString m_lastLayoutText;
-    bool m_askBeforeSaving = true;
-    CGuid m_startupState;
-    std::array<CCaptionLook, 2> m_frameCaptions { CCaptionLook::Default(true), CCaptionLook::Default(false) };
-    bool m_statusBarShown = true;
-    std::array<int, programOptionCount> m_programOptions {};
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
     // ---- the commands' state
@@ -726,11 +641,7 @@ private:
     std::shared_ptr<QTimer> m_addressTimer;
     int m_locationKind = 1;
     QString m_addressShown;
-    int m_openFilesPolicy = 1;
     bool m_dropDownOpen = false;
-    // The folder drop-down's last size (in the Desktop Manager's record).
-    int m_dropDownWidth = 200;
-    int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
     bool m_linksDataChanged = false;

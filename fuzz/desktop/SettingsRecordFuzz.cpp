@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CZRO_DesktopManager &dm = manager();
     static const QByteArray baseline = [&dm] {
         dm.ResetDesktopSettings(false);
-        dm.setOptionWord(4, 1);
+        dm.values().setOptionWord(4, 1);
         const QByteArray once = store(dm);
         load(dm, once);
-        dm.setOptionWord(4, 1);
+        dm.values().setOptionWord(4, 1);
         return store(dm);
     }();
     dm.ResetDesktopSettings(false);
@@ -105,10 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!load(dm, QByteArray(reinterpret_cast<const char *>(data), int(size))))
         return 0;
     check(CDesktopPaneTable::IsValid(dm.paneTable().entries));
-    dm.setOptionWord(4, 1);
+    dm.values().setOptionWord(4, 1);
     const QByteArray first = withoutLayout(dm, store(dm));
     check(load(dm, store(dm)));
-    dm.setOptionWord(4, 1);
+    dm.values().setOptionWord(4, 1);
     const QByteArray again = withoutLayout(dm, store(dm));
     if (again != first) {
         int at = 0;

@@ -231,7 +231,7 @@ TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
     EXPECT_FALSE(dialog->IsModified());
     auto *size = page->findChild<QSpinBox *>(QStringLiteral("4842"));
     ASSERT_NE(size, nullptr);
-    EXPECT_EQ(size->value(), dm->historySize());
+    EXPECT_EQ(size->value(), dm->values().historySize);
     EXPECT_EQ(page->itemOf(listTypeEvent)->checkState(0), Qt::Checked);
     EXPECT_FALSE(page->itemOf(27)->flags() & Qt::ItemIsEnabled) << "always on";
     // An event switched off asks first; Yes resets the history with it.
@@ -250,7 +250,7 @@ TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
     window->SelectObject(node(ObjectType::OptionsNode), false);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
     EXPECT_EQ(dm->stateHistory()->eventFlags[listTypeEvent], 0) << "leaving the node applies its changes";
-    EXPECT_EQ(dm->historySize(), 120);
+    EXPECT_EQ(dm->values().historySize, 120);
     EXPECT_EQ(dm->stateHistory()->maxEntries(), 120);
     EXPECT_EQ(questions, 1);
 }
@@ -262,7 +262,7 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     state->options().main[stateoption::toolbarVisibility] = 1;
     state->Capture();
     // A stored state that is gone shows the placeholder.
-    dm->setStartupState(CGuid(1));
+    dm->values().startupState = CGuid(1);
     ASSERT_NE(openOptionsPage(), nullptr);
     auto *page = showNode<CDP_Options_Startup>(ObjectType::StartupOptions);
     ASSERT_NE(page, nullptr);
@@ -278,7 +278,7 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     EXPECT_TRUE(dialog->IsModified());
     dialog->accept();
     window = nullptr;
-    EXPECT_EQ(dm->startupState(), state->objectGuid());
+    EXPECT_EQ(dm->values().startupState, state->objectGuid());
     // After the next load the state is applied: the status bar comes back.
     frame->statusBar()->setVisible(false);
     asked = 0;
@@ -286,7 +286,7 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     EXPECT_TRUE(frame->statusBar()->isVisible());
     EXPECT_EQ(asked, 0);
     // One that is gone is told.
-    dm->setStartupState(CGuid(1));
+    dm->values().startupState = CGuid(1);
     dm->SelectStartupState();
     EXPECT_EQ(asked, 1);
 }
@@ -307,7 +307,7 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     window = nullptr;
     EXPECT_EQ(app->session().autosaveMode(), 2);
     EXPECT_EQ(app->session().autosaveMinutes(), 30);
-    EXPECT_FALSE(dm->askBeforeSaving());
+    EXPECT_FALSE(dm->values().askBeforeSaving);
 }
 
 // The archive types and the watching of archive files are the shell
@@ -696,7 +696,8 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
             [this] { return (dm->baseSetting(S::TreeExpandFlags) & 4) ? 1 : 0; }, 1 },
         { "section text", ObjectType::AdvancedOptions, 0, 0, 4475,
             [] { return CZR_Panel::sectionLabelWidth(); }, 40 },
-        { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->listViewQueueSize(); }, 20 },
+        { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->values().listViewQueueSize; },
+            20 },
         { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545,
             [this] { return dm->pageOptions()->maxPageTabs; }, 20 },
         { "address bar tab", ObjectType::InternetOptions, 1, 1, 6721,

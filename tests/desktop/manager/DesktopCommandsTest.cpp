@@ -594,7 +594,7 @@ TEST_F(DesktopCommands, OpenAddress_Table)
     const QString program = touch("tool.exe");
     const QString text = touch("notes.txt");
     RecordingPanel *panel = dm->panel();
-    dm->setPanelOpenFlags(31);
+    dm->values().panelOpenFlags = 31;
 
     // Empty text: nothing, the opening flag clear.
     address.clear();
@@ -638,7 +638,7 @@ TEST_F(DesktopCommands, OpenAddress_Table)
         SCOPED_TRACE(QStringLiteral("policy %1, %2").arg(c.policy).arg(c.file).toStdString());
         panel->opened.clear();
         desktopOpened.clear();
-        dm->setOpenFilesPolicy(c.policy);
+        dm->values().openFilesPolicy = c.policy;
         dm->OpenAddress(c.file, 2);
         EXPECT_EQ(panel->opened.size(), c.inPanel ? 1u : 0u);
         if (!c.inPanel) {
@@ -750,7 +750,7 @@ TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
     };
     dm->setCommandHooks(hooks);
     dm->ShowAddressFolderDropDown();
-    ASSERT_EQ(dm->folderDropDownSize(), QSize(333, 222));
+    ASSERT_EQ(dm->values().folderDropDownSize(), QSize(333, 222));
     pf::MemFile out;
     {
         pf::Archive ar(&out, pf::Archive::store);
@@ -758,14 +758,14 @@ TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
         ar.Close();
     }
     auto other = makeDesktop();
-    ASSERT_EQ(other->folderDropDownSize(), QSize(200, 250));
+    ASSERT_EQ(other->values().folderDropDownSize(), QSize(200, 250));
     pf::MemFile in;
     in.Attach(out.Detach());
     pf::Archive ar(&in, pf::Archive::load);
     other->Serialize(ar);
-    EXPECT_EQ(other->folderDropDownSize(), QSize(333, 222));
+    EXPECT_EQ(other->values().folderDropDownSize(), QSize(333, 222));
     other->ResetDesktopSettings(false);
-    EXPECT_EQ(other->folderDropDownSize(), QSize(200, 250));
+    EXPECT_EQ(other->values().folderDropDownSize(), QSize(200, 250));
 }
 
 TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
@@ -784,11 +784,11 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
               return answer;
           };
     dm->setCommandHooks(hooks);
-    EXPECT_EQ(dm->folderDropDownSize(), QSize(200, 250));
+    EXPECT_EQ(dm->values().folderDropDownSize(), QSize(200, 250));
     dm->OnCommand(32823, 0);
     EXPECT_EQ(asked, QStringList({ QStringLiteral("||200x250") })) << "no section shown: the shell desktop";
     EXPECT_FALSE(dm->isFolderDropDownOpen());
-    EXPECT_EQ(dm->folderDropDownSize(), QSize(320, 280));
+    EXPECT_EQ(dm->values().folderDropDownSize(), QSize(320, 280));
     dm->ShowAddressFolderDropDown();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked.last().endsWith(QStringLiteral("320x280")));

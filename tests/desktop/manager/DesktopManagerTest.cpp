@@ -368,7 +368,7 @@ TEST(DesktopManagerRecord, ShortRecordIsAnArchiveError)
 TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
 {
     auto dm = makeDesktop();
-    auto &d = dm->staticData();
+    auto &d = dm->values().staticData;
     d.classValues[4] = 44;
     d.toolbarManager[12] = 1212;
     d.advancedOptions[1] = 81;
@@ -389,11 +389,11 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
     in.Attach(bytes);
     pf::Archive ar(&in, pf::Archive::load);
     other->SerializeStaticData(ar, nullptr);
-    EXPECT_EQ(other->staticData().classValues[4], 44);
-    EXPECT_EQ(other->staticData().toolbarManager[12], 1212);
-    EXPECT_EQ(other->staticData().advancedOptions[1], 81);
-    EXPECT_EQ(other->staticData().panelP7, 14);
-    EXPECT_EQ(other->staticData().browserB6b, 1);
+    EXPECT_EQ(other->values().staticData.classValues[4], 44);
+    EXPECT_EQ(other->values().staticData.toolbarManager[12], 1212);
+    EXPECT_EQ(other->values().staticData.advancedOptions[1], 81);
+    EXPECT_EQ(other->values().staticData.panelP7, 14);
+    EXPECT_EQ(other->values().staticData.browserB6b, 1);
 }
 
 TEST(DesktopManagerStaticData, AHugeUrlHistorySizeIsIgnored)
@@ -418,7 +418,7 @@ TEST(DesktopManagerStaticData, AHugeUrlHistorySizeIsIgnored)
         in.Attach(bytes);
         pf::Archive ar(&in, pf::Archive::load);
         other->SerializeStaticData(ar, nullptr);
-        EXPECT_EQ(other->urlHistorySize(), size == 45 ? 45 : 30);
+        EXPECT_EQ(other->values().urlHistorySize, size == 45 ? 45 : 30);
     }
 }
 
@@ -524,27 +524,27 @@ TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
         EXPECT_EQ(sp.ShowCaptions, 1);
         EXPECT_EQ(sp.BarWidth, SplitterState().BarWidth);
         EXPECT_FALSE(sp.CaptionFont.has_value());
-        EXPECT_EQ(dm->urlPopupWidth(), 200);
-        EXPECT_EQ(dm->urlPopupHeight(), 250);
-        EXPECT_EQ(dm->objectManagerValue(0), -1);
-        EXPECT_EQ(dm->objectManagerValue(1), -1);
-        EXPECT_EQ(dm->objectManagerMode(), 1);
-        EXPECT_EQ(dm->rememberMode(), 0);
-        EXPECT_EQ(dm->homePage(), QStringLiteral("about:blank"));
-        EXPECT_FALSE(dm->searchPage().isEmpty());
+        EXPECT_EQ(dm->values().urlPopupWidth, 200);
+        EXPECT_EQ(dm->values().urlPopupHeight, 250);
+        EXPECT_EQ(dm->values().objectManagerValues[0], -1);
+        EXPECT_EQ(dm->values().objectManagerValues[1], -1);
+        EXPECT_EQ(dm->values().objectManagerMode, 1);
+        EXPECT_EQ(dm->values().rememberMode, 0);
+        EXPECT_EQ(dm->values().homePage, QStringLiteral("about:blank"));
+        EXPECT_FALSE(dm->values().searchPage.isEmpty());
         EXPECT_EQ(dm->GetActivePanel(), nullptr);
-        EXPECT_TRUE(dm->isStatusBarShown());
+        EXPECT_TRUE(dm->values().statusBarShown);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(dm->storedSwitch(i), 1);
+            EXPECT_EQ(dm->values().storedSwitches[i], 1);
         EXPECT_EQ(dm->GetPanelOpenFlags(), 31);
-        EXPECT_EQ(dm->pathSwitch(0), 1);
-        EXPECT_EQ(dm->pathSwitch(1), 1);
-        EXPECT_EQ(dm->storedValue(), 0);
-        EXPECT_EQ(dm->filterHistorySize(), 40);
-        EXPECT_TRUE(dm->isHistoryEnabled());
-        EXPECT_EQ(dm->historySize(), 50);
-        EXPECT_EQ(dm->urlHistorySize(), 30);
-        const auto &options = dm->programOptions();
+        EXPECT_EQ(dm->values().pathSwitches[0], 1);
+        EXPECT_EQ(dm->values().pathSwitches[1], 1);
+        EXPECT_EQ(dm->values().storedValue, 0);
+        EXPECT_EQ(dm->values().filterHistorySize, 40);
+        EXPECT_TRUE(dm->values().historyEnabled);
+        EXPECT_EQ(dm->values().historySize, 50);
+        EXPECT_EQ(dm->values().urlHistorySize, 30);
+        const auto &options = dm->values().programOptions;
         EXPECT_EQ(std::count(options.begin(), options.begin() + 43, 1), 42);
         EXPECT_EQ(std::count(options.begin(), options.begin() + 43, 0), 1);
         EXPECT_EQ(options[43], 14);

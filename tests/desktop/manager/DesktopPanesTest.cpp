@@ -125,20 +125,22 @@ protected:
     void SetUp() override
     {
         dm = makeDesktop();
-        dm->setOptionWord(1, 7);
-        dm->setOptionWord(2, 3);
-        dm->setOptionWord(3, 5);
-        dm->setOptionWord(4, 1);
+        dm->values().setOptionWord(1, 7);
+        dm->values().setOptionWord(2, 3);
+        dm->values().setOptionWord(3, 5);
+        dm->values().setOptionWord(4, 1);
         dm->paneTable().entries
             = { PaneEntry { 0, 0 }, PaneEntry { 1, 1 }, PaneEntry { 0, 1 }, PaneEntry { 1, 0 } };
-        dm->setFolderDropDownSize(QSize(320, 240));
-        dm->frameCaptions()[0].gradientStart = 2;
-        dm->frameCaptions()[0].gradientAlgorithm = 1;
-        dm->setAskBeforeSaving(false);
-        dm->setPanelOpenFlags(17);
-        dm->setPageAddresses(QStringLiteral("about:home"), QStringLiteral("https://search.example/"));
-        dm->setObjectManagerMode(2);
-        dm->setStartupState(CGuid(pf::Guid::fromBytes(reinterpret_cast<const pf::u8 *>("0123456789ABCDEF"))));
+        dm->values().setFolderDropDownSize(QSize(320, 240));
+        dm->values().frameCaptions[0].gradientStart = 2;
+        dm->values().frameCaptions[0].gradientAlgorithm = 1;
+        dm->values().askBeforeSaving = false;
+        dm->values().panelOpenFlags = 17;
+        dm->values().setPageAddresses(
+            QStringLiteral("about:home"), QStringLiteral("https://search.example/"));
+        dm->values().objectManagerMode = 2;
+        dm->values().startupState
+            = CGuid(pf::Guid::fromBytes(reinterpret_cast<const pf::u8 *>("0123456789ABCDEF")));
         dm->internetCleanup()->cookies = 1;
         dm->internetCleanup()->historyWarningOption = 0;
     }
@@ -160,11 +162,11 @@ TEST_F(SettingsRecord, Version6_IsTheHandMadeVector)
     // for option word 4, which a loaded desktop has off.
     auto other = makeDesktop();
     loadWith(got, [&](pf::Archive &ar) { other->Serialize(ar); });
-    EXPECT_EQ(other->optionWord(4), 0);
+    EXPECT_EQ(other->values().optionWord(4), 0);
     EXPECT_EQ(other->paneTable(), dm->paneTable());
-    EXPECT_EQ(other->homePage(), QStringLiteral("about:home"));
+    EXPECT_EQ(other->values().homePage, QStringLiteral("about:home"));
     EXPECT_EQ(other->internetCleanup()->cookies, 1);
-    other->setOptionWord(4, 1);
+    other->values().setOptionWord(4, 1);
     // The base record's splitter positions are laid out again on loading;
     // what this record adds after it comes back byte for byte.
     const QByteArray again = storeWith([&](pf::Archive &ar) { other->Serialize(ar); });
@@ -190,11 +192,11 @@ TEST_F(SettingsRecord, OlderVersions_ReadWhatTheyCarry)
         auto other = makeDesktop();
         other->internetCleanup()->cookies = 1;
         loadWith(b.b, [&](pf::Archive &ar) { other->Serialize(ar); });
-        EXPECT_EQ(other->optionWord(4), 0) << "option word 4 reads as 0";
-        EXPECT_EQ(other->optionWord(3), 5);
-        EXPECT_EQ(other->startupState() == CGuid(), version == 1) << "version 1 leaves the GUID null";
-        EXPECT_EQ(other->pathSwitch(0), version >= 3 ? 0 : 1);
-        EXPECT_EQ(other->pathSwitch(1), version >= 4 ? 0 : 1);
+        EXPECT_EQ(other->values().optionWord(4), 0) << "option word 4 reads as 0";
+        EXPECT_EQ(other->values().optionWord(3), 5);
+        EXPECT_EQ(other->values().startupState == CGuid(), version == 1) << "version 1 leaves the GUID null";
+        EXPECT_EQ(other->values().pathSwitches[0], version >= 3 ? 0 : 1);
+        EXPECT_EQ(other->values().pathSwitches[1], version >= 4 ? 0 : 1);
         EXPECT_EQ(other->internetCleanup()->cookies, 1) << "the clean-up record comes with version 6";
     }
 }
@@ -366,7 +368,7 @@ TEST_F(PaneCommands, ResetDesktop_GivesOccupiedCellsTheirFixedDefaults)
     dm->paneTable().entries = { D, E, A, C };
     dm->ResetDesktop(nullptr);
     EXPECT_EQ(dm->paneTable().entries, (Table { A, E, C, D }));
-    EXPECT_EQ(dm->homePage(), QStringLiteral("about:blank"));
+    EXPECT_EQ(dm->values().homePage, QStringLiteral("about:blank"));
     EXPECT_EQ(dm->GetActivePanel(), nullptr);
 }
 
