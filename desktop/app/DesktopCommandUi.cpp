@@ -148,9 +148,9 @@ void StartAddressDrag(CZRO_DesktopManager *manager, QWidget *source)
     if (!panel)
         return;
     QString location;
-    CZRO_DesktopManager::PanelLocation(panel, &location);
+    CDesktopAddressBar::PanelLocation(panel, &location);
     pf::ComPtr<pf::dnd::IDataObject> data;
-    switch (manager->locationKind()) {
+    switch (manager->addressBar().locationKind()) {
     case 2: {
         if (location.startsWith(QLatin1String("file:///")))
             location = location.mid(8).prepend(QLatin1Char('/'));

@@ -88,19 +88,19 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     {
         explicit OpeningFlag(CZRO_DesktopManager &dm)
             : m_dm(dm)
-            , m_outer(!dm.m_openingAddress)
+            , m_outer(!dm.m_addressBar.m_openingAddress)
         {
-            m_dm.m_openingAddress = true;
+            m_dm.m_addressBar.m_openingAddress = true;
         }
         ~OpeningFlag()
         {
             if (!m_outer)
                 return;
-            m_dm.m_openingAddress = false;
+            m_dm.m_addressBar.m_openingAddress = false;
             // The box dropped its icon on Enter: the place shown comes back
             // with its icon even when the address named the same place.
             if (m_reshow) {
-                m_dm.m_addressStale = true;
+                m_dm.m_addressBar.m_addressStale = true;
                 m_dm.StartAddressBarTimer(m_dm.GetActivePanel());
             }
         }
@@ -214,10 +214,10 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     OpenAddress(path, 3);
 }
 
-void CZRO_DesktopManager::OnNewWebPopupWindow()
+void CDesktopAddressBar::OnNewWebPopupWindow()
 {
     CPageOptions *options = GetPageOptions();
-    CZR_PanelApp *panel = GetActivePanel();
+    CZR_PanelApp *panel = m_dm.GetActivePanel();
     // Deferred: the web options' choice of what a new browser window shows
     // (the options block); at its reset value the home page.
     if (options && options->newPageFromNewPopupCommand && panel
@@ -267,7 +267,7 @@ bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &param
 void CZRO_DesktopManager::ShowAddressFolderDropDown()
 {
     CZR_PanelApp *panel = GetActivePanel();
-    if (m_dropDownOpen || !panel)
+    if (m_addressBar.m_dropDownOpen || !panel)
         return;
     if (!m_commandHooks.folderDropDown) {
         qCInfo(lcDesktopCore) << "no folder drop-down here";
@@ -283,10 +283,10 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     QWidget *anchor = m_commandHooks.addressEdit ? m_commandHooks.addressEdit(&box) : nullptr;
     if (!anchor)
         anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
-    m_dropDownOpen = true;
+    m_addressBar.m_dropDownOpen = true;
     const QString chosen = m_commandHooks.folderDropDown(
         anchor, root, current, &m_values.dropDownWidth, &m_values.dropDownHeight);
-    m_dropDownOpen = false;
+    m_addressBar.m_dropDownOpen = false;
     if (!chosen.isEmpty())
         OpenAddress(chosen, 2);
 }

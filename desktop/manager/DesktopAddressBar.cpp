@@ -30,7 +30,7 @@ bool isWebAddress(const QString &text)
 
 } // namespace
 
-int CZRO_DesktopManager::PanelLocation(const CZR_PanelApp *panel, QString *text)
+int CDesktopAddressBar::PanelLocation(const CZR_PanelApp *panel, QString *text)
 {
     text->clear();
     CZR_PanelView *view = panel ? panel->activeView() : nullptr;
@@ -63,31 +63,32 @@ void CZRO_DesktopManager::StartAddressBarTimer(CZR_PanelApp *panel)
     CZR_PanelApp *active = GetActivePanel();
     if (!active || (panel && panel != active))
         return;
-    if (m_addressTimer)
-        m_addressTimer->stop();
+    if (m_addressBar.m_addressTimer)
+        m_addressBar.m_addressTimer->stop();
     if (IsApplicationClosing())
         return;
-    if (!m_addressTimer) {
-        m_addressTimer = std::make_shared<QTimer>();
-        m_addressTimer->setSingleShot(true);
-        m_addressTimer->setInterval(kAddressBarDelay);
-        QObject::connect(m_addressTimer.get(), &QTimer::timeout, [this] { RefreshAddressBar(); });
+    if (!m_addressBar.m_addressTimer) {
+        m_addressBar.m_addressTimer = std::make_shared<QTimer>();
+        m_addressBar.m_addressTimer->setSingleShot(true);
+        m_addressBar.m_addressTimer->setInterval(kAddressBarDelay);
+        QObject::connect(m_addressBar.m_addressTimer.get(), &QTimer::timeout,
+            [this] { m_addressBar.RefreshAddressBar(); });
     }
-    m_addressTimer->start();
+    m_addressBar.m_addressTimer->start();
 }
 
-bool CZRO_DesktopManager::isAddressBarTimerPending() const
+bool CDesktopAddressBar::isAddressBarTimerPending() const
 {
     return m_addressTimer && m_addressTimer->isActive();
 }
 
-void CZRO_DesktopManager::RefreshAddressBar()
+void CDesktopAddressBar::RefreshAddressBar()
 {
     if (m_addressTimer)
         m_addressTimer->stop();
-    if (IsApplicationClosing())
+    if (m_dm.IsApplicationClosing())
         return;
-    CZR_PanelApp *panel = GetActivePanel();
+    CZR_PanelApp *panel = m_dm.GetActivePanel();
     if (!panel) {
         m_locationKind = 1;
         return;
@@ -96,7 +97,7 @@ void CZRO_DesktopManager::RefreshAddressBar()
     m_locationKind = PanelLocation(panel, &text);
     if (m_locationKind != 1 && text.startsWith(QLatin1String("file:///")))
         text = text.mid(8).prepend(QLatin1Char('/'));
-    const DesktopCommandHooks &ui = m_commandHooks;
+    const DesktopCommandHooks &ui = m_dm.m_commandHooks;
     if (!ui.showAddress)
         return;
     // The user may have typed over what the bar showed last.
@@ -108,22 +109,23 @@ void CZRO_DesktopManager::RefreshAddressBar()
         ui.showAddress(text, m_locationKind);
 }
 
-void CZRO_DesktopManager::ShowAddressDropDown()
+void CDesktopAddressBar::ShowAddressDropDown()
 {
-    const DesktopCommandHooks &ui = m_commandHooks;
-    CZR_PanelApp *panel = GetActivePanel();
+    const DesktopCommandHooks &ui = m_dm.m_commandHooks;
+    CZR_PanelApp *panel = m_dm.GetActivePanel();
     QString location;
     const bool hasAddress = panel && PanelLocation(panel, &location) != 1;
     QRect box;
     QWidget *edit = ui.addressEdit ? ui.addressEdit(&box) : nullptr;
-    if (!hasAddress || !m_urlHistory || !edit) {
-        ShowAddressFolderDropDown();
+    if (!hasAddress || !m_dm.m_urlHistory || !edit) {
+        m_dm.ShowAddressFolderDropDown();
         if (ui.addressDropEnded)
             ui.addressDropEnded();
         return;
     }
     box.adjust(-2, -2, 0, 2);
-    const QString chosen = m_urlHistory->TrackPopup(edit, box.left(), box.top(), box.right(), box.bottom());
+    const QString chosen
+        = m_dm.m_urlHistory->TrackPopup(edit, box.left(), box.top(), box.right(), box.bottom());
     if (ui.addressDropEnded)
         ui.addressDropEnded();
     if (chosen.isEmpty())
@@ -134,5 +136,5 @@ void CZRO_DesktopManager::ShowAddressDropDown()
         ui.setAddressText(chosen);
     if (ui.markAddressTyped)
         ui.markAddressTyped();
-    OpenAddress(chosen, 2);
+    m_dm.OpenAddress(chosen, 2);
 }

@@ -368,7 +368,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
     }
     if (id == ID_NEW_WEB_POPUP_WINDOW) {
-        OnNewWebPopupWindow();
+        m_addressBar.OnNewWebPopupWindow();
         return true;
     }
     if (inRange(id, 32768, 33880)) {
@@ -507,7 +507,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             qCInfo(lcDesktopCore) << "command" << id << "has no meaning here";
             return false;
         case ID_ADDRESS_BAR_EDIT:
-            ShowAddressDropDown();
+            m_addressBar.ShowAddressDropDown();
             return true;
         case ID_AUTO_PREVIEW_ON_OFF:
             setBaseSetting(AutoPreview, baseSetting(AutoPreview) ? 0 : 1);

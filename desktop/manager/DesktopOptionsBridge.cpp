@@ -227,7 +227,7 @@ void CDesktopOptionsBridge::setValue(Value which, int value)
 
 void CDesktopOptionsBridge::refreshAddressBarMode()
 {
-    m_dm->RefreshAddressBar();
+    m_dm->addressBar().RefreshAddressBar();
 }
 
 int CDesktopOptionsBridge::profileInt(const QString &section, const QString &entry, int fallback) const

@@ -557,7 +557,7 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
         panel->OnPanelActivated();
     }
     if (m_activePanel && !m_activePanel->BindAddressBar(true)) {
-        m_addressShown.clear();
+        m_addressBar.m_addressShown.clear();
         if (m_commandHooks.showAddress)
             m_commandHooks.showAddress(QString(), 1);
     }

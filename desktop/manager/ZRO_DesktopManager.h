@@ -22,6 +22,7 @@
 
 #include "desktop/file/StreamResult.h"
 #include "desktop/looks/SkinLook.h"
+#include "desktop/manager/DesktopAddressBar.h"
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopPaneTable.h"
@@ -167,6 +168,9 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // The address bar's refresh, drop-downs and opening state.
+    CDesktopAddressBar &addressBar() { return m_addressBar; }
+    const CDesktopAddressBar &addressBar() const { return m_addressBar; }
 
     // ---- the manager streams of the desktop file
     // Loads or saves the stream of a bit of the stream mask through its row
@@ -313,9 +317,6 @@ public:
     // nothing), false when nobody took it or its subsystem cannot run it yet.
     bool OnCommand(unsigned id, unsigned code) override;
     bool OnStateCommand(unsigned id);
-    // "New WEB Popup window": a page of the active panel when the page
-    // options say so, else an internal browser window.
-    void OnNewWebPopupWindow();
     // ---- desktop states (DesktopStates.cpp)
     // A change of the desktop's arrangement for the history (code, panel
     // index or -1, text, options or null), while the history records and
@@ -403,26 +404,14 @@ public:
     // The address bar follows the active panel's location 200 ms after the
     // last change (calls in between start the wait again).
     void StartAddressBarTimer(CZR_PanelApp *panel) override;
-    void RefreshAddressBar();
-    bool isAddressBarTimerPending() const;
-    // What the active panel showed at the last refresh: 1 nothing, 2 an
-    // item, 3 a web address.
-    int locationKind() const { return m_locationKind; }
-    // The location of a panel and its kind (1, 2 or 3).
-    static int PanelLocation(const CZR_PanelApp *panel, QString *text);
-    // Command 32823: the URL history under the address box when the active
-    // panel shows something with an address, else the folder drop-down.
-    void ShowAddressDropDown();
     bool OpenFileInPanel(const QString &path, int mode);
     void OpenExternalPath(const QString &path);
     bool OpenLinkText(const QString &link, const QString &parameters);
     void ShowAddressFolderDropDown();
-    bool isFolderDropDownOpen() const { return m_dropDownOpen; }
     void ShowHelp();
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
     void RefreshToolbars();
-    bool isOpeningAddress() const { return m_openingAddress; }
 
     // ---- keys (DesktopKeys.cpp)
     // The keyboard shortcut table's translation of a key; true when a
@@ -600,6 +589,8 @@ private:
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopAddressBar;
+    CDesktopAddressBar m_addressBar { *this };
 
     // The open Desktop Management window (not owned).
     CZR_ObjectManager *m_objectManager = nullptr;
@@ -635,13 +626,6 @@ private:
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     std::unique_ptr<CPreviewerManager> m_previewerManager;
     int m_modalCount = 0;
-    bool m_openingAddress = false;
-    // The next address-bar refresh shows the place even when it did not change.
-    bool m_addressStale = false;
-    std::shared_ptr<QTimer> m_addressTimer;
-    int m_locationKind = 1;
-    QString m_addressShown;
-    bool m_dropDownOpen = false;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
     bool m_linksDataChanged = false;

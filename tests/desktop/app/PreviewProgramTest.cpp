@@ -489,7 +489,7 @@ protected:
     // What the address bar shows once its refresh has run.
     QString addressShown()
     {
-        m_dm->RefreshAddressBar();
+        m_dm->addressBar().RefreshAddressBar();
         const auto &hooks = m_dm->commandHooks();
         return hooks.addressText ? hooks.addressText() : QString();
     }

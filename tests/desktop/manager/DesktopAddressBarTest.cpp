@@ -77,7 +77,7 @@ protected:
         view.reset();
         dm.reset();
     }
-    void waitForRefresh() { QTRY_VERIFY_WITH_TIMEOUT(!dm->isAddressBarTimerPending(), 2000); }
+    void waitForRefresh() { QTRY_VERIFY_WITH_TIMEOUT(!dm->addressBar().isAddressBarTimerPending(), 2000); }
 
     TestDesktopServices services;
     std::unique_ptr<AddressDesktop> dm;
@@ -96,7 +96,7 @@ TEST_F(DesktopAddressBar, BurstOfChangesEndsInOneRefreshAfterTheLast)
     for (int i = 0; i < 5; ++i) {
         view->location = QStringLiteral("/data/%1").arg(i);
         dm->StartAddressBarTimer(dm->panel(0));
-        EXPECT_TRUE(dm->isAddressBarTimerPending());
+        EXPECT_TRUE(dm->addressBar().isAddressBarTimerPending());
         QTest::qWait(40); // the burst's spacing is what is tested: each change comes 40 ms after the last
     }
     EXPECT_TRUE(shown.empty()) << "nothing before the last change has waited 200 ms";
@@ -114,16 +114,16 @@ TEST_F(DesktopAddressBar, BurstOfChangesEndsInOneRefreshAfterTheLast)
 TEST_F(DesktopAddressBar, KindsAndFileUrls)
 {
     view->location = QStringLiteral("file:///home/me/My%20Docs");
-    dm->RefreshAddressBar();
+    dm->addressBar().RefreshAddressBar();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("/home/me/My%20Docs"));
     EXPECT_EQ(shown[0].kind, 2);
     view->location = QStringLiteral("https://example.org/");
-    dm->RefreshAddressBar();
+    dm->addressBar().RefreshAddressBar();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, 3);
     view->location.clear();
-    dm->RefreshAddressBar();
+    dm->addressBar().RefreshAddressBar();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_TRUE(shown[2].text.isEmpty());
     EXPECT_EQ(shown[2].kind, 1);
@@ -132,10 +132,10 @@ TEST_F(DesktopAddressBar, KindsAndFileUrls)
 TEST_F(DesktopAddressBar, AddressTypedOverIsShownAgain)
 {
     view->location = QStringLiteral("/srv");
-    dm->RefreshAddressBar();
+    dm->addressBar().RefreshAddressBar();
     ASSERT_EQ(shown.size(), 1u);
     boxText = QStringLiteral("/sr");
-    dm->RefreshAddressBar();
+    dm->addressBar().RefreshAddressBar();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, QStringLiteral("/srv"));
 }
@@ -144,7 +144,7 @@ TEST_F(DesktopAddressBar, OtherPanelStartsNothing)
 {
     ASSERT_NE(dm->panel(1), nullptr);
     dm->StartAddressBarTimer(dm->panel(1));
-    EXPECT_FALSE(dm->isAddressBarTimerPending());
+    EXPECT_FALSE(dm->addressBar().isAddressBarTimerPending());
 }
 
 // The box drops its icon when the user presses Enter: an address that opens
@@ -155,7 +155,7 @@ TEST_F(DesktopAddressBar, AnOpenedAddressShowsItsPlaceAgainARefusedOneStays)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     view->location = dir.path();
-    dm->RefreshAddressBar();
+    dm->addressBar().RefreshAddressBar();
     ASSERT_EQ(shown.size(), 1u);
 
     struct Case

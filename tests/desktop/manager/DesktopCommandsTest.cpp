@@ -599,7 +599,7 @@ TEST_F(DesktopCommands, OpenAddress_Table)
     // Empty text: nothing, the opening flag clear.
     address.clear();
     dm->OpenAddress(QString(), 2);
-    EXPECT_FALSE(dm->isOpeningAddress());
+    EXPECT_FALSE(dm->addressBar().isOpeningAddress());
     EXPECT_TRUE(panel->opened.empty());
     EXPECT_TRUE(boxes().isEmpty());
     // An unknown placeholder: 52531, the text selected.
@@ -609,7 +609,7 @@ TEST_F(DesktopCommands, OpenAddress_Table)
     EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("Address contains percent variable")));
     EXPECT_TRUE(boxes()[0].endsWith(QStringLiteral("Address Bar Error")));
     EXPECT_EQ(selections, 1);
-    EXPECT_FALSE(dm->isOpeningAddress());
+    EXPECT_FALSE(dm->addressBar().isOpeningAddress());
     // A Windows network path: 52516 with the text in quotes.
     dm->OpenAddress(QStringLiteral("\\\\srv\\x"), 2);
     ASSERT_EQ(boxes().size(), 2);
@@ -777,7 +777,7 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
         = [&](QWidget *, const QString &root, const QString &current, int *width, int *height) {
               asked << root + QLatin1Char('|') + current + QLatin1Char('|') + QString::number(*width)
                       + QLatin1Char('x') + QString::number(*height);
-              EXPECT_TRUE(dm->isFolderDropDownOpen());
+              EXPECT_TRUE(dm->addressBar().isFolderDropDownOpen());
               dm->ShowAddressFolderDropDown(); // not twice at once
               *width = 320;
               *height = 280;
@@ -787,7 +787,7 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
     EXPECT_EQ(dm->values().folderDropDownSize(), QSize(200, 250));
     dm->OnCommand(32823, 0);
     EXPECT_EQ(asked, QStringList({ QStringLiteral("||200x250") })) << "no section shown: the shell desktop";
-    EXPECT_FALSE(dm->isFolderDropDownOpen());
+    EXPECT_FALSE(dm->addressBar().isFolderDropDownOpen());
     EXPECT_EQ(dm->values().folderDropDownSize(), QSize(320, 280));
     dm->ShowAddressFolderDropDown();
     EXPECT_EQ(asked.size(), 2);

@@ -1045,7 +1045,7 @@ TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
     CZR_PanelView *view = panel->activeView();
     ASSERT_TRUE(view && view->hasWindows());
     QString own;
-    const int ownKind = CZRO_DesktopManager::PanelLocation(panel, &own);
+    const int ownKind = CDesktopAddressBar::PanelLocation(panel, &own);
     ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, file, CZR_Panel::ListPane), 1);
     const QString web = QStringLiteral("https://example.org/news");
     ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, web, CZR_Panel::ListPane), 2);
@@ -1062,7 +1062,7 @@ TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
         QApplication::processEvents();
         ASSERT_EQ(view->currentPage(), c.page);
         QString text;
-        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind) << c.page;
+        EXPECT_EQ(CDesktopAddressBar::PanelLocation(panel, &text), c.kind) << c.page;
         EXPECT_EQ(text.startsWith(QLatin1String("file://")) ? QUrl(text).toLocalFile() : text, c.text)
             << c.page;
     }
@@ -1076,7 +1076,7 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_TRUE(own);
     QString viewText;
-    const int viewKind = CZRO_DesktopManager::PanelLocation(panel, &viewText);
+    const int viewKind = CDesktopAddressBar::PanelLocation(panel, &viewText);
     ASSERT_TRUE(focusPreviewPane(panel));
     const QString file = m_dir.file(QStringLiteral("notes.txt"));
     QFile f(file);
@@ -1100,7 +1100,7 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
                 << "the preview pane loads the page";
         }
         QString text;
-        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind);
+        EXPECT_EQ(CDesktopAddressBar::PanelLocation(panel, &text), c.kind);
         EXPECT_EQ(text, c.text);
     }
 }
