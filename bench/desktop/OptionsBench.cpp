@@ -59,7 +59,7 @@ int main(int argc, char **argv)
         opens.push_back(double(t.nsecsElapsed()) / 1e6);
         for (int type : nodeTypes) {
             CZRO_BaseObject *node = nullptr;
-            for (CZRO_BaseObject *child : dm->desktopSettings()->children())
+            for (CZRO_BaseObject *child : dm->managers().desktopSettings()->children())
                 if (child->GetTypeCode() == type)
                     node = child;
             QElapsedTimer s;

@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     bench::editWithModelPages<CZRO_DesktopState>();
     bench::ShownDesktop desktop;
     CZRO_DesktopManager *dm = desktop.dm;
-    g_states = dm->stateManager();
+    g_states = dm->managers().stateManager();
     while (g_states->stateCount() < CZRO_StateManager::maxStates)
         if (!g_states->NewState(INSERT_LAST, nullptr))
             break;

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     // Twenty toolbars: the program's own and user toolbars for the rest, one
     // of them hidden so that the visibility list holds both kinds.
-    CZRO_ToolbarManager *toolbars = dm->toolbarManager();
+    CZRO_ToolbarManager *toolbars = dm->managers().toolbarManager();
     int barCount = 0;
     for (pf::ui::ToolBar *bar : toolbars->bars())
         barCount += bar && bar->controlId() != CZRO_ToolbarManager::idMenuBar ? 1 : 0;
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     hooks.saveFrameDockState = [&frame](int version) { return frame.saveState(version); };
     hooks.isFrameVisible = [&frame] { return frame.isVisible(); };
     dm->setCommandHooks(std::move(hooks));
-    CZRO_StateHistory *history = dm->stateHistory();
+    CZRO_StateHistory *history = dm->managers().stateHistory();
     history->ResetEventFlags();
     history->SetMaxEntries(50);
     const double push = bench::medianMs([&] { history->PushCurrentState(); }, repeats);
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     std::printf("toolbars: %d (%zu with the menu bar)\n", barCount, toolbars->bars().size());
     std::printf("history push (whole capture): median %.3f ms (target under 5 ms)\n", push);
 
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     // Every component, the bars' dock layout among them.
     for (pf::i32 &m : state->options().main)
         m = 1;
@@ -120,7 +120,7 @@ int main(int argc, char **argv)
         "10,000 selections: %d entries (maximum %d), resident %ld KB after 1,000, %ld KB after 10,000\n",
         history->entryCount(), history->maxEntries(), after1000, residentKb());
 
-    CZRO_StateManager *states = dm->stateManager();
+    CZRO_StateManager *states = dm->managers().stateManager();
     while (states->stateCount() < CZRO_StateManager::maxStates)
         states->NewState(INSERT_LAST, nullptr);
     QByteArray stored;

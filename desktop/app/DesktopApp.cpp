@@ -251,7 +251,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     CStatePages::Register(
         [] {
             CZRO_DesktopManager *dm = GetDesktopManager();
-            return dm ? dm->stateManager() : nullptr;
+            return dm ? dm->managers().stateManager() : nullptr;
         },
         [] { return true; });
     CStateManagerPages::Register();

@@ -135,7 +135,7 @@ void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> 
 
 QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor)
 {
-    CUrlHistoryDropDown *history = manager ? manager->urlHistory() : nullptr;
+    CUrlHistoryDropDown *history = manager ? manager->managers().urlHistory() : nullptr;
     if (!history || !anchor)
         return {};
     const QRect box(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
@@ -438,7 +438,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     static std::unique_ptr<CBrowserTraces> traces;
     static std::unique_ptr<CCleanupUi> cleanupUi;
     traces = std::make_unique<CBrowserTraces>([manager] {
-        if (CUrlHistoryDropDown *typed = manager->urlHistory())
+        if (CUrlHistoryDropDown *typed = manager->managers().urlHistory())
             typed->Load();
     });
     cleanupUi = std::make_unique<CCleanupUi>(frame);
@@ -459,7 +459,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     // of the desktop open when they call.
     auto bars = [] {
         CZRO_DesktopManager *current = GetDesktopManager();
-        return current ? current->toolbarManager() : nullptr;
+        return current ? current->managers().toolbarManager() : nullptr;
     };
     ShellMenuHost &menus = ShellMenuHost::instance();
     menus.insertMenus = [bars](pf::ui::Menu *shared, int widths[6]) {
@@ -480,7 +480,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     // The boxes' completion offers the typed addresses of the URL history
     // while this desktop lives (its owner deletes the filter first).
     CCtrlXPAddressBarEdit::setHistorySource([manager, alive = QPointer<CDesktopKeyFilter>(filter)] {
-        CUrlHistoryDropDown *history = alive ? manager->urlHistory() : nullptr;
+        CUrlHistoryDropDown *history = alive ? manager->managers().urlHistory() : nullptr;
         return history ? history->entries() : QStringList();
     });
     CCtrlXPAddressBarEdit::setDragCallback(

@@ -95,7 +95,7 @@ public:
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())
-            if (CZRO_LinkManager *links = manager->linkManager())
+            if (CZRO_LinkManager *links = manager->managers().linkManager())
                 links->RebaseLinks(oldList, newList);
     }
     // The panels' folder views read their folders again.
@@ -227,7 +227,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
                                      },
         [this] { return m_engine && m_engine->LinksDataModified(); },
         [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
-    if (CZRO_PopupManager *popups = m_manager->popupManager())
+    if (CZRO_PopupManager *popups = m_manager->managers().popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
     // The web login recorder: the binding the browser's and the panels'
     // commands use, a recording stored in the desktop through the engine's
@@ -247,7 +247,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     });
     setRecordingAccess(m_recordingAccess.get());
     // The feed options travel as one block to and from the links library.
-    if (CZRO_RSSManager *feeds = m_manager->rssManager()) {
+    if (CZRO_RSSManager *feeds = m_manager->managers().rssManager()) {
         feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
         feeds->setPathExpander([](const QString &text) {
             QString path;
@@ -461,7 +461,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
     m_manager->ShowPanels();
     m_manager->SelectStartupState();
     // The removable media are followed once the desktop shows.
-    if (CZRO_AliasManager *aliases = m_manager->aliasManager())
+    if (CZRO_AliasManager *aliases = m_manager->managers().aliasManager())
         aliases->Start();
     // The folders the desktop has met follow the disk from now on.
     if (m_engine) {
@@ -471,7 +471,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
         if (m_engine->linksAttached())
             m_engine->AttachLinksRoot(false);
         // The feed options of this desktop reach the library before it reads.
-        if (CZRO_RSSManager *feeds = m_manager->rssManager())
+        if (CZRO_RSSManager *feeds = m_manager->managers().rssManager())
             feeds->PushLinkSettings();
         m_engine->AttachLinksRoot(true);
     }
@@ -501,7 +501,7 @@ void CDesktopManagerDocument::OnDesktopSaved()
 {
     m_manager->ClearModified(true);
     m_manager->SetLinksDataChanged(false);
-    if (CInternetCleanup *cleanup = m_manager->internetCleanup())
+    if (CInternetCleanup *cleanup = m_manager->managers().internetCleanup())
         cleanup->SetChanged(false);
 }
 
@@ -525,11 +525,11 @@ bool CDesktopManagerDocument::ResetToEmptyDesktop()
     m_manager->ClearManagers(clearAll, nullptr);
     // The cleared section templates get their default link back, else every
     // new section of the empty desktop starts without content.
-    if (CZRO_TemplateManager *templates = m_manager->templateManager())
+    if (CZRO_TemplateManager *templates = m_manager->managers().templateManager())
         templates->LinkSectionTemplatesToDesktop();
     // The empty desktop has the default skin a new Desktop Manager starts
     // with: without it no skin is listed and no look is ever painted.
-    if (CZRO_SkinManager *skins = m_manager->skinManager())
+    if (CZRO_SkinManager *skins = m_manager->managers().skinManager())
         skins->EnsureDefaultSkin(nullptr);
     if (CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager())
         cabinets->CreateDefaultCabinet();
@@ -557,7 +557,7 @@ QByteArray CDesktopManagerDocument::ViewRecord() const
         const CZR_PanelSettings &s = panel->settings();
         out << s.cabinetGuid.Format() << s.currentRow << s.currentTab;
     }
-    if (const CZRO_ToolbarManager *toolbars = m_manager->toolbarManager())
+    if (const CZRO_ToolbarManager *toolbars = m_manager->managers().toolbarManager())
         for (const pf::ui::ToolBar *bar : toolbars->bars())
             out << bar->controlId() << bar->isVisible();
     return record;
@@ -603,7 +603,7 @@ void CDesktopManagerDocument::OpenRequestedPath(const QString &path, bool extern
 
 void CDesktopManagerDocument::ImportExchangeFile(const QString &path)
 {
-    if (CZRO_ExportImportManager *exchange = m_manager->exportImportManager())
+    if (CZRO_ExportImportManager *exchange = m_manager->managers().exportImportManager())
         exchange->RunImportWizard(path);
     else
         qCWarning(lcDesktopApp) << "no importer for" << path;

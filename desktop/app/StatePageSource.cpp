@@ -124,7 +124,7 @@ private:
     static CZRO_FilterManager *filterManager()
     {
         CZRO_DesktopManager *dm = GetDesktopManager();
-        return dm ? dm->filterManager() : nullptr;
+        return dm ? dm->managers().filterManager() : nullptr;
     }
     static CZRO_Drawer *drawerOf(const CGuid &cabinet, const CGuid &drawer)
     {

@@ -167,8 +167,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     if (panel && panel->activeView() && panel->activeView()->BrowseToNamedItem(text))
         return;
     if (ui.addressTyped && ui.addressTyped()) {
-        if (m_urlHistory)
-            m_urlHistory->AddUrl(text);
+        if (m_managers.m_urlHistory)
+            m_managers.m_urlHistory->AddUrl(text);
         if (ui.clearAddressTyped)
             ui.clearAddressTyped();
     }
@@ -338,6 +338,6 @@ bool CZRO_DesktopManager::ShowControlBar(bool show)
 
 void CZRO_DesktopManager::RefreshToolbars()
 {
-    if (m_toolbarManager)
-        m_toolbarManager->RefreshBars();
+    if (m_managers.m_toolbarManager)
+        m_managers.m_toolbarManager->RefreshBars();
 }

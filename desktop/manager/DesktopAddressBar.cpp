@@ -117,7 +117,7 @@ void CDesktopAddressBar::ShowAddressDropDown()
     const bool hasAddress = panel && PanelLocation(panel, &location) != 1;
     QRect box;
     QWidget *edit = ui.addressEdit ? ui.addressEdit(&box) : nullptr;
-    if (!hasAddress || !m_dm.m_urlHistory || !edit) {
+    if (!hasAddress || !m_dm.managers().urlHistory() || !edit) {
         m_dm.ShowAddressFolderDropDown();
         if (ui.addressDropEnded)
             ui.addressDropEnded();
@@ -125,7 +125,7 @@ void CDesktopAddressBar::ShowAddressDropDown()
     }
     box.adjust(-2, -2, 0, 2);
     const QString chosen
-        = m_dm.m_urlHistory->TrackPopup(edit, box.left(), box.top(), box.right(), box.bottom());
+        = m_dm.managers().urlHistory()->TrackPopup(edit, box.left(), box.top(), box.right(), box.bottom());
     if (ui.addressDropEnded)
         ui.addressDropEnded();
     if (chosen.isEmpty())

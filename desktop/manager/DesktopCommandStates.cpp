@@ -92,10 +92,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
     if (bool e = false; UpdateStateCommand(id, &e))
         return set(e);
-    if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_popupManager)
-        return set(true, m_popupManager->enabled());
+    if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager)
+        return set(true, m_managers.m_popupManager->enabled());
     if (id == ID_CONNECT)
-        return set(m_rasManager != nullptr, m_rasManager && m_rasManager->connection() != 0);
+        return set(m_managers.m_rasManager != nullptr,
+            m_managers.m_rasManager && m_managers.m_rasManager->connection() != 0);
     if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));
@@ -122,7 +123,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case ID_AUTO_PREVIEW_ON_OFF:
         return set(true, baseSetting(AutoPreview) != 0);
     case ID_NEW_SKIN:
-        return set(m_skinManager != nullptr);
+        return set(m_managers.m_skinManager != nullptr);
     case ID_FIND_COMPUTER:
     case ID_CLOSE_SECTION_VIEWS_SHOW_LIST:
         // Not carried out yet (the network's computer search, the list of
@@ -131,7 +132,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case ID_BAR_STATUS_BAR:
         return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());
     case ID_UNDO:
-        return set(m_toolbarManager && m_toolbarManager->IsUndoAvailable());
+        return set(m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsUndoAvailable());
     case ID_DUMMY_SUBMENU:
         return set(false);
     case ID_MAP_NETWORK_DRIVE:
@@ -170,15 +171,16 @@ QString CZRO_DesktopManager::GetCommandText(unsigned id) const
         return child ? child->GetDescription() : QString();
     };
     if (inRange(id, 32996, 33123)) {
-        const CZRO_DesktopState *state = m_stateManager ? m_stateManager->FindStateByCommand(id) : nullptr;
+        const CZRO_DesktopState *state
+            = m_managers.m_stateManager ? m_managers.m_stateManager->FindStateByCommand(id) : nullptr;
         return state ? state->GetDescription() : QString();
     }
     if (inRange(id, 36119, 36246))
-        return childDescription(m_cabinetManager, int(id - 36119));
+        return childDescription(m_managers.m_cabinetManager, int(id - 36119));
     if (inRange(id, 34809, 34936))
-        return childDescription(m_cabinetManager, int(id - 34809));
+        return childDescription(m_managers.m_cabinetManager, int(id - 34809));
     if (inRange(id, 34937, 35064))
-        return childDescription(m_skinManager, int(id - 34937));
+        return childDescription(m_managers.m_skinManager, int(id - 34937));
     if (inRange(id, 35065, 37620)) {
         const CZR_PanelApp *panel = commandPanel();
         return panel ? panel->GetCommandText(id) : QString();
@@ -194,7 +196,8 @@ bool CZRO_DesktopManager::GetStateCommandText(unsigned id, bool prefix, QString 
     if (inRange(id, 32996, 33123)) {
         // The state's name, or with the prefix its tooltip text ("Select
         // user-defined State ...").
-        const CZRO_DesktopState *state = m_stateManager ? m_stateManager->FindStateByCommand(id) : nullptr;
+        const CZRO_DesktopState *state
+            = m_managers.m_stateManager ? m_managers.m_stateManager->FindStateByCommand(id) : nullptr;
         if (!state)
             return false;
         *text = prefix ? state->GetItemTooltip() : state->GetDisplayName();
@@ -243,13 +246,14 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     if (placeholder == ID_SELECT_STATE_DUMMY) {
         // "Select State": the states in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
-        if (pos < 0 || !m_stateManager)
+        if (pos < 0 || !m_managers.m_stateManager)
             return false;
         menu->deleteAt(pos);
-        return m_stateManager->FillStatesMenu(menu, 32996, 33123, true, pos);
+        return m_managers.m_stateManager->FillStatesMenu(menu, 32996, 33123, true, pos);
     }
     if (placeholder == ID_HISTORY_BACK_DUMMY || placeholder == ID_HISTORY_FORWARD_DUMMY)
-        return m_stateHistory && m_stateHistory->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
+        return m_managers.m_stateHistory
+            && m_managers.m_stateHistory->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
     if (placeholder == ID_ENCODING_DUMMY || placeholder == ID_WEB_BACK_DUMMY
         || placeholder == ID_WEB_FORWARD_DUMMY) {
         // The encodings and the web history of the active panel's page, in
@@ -308,11 +312,11 @@ CZRO_BaseObject *CDesktopPanelCommandHost::root(Root which) const
     case CabinetsRoot:
         return m_manager->GetCabinetManager();
     case CurrentDesktopRoot:
-        return m_manager->currentDesktop();
+        return m_manager->managers().currentDesktop();
     case SkinsRoot:
-        return m_manager->skinManager();
+        return m_manager->managers().skinManager();
     case FiltersRoot:
-        return m_manager->filterManager();
+        return m_manager->managers().filterManager();
     }
     return nullptr;
 }
@@ -436,7 +440,7 @@ int CDesktopPanelCommandHost::extendedMenuSetting() const
 
 CPageOptions *CDesktopPanelCommandHost::pageOptions() const
 {
-    return m_manager->pageOptions();
+    return m_manager->managers().pageOptions();
 }
 
 IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
@@ -717,12 +721,12 @@ bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
 
 CZRO_FilterManager *CDesktopPanelCommandHost::filterManager() const
 {
-    return m_manager->filterManager();
+    return m_manager->managers().filterManager();
 }
 
 CZRO_SearchManager *CDesktopPanelCommandHost::searchManager() const
 {
-    return m_manager->searchManager();
+    return m_manager->managers().searchManager();
 }
 
 void CDesktopPanelCommandHost::addFilterHistory(const QString &text)

@@ -112,22 +112,22 @@ CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // Filters and search.
     if (id == ID_DESKTOP_SEARCH)
-        return m_searchManager;
+        return m_managers.m_searchManager;
     // Web tools.
     if (id == ID_LOGIN_MANAGER || inRange(id, 38219, 38282) || id == ID_WEB_START_RECORDING
         || id == ID_WEB_STOP_RECORDING || id == ID_LOGIN_SUBMENU || id == ID_LOGOUT_SUBMENU)
-        return m_loginManager;
+        return m_managers.m_loginManager;
     if (id == ID_ZOZ_IVURAVO)
-        return m_rssManager;
+        return m_managers.m_rssManager;
     if (id == ID_POPUP_MANAGER || inRange(id, 32863, 32866) || inRange(id, 34613, 34615))
-        return m_popupManager;
+        return m_managers.m_popupManager;
     // Exchange.
     if (id == ID_EXPORT_IMPORT_MANAGER || id == ID_EXPORT_WIZARD || id == ID_IMPORT_WIZARD
         || id == ID_EXPORT_TO_RSS || id == ID_EXPORT_TO_OPML)
-        return m_exportImportManager;
+        return m_managers.m_exportImportManager;
     // New objects from the panel (the panel's new-object dialogs).
     if (id == ID_VELUNOR_BOOKMARK)
-        return m_cabinetManager;
+        return m_managers.m_cabinetManager;
     return nullptr;
 }
 
@@ -246,75 +246,75 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case ID_DESKTOP_MANAGER:
     case ID_CUSTOMIZE_CURRENT_DESKTOP:
         // "Customize Current Desktop..." opens the live desktop's pages.
-        select = m_currentDesktop;
+        select = m_managers.m_currentDesktop;
         break;
     case ID_SKIN_MANAGER:
-        select = m_skinManager;
+        select = m_managers.m_skinManager;
         break;
     case ID_STATE_MANAGER:
-        select = m_stateManager;
+        select = m_managers.m_stateManager;
         break;
     case ID_GRAPHICS_MANAGER:
-        select = m_graphicsManager;
+        select = m_managers.m_graphicsManager;
         break;
     case ID_CUSTOMIZE_DESKTOP_SETTINGS:
     case ID_CUSTOMIZE_PREVIEW: {
         // The options tree alone, its root or the Viewer node selected.
-        if (!m_desktopSettings)
+        if (!m_managers.m_desktopSettings)
             return 0;
-        CZRO_BaseObject *shown = m_desktopSettings;
+        CZRO_BaseObject *shown = m_managers.m_desktopSettings;
         if (id == ID_CUSTOMIZE_PREVIEW)
-            for (CZRO_BaseObject *node : m_desktopSettings->children())
+            for (CZRO_BaseObject *node : m_managers.m_desktopSettings->children())
                 if (node->GetTypeCode() == ObjectType::ViewerOptions)
                     shown = node;
         ++m_modalCount;
-        ShowObjectManager(m_desktopSettings, shown, row->row, row->tab, true, false,
+        ShowObjectManager(m_managers.m_desktopSettings, shown, row->row, row->tab, true, false,
             id == ID_CUSTOMIZE_PREVIEW ? IDS_CUSTOMIZE_VIEWER : 0);
         --m_modalCount;
         return 1;
     }
     case ID_LINK_MANAGER:
-        select = m_linkManager;
+        select = m_managers.m_linkManager;
         break;
     case ID_TEMPLATE_MANAGER:
-        select = m_templateManager;
+        select = m_managers.m_templateManager;
         break;
     case ID_DUZEVED_ORUZOZA:
-        select = m_cabinetManager;
+        select = m_managers.m_cabinetManager;
         break;
     case ID_ALIAS_MANAGER:
-        select = m_aliasManager;
+        select = m_managers.m_aliasManager;
         break;
     case ExchangeCommand::ExportImportManager:
-        select = m_exportImportManager;
+        select = m_managers.m_exportImportManager;
         break;
     case ID_SHORTCUT_MANAGER:
     case ID_CUSTOMIZE_SHORTCUTS:
-        select = m_shortcutManager;
+        select = m_managers.m_shortcutManager;
         break;
     case ID_FILTER_MANAGER:
-        select = m_filterManager;
+        select = m_managers.m_filterManager;
         break;
     case ID_SEARCH_MANAGER:
-        select = m_searchManager;
+        select = m_managers.m_searchManager;
         break;
     case ID_CUSTOMIZE_FILTERS:
-        select = m_filterManager ? m_filterManager->filterList() : nullptr;
+        select = m_managers.m_filterManager ? m_managers.m_filterManager->filterList() : nullptr;
         break;
     case ID_CUSTOMIZE_FILTER_GROUPS:
-        select = m_filterManager ? m_filterManager->groupList() : nullptr;
+        select = m_managers.m_filterManager ? m_managers.m_filterManager->groupList() : nullptr;
         break;
     case ID_TOOLBAR_MANAGER:
     case ID_CUSTOMIZE_COMMANDS:
     case ID_CUSTOMIZE_USER_COMMANDS:
     case ID_CUSTOMIZE_TOOLBARS:
-        select = m_toolbarManager;
+        select = m_managers.m_toolbarManager;
         break;
     case ID_POPUP_MANAGER:
-        select = m_popupManager;
+        select = m_managers.m_popupManager;
         break;
     case ID_ZOZ_IVURAVO:
-        select = m_rssManager;
+        select = m_managers.m_rssManager;
         break;
     default:
         // Every other row's manager is a stand-in (above).
@@ -324,7 +324,7 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         m_values.rememberMode = 1;
     // The Toolbar Manager's window runs modally (its customisation mode
     // reaches the bars under it).
-    const bool modal = select && select == m_toolbarManager;
+    const bool modal = select && select == m_managers.m_toolbarManager;
     ++m_modalCount;
     ShowObjectManager(nullptr, select ? select : this, row->row, row->tab, true, modal, 0);
     --m_modalCount;
@@ -375,7 +375,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         if (isUnnamed(id))
             return false;
         if (isToolbarRange(id))
-            return m_toolbarManager && m_toolbarManager->OnBarCommand(id) >= 0;
+            return m_managers.m_toolbarManager && m_managers.m_toolbarManager->OnBarCommand(id) >= 0;
         if (inRange(id, 32996, 33123))
             return OnStateCommand(id);
         if (inRange(id, 33413, 33476)) {
@@ -461,7 +461,9 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case ID_NEW_SKIN: {
             // A copy of the Template Manager's skin template at the end of
             // the skins, shown in the Desktop Management window.
-            CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, nullptr) : nullptr;
+            CZRO_Skin *made = m_managers.m_skinManager
+                ? m_managers.m_skinManager->NewSkin(INSERT_LAST, nullptr)
+                : nullptr;
             if (!made) {
                 qCInfo(lcDesktopCore) << "no new skin was made";
                 return false;
@@ -532,14 +534,15 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                     ui.postCommand(ID_DESKTOP_WIZARD, qintptr(wizardMarker));
                 return true;
             }
-            if (CZR_PanelApp *panel = GetActivePanel(); panel && panel->cabinet() && m_cabinetManager) {
+            if (CZR_PanelApp *panel = GetActivePanel();
+                panel && panel->cabinet() && m_managers.m_cabinetManager) {
                 ++m_modalCount;
-                m_cabinetManager->RunDesktopWizard(panel->cabinet()->objectGuid(), mainFrame());
+                m_managers.m_cabinetManager->RunDesktopWizard(panel->cabinet()->objectGuid(), mainFrame());
                 --m_modalCount;
-            } else if (m_cabinetManager && m_cabinetManager->GetChildAt(0)) {
+            } else if (m_managers.m_cabinetManager && m_managers.m_cabinetManager->GetChildAt(0)) {
                 ++m_modalCount;
-                m_cabinetManager->RunDesktopWizard(
-                    m_cabinetManager->GetChildAt(0)->objectGuid(), mainFrame());
+                m_managers.m_cabinetManager->RunDesktopWizard(
+                    m_managers.m_cabinetManager->GetChildAt(0)->objectGuid(), mainFrame());
                 --m_modalCount;
             }
             return true;
@@ -591,12 +594,12 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             RunInternetCleanup();
             return true;
         }
-        if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_popupManager) {
-            m_popupManager->setEnabled(!m_popupManager->enabled());
+        if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager) {
+            m_managers.m_popupManager->setEnabled(!m_managers.m_popupManager->enabled());
             return true;
         }
-        if (id == ID_CONNECT && m_rasManager) {
-            m_rasManager->Connect(m_rasManager->connection() == 0);
+        if (id == ID_CONNECT && m_managers.m_rasManager) {
+            m_managers.m_rasManager->Connect(m_managers.m_rasManager->connection() == 0);
             return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.
@@ -611,7 +614,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     if (inRange(id, 34561, 38282)) {
         if (id == ID_VIEW_TYPE) {
             // A merged shell view steps through its own view modes.
-            if (m_toolbarManager && m_toolbarManager->CycleShellViewMode())
+            if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->CycleShellViewMode())
                 return true;
             CZR_PanelApp *panel = commandPanel();
             return panel && panel->OnCommand(id, code);
@@ -623,7 +626,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         if (id == ID_OPEN_FAVORITE) {
             // The favourite last chosen in a Favorites menu, in the active
             // panel.
-            pidl_t item = m_toolbarManager ? m_toolbarManager->itemToOpen() : nullptr;
+            pidl_t item = m_managers.m_toolbarManager ? m_managers.m_toolbarManager->itemToOpen() : nullptr;
             CZR_PanelApp *panel = GetActivePanel();
             const QString text = item && panel ? favoriteTarget(item) : QString();
             if (!text.isEmpty())
@@ -655,12 +658,12 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
 
 bool CZRO_DesktopManager::NewFilterCommand(bool group)
 {
-    if (!m_filterManager)
+    if (!m_managers.m_filterManager)
         return false;
     // A new filter (group) at the end of its list, named as its kind.
-    CZRO_BaseObject *made = group
-        ? static_cast<CZRO_BaseObject *>(m_filterManager->AddGroup(objectTypeText(ObjectType::FilterGroup)))
-        : m_filterManager->AddFilter(objectTypeText(ObjectType::Filter));
+    CZRO_BaseObject *made = group ? static_cast<CZRO_BaseObject *>(
+                                m_managers.m_filterManager->AddGroup(objectTypeText(ObjectType::FilterGroup)))
+                                  : m_managers.m_filterManager->AddFilter(objectTypeText(ObjectType::Filter));
     if (!made) {
         const int limit = group ? CZRO_FilterGroupList::maxGroups : CZRO_FilterList::maxFilters;
         const int textId = group ? IDS_MAX_FILTER_GROUPS : IDS_MAX_FILTERS;

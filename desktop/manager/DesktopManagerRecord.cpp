@@ -65,14 +65,14 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
            << pf::i32(m_values.optionWord(4));
         m_values.startupState.Serialize(ar);
         ar << pf::i32(m_values.pathSwitches[0]) << pf::i32(m_values.pathSwitches[1]);
-        if (m_pageOptions) {
-            m_pageOptions->Serialize(ar);
+        if (m_managers.m_pageOptions) {
+            m_managers.m_pageOptions->Serialize(ar);
         } else {
             CPageOptions defaults;
             defaults.Serialize(ar);
         }
-        if (m_internetCleanup) {
-            m_internetCleanup->Serialize(ar);
+        if (m_managers.m_internetCleanup) {
+            m_managers.m_internetCleanup->Serialize(ar);
         } else {
             CInternetCleanup defaults;
             defaults.Serialize(ar);
@@ -112,16 +112,16 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
             if (version >= 4)
                 m_values.pathSwitches[1] = readInt();
             if (version >= 5) {
-                if (m_pageOptions) {
-                    m_pageOptions->Serialize(ar);
+                if (m_managers.m_pageOptions) {
+                    m_managers.m_pageOptions->Serialize(ar);
                 } else {
                     CPageOptions skipped;
                     skipped.Serialize(ar);
                 }
             }
             if (version >= 6) {
-                if (m_internetCleanup) {
-                    m_internetCleanup->Serialize(ar);
+                if (m_managers.m_internetCleanup) {
+                    m_managers.m_internetCleanup->Serialize(ar);
                 } else {
                     CInternetCleanup skipped;
                     skipped.Serialize(ar);
@@ -129,6 +129,6 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
             }
         }
     }
-    if (m_desktopSettings)
-        m_desktopSettings->ClearModified(true);
+    if (m_managers.m_desktopSettings)
+        m_managers.m_desktopSettings->ClearModified(true);
 }

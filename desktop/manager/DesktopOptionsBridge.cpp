@@ -84,7 +84,7 @@ void CDesktopOptionsBridge::setSwitchOwner(int slot, bool *flag)
 std::optional<int> CDesktopOptionsBridge::managerSwitch(int slot) const
 {
     namespace os = optionslot;
-    if (const CZRO_ExportImportManager *e = m_dm->exportImportManager()) {
+    if (const CZRO_ExportImportManager *e = m_dm->managers().exportImportManager()) {
         if (slot == os::deleteExportTemplate)
             return e->confirmDeleteTemplate();
         if (slot == os::syncExportTemplate)
@@ -94,7 +94,7 @@ std::optional<int> CDesktopOptionsBridge::managerSwitch(int slot) const
         if (slot == os::syncImportSettings)
             return e->confirmUpdateImportSettings();
     }
-    if (const CZRO_PopupManager *p = m_dm->popupManager()) {
+    if (const CZRO_PopupManager *p = m_dm->managers().popupManager()) {
         if (slot == os::removePopupEntry)
             return p->confirmRemoveEntry();
         if (slot == os::closePopupWindow)
@@ -107,7 +107,7 @@ bool CDesktopOptionsBridge::setManagerSwitch(int slot, int value)
 {
     namespace os = optionslot;
     const bool on = value != 0;
-    if (CZRO_ExportImportManager *e = m_dm->exportImportManager()) {
+    if (CZRO_ExportImportManager *e = m_dm->managers().exportImportManager()) {
         if (slot == os::deleteExportTemplate)
             return e->SetConfirmDeleteTemplate(on), true;
         if (slot == os::syncExportTemplate)
@@ -117,7 +117,7 @@ bool CDesktopOptionsBridge::setManagerSwitch(int slot, int value)
         if (slot == os::syncImportSettings)
             return e->SetConfirmUpdateImportSettings(on), true;
     }
-    if (CZRO_PopupManager *p = m_dm->popupManager()) {
+    if (CZRO_PopupManager *p = m_dm->managers().popupManager()) {
         // The Popup Manager keeps them in its stream.
         if (slot == os::removePopupEntry || slot == os::closePopupWindow) {
             const bool was = slot == os::removePopupEntry ? p->confirmRemoveEntry() : p->confirmClosePopup();
@@ -134,8 +134,8 @@ bool CDesktopOptionsBridge::setManagerSwitch(int slot, int value)
 int CDesktopOptionsBridge::programSwitch(int slot) const
 {
     // The cleanup keeps its history warning in its own record.
-    if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup())
-        return m_dm->internetCleanup()->historyWarningOption;
+    if (slot == optionslot::cleanupHistoryWarning && m_dm->managers().internetCleanup())
+        return m_dm->managers().internetCleanup()->historyWarningOption;
     if (const std::optional<int> kept = managerSwitch(slot))
         return *kept ? 1 : 0;
     if (const bool *owner = switchOwner(slot))
@@ -151,8 +151,8 @@ void CDesktopOptionsBridge::setProgramSwitch(int slot, int value)
         *owner = value != 0;
         return;
     }
-    if (slot == optionslot::cleanupHistoryWarning && m_dm->internetCleanup()) {
-        CInternetCleanup *cleanup = m_dm->internetCleanup();
+    if (slot == optionslot::cleanupHistoryWarning && m_dm->managers().internetCleanup()) {
+        CInternetCleanup *cleanup = m_dm->managers().internetCleanup();
         if (cleanup->historyWarningOption != value) {
             cleanup->historyWarningOption = value;
             cleanup->SetChanged(true);
@@ -165,7 +165,7 @@ void CDesktopOptionsBridge::setProgramSwitch(int slot, int value)
 
 int CDesktopOptionsBridge::pageTabConfirm(int i) const
 {
-    const CPageOptions *p = m_dm->pageOptions();
+    const CPageOptions *p = m_dm->managers().pageOptions();
     if (!p)
         return 1;
     return i == 0 ? p->confirmClosePage : i == 1 ? p->confirmCloseAll : p->confirmDisable;
@@ -173,7 +173,7 @@ int CDesktopOptionsBridge::pageTabConfirm(int i) const
 
 void CDesktopOptionsBridge::setPageTabConfirm(int i, int value)
 {
-    if (CPageOptions *p = m_dm->pageOptions())
+    if (CPageOptions *p = m_dm->managers().pageOptions())
         (i == 0 ? p->confirmClosePage : i == 1 ? p->confirmCloseAll : p->confirmDisable) = value;
 }
 
@@ -181,13 +181,13 @@ void CDesktopOptionsBridge::setPageTabConfirm(int i, int value)
 // the links library first.
 void CDesktopOptionsBridge::refreshFeedSettings()
 {
-    if (CZRO_RSSManager *rss = m_dm->rssManager())
+    if (CZRO_RSSManager *rss = m_dm->managers().rssManager())
         rss->PullLinkSettings();
 }
 
 int CDesktopOptionsBridge::feedConfirm(int i) const
 {
-    const CZRO_RSSManager *rss = m_dm->rssManager();
+    const CZRO_RSSManager *rss = m_dm->managers().rssManager();
     if (!rss)
         return m_feedConfirms[size_t(i & 1)];
     return (i & 1) ? rss->confirmRemoveOldHeadlines() : rss->confirmDeleteHeadline();
@@ -195,7 +195,7 @@ int CDesktopOptionsBridge::feedConfirm(int i) const
 
 void CDesktopOptionsBridge::setFeedConfirms(int deleteHeadline, int removeOld)
 {
-    if (CZRO_RSSManager *rss = m_dm->rssManager())
+    if (CZRO_RSSManager *rss = m_dm->managers().rssManager())
         rss->setFeedConfirms(deleteHeadline, removeOld);
     else
         m_feedConfirms = { deleteHeadline, removeOld };
@@ -417,13 +417,13 @@ void CDesktopOptionsBridge::setHistorySize(int size)
 
 std::array<pf::i32, 31> CDesktopOptionsBridge::historyEvents() const
 {
-    CZRO_StateHistory *h = m_dm->stateHistory();
+    CZRO_StateHistory *h = m_dm->managers().stateHistory();
     return h ? h->eventFlags : std::array<pf::i32, 31> {};
 }
 
 void CDesktopOptionsBridge::setHistoryEvents(const std::array<pf::i32, 31> &events)
 {
-    if (CZRO_StateHistory *h = m_dm->stateHistory()) {
+    if (CZRO_StateHistory *h = m_dm->managers().stateHistory()) {
         h->eventFlags = events;
         h->Clear(false);
     }
@@ -464,7 +464,7 @@ void CDesktopOptionsBridge::setStartupState(const CGuid &state)
 std::vector<std::pair<QString, CGuid>> CDesktopOptionsBridge::states() const
 {
     std::vector<std::pair<QString, CGuid>> list;
-    if (CZRO_StateManager *manager = m_dm->stateManager())
+    if (CZRO_StateManager *manager = m_dm->managers().stateManager())
         for (int i = 0; i < manager->stateCount(); ++i)
             if (CZRO_DesktopState *state = manager->stateAt(i))
                 list.emplace_back(state->GetName(), state->objectGuid());
@@ -525,14 +525,14 @@ void CDesktopOptionsBridge::setTemplatesPath(const QString &path)
 
 std::pair<ICleanupUi::Choice, int> CDesktopOptionsBridge::cleanupSettings() const
 {
-    const CInternetCleanup *c = m_dm->internetCleanup();
+    const CInternetCleanup *c = m_dm->managers().internetCleanup();
     return c ? std::pair { c->settings(), int(c->confirmBeforeClosing) }
              : std::pair { ICleanupUi::Choice {}, 1 };
 }
 
 void CDesktopOptionsBridge::setCleanupSettings(const ICleanupUi::Choice &choice, int confirm)
 {
-    if (CInternetCleanup *c = m_dm->internetCleanup())
+    if (CInternetCleanup *c = m_dm->managers().internetCleanup())
         c->SetSettings(choice, confirm);
 }
 
@@ -604,7 +604,7 @@ void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)
 
 PageTabValues CDesktopOptionsBridge::pageTabValues() const
 {
-    const CPageOptions *p = m_dm->pageOptions();
+    const CPageOptions *p = m_dm->managers().pageOptions();
     if (!p)
         return {};
     return { { p->insertNextToCurrent, p->activateNewPage, p->showPageIcons, p->showSiteIcons,
@@ -618,7 +618,7 @@ PageTabValues CDesktopOptionsBridge::pageTabValues() const
 
 void CDesktopOptionsBridge::setPageTabValues(const PageTabValues &v)
 {
-    CPageOptions *p = m_dm->pageOptions();
+    CPageOptions *p = m_dm->managers().pageOptions();
     if (!p)
         return;
     pf::i32 *settings[] = { &p->insertNextToCurrent, &p->activateNewPage, &p->showPageIcons,

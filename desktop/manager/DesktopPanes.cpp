@@ -455,8 +455,8 @@ void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)
     ClearManagers(ClearFilters | ClearCabinets | ClearTemplates | ClearSkins | ClearStates | ClearToolbars
             | ClearGraphics | ClearShortcuts,
         progress);
-    if (m_internetCleanup)
-        m_internetCleanup->ResetSettings();
+    if (m_managers.m_internetCleanup)
+        m_managers.m_internetCleanup->ResetSettings();
     if (progress)
         progress->SetAction(IDS_CLEANING_DESKTOP);
     for (int cell = 0; cell < 4; ++cell) {
@@ -624,16 +624,16 @@ void CZRO_DesktopManager::ShowPanels()
     RefreshObjectBars();
     // The history starts at the desktop as it is shown now.
     SetHistoryRecording(true);
-    if (m_stateHistory) {
+    if (m_managers.m_stateHistory) {
         SyncHistorySettings(true);
-        m_stateHistory->Clear(false);
+        m_managers.m_stateHistory->Clear(false);
     }
 }
 
 void CZRO_DesktopManager::RefreshObjectBars()
 {
-    if (m_toolbarContent)
-        m_toolbarContent->RefreshObjectBars();
+    if (m_managers.m_toolbarContent)
+        m_managers.m_toolbarContent->RefreshObjectBars();
 }
 
 void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)

@@ -104,7 +104,7 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
     const bool status = h.isStatusBarVisible ? h.isStatusBarVisible() : m_dm->values().statusBarShown;
     list.push_back(
         { ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
-    if (CZRO_ToolbarManager *tm = m_dm->toolbarManager()) {
+    if (CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager()) {
         // Every bar the user shows or hides; the menu bar always shows.
         for (pf::ui::ToolBar *bar : tm->bars())
             if (bar && bar->controlId() != menuBarId)
@@ -121,7 +121,7 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
 
 QString CDesktopStateBridge::toolbarTitle(int barId) const
 {
-    CZRO_ToolbarManager *tm = m_dm->toolbarManager();
+    CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager();
     pf::ui::ToolBar *bar = tm ? tm->barById(barId) : nullptr;
     return bar ? bar->title() : QString();
 }
@@ -132,7 +132,7 @@ void CDesktopStateBridge::setToolbarVisible(int barId, bool visible)
         m_dm->ShowControlBar(visible);
         return;
     }
-    if (CZRO_ToolbarManager *tm = m_dm->toolbarManager())
+    if (CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager())
         if (pf::ui::ToolBar *bar = tm->barById(barId))
             tm->setBarVisible(bar, visible);
 }
@@ -479,7 +479,7 @@ bool CDesktopStateBridge::itemExists(const pf::shell::IdList &folder, const pf::
 
 bool CDesktopStateBridge::filterValid(const CGuid &filter, const CGuid &group, const CGuid &groupFilter) const
 {
-    const CZRO_FilterManager *fm = m_dm->filterManager();
+    const CZRO_FilterManager *fm = m_dm->managers().filterManager();
     if (!fm)
         return false;
     if (!(group == CGuid())) {

@@ -38,13 +38,14 @@ IOptionsOwners *CZRO_DesktopManager::optionsOwners() const
 void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
 {
     m_cleanupHost = std::move(host);
-    if (m_internetCleanup && m_internetCleanup->TakeStartTimes(m_cleanupHost.traces) != 0)
+    if (m_managers.m_internetCleanup
+        && m_managers.m_internetCleanup->TakeStartTimes(m_cleanupHost.traces) != 0)
         qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
 }
 
 bool CZRO_DesktopManager::PrepareCloseCleanup()
 {
-    CInternetCleanup *cleanup = m_internetCleanup;
+    CInternetCleanup *cleanup = m_managers.m_internetCleanup;
     if (!cleanup)
         return false;
     if (cleanup->DecideCleanup(false, pf::loadString(IDS_SKIP_CLEANUP), m_cleanupHost.ui, prompts()))
@@ -55,13 +56,13 @@ bool CZRO_DesktopManager::PrepareCloseCleanup()
 
 void CZRO_DesktopManager::RunCloseCleanup(CProgressSink *window)
 {
-    if (m_internetCleanup)
-        m_internetCleanup->RunCleanup(false, window, m_cleanupHost.ui, prompts());
+    if (m_managers.m_internetCleanup)
+        m_managers.m_internetCleanup->RunCleanup(false, window, m_cleanupHost.ui, prompts());
 }
 
 bool CZRO_DesktopManager::RunInternetCleanup()
 {
-    CInternetCleanup *cleanup = m_internetCleanup;
+    CInternetCleanup *cleanup = m_managers.m_internetCleanup;
     if (!cleanup)
         return false;
     if (!cleanup->DecideCleanup(true, {}, m_cleanupHost.ui, prompts())) {
@@ -80,10 +81,10 @@ bool CZRO_DesktopManager::RecordHistoryAction(
     // actions; the current desktop's pages record one entry for all of them
     // as they close.
     constexpr pf::u32 currentDesktopDialog = 0x180000;
-    if (!m_stateHistory || !m_values.historyEnabled || !m_historyRecording
+    if (!m_managers.m_stateHistory || !m_values.historyEnabled || !m_historyRecording
         || (GetObjectManager() && code != currentDesktopDialog))
         return false;
-    return m_stateHistory->RecordAction(code, panel, text, options);
+    return m_managers.m_stateHistory->RecordAction(code, panel, text, options);
 }
 
 int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, int)
@@ -94,11 +95,12 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 
 void CZRO_DesktopManager::SelectStartupState()
 {
-    if (m_values.startupState == CGuid() || !m_stateManager)
+    if (m_values.startupState == CGuid() || !m_managers.m_stateManager)
         return;
     CZRO_DesktopState *state = nullptr;
-    for (int i = 0; !state && i < m_stateManager->stateCount(); ++i)
-        if (CZRO_DesktopState *s = m_stateManager->stateAt(i); s && s->objectGuid() == m_values.startupState)
+    for (int i = 0; !state && i < m_managers.m_stateManager->stateCount(); ++i)
+        if (CZRO_DesktopState *s = m_managers.m_stateManager->stateAt(i);
+            s && s->objectGuid() == m_values.startupState)
             state = s;
     if (!state) {
         prompts().warning({ .text = pf::StringTable::text(IDS_STARTUP_STATE_MISSING),
@@ -117,45 +119,45 @@ void CZRO_DesktopManager::SelectStartupState()
 void CZRO_DesktopManager::setHistorySize(int size)
 {
     m_values.historySize = size;
-    if (m_stateHistory)
-        m_stateHistory->SetMaxEntries(size);
+    if (m_managers.m_stateHistory)
+        m_managers.m_stateHistory->SetMaxEntries(size);
 }
 
 bool CZRO_DesktopManager::RestartHistory()
 {
-    if (m_stateHistory) {
-        m_stateHistory->Clear(false);
-        m_stateHistory->SetMaxEntries(m_values.historySize);
+    if (m_managers.m_stateHistory) {
+        m_managers.m_stateHistory->Clear(false);
+        m_managers.m_stateHistory->SetMaxEntries(m_values.historySize);
     }
     return SetHistoryRecording(true);
 }
 
 void CZRO_DesktopManager::SyncHistorySettings(bool load)
 {
-    if (!m_stateHistory)
+    if (!m_managers.m_stateHistory)
         return;
     if (load) {
         if (m_values.staticData.stateHistoryBlockVersion >= 1
             && std::any_of(m_values.staticData.stateHistoryBlock.begin(),
                 m_values.staticData.stateHistoryBlock.end(), [](pf::i32 v) { return v != 0; }))
-            m_stateHistory->eventFlags = m_values.staticData.stateHistoryBlock;
-        m_stateHistory->SetMaxEntries(m_values.historySize);
+            m_managers.m_stateHistory->eventFlags = m_values.staticData.stateHistoryBlock;
+        m_managers.m_stateHistory->SetMaxEntries(m_values.historySize);
     } else {
-        m_values.staticData.stateHistoryBlock = m_stateHistory->eventFlags;
+        m_values.staticData.stateHistoryBlock = m_managers.m_stateHistory->eventFlags;
         m_values.staticData.stateHistoryBlockVersion = 1;
     }
 }
 
 bool CZRO_DesktopManager::CreateStateInManager()
 {
-    if (!m_stateManager)
+    if (!m_managers.m_stateManager)
         return false;
-    CZRO_DesktopState *made = m_stateManager->NewState(INSERT_LAST, m_currentDesktop);
+    CZRO_DesktopState *made = m_managers.m_stateManager->NewState(INSERT_LAST, m_managers.m_currentDesktop);
     if (!made)
         return false;
     SetModified();
     ++m_modalCount;
-    ShowObjectManager(m_stateManager, made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
+    ShowObjectManager(m_managers.m_stateManager, made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
     --m_modalCount;
     return true;
 }
@@ -163,18 +165,18 @@ bool CZRO_DesktopManager::CreateStateInManager()
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
     if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand))
-        return m_stateManager && m_stateManager->ApplyStateByCommand(id);
-    if (!m_stateHistory)
+        return m_managers.m_stateManager && m_managers.m_stateManager->ApplyStateByCommand(id);
+    if (!m_managers.m_stateHistory)
         return false;
     switch (id) {
     case ID_DESKTOP_BACK:
-        m_stateHistory->GoBack();
+        m_managers.m_stateHistory->GoBack();
         return true;
     case ID_DESKTOP_FORWARD:
-        m_stateHistory->GoForward();
+        m_managers.m_stateHistory->GoForward();
         return true;
     case ID_CLEAR_HISTORY:
-        m_stateHistory->Clear(true);
+        m_managers.m_stateHistory->Clear(true);
         return true;
     case ID_NEW_STATE:
         return CreateStateInManager();
@@ -182,34 +184,34 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
         break;
     }
     if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand))
-        return m_stateHistory->GoToEntry(id);
+        return m_managers.m_stateHistory->GoToEntry(id);
     return false;
 }
 
 bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
 {
     if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand)) {
-        *enabled = m_stateManager && m_stateManager->FindStateByCommand(id);
+        *enabled = m_managers.m_stateManager && m_managers.m_stateManager->FindStateByCommand(id);
         return true;
     }
     switch (id) {
     case ID_DESKTOP_BACK:
-        *enabled = m_stateHistory && m_stateHistory->canGoBack();
+        *enabled = m_managers.m_stateHistory && m_managers.m_stateHistory->canGoBack();
         return true;
     case ID_DESKTOP_FORWARD:
-        *enabled = m_stateHistory && m_stateHistory->canGoForward();
+        *enabled = m_managers.m_stateHistory && m_managers.m_stateHistory->canGoForward();
         return true;
     case ID_CLEAR_HISTORY:
-        *enabled = m_stateHistory != nullptr;
+        *enabled = m_managers.m_stateHistory != nullptr;
         return true;
     case ID_NEW_STATE:
-        *enabled = m_stateManager != nullptr;
+        *enabled = m_managers.m_stateManager != nullptr;
         return true;
     default:
         break;
     }
     if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand)) {
-        *enabled = m_stateHistory && !m_stateHistory->isBusy();
+        *enabled = m_managers.m_stateHistory && !m_managers.m_stateHistory->isBusy();
         return true;
     }
     return false;
@@ -217,6 +219,6 @@ bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
 
 void CZRO_DesktopManager::OnBarVisibilityChanged(int barId, bool visible)
 {
-    if (m_stateManager)
-        m_stateManager->NotifyStatesOfToolbarChange(barId, visible);
+    if (m_managers.m_stateManager)
+        m_managers.m_stateManager->NotifyStatesOfToolbarChange(barId, visible);
 }

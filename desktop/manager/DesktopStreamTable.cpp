@@ -105,7 +105,7 @@ int applicationRecord(const DesktopStreamRow &row, DesktopStreamCall &call)
 int bitmaps(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
     D *dm = call.manager;
-    CZR_BMPManager *store = dm->bitmapManager();
+    CZR_BMPManager *store = dm->managers().bitmapManager();
     if (!store)
         return Failed;
     Rules rules = storeRules(row, store, call.file);
@@ -130,7 +130,7 @@ int icons(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int filters(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_FilterManager *manager = call.manager->filterManager();
+    CZRO_FilterManager *manager = call.manager->managers().filterManager();
     if (!manager)
         return Failed;
     Rules rules = objectRules(row, manager, true);
@@ -172,7 +172,7 @@ int hotkeys(const DesktopStreamRow &row, DesktopStreamCall &call)
     };
     rules.afterSave = [dm, table] {
         table->SetModified(false);
-        if (CZRO_ShortcutManager *shortcuts = dm->shortcutManager())
+        if (CZRO_ShortcutManager *shortcuts = dm->managers().shortcutManager())
             shortcuts->ClearModified(true);
     };
     return run(call, rules);
@@ -187,7 +187,7 @@ int cabinets(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int panelSkins(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_SkinManager *manager = call.manager->skinManager();
+    CZRO_SkinManager *manager = call.manager->managers().skinManager();
     if (!manager)
         return Failed;
     Rules rules = objectRules(row, manager, true);
@@ -198,7 +198,7 @@ int panelSkins(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int states(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_StateManager *manager = call.manager->stateManager();
+    CZRO_StateManager *manager = call.manager->managers().stateManager();
     if (!manager)
         return Failed;
     Rules rules = objectRules(row, manager, true);
@@ -209,7 +209,7 @@ int states(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int templates(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_TemplateManager *manager = call.manager->templateManager();
+    CZRO_TemplateManager *manager = call.manager->managers().templateManager();
     if (!manager)
         return Failed;
     return run(call, objectRules(row, manager, true));
@@ -217,7 +217,7 @@ int templates(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int toolbars(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_ToolbarManager *manager = call.manager->toolbarManager();
+    CZRO_ToolbarManager *manager = call.manager->managers().toolbarManager();
     if (!manager)
         return Failed;
     Rules rules = objectRules(row, manager, true);
@@ -232,7 +232,7 @@ int toolbars(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int userTools(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_ToolbarManager *manager = call.manager->toolbarManager();
+    CZRO_ToolbarManager *manager = call.manager->managers().toolbarManager();
     if (!manager)
         return Failed;
     Rules rules = rulesOf(row);
@@ -244,7 +244,7 @@ int userTools(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int exportImport(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_ExportImportManager *manager = call.manager->exportImportManager();
+    CZRO_ExportImportManager *manager = call.manager->managers().exportImportManager();
     if (!manager)
         return Done;
     Rules rules = objectRules(row, manager, true);
@@ -256,7 +256,7 @@ int exportImport(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int popupManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_PopupManager *manager = call.manager->popupManager();
+    CZRO_PopupManager *manager = call.manager->managers().popupManager();
     if (!manager)
         return Done;
     Rules rules = objectRules(row, manager, false);
@@ -268,7 +268,7 @@ int popupManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int loginManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_LoginManager *manager = call.manager->loginManager();
+    CZRO_LoginManager *manager = call.manager->managers().loginManager();
     if (!manager)
         return Done;
     Rules rules = objectRules(row, manager, false);
@@ -278,7 +278,7 @@ int loginManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int rssManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_RSSManager *manager = call.manager->rssManager();
+    CZRO_RSSManager *manager = call.manager->managers().rssManager();
     if (!manager)
         return Done;
     Rules rules = objectRules(row, manager, false);
@@ -292,7 +292,7 @@ int rssManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 
 int searchManager(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    CZRO_SearchManager *manager = call.manager->searchManager();
+    CZRO_SearchManager *manager = call.manager->managers().searchManager();
     if (!manager)
         return Done;
     Rules rules = objectRules(row, manager, false);
@@ -345,7 +345,7 @@ const std::vector<DesktopStreamRow> rows = {
       .routine = filters, .reset = [](D &dm) {
           // The built-in filter "All" is always there.
           clearFlag(dm, D::ClearFilters);
-          if (CZRO_FilterManager *manager = dm.filterManager())
+          if (CZRO_FilterManager *manager = dm.managers().filterManager())
               manager->CreateDefaultFilter();
       } },
     { .bit = streammask::Hotkeys, .storage = nullptr, .name = "ZR Hotkeys",
@@ -375,7 +375,7 @@ const std::vector<DesktopStreamRow> rows = {
       .resetOnFailure = false, .savePosition = 12, .savePart = StreamSavePart::All,
       .routine = panelSkins, .reset = [](D &dm) {
           clearFlag(dm, D::ClearSkins);
-          if (CZRO_SkinManager *manager = dm.skinManager())
+          if (CZRO_SkinManager *manager = dm.managers().skinManager())
               manager->EnsureDefaultSkin(&dm);
       } },
     { .bit = streammask::States, .storage = nullptr, .name = "ZR States",
@@ -408,7 +408,7 @@ const std::vector<DesktopStreamRow> rows = {
       .loadPosition = 14, .loadFailText = IDS_ERROR_LOADING_EXPORT_IMPORT_SETTINGS, .versionText = IDS_WRONG_VERSION_EXPORT_IMPORT_DATA, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 14, .savePart = StreamSavePart::Settings,
       .routine = exportImport, .reset = [](D &dm) {
-          if (CZRO_ExportImportManager *manager = dm.exportImportManager())
+          if (CZRO_ExportImportManager *manager = dm.managers().exportImportManager())
               manager->ClearTemplates(nullptr);
       } },
     { .bit = streammask::PopupManager, .storage = nullptr, .name = "ZR Popup Manager",
@@ -417,7 +417,7 @@ const std::vector<DesktopStreamRow> rows = {
       .loadPosition = 15, .loadFailText = IDS_ERROR_LOADING_POPUP_MANAGER_SETTINGS, .versionText = IDS_WRONG_VERSION_POPUP_MANAGER_DATA, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 15, .savePart = StreamSavePart::Settings,
       .routine = popupManager, .reset = [](D &dm) {
-          if (CZRO_PopupManager *manager = dm.popupManager())
+          if (CZRO_PopupManager *manager = dm.managers().popupManager())
               manager->ResetSettings(nullptr);
       } },
     { .bit = streammask::LoginManager, .storage = nullptr, .name = "ZR Login Manager",
@@ -432,7 +432,7 @@ const std::vector<DesktopStreamRow> rows = {
       .loadPosition = 9, .loadFailText = IDS_ERROR_LOADING_ZOZ_IVURAVO_SETTINGS, .versionText = IDS_WRONG_VERSION_ZOZ_IVURAVO_DATA, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 8, .savePart = StreamSavePart::Settings,
       .routine = rssManager, .reset = [](D &dm) {
-          if (CZRO_RSSManager *manager = dm.rssManager())
+          if (CZRO_RSSManager *manager = dm.managers().rssManager())
               manager->ResetSettings(nullptr);
       } },
     // The file holds no text naming the search data: the feed texts show.
@@ -442,7 +442,7 @@ const std::vector<DesktopStreamRow> rows = {
       .loadPosition = 10, .loadFailText = IDS_ERROR_LOADING_SEARCH_MANAGER_SETTINGS, .versionText = IDS_SEARCH_MANAGER_SETTINGS_HAVE_CHANGED, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 9, .savePart = StreamSavePart::Settings,
       .routine = searchManager, .reset = [](D &dm) {
-          if (CZRO_SearchManager *manager = dm.searchManager())
+          if (CZRO_SearchManager *manager = dm.managers().searchManager())
               manager->ResetSettings(nullptr);
       } },
 };

@@ -78,8 +78,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
                 m_values.urlHistorySize = urlHistorySize;
             else
                 qCWarning(lcDesktopCore) << "URL history size" << urlHistorySize << "ignored";
-            if (m_urlHistory)
-                m_urlHistory->SetMaxCount(m_values.urlHistorySize);
+            if (m_managers.m_urlHistory)
+                m_managers.m_urlHistory->SetMaxCount(m_values.urlHistorySize);
             ar >> d.stateHistoryBlockVersion;
             if (d.stateHistoryBlockVersion >= 1)
                 get(d.stateHistoryBlock);

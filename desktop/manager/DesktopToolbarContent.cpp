@@ -116,7 +116,7 @@ bool CDesktopToolbarContent::insertLink(
 
 void CDesktopToolbarContent::RefreshObjectBars()
 {
-    CZRO_ToolbarManager *bars = m_manager->toolbarManager();
+    CZRO_ToolbarManager *bars = m_manager->managers().toolbarManager();
     if (!bars || !bars->hasBars())
         return;
     bars->BuildCabinetsMenuButton();
@@ -263,7 +263,7 @@ void CDesktopToolbarContent::initSelectionSubMenu(pf::ui::Menu *menu, int positi
 std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
 {
     std::vector<State> list;
-    const CZRO_StateManager *manager = m_manager->stateManager();
+    const CZRO_StateManager *manager = m_manager->managers().stateManager();
     for (int i = 0; manager && i < manager->stateCount(); ++i)
         if (const CZRO_DesktopState *state = manager->stateAt(i); state && state->hasCommand())
             list.push_back(

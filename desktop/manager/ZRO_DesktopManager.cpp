@@ -203,6 +203,13 @@ struct CreateFailure
 
 } // namespace
 
+CDesktopManagerSet::CDesktopManagerSet(CZRO_DesktopManager &owner)
+    : m_dm(owner)
+{
+}
+
+CDesktopManagerSet::~CDesktopManagerSet() = default;
+
 CZRO_DesktopManager::CZRO_DesktopManager(
     CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services)
     : CZRO_DesktopManagerBase(application)
@@ -215,8 +222,8 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     m_stateContext.desktop = m_stateBridge.get();
     m_stateContext.hotkeys = m_stateBridge.get();
     m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
-        if (m_toolbarManager)
-            m_toolbarManager->RemoveCommandFromToolbars(command);
+        if (m_managers.m_toolbarManager)
+            m_managers.m_toolbarManager->RemoveCommandFromToolbars(command);
     };
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
@@ -258,8 +265,8 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
         content.prompts = nullptr;
     content.setObjectManager = {};
     content.panels[0] = content.panels[1] = nullptr;
-    dropPlain(m_iconStore);
-    dropBitmapStore(m_bitmapManager);
+    dropPlain(m_managers.m_iconStore);
+    dropBitmapStore(m_managers.m_bitmapManager);
 }
 
 void CZRO_DesktopManager::bindContentServices()
@@ -272,12 +279,12 @@ void CZRO_DesktopManager::bindContentServices()
     s.hasSkin = [this](const CGuid &guid) { return FindSkin(guid, false) != nullptr; };
     // A skin knows the cabinets that take its look, so it is not deleted under them.
     s.addSkinUser = [this](const CGuid &guid, CZRO_BaseObject *cabinet) {
-        if (m_skinManager)
-            m_skinManager->AddSkinUser(guid, cabinet);
+        if (m_managers.m_skinManager)
+            m_managers.m_skinManager->AddSkinUser(guid, cabinet);
     };
     s.removeSkinUser = [this](const CGuid &guid, CZRO_BaseObject *cabinet) {
-        if (m_skinManager)
-            m_skinManager->RemoveSkinUser(guid, cabinet);
+        if (m_managers.m_skinManager)
+            m_managers.m_skinManager->RemoveSkinUser(guid, cabinet);
     };
     s.mainWindow = m_mainFrame;
     s.prompts = &m_services->prompts();
@@ -297,17 +304,17 @@ void CZRO_DesktopManager::loadAliases()
     bool predefined = true, media = true, user = true;
     GetAliasAutoReplace(&predefined, &media, &user);
     CZR_PathResolver::SetUsePredefined(predefined);
-    m_aliasManager->useMediaAliases = media;
-    m_aliasManager->useUserAliases = user;
-    m_aliasManager->refreshAliasLinks
+    m_managers.m_aliasManager->useMediaAliases = media;
+    m_managers.m_aliasManager->useUserAliases = user;
+    m_managers.m_aliasManager->refreshAliasLinks
         = [this](const QString &name, bool available) { RefreshAliasLinks(name, available); };
-    m_aliasManager->markLinksWithPath
+    m_managers.m_aliasManager->markLinksWithPath
         = [this](const QString &source, const QString &target) { return MarkLinksWithPath(source, target); };
-    m_aliasManager->forEachLinkWithPrefix
+    m_managers.m_aliasManager->forEachLinkWithPrefix
         = [this](const QString &prefix, const std::function<void(const QString &)> &callback) {
               ForEachLinkWithPrefix(prefix, callback);
           };
-    m_aliasManager->LoadSaveFile(true);
+    m_managers.m_aliasManager->LoadSaveFile(true);
 }
 
 // ---- links of the whole desktop
@@ -331,10 +338,10 @@ bool linkTextHasPrefix(const QString &text, const QString &prefix)
 
 int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString &target)
 {
-    if (!m_linkManager || source.isEmpty())
+    if (!m_managers.m_linkManager || source.isEmpty())
         return 0;
     int count = 0;
-    for (CZR_Link *link : m_linkManager->pool()) {
+    for (CZR_Link *link : m_managers.m_linkManager->pool()) {
         const std::vector<ILinkUser *> users = link->users();
         if (!link->ReplacePrefix(source, target))
             continue;
@@ -345,8 +352,9 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
         }
     }
     // The user commands' paths follow the rewrite.
-    if (m_toolbarManager)
-        count += m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
+    if (m_managers.m_toolbarManager)
+        count
+            += m_managers.m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
     // The links library's nodes follow the rewrite too.
     if (!target.isNull())
         if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
@@ -361,17 +369,17 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
 void CZRO_DesktopManager::ForEachLinkWithPrefix(
     const QString &prefix, const std::function<void(const QString &)> &callback) const
 {
-    if (!m_linkManager || !callback)
+    if (!m_managers.m_linkManager || !callback)
         return;
-    for (CZR_Link *link : m_linkManager->pool()) {
+    for (CZR_Link *link : m_managers.m_linkManager->pool()) {
         const QString text = link->targetText();
         if (!linkTextHasPrefix(text, prefix))
             continue;
         for (int i = 0; i < link->userCount(); ++i)
             callback(text);
     }
-    if (m_toolbarManager)
-        m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
+    if (m_managers.m_toolbarManager)
+        m_managers.m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
     // The links library's own links are counted too.
     if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
         auto call = [](const char *location, void *data) {
@@ -394,14 +402,14 @@ pf::shell::IdList CZRO_DesktopManager::linksRootList() const
 
 void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
 {
-    if (!m_cabinetManager || aliasName.isEmpty())
+    if (!m_managers.m_cabinetManager || aliasName.isEmpty())
         return;
     const QString token = QLatin1Char('%') + aliasName + QLatin1Char('%');
-    if (m_toolbarManager)
-        m_toolbarManager->ResolveUserToolsUnderPath(token);
+    if (m_managers.m_toolbarManager)
+        m_managers.m_toolbarManager->ResolveUserToolsUnderPath(token);
     // Only the holders are told; each panel asks the state of what it
     // shows, so no probe runs here for cabinets no panel shows.
-    for (CZRO_BaseObject *c : m_cabinetManager->children()) {
+    for (CZRO_BaseObject *c : m_managers.m_cabinetManager->children()) {
         auto *cabinet = static_cast<CZRO_Cabinet *>(c);
         for (CZRO_BaseObject *d : cabinet->children())
             for (CZRO_BaseObject *s : d->children()) {
@@ -446,31 +454,34 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         check(m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_hotkeys.BuildAccelerators(true);
-        m_stateHistory = new CZRO_StateHistory;
-        check(m_stateHistory->Attach(this, &m_stateContext), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
-        m_urlHistory = new CUrlHistoryDropDown;
-        check(m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
-        m_urlHistory->SetMaxCount(m_values.urlHistorySize);
+        m_managers.m_stateHistory = new CZRO_StateHistory;
+        check(m_managers.m_stateHistory->Attach(this, &m_stateContext),
+            IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
+        m_managers.m_urlHistory = new CUrlHistoryDropDown;
+        check(m_managers.m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
+        m_managers.m_urlHistory->SetMaxCount(m_values.urlHistorySize);
         check(CreateDesktopObjects(), IDS_ERROR_CREATING_DESKTOP_OBJECTS_PROGRAM);
-        m_graphicsManager = new CZRO_GraphicsManager(m_services);
-        check(m_graphicsManager->Attach(this,
+        m_managers.m_graphicsManager = new CZRO_GraphicsManager(m_services);
+        check(m_managers.m_graphicsManager->Attach(this,
                   [this] {
                       LoadBuiltInIcons();
                       ResetBitmaps();
                   }),
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
-        m_graphicsManager->setStores([this] { return std::pair(m_iconStore, m_bitmapManager); });
-        m_desktopSettings = new CZRO_DesktopSettings(m_services);
-        check(m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
+        m_managers.m_graphicsManager->setStores(
+            [this] { return std::pair(m_managers.m_iconStore, m_managers.m_bitmapManager); });
+        m_managers.m_desktopSettings = new CZRO_DesktopSettings(m_services);
+        check(m_managers.m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
             IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
-        m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
-        check(m_currentDesktop->Attach(this, &m_stateContext), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
-        if (m_stateManager)
-            m_stateManager->setCurrentDesktop(m_currentDesktop);
+        m_managers.m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
+        check(m_managers.m_currentDesktop->Attach(this, &m_stateContext),
+            IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
+        if (m_managers.m_stateManager)
+            m_managers.m_stateManager->setCurrentDesktop(m_managers.m_currentDesktop);
         // Without an owner the page options are unusable; that ends creation
         // without a message of its own.
-        m_pageOptions = std::make_unique<CPageOptions>();
-        if (!m_pageOptions->Init(this))
+        m_managers.m_pageOptions = std::make_unique<CPageOptions>();
+        if (!m_managers.m_pageOptions->Init(this))
             throw CreateFailure();
 
         // The filter history, previewer pool, dial-up connection, drag
@@ -500,21 +511,23 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         m_firstPanel->Shutdown();
         dropPlain(m_firstPanel);
     }
-    dropPlain(m_urlHistory);
-    dropOwned(m_stateHistory);
-    dropOwned(m_graphicsManager);
-    dropOwned(m_desktopSettings);
-    dropOwned(m_currentDesktop);
-    m_pageOptions.reset();
+    dropPlain(m_managers.m_urlHistory);
+    dropOwned(m_managers.m_stateHistory);
+    dropOwned(m_managers.m_graphicsManager);
+    dropOwned(m_managers.m_desktopSettings);
+    dropOwned(m_managers.m_currentDesktop);
+    m_managers.m_pageOptions.reset();
     return false;
 }
 
 void CZRO_DesktopManager::SortManagers()
 {
-    CZRO_BaseObject *managers[] = { m_filterManager, m_linkManager, m_skinManager, m_templateManager,
-        m_cabinetManager, m_stateManager, m_toolbarManager, m_shortcutManager, m_exportImportManager,
-        m_aliasManager, m_popupManager, m_loginManager, m_rssManager, m_searchManager, m_graphicsManager,
-        m_desktopSettings, m_currentDesktop };
+    CZRO_BaseObject *managers[] = { m_managers.m_filterManager, m_managers.m_linkManager,
+        m_managers.m_skinManager, m_managers.m_templateManager, m_managers.m_cabinetManager,
+        m_managers.m_stateManager, m_managers.m_toolbarManager, m_managers.m_shortcutManager,
+        m_managers.m_exportImportManager, m_managers.m_aliasManager, m_managers.m_popupManager,
+        m_managers.m_loginManager, m_managers.m_rssManager, m_managers.m_searchManager,
+        m_managers.m_graphicsManager, m_managers.m_desktopSettings, m_managers.m_currentDesktop };
     for (CZRO_BaseObject *manager : managers) {
         if (manager && manager->parentObject() == this) {
             RemoveChild(manager, false);
@@ -543,16 +556,16 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
         case RecreateCabinets:
             // Recreated with its default cabinet: a desktop always has one.
             ClearManagers(ClearCabinets, nullptr);
-            if (!m_cabinetManager || !m_cabinetManager->CreateDefaultCabinet())
+            if (!m_managers.m_cabinetManager || !m_managers.m_cabinetManager->CreateDefaultCabinet())
                 return false;
             break;
         case RecreateTemplates:
-            if (m_skinManager)
-                m_skinManager->SetSkinTemplate(nullptr);
-            clearAndDrop(m_templateManager);
-            m_templateManager = new CZRO_TemplateManager;
-            contentServices().templates = m_templateManager;
-            if (!m_templateManager->Init(this, this))
+            if (m_managers.m_skinManager)
+                m_managers.m_skinManager->SetSkinTemplate(nullptr);
+            clearAndDrop(m_managers.m_templateManager);
+            m_managers.m_templateManager = new CZRO_TemplateManager;
+            contentServices().templates = m_managers.m_templateManager;
+            if (!m_managers.m_templateManager->Init(this, this))
                 return false;
             bindSkinTemplate();
             break;
@@ -571,51 +584,52 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
 // objects are remade and when the managers are destroyed.
 void CZRO_DesktopManager::dropToolAndWebManagers()
 {
-    dropOwned(m_shortcutManager);
-    if (m_linkManager)
-        m_linkManager->setToolList(nullptr);
-    dropPlain(m_linkTools);
-    dropOwned(m_exportImportManager);
-    if (m_aliasManager)
-        m_aliasManager->Shutdown();
-    dropOwned(m_aliasManager);
+    dropOwned(m_managers.m_shortcutManager);
+    if (m_managers.m_linkManager)
+        m_managers.m_linkManager->setToolList(nullptr);
+    dropPlain(m_managers.m_linkTools);
+    dropOwned(m_managers.m_exportImportManager);
+    if (m_managers.m_aliasManager)
+        m_managers.m_aliasManager->Shutdown();
+    dropOwned(m_managers.m_aliasManager);
     dropPopupManager();
-    dropOwned(m_loginManager);
-    dropOwned(m_rssManager);
-    dropOwned(m_searchManager);
-    dropPlain(m_internetCleanup);
-    if (m_rasManager)
-        m_rasManager->OnDesktopClose();
-    m_rasManager.reset();
+    dropOwned(m_managers.m_loginManager);
+    dropOwned(m_managers.m_rssManager);
+    dropOwned(m_managers.m_searchManager);
+    dropPlain(m_managers.m_internetCleanup);
+    if (m_managers.m_rasManager)
+        m_managers.m_rasManager->OnDesktopClose();
+    m_managers.m_rasManager.reset();
 }
 
 void CZRO_DesktopManager::dropPopupManager()
 {
-    if (m_popupManager && popupBlocker() == m_popupManager->blocker())
+    if (m_managers.m_popupManager && popupBlocker() == m_managers.m_popupManager->blocker())
         setPopupBlocker(nullptr);
-    dropOwned(m_popupManager);
+    dropOwned(m_managers.m_popupManager);
 }
 
 // New skins made without a source copy the Template Manager's skin template.
 void CZRO_DesktopManager::bindSkinTemplate()
 {
-    if (m_skinManager)
-        m_skinManager->SetSkinTemplate(
-            m_templateManager ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate()) : nullptr);
+    if (m_managers.m_skinManager)
+        m_managers.m_skinManager->SetSkinTemplate(m_managers.m_templateManager
+                ? dynamic_cast<const CZRO_Skin *>(m_managers.m_templateManager->skinTemplate())
+                : nullptr);
 }
 
 void CZRO_DesktopManager::deleteDesktopObjects()
 {
-    clearAndDrop(m_stateManager);
-    clearAndDrop(m_toolbarManager);
+    clearAndDrop(m_managers.m_stateManager);
+    clearAndDrop(m_managers.m_toolbarManager);
     dropToolAndWebManagers();
-    clearAndDrop(m_templateManager);
-    clearAndDrop(m_cabinetManager);
-    clearAndDrop(m_skinManager);
-    dropOwned(m_linkManager);
-    clearAndDrop(m_filterManager);
-    dropBitmapStore(m_bitmapManager);
-    dropPlain(m_iconStore);
+    clearAndDrop(m_managers.m_templateManager);
+    clearAndDrop(m_managers.m_cabinetManager);
+    clearAndDrop(m_managers.m_skinManager);
+    dropOwned(m_managers.m_linkManager);
+    clearAndDrop(m_managers.m_filterManager);
+    dropBitmapStore(m_managers.m_bitmapManager);
+    dropPlain(m_managers.m_iconStore);
 }
 
 bool CZRO_DesktopManager::CreateDesktopObjects()
@@ -627,90 +641,93 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             throw pf::MemoryException();
     };
     try {
-        m_iconStore = new CZR_Images;
-        must(m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
+        m_managers.m_iconStore = new CZR_Images;
+        must(m_managers.m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
         must(LoadBuiltInIcons());
-        m_bitmapManager = new CZR_BMPManager(m_services);
+        m_managers.m_bitmapManager = new CZR_BMPManager(m_services);
         // The bitmap manager keeps its last folder among the desktop's settings.
-        m_bitmapManager->SetProfileSection(profilesettings::settingsSection);
-        must(m_bitmapManager->InitLastPath());
-        m_bitmapManager->SetUseCountCallback(
+        m_managers.m_bitmapManager->SetProfileSection(profilesettings::settingsSection);
+        must(m_managers.m_bitmapManager->InitLastPath());
+        m_managers.m_bitmapManager->SetUseCountCallback(
             [this](const CGuid &id, int value1, int value2) { return CountBitmapUsers(id, value1, value2); });
         // The picture look draws with a picture of the store.
-        m_bitmapManager->SetReplacedCallback(&toolbarlooks::ReplaceBitmapOfCurrentLook);
-        CZR_BMPManager::setCurrentStore(m_bitmapManager);
-        m_filterManager = new CZRO_FilterManager(m_services);
-        must(m_filterManager->Attach(this));
-        m_linkManager = new CZRO_LinkManager(m_services);
-        contentServices().linkManager = m_linkManager;
-        must(m_linkManager->Init(this));
-        m_skinManager = new CZRO_SkinManager(m_services);
-        must(m_skinManager->EnsureDefaultSkin(this));
+        m_managers.m_bitmapManager->SetReplacedCallback(&toolbarlooks::ReplaceBitmapOfCurrentLook);
+        CZR_BMPManager::setCurrentStore(m_managers.m_bitmapManager);
+        m_managers.m_filterManager = new CZRO_FilterManager(m_services);
+        must(m_managers.m_filterManager->Attach(this));
+        m_managers.m_linkManager = new CZRO_LinkManager(m_services);
+        contentServices().linkManager = m_managers.m_linkManager;
+        must(m_managers.m_linkManager->Init(this));
+        m_managers.m_skinManager = new CZRO_SkinManager(m_services);
+        must(m_managers.m_skinManager->EnsureDefaultSkin(this));
         bindContentServices();
-        m_templateManager = new CZRO_TemplateManager(m_services);
-        contentServices().templates = m_templateManager;
-        must(m_templateManager->Init(this, this));
+        m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
+        contentServices().templates = m_managers.m_templateManager;
+        must(m_managers.m_templateManager->Init(this, this));
         bindSkinTemplate();
-        m_cabinetManager = NewCabinetManager();
-        contentServices().cabinets = m_cabinetManager;
-        must(m_cabinetManager->AttachToParent(this) || m_cabinetManager->parentObject() == this);
-        m_stateManager = new CZRO_StateManager(m_services);
-        m_stateManager->setContext(&m_stateContext);
-        m_stateManager->setCurrentDesktop(m_currentDesktop);
-        must(m_stateManager->Attach(this));
-        m_toolbarManager = new CZRO_ToolbarManager(m_services);
-        must(m_toolbarManager->Attach(this));
-        if (!m_toolbarContent)
-            m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
-        m_toolbarManager->setContent(m_toolbarContent.get());
+        m_managers.m_cabinetManager = NewCabinetManager();
+        contentServices().cabinets = m_managers.m_cabinetManager;
+        must(m_managers.m_cabinetManager->AttachToParent(this)
+            || m_managers.m_cabinetManager->parentObject() == this);
+        m_managers.m_stateManager = new CZRO_StateManager(m_services);
+        m_managers.m_stateManager->setContext(&m_stateContext);
+        m_managers.m_stateManager->setCurrentDesktop(m_managers.m_currentDesktop);
+        must(m_managers.m_stateManager->Attach(this));
+        m_managers.m_toolbarManager = new CZRO_ToolbarManager(m_services);
+        must(m_managers.m_toolbarManager->Attach(this));
+        if (!m_managers.m_toolbarContent)
+            m_managers.m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
+        m_managers.m_toolbarManager->setContent(m_managers.m_toolbarContent.get());
         // A shell view's command posted to the frame, as its menus run them.
-        m_toolbarManager->postFrameCommand = [this](unsigned id) {
+        m_managers.m_toolbarManager->postFrameCommand = [this](unsigned id) {
             if (m_commandHooks.postCommand)
                 m_commandHooks.postCommand(id, 0);
         };
-        m_shortcutManager = new CZRO_ShortcutManager(m_services);
-        m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
+        m_managers.m_shortcutManager = new CZRO_ShortcutManager(m_services);
+        m_managers.m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
             // The states' shortcuts leave the table and come back after it.
-            if (m_stateManager)
-                m_stateManager->ReleaseAllShortcuts();
+            if (m_managers.m_stateManager)
+                m_managers.m_stateManager->ReleaseAllShortcuts();
             const bool reset = m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
-            if (m_stateManager)
-                m_stateManager->RegisterAllShortcuts();
+            if (m_managers.m_stateManager)
+                m_managers.m_stateManager->RegisterAllShortcuts();
             return reset;
         });
-        must(m_shortcutManager->Attach(this));
-        m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
-        must(m_linkTools->Attach(this));
-        m_linkTools->countButtons = [this](int command) {
-            return m_toolbarManager ? m_toolbarManager->CountCommandButtons(unsigned(command)) : 0;
+        must(m_managers.m_shortcutManager->Attach(this));
+        m_managers.m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
+        must(m_managers.m_linkTools->Attach(this));
+        m_managers.m_linkTools->countButtons = [this](int command) {
+            return m_managers.m_toolbarManager
+                ? m_managers.m_toolbarManager->CountCommandButtons(unsigned(command))
+                : 0;
         };
-        m_linkTools->removeButtons = [this](int command) {
-            if (m_toolbarManager)
-                m_toolbarManager->RemoveCommandFromToolbars(unsigned(command));
+        m_managers.m_linkTools->removeButtons = [this](int command) {
+            if (m_managers.m_toolbarManager)
+                m_managers.m_toolbarManager->RemoveCommandFromToolbars(unsigned(command));
         };
-        if (m_linkManager)
-            m_linkManager->setToolList(m_linkTools);
-        m_exportImportManager = new CZRO_ExportImportManager(m_services);
-        must(m_exportImportManager->Attach(this));
-        m_exportImportManager->setDesktop(
-            { m_cabinetManager, m_skinManager, m_filterManager, m_iconStore, m_bitmapManager, SetImportStores,
-                [this](bool busy) { return m_commandHooks.setBusy ? m_commandHooks.setBusy(busy) : false; },
-                [this] {
-                    RefreshObjectBars();
-                    if (m_commandHooks.saveIfModified)
-                        m_commandHooks.saveIfModified();
-                },
-                [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
-                    return LinkFolderOf(list, kind, target);
-                } });
-        m_aliasManager = new CZRO_AliasManager(m_services);
-        contentServices().aliases = m_aliasManager;
-        must(m_aliasManager->Init(this));
-        m_popupManager = new CZRO_PopupManager(m_services);
-        if (!m_popupManager->Attach(this))
+        if (m_managers.m_linkManager)
+            m_managers.m_linkManager->setToolList(m_managers.m_linkTools);
+        m_managers.m_exportImportManager = new CZRO_ExportImportManager(m_services);
+        must(m_managers.m_exportImportManager->Attach(this));
+        m_managers.m_exportImportManager->setDesktop({ m_managers.m_cabinetManager, m_managers.m_skinManager,
+            m_managers.m_filterManager, m_managers.m_iconStore, m_managers.m_bitmapManager, SetImportStores,
+            [this](bool busy) { return m_commandHooks.setBusy ? m_commandHooks.setBusy(busy) : false; },
+            [this] {
+                RefreshObjectBars();
+                if (m_commandHooks.saveIfModified)
+                    m_commandHooks.saveIfModified();
+            },
+            [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
+                return LinkFolderOf(list, kind, target);
+            } });
+        m_managers.m_aliasManager = new CZRO_AliasManager(m_services);
+        contentServices().aliases = m_managers.m_aliasManager;
+        must(m_managers.m_aliasManager->Init(this));
+        m_managers.m_popupManager = new CZRO_PopupManager(m_services);
+        if (!m_managers.m_popupManager->Attach(this))
             throw pf::UserException();
         // Every web view of the program asks the open desktop's blocker.
-        setPopupBlocker(m_popupManager->blocker());
+        setPopupBlocker(m_managers.m_popupManager->blocker());
         auto mayFail = [this](auto *&manager, auto *made) {
             if (made->Attach(this)) {
                 manager = made;
@@ -719,23 +736,23 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 manager = nullptr;
             }
         };
-        mayFail(m_loginManager, new CZRO_LoginManager(m_services));
-        mayFail(m_rssManager, new CZRO_RSSManager(m_services));
-        mayFail(m_searchManager, new CZRO_SearchManager(m_services));
-        if (m_searchManager) {
-            m_searchManager->setSearchCountHook([this](int count) {
+        mayFail(m_managers.m_loginManager, new CZRO_LoginManager(m_services));
+        mayFail(m_managers.m_rssManager, new CZRO_RSSManager(m_services));
+        mayFail(m_managers.m_searchManager, new CZRO_SearchManager(m_services));
+        if (m_managers.m_searchManager) {
+            m_managers.m_searchManager->setSearchCountHook([this](int count) {
                 for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
                     if (panel)
                         panel->SetSearchPageLimit(count);
             });
-            m_searchManager->setOpenPageHook([this] {
+            m_managers.m_searchManager->setOpenPageHook([this] {
                 CZR_PanelApp *panel = commandPanel();
                 return panel && panel->OpenSearchPage(QString(), 0) >= 0;
             });
         }
-        m_rasManager = std::make_unique<CZR_RasManager>(prompts());
-        m_internetCleanup = new CInternetCleanup;
-        if (m_internetCleanup->Init() != 0)
+        m_managers.m_rasManager = std::make_unique<CZR_RasManager>(prompts());
+        m_managers.m_internetCleanup = new CInternetCleanup;
+        if (m_managers.m_internetCleanup->Init() != 0)
             throw pf::UserException();
         loadAliases();
         return true;
@@ -743,109 +760,110 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         qCWarning(lcDesktopCore) << "creating the desktop objects failed:" << e.what();
     }
     // Everything made here, in reverse order.
-    dropPlain(m_internetCleanup);
-    m_rasManager.reset();
-    dropOwned(m_searchManager);
-    dropOwned(m_rssManager);
-    dropOwned(m_loginManager);
+    dropPlain(m_managers.m_internetCleanup);
+    m_managers.m_rasManager.reset();
+    dropOwned(m_managers.m_searchManager);
+    dropOwned(m_managers.m_rssManager);
+    dropOwned(m_managers.m_loginManager);
     dropPopupManager();
-    dropOwned(m_aliasManager);
-    dropOwned(m_exportImportManager);
-    if (m_linkManager)
-        m_linkManager->setToolList(nullptr);
-    dropPlain(m_linkTools);
-    dropOwned(m_shortcutManager);
-    dropOwned(m_toolbarManager);
-    dropOwned(m_stateManager);
-    dropOwned(m_cabinetManager);
-    dropOwned(m_templateManager);
-    dropOwned(m_skinManager);
-    dropOwned(m_linkManager);
-    dropOwned(m_filterManager);
+    dropOwned(m_managers.m_aliasManager);
+    dropOwned(m_managers.m_exportImportManager);
+    if (m_managers.m_linkManager)
+        m_managers.m_linkManager->setToolList(nullptr);
+    dropPlain(m_managers.m_linkTools);
+    dropOwned(m_managers.m_shortcutManager);
+    dropOwned(m_managers.m_toolbarManager);
+    dropOwned(m_managers.m_stateManager);
+    dropOwned(m_managers.m_cabinetManager);
+    dropOwned(m_managers.m_templateManager);
+    dropOwned(m_managers.m_skinManager);
+    dropOwned(m_managers.m_linkManager);
+    dropOwned(m_managers.m_filterManager);
     CZR_BMPManager::setCurrentStore(nullptr);
-    dropPlain(m_bitmapManager);
-    dropPlain(m_iconStore);
+    dropPlain(m_managers.m_bitmapManager);
+    dropPlain(m_managers.m_iconStore);
     return false;
 }
 
 void CZRO_DesktopManager::DestroyManagers()
 {
-    m_pageOptions.reset();
+    m_managers.m_pageOptions.reset();
     CZRO_DesktopManagerBase::DestroyManagers();
-    dropOwned(m_cabinetManager);
-    dropOwned(m_templateManager);
-    dropOwned(m_skinManager);
-    dropOwned(m_filterManager);
-    dropOwned(m_desktopSettings);
-    dropOwned(m_currentDesktop);
-    dropOwned(m_stateManager);
-    dropOwned(m_toolbarManager);
+    dropOwned(m_managers.m_cabinetManager);
+    dropOwned(m_managers.m_templateManager);
+    dropOwned(m_managers.m_skinManager);
+    dropOwned(m_managers.m_filterManager);
+    dropOwned(m_managers.m_desktopSettings);
+    dropOwned(m_managers.m_currentDesktop);
+    dropOwned(m_managers.m_stateManager);
+    dropOwned(m_managers.m_toolbarManager);
     dropToolAndWebManagers();
-    dropOwned(m_graphicsManager);
-    dropOwned(m_linkManager);
-    dropOwned(m_stateHistory);
-    if (m_urlHistory)
-        m_urlHistory->Save();
-    dropPlain(m_urlHistory);
+    dropOwned(m_managers.m_graphicsManager);
+    dropOwned(m_managers.m_linkManager);
+    dropOwned(m_managers.m_stateHistory);
+    if (m_managers.m_urlHistory)
+        m_managers.m_urlHistory->Save();
+    dropPlain(m_managers.m_urlHistory);
     m_hotkeys.Detach();
-    dropPlain(m_iconStore);
-    dropBitmapStore(m_bitmapManager);
+    dropPlain(m_managers.m_iconStore);
+    dropBitmapStore(m_managers.m_bitmapManager);
 }
 
 int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
 {
-    if ((flags & ClearFilters) && m_filterManager) {
-        m_filterManager->Clear(progress);
+    if ((flags & ClearFilters) && m_managers.m_filterManager) {
+        m_managers.m_filterManager->Clear(progress);
         // The manager stays, so its All filter comes back.
-        m_filterManager->CreateDefaultFilter();
+        m_managers.m_filterManager->CreateDefaultFilter();
     }
-    if ((flags & ClearCabinets) && m_cabinetManager) {
+    if ((flags & ClearCabinets) && m_managers.m_cabinetManager) {
         // The panels let go of the cabinets before they are deleted.
         for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
             if (panel)
                 panel->CloseCabinet();
-        m_cabinetManager->Clear(progress);
+        m_managers.m_cabinetManager->Clear(progress);
     }
-    if ((flags & ClearTemplates) && m_templateManager)
-        m_templateManager->Clear(progress);
-    if ((flags & ClearSkins) && m_skinManager)
-        m_skinManager->Clear(progress);
-    if ((flags & ClearStates) && m_stateManager)
-        m_stateManager->Clear(progress);
-    if ((flags & ClearToolbars) && m_toolbarManager)
-        m_toolbarManager->Clear(progress);
+    if ((flags & ClearTemplates) && m_managers.m_templateManager)
+        m_managers.m_templateManager->Clear(progress);
+    if ((flags & ClearSkins) && m_managers.m_skinManager)
+        m_managers.m_skinManager->Clear(progress);
+    if ((flags & ClearStates) && m_managers.m_stateManager)
+        m_managers.m_stateManager->Clear(progress);
+    if ((flags & ClearToolbars) && m_managers.m_toolbarManager)
+        m_managers.m_toolbarManager->Clear(progress);
     if (flags & ClearShortcuts) {
         // In force at once, as after a load: a Cancel before any key or
         // Apply goes back to them.
         m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
         m_hotkeys.BuildAccelerators(true);
     }
-    if ((flags & ClearGraphics) && m_graphicsManager)
-        m_graphicsManager->Clear(progress);
+    if ((flags & ClearGraphics) && m_managers.m_graphicsManager)
+        m_managers.m_graphicsManager->Clear(progress);
     for (CGuid &id : m_builtInIcons)
         id = CGuid();
-    if (!m_stateHistory)
+    if (!m_managers.m_stateHistory)
         return 0;
-    m_stateHistory->ResetEventFlags();
-    const int result = m_stateHistory->Clear(false) ? 1 : 0;
-    m_stateHistory->SetMaxEntries(50);
+    m_managers.m_stateHistory->ResetEventFlags();
+    const int result = m_managers.m_stateHistory->Clear(false) ? 1 : 0;
+    m_managers.m_stateHistory->SetMaxEntries(50);
     return result;
 }
 
 bool CZRO_DesktopManager::IsDesktopModified() const
 {
-    const CZRO_BaseObject *recursive[] = { m_filterManager, m_skinManager, m_cabinetManager,
-        m_templateManager, m_stateManager, m_graphicsManager, m_toolbarManager, m_shortcutManager,
-        m_exportImportManager, m_popupManager, m_loginManager };
+    const CZRO_BaseObject *recursive[] = { m_managers.m_filterManager, m_managers.m_skinManager,
+        m_managers.m_cabinetManager, m_managers.m_templateManager, m_managers.m_stateManager,
+        m_managers.m_graphicsManager, m_managers.m_toolbarManager, m_managers.m_shortcutManager,
+        m_managers.m_exportImportManager, m_managers.m_popupManager, m_managers.m_loginManager };
     for (const CZRO_BaseObject *manager : recursive) {
         if (manager && manager->IsModified(true))
             return true;
     }
-    if (m_rssManager && m_rssManager->IsModified(false))
+    if (m_managers.m_rssManager && m_managers.m_rssManager->IsModified(false))
         return true;
-    if (m_searchManager && m_searchManager->IsModified(false))
+    if (m_managers.m_searchManager && m_managers.m_searchManager->IsModified(false))
         return true;
-    if (m_internetCleanup && m_internetCleanup->IsChanged())
+    if (m_managers.m_internetCleanup && m_managers.m_internetCleanup->IsChanged())
         return true;
     // Last the namespace engine's: the links library's tree.
     return m_linksDataChanged || (m_linksLibrary.modified && m_linksLibrary.modified());
@@ -853,7 +871,7 @@ bool CZRO_DesktopManager::IsDesktopModified() const
 
 bool CZRO_DesktopManager::IsDesktopSettingsModified() const
 {
-    return m_desktopSettings && m_desktopSettings->IsModified(true);
+    return m_managers.m_desktopSettings && m_managers.m_desktopSettings->IsModified(true);
 }
 
 CGuid CZRO_DesktopManager::reservedIconId(int code)
@@ -879,7 +897,7 @@ void CZRO_DesktopManager::NotifyPopupMenu(bool open)
 bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
 {
     if (cmd >= 32996 && cmd <= 33123) {
-        if (m_stateManager && m_stateManager->RemoveStateShortcut(fVirt, key, cmd))
+        if (m_managers.m_stateManager && m_managers.m_stateManager->RemoveStateShortcut(fVirt, key, cmd))
             return true;
         // A state that is gone leaves its binding to no one.
         m_hotkeys.RemoveShortcut(fVirt, key, cmd);
@@ -897,16 +915,17 @@ const Accelerator *CZRO_DesktopManager::defaultShortcuts()
 
 bool CZRO_DesktopManager::LoadBuiltInIcons()
 {
-    if (!m_iconStore)
+    if (!m_managers.m_iconStore)
         return false;
-    m_iconStore->Reset();
+    m_managers.m_iconStore->Reset();
     if (!EnsureReservedIcons())
         return false;
     for (const BuiltInIcon &icon : namedIcons)
-        m_iconStore->AddIcon(reservedIconId(icon.code), icon.resource, icon.resource);
+        m_managers.m_iconStore->AddIcon(reservedIconId(icon.code), icon.resource, icon.resource);
     for (int i = 0; i < builtInIconCount; ++i) {
         m_builtInIcons[i] = reservedIconId(numberedIcons[i].code);
-        if (!m_iconStore->AddIcon(m_builtInIcons[i], numberedIcons[i].resource, numberedIcons[i].resource)) {
+        if (!m_managers.m_iconStore->AddIcon(
+                m_builtInIcons[i], numberedIcons[i].resource, numberedIcons[i].resource)) {
             m_builtInIcons[i] = CGuid();
             return false;
         }
@@ -917,29 +936,31 @@ bool CZRO_DesktopManager::LoadBuiltInIcons()
 
 bool CZRO_DesktopManager::EnsureReservedIcons()
 {
-    if (!m_iconStore)
+    if (!m_managers.m_iconStore)
         return false;
-    if (m_iconStore->GetImageIndex(reservedIconId(-448)) >= 0)
+    if (m_managers.m_iconStore->GetImageIndex(reservedIconId(-448)) >= 0)
         return true;
     CGuid ids[std::size(reservedStripCodes)];
     for (size_t i = 0; i < std::size(reservedStripCodes); ++i) {
         ids[i] = reservedIconId(reservedStripCodes[i]);
-        m_iconStore->RemoveImage(ids[i]);
+        m_managers.m_iconStore->RemoveImage(ids[i]);
     }
-    return m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    return m_managers.m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
 }
 
 bool CZRO_DesktopManager::ResetBitmaps()
 {
-    if (!m_bitmapManager)
+    if (!m_managers.m_bitmapManager)
         return false;
-    m_bitmapManager->Clear();
-    return m_bitmapManager->CreateDefaultBitmap();
+    m_managers.m_bitmapManager->Clear();
+    return m_managers.m_bitmapManager->CreateDefaultBitmap();
 }
 
 int CZRO_DesktopManager::CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const
 {
-    int count = m_toolbarManager ? m_toolbarManager->CountBitmapUsers(bitmap, value1, value2) : 0;
+    int count = m_managers.m_toolbarManager
+        ? m_managers.m_toolbarManager->CountBitmapUsers(bitmap, value1, value2)
+        : 0;
     if (m_firstPanel)
         count += m_firstPanel->CountBitmapUsers(bitmap, value1, value2);
     if (m_secondPanel)
@@ -981,20 +1002,20 @@ int CZRO_DesktopManager::GetPanelOpenFlags() const
 
 CZRO_Cabinet *CZRO_DesktopManager::FindCabinet(const CGuid &guid, bool firstWhenNull) const
 {
-    if (!m_cabinetManager)
+    if (!m_managers.m_cabinetManager)
         return nullptr;
     if (guid.toGuid().isNull() && firstWhenNull)
-        return static_cast<CZRO_Cabinet *>(m_cabinetManager->GetChildAt(0));
-    return static_cast<CZRO_Cabinet *>(m_cabinetManager->FindChildByGuid(guid));
+        return static_cast<CZRO_Cabinet *>(m_managers.m_cabinetManager->GetChildAt(0));
+    return static_cast<CZRO_Cabinet *>(m_managers.m_cabinetManager->FindChildByGuid(guid));
 }
 
 CZRO_Skin *CZRO_DesktopManager::FindSkin(const CGuid &guid, bool firstWhenNull) const
 {
-    if (!m_skinManager)
+    if (!m_managers.m_skinManager)
         return nullptr;
     if (guid.toGuid().isNull() && firstWhenNull)
-        return static_cast<CZRO_Skin *>(m_skinManager->GetChildAt(0));
-    return static_cast<CZRO_Skin *>(m_skinManager->FindChildByGuid(guid));
+        return static_cast<CZRO_Skin *>(m_managers.m_skinManager->GetChildAt(0));
+    return static_cast<CZRO_Skin *>(m_managers.m_skinManager->FindChildByGuid(guid));
 }
 
 bool CZRO_DesktopManager::SetHistoryRecording(bool on)
@@ -1083,7 +1104,7 @@ bool CZRO_DesktopManager::IsHistoryRecording() const
 }
 bool CZRO_DesktopManager::IsToolbarCustomizing() const
 {
-    return m_toolbarManager && m_toolbarManager->IsCustomizing();
+    return m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsCustomizing();
 }
 void CZRO_DesktopManager::SetSelecting(bool on)
 {
@@ -1165,7 +1186,8 @@ void CZRO_DesktopManager::FinishDesktopUpdate()
         }
     }
     m_savedActiveCell = -1;
-    if (m_toolbarManager && m_toolbarManager->AskReloadAfterChanges() && m_commandHooks.reloadDesktop)
+    if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->AskReloadAfterChanges()
+        && m_commandHooks.reloadDesktop)
         m_commandHooks.reloadDesktop();
     if (m_commandHooks.saveIfModified)
         m_commandHooks.saveIfModified();
@@ -1188,7 +1210,7 @@ bool CZRO_DesktopManager::IsObjectManagerOpen() const
 
 bool CZRO_DesktopManager::IsUrlHistoryOpen() const
 {
-    return m_urlHistory && m_urlHistory->isPopupOpen();
+    return m_managers.m_urlHistory && m_managers.m_urlHistory->isPopupOpen();
 }
 
 QWidget *CZRO_DesktopManager::GetStatusBar() const
@@ -1214,7 +1236,7 @@ CZRO_DesktopManager *GetDesktopManager()
 }
 CPageOptions *GetPageOptions()
 {
-    return s_current ? s_current->pageOptions() : nullptr;
+    return s_current ? s_current->managers().pageOptions() : nullptr;
 }
 CZR_Images *GetIconStore()
 {
@@ -1222,11 +1244,11 @@ CZR_Images *GetIconStore()
 }
 CZR_BMPManager *GetBitmapManager()
 {
-    return s_importBitmaps ? s_importBitmaps : s_current->bitmapManager();
+    return s_importBitmaps ? s_importBitmaps : s_current->managers().bitmapManager();
 }
 CZRO_SkinManager *GetPanelSkinManager()
 {
-    return s_importSkins ? s_importSkins : s_current->skinManager();
+    return s_importSkins ? s_importSkins : s_current->managers().skinManager();
 }
 CZR_Images *GetDesktopIconStore()
 {

@@ -24,6 +24,7 @@
 #include "desktop/looks/SkinLook.h"
 #include "desktop/manager/DesktopAddressBar.h"
 #include "desktop/manager/DesktopCommandHooks.h"
+#include "desktop/manager/DesktopManagerSet.h"
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
@@ -168,6 +169,10 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // The desktop's managers and stores (null before CreateManagers).
+    CDesktopManagerSet &managers() { return m_managers; }
+    const CDesktopManagerSet &managers() const { return m_managers; }
+
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }
     const CDesktopAddressBar &addressBar() const { return m_addressBar; }
@@ -471,32 +476,8 @@ public:
     // Takes a combination from the command that holds it: state commands go
     // to the State Manager, user commands keep theirs (false), others lose it.
     bool ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd);
-    CZRO_StateHistory *stateHistory() const { return m_stateHistory; }
-    CUrlHistoryDropDown *urlHistory() const { return m_urlHistory; }
-    CZR_Images *iconStore() const { return m_iconStore; }
-    CZR_BMPManager *bitmapManager() const { return m_bitmapManager; }
-    CZRO_FilterManager *filterManager() const { return m_filterManager; }
-    CZRO_LinkManager *linkManager() const { return m_linkManager; }
-    CZRO_SkinManager *skinManager() const { return m_skinManager; }
-    CZRO_TemplateManager *templateManager() const { return m_templateManager; }
-    CZRO_CabinetManager *GetCabinetManager() const { return m_cabinetManager; }
-    CZRO_StateManager *stateManager() const { return m_stateManager; }
-    CZRO_ToolbarManager *toolbarManager() const { return m_toolbarManager; }
-    CZRO_ShortcutManager *shortcutManager() const { return m_shortcutManager; }
-    CZR_LinkToolList *linkTools() const { return m_linkTools; }
-    CZRO_ExportImportManager *exportImportManager() const { return m_exportImportManager; }
-    CZRO_AliasManager *aliasManager() const { return m_aliasManager; }
-    CZRO_PopupManager *popupManager() const { return m_popupManager; }
-    CZRO_LoginManager *loginManager() const { return m_loginManager; }
-    CZRO_RSSManager *rssManager() const { return m_rssManager; }
-    CZRO_SearchManager *searchManager() const { return m_searchManager; }
-    CInternetCleanup *internetCleanup() const { return m_internetCleanup; }
-    CZR_RasManager *rasManager() const { return m_rasManager.get(); }
-    // The desktop-wide page-tab settings; made by CreateManagers, gone after
-    // DestroyManagers.
-    CPageOptions *pageOptions() const { return m_pageOptions.get(); }
-    CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
-    CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
+    CZR_Images *iconStore() const { return m_managers.m_iconStore; }
+    CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
     IOptionsOwners *optionsOwners() const;
     // What the Internet cleanup removes and asks with, and the progress
     // window of a run; the start times are taken when it is given.
@@ -513,7 +494,6 @@ public:
     // dialog's Cancel), and the run in the closing window.
     bool PrepareCloseCleanup();
     void RunCloseCleanup(CProgressSink *window);
-    CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
     // The 27 default keyboard shortcuts.
@@ -555,33 +535,6 @@ private:
 
     const DesktopServices *m_services;
     CHotkeyTable m_hotkeys;
-    CZRO_StateHistory *m_stateHistory = nullptr;
-    CUrlHistoryDropDown *m_urlHistory = nullptr;
-    CZR_Images *m_iconStore = nullptr;
-    CZR_BMPManager *m_bitmapManager = nullptr;
-    CZRO_FilterManager *m_filterManager = nullptr;
-    CZRO_LinkManager *m_linkManager = nullptr;
-    CZRO_SkinManager *m_skinManager = nullptr;
-    CZRO_TemplateManager *m_templateManager = nullptr;
-    CZRO_CabinetManager *m_cabinetManager = nullptr;
-    CZRO_StateManager *m_stateManager = nullptr;
-    CZRO_ToolbarManager *m_toolbarManager = nullptr;
-    CZRO_ShortcutManager *m_shortcutManager = nullptr;
-    CZR_LinkToolList *m_linkTools = nullptr;
-    CZRO_ExportImportManager *m_exportImportManager = nullptr;
-    CZRO_AliasManager *m_aliasManager = nullptr;
-    CZRO_PopupManager *m_popupManager = nullptr;
-    CZRO_LoginManager *m_loginManager = nullptr;
-    CZRO_RSSManager *m_rssManager = nullptr;
-    CZRO_SearchManager *m_searchManager = nullptr;
-    CInternetCleanup *m_internetCleanup = nullptr;
-    std::unique_ptr<CZR_RasManager> m_rasManager;
-    std::unique_ptr<CPageOptions> m_pageOptions;
-    // What the Toolbar Manager's object bars show (made with the manager).
-    std::unique_ptr<CDesktopToolbarContent> m_toolbarContent;
-    CZRO_GraphicsManager *m_graphicsManager = nullptr;
-    CZRO_DesktopSettings *m_desktopSettings = nullptr;
-    CZRO_DesktopState *m_currentDesktop = nullptr;
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
     // The owners of the options tree's settings.
     std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
@@ -589,6 +542,8 @@ private:
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopManagerSet;
+    CDesktopManagerSet m_managers { *this };
     friend class CDesktopAddressBar;
     CDesktopAddressBar m_addressBar { *this };
 

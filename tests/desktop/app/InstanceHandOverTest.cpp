@@ -482,7 +482,7 @@ TEST_F(InstanceHandOver, ASecondStartWithAnExportFileOpensTheImportWizardOnIt)
     ASSERT_NE(first.instanceManager(), nullptr);
     auto *document = dynamic_cast<CDesktopManagerDocument *>(first.document());
     ASSERT_NE(document, nullptr);
-    exchange = document->manager()->exportImportManager();
+    exchange = document->manager()->managers().exportImportManager();
     ASSERT_NE(exchange, nullptr);
 
     // An export file of the running desktop's own cabinet.

@@ -211,7 +211,7 @@ TEST_F(ManagerHooks, Resets_LeaveTheDefaultCabinet)
 TEST_F(ManagerHooks, EmptyDesktop_HoldsTheDefaultSkin)
 {
     CDesktopManagerDocument doc(nullptr, nullptr);
-    CZRO_SkinManager *skins = doc.manager()->skinManager();
+    CZRO_SkinManager *skins = doc.manager()->managers().skinManager();
     ASSERT_NE(skins, nullptr);
     ASSERT_TRUE(doc.ResetToEmptyDesktop());
     ASSERT_EQ(skins->children().size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
 {
     CDesktopManagerDocument doc(nullptr, nullptr);
     CZRO_DesktopManager *m = doc.manager();
-    m->filterManager()->SetModified();
+    m->managers().filterManager()->SetModified();
     addCabinet(m, QStringLiteral("New"))->SetModified();
     ASSERT_TRUE(doc.IsDesktopModified());
     doc.OnDesktopSaved();
@@ -345,7 +345,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
         ASSERT_EQ(app.session().currentFile(), m_file);
         EXPECT_FALSE(doc->IsDesktopModified());
 
-        doc->manager()->filterManager()->SetModified();
+        doc->manager()->managers().filterManager()->SetModified();
         ASSERT_TRUE(app.SaveDesktopFile({}, false, false));
         // The filters are not among the settings streams: still changed.
         EXPECT_TRUE(doc->IsDesktopModified());
@@ -507,7 +507,7 @@ TEST_F(ManagerHooks, Skins_KnowTheCabinetsThatTakeTheirLook)
     ASSERT_NE(skin, nullptr);
     auto *second = new CZRO_Skin;
     second->setObjectGuid(newGuid());
-    m->skinManager()->AddChild(second, INSERT_LAST);
+    m->managers().skinManager()->AddChild(second, INSERT_LAST);
     CZRO_Cabinet *cabinet = addCabinet(m, QStringLiteral("Skinned"));
     ASSERT_TRUE(cabinet->SetSkin(second->objectGuid()));
     auto users = [](const CZRO_Skin *s, const CZRO_BaseObject *c) {
@@ -540,7 +540,7 @@ TEST_F(ManagerHooks, JustOpened_CountsAsUnchanged)
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
         EXPECT_FALSE(doc->IsDesktopModified());
-        EXPECT_TRUE(doc->manager()->filterManager()->hasDefaultFilter());
+        EXPECT_TRUE(doc->manager()->managers().filterManager()->hasDefaultFilter());
     }
     app.CloseDesktop(true);
 }

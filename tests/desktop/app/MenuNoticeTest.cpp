@@ -115,7 +115,7 @@ TEST_F(MenuNotice, EveryKindOfContextMenuIsCountedByTheFrameWhileItIsUp)
         { "the Undo menu of the Toolbar Manager's pages",
             [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *d, CDesktopManagerDocument *,
                 const QString &) {
-                CModelPagesEditor editor(nullptr, d->toolbarManager());
+                CModelPagesEditor editor(nullptr, d->managers().toolbarManager());
                 editor.setUndoMenu(true);
                 editor.ShowContextMenu(f, at);
             } },
@@ -139,15 +139,15 @@ TEST_F(MenuNotice, EveryKindOfContextMenuIsCountedByTheFrameWhileItIsUp)
         { "the Skin Manager's menu",
             [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *d, CDesktopManagerDocument *,
                 const QString &) {
-                CSkinManagerEditor editor(nullptr, d->skinManager());
+                CSkinManagerEditor editor(nullptr, d->managers().skinManager());
                 editor.ShowContextMenu(f, at);
             } },
         { "a skin's menu",
             [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *d, CDesktopManagerDocument *,
                 const QString &) {
-                ASSERT_TRUE(d->skinManager()->EnsureDefaultSkin(d));
-                ASSERT_FALSE(d->skinManager()->children().empty());
-                auto *skin = dynamic_cast<CZRO_Skin *>(d->skinManager()->children().front());
+                ASSERT_TRUE(d->managers().skinManager()->EnsureDefaultSkin(d));
+                ASSERT_FALSE(d->managers().skinManager()->children().empty());
+                auto *skin = dynamic_cast<CZRO_Skin *>(d->managers().skinManager()->children().front());
                 ASSERT_NE(skin, nullptr);
                 CSkinEditor editor(nullptr, skin);
                 editor.ShowContextMenu(f, at);

@@ -110,7 +110,7 @@ protected:
 
     COptionNode *node(int typeCode) const
     {
-        for (CZRO_BaseObject *child : dm->desktopSettings()->children())
+        for (CZRO_BaseObject *child : dm->managers().desktopSettings()->children())
             if (child->GetTypeCode() == typeCode)
                 return static_cast<COptionNode *>(child);
         return nullptr;
@@ -212,7 +212,7 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
     dialog->OnApply();
     EXPECT_EQ(owners->programSwitch(2), 0);
     EXPECT_EQ(owners->value(IOptionsOwners::Value::FolderSearchOrder), 0x1F & ~16);
-    EXPECT_TRUE(dm->desktopSettings()->IsModified(true));
+    EXPECT_TRUE(dm->managers().desktopSettings()->IsModified(true));
     EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Unchecked);
     // Undo throws away what was not applied.
     toggle(page, deleteSectionItem);
@@ -249,15 +249,16 @@ TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
     };
     window->SelectObject(node(ObjectType::OptionsNode), false);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
-    EXPECT_EQ(dm->stateHistory()->eventFlags[listTypeEvent], 0) << "leaving the node applies its changes";
+    EXPECT_EQ(dm->managers().stateHistory()->eventFlags[listTypeEvent], 0)
+        << "leaving the node applies its changes";
     EXPECT_EQ(dm->values().historySize, 120);
-    EXPECT_EQ(dm->stateHistory()->maxEntries(), 120);
+    EXPECT_EQ(dm->managers().stateHistory()->maxEntries(), 120);
     EXPECT_EQ(questions, 1);
 }
 
 TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
 {
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     state->SetName(QStringLiteral("Morning"), true);
     state->options().main[stateoption::toolbarVisibility] = 1;
     state->Capture();
@@ -437,7 +438,7 @@ TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
 {
     IOptionsOwners *owners = dm->optionsOwners();
     ASSERT_TRUE(owners);
-    CZRO_StateManager *states = dm->stateManager();
+    CZRO_StateManager *states = dm->managers().stateManager();
     for (const int on : { 1, 0 }) {
         owners->setProgramSwitch(optionslot::deleteState, on);
         EXPECT_EQ(owners->programSwitch(optionslot::deleteState), on);
@@ -489,9 +490,9 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
 {
     IOptionsOwners *owners = dm->optionsOwners();
     ASSERT_TRUE(owners);
-    CZRO_ExportImportManager *exchange = dm->exportImportManager();
-    CZRO_PopupManager *popups = dm->popupManager();
-    CZRO_RSSManager *rss = dm->rssManager();
+    CZRO_ExportImportManager *exchange = dm->managers().exportImportManager();
+    CZRO_PopupManager *popups = dm->managers().popupManager();
+    CZRO_RSSManager *rss = dm->managers().rssManager();
     ASSERT_TRUE(exchange && popups && rss);
     struct Case
     {
@@ -653,10 +654,10 @@ TEST_F(OptionsProgram, TheGraphicsManagerShowsBothStoresAndKeepsTheRowShown)
         },
         3000));
     // Away to the options tree and back: the bitmaps again.
-    window->SelectObject(dm->desktopSettings(), false);
+    window->SelectObject(dm->managers().desktopSettings(), false);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
     EXPECT_EQ(CZRO_GraphicsManager::rememberedTab(), std::pair(1, 0));
-    window->SelectObject(dm->graphicsManager(), false);
+    window->SelectObject(dm->managers().graphicsManager(), false);
     ASSERT_TRUE(vrtest::waitUntil(
         [&] {
             int row = -1, tab = -1;
@@ -699,9 +700,9 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
         { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->values().listViewQueueSize; },
             20 },
         { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545,
-            [this] { return dm->pageOptions()->maxPageTabs; }, 20 },
+            [this] { return dm->managers().pageOptions()->maxPageTabs; }, 20 },
         { "address bar tab", ObjectType::InternetOptions, 1, 1, 6721,
-            [this] { return dm->pageOptions()->newPageFromAddressBar; }, 0 },
+            [this] { return dm->managers().pageOptions()->newPageFromAddressBar; }, 0 },
         { "zoom", ObjectType::InternetOptions, 0, 2, 7012,
             [this] { return dm->baseSetting(S::WebZoomPercent); }, 150 },
         { "user command links in a pop-up", ObjectType::InternetOptions, 0, 1, 6954,
@@ -711,7 +712,7 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
         { "preview clearing", ObjectType::ViewerOptions, 2, 0, 4704,
             [this] { return dm->baseSetting(S::PreviewClearMode); }, 0 },
         { "middle click", ObjectType::InternetOptions, 1, 2, 6564,
-            [this] { return dm->pageOptions()->middleClickAction; }, 4 },
+            [this] { return dm->managers().pageOptions()->middleClickAction; }, 4 },
     };
     ASSERT_NE(openOptionsPage(), nullptr);
     for (const Row &row : rows) {
@@ -781,7 +782,7 @@ TEST_F(OptionsProgram, ThePageTabPagesKeepTheSiteIconsWhileGreyedAndCancelLeaves
     EXPECT_TRUE(site->isChecked());
     dialog->reject();
     window = nullptr;
-    EXPECT_EQ(dm->pageOptions()->showPageIcons, 1);
+    EXPECT_EQ(dm->managers().pageOptions()->showPageIcons, 1);
 }
 
 namespace {
@@ -831,7 +832,7 @@ std::pair<QStringList, QStringList> closeWithCleanup(
     if (!skip)
         ui.answer = chosen;
     dm->setCleanupHost({ &traces, &ui, {} });
-    dm->internetCleanup()->SetSettings(chosen, confirm);
+    dm->managers().internetCleanup()->SetSettings(chosen, confirm);
     EXPECT_TRUE(app->PrepareToClose(true));
     dm->setCleanupHost({});
     return { traces.done, ui.cancelTexts };
@@ -1006,7 +1007,7 @@ TEST_F(OptionsProgram, CleanupShots)
     scope.reset();
     ICleanupUi::Choice choice;
     choice.cookies = choice.temporaryFiles = 1;
-    dm->internetCleanup()->SetSettings(choice, 1);
+    dm->managers().internetCleanup()->SetSettings(choice, 1);
     QTimer::singleShot(800, [shots] {
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QStringLiteral("/cleanup-system.png"));

@@ -172,7 +172,7 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     // A scripted click is no user's: with the blocker on it would count as
     // one only inside the time after real input, which a loaded machine can
     // pass. The blocker's own rules are tested with it.
-    dm->popupManager()->setEnabled(false);
+    dm->managers().popupManager()->setEnabled(false);
     bool clicked = false;
     browser->GetBrowserView()->browser()->click(4, [&](bool ok) { clicked = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 2 && clicked; }, 10000));
@@ -190,7 +190,7 @@ TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_NE(own, nullptr);
     // An automatic pop-up: the blocker's own rules are tested with it.
-    dm->popupManager()->setEnabled(false);
+    dm->managers().popupManager()->setEnabled(false);
     ASSERT_EQ(GetBrowserWindowCount(), 0);
     previewer_ops::Open(own, QString::fromUtf8(server.url("/opener.html")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/popup.html") == 1; }, 20000))
@@ -201,7 +201,7 @@ TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
 
     // Refused by the blocker: no window.
     CloseAllBrowserWindows();
-    dm->popupManager()->setEnabled(true);
+    dm->managers().popupManager()->setEnabled(true);
     const int before = server.count("/popup.html");
     previewer_ops::Open(own, QString::fromUtf8(server.url("/opener.html")) + QStringLiteral("?again"));
     // Loaded whole, so its script has run.

@@ -215,7 +215,7 @@ TEST_F(ProgramKeys, EachDefaultRunsOnce_FocusInAPanel)
 TEST_F(ProgramKeys, EachDefaultRunsOnce_InAFloatingBar)
 {
     // Docking mode lets the bars float; one leaves the frame as Qt floats it.
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_NE(bars, nullptr);
     BarContainer *container = frame->bars()->container(CZRO_ToolbarManager::idCommandsBar);
     ASSERT_NE(container, nullptr);
@@ -529,7 +529,7 @@ TEST_F(ProgramKeys, Pictures_WhenAsked)
 
     Menu shared;
     int widths[6] = {};
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_EQ(bars->InsertMenus(&shared, widths), pf::S_OK);
     auto own = std::make_unique<Menu>();
     own->append(mf::STRING, 0x7001, QStringLiteral("Extract &All"));
@@ -664,7 +664,7 @@ CCtrlTab2DDlg *shownPagesWindow()
 // name.
 TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
 {
-    CZRO_FilterManager *filters = dm->filterManager();
+    CZRO_FilterManager *filters = dm->managers().filterManager();
     ASSERT_NE(filters, nullptr);
     const size_t before = filters->filterList()->children().size();
     dm->OnCommand(ID_NEW_FILTER, 0);

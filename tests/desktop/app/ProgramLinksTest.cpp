@@ -1039,7 +1039,7 @@ TEST_F(ProgramLinks, ExportSectionPage_WeighsLibraryItemsByTheirKindAndTarget)
             sheet->PressButton(CWP_PropertySheetEx::IDCANCEL);
             return sheet->result();
         });
-        ASSERT_TRUE(dm->exportImportManager()->RunCommand(c.command, 0));
+        ASSERT_TRUE(dm->managers().exportImportManager()->RunCommand(c.command, 0));
         EXPECT_TRUE(driven);
     }
 }

@@ -50,7 +50,7 @@ protected:
         auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
         ASSERT_NE(doc, nullptr);
         dm = doc->manager();
-        ASSERT_TRUE(dm->searchManager());
+        ASSERT_TRUE(dm->managers().searchManager());
         ASSERT_TRUE(dm->GetActivePanel());
     }
     void TearDown() override
@@ -92,9 +92,9 @@ TEST_F(SearchProgram, DesktopSearchOpensTabsAndALowerCountClosesTheExtras)
     EXPECT_EQ(searchPages(), 4);
     ASSERT_TRUE(shownFrame());
     EXPECT_TRUE(findControl<QLineEdit>(shownFrame(), 2466));
-    CZRO_SearchManager::Options options = dm->searchManager()->options();
+    CZRO_SearchManager::Options options = dm->managers().searchManager()->options();
     options.simultaneousSearches = 2;
-    dm->searchManager()->ApplyOptions(options);
+    dm->managers().searchManager()->ApplyOptions(options);
     EXPECT_EQ(searchPages(), 2);
 }
 

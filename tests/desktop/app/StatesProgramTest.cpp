@@ -188,7 +188,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         frame->statusBar()->setVisible(true);
         QCoreApplication::processEvents();
 
-        CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+        CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
         ASSERT_NE(state, nullptr);
         state->SetName(QStringLiteral("Wide"), true);
         state->options().main[stateoption::toolbarVisibility] = 1;
@@ -214,10 +214,10 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
 
         // The history knows the state was selected; Back returns to the
         // desktop before it, Forward to the state again.
-        CZRO_StateHistory *history = dm->stateHistory();
+        CZRO_StateHistory *history = dm->managers().stateHistory();
         ASSERT_GE(history->entryCount(), 2);
         EXPECT_EQ(std::next(history->entries().begin())->text, QStringLiteral("State \"Wide\" selected"));
-        pf::ui::ToolBar *menu = dm->toolbarManager()->barById(59398);
+        pf::ui::ToolBar *menu = dm->managers().toolbarManager()->barById(59398);
         const bool menuShown = menu && menu->isVisible();
         ASSERT_TRUE(dm->OnStateCommand(32818));
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == other; }));
@@ -227,13 +227,13 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         EXPECT_EQ(menu && menu->isVisible(), menuShown);
 
         // Two states and an option set are what the file keeps.
-        ASSERT_NE(dm->stateManager()->NewState(INSERT_LAST, nullptr), nullptr);
-        dm->stateManager()->optionSets().resize(1);
-        dm->stateManager()->optionSets()[0].name = QStringLiteral("Bars only");
+        ASSERT_NE(dm->managers().stateManager()->NewState(INSERT_LAST, nullptr), nullptr);
+        dm->managers().stateManager()->optionSets().resize(1);
+        dm->managers().stateManager()->optionSets()[0].name = QStringLiteral("Bars only");
         pf::MemFile memory;
         {
             pf::Archive ar(&memory, pf::Archive::store);
-            dm->stateManager()->Serialize(ar);
+            dm->managers().stateManager()->Serialize(ar);
             ar.Close();
         }
         stored = memory.Detach();
@@ -250,7 +250,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
     auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
-    CZRO_StateManager *states = doc->manager()->stateManager();
+    CZRO_StateManager *states = doc->manager()->managers().stateManager();
     CZRO_DesktopState *back = states->FindStateByCommand(command);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetName(), QStringLiteral("Wide"));
@@ -278,7 +278,7 @@ TEST_F(StatesProgram, Shots)
     frame->showNormal();
     frame->setGeometry(40, 40, 1000, 700);
     QTest::qWait(500); // placed and painted by the window manager for the shot
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     state->SetName(QStringLiteral("Mail & News"), true);
     state->options().main[stateoption::toolbarVisibility] = 1;
     state->Capture();
@@ -296,7 +296,7 @@ TEST_F(StatesProgram, Shots)
     EXPECT_TRUE(boxShown);
     QTest::qWait(300); // the restored window painted for the shot
     pf::ui::Menu entries;
-    dm->stateHistory()->FillHistoryMenu(&entries, true);
+    dm->managers().stateHistory()->FillHistoryMenu(&entries, true);
     pf::ui::installMenuTracker();
     QTimer::singleShot(800, [shots] {
         QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -307,7 +307,7 @@ TEST_F(StatesProgram, Shots)
     const QPoint at = frame->mapToGlobal(QPoint(20, 60));
     pf::ui::trackPopupMenu(entries, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame);
     pf::ui::Menu states;
-    dm->stateManager()->FillStatesMenu(&states, 32996, 33123, true, 0);
+    dm->managers().stateManager()->FillStatesMenu(&states, 32996, 33123, true, 0);
     QTimer::singleShot(800, [shots] {
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QStringLiteral("/states-menu.png"));
@@ -334,16 +334,16 @@ TEST_F(StatesProgram, CabinetsAndBarsComeBackAndBackWalksTheSelections)
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->ShowCabinet(cabinets[0], 0, 0));
     QCoreApplication::processEvents();
-    pf::ui::ToolBar *bar = dm->toolbarManager()->barById(59452); // the Views bar
+    pf::ui::ToolBar *bar = dm->managers().toolbarManager()->barById(59452); // the Views bar
     ASSERT_NE(bar, nullptr);
     const bool barShown = bar->isVisible();
 
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     ASSERT_NE(state, nullptr);
     state->options().main[stateoption::toolbarVisibility] = 1;
     ASSERT_TRUE(state->Capture());
     ASSERT_TRUE(panel->ShowCabinet(cabinets[2], 0, 0));
-    dm->toolbarManager()->setBarVisible(bar, !barShown);
+    dm->managers().toolbarManager()->setBarVisible(bar, !barShown);
     QCoreApplication::processEvents();
     ASSERT_EQ(panel->cabinet(), cabinets[2]);
     EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
@@ -362,7 +362,7 @@ TEST_F(StatesProgram, CabinetsAndBarsComeBackAndBackWalksTheSelections)
     ASSERT_TRUE(dm->OnStateCommand(32818));
     EXPECT_EQ(panel->cabinet(), cabinets[0]);
     pf::ui::Menu forward;
-    dm->stateHistory()->FillHistoryMenu(&forward, false);
+    dm->managers().stateHistory()->FillHistoryMenu(&forward, false);
     ASSERT_EQ(forward.count(), 2);
     EXPECT_EQ(forward.itemAt(0)->text, QStringLiteral("Panel 1 - Cabinet \"Home\" selected"));
     EXPECT_EQ(forward.itemAt(1)->text, QStringLiteral("Panel 1 - Cabinet \"Music\" selected"));
@@ -399,7 +399,8 @@ protected:
         frame->setGeometry(40, 50, 1000, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
         // The default bars come once the event loop runs.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dm->toolbarManager()->barById(59452) != nullptr; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dm->managers().toolbarManager()->barById(59452) != nullptr; }));
     }
     void TearDown() override
     {
@@ -422,7 +423,7 @@ protected:
     unsigned selectStateItem(const QString &name)
     {
         pf::ui::Menu menu;
-        dm->stateManager()->FillStatesMenu(&menu, 32996, 33123, true, 0);
+        dm->managers().stateManager()->FillStatesMenu(&menu, 32996, 33123, true, 0);
         for (int i = 0; i < menu.count(); ++i)
             if (menu.itemAt(i)->text.startsWith(name))
                 return menu.itemAt(i)->id;
@@ -451,7 +452,7 @@ TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
     ASSERT_TRUE(showsFolder(panel, tree));
     ASSERT_TRUE(panel->activeView()->BrowseToFolder(tree + QStringLiteral("/Documents"), 0));
     ASSERT_TRUE(showsFolder(panel, tree + QStringLiteral("/Documents")));
-    pf::ui::ToolBar *bar = dm->toolbarManager()->barById(59452); // the Views bar
+    pf::ui::ToolBar *bar = dm->managers().toolbarManager()->barById(59452); // the Views bar
     ASSERT_NE(bar, nullptr);
     const bool barShown = bar->isVisible();
     auto *splitter = dynamic_cast<CCtrlSplitter *>(frame->desktopView());
@@ -464,7 +465,7 @@ TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
     const std::array<pf::u16, 2> barsX = splitter->X;
     const std::array<pf::u16, 2> barsY = splitter->Y;
 
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     ASSERT_NE(state, nullptr);
     state->SetName(QStringLiteral("Filing"), true);
     state->options().main[stateoption::toolbarVisibility] = 1;
@@ -476,7 +477,7 @@ TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
     ASSERT_NE(splitter->X, barsX);
     EXPECT_FALSE(state->EqualsLiveDesktop(nullptr)) << "the splitter alone differs";
     ASSERT_GT(panel->ShowCabinet(cabinets[2], 0, 0), 0);
-    dm->toolbarManager()->setBarVisible(bar, !barShown);
+    dm->managers().toolbarManager()->setBarVisible(bar, !barShown);
     frame->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
     EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
@@ -536,7 +537,7 @@ TEST_F(StatesOnTheDesktop, AnActivePanelStateFillsTheFocusedSecondPanel)
     CDesktopStateBridge bridge(dm);
     const std::array<pf::u32, 4> words = bridge.viewSlots();
 
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     ASSERT_NE(state, nullptr);
     state->setOrientation(1);
     ASSERT_TRUE(state->Capture());
@@ -569,7 +570,7 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
         frame->showNormal();
         frame->setGeometry(40, 50, 1000, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
-        CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+        CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
         ASSERT_NE(state, nullptr);
         state->SetName(QStringLiteral("Small"), true);
         ASSERT_TRUE(state->Capture());
@@ -583,8 +584,8 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
     ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
     CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
     CZR_MainFrame *frame = app.mainFrame();
-    ASSERT_EQ(dm->stateManager()->stateCount(), 1);
-    CZRO_DesktopState *state = dm->stateManager()->stateAt(0);
+    ASSERT_EQ(dm->managers().stateManager()->stateCount(), 1);
+    CZRO_DesktopState *state = dm->managers().stateManager()->stateAt(0);
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(state->GetName(), QStringLiteral("Small"));
     const pf::u16 command = state->GetCommandId();
@@ -602,7 +603,7 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
             post(id, value);
     };
     dm->setCommandHooks(std::move(hooks));
-    const int entries = dm->stateHistory()->entryCount();
+    const int entries = dm->managers().stateHistory()->entryCount();
     QApplication::setActiveWindow(frame);
     QTest::keyClick(frame->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }))
@@ -610,10 +611,10 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
         << state->snapshot().windowRect.width() << "x" << state->snapshot().windowRect.height();
     EXPECT_EQ(posts, 1);
     int selected = 0;
-    for (const auto &e : dm->stateHistory()->entries())
+    for (const auto &e : dm->managers().stateHistory()->entries())
         selected += e.text == QStringLiteral("State \"Small\" selected") ? 1 : 0;
     EXPECT_EQ(selected, 1);
-    EXPECT_EQ(dm->stateHistory()->entryCount(), entries + 1);
+    EXPECT_EQ(dm->managers().stateHistory()->entryCount(), entries + 1);
     app.CloseDesktop(true);
 }
 
@@ -752,7 +753,7 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
     auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
     CZRO_DesktopManager *dm = doc->manager();
     CZR_MainFrame *frame = app.mainFrame();
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     CZR_ObjectManagerWindow *window = openPagesOf(dm, frame, state, ID_STATE_MANAGER);
     ASSERT_TRUE(window);
     CCtrlTab2DDlg *dialog = window->dialog();
@@ -764,7 +765,7 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
     window->Close();
     // "Customize Current Desktop...": the live desktop's pages; a change
     // applied and the window closed make one history entry.
-    CZRO_DesktopState *current = dm->stateManager()->currentDesktop();
+    CZRO_DesktopState *current = dm->managers().stateManager()->currentDesktop();
     ASSERT_TRUE(current);
     dm->RestartHistory();
     window = openPagesOf(dm, frame, current, ID_CUSTOMIZE_CURRENT_DESKTOP);
@@ -779,7 +780,7 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
     window->Close();
     QStringList entries;
     pf::ui::Menu back;
-    dm->stateHistory()->FillHistoryMenu(&back, true);
+    dm->managers().stateHistory()->FillHistoryMenu(&back, true);
     for (int i = 0; i < back.count(); ++i)
         entries << back.itemAt(i)->text;
     EXPECT_EQ(entries.count(QStringLiteral("Multiple changes in \"Current Desktop\" dialog")), 1)
@@ -802,7 +803,7 @@ TEST_F(StatesProgram, PageShots)
     frame->showNormal();
     frame->setGeometry(20, 20, 700, 500);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     state->SetName(QStringLiteral("Evening"), true);
     {
         // The first panel on a section of a folder with an item chosen.
@@ -827,10 +828,10 @@ TEST_F(StatesProgram, PageShots)
         for (int option : { paneloption::folder, paneloption::listItem, paneloption::itemAction })
             state->options().panel[0][option] |= 1;
     }
-    dm->stateManager()->NewState(INSERT_LAST, nullptr)->SetName(QStringLiteral("Morning"), true);
+    dm->managers().stateManager()->NewState(INSERT_LAST, nullptr)->SetName(QStringLiteral("Morning"), true);
     OptionSet set;
     set.name = QStringLiteral("Window only");
-    dm->stateManager()->optionSets().push_back(set);
+    dm->managers().stateManager()->optionSets().push_back(set);
     CZR_ObjectManagerWindow *window = openPagesOf(dm, frame, state, ID_STATE_MANAGER);
     ASSERT_TRUE(window);
     CCtrlTab2DDlg *dialog = window->dialog();
@@ -881,9 +882,10 @@ TEST_F(StatesProgram, PageShots)
     pf::ui::findControl<QToolButton>(tabs, 1683)->click();
     shoot("state-tabs-preview.png");
     pf::ui::findControl<QToolButton>(tabs, 1683)->click();
-    window->SelectObject(dm->stateManager(), false);
-    vrtest::waitUntil(
-        [&] { return dm->stateManager()->HasGeneralPage() && !window->selectionTimer()->isActive(); });
+    window->SelectObject(dm->managers().stateManager(), false);
+    vrtest::waitUntil([&] {
+        return dm->managers().stateManager()->HasGeneralPage() && !window->selectionTimer()->isActive();
+    });
     shoot("state-manager-states.png");
     dialog->container()->SelectTab(1, 0);
     shoot("state-manager-option-sets.png");
@@ -934,9 +936,9 @@ protected:
 
 TEST_F(StatesWindow, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
 {
-    dm->stateManager()->NewState(INSERT_LAST, nullptr);
-    CZRO_DesktopState *second = dm->stateManager()->NewState(INSERT_LAST, nullptr);
-    ASSERT_TRUE(open(dm->stateManager()));
+    dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *second = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_TRUE(open(dm->managers().stateManager()));
     auto *list = window->dialog()->findChild<QTreeWidget *>(QStringLiteral("1231"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -950,7 +952,7 @@ TEST_F(StatesWindow, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
 TEST_F(StatesWindow, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
 {
     MenuCatcher menus;
-    CZRO_StateManager *manager = dm->stateManager();
+    CZRO_StateManager *manager = dm->managers().stateManager();
     CZRO_DesktopState *first = manager->NewState(INSERT_LAST, nullptr);
     CZRO_DesktopState *last = manager->NewState(INSERT_LAST, nullptr);
     ASSERT_TRUE(open(first));
@@ -984,16 +986,16 @@ TEST_F(StatesWindow, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
 // no login store exists here).
 TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)
 {
-    ASSERT_TRUE(open(dm->stateManager()));
+    ASSERT_TRUE(open(dm->managers().stateManager()));
     struct Case
     {
         const char *name;
         CZRO_BaseObject *node;
         int page;
     } cases[] = {
-        { "RSS Manager", dm->rssManager(), 27128 },
-        { "Popup Manager", dm->popupManager(), 27098 },
-        { "Login Manager", dm->loginManager(), 27127 },
+        { "RSS Manager", dm->managers().rssManager(), 27128 },
+        { "Popup Manager", dm->managers().popupManager(), 27098 },
+        { "Login Manager", dm->managers().loginManager(), 27127 },
     };
     // VR_SHOTS=<dir>: a picture of each node's first page (and the RSS
     // Manager's Update page).

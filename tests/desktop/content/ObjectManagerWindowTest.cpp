@@ -1349,7 +1349,7 @@ TEST_F(ObjectManagerWindow, AliasManager_PagesBesideTheTree)
     dm = std::make_unique<Desktop>();
     window = std::make_unique<CZR_ObjectManagerWindow>(dm.get());
     open();
-    select(dm->aliasManager());
+    select(dm->managers().aliasManager());
     EXPECT_TRUE(window->dialog()->findChild<CDP_Alias_UserAliases *>());
     EXPECT_TRUE(window->dialog()->findChild<CDP_Alias_RemovableOptions *>());
     select(cabinets()->cabinetAt(0));
@@ -1494,7 +1494,7 @@ void leaveFocus(QWidget *widget)
 // the link, Check tells an unreachable target, Select picks from the pool.
 TEST_F(ObjectManagerWindow, ModifyLink_TypedSharedOnLeaving_EmptyKept_CheckAndSelect)
 {
-    CZRO_LinkManager *links = dm->linkManager();
+    CZRO_LinkManager *links = dm->managers().linkManager();
     const QString one = dir.file(QStringLiteral("One"));
     const QString two = dir.file(QStringLiteral("Two"));
     QDir().mkpath(one);
@@ -1573,7 +1573,7 @@ TEST_F(ObjectManagerWindow, ModifyLink_TypedSharedOnLeaving_EmptyKept_CheckAndSe
 // back with the link; the Select Link rows carry their links' icons.
 TEST_F(ObjectManagerWindow, LinkIcons_InThePathEditAndTheSelectList)
 {
-    CZRO_LinkManager *links = dm->linkManager();
+    CZRO_LinkManager *links = dm->managers().linkManager();
     const QString folder = dir.file(QStringLiteral("Iconed"));
     QDir().mkpath(folder);
     Holder holder;
@@ -1621,7 +1621,7 @@ TEST_F(ObjectManagerWindow, LinkIcons_InThePathEditAndTheSelectList)
 // icons with a masked background; a container shows none.
 TEST_F(ObjectManagerWindow, LinkIcons_FeedsAndQueriesTakeTheManagersOwn)
 {
-    CZRO_LinkManager *links = dm->linkManager();
+    CZRO_LinkManager *links = dm->managers().linkManager();
     Holder holder;
     CZR_Link *feed = links->ShareLinkFromText(
         QStringLiteral("http://f.example/rss"), nullptr, &holder, LinkKind::RssFeed, {}, {}, CGuid());
@@ -1667,7 +1667,7 @@ TEST_F(ObjectManagerWindow, SelectLink_EmptyPoolHasNoRowsAndNoOk)
 // properties gives the tool its link back.
 TEST_F(ObjectManagerWindow, LinkTools_NewCancelLimitDeleteMoveAndProperties)
 {
-    CZR_LinkToolList *tools = dm->linkTools();
+    CZR_LinkToolList *tools = dm->managers().linkTools();
     ASSERT_TRUE(tools);
     const QString folder = dir.file(QStringLiteral("Tools"));
     QDir().mkpath(folder);
@@ -1686,7 +1686,7 @@ TEST_F(ObjectManagerWindow, LinkTools_NewCancelLimitDeleteMoveAndProperties)
         return pf::ui::IDOK;
     });
     open();
-    select(dm->linkManager());
+    select(dm->managers().linkManager());
     auto *page = window->dialog()->findChild<CPPLinkTools *>();
     ASSERT_TRUE(page) << "the Link Manager shows its Link Tools";
 
@@ -1739,7 +1739,7 @@ TEST_F(ObjectManagerWindow, LinkTools_NewCancelLimitDeleteMoveAndProperties)
 // The Usage column: the buttons the toolbars count for each tool.
 TEST_F(ObjectManagerWindow, LinkTools_UsageCountsTheToolbarButtons)
 {
-    CZR_LinkToolList *tools = dm->linkTools();
+    CZR_LinkToolList *tools = dm->managers().linkTools();
     ASSERT_TRUE(tools);
     CZR_LinkTool *first = tools->AddTool();
     CZR_LinkTool *second = tools->AddTool();
@@ -1747,7 +1747,7 @@ TEST_F(ObjectManagerWindow, LinkTools_UsageCountsTheToolbarButtons)
     const int firstCommand = first->command;
     tools->countButtons = [firstCommand](int command) { return command == firstCommand ? 3 : 0; };
     open();
-    select(dm->linkManager());
+    select(dm->managers().linkManager());
     auto *page = window->dialog()->findChild<CPPLinkTools *>();
     ASSERT_TRUE(page);
     ASSERT_EQ(page->list()->topLevelItemCount(), 2);
@@ -1841,7 +1841,7 @@ TEST_F(ObjectManagerWindow, DesktopManagerPage_ListsTheManagers_EnterChooses)
     ASSERT_EQ(list->topLevelItemCount(), int(dm->children().size()));
     int row = -1;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == dm->linkManager()->GetName())
+        if (list->topLevelItem(i)->text(0) == dm->managers().linkManager()->GetName())
             row = i;
     ASSERT_GE(row, 0);
     list->setCurrentItem(list->topLevelItem(row));
@@ -1849,7 +1849,7 @@ TEST_F(ObjectManagerWindow, DesktopManagerPage_ListsTheManagers_EnterChooses)
     QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
     window->SwitchToSelection();
-    EXPECT_EQ(window->currentObject(), dm->linkManager());
+    EXPECT_EQ(window->currentObject(), dm->managers().linkManager());
 }
 
 // ShowObjectManager: the title with its suffix, a branch window with
@@ -1903,13 +1903,13 @@ TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
         QStringLiteral("https://example.org/login"), recordingBytes(IRecordingAccess::Silent), true, true));
     const QString folder = dir.file(QStringLiteral("Reports"));
     QDir().mkpath(folder);
-    CZR_LinkTool *tool = dm->linkTools()->AddTool();
+    CZR_LinkTool *tool = dm->managers().linkTools()->AddTool();
     tool->name = QStringLiteral("Reports");
-    tool->SetLink(dm->linkManager()->ShareLinkFromText(folder, nullptr, tool, 0, {}, {}, CGuid()));
+    tool->SetLink(dm->managers().linkManager()->ShareLinkFromText(folder, nullptr, tool, 0, {}, {}, CGuid()));
     open();
     selectOnTab(recording, 2);
     save(window->dialog(), "object-manager-recording.png");
-    select(dm->linkManager());
+    select(dm->managers().linkManager());
     QApplication::processEvents();
     save(window->dialog(), "object-manager-link-tools.png");
     select(dm.get());
@@ -1918,16 +1918,17 @@ TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
     setRecordingAccess(nullptr);
 
     Holder holder;
-    CZR_Link *link = dm->linkManager()->ShareLinkFromText(folder, nullptr, &holder, 0, {}, {}, CGuid());
+    CZR_Link *link
+        = dm->managers().linkManager()->ShareLinkFromText(folder, nullptr, &holder, 0, {}, {}, CGuid());
     {
-        CDlgModifyLink dialog(dm->linkManager(), link, &holder);
+        CDlgModifyLink dialog(dm->managers().linkManager(), link, &holder);
         dialog.show();
         QApplication::processEvents();
         save(&dialog, "dialog-modify-link.png");
         link = dialog.link();
     }
     {
-        CDlgSelectLink dialog(dm->linkManager(), link);
+        CDlgSelectLink dialog(dm->managers().linkManager(), link);
         dialog.show();
         QApplication::processEvents();
         save(&dialog, "dialog-select-link.png");
@@ -1940,12 +1941,12 @@ TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
         save(&dialog, "dialog-link-modification.png");
     }
     {
-        CDlgLinkToolProperties dialog(dm->linkManager(), tool);
+        CDlgLinkToolProperties dialog(dm->managers().linkManager(), tool);
         dialog.show();
         QApplication::processEvents();
         save(&dialog, "dialog-link-tool-properties.png");
     }
-    dm->linkManager()->ReleaseLink(link, &holder);
+    dm->managers().linkManager()->ReleaseLink(link, &holder);
 }
 
 // The skins in the window: the Skin Manager's Skins page, a skin's pages
@@ -1955,7 +1956,7 @@ TEST_F(ObjectManagerWindow, Skins_TheSkinsPageASkinsPagesAndTheirRows)
 {
     CSkinEditor::Register();
     CSkinEditor::ForgetRememberedPage();
-    CZRO_SkinManager *skins = dm->skinManager();
+    CZRO_SkinManager *skins = dm->managers().skinManager();
     ASSERT_TRUE(skins);
     ASSERT_FALSE(skins->children().empty());
     const int before = CSkinEditor::treeItemCount();

@@ -206,7 +206,7 @@ TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
     const QString path = dir.file(QStringLiteral("exchange.zrd"));
     ContentDesktop saved;
     ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
-    CZRO_ExportImportManager *manager = saved.exportImportManager();
+    CZRO_ExportImportManager *manager = saved.managers().exportImportManager();
     ASSERT_TRUE(manager);
     for (const char *name : { "Office", "Home" }) {
         CExportTemplate t;
@@ -236,7 +236,7 @@ TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
         DesktopFile file(path, false);
         EXPECT_EQ(read.Stream(streammask::ExportImport, file.get(), true, true, nullptr), 1);
     }
-    CZRO_ExportImportManager *back = read.exportImportManager();
+    CZRO_ExportImportManager *back = read.managers().exportImportManager();
     ASSERT_EQ(back->exportTemplateCount(), 2);
     EXPECT_EQ(back->exportTemplateAt(0)->GetName(), QStringLiteral("Office"));
     EXPECT_EQ(back->exportTemplateAt(1)->GetName(), QStringLiteral("Home"));
@@ -256,7 +256,7 @@ TEST(ContentStreams, SearchManagerRecord_SavedCheckedByOlefileAndReadBack)
     const QString path = dir.file(QStringLiteral("search.zrd"));
     ContentDesktop saved;
     ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
-    CZRO_SearchManager *manager = saved.searchManager();
+    CZRO_SearchManager *manager = saved.managers().searchManager();
     ASSERT_TRUE(manager);
     manager->ApplyOptions({ 0, 6, 900, 1, 1 });
     SearchCriteria c;
@@ -280,10 +280,10 @@ TEST(ContentStreams, SearchManagerRecord_SavedCheckedByOlefileAndReadBack)
         DesktopFile file(path, false);
         EXPECT_EQ(read.Stream(streammask::SearchManager, file.get(), true, true, nullptr), 1);
     }
-    EXPECT_EQ(read.searchManager()->options(), (CZRO_SearchManager::Options { 0, 6, 900, 1, 1 }));
-    EXPECT_EQ(read.searchManager()->rememberedCriteria().kind, SearchCriteria::Headlines);
-    EXPECT_EQ(read.searchManager()->rememberedCriteria().unreadOnly, 1);
-    EXPECT_EQ(recordOf(read.searchManager()).toHex(), record.toHex());
+    EXPECT_EQ(read.managers().searchManager()->options(), (CZRO_SearchManager::Options { 0, 6, 900, 1, 1 }));
+    EXPECT_EQ(read.managers().searchManager()->rememberedCriteria().kind, SearchCriteria::Headlines);
+    EXPECT_EQ(read.managers().searchManager()->rememberedCriteria().unreadOnly, 1);
+    EXPECT_EQ(recordOf(read.managers().searchManager()).toHex(), record.toHex());
 }
 
 // The cabinets' row of the stream table runs the Duzeved Oruzoza's own

@@ -193,7 +193,7 @@ TEST_F(DesktopCommands, Switch_ManagerRowsOpenTheirWindows)
     EXPECT_TRUE(dm->OnCommand(32865, 0));
     dm->OnUpdateCommandUI(32865, 0, &enabled, &checked);
     EXPECT_FALSE(checked);
-    EXPECT_FALSE(dm->popupManager()->enabled());
+    EXPECT_FALSE(dm->managers().popupManager()->enabled());
     // Panel commands of those subsystems reach the same stand-ins.
     for (unsigned id : { 37712u, 38219u, 38251u }) {
         SCOPED_TRACE(id);
@@ -330,8 +330,8 @@ TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutMan
     }
     show = before;
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].select, dm->shortcutManager());
-    EXPECT_EQ(shown[1].select, dm->shortcutManager());
+    EXPECT_EQ(shown[0].select, dm->managers().shortcutManager());
+    EXPECT_EQ(shown[1].select, dm->managers().shortcutManager());
     EXPECT_EQ(shown[1].row, 0);
     EXPECT_EQ(shown[1].tab, 0);
 }
@@ -348,7 +348,7 @@ TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
         shown.push_back(select);
         return nullptr;
     };
-    CZRO_FilterManager *filters = dm->filterManager();
+    CZRO_FilterManager *filters = dm->managers().filterManager();
     ASSERT_TRUE(filters);
     for (unsigned id : { 32778u, 32793u, 32794u, 32826u, 32827u }) {
         SCOPED_TRACE(id);
@@ -391,7 +391,7 @@ TEST_F(DesktopCommands, Favorite_TheOneChosenLastOpensInTheActivePanel)
         f.write(text);
     }
     pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, favorites.path());
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_TRUE(bars);
     RecordingPanel *panel = dm->panel();
     EXPECT_TRUE(dm->OnCommand(37680, 0));
@@ -437,7 +437,7 @@ TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
         shown.push_back({ select, title });
         return nullptr;
     };
-    CZRO_SkinManager *skins = dm->skinManager();
+    CZRO_SkinManager *skins = dm->managers().skinManager();
     ASSERT_TRUE(skins);
     bool e = false, c = true;
     dm->OnUpdateCommandUI(32812, 0, &e, &c);
@@ -533,7 +533,7 @@ TEST_F(DesktopCommands, ToolbarCommands_OpenTheManagementWindowModallyOnTheToolb
     const int rows[4][2] = { { 1, 0 }, { 1, 0 }, { 1, 1 }, { 0, 0 } };
     for (size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(shown[i].select, dm->toolbarManager());
+        EXPECT_EQ(shown[i].select, dm->managers().toolbarManager());
         EXPECT_EQ(shown[i].row, rows[i][0]);
         EXPECT_EQ(shown[i].tab, rows[i][1]);
         EXPECT_TRUE(shown[i].flags & omflag::Modal);
@@ -716,7 +716,7 @@ public:
 // to the frame; without one the panel steps its own view.
 TEST_F(DesktopCommands, ChangeViewType_AMergedViewGetsItsNextModePosted)
 {
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_NE(bars, nullptr);
     posted.clear();
     EXPECT_TRUE(dm->OnCommand(34574, 0));

@@ -106,7 +106,7 @@ TEST_F(DesktopLinks, RefreshAliasLinks_TellsThePanelsOfTheAliasSectionsOnly)
     CZRO_Section *on = textSection(QStringLiteral("%RM_1%/music"));
     CZRO_Section *off = section(QStringLiteral("http://a.example/"));
     panel.notices.clear();
-    dm->aliasManager()->refreshAliasLinks(QStringLiteral("rm_1"), true);
+    dm->managers().aliasManager()->refreshAliasLinks(QStringLiteral("rm_1"), true);
     ASSERT_EQ(panel.notices.size(), 1u);
     EXPECT_EQ(panel.notices[0].code, 13);
     EXPECT_EQ(panel.notices[0].argument1, qintptr(on));

@@ -55,9 +55,9 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
     EXPECT_EQ(names, expected);
     EXPECT_NE(dm->secondPanel(), nullptr);
     EXPECT_EQ(dm->cabinetCount(), 1) << "the default cabinet";
-    EXPECT_EQ(dm->skinManager()->children().size(), 1u) << "the default skin";
+    EXPECT_EQ(dm->managers().skinManager()->children().size(), 1u) << "the default skin";
     EXPECT_EQ(dm->hotkeys().shortcuts().size(), 27u);
-    EXPECT_EQ(CZR_BMPManager::currentStore(), dm->bitmapManager());
+    EXPECT_EQ(CZR_BMPManager::currentStore(), dm->managers().bitmapManager());
 }
 
 // The Duzeved Oruzoza cannot be made: the desktop objects fail, the user is
@@ -86,8 +86,8 @@ TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
     EXPECT_NE(services.recorder.last().textId, 0);
     EXPECT_TRUE(dm.children().empty());
     EXPECT_EQ(dm.iconStore(), nullptr);
-    EXPECT_EQ(dm.filterManager(), nullptr);
-    EXPECT_EQ(dm.stateHistory(), nullptr);
+    EXPECT_EQ(dm.managers().filterManager(), nullptr);
+    EXPECT_EQ(dm.managers().stateHistory(), nullptr);
     EXPECT_EQ(dm.firstPanel(), nullptr);
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
 }
@@ -105,13 +105,13 @@ TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
     CZRO_DesktopManager made(nullptr, nullptr, &services);
     ASSERT_TRUE(made.CreateManagers(nullptr, nullptr, 2));
     EXPECT_EQ(&made.prompts(), own);
-    EXPECT_EQ(made.filterManager()->services(), static_cast<const DesktopServices *>(&services));
-    EXPECT_EQ(&made.popupManager()->prompts(), own);
+    EXPECT_EQ(made.managers().filterManager()->services(), static_cast<const DesktopServices *>(&services));
+    EXPECT_EQ(&made.managers().popupManager()->prompts(), own);
     EXPECT_EQ(made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(&made.GetCabinetManager()->prompts(), own);
-    EXPECT_EQ(&made.templateManager()->prompts(), own);
-    EXPECT_EQ(&made.linkManager()->prompts(), own);
-    EXPECT_EQ(&made.aliasManager()->prompts(), own);
+    EXPECT_EQ(&made.managers().templateManager()->prompts(), own);
+    EXPECT_EQ(&made.managers().linkManager()->prompts(), own);
+    EXPECT_EQ(&made.managers().aliasManager()->prompts(), own);
     made.DestroyManagers();
 }
 
@@ -131,7 +131,7 @@ TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)
     dm->DestroyManagers();
     EXPECT_EQ(dm->GetCabinetManager(), nullptr);
     EXPECT_EQ(dm->iconStore(), nullptr);
-    EXPECT_EQ(dm->rssManager(), nullptr);
+    EXPECT_EQ(dm->managers().rssManager(), nullptr);
     EXPECT_TRUE(dm->children().empty());
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
     dm.reset();
@@ -143,7 +143,7 @@ TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)
 TEST(DesktopManager, PageOptions_MadeWithTheManagersAndGoneWithThem)
 {
     auto dm = makeDesktop();
-    CPageOptions *options = dm->pageOptions();
+    CPageOptions *options = dm->managers().pageOptions();
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(GetPageOptions(), options);
     EXPECT_EQ(options->desktopManager, dm.get());
@@ -151,7 +151,7 @@ TEST(DesktopManager, PageOptions_MadeWithTheManagersAndGoneWithThem)
     EXPECT_EQ(options->maxPageTabs, 10);
     EXPECT_EQ(options->maxTabTextLength, 16);
     dm->DestroyManagers();
-    EXPECT_EQ(dm->pageOptions(), nullptr);
+    EXPECT_EQ(dm->managers().pageOptions(), nullptr);
     EXPECT_EQ(GetPageOptions(), nullptr);
 }
 
@@ -168,22 +168,23 @@ TEST(DesktopManager, ImportStores_ReplaceOnlyTheImportAccessors)
     EXPECT_EQ(GetDesktopIconStore(), dm->iconStore());
     SetImportStores(nullptr, nullptr, nullptr);
     EXPECT_EQ(GetIconStore(), dm->iconStore());
-    EXPECT_EQ(GetPanelSkinManager(), dm->skinManager());
+    EXPECT_EQ(GetPanelSkinManager(), dm->managers().skinManager());
 }
 
 TEST(DesktopManager, ClearManagers_AlwaysResetsIconIdsAndHistory)
 {
     auto dm = makeDesktop();
     EXPECT_EQ(dm->builtInIcon(0), CZRO_DesktopManager::reservedIconId(-1));
-    dm->stateHistory()->SetMaxEntries(70);
-    dm->stateHistory()->eventFlags[3] = 0;
+    dm->managers().stateHistory()->SetMaxEntries(70);
+    dm->managers().stateHistory()->eventFlags[3] = 0;
     EXPECT_EQ(dm->ClearManagers(0, nullptr), 1);
     for (int i = 0; i < CZRO_DesktopManager::builtInIconCount; ++i)
         EXPECT_EQ(dm->builtInIcon(i), CGuid());
-    EXPECT_EQ(dm->stateHistory()->maxEntries(), 50);
-    EXPECT_EQ(dm->stateHistory()->eventFlags[3], 1);
-    EXPECT_EQ(dm->stateHistory()->eventFlags[27], 0x10001);
-    EXPECT_EQ(dm->stateHistory()->entryCount(), 1) << "the history starts again at the live desktop";
+    EXPECT_EQ(dm->managers().stateHistory()->maxEntries(), 50);
+    EXPECT_EQ(dm->managers().stateHistory()->eventFlags[3], 1);
+    EXPECT_EQ(dm->managers().stateHistory()->eventFlags[27], 0x10001);
+    EXPECT_EQ(dm->managers().stateHistory()->entryCount(), 1)
+        << "the history starts again at the live desktop";
     EXPECT_EQ(dm->cabinetCount(), 1) << "flags 0 leave the managers";
 
     dm->iconStore()->RemoveImage(CZRO_DesktopManager::reservedIconId(-8));
@@ -204,7 +205,7 @@ TEST(DesktopManager, IsDesktopModified_AsksEachManager)
     dm->ClearModified(true);
     dm->iconStore()->SetModified(true);
     EXPECT_FALSE(dm->IsDesktopModified()) << "the icon store is not part of the test";
-    dm->rssManager()->SetModified();
+    dm->managers().rssManager()->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified());
 }
 
@@ -484,7 +485,7 @@ TEST(DesktopManager, ClearPanels_TellsTheSinkAndClearsTheLineAfterwards)
 TEST(DesktopManager, ClearStates_TellsTheSinkAndClearsTheLineAfterwards)
 {
     auto dm = makeDesktop();
-    CZRO_StateManager *states = dm->stateManager();
+    CZRO_StateManager *states = dm->managers().stateManager();
     ASSERT_NE(states, nullptr);
     ASSERT_NE(states->NewState(INSERT_LAST, nullptr), nullptr);
     LineSink sink;
@@ -579,7 +580,7 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
 TEST(DesktopManager, NewAndClearedDesktops_HoldExactlyTheAllFilter)
 {
     auto dm = makeDesktop();
-    CZRO_FilterManager *filters = dm->filterManager();
+    CZRO_FilterManager *filters = dm->managers().filterManager();
     ASSERT_EQ(filters->filterCount(), 1);
     EXPECT_TRUE(filters->hasDefaultFilter());
     EXPECT_EQ(filters->groupCount(), 0);
@@ -597,19 +598,19 @@ TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
     // Filters: emptied, then the built-in filter "All".
     dm->ClearManagers(CZRO_DesktopManager::ClearFilters, nullptr);
     dm->ResetStream(streammask::Filters);
-    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+    EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
     // Skins: the default skin.
     dm->ClearManagers(CZRO_DesktopManager::ClearSkins, nullptr);
     dm->ResetStream(streammask::PanelSkins);
-    EXPECT_EQ(dm->skinManager()->children().size(), 1u);
+    EXPECT_EQ(dm->managers().skinManager()->children().size(), 1u);
     // Templates: a Template Manager made anew with its templates, and the
     // managers sorted by name again.
-    CZRO_TemplateManager *before = dm->templateManager();
+    CZRO_TemplateManager *before = dm->managers().templateManager();
     const size_t templates = before->children().size();
     dm->ResetStream(streammask::Templates);
-    ASSERT_NE(dm->templateManager(), nullptr);
-    EXPECT_EQ(dm->templateManager()->children().size(), templates);
-    EXPECT_EQ(dm->templateManager()->parentObject(), dm.get());
+    ASSERT_NE(dm->managers().templateManager(), nullptr);
+    EXPECT_EQ(dm->managers().templateManager()->children().size(), templates);
+    EXPECT_EQ(dm->managers().templateManager()->parentObject(), dm.get());
     for (size_t i = 1; i < dm->children().size(); ++i)
         EXPECT_LE(dm->children()[i - 1]->CompareName(dm->children()[i]), 0) << i;
     // Cabinets: recreated with the default cabinet.
@@ -617,12 +618,12 @@ TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
     dm->ResetStream(streammask::Cabinets);
     EXPECT_EQ(dm->cabinetCount(), 1);
     // The stand-ins of the search and feed managers are told.
-    const int search = dm->searchManager()->resetCalls();
-    const int feeds = dm->rssManager()->resetCalls();
+    const int search = dm->managers().searchManager()->resetCalls();
+    const int feeds = dm->managers().rssManager()->resetCalls();
     dm->ResetStream(streammask::SearchManager);
     dm->ResetStream(streammask::ZozIvuravo);
-    EXPECT_EQ(dm->searchManager()->resetCalls(), search + 1);
-    EXPECT_EQ(dm->rssManager()->resetCalls(), feeds + 1);
+    EXPECT_EQ(dm->managers().searchManager()->resetCalls(), search + 1);
+    EXPECT_EQ(dm->managers().rssManager()->resetCalls(), feeds + 1);
     dm->ResetStream(streammask::ExportImport);
     dm->ResetStream(streammask::PopupManager);
 }
@@ -632,13 +633,13 @@ TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
 TEST(DesktopManagerSkins, ANewSkinWithoutASourceCopiesTheSkinTemplate)
 {
     auto dm = makeDesktop();
-    ASSERT_NE(dm->skinManager(), nullptr);
+    ASSERT_NE(dm->managers().skinManager(), nullptr);
     for (bool recreated : { false, true }) {
         SCOPED_TRACE(recreated);
         if (recreated) {
             ASSERT_TRUE(dm->RecreateManager(CZRO_DesktopManager::RecreateTemplates));
         }
-        CZRO_Skin *made = dm->skinManager()->NewSkin(INSERT_LAST, nullptr);
+        CZRO_Skin *made = dm->managers().skinManager()->NewSkin(INSERT_LAST, nullptr);
         ASSERT_NE(made, nullptr);
         EXPECT_TRUE(made->GetName().startsWith(pf::loadString(52167))) << made->GetName().toStdString();
         EXPECT_FALSE(made->IsTemplate());
@@ -667,7 +668,7 @@ TEST(DesktopManagerWindowClosed, BarsBuiltWithOtherSettingsReloadTheDesktop)
         hooks.reloadDesktop = [&] { ++reloads; };
         hooks.saveIfModified = [&] { ++saves; };
         dm->setCommandHooks(std::move(hooks));
-        CZRO_ToolbarManager *bars = dm->toolbarManager();
+        CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
         ASSERT_NE(bars, nullptr);
         bars->m_bBarsChanged = r.barsChanged;
         bars->m_bUseReBar = r.otherRebar ? !bars->isRebarActive() : bars->isRebarActive();

@@ -99,7 +99,7 @@ Parts partsOf(TestDesktopManager &dm)
     Parts p;
     p.base = storeWith([&](pf::Archive &ar) { dm.CZRO_DesktopManagerBase::Serialize(ar); });
     p.staticData = storeWith([&](pf::Archive &ar) { dm.SerializeStaticData(ar, nullptr); });
-    p.pages = storeWith([&](pf::Archive &ar) { dm.pageOptions()->Serialize(ar); });
+    p.pages = storeWith([&](pf::Archive &ar) { dm.managers().pageOptions()->Serialize(ar); });
     return p;
 }
 
@@ -141,8 +141,8 @@ protected:
         dm->values().objectManagerMode = 2;
         dm->values().startupState
             = CGuid(pf::Guid::fromBytes(reinterpret_cast<const pf::u8 *>("0123456789ABCDEF")));
-        dm->internetCleanup()->cookies = 1;
-        dm->internetCleanup()->historyWarningOption = 0;
+        dm->managers().internetCleanup()->cookies = 1;
+        dm->managers().internetCleanup()->historyWarningOption = 0;
     }
     std::unique_ptr<TestDesktopManager> dm;
 };
@@ -165,7 +165,7 @@ TEST_F(SettingsRecord, Version6_IsTheHandMadeVector)
     EXPECT_EQ(other->values().optionWord(4), 0);
     EXPECT_EQ(other->paneTable(), dm->paneTable());
     EXPECT_EQ(other->values().homePage, QStringLiteral("about:home"));
-    EXPECT_EQ(other->internetCleanup()->cookies, 1);
+    EXPECT_EQ(other->managers().internetCleanup()->cookies, 1);
     other->values().setOptionWord(4, 1);
     // The base record's splitter positions are laid out again on loading;
     // what this record adds after it comes back byte for byte.
@@ -190,14 +190,15 @@ TEST_F(SettingsRecord, OlderVersions_ReadWhatTheyCarry)
         if (version >= 5)
             b.raw(p.pages);
         auto other = makeDesktop();
-        other->internetCleanup()->cookies = 1;
+        other->managers().internetCleanup()->cookies = 1;
         loadWith(b.b, [&](pf::Archive &ar) { other->Serialize(ar); });
         EXPECT_EQ(other->values().optionWord(4), 0) << "option word 4 reads as 0";
         EXPECT_EQ(other->values().optionWord(3), 5);
         EXPECT_EQ(other->values().startupState == CGuid(), version == 1) << "version 1 leaves the GUID null";
         EXPECT_EQ(other->values().pathSwitches[0], version >= 3 ? 0 : 1);
         EXPECT_EQ(other->values().pathSwitches[1], version >= 4 ? 0 : 1);
-        EXPECT_EQ(other->internetCleanup()->cookies, 1) << "the clean-up record comes with version 6";
+        EXPECT_EQ(other->managers().internetCleanup()->cookies, 1)
+            << "the clean-up record comes with version 6";
     }
 }
 

@@ -57,7 +57,7 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     dm->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home") });
     addDrawers(dm->cabinet(0), { 4, 2, 5 });
     addDrawers(dm->cabinet(1), { 1 });
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_EQ(bars->CreateBars(), 1);
     CZR_PanelApp *panel = dm->panelAt(0);
     ASSERT_NE(panel, nullptr);
@@ -100,7 +100,7 @@ TEST(DesktopToolbarContent, ObjectButtonsTipsAreTheObjectsTooltips)
     dm->cabinet(1)->SetTooltip(QStringLiteral("Private things"));
     dm->cabinet(0)->GetChildAt(1)->SetTooltip(QStringLiteral("The second drawer"));
     dm->cabinet(0)->GetChildAt(2)->GetChildAt(0)->SetTooltip(QStringLiteral("Where it starts"));
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_EQ(bars->CreateBars(), 1);
     CZR_PanelApp *panel = dm->panelAt(0);
     ASSERT_NE(panel, nullptr);
@@ -145,9 +145,9 @@ TEST(DesktopToolbarContent, ObjectButtonsTipsAreTheObjectsTooltips)
 TEST(DesktopToolbarContent, ALinkToolsButtonsAreCountedAndGoWithIt)
 {
     auto dm = makeDesktop();
-    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_EQ(bars->CreateBars(), 1);
-    CZR_LinkToolList *tools = dm->linkTools();
+    CZR_LinkToolList *tools = dm->managers().linkTools();
     ASSERT_NE(tools, nullptr);
     CZR_LinkTool *tool = tools->AddTool();
     CZR_LinkTool *other = tools->AddTool();
@@ -301,7 +301,7 @@ protected:
                                     return v == view.get() && withShellView ? shellView.get() : nullptr;
                                 },
             {} });
-        bars = dm->toolbarManager();
+        bars = dm->managers().toolbarManager();
         int widths[6] = {};
         ASSERT_EQ(bars->InsertMenus(&shared, widths), pf::S_OK);
         ASSERT_EQ(bars->SetMenu(&shared, &window, &commands), pf::S_OK);

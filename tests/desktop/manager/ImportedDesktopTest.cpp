@@ -63,17 +63,18 @@ CGuid writeWorkExport(const QString &path, const CGuid &bitmapUid)
     CZRO_Section *news = work->drawerAt(0)->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
     news->SetName(QStringLiteral("News"), true);
     news->SetWebLink(QStringLiteral("http://127.0.0.1/news"), QString(), QString(), CGuid(), true);
-    CZRO_FilterManager *filters = source.filterManager();
+    CZRO_FilterManager *filters = source.managers().filterManager();
     CZRO_Filter *docs = filters->AddFilter(QStringLiteral("Docs"));
     docs->ParseMaskList(QStringLiteral("*.txt"), false, true);
     CZRO_FilterGroup *group = filters->AddGroup(QStringLiteral("Mine"));
     group->AddFilter(docs->objectGuid());
     QImage bitmap(8, 8, QImage::Format_RGB32);
     bitmap.fill(qRgb(200, 100, 0));
-    EXPECT_TRUE(source.bitmapManager()->AddBitmap(bitmapUid, pf::image::Dib::fromImage(bitmap, 24), nullptr));
+    EXPECT_TRUE(source.managers().bitmapManager()->AddBitmap(
+        bitmapUid, pf::image::Dib::fromImage(bitmap, 24), nullptr));
     {
         CExportTemplate t;
-        t.setDesktop(source.exportImportManager()->desktop());
+        t.setDesktop(source.managers().exportImportManager()->desktop());
         t.AttachToManager(nullptr);
         EXPECT_TRUE(t.SyncWithDesktop());
         // The new cabinet, the group with its filter and the bitmap.
@@ -103,8 +104,8 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     TestDesktopServices services;
     Desktop target(&services);
     ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
-    const int groupsBefore = target.filterManager()->groupCount();
-    CZRO_ExportImportManager *exchange = target.exportImportManager();
+    const int groupsBefore = target.managers().filterManager()->groupCount();
+    CZRO_ExportImportManager *exchange = target.managers().exportImportManager();
     ASSERT_TRUE(exchange);
     exchange->SetInstantImportMode(true);
     RegisterImportWizard();
@@ -145,8 +146,8 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     CZRO_CabinetManager *cabinets = target.GetCabinetManager();
     const int at = cabinets->FindCabinet(workUid);
     ASSERT_GE(at, 0) << "the cabinet came in";
-    EXPECT_EQ(target.filterManager()->groupCount(), groupsBefore + 1);
-    EXPECT_TRUE(target.bitmapManager()->HasBitmap(bitmapUid));
+    EXPECT_EQ(target.managers().filterManager()->groupCount(), groupsBefore + 1);
+    EXPECT_TRUE(target.managers().bitmapManager()->HasBitmap(bitmapUid));
 
     const QString saved = dir.file(QStringLiteral("target.zrd"));
     {
@@ -177,11 +178,11 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
             sections << s->GetName();
     EXPECT_TRUE(sections.contains(QStringLiteral("News"))) << sections.join(QLatin1Char(',')).toStdString();
     bool mine = false;
-    for (int g = 0; g < read.filterManager()->groupCount(); ++g)
-        mine |= read.filterManager()->groupAt(g)
-            && read.filterManager()->groupAt(g)->GetName() == QLatin1String("Mine");
+    for (int g = 0; g < read.managers().filterManager()->groupCount(); ++g)
+        mine |= read.managers().filterManager()->groupAt(g)
+            && read.managers().filterManager()->groupAt(g)->GetName() == QLatin1String("Mine");
     EXPECT_TRUE(mine);
-    EXPECT_TRUE(read.bitmapManager()->HasBitmap(bitmapUid));
+    EXPECT_TRUE(read.managers().bitmapManager()->HasBitmap(bitmapUid));
 }
 
 // Damaged export files meet the wizard: each is refused with the engine's
@@ -249,7 +250,7 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
     services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
     Desktop target(&services);
     ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
-    CZRO_ExportImportManager *exchange = target.exportImportManager();
+    CZRO_ExportImportManager *exchange = target.managers().exportImportManager();
     RegisterImportWizard();
     // Every stream of the saved desktop and its bytes' digest, as
     // python3-olefile reads them (the file's own dates differ per save).
@@ -423,7 +424,7 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
         Desktop target(&services);
         ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
-        CZRO_ExportImportManager &exchange = *target.exportImportManager();
+        CZRO_ExportImportManager &exchange = *target.managers().exportImportManager();
         withDefaults = sectionsWithTemplate(exchange, exported, QString());
         // No new section comes in under the new rules.
         withRules = sectionsWithTemplate(exchange, exported, rules, [&](CWP_ITP_Settings &settings) {
@@ -451,7 +452,7 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
         DesktopFile file(saved, false);
         EXPECT_EQ(streamAll(reopened, file.get(), true, true), 1);
     }
-    CZRO_ExportImportManager &exchange = *reopened.exportImportManager();
+    CZRO_ExportImportManager &exchange = *reopened.managers().exportImportManager();
     ASSERT_EQ(exchange.importTemplateCount(), 1);
     EXPECT_EQ(exchange.importTemplateAt(0)->GetName(), rules);
     EXPECT_EQ(exchange.importTemplateAt(0)->rule(CImportTemplate::NewSections), 0);

@@ -178,7 +178,7 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
     dm->ClearModified(true);
     dm->textCabinet(1)->content = QStringLiteral("changed");
     dm->cabinet(1)->SetModified();
-    dm->filterManager()->SetModified();
+    dm->managers().filterManager()->SetModified();
     RecordingSink sink;
     DesktopFile file(path(), false);
     EXPECT_EQ(streamAll(*dm, file.get(), false, false, &sink), 1);
@@ -286,9 +286,9 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
         ASSERT_EQ(dm->cabinetCount(), 2);
         EXPECT_EQ(dm->textCabinet(1)->content, QStringLiteral("content of Older"));
         EXPECT_TRUE(dm->cabinet(0)->IsModified(false));
-        EXPECT_TRUE(dm->filterManager()->IsModified(false));
+        EXPECT_TRUE(dm->managers().filterManager()->IsModified(false));
         EXPECT_TRUE(dm->iconStore()->IsModified());
-        EXPECT_FALSE(dm->rssManager()->IsModified(true)) << "the feed manager is cleared instead";
+        EXPECT_FALSE(dm->managers().rssManager()->IsModified(true)) << "the feed manager is cleared instead";
 
         // Converting: with the flag clear every stream is written.
         dm->ClearModified(true);
@@ -478,11 +478,11 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
         stream.Close();
     }
     auto dm = makeDesktop(2, &m_services);
-    ASSERT_NE(dm->filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
+    ASSERT_NE(dm->managers().filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
-    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
-    EXPECT_EQ(dm->filterManager()->filterCount(), 1);
+    EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
+    EXPECT_EQ(dm->managers().filterManager()->filterCount(), 1);
 }
 
 // A Filters record that holds no filter at all (as a desktop made from an
@@ -492,31 +492,31 @@ TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
 {
     {
         auto saved = makeDesktop(2, &m_services);
-        saved->filterManager()->Clear(nullptr);
-        ASSERT_FALSE(saved->filterManager()->hasDefaultFilter());
+        saved->managers().filterManager()->Clear(nullptr);
+        ASSERT_FALSE(saved->managers().filterManager()->hasDefaultFilter());
         DesktopFile file(path(), true);
         ASSERT_EQ(streamAll(*saved, file.get(), false, false), 1);
     }
     auto dm = makeDesktop(2, &m_services);
-    dm->filterManager()->Clear(nullptr);
+    dm->managers().filterManager()->Clear(nullptr);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), 1);
-    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
-    EXPECT_EQ(dm->filterManager()->filterCount(), 1);
+    EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
+    EXPECT_EQ(dm->managers().filterManager()->filterCount(), 1);
 }
 
 TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
 {
     saveThree();
     auto dm = makeDesktop(2, &m_services);
-    dm->filterManager()->Clear(nullptr);
+    dm->managers().filterManager()->Clear(nullptr);
     RecordingSink sink;
     sink.confirmCancel = true;
     sink.cancelRequested = true;
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), -3);
     EXPECT_EQ(sink.cancelQuestions, 1);
-    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+    EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
 
     // Answering No goes on.
     sink.confirmCancel = false;

@@ -101,7 +101,7 @@ protected:
         panel = dm->firstPanel();
         view = panel->activeView();
         ASSERT_TRUE(view && view->hasWindows());
-        options = dm->pageOptions();
+        options = dm->managers().pageOptions();
         ASSERT_NE(options, nullptr);
         bar = panel->windows()->frame(1)->findChild<CCtrlPageBar *>(QStringLiteral("102"));
         ASSERT_NE(bar, nullptr);

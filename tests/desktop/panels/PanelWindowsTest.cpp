@@ -1321,7 +1321,7 @@ TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
             panel->Navigate(CZR_Panel::NavigateAddress, QString::fromLatin1(address), CZR_Panel::ListPane),
             0);
     ASSERT_EQ(view->GetPageCount(), 4);
-    dm->pageOptions()->confirmCloseAll = 0;
+    dm->managers().pageOptions()->confirmCloseAll = 0;
     // The dialog lists pages 1 to 3; the user checks the second one.
     const auto answer = [](bool ok) {
         QTimer::singleShot(0, [ok] {
