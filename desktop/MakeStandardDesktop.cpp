@@ -98,7 +98,7 @@ int main(int argc, char **argv)
             // tree over the same panel's list, so the tree leads the list.
             if (auto *document = dynamic_cast<CDesktopManagerDocument *>(desktop.document()))
                 if (CZRO_DesktopManager *manager = document->manager()) {
-                    manager->paneTable().SetNewDefaults();
+                    manager->paneLayout().paneTable().SetNewDefaults();
                     manager->ApplyPaneLayout();
                     // The archives the archive library opens show as folders
                     // (".cab" has no folder class here; ".lha" and ".lzh"

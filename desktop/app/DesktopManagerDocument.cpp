@@ -551,7 +551,7 @@ QByteArray CDesktopManagerDocument::ViewRecord() const
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
     for (int i = 0; i < m_manager->panelCount(); ++i) {
-        const CZR_PanelApp *panel = m_manager->panelAt(i);
+        const CZR_PanelApp *panel = m_manager->paneLayout().panelAt(i);
         if (!panel)
             continue;
         const CZR_PanelSettings &s = panel->settings();

@@ -71,7 +71,7 @@ public:
     CGuid liveDrawer(int panel, const CGuid &cabinet) const override
     {
         CZRO_DesktopManager *dm = GetDesktopManager();
-        CZR_PanelApp *live = dm ? dm->panelAt(panel) : nullptr;
+        CZR_PanelApp *live = dm ? dm->paneLayout().panelAt(panel) : nullptr;
         const CZRO_Cabinet *shown = live ? live->cabinet() : nullptr;
         if (!shown || !(shown->objectGuid() == cabinet) || !live->treeTabs())
             return CGuid();

@@ -111,14 +111,15 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case ID_RESTORE_WINDOW:
         return set(!fullScreen && frame != DesktopCommandHooks::Normal);
     case ID_VIEW_CAPTIONS:
-        return set(true, m_splitter && m_splitter->ShowsCaptions());
+        return set(true, m_paneLayout.m_splitter && m_paneLayout.m_splitter->ShowsCaptions());
     case ID_FULL_SCREEN_ON_OFF:
         return set(true, fullScreen);
     case ID_ZOOM_VIEW_ON_OFF: {
-        if (m_splitter)
-            m_splitter->RefreshFocusTracking();
-        const bool maximised = m_splitter && m_splitter->MaximizedPane() >= 0;
-        return set(m_splitter && (maximised || m_splitter->ActivePane() >= 0), maximised);
+        if (m_paneLayout.m_splitter)
+            m_paneLayout.m_splitter->RefreshFocusTracking();
+        const bool maximised = m_paneLayout.m_splitter && m_paneLayout.m_splitter->MaximizedPane() >= 0;
+        return set(
+            m_paneLayout.m_splitter && (maximised || m_paneLayout.m_splitter->ActivePane() >= 0), maximised);
     }
     case ID_AUTO_PREVIEW_ON_OFF:
         return set(true, baseSetting(AutoPreview) != 0);
@@ -148,7 +149,8 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     if (inRange(id, 33733, 33741)) {
         // The last view stays in the desktop view.
         const int cell = int(id - 33733);
-        return set(cell < 4 && m_paneTable[cell].occupied() && m_paneTable.OccupiedCount() >= 2);
+        return set(cell < 4 && m_paneLayout.m_paneTable[cell].occupied()
+            && m_paneLayout.m_paneTable.OccupiedCount() >= 2);
     }
     if (inRange(id, 34782, 34808) || inRange(id, 38410, 38537))
         return set(false);

@@ -480,9 +480,11 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                     panel->OnCommand(ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_PANEL, 0);
             return true;
         case ID_VIEW_CAPTIONS:
-            if (m_splitter)
-                m_splitter->SetPaneCaptions(!m_splitter->ShowsCaptions());
-            RecordHistory(0x40000 + (m_splitter && m_splitter->ShowsCaptions() ? 1 : 0), nullptr, nullptr, 0);
+            if (m_paneLayout.m_splitter)
+                m_paneLayout.m_splitter->SetPaneCaptions(!m_paneLayout.m_splitter->ShowsCaptions());
+            RecordHistory(
+                0x40000 + (m_paneLayout.m_splitter && m_paneLayout.m_splitter->ShowsCaptions() ? 1 : 0),
+                nullptr, nullptr, 0);
             UpdateTitle();
             return true;
         case ID_FULL_SCREEN_ON_OFF:
@@ -490,13 +492,13 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 ui.setFullScreen(!(ui.isFullScreen && ui.isFullScreen()));
             return true;
         case ID_ZOOM_VIEW_ON_OFF:
-            if (m_splitter) {
-                if (m_splitter->MaximizedPane() >= 0) {
-                    m_splitter->RestoreMaximizedPane();
+            if (m_paneLayout.m_splitter) {
+                if (m_paneLayout.m_splitter->MaximizedPane() >= 0) {
+                    m_paneLayout.m_splitter->RestoreMaximizedPane();
                 } else {
-                    m_splitter->RefreshFocusTracking();
-                    if (m_splitter->ActivePane() >= 0)
-                        m_splitter->MaximizePane(m_splitter->ActivePane());
+                    m_paneLayout.m_splitter->RefreshFocusTracking();
+                    if (m_paneLayout.m_splitter->ActivePane() >= 0)
+                        m_paneLayout.m_splitter->MaximizePane(m_paneLayout.m_splitter->ActivePane());
                 }
             }
             RecordHistory(0x50000, nullptr, nullptr, 0);

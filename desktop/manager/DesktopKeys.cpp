@@ -85,16 +85,16 @@ bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *event)
 
 bool CZRO_DesktopManager::cycleFocus(bool backwards)
 {
-    if (!m_splitter)
+    if (!m_paneLayout.m_splitter)
         return false;
-    m_splitter->RefreshFocusTracking();
-    const int active = m_splitter->ActivePane();
-    if (active < 0 || m_splitter->MaximizedPane() >= 0)
+    m_paneLayout.m_splitter->RefreshFocusTracking();
+    const int active = m_paneLayout.m_splitter->ActivePane();
+    if (active < 0 || m_paneLayout.m_splitter->MaximizedPane() >= 0)
         return false;
     for (int step = 1; step < 4; ++step) {
         const int cell = backwards ? (active + 4 - step) % 4 : (active + step) % 4;
-        if (m_paneTable[cell].occupied() && m_splitter->PaneTakesFocus(cell))
-            return m_splitter->ActivatePane(cell);
+        if (m_paneLayout.m_paneTable[cell].occupied() && m_paneLayout.m_splitter->PaneTakesFocus(cell))
+            return m_paneLayout.m_splitter->ActivatePane(cell);
     }
     return false;
 }
@@ -120,11 +120,11 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     CZR_PanelApp *panel = GetActivePanel();
     if (event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);
-        if (modal || !(menu->modifiers() & Qt::ShiftModifier) || !panel || !m_splitter)
+        if (modal || !(menu->modifiers() & Qt::ShiftModifier) || !panel || !m_paneLayout.m_splitter)
             return false;
-        m_splitter->RefreshFocusTracking();
-        const int cell = m_splitter->ActivePane();
-        QWidget *window = cell >= 0 ? m_splitter->PaneWindow(cell) : nullptr;
+        m_paneLayout.m_splitter->RefreshFocusTracking();
+        const int cell = m_paneLayout.m_splitter->ActivePane();
+        QWidget *window = cell >= 0 ? m_paneLayout.m_splitter->PaneWindow(cell) : nullptr;
         return window && panel->ShowContextMenuAt(window, menu->globalPos().x(), menu->globalPos().y());
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)

@@ -50,7 +50,7 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
         ar << settingsVersion;
         CZRO_DesktopManagerBase::Serialize(ar);
         ar << pf::i32(m_values.optionWord(1));
-        m_paneTable.Write(ar);
+        m_paneLayout.m_paneTable.Write(ar);
         // The folder drop-down keeps the size the user gave it.
         ar << pf::i32(m_values.optionWord(2)) << pf::i32(m_values.dropDownWidth)
            << pf::i32(m_values.dropDownHeight);
@@ -90,7 +90,7 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
             };
             CZRO_DesktopManagerBase::Serialize(ar);
             m_values.setOptionWord(1, readInt());
-            m_paneTable.Read(ar);
+            m_paneLayout.m_paneTable.Read(ar);
             m_values.setOptionWord(2, readInt());
             m_values.dropDownWidth = readInt();
             m_values.dropDownHeight = readInt();

@@ -327,7 +327,7 @@ void CDesktopOptionsBridge::setPreviewerSettings(pf::u32 word)
 
 void CDesktopOptionsBridge::redrawFirstPanel()
 {
-    if (CZR_PanelApp *panel = m_dm->panelAt(0))
+    if (CZR_PanelApp *panel = m_dm->paneLayout().panelAt(0))
         panel->UpdatePreview();
 }
 
@@ -373,7 +373,7 @@ int CDesktopOptionsBridge::panelSwitch(int panel, int i) const
 {
     if (i < 0 || i >= optionslot::panelSlots)
         return 0;
-    if (const CZR_PanelApp *p = m_dm->panelAt(panel))
+    if (const CZR_PanelApp *p = m_dm->paneLayout().panelAt(panel))
         return p->settings().*panelSwitchFields[i];
     return m_panelSwitches[size_t(panel & 1)][size_t(i)];
 }
@@ -383,7 +383,8 @@ void CDesktopOptionsBridge::setPanelSwitch(int panel, int i, int value)
     if (i < 0 || i >= optionslot::panelSlots)
         return;
     m_panelSwitches[size_t(panel & 1)][size_t(i)] = value;
-    if (CZR_PanelApp *p = m_dm->panelAt(panel); p && p->settings().*panelSwitchFields[i] != value) {
+    if (CZR_PanelApp *p = m_dm->paneLayout().panelAt(panel);
+        p && p->settings().*panelSwitchFields[i] != value) {
         p->settings().*panelSwitchFields[i] = value;
         m_dm->SetModified();
     }
@@ -391,7 +392,7 @@ void CDesktopOptionsBridge::setPanelSwitch(int panel, int i, int value)
 
 void CDesktopOptionsBridge::refreshPanelCaptions(int panel)
 {
-    if (CZR_PanelApp *p = m_dm->panelAt(panel))
+    if (CZR_PanelApp *p = m_dm->paneLayout().panelAt(panel))
         p->UpdatePaneCaptions();
 }
 
@@ -436,13 +437,13 @@ void CDesktopOptionsBridge::resetHistory()
 
 int CDesktopOptionsBridge::panelStartMode(int panel) const
 {
-    const CZR_PanelApp *p = m_dm->panelAt(panel);
+    const CZR_PanelApp *p = m_dm->paneLayout().panelAt(panel);
     return p ? (p->settings().keepSelection ? 1 : 0) : -1;
 }
 
 void CDesktopOptionsBridge::setPanelStartMode(int panel, int mode)
 {
-    if (CZR_PanelApp *p = m_dm->panelAt(panel); p && p->settings().keepSelection != mode) {
+    if (CZR_PanelApp *p = m_dm->paneLayout().panelAt(panel); p && p->settings().keepSelection != mode) {
         p->settings().keepSelection = mode;
         m_dm->SetModified();
     }
@@ -556,7 +557,7 @@ void CDesktopOptionsBridge::setSplitterValues(const SplitterValues &v)
     s.PercentX = pf::u16(v.percentX);
     s.PercentY = pf::u16(v.percentY);
     s.CaptionFont = v.captionFont;
-    if (IDesktopSplitter *window = m_dm->splitter())
+    if (IDesktopSplitter *window = m_dm->paneLayout().splitter())
         window->TakeSettings(s);
     m_dm->SetModified();
 }
@@ -598,7 +599,7 @@ void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)
     if (!CZR_Panel::SetTabLabelWidths(drawer, section))
         return;
     for (int i = 0; i < 2; ++i)
-        if (CZR_PanelApp *panel = m_dm->panelAt(i))
+        if (CZR_PanelApp *panel = m_dm->paneLayout().panelAt(i))
             panel->RefreshTabTexts();
 }
 
@@ -643,7 +644,7 @@ void CDesktopOptionsBridge::setPageTabValues(const PageTabValues &v)
 void CDesktopOptionsBridge::refreshPageBars()
 {
     for (int i = 0; i < 2; ++i)
-        if (CZR_PanelApp *panel = m_dm->panelAt(i))
+        if (CZR_PanelApp *panel = m_dm->paneLayout().panelAt(i))
             panel->RefreshAllPageBars();
 }
 
@@ -690,7 +691,7 @@ template <class I> pf::ComPtr<I> previewerInterface(IPreviewer *previewer, const
 
 IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
 {
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     return panel ? panel->ownPreviewer() : nullptr;
 }
 

@@ -31,32 +31,32 @@ constexpr int LT = CDesktopPaneTable::LeftTop, RT = CDesktopPaneTable::RightTop,
 
 } // namespace
 
-CZR_PanelApp *CZRO_DesktopManager::panelAt(int index) const
+CZR_PanelApp *CDesktopPaneLayout::panelAt(int index) const
 {
-    return index == 0 ? m_firstPanel : index == 1 ? m_secondPanel : nullptr;
+    return index == 0 ? m_dm.m_firstPanel : index == 1 ? m_dm.m_secondPanel : nullptr;
 }
 
-QWidget *CZRO_DesktopManager::paneWindowOf(const PaneEntry &entry) const
+QWidget *CDesktopPaneLayout::paneWindowOf(const PaneEntry &entry) const
 {
     CZR_PanelApp *panel = entry.occupied() ? panelAt(entry.panel) : nullptr;
     return panel ? panel->GetViewWindow(entry.view) : nullptr;
 }
 
-QWidget *CZRO_DesktopManager::showPaneWindow(const PaneEntry &entry)
+QWidget *CDesktopPaneLayout::showPaneWindow(const PaneEntry &entry)
 {
     CZR_PanelApp *panel = entry.occupied() ? panelAt(entry.panel) : nullptr;
     return panel ? panel->GetPaneWnd(entry.view, true) : nullptr;
 }
 
-void CZRO_DesktopManager::layoutChanged(const QString &text)
+void CDesktopPaneLayout::layoutChanged(const QString &text)
 {
-    RecordHistory(layoutNotice, nullptr, nullptr, 0);
+    m_dm.RecordHistory(layoutNotice, nullptr, nullptr, 0);
     m_lastLayoutText = text;
 }
 
 int CZRO_DesktopManager::CellAtPoint(int x, int y) const
 {
-    return m_splitter ? m_splitter->CellAtPoint(x, y) : -1;
+    return m_paneLayout.m_splitter ? m_paneLayout.m_splitter->CellAtPoint(x, y) : -1;
 }
 
 namespace {
@@ -115,7 +115,7 @@ void CZRO_DesktopManager::BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y
     auto fillViews = [&](Menu *into, unsigned first, int place) {
         for (int panel = 0; panel < panels; ++panel)
             for (int kind = 0; kind < 3; ++kind)
-                if (m_paneTable.FindCell(panel, kind) < 0)
+                if (m_paneLayout.m_paneTable.FindCell(panel, kind) < 0)
                     into->append(mf::STRING, known(first + unsigned(8 * place + 4 * panel + kind)),
                         viewText(panel, kind));
     };
@@ -129,10 +129,10 @@ void CZRO_DesktopManager::BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y
     for (int corner = 0; corner < 4; ++corner) {
         auto views = std::make_unique<Menu>();
         fillViews(views.get(), firstAdd, corner);
-        add->append(mf::POPUP | (m_paneTable[corner].occupied() ? mf::GRAYED : 0), 0xFFFF,
+        add->append(mf::POPUP | (m_paneLayout.m_paneTable[corner].occupied() ? mf::GRAYED : 0), 0xFFFF,
             pf::StringTable::text(cornerTexts[corner]), std::move(views));
     }
-    const int occupied = m_paneTable.OccupiedCount();
+    const int occupied = m_paneLayout.m_paneTable.OccupiedCount();
 
     menu->insert(0, mf::SEPARATOR, 0, QString());
     menu->insert(0, mf::POPUP | (changeEmpty ? mf::GRAYED : 0), 0xFFFF,
@@ -141,8 +141,9 @@ void CZRO_DesktopManager::BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y
         pf::StringTable::text(IDS_MENU_ADD_VIEW_AT_CORNER), std::move(add));
     menu->insert(2, occupied >= 2 ? mf::STRING : mf::GRAYED, known(firstHide + unsigned(cell)),
         pf::StringTable::text(IDS_MENU_HIDE_THIS_VIEW));
-    const bool keep = m_splitter ? m_splitter->KeepProportions() : m_splitterState.KeepProportions != 0;
-    if (const int text = expandTextFor(m_paneTable, cell, keep))
+    const bool keep = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->KeepProportions()
+                                              : m_splitterState.KeepProportions != 0;
+    if (const int text = expandTextFor(m_paneLayout.m_paneTable, cell, keep))
         menu->insert(3, mf::STRING, known(firstExpand + unsigned(cell)), pf::StringTable::text(text));
 }
 
@@ -151,19 +152,19 @@ bool CZRO_DesktopManager::OnPaneCommand(unsigned id)
     if (id < firstHide || id > lastPaneCommand)
         return false;
     if (id < firstAdd)
-        return hidePane(int(id - firstHide));
+        return m_paneLayout.hidePane(int(id - firstHide));
     if (id < firstChange) {
         const int code = int(id - firstAdd);
-        return addPaneAtCorner(code / 8, (code / 4) % 2, code % 4);
+        return m_paneLayout.addPaneAtCorner(code / 8, (code / 4) % 2, code % 4);
     }
     if (id < firstExpand) {
         const int code = int(id - firstChange);
-        return changePaneView(code / 8, (code / 4) % 2, code % 4);
+        return m_paneLayout.changePaneView(code / 8, (code / 4) % 2, code % 4);
     }
-    return expandPane(int(id - firstExpand));
+    return m_paneLayout.expandPane(int(id - firstExpand));
 }
 
-bool CZRO_DesktopManager::hidePane(int pane)
+bool CDesktopPaneLayout::hidePane(int pane)
 {
     if (pane < 0 || pane > 3 || !m_paneTable[pane].occupied())
         return false;
@@ -190,11 +191,11 @@ bool CZRO_DesktopManager::hidePane(int pane)
         panel->ReleaseView(entry.view);
     m_paneTable[pane] = PaneEntry { 0, -1 };
     layoutChanged();
-    SyncPreviewerFocus(true);
+    m_dm.SyncPreviewerFocus(true);
     return true;
 }
 
-bool CZRO_DesktopManager::addPaneAtCorner(int corner, int panelIndex, int view)
+bool CDesktopPaneLayout::addPaneAtCorner(int corner, int panelIndex, int view)
 {
     CZR_PanelApp *panel = panelAt(panelIndex);
     // A view sits in one cell at a time, and a corner holds one view.
@@ -206,12 +207,12 @@ bool CZRO_DesktopManager::addPaneAtCorner(int corner, int panelIndex, int view)
         m_splitter->AddPane(corner, window);
     m_paneTable[corner] = PaneEntry { pf::u16(view), pf::i16(panelIndex) };
     panel->RefreshPlacement();
-    ApplyPaneLooks(panel);
+    m_dm.ApplyPaneLooks(panel);
     layoutChanged();
     return true;
 }
 
-bool CZRO_DesktopManager::changePaneView(int pane, int panelIndex, int view)
+bool CDesktopPaneLayout::changePaneView(int pane, int panelIndex, int view)
 {
     CZR_PanelApp *panel = panelAt(panelIndex);
     if (!panel || view > 2 || pane > 3 || !m_paneTable[pane].occupied()
@@ -229,12 +230,12 @@ bool CZRO_DesktopManager::changePaneView(int pane, int panelIndex, int view)
     if (CZR_PanelApp *oldPanel = panelAt(old.panel))
         oldPanel->ReleaseView(old.view);
     m_paneTable[pane] = PaneEntry { pf::u16(view), pf::i16(panelIndex) };
-    ApplyPaneLooks(panel);
+    m_dm.ApplyPaneLooks(panel);
     layoutChanged();
     return true;
 }
 
-void CZRO_DesktopManager::movePane(int from, int to)
+void CDesktopPaneLayout::movePane(int from, int to)
 {
     if (m_splitter) {
         QWidget *window = m_splitter->PaneWindow(from);
@@ -245,11 +246,11 @@ void CZRO_DesktopManager::movePane(int from, int to)
     m_paneTable[from] = PaneEntry { 0, -1 };
 }
 
-bool CZRO_DesktopManager::expandPane(int k)
+bool CDesktopPaneLayout::expandPane(int k)
 {
     if (k < 0 || k > 3)
         return false;
-    bool keep = m_splitter ? m_splitter->KeepProportions() : m_splitterState.KeepProportions != 0;
+    bool keep = m_splitter ? m_splitter->KeepProportions() : m_dm.m_splitterState.KeepProportions != 0;
     QWidget *remembered = nullptr;
     bool hadActive = false;
     if (m_splitter) {
@@ -293,10 +294,10 @@ bool CZRO_DesktopManager::expandPane(int k)
         }
     }
     if (moved) {
-        if (m_firstPanel)
-            m_firstPanel->RefreshPlacement();
-        if (m_secondPanel)
-            m_secondPanel->RefreshPlacement();
+        if (m_dm.m_firstPanel)
+            m_dm.m_firstPanel->RefreshPlacement();
+        if (m_dm.m_secondPanel)
+            m_dm.m_secondPanel->RefreshPlacement();
     }
     if (m_splitter) {
         m_splitter->SetRedraw(true);
@@ -314,8 +315,8 @@ bool CZRO_DesktopManager::expandPane(int k)
             m_splitter->Redraw();
     } else {
         // No window: the layout record carries the switch.
-        if (keep == (m_splitterState.KeepProportions != 0))
-            m_splitterState.KeepProportions = keep ? 0 : 1;
+        if (keep == (m_dm.m_splitterState.KeepProportions != 0))
+            m_dm.m_splitterState.KeepProportions = keep ? 0 : 1;
     }
     layoutChanged();
     return true;
@@ -327,14 +328,14 @@ bool CZRO_DesktopManager::OnSplitterNotify(int code, int value1, int value2, int
     case -1011:
     case -1002:
     case -1001:
-        layoutChanged();
+        m_paneLayout.layoutChanged();
         return true;
     case -1009:
-        std::swap(m_paneTable[value1 % 4], m_paneTable[value2 % 4]);
-        layoutChanged();
+        std::swap(m_paneLayout.m_paneTable[value1 % 4], m_paneLayout.m_paneTable[value2 % 4]);
+        m_paneLayout.layoutChanged();
         return true;
     case -1000:
-        if (m_paneTable.OccupiedCount() >= 2 && cell >= 0 && cell < 4)
+        if (m_paneLayout.m_paneTable.OccupiedCount() >= 2 && cell >= 0 && cell < 4)
             OnPaneCommand(firstHide + unsigned(cell));
         return false;
     default:
@@ -344,36 +345,36 @@ bool CZRO_DesktopManager::OnSplitterNotify(int code, int value1, int value2, int
 
 void CZRO_DesktopManager::SwapPanels()
 {
-    m_paneTable.SwapPanels();
-    const int active = m_splitter ? m_splitter->ActivePane() : -1;
-    const int maximized = m_splitter ? m_splitter->MaximizedPane() : -1;
-    if (m_splitter)
-        m_splitter->SetRedraw(false);
+    m_paneLayout.m_paneTable.SwapPanels();
+    const int active = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ActivePane() : -1;
+    const int maximized = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->MaximizedPane() : -1;
+    if (m_paneLayout.m_splitter)
+        m_paneLayout.m_splitter->SetRedraw(false);
     ApplyPaneLayout();
-    if (m_splitter) {
-        m_splitter->SetRedraw(true);
+    if (m_paneLayout.m_splitter) {
+        m_paneLayout.m_splitter->SetRedraw(true);
         if (active >= 0)
-            m_splitter->ActivatePane(active);
+            m_paneLayout.m_splitter->ActivatePane(active);
         else
-            m_splitter->ClearActivePane();
-        m_splitter->Redraw();
+            m_paneLayout.m_splitter->ClearActivePane();
+        m_paneLayout.m_splitter->Redraw();
         if (maximized >= 0)
-            m_splitter->MaximizePane(maximized);
+            m_paneLayout.m_splitter->MaximizePane(maximized);
     }
-    layoutChanged(pf::StringTable::text(IDS_PANELS_SWAP));
+    m_paneLayout.layoutChanged(pf::StringTable::text(IDS_PANELS_SWAP));
 }
 
 void CZRO_DesktopManager::ApplyPaneLayout()
 {
-    if (!m_splitter)
+    if (!m_paneLayout.m_splitter)
         return;
     // The focused view is looked for again after the cells are refilled.
     int focusedPanel = -1, focusedView = -1;
-    const int active = m_splitter->ActivePane();
+    const int active = m_paneLayout.m_splitter->ActivePane();
     if (active >= 0 && active < 4) {
-        QWidget *window = m_splitter->PaneWindow(active);
+        QWidget *window = m_paneLayout.m_splitter->PaneWindow(active);
         for (int p = 0; p < 2 && focusedPanel < 0; ++p)
-            if (CZR_PanelApp *panel = panelAt(p))
+            if (CZR_PanelApp *panel = m_paneLayout.panelAt(p))
                 for (int v = 0; v < 3; ++v)
                     if (window && panel->GetViewWindow(v) == window) {
                         focusedPanel = p;
@@ -382,15 +383,16 @@ void CZRO_DesktopManager::ApplyPaneLayout()
     }
     // Emptied first, so no window is asked to sit in two cells at once.
     for (int cell = 0; cell < 4; ++cell)
-        if (m_splitter->PaneWindow(cell))
-            m_splitter->RemovePane(cell);
+        if (m_paneLayout.m_splitter->PaneWindow(cell))
+            m_paneLayout.m_splitter->RemovePane(cell);
     for (int cell = 0; cell < 4; ++cell)
-        if (m_paneTable[cell].occupied())
-            m_splitter->AddPane(cell, showPaneWindow(m_paneTable[cell]));
+        if (m_paneLayout.m_paneTable[cell].occupied())
+            m_paneLayout.m_splitter->AddPane(
+                cell, m_paneLayout.showPaneWindow(m_paneLayout.m_paneTable[cell]));
     // A preview pane no cell shows previews nothing.
     for (int p = 0; p < 2; ++p)
-        if (CZR_PanelApp *panel = panelAt(p);
-            panel && m_paneTable.FindCell(p, 2) < 0 && panel->isPreviewPaneShown())
+        if (CZR_PanelApp *panel = m_paneLayout.panelAt(p);
+            panel && m_paneLayout.m_paneTable.FindCell(p, 2) < 0 && panel->isPreviewPaneShown())
             panel->HidePane(2);
     if (m_firstPanel)
         m_firstPanel->RefreshPlacement();
@@ -398,27 +400,27 @@ void CZRO_DesktopManager::ApplyPaneLayout()
         m_secondPanel->RefreshPlacement();
     ApplyPaneLooks(m_firstPanel);
     ApplyPaneLooks(m_secondPanel);
-    const int cell = focusedPanel >= 0 ? m_paneTable.FindCell(focusedPanel, focusedView) : -1;
+    const int cell = focusedPanel >= 0 ? m_paneLayout.m_paneTable.FindCell(focusedPanel, focusedView) : -1;
     if (cell >= 0)
-        m_splitter->ActivatePane(cell);
+        m_paneLayout.m_splitter->ActivatePane(cell);
     else
         FocusActivePane();
 }
 
 bool CZRO_DesktopManager::FocusActivePane()
 {
-    const bool done = FocusSomePane();
+    const bool done = m_paneLayout.FocusSomePane();
     // The focus may not move (it is in that pane already, or the window is
     // not active yet), and then no focus change names the active pane: the
     // panel hears of it here.
-    const int cell = m_splitter ? m_splitter->ActivePane() : -1;
-    if (cell >= 0 && cell < 4 && m_paneTable[cell].occupied())
-        if (CZR_PanelApp *panel = panelAt(m_paneTable[cell].panel))
-            panel->NoteActiveView(m_paneTable[cell].view);
+    const int cell = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ActivePane() : -1;
+    if (cell >= 0 && cell < 4 && m_paneLayout.m_paneTable[cell].occupied())
+        if (CZR_PanelApp *panel = m_paneLayout.panelAt(m_paneLayout.m_paneTable[cell].panel))
+            panel->NoteActiveView(m_paneLayout.m_paneTable[cell].view);
     return done;
 }
 
-bool CZRO_DesktopManager::FocusSomePane()
+bool CDesktopPaneLayout::FocusSomePane()
 {
     // The focus events reach the windows through the event loop afterwards;
     // nothing is pumped here.
@@ -460,15 +462,15 @@ void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)
     if (progress)
         progress->SetAction(IDS_CLEANING_DESKTOP);
     for (int cell = 0; cell < 4; ++cell) {
-        const PaneEntry entry = m_paneTable[cell];
+        const PaneEntry entry = m_paneLayout.m_paneTable[cell];
         if (!entry.occupied())
             continue;
-        if (m_splitter)
-            m_splitter->RemovePane(cell);
-        if (CZR_PanelApp *panel = panelAt(entry.panel))
+        if (m_paneLayout.m_splitter)
+            m_paneLayout.m_splitter->RemovePane(cell);
+        if (CZR_PanelApp *panel = m_paneLayout.panelAt(entry.panel))
             panel->ReleaseView(entry.view);
     }
-    m_paneTable.SetResetDefaults();
+    m_paneLayout.m_paneTable.SetResetDefaults();
     m_values.homePage = QStringLiteral("about:blank");
     m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
     m_activePanel = nullptr;
@@ -478,7 +480,8 @@ QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
 {
     QString title = pf::StringTable::text(IDS_VELUNOR_DESKTOP_TITLE);
     title.replace(QLatin1String("%s"), desktopName);
-    const bool captions = m_splitter ? m_splitter->ShowsCaptions() : m_splitterState.ShowCaptions != 0;
+    const bool captions = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ShowsCaptions()
+                                                  : m_splitterState.ShowCaptions != 0;
     if (captions)
         return title;
     title += QStringLiteral(" : ");
@@ -489,9 +492,11 @@ QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
         title += pf::StringTable::text(IDS_PANEL_NUMBER_SECOND);
     if (CZR_PanelApp *panel = GetActivePanel()) {
         int view = 1;
-        if (m_paneTable.FindCell(index, 1) < 0) {
-            const int active = m_splitter ? m_splitter->ActivePane() : -1;
-            view = active >= 0 && m_paneTable[active].panel == index ? m_paneTable[active].view : 0;
+        if (m_paneLayout.m_paneTable.FindCell(index, 1) < 0) {
+            const int active = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ActivePane() : -1;
+            view = active >= 0 && m_paneLayout.m_paneTable[active].panel == index
+                ? m_paneLayout.m_paneTable[active].view
+                : 0;
         }
         // The full caption: the title has named the panel already.
         title += QStringLiteral(" - ") + panel->GetPaneCaption(view, true);
@@ -638,13 +643,13 @@ void CZRO_DesktopManager::RefreshObjectBars()
 
 void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)
 {
-    if (!m_splitter) {
+    if (!m_paneLayout.m_splitter) {
         CZRO_DesktopManagerBase::SerializeSplitter(ar);
         return;
     }
-    m_splitter->Serialize(ar);
+    m_paneLayout.m_splitter->Serialize(ar);
     if (ar.IsLoading())
-        m_splitter->RestoreMaximizedPane();
+        m_paneLayout.m_splitter->RestoreMaximizedPane();
 }
 
 CZRO_DesktopManager::AutosaveChoice CZRO_DesktopManager::ChoiceToAutosaveMode(int choice)

@@ -84,13 +84,13 @@ void CDesktopStateBridge::setUpdatesEnabled(bool on)
 
 int CDesktopStateBridge::focusedPane() const
 {
-    IDesktopSplitter *s = m_dm->splitter();
+    IDesktopSplitter *s = m_dm->paneLayout().splitter();
     return s ? s->ActivePane() : -1;
 }
 
 void CDesktopStateBridge::restoreFocus(int pane)
 {
-    IDesktopSplitter *s = m_dm->splitter();
+    IDesktopSplitter *s = m_dm->paneLayout().splitter();
     if (s && pane >= 0 && pane < 4 && s->PaneWindow(pane))
         s->ActivatePane(pane);
 }
@@ -164,13 +164,13 @@ void CDesktopStateBridge::applyToolbarLayout(int version, const QByteArray &layo
 
 bool CDesktopStateBridge::captionsVisible() const
 {
-    IDesktopSplitter *s = m_dm->splitter();
+    IDesktopSplitter *s = m_dm->paneLayout().splitter();
     return s ? s->ShowsCaptions() : true;
 }
 
 void CDesktopStateBridge::setCaptionsVisible(bool visible)
 {
-    if (IDesktopSplitter *s = m_dm->splitter())
+    if (IDesktopSplitter *s = m_dm->paneLayout().splitter())
         s->SetPaneCaptions(visible);
 }
 
@@ -178,7 +178,7 @@ std::array<pf::u32, 4> CDesktopStateBridge::viewSlots() const
 {
     std::array<pf::u32, 4> words {};
     for (int cell = 0; cell < 4; ++cell) {
-        const PaneEntry &e = m_dm->paneTable()[cell];
+        const PaneEntry &e = m_dm->paneLayout().paneTable()[cell];
         words[size_t(cell)] = e.occupied() ? (pf::u32(pf::u16(e.panel)) << 16) | e.view : 0xFFFF0000u;
     }
     return words;
@@ -186,7 +186,7 @@ std::array<pf::u32, 4> CDesktopStateBridge::viewSlots() const
 
 int CDesktopStateBridge::maximizedPane() const
 {
-    IDesktopSplitter *s = m_dm->splitter();
+    IDesktopSplitter *s = m_dm->paneLayout().splitter();
     return s ? s->MaximizedPane() : -1;
 }
 
@@ -194,9 +194,9 @@ int CDesktopStateBridge::paneFlags() const
 {
     int flags = 0;
     for (int cell = 0; cell < 4; ++cell)
-        if (m_dm->paneTable()[cell].occupied())
+        if (m_dm->paneLayout().paneTable()[cell].occupied())
             flags |= 1 << cell;
-    IDesktopSplitter *s = m_dm->splitter();
+    IDesktopSplitter *s = m_dm->paneLayout().splitter();
     if (s ? s->KeepProportions() : m_dm->splitterState().KeepProportions != 0)
         flags |= 0x100;
     return flags;
@@ -204,7 +204,7 @@ int CDesktopStateBridge::paneFlags() const
 
 std::array<double, 4> CDesktopStateBridge::proportions() const
 {
-    const SplitterState *live = liveSplitter(m_dm->splitter());
+    const SplitterState *live = liveSplitter(m_dm->paneLayout().splitter());
     const SplitterState &s = live ? *live : m_dm->splitterState();
     return { s.PX[0], s.PX[1], s.PY[0], s.PY[1] };
 }
@@ -221,8 +221,8 @@ void CDesktopStateBridge::applyViewLayout(const std::array<pf::u32, 4> &viewSlot
     // A damaged layout (a view twice, a view that is none) keeps the present one.
     if (CDesktopPaneTable::IsValid(entries)
         && std::any_of(entries.begin(), entries.end(), [](const PaneEntry &e) { return e.occupied(); }))
-        m_dm->paneTable().entries = entries;
-    IDesktopSplitter *s = m_dm->splitter();
+        m_dm->paneLayout().paneTable().entries = entries;
+    IDesktopSplitter *s = m_dm->paneLayout().splitter();
     if (s) {
         s->SetRedraw(false);
         if (s->MaximizedPane() >= 0)
@@ -264,7 +264,7 @@ int CDesktopStateBridge::activePanelIndex() const
 
 void CDesktopStateBridge::capturePanel(int index, PanelStateRecord &r) const
 {
-    CZR_PanelApp *panel = m_dm->panelAt(index);
+    CZR_PanelApp *panel = m_dm->paneLayout().panelAt(index);
     if (!panel)
         return;
     const CZR_PanelSettings &s = panel->settings();
@@ -305,7 +305,7 @@ void CDesktopStateBridge::applyPanel(
     int index, const PanelStateRecord &r, const PanelStateOptions &o, bool quiet)
 {
     namespace po = paneloption;
-    CZR_PanelApp *panel = m_dm->panelAt(index);
+    CZR_PanelApp *panel = m_dm->paneLayout().panelAt(index);
     if (!panel)
         return;
     CZR_PanelSettings &s = panel->settings();
@@ -402,14 +402,14 @@ void CDesktopStateBridge::applyPanel(
 
 bool CDesktopStateBridge::hasFolderView(int index) const
 {
-    const CZR_PanelApp *panel = m_dm->panelAt(index);
+    const CZR_PanelApp *panel = m_dm->paneLayout().panelAt(index);
     const CZR_PanelView *view = panel ? panel->activeView() : nullptr;
     return view && !view->CurrentFolder(0x9000).isEmpty();
 }
 
 bool CDesktopStateBridge::hasListSelection(int index) const
 {
-    const CZR_PanelApp *panel = m_dm->panelAt(index);
+    const CZR_PanelApp *panel = m_dm->paneLayout().panelAt(index);
     const CZR_PanelView *view = panel ? panel->activeView() : nullptr;
     return view && !view->GetSelectedItemPath().isEmpty();
 }
@@ -417,14 +417,14 @@ bool CDesktopStateBridge::hasListSelection(int index) const
 void CDesktopStateBridge::updatePaneCaptions()
 {
     for (int p = 0; p < 2; ++p)
-        if (CZR_PanelApp *panel = m_dm->panelAt(p))
+        if (CZR_PanelApp *panel = m_dm->paneLayout().panelAt(p))
             panel->UpdatePaneCaptions();
 }
 
 void CDesktopStateBridge::refreshPreview()
 {
     for (int p = 0; p < 2; ++p)
-        if (CZR_PanelApp *panel = m_dm->panelAt(p))
+        if (CZR_PanelApp *panel = m_dm->paneLayout().panelAt(p))
             panel->UpdatePreview();
 }
 

@@ -1076,9 +1076,9 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     m_values.programOptions[44] = 255;
     m_values.programOptions[45] = 15;
     if (!keepLayout) {
-        m_paneTable.SetNewDefaults();
+        m_paneLayout.m_paneTable.SetNewDefaults();
         for (int cell = 0; cell < 4; ++cell) {
-            if (!m_paneTable[cell].occupied()) {
+            if (!m_paneLayout.m_paneTable[cell].occupied()) {
                 m_splitterState.panes[cell].reset();
             } else {
                 SplitterPane pane;
@@ -1087,8 +1087,8 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
             }
         }
     }
-    if (m_splitter)
-        m_splitter->TakeLayout(m_splitterState);
+    if (m_paneLayout.m_splitter)
+        m_paneLayout.m_splitter->TakeLayout(m_splitterState);
     m_values.statusBarShown = true;
     if (m_commandHooks.showStatusBar)
         m_commandHooks.showStatusBar(true);
@@ -1159,27 +1159,27 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
 void CZRO_DesktopManager::ObjectManagerOpened()
 {
     m_savedActiveCell = -1;
-    if (m_splitter) {
-        m_splitter->RefreshFocusTracking();
-        m_savedActiveCell = m_splitter->ActivePane();
+    if (m_paneLayout.m_splitter) {
+        m_paneLayout.m_splitter->RefreshFocusTracking();
+        m_savedActiveCell = m_paneLayout.m_splitter->ActivePane();
     }
 }
 
 void CZRO_DesktopManager::FinishDesktopUpdate()
 {
-    if (m_splitter) {
+    if (m_paneLayout.m_splitter) {
         // The pane the user left gets the focus back; without one, the
         // first pane shown.
-        m_splitter->RefreshFocusTracking();
+        m_paneLayout.m_splitter->RefreshFocusTracking();
         const int saved = m_savedActiveCell;
-        if (m_splitter->ActivePane() != saved) {
+        if (m_paneLayout.m_splitter->ActivePane() != saved) {
             if (saved >= 0 && saved < 4) {
-                if (m_paneTable[saved].occupied())
-                    m_splitter->ActivatePane(saved);
+                if (m_paneLayout.m_paneTable[saved].occupied())
+                    m_paneLayout.m_splitter->ActivatePane(saved);
             } else {
                 for (int cell = 0; cell < 4; ++cell)
-                    if (m_paneTable[cell].occupied()) {
-                        m_splitter->ActivatePane(cell);
+                    if (m_paneLayout.m_paneTable[cell].occupied()) {
+                        m_paneLayout.m_splitter->ActivatePane(cell);
                         break;
                     }
             }
@@ -1282,7 +1282,7 @@ pf::ComPtr<IPreviewer> CZRO_DesktopManager::GetPreviewerForWindow(
     pf::ComPtr<IPreviewer> made = previewerManager().CreatePreviewer(window, client, site);
     if (!made)
         return {};
-    CZR_PanelApp *first = panelAt(0);
+    CZR_PanelApp *first = m_paneLayout.panelAt(0);
     IPreviewer *model = first ? first->ownPreviewer() : nullptr;
     if (model && model != made.get()) {
         pf::ComPtr<IPreviewerOptions> options;

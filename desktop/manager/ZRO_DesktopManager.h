@@ -26,6 +26,7 @@
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopManagerSet.h"
 #include "desktop/manager/DesktopManagerValues.h"
+#include "desktop/manager/DesktopPaneLayout.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/PanelOwner.h"
@@ -169,6 +170,10 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // The desktop view's panes: the splitter, the pane table and their changes.
+    CDesktopPaneLayout &paneLayout() { return m_paneLayout; }
+    const CDesktopPaneLayout &paneLayout() const { return m_paneLayout; }
+
     // The desktop's managers and stores (null before CreateManagers).
     CDesktopManagerSet &managers() { return m_managers; }
     const CDesktopManagerSet &managers() const { return m_managers; }
@@ -289,10 +294,6 @@ public:
     // The Cabinet, Drawer and Section Bars follow the active panel.
     void RefreshObjectBars();
 
-    // ---- the desktop view's panes
-    // The splitter window of the desktop view (not owned; none headless).
-    void setSplitter(IDesktopSplitter *splitter) { m_splitter = splitter; }
-    IDesktopSplitter *splitter() const { return m_splitter; }
     // A splitter notice (code, the two values of -1009, the cell of -1000):
     // true when it was handled.
     bool OnSplitterNotify(int code, int value1, int value2, int cell);
@@ -307,9 +308,6 @@ public:
     QString MakeTitle(const QString &desktopName) const;
     // Writes MakeTitle into the main frame when it differs.
     void UpdateTitle() override;
-    // The text of the last layout notice (the swap's "Panels swap").
-    QString lastLayoutText() const { return m_lastLayoutText; }
-    CZR_PanelApp *panelAt(int index) const;
     // The splitter cell under a screen point, -1 for none.
     int CellAtPoint(int x, int y) const;
     // Puts "Change View to", "Add View at Corner", "Hide this View" and the
@@ -448,9 +446,6 @@ public:
 
     // The program tells while it closes (IsApplicationClosing).
     void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
-    // Which panel view each cell of the desktop view shows.
-    CDesktopPaneTable &paneTable() { return m_paneTable; }
-    const CDesktopPaneTable &paneTable() const { return m_paneTable; }
     // The options page's four-way save choice (0 ask, 1 never, 2 after a
     // change, 3 timed) and the application's autosave mode (0 none, 1 at
     // idle after a change, 2 timed) with the ask-before-saving flag.
@@ -521,17 +516,6 @@ private:
     void dropPopupManager();
     void showCreateError(int textId);
     void SortManagers();
-    QWidget *paneWindowOf(const PaneEntry &entry) const;
-    // FocusActivePane's choice of the cell to activate.
-    bool FocusSomePane();
-    // The entry's window as a cell takes it (a preview pane previews again).
-    QWidget *showPaneWindow(const PaneEntry &entry);
-    void layoutChanged(const QString &text = {});
-    bool hidePane(int pane);
-    bool addPaneAtCorner(int corner, int panel, int view);
-    bool changePaneView(int pane, int panel, int view);
-    bool expandPane(int k);
-    void movePane(int from, int to);
 
     const DesktopServices *m_services;
     CHotkeyTable m_hotkeys;
@@ -542,6 +526,8 @@ private:
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopPaneLayout;
+    CDesktopPaneLayout m_paneLayout { *this };
     friend class CDesktopManagerSet;
     CDesktopManagerSet m_managers { *this };
     friend class CDesktopAddressBar;
@@ -556,14 +542,11 @@ private:
     bool m_historyRecording = false;
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
-    CDesktopPaneTable m_paneTable;
     std::function<QDateTime()> m_panelStreamClock;
     StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
     QString m_webViewText;
-    IDesktopSplitter *m_splitter = nullptr;
-    QString m_lastLayoutText;
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
     // ---- the commands' state

@@ -404,7 +404,7 @@ void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *panel)
 {
     // The splitter is the derived manager's (the program's desktop view).
     const auto *self = dynamic_cast<const CZRO_DesktopManager *>(this);
-    IDesktopSplitter *splitter = self ? self->splitter() : nullptr;
+    IDesktopSplitter *splitter = self ? self->paneLayout().splitter() : nullptr;
     if (!splitter || !panel)
         return;
     for (int view = 0; view < 3; ++view) {

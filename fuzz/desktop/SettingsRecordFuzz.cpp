@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(load(dm, baseline));
     if (!load(dm, QByteArray(reinterpret_cast<const char *>(data), int(size))))
         return 0;
-    check(CDesktopPaneTable::IsValid(dm.paneTable().entries));
+    check(CDesktopPaneTable::IsValid(dm.paneLayout().paneTable().entries));
     dm.values().setOptionWord(4, 1);
     const QByteArray first = withoutLayout(dm, store(dm));
     check(load(dm, store(dm)));

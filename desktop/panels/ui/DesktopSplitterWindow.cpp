@@ -29,7 +29,7 @@ void CDesktopSplitterWindow::DetachManager()
     for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
         if (panel)
             panel->AttachWindows(nullptr);
-    m_manager->setSplitter(nullptr);
+    m_manager->paneLayout().setSplitter(nullptr);
     m_manager = nullptr;
 }
 
@@ -167,7 +167,7 @@ CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget
     auto *splitter = new CDesktopSplitterWindow(parent);
     splitter->Create(parent, 0, 0, 0xE900);
     splitter->TakeLayout(manager->splitterState());
-    manager->setSplitter(splitter);
+    manager->paneLayout().setSplitter(splitter);
     splitter->m_manager = manager;
     splitter->setNotifyHandler(
         [manager](const SplitterNotify &n) { return desktopNotifyAnswer(manager, n); });

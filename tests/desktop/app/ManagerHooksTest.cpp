@@ -248,7 +248,7 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
         ASSERT_TRUE(QFile::copy(vrtest::binDir() + QString::fromLatin1(name), copy));
         QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(app.OpenDesktopFile(copy, false, false, true, false));
-        const CDesktopPaneTable &table = doc->manager()->paneTable();
+        const CDesktopPaneTable &table = doc->manager()->paneLayout().paneTable();
         EXPECT_GE(table.FindCell(0, 0), 0);
         EXPECT_GE(table.FindCell(0, 1), 0);
         for (int cell = 0; cell < 4; ++cell)
@@ -298,11 +298,11 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     // whether or not the focus moved, so the bars that follow it are not
     // left grey.
     QCoreApplication::processEvents();
-    ASSERT_NE(doc->manager()->splitter(), nullptr);
-    const int pane = doc->manager()->splitter()->ActivePane();
+    ASSERT_NE(doc->manager()->paneLayout().splitter(), nullptr);
+    const int pane = doc->manager()->paneLayout().splitter()->ActivePane();
     ASSERT_GE(pane, 0);
-    const PaneEntry entry = doc->manager()->paneTable()[pane];
-    EXPECT_EQ(doc->manager()->GetActivePanel(), doc->manager()->panelAt(entry.panel));
+    const PaneEntry entry = doc->manager()->paneLayout().paneTable()[pane];
+    EXPECT_EQ(doc->manager()->GetActivePanel(), doc->manager()->paneLayout().panelAt(entry.panel));
     // A list pane counts as used again: the filter bar can be switched.
     if (entry.view == 1) {
         bool enabled = false, checked = false;

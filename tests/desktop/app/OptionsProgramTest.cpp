@@ -747,7 +747,7 @@ TEST_F(OptionsProgram, TheSplitterSampleShowsAChangeAtOnceAndApplyReachesTheDesk
     ASSERT_NE(openOptionsPage(), nullptr);
     auto *page = dynamic_cast<CDP_Options_Splitter *>(showPage(ObjectType::SplitterOptions, 0, 0));
     ASSERT_NE(page, nullptr);
-    auto *live = dynamic_cast<SplitterState *>(dm->splitter());
+    auto *live = dynamic_cast<SplitterState *>(dm->paneLayout().splitter());
     ASSERT_NE(live, nullptr);
     const int before = live->BarWidth;
     page->findChild<QSpinBox *>(QStringLiteral("4382"))->setValue(9);

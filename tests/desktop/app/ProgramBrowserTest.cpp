@@ -185,7 +185,7 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
 
 TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
 {
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     ASSERT_NE(panel, nullptr);
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_NE(own, nullptr);
@@ -238,7 +238,7 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     EXPECT_EQ(window->size(), requesting.size());
     EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::WebPage) << "its web viewer waits for the page";
     // The first panel's previewer gave its viewers.
-    IPreviewer *first = dm->panelAt(0)->ownPreviewer();
+    IPreviewer *first = dm->paneLayout().panelAt(0)->ownPreviewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(previewer->GetViewerCount(), first->GetViewerCount());
     EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(previewer)), pf::S_OK);
@@ -279,7 +279,7 @@ TEST_F(ProgramBrowser, APreviewerAskedForInsideAWebViewNamesItsPageToTheViews)
 
 TEST_F(ProgramBrowser, AToolsScriptRunsInTheActivePanelsWebPage)
 {
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     ASSERT_NE(panel, nullptr);
     dm->OnActivatePanel(panel);
     IPreviewer *own = panel->ownPreviewer();

@@ -199,7 +199,7 @@ TEST_F(ProgramKeys, TheProgramStartsWithTheDefaultTable)
 
 TEST_F(ProgramKeys, EachDefaultRunsOnce_FocusInAPanel)
 {
-    IDesktopSplitter *splitter = dm->splitter();
+    IDesktopSplitter *splitter = dm->paneLayout().splitter();
     ASSERT_NE(splitter, nullptr);
     int cell = 0;
     while (cell < 4 && !splitter->PaneWindow(cell))

@@ -91,7 +91,7 @@ protected:
         view = std::make_unique<CZR_PanelView>(dm->panel());
         dm->panel()->showView(view.get());
         dm->OnActivatePanel(dm->panel());
-        dm->setSplitter(&splitter);
+        dm->paneLayout().setSplitter(&splitter);
         for (QWidget *w : splitter.windows)
             w->setFocusPolicy(Qt::StrongFocus);
         filter = std::make_unique<CDesktopKeyFilter>(dm.get());
@@ -100,7 +100,7 @@ protected:
     void TearDown() override
     {
         qApp->removeEventFilter(filter.get());
-        dm->setSplitter(nullptr);
+        dm->paneLayout().setSplitter(nullptr);
         dm->panel()->showView(nullptr);
         view.reset();
         dm.reset();
@@ -126,7 +126,7 @@ protected:
 
 TEST_F(DesktopKeys, CtrlTab_CyclesThroughThePanesThatTakeTheFocus)
 {
-    dm->paneTable().entries = { A, B, E, D };
+    dm->paneLayout().paneTable().entries = { A, B, E, D };
     EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier));
     EXPECT_EQ(splitter.active, 1);
     EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier, 1));
@@ -139,7 +139,7 @@ TEST_F(DesktopKeys, CtrlTab_CyclesThroughThePanesThatTakeTheFocus)
 
 TEST_F(DesktopKeys, CtrlTab_WithOneFocusablePaneIsTakenAndChangesNothing)
 {
-    dm->paneTable().entries = { A, B, E, D };
+    dm->paneLayout().paneTable().entries = { A, B, E, D };
     splitter.windows[1]->setFocusPolicy(Qt::NoFocus);
     splitter.windows[3]->setFocusPolicy(Qt::NoFocus);
     EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier)) << "the focus chain never sees it";

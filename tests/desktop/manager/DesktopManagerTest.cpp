@@ -554,7 +554,7 @@ TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
         // The cell layout: the tree top left, the list bottom right.
         EXPECT_EQ(sp.panes[1].has_value(), keepLayout) << "the layout is kept or made anew";
         if (!keepLayout) {
-            EXPECT_EQ(dm->paneTable().entries,
+            EXPECT_EQ(dm->paneLayout().paneTable().entries,
                 (std::array<PaneEntry, 4> {
                     PaneEntry { 0, 0 }, PaneEntry { 0, -1 }, PaneEntry { 0, -1 }, PaneEntry { 1, 0 } }));
             EXPECT_TRUE(sp.panes[0].has_value());

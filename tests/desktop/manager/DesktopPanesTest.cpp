@@ -129,7 +129,7 @@ protected:
         dm->values().setOptionWord(2, 3);
         dm->values().setOptionWord(3, 5);
         dm->values().setOptionWord(4, 1);
-        dm->paneTable().entries
+        dm->paneLayout().paneTable().entries
             = { PaneEntry { 0, 0 }, PaneEntry { 1, 1 }, PaneEntry { 0, 1 }, PaneEntry { 1, 0 } };
         dm->values().setFolderDropDownSize(QSize(320, 240));
         dm->values().frameCaptions[0].gradientStart = 2;
@@ -163,7 +163,7 @@ TEST_F(SettingsRecord, Version6_IsTheHandMadeVector)
     auto other = makeDesktop();
     loadWith(got, [&](pf::Archive &ar) { other->Serialize(ar); });
     EXPECT_EQ(other->values().optionWord(4), 0);
-    EXPECT_EQ(other->paneTable(), dm->paneTable());
+    EXPECT_EQ(other->paneLayout().paneTable(), dm->paneLayout().paneTable());
     EXPECT_EQ(other->values().homePage, QStringLiteral("about:home"));
     EXPECT_EQ(other->managers().internetCleanup()->cookies, 1);
     other->values().setOptionWord(4, 1);
@@ -205,9 +205,9 @@ TEST_F(SettingsRecord, OlderVersions_ReadWhatTheyCarry)
 TEST_F(SettingsRecord, BadVersions_AreRefusedOrEmpty)
 {
     auto other = makeDesktop();
-    const CDesktopPaneTable before = other->paneTable();
+    const CDesktopPaneTable before = other->paneLayout().paneTable();
     loadWith(QByteArray(1, '\0'), [&](pf::Archive &ar) { other->Serialize(ar); });
-    EXPECT_EQ(other->paneTable(), before) << "version 0 reads nothing more";
+    EXPECT_EQ(other->paneLayout().paneTable(), before) << "version 0 reads nothing more";
     EXPECT_THROW(
         loadWith(QByteArray(1, '\7'), [&](pf::Archive &ar) { other->Serialize(ar); }), pf::ArchiveException);
     // A record cut short throws and loses nothing already there.
@@ -274,9 +274,9 @@ protected:
     void SetUp() override
     {
         dm = makeDesktop();
-        dm->setSplitter(&splitter);
+        dm->paneLayout().setSplitter(&splitter);
     }
-    void TearDown() override { dm->setSplitter(nullptr); }
+    void TearDown() override { dm->paneLayout().setSplitter(nullptr); }
     std::unique_ptr<TestDesktopManager> dm;
     FakeSplitter splitter;
 };
@@ -290,10 +290,10 @@ class PaneCommands : public DesktopWithSplitter<ExpandCase>
 TEST_P(PaneCommands, Expand_MovesPanesAndSwitchesKeepProportions)
 {
     const ExpandCase &c = GetParam();
-    dm->paneTable().entries = c.start;
+    dm->paneLayout().paneTable().entries = c.start;
     splitter.keep = c.keep;
     EXPECT_TRUE(dm->OnPaneCommand(33872 + unsigned(c.k)));
-    EXPECT_EQ(dm->paneTable().entries, c.want);
+    EXPECT_EQ(dm->paneLayout().paneTable().entries, c.want);
     EXPECT_EQ(splitter.keep, c.wantKeep);
 }
 
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaneCommands,
 
 TEST_F(PaneCommands, HideAddChangeAndSwap)
 {
-    CDesktopPaneTable &t = dm->paneTable();
+    CDesktopPaneTable &t = dm->paneLayout().paneTable();
     ASSERT_EQ(t.entries, (Table { A, E, E, B }));
     // Change view: pane 3 to the second panel's preview, (pane*2+panel)*4+view.
     EXPECT_TRUE(dm->OnPaneCommand(33807 + (3 * 2 + 1) * 4 + 2));
@@ -335,7 +335,7 @@ TEST_F(PaneCommands, HideAddChangeAndSwap)
     const Table before = t.entries;
     dm->SwapPanels();
     EXPECT_EQ(t[0], C);
-    EXPECT_EQ(dm->lastLayoutText(), QStringLiteral("Panels swap"));
+    EXPECT_EQ(dm->paneLayout().lastLayoutText(), QStringLiteral("Panels swap"));
     dm->SwapPanels();
     EXPECT_EQ(t.entries, before);
     // Hiding: the active pane passes the focus on; the last pane stays.
@@ -351,7 +351,7 @@ TEST_F(PaneCommands, HideAddChangeAndSwap)
 
 TEST_F(PaneCommands, SplitterNotices)
 {
-    CDesktopPaneTable &t = dm->paneTable();
+    CDesktopPaneTable &t = dm->paneLayout().paneTable();
     t.entries = { A, B, C, D };
     EXPECT_TRUE(dm->OnSplitterNotify(-1009, 4, 2, -1)) << "cells are taken modulo 4";
     EXPECT_EQ(t.entries, (Table { C, B, A, D }));
@@ -366,9 +366,9 @@ TEST_F(PaneCommands, SplitterNotices)
 
 TEST_F(PaneCommands, ResetDesktop_GivesOccupiedCellsTheirFixedDefaults)
 {
-    dm->paneTable().entries = { D, E, A, C };
+    dm->paneLayout().paneTable().entries = { D, E, A, C };
     dm->ResetDesktop(nullptr);
-    EXPECT_EQ(dm->paneTable().entries, (Table { A, E, C, D }));
+    EXPECT_EQ(dm->paneLayout().paneTable().entries, (Table { A, E, C, D }));
     EXPECT_EQ(dm->values().homePage, QStringLiteral("about:blank"));
     EXPECT_EQ(dm->GetActivePanel(), nullptr);
 }
@@ -452,9 +452,9 @@ TEST_F(PaneCommands, SplitterViewMenu_OffersTheViewsNoCellShows)
 
     // Each offered command does what its item says.
     EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 1 + 0));
-    EXPECT_EQ(dm->paneTable()[1], C);
+    EXPECT_EQ(dm->paneLayout().paneTable()[1], C);
     EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 0 + 4 * 0 + 2));
-    EXPECT_EQ(dm->paneTable()[0], (PaneEntry { 2, 0 }));
+    EXPECT_EQ(dm->paneLayout().paneTable()[0], (PaneEntry { 2, 0 }));
 }
 
 TEST_F(PaneCommands, SplitterViewMenu_GreysWhatCannotRun)
@@ -472,7 +472,7 @@ TEST_F(PaneCommands, SplitterViewMenu_GreysWhatCannotRun)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        dm->paneTable().entries = c.table;
+        dm->paneLayout().paneTable().entries = c.table;
         splitter.hitCell = c.cell;
         Menu menu;
         dm->BuildSplitterViewMenu(&menu, 0, 0);
@@ -489,7 +489,7 @@ TEST_F(PaneCommands, SplitterViewMenu_GreysWhatCannotRun)
     }
     // With two panels of three views each and four cells, two views stay
     // to change to; with both shown nowhere else the list is never empty.
-    dm->paneTable().entries = { A, B, C, D };
+    dm->paneLayout().paneTable().entries = { A, B, C, D };
     Menu menu;
     dm->BuildSplitterViewMenu(&menu, 0, 0);
     EXPECT_EQ(menu.itemAt(0)->subMenu->count(), 2);
@@ -521,7 +521,7 @@ class SplitterViewMenuExpand : public DesktopWithSplitter<ExpandTextCase>
 TEST_P(SplitterViewMenuExpand, TextFollowsTheLayoutAndTheSwitch)
 {
     const ExpandTextCase &c = GetParam();
-    dm->paneTable().entries = c.table;
+    dm->paneLayout().paneTable().entries = c.table;
     splitter.keep = c.keep;
     for (int cell = 0; cell < 4; ++cell) {
         SCOPED_TRACE(cell);

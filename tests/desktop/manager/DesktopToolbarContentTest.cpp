@@ -59,7 +59,7 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     addDrawers(dm->cabinet(1), { 1 });
     CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_EQ(bars->CreateBars(), 1);
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     ASSERT_NE(panel, nullptr);
     panel->ShowCabinet(dm->cabinet(0), 2, 0);
     dm->OnActivatePanel(panel);
@@ -102,7 +102,7 @@ TEST(DesktopToolbarContent, ObjectButtonsTipsAreTheObjectsTooltips)
     dm->cabinet(0)->GetChildAt(2)->GetChildAt(0)->SetTooltip(QStringLiteral("Where it starts"));
     CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_EQ(bars->CreateBars(), 1);
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     ASSERT_NE(panel, nullptr);
     panel->ShowCabinet(dm->cabinet(0), 2, 0);
     dm->OnActivatePanel(panel);

@@ -520,7 +520,7 @@ TEST_F(PanelWindows, TabSettings_SavesAPictureWhenAsked)
 
 TEST_F(PanelWindows, CaptionsCommand_HidesAndShowsThePaneCaptions)
 {
-    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
+    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->paneLayout().splitter());
     ASSERT_TRUE(splitter);
     std::vector<int> cells;
     for (int cell = 0; cell < 4; ++cell)
@@ -1194,7 +1194,7 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     EXPECT_EQ(filterBar->appearance().style, panel->settings().filterBarTabStyle);
     // The panes' captions in the desktop view paint with the skin's caption
     // looks, and go plain when the skin says so.
-    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
+    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->paneLayout().splitter());
     ASSERT_TRUE(splitter);
     int treeCell = -1;
     for (int cell = 0; cell < 4; ++cell)
@@ -1297,13 +1297,13 @@ TEST_F(PanelWindows, CaptionButtons_MaximizeRestoreAndCloseWithoutLosingAPanelsW
     EXPECT_EQ(view->MaximizedPane(), -1);
     // Closing a pane hides its view; the window stays the panel's.
     ASSERT_TRUE(clickCaptionButton(view, 3, SplitterState::hitClose));
-    EXPECT_FALSE(dm->paneTable()[3].occupied());
+    EXPECT_FALSE(dm->paneLayout().paneTable()[3].occupied());
     EXPECT_EQ(view->PaneWindow(3), nullptr);
     ASSERT_FALSE(list.isNull()) << "the list pane's frame is not destroyed";
     EXPECT_EQ(dm->firstPanel()->GetViewWindow(1), list.data());
     // The last pane's close button is refused.
     ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitClose));
-    EXPECT_TRUE(dm->paneTable()[0].occupied());
+    EXPECT_TRUE(dm->paneLayout().paneTable()[0].occupied());
     ASSERT_FALSE(tree.isNull());
     EXPECT_EQ(view->PaneWindow(0), tree.data());
     // And the list comes back into a cell.
