@@ -114,7 +114,7 @@ public:
     void MenuTracking(bool on) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())
-            manager->NotifyPopupMenu(on);
+            manager->commandSupport().NotifyPopupMenu(on);
     }
     QString ShowUrlHistory(QWidget *window) override
     {

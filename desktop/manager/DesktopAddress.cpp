@@ -322,9 +322,9 @@ void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)
         qCInfo(lcDesktopCore) << "no tip of the day can show yet";
         return;
     }
-    ++m_modalCount;
+    ++m_commandSupport.m_modalCount;
     m_commandHooks.tipOfTheDay(forced);
-    --m_modalCount;
+    --m_commandSupport.m_modalCount;
 }
 
 bool CZRO_DesktopManager::ShowControlBar(bool show)

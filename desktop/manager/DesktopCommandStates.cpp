@@ -97,7 +97,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     if (id == ID_CONNECT)
         return set(m_managers.m_rasManager != nullptr,
             m_managers.m_rasManager && m_managers.m_rasManager->connection() != 0);
-    if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
+    if (CManagerObject *manager = mails ? nullptr : m_commandSupport.standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));
     }
@@ -155,7 +155,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     if (inRange(id, 34782, 34808) || inRange(id, 38410, 38537))
         return set(false);
     if (isPanelStateCommand(id)) {
-        CZR_PanelApp *panel = commandPanel();
+        CZR_PanelApp *panel = m_commandSupport.commandPanel();
         if (!panel)
             return set(false);
         bool e = true, c = false;
@@ -166,23 +166,24 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
 }
 
-QString CZRO_DesktopManager::GetCommandText(unsigned id) const
+QString CDesktopCommandSupport::GetCommandText(unsigned id) const
 {
     auto childDescription = [](const CZRO_BaseObject *parent, int index) {
         const CZRO_BaseObject *child = parent ? parent->GetChildAt(index) : nullptr;
         return child ? child->GetDescription() : QString();
     };
     if (inRange(id, 32996, 33123)) {
-        const CZRO_DesktopState *state
-            = m_managers.m_stateManager ? m_managers.m_stateManager->FindStateByCommand(id) : nullptr;
+        const CZRO_DesktopState *state = m_dm.managers().stateManager()
+            ? m_dm.managers().stateManager()->FindStateByCommand(id)
+            : nullptr;
         return state ? state->GetDescription() : QString();
     }
     if (inRange(id, 36119, 36246))
-        return childDescription(m_managers.m_cabinetManager, int(id - 36119));
+        return childDescription(m_dm.GetCabinetManager(), int(id - 36119));
     if (inRange(id, 34809, 34936))
-        return childDescription(m_managers.m_cabinetManager, int(id - 34809));
+        return childDescription(m_dm.GetCabinetManager(), int(id - 34809));
     if (inRange(id, 34937, 35064))
-        return childDescription(m_managers.m_skinManager, int(id - 34937));
+        return childDescription(m_dm.managers().skinManager(), int(id - 34937));
     if (inRange(id, 35065, 37620)) {
         const CZR_PanelApp *panel = commandPanel();
         return panel ? panel->GetCommandText(id) : QString();
@@ -192,14 +193,15 @@ QString CZRO_DesktopManager::GetCommandText(unsigned id) const
     return text;
 }
 
-bool CZRO_DesktopManager::GetStateCommandText(unsigned id, bool prefix, QString *text) const
+bool CDesktopCommandSupport::GetStateCommandText(unsigned id, bool prefix, QString *text) const
 {
     text->clear();
     if (inRange(id, 32996, 33123)) {
         // The state's name, or with the prefix its tooltip text ("Select
         // user-defined State ...").
-        const CZRO_DesktopState *state
-            = m_managers.m_stateManager ? m_managers.m_stateManager->FindStateByCommand(id) : nullptr;
+        const CZRO_DesktopState *state = m_dm.managers().stateManager()
+            ? m_dm.managers().stateManager()->FindStateByCommand(id)
+            : nullptr;
         if (!state)
             return false;
         *text = prefix ? state->GetItemTooltip() : state->GetDisplayName();
@@ -208,7 +210,7 @@ bool CZRO_DesktopManager::GetStateCommandText(unsigned id, bool prefix, QString 
     return GetCommandName(id, *text, false);
 }
 
-void CZRO_DesktopManager::FillFindMenu(pf::ui::Menu *menu)
+void CDesktopCommandSupport::FillFindMenu(pf::ui::Menu *menu)
 {
     namespace mf = pf::ui::mf;
     if (!menu)
@@ -223,7 +225,7 @@ void CZRO_DesktopManager::FillFindMenu(pf::ui::Menu *menu)
     }
 }
 
-bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
+bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
 {
     if (!menu)
         return false;
@@ -234,7 +236,7 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     if (placeholder == ID_RECENT_DESKTOPS_DUMMY) {
         // The application's recent desktops in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
-        const auto &build = m_commandHooks.buildRecentDesktops;
+        const auto &build = m_dm.m_commandHooks.buildRecentDesktops;
         pf::ui::Menu recent;
         if (pos < 0 || !build || !build(&recent, 33413, 33476))
             return false;
@@ -248,19 +250,19 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     if (placeholder == ID_SELECT_STATE_DUMMY) {
         // "Select State": the states in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
-        if (pos < 0 || !m_managers.m_stateManager)
+        if (pos < 0 || !m_dm.managers().stateManager())
             return false;
         menu->deleteAt(pos);
-        return m_managers.m_stateManager->FillStatesMenu(menu, 32996, 33123, true, pos);
+        return m_dm.managers().stateManager()->FillStatesMenu(menu, 32996, 33123, true, pos);
     }
     if (placeholder == ID_HISTORY_BACK_DUMMY || placeholder == ID_HISTORY_FORWARD_DUMMY)
-        return m_managers.m_stateHistory
-            && m_managers.m_stateHistory->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
+        return m_dm.managers().stateHistory()
+            && m_dm.managers().stateHistory()->FillHistoryMenu(menu, placeholder == ID_HISTORY_BACK_DUMMY);
     if (placeholder == ID_ENCODING_DUMMY || placeholder == ID_WEB_BACK_DUMMY
         || placeholder == ID_WEB_FORWARD_DUMMY) {
         // The encodings and the web history of the active panel's page, in
         // the placeholder's place.
-        CZR_PanelApp *panel = GetActivePanel();
+        CZR_PanelApp *panel = m_dm.GetActivePanel();
         const int pos = menu->positionOf(placeholder);
         if (!panel || pos < 0)
             return false;
@@ -281,7 +283,7 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         return false;
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;
-    CZR_PanelApp *panel = activeOnly ? GetActivePanel() : commandPanel();
+    CZR_PanelApp *panel = activeOnly ? m_dm.GetActivePanel() : commandPanel();
     return panel && panel->FillPlaceholder(menu, placeholder);
 }
 
@@ -625,7 +627,7 @@ void fillLists(CZRO_DesktopManager *manager, pf::ui::Menu *menu, int depth, Fill
         if (!isListPlaceholder(item->id))
             continue;
         const unsigned placeholder = item->id;
-        const bool done = manager->FillPopup(menu, placeholder);
+        const bool done = manager->commandSupport().FillPopup(menu, placeholder);
         // A filler that kept its placeholder must not be asked again.
         for (int pos = menu->positionOf(placeholder); pos >= 0; pos = menu->positionOf(placeholder))
             menu->deleteAt(pos);
@@ -687,7 +689,7 @@ void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, i
         for (const auto &[list, placeholder] : filled)
             if (list == &sub) {
                 pf::ui::Menu again;
-                manager->FillPopup(&again, placeholder);
+                manager->commandSupport().FillPopup(&again, placeholder);
             }
     });
     const pf::u32 id = pf::ui::trackPopupMenu(
@@ -708,7 +710,7 @@ void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, i
 
 bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)
 {
-    CManagerObject *manager = m_manager->standInManagerOf(id);
+    CManagerObject *manager = m_manager->commandSupport().standInManagerOf(id);
     const bool done = manager && manager->RunCommand(id, lParam);
     if (!done)
         qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
@@ -717,7 +719,7 @@ bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)
 
 bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
 {
-    CManagerObject *manager = m_manager->standInManagerOf(id);
+    CManagerObject *manager = m_manager->commandSupport().standInManagerOf(id);
     return manager && manager->CanRunCommand(id);
 }
 

@@ -108,47 +108,47 @@ const ManagerRow *managerRowOf(unsigned id)
 
 } // namespace
 
-CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
+CManagerObject *CDesktopCommandSupport::standInManagerOf(unsigned id) const
 {
     // Filters and search.
     if (id == ID_DESKTOP_SEARCH)
-        return m_managers.m_searchManager;
+        return m_dm.managers().searchManager();
     // Web tools.
     if (id == ID_LOGIN_MANAGER || inRange(id, 38219, 38282) || id == ID_WEB_START_RECORDING
         || id == ID_WEB_STOP_RECORDING || id == ID_LOGIN_SUBMENU || id == ID_LOGOUT_SUBMENU)
-        return m_managers.m_loginManager;
+        return m_dm.managers().loginManager();
     if (id == ID_ZOZ_IVURAVO)
-        return m_managers.m_rssManager;
+        return m_dm.managers().rssManager();
     if (id == ID_POPUP_MANAGER || inRange(id, 32863, 32866) || inRange(id, 34613, 34615))
-        return m_managers.m_popupManager;
+        return m_dm.managers().popupManager();
     // Exchange.
     if (id == ID_EXPORT_IMPORT_MANAGER || id == ID_EXPORT_WIZARD || id == ID_IMPORT_WIZARD
         || id == ID_EXPORT_TO_RSS || id == ID_EXPORT_TO_OPML)
-        return m_managers.m_exportImportManager;
+        return m_dm.managers().exportImportManager();
     // New objects from the panel (the panel's new-object dialogs).
     if (id == ID_VELUNOR_BOOKMARK)
-        return m_managers.m_cabinetManager;
+        return m_dm.GetCabinetManager();
     return nullptr;
 }
 
-void CZRO_DesktopManager::runStandIn(unsigned id)
+void CDesktopCommandSupport::runStandIn(unsigned id)
 {
     CManagerObject *manager = standInManagerOf(id);
     if (!manager || !manager->RunCommand(id, 0))
         qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
 }
 
-CZR_PanelApp *CZRO_DesktopManager::commandPanel() const
+CZR_PanelApp *CDesktopCommandSupport::commandPanel() const
 {
     // The panel whose pop-up menu is open, else the focused, else the active.
-    for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
+    for (CZR_PanelApp *panel : { m_dm.m_firstPanel, m_dm.m_secondPanel })
         if (panel && panel->menuContext().pane != 0)
             return panel;
-    if (m_firstPanel && m_firstPanel->HasFocus())
-        return m_firstPanel;
-    if (m_secondPanel && m_secondPanel->HasFocus())
-        return m_secondPanel;
-    return GetActivePanel();
+    if (m_dm.m_firstPanel && m_dm.m_firstPanel->HasFocus())
+        return m_dm.m_firstPanel;
+    if (m_dm.m_secondPanel && m_dm.m_secondPanel->HasFocus())
+        return m_dm.m_secondPanel;
+    return m_dm.GetActivePanel();
 }
 
 namespace {
@@ -164,12 +164,12 @@ QString viewerNameOf(const CZR_PanelView *view)
 
 } // namespace
 
-void CZRO_DesktopManager::ShowPanelViews()
+void CDesktopCommandSupport::ShowPanelViews()
 {
-    if (!m_stateContext.ui)
+    if (!m_dm.m_stateContext.ui)
         return;
     CPanelViewList list;
-    CZR_PanelApp *const panels[] = { m_firstPanel, m_secondPanel };
+    CZR_PanelApp *const panels[] = { m_dm.m_firstPanel, m_dm.m_secondPanel };
     // Each close looks again: a view closed meanwhile (by the view limit or
     // another row) stays closed.
     for (int p = 0; p < 2; ++p) {
@@ -208,33 +208,34 @@ void CZRO_DesktopManager::ShowPanelViews()
             list.views.push_back(std::move(row));
         }
     }
-    IOptionsOwners *owners = optionsOwners();
+    IOptionsOwners *owners = m_dm.optionsOwners();
     pf::i32 confirm = owners ? owners->programSwitch(optionslot::closeSelectedSectionViews) : 1;
     ++m_modalCount;
-    m_stateContext.ui->panelViews(list, &confirm);
+    m_dm.m_stateContext.ui->panelViews(list, &confirm);
     --m_modalCount;
     if (owners && !confirm)
         owners->setProgramSwitch(optionslot::closeSelectedSectionViews, 0);
 }
 
-bool CZRO_DesktopManager::confirmCloseAllViews(bool keepCurrent)
+bool CDesktopCommandSupport::confirmCloseAllViews(bool keepCurrent)
 {
     // One switch of the desktop options silences both questions.
-    IOptionsOwners *owners = optionsOwners();
+    IOptionsOwners *owners = m_dm.optionsOwners();
     if (owners && !owners->programSwitch(optionslot::closeAllSectionViews))
         return true;
     const int text = keepCurrent ? IDS_CLOSE_ALL_VIEWS_KEEP_QUESTION : IDS_CLOSE_ALL_VIEWS_QUESTION;
     bool dontShow = false;
-    const int answer = prompts().askDontShow({ .text = pf::StringTable::text(text),
-                                                 .textId = text,
-                                                 .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONQUESTION },
-        &dontShow);
+    const int answer
+        = m_dm.prompts().askDontShow({ .text = pf::StringTable::text(text),
+                                         .textId = text,
+                                         .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONQUESTION },
+            &dontShow);
     if (dontShow && owners)
         owners->setProgramSwitch(optionslot::closeAllSectionViews, 0);
     return answer == pf::ui::IDOK;
 }
 
-int CZRO_DesktopManager::showManagerWindow(unsigned id)
+int CDesktopCommandSupport::showManagerWindow(unsigned id)
 {
     const ManagerRow *row = managerRowOf(id);
     if (!row)
@@ -246,87 +247,87 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case ID_DESKTOP_MANAGER:
     case ID_CUSTOMIZE_CURRENT_DESKTOP:
         // "Customize Current Desktop..." opens the live desktop's pages.
-        select = m_managers.m_currentDesktop;
+        select = m_dm.managers().currentDesktop();
         break;
     case ID_SKIN_MANAGER:
-        select = m_managers.m_skinManager;
+        select = m_dm.managers().skinManager();
         break;
     case ID_STATE_MANAGER:
-        select = m_managers.m_stateManager;
+        select = m_dm.managers().stateManager();
         break;
     case ID_GRAPHICS_MANAGER:
-        select = m_managers.m_graphicsManager;
+        select = m_dm.managers().graphicsManager();
         break;
     case ID_CUSTOMIZE_DESKTOP_SETTINGS:
     case ID_CUSTOMIZE_PREVIEW: {
         // The options tree alone, its root or the Viewer node selected.
-        if (!m_managers.m_desktopSettings)
+        if (!m_dm.managers().desktopSettings())
             return 0;
-        CZRO_BaseObject *shown = m_managers.m_desktopSettings;
+        CZRO_BaseObject *shown = m_dm.managers().desktopSettings();
         if (id == ID_CUSTOMIZE_PREVIEW)
-            for (CZRO_BaseObject *node : m_managers.m_desktopSettings->children())
+            for (CZRO_BaseObject *node : m_dm.managers().desktopSettings()->children())
                 if (node->GetTypeCode() == ObjectType::ViewerOptions)
                     shown = node;
         ++m_modalCount;
-        ShowObjectManager(m_managers.m_desktopSettings, shown, row->row, row->tab, true, false,
+        m_dm.ShowObjectManager(m_dm.managers().desktopSettings(), shown, row->row, row->tab, true, false,
             id == ID_CUSTOMIZE_PREVIEW ? IDS_CUSTOMIZE_VIEWER : 0);
         --m_modalCount;
         return 1;
     }
     case ID_LINK_MANAGER:
-        select = m_managers.m_linkManager;
+        select = m_dm.managers().linkManager();
         break;
     case ID_TEMPLATE_MANAGER:
-        select = m_managers.m_templateManager;
+        select = m_dm.managers().templateManager();
         break;
     case ID_DUZEVED_ORUZOZA:
-        select = m_managers.m_cabinetManager;
+        select = m_dm.GetCabinetManager();
         break;
     case ID_ALIAS_MANAGER:
-        select = m_managers.m_aliasManager;
+        select = m_dm.managers().aliasManager();
         break;
     case ExchangeCommand::ExportImportManager:
-        select = m_managers.m_exportImportManager;
+        select = m_dm.managers().exportImportManager();
         break;
     case ID_SHORTCUT_MANAGER:
     case ID_CUSTOMIZE_SHORTCUTS:
-        select = m_managers.m_shortcutManager;
+        select = m_dm.managers().shortcutManager();
         break;
     case ID_FILTER_MANAGER:
-        select = m_managers.m_filterManager;
+        select = m_dm.managers().filterManager();
         break;
     case ID_SEARCH_MANAGER:
-        select = m_managers.m_searchManager;
+        select = m_dm.managers().searchManager();
         break;
     case ID_CUSTOMIZE_FILTERS:
-        select = m_managers.m_filterManager ? m_managers.m_filterManager->filterList() : nullptr;
+        select = m_dm.managers().filterManager() ? m_dm.managers().filterManager()->filterList() : nullptr;
         break;
     case ID_CUSTOMIZE_FILTER_GROUPS:
-        select = m_managers.m_filterManager ? m_managers.m_filterManager->groupList() : nullptr;
+        select = m_dm.managers().filterManager() ? m_dm.managers().filterManager()->groupList() : nullptr;
         break;
     case ID_TOOLBAR_MANAGER:
     case ID_CUSTOMIZE_COMMANDS:
     case ID_CUSTOMIZE_USER_COMMANDS:
     case ID_CUSTOMIZE_TOOLBARS:
-        select = m_managers.m_toolbarManager;
+        select = m_dm.managers().toolbarManager();
         break;
     case ID_POPUP_MANAGER:
-        select = m_managers.m_popupManager;
+        select = m_dm.managers().popupManager();
         break;
     case ID_ZOZ_IVURAVO:
-        select = m_managers.m_rssManager;
+        select = m_dm.managers().rssManager();
         break;
     default:
         // Every other row's manager is a stand-in (above).
         return 0;
     }
     if (row->remembers)
-        m_values.rememberMode = 1;
+        m_dm.m_values.rememberMode = 1;
     // The Toolbar Manager's window runs modally (its customisation mode
     // reaches the bars under it).
-    const bool modal = select && select == m_managers.m_toolbarManager;
+    const bool modal = select && select == m_dm.managers().toolbarManager();
     ++m_modalCount;
-    ShowObjectManager(nullptr, select ? select : this, row->row, row->tab, true, modal, 0);
+    m_dm.ShowObjectManager(nullptr, select ? select : &m_dm, row->row, row->tab, true, modal, 0);
     --m_modalCount;
     return 1;
 }
@@ -391,7 +392,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             OnPaneCommand(id);
             return true;
         }
-        if (const int shown = showManagerWindow(id); shown >= 0)
+        if (const int shown = m_commandSupport.showManagerWindow(id); shown >= 0)
             return shown > 0;
         const bool readOnly = ui.isReadOnly && ui.isReadOnly();
         auto run = [](const std::function<void()> &f) {
@@ -406,9 +407,9 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case ID_ABOUT_VELUNOR_DESKTOP: {
             if (!ui.aboutDialog)
                 return true;
-            ++m_modalCount;
+            ++m_commandSupport.m_modalCount;
             const int result = ui.aboutDialog();
-            --m_modalCount;
+            --m_commandSupport.m_modalCount;
             if (result == 9) {
                 const QString address = pf::StringTable::text(IDS_MAKER_WEB_ADDRESS);
                 if (ui.setAddressText)
@@ -469,9 +470,9 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 return false;
             }
             SetModified();
-            ++m_modalCount;
+            ++m_commandSupport.m_modalCount;
             ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN);
-            --m_modalCount;
+            --m_commandSupport.m_modalCount;
             return true;
         }
         case ID_REFRESH_TV_LV_IN_BOTH_PANEL:
@@ -538,14 +539,14 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             if (CZR_PanelApp *panel = GetActivePanel();
                 panel && panel->cabinet() && m_managers.m_cabinetManager) {
-                ++m_modalCount;
+                ++m_commandSupport.m_modalCount;
                 m_managers.m_cabinetManager->RunDesktopWizard(panel->cabinet()->objectGuid(), mainFrame());
-                --m_modalCount;
+                --m_commandSupport.m_modalCount;
             } else if (m_managers.m_cabinetManager && m_managers.m_cabinetManager->GetChildAt(0)) {
-                ++m_modalCount;
+                ++m_commandSupport.m_modalCount;
                 m_managers.m_cabinetManager->RunDesktopWizard(
                     m_managers.m_cabinetManager->GetChildAt(0)->objectGuid(), mainFrame());
-                --m_modalCount;
+                --m_commandSupport.m_modalCount;
             }
             return true;
         case ID_CLOSE_ALL_SECTION_VIEWS:
@@ -554,10 +555,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             if (!GetActivePanel())
                 return true;
             if (id == ID_CLOSE_SECTION_VIEWS_SHOW_LIST) {
-                ShowPanelViews();
+                m_commandSupport.ShowPanelViews();
                 return true;
             }
-            if (!confirmCloseAllViews(id == ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT))
+            if (!m_commandSupport.confirmCloseAllViews(id == ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT))
                 return true;
             // Both panels close their views.
             for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel }) {
@@ -583,7 +584,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         case ID_NEW_FILTER:
         case ID_NEW_FILTER_GROUP:
-            NewFilterCommand(id == ID_NEW_FILTER_GROUP);
+            m_commandSupport.NewFilterCommand(id == ID_NEW_FILTER_GROUP);
             return true;
         case ID_NEW_MAIL:
             if (ui.openWithDesktop)
@@ -605,7 +606,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.
-        if (CManagerObject *manager = standInManagerOf(id)) {
+        if (CManagerObject *manager = m_commandSupport.standInManagerOf(id)) {
             const bool done = manager->RunCommand(id, code);
             if (!done)
                 qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
@@ -618,7 +619,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             // A merged shell view steps through its own view modes.
             if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->CycleShellViewMode())
                 return true;
-            CZR_PanelApp *panel = commandPanel();
+            CZR_PanelApp *panel = m_commandSupport.commandPanel();
             return panel && panel->OnCommand(id, code);
         }
         if (inRange(id, 34782, 34808)) {
@@ -636,10 +637,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         }
         if (inRange(id, 38251, 38282)) {
-            runStandIn(id);
+            m_commandSupport.runStandIn(id);
             return false;
         }
-        CZR_PanelApp *panel = commandPanel();
+        CZR_PanelApp *panel = m_commandSupport.commandPanel();
         if (!panel)
             return true;
         if (!panel->OnCommand(id, code))
@@ -658,27 +659,28 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     return false;
 }
 
-bool CZRO_DesktopManager::NewFilterCommand(bool group)
+bool CDesktopCommandSupport::NewFilterCommand(bool group)
 {
-    if (!m_managers.m_filterManager)
+    if (!m_dm.managers().filterManager())
         return false;
     // A new filter (group) at the end of its list, named as its kind.
-    CZRO_BaseObject *made = group ? static_cast<CZRO_BaseObject *>(
-                                m_managers.m_filterManager->AddGroup(objectTypeText(ObjectType::FilterGroup)))
-                                  : m_managers.m_filterManager->AddFilter(objectTypeText(ObjectType::Filter));
+    CZRO_BaseObject *made = group
+        ? static_cast<CZRO_BaseObject *>(
+            m_dm.managers().filterManager()->AddGroup(objectTypeText(ObjectType::FilterGroup)))
+        : m_dm.managers().filterManager()->AddFilter(objectTypeText(ObjectType::Filter));
     if (!made) {
         const int limit = group ? CZRO_FilterGroupList::maxGroups : CZRO_FilterList::maxFilters;
         const int textId = group ? IDS_MAX_FILTER_GROUPS : IDS_MAX_FILTERS;
-        prompts().warning(
+        m_dm.prompts().warning(
             { .text = pf::StringTable::text(textId).replace(QLatin1String("%d"), QString::number(limit)),
                 .textId = textId,
                 .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
                 .captionId = IDS_VELUNOR_DESKTOP_WARNING });
         return false;
     }
-    SetModified();
+    m_dm.SetModified();
     ++m_modalCount;
-    ShowObjectManager(
+    m_dm.ShowObjectManager(
         nullptr, made, -1, -1, false, false, group ? IDS_CREATE_NEW_FILTER_GROUP : IDS_CREATE_NEW_FILTER);
     --m_modalCount;
     return true;

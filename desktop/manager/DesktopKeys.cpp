@@ -116,7 +116,7 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     const DesktopCommandHooks &ui = m_commandHooks;
     if (!event)
         return false;
-    const bool modal = (ui.modalRunning && ui.modalRunning()) || m_modalCount > 0;
+    const bool modal = (ui.modalRunning && ui.modalRunning()) || m_commandSupport.m_modalCount > 0;
     CZR_PanelApp *panel = GetActivePanel();
     if (event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);

@@ -547,7 +547,7 @@ QString CDesktopStateBridge::checkShortcut(pf::u8 flags, pf::u16 key) const
 QString CDesktopStateBridge::commandText(pf::u16 command) const
 {
     QString text;
-    m_dm->GetStateCommandText(command, true, &text);
+    m_dm->commandSupport().GetStateCommandText(command, true, &text);
     return text;
 }
 

@@ -156,9 +156,9 @@ bool CZRO_DesktopManager::CreateStateInManager()
     if (!made)
         return false;
     SetModified();
-    ++m_modalCount;
+    ++m_commandSupport.m_modalCount;
     ShowObjectManager(m_managers.m_stateManager, made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
-    --m_modalCount;
+    --m_commandSupport.m_modalCount;
     return true;
 }
 

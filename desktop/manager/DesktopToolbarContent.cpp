@@ -90,7 +90,7 @@ CGuid CDesktopToolbarContent::sectionIcon(unsigned command) const
 
 bool CDesktopToolbarContent::fillPopup(pf::ui::Menu *popup, unsigned placeholder)
 {
-    return m_manager->FillPopup(popup, placeholder);
+    return m_manager->commandSupport().FillPopup(popup, placeholder);
 }
 
 bool CDesktopToolbarContent::updateCommand(unsigned id, bool *enabled, bool *checked)

@@ -233,7 +233,7 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     // The menus' notice goes to whichever manager is current.
     pf::ui::setPopupMenuNotice([](bool open) {
         if (s_current)
-            s_current->NotifyPopupMenu(open);
+            s_current->commandSupport().NotifyPopupMenu(open);
     });
     // Desktop objects count their icons in the store of the open desktop (or
     // of an import while one reads).
@@ -746,7 +746,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                         panel->SetSearchPageLimit(count);
             });
             m_managers.m_searchManager->setOpenPageHook([this] {
-                CZR_PanelApp *panel = commandPanel();
+                CZR_PanelApp *panel = m_commandSupport.commandPanel();
                 return panel && panel->OpenSearchPage(QString(), 0) >= 0;
             });
         }
@@ -889,9 +889,9 @@ qintptr CZRO_DesktopManager::SendToMainFrame(unsigned message, quintptr wParam, 
     return m_frameMessage ? m_frameMessage(message, wParam, lParam) : 0;
 }
 
-void CZRO_DesktopManager::NotifyPopupMenu(bool open)
+void CDesktopCommandSupport::NotifyPopupMenu(bool open)
 {
-    SendToMainFrame(frameMenuNotice, open ? 1 : 0, 0);
+    m_dm.SendToMainFrame(CZRO_DesktopManager::frameMenuNotice, open ? 1 : 0, 0);
 }
 
 bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)

@@ -24,6 +24,7 @@
 #include "desktop/looks/SkinLook.h"
 #include "desktop/manager/DesktopAddressBar.h"
 #include "desktop/manager/DesktopCommandHooks.h"
+#include "desktop/manager/DesktopCommandSupport.h"
 #include "desktop/manager/DesktopManagerSet.h"
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopPaneLayout.h"
@@ -170,6 +171,10 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // What the commands share: the stand-ins, the manager windows, the status texts and the generated menus.
+    CDesktopCommandSupport &commandSupport() { return m_commandSupport; }
+    const CDesktopCommandSupport &commandSupport() const { return m_commandSupport; }
+
     // The desktop view's panes: the splitter, the pane table and their changes.
     CDesktopPaneLayout &paneLayout() { return m_paneLayout; }
     const CDesktopPaneLayout &paneLayout() const { return m_paneLayout; }
@@ -237,16 +242,6 @@ public:
     // The window closed: the remembered pane (or the first one shown) has
     // the focus again and a changed desktop is saved as the autosave asks.
     void FinishDesktopUpdate() override;
-    // Opens the Desktop Management window over the root (null: the whole
-    // desktop) with `select` chosen (its page at row and tab unless -1),
-    // titled "Velunor Desktop Management" and " - " the string when an id is
-    // given; nothing when a window is open. Without the tree pane Enter
-    // closes and Escape cancels; a branch is fixed. Modal: the object chosen
-    // when it ends with OK.
-    // "New Filter..." / "New Filter Group...": one at the end of its list,
-    // shown in the Desktop Management window; false when the list is full
-    // (after its message).
-    bool NewFilterCommand(bool group);
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
     bool HasGeneralPage() const override;
@@ -350,9 +345,6 @@ public:
     using FrameMessageHandler = std::function<qintptr(unsigned message, quintptr wParam, qintptr lParam)>;
     void setFrameMessageHandler(FrameMessageHandler handler) { m_frameMessage = std::move(handler); }
     qintptr SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam);
-    // Told before (true) and after (false) a context menu is tracked; the
-    // program-wide notice of the menus comes here for the current manager.
-    void NotifyPopupMenu(bool open);
     const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
     // The shell side of a panel view's file list, which only the app's views
     // know: the list's shell view (null when the view has none), and the
@@ -370,19 +362,6 @@ public:
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
     void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
-    // The status text of a list command; empty for none.
-    QString GetCommandText(unsigned id) const;
-    bool GetStateCommandText(unsigned id, bool prefix, QString *text) const;
-    // Fills the generated list of a placeholder: false when none is ours.
-    bool FillPopup(pf::ui::Menu *menu, unsigned placeholder);
-    void FillFindMenu(pf::ui::Menu *menu);
-    // Which manager carries a command whose subsystem is not built yet;
-    // null for every other command.
-    CManagerObject *standInManagerOf(unsigned id) const;
-    // The panel that holds the focus, else the active panel.
-    CZR_PanelApp *commandPanel() const;
-    // Raised around every modal dialog a command runs.
-    int modalCount() const { return m_modalCount; }
     IPanelCommandHost *commandHost() const override;
     // The previewers the panels let go, closed at idle once they are ready.
     CPreviewerManager &previewerManager();
@@ -526,6 +505,8 @@ private:
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopCommandSupport;
+    CDesktopCommandSupport m_commandSupport { *this };
     friend class CDesktopPaneLayout;
     CDesktopPaneLayout m_paneLayout { *this };
     friend class CDesktopManagerSet;
@@ -551,19 +532,11 @@ private:
     void *m_generalPage = nullptr;
     // ---- the commands' state
     bool cycleFocus(bool backwards);
-    void runStandIn(unsigned id);
-    int showManagerWindow(unsigned id);
-    // The question before every view of both panels closes (keeping each
-    // panel's current one or not); true to close.
-    bool confirmCloseAllViews(bool keepCurrent);
-    // "Panel Views" over the open views of both panels.
-    void ShowPanelViews();
     DesktopCommandHooks m_commandHooks;
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     std::unique_ptr<CPreviewerManager> m_previewerManager;
-    int m_modalCount = 0;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
     bool m_linksDataChanged = false;

@@ -257,7 +257,7 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
     menu.append(pf::ui::mf::STRING, 32804, QStringLiteral("Load Desktop..."));
     menu.append(pf::ui::mf::STRING, 38927, QStringLiteral("Dummy Recent Desktops"));
     menu.append(pf::ui::mf::STRING, 32803, QStringLiteral("Save Desktop"));
-    EXPECT_FALSE(dm->FillPopup(&menu, 38927)) << "no recent list: nothing filled";
+    EXPECT_FALSE(dm->commandSupport().FillPopup(&menu, 38927)) << "no recent list: nothing filled";
     EXPECT_EQ(menu.positionOf(38927), 1);
 
     DesktopCommandHooks hooks = dm->commandHooks();
@@ -269,7 +269,7 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
         return true;
     };
     dm->setCommandHooks(hooks);
-    ASSERT_TRUE(dm->FillPopup(&menu, 38927));
+    ASSERT_TRUE(dm->commandSupport().FillPopup(&menu, 38927));
     EXPECT_EQ(asked, (std::vector<std::pair<pf::u32, pf::u32>> { { 33413, 33476 } }));
     std::vector<pf::u32> ids;
     for (int i = 0; i < menu.count(); ++i)
@@ -322,7 +322,7 @@ TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutMan
     };
     for (unsigned id : { 32779u, 32789u }) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(dm->standInManagerOf(id), nullptr);
+        EXPECT_EQ(dm->commandSupport().standInManagerOf(id), nullptr);
         bool e = false, c = true;
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_TRUE(e);
@@ -352,7 +352,7 @@ TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
     ASSERT_TRUE(filters);
     for (unsigned id : { 32778u, 32793u, 32794u, 32826u, 32827u }) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(dm->standInManagerOf(id), nullptr);
+        EXPECT_EQ(dm->commandSupport().standInManagerOf(id), nullptr);
         bool e = false, c = true;
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_TRUE(e);
@@ -366,7 +366,7 @@ TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
     EXPECT_EQ(shown[3], filters->filterAt(filters->filterCount() - 1));
     EXPECT_EQ(shown[4], filters->groupAt(0));
     // The panel's own filter rows: handled there, no stand-in.
-    EXPECT_EQ(dm->standInManagerOf(34609), nullptr);
+    EXPECT_EQ(dm->commandSupport().standInManagerOf(34609), nullptr);
     EXPECT_TRUE(dm->OnCommand(34609, 0));
     bool e = false, c = true;
     dm->OnUpdateCommandUI(34609, 0, &e, &c);
@@ -522,7 +522,7 @@ TEST_F(DesktopCommands, ToolbarCommands_OpenTheManagementWindowModallyOnTheToolb
     };
     for (unsigned id : { 32771u, 32788u, 32790u, 32791u }) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(dm->standInManagerOf(id), nullptr);
+        EXPECT_EQ(dm->commandSupport().standInManagerOf(id), nullptr);
         bool e = false, c = true;
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_TRUE(e);
