@@ -439,7 +439,7 @@ void CDesktopPanelCommandHost::knowMenuCommand(unsigned id)
 
 int CDesktopPanelCommandHost::extendedMenuSetting() const
 {
-    return m_manager->extendedMenuSetting();
+    return m_manager->keys().extendedMenuSetting();
 }
 
 CPageOptions *CDesktopPanelCommandHost::pageOptions() const

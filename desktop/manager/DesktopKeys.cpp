@@ -37,7 +37,7 @@ int panelKeyOf(int qtKey)
 
 } // namespace
 
-int CZRO_DesktopManager::extendedMenuSetting() const
+int CDesktopKeys::extendedMenuSetting() const
 {
     if (m_extendedMenu == -1) {
         pf::u32 value = 0;
@@ -53,7 +53,7 @@ int CZRO_DesktopManager::extendedMenuSetting() const
     return m_extendedMenu;
 }
 
-int CZRO_DesktopManager::ToggleExtendedMenu()
+int CDesktopKeys::ToggleExtendedMenu()
 {
     pf::u32 old = 0;
     pf::RegistryKey key;
@@ -70,42 +70,43 @@ int CZRO_DesktopManager::ToggleExtendedMenu()
     return next;
 }
 
-bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *event)
+bool CDesktopKeys::TranslateShortcut(QKeyEvent *event)
 {
     // The shortcut table's command goes to the frame, as the menu's would.
     const std::optional<pf::u16> command = m_hotkeys.TranslateKey(event);
     if (!command)
         return false;
-    if (m_commandHooks.postCommand)
-        m_commandHooks.postCommand(*command, 0);
+    if (m_dm.m_commandHooks.postCommand)
+        m_dm.m_commandHooks.postCommand(*command, 0);
     else
-        OnCommand(*command, 1);
+        m_dm.OnCommand(*command, 1);
     return true;
 }
 
-bool CZRO_DesktopManager::cycleFocus(bool backwards)
+bool CDesktopKeys::cycleFocus(bool backwards)
 {
-    if (!m_paneLayout.m_splitter)
+    if (!m_dm.paneLayout().splitter())
         return false;
-    m_paneLayout.m_splitter->RefreshFocusTracking();
-    const int active = m_paneLayout.m_splitter->ActivePane();
-    if (active < 0 || m_paneLayout.m_splitter->MaximizedPane() >= 0)
+    m_dm.paneLayout().splitter()->RefreshFocusTracking();
+    const int active = m_dm.paneLayout().splitter()->ActivePane();
+    if (active < 0 || m_dm.paneLayout().splitter()->MaximizedPane() >= 0)
         return false;
     for (int step = 1; step < 4; ++step) {
         const int cell = backwards ? (active + 4 - step) % 4 : (active + step) % 4;
-        if (m_paneLayout.m_paneTable[cell].occupied() && m_paneLayout.m_splitter->PaneTakesFocus(cell))
-            return m_paneLayout.m_splitter->ActivatePane(cell);
+        if (m_dm.paneLayout().paneTable()[cell].occupied()
+            && m_dm.paneLayout().splitter()->PaneTakesFocus(cell))
+            return m_dm.paneLayout().splitter()->ActivatePane(cell);
     }
     return false;
 }
 
 void CZRO_DesktopManager::RememberWebViewText(QObject *window)
 {
-    m_webViewText.clear();
+    m_keys.m_webViewText.clear();
     for (QObject *o = window ? window->parent() : nullptr; o; o = o->parent()) {
         const QByteArray kind = o->property("vrWindowClass").toByteArray();
         if (kind == "VrView:WebView" || kind == "VDesktop:WebView") {
-            m_webViewText = o->property("windowTitle").toString().left(2048);
+            m_keys.m_webViewText = o->property("windowTitle").toString().left(2048);
             return;
         }
     }
@@ -139,11 +140,11 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     // A shortcut override asks whether we take the key: the same answer as
     // for the key press, so Ctrl+Tab is not lost to the focus chain.
     const bool press = event->type() == QEvent::KeyPress;
-    if (press && TranslateShortcut(key))
+    if (press && m_keys.TranslateShortcut(key))
         return true;
     // The table's keys come before the menu bar's access keys, as the
     // frame's accelerators do on Windows: claimed here, run on the press.
-    if (!press && m_hotkeys.TranslateKey(key))
+    if (!press && m_keys.m_hotkeys.TranslateKey(key))
         return true;
     // A focused internal-browser window keeps its keys.
     if (IBrowserWindows *browsers = browserWindows(); browsers && browsers->HasFocusedBrowserFrame())
@@ -152,7 +153,7 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
         return false;
     if (key->key() == Qt::Key_Menu && shift && ctrl && alt) {
         if (press && !key->isAutoRepeat())
-            ToggleExtendedMenu();
+            m_keys.ToggleExtendedMenu();
         return true;
     }
     if (!panel || !panel->activeView())
@@ -160,7 +161,7 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && ctrl) {
         if (press)
-            cycleFocus(shift || key->key() == Qt::Key_Backtab);
+            m_keys.cycleFocus(shift || key->key() == Qt::Key_Backtab);
         return true;
     }
     if (key->key() == Qt::Key_T && ctrl && !shift && !alt && ui.addressBarVisible && ui.addressBarVisible()) {

@@ -505,43 +505,43 @@ bool CDesktopStateBridge::recordHistoryAction(
 
 bool CDesktopStateBridge::addShortcut(const pf::ui::Accelerator &a, bool replace)
 {
-    return m_dm->hotkeys().AddShortcut(a, replace);
+    return m_dm->keys().hotkeys().AddShortcut(a, replace);
 }
 
 bool CDesktopStateBridge::removeShortcut(pf::u8 flags, pf::u16 key, pf::u16 command)
 {
-    return m_dm->hotkeys().RemoveShortcut(flags, key, command);
+    return m_dm->keys().hotkeys().RemoveShortcut(flags, key, command);
 }
 
 void CDesktopStateBridge::removeKey(pf::u16 command)
 {
-    m_dm->hotkeys().RemoveKey(command, false);
+    m_dm->keys().hotkeys().RemoveKey(command, false);
 }
 
 pf::u16 CDesktopStateBridge::findCommand(pf::u8 flags, pf::u16 key) const
 {
-    return m_dm->hotkeys().FindCommand(flags, key);
+    return m_dm->keys().hotkeys().FindCommand(flags, key);
 }
 
 std::vector<pf::ui::Accelerator> CDesktopStateBridge::shortcutsOf(pf::u16 command) const
 {
-    return m_dm->hotkeys().ShortcutsOf(command);
+    return m_dm->keys().hotkeys().ShortcutsOf(command);
 }
 
 QString CDesktopStateBridge::shortcutText(pf::u16 command) const
 {
-    return m_dm->hotkeys().GetShortcutText(command, 0);
+    return m_dm->keys().hotkeys().GetShortcutText(command, 0);
 }
 
 bool CDesktopStateBridge::releaseBinding(pf::u8 flags, pf::u16 key, pf::u16 command)
 {
-    return m_dm->hotkeys().releaseBinding(flags, key, command);
+    return m_dm->keys().hotkeys().releaseBinding(flags, key, command);
 }
 
 QString CDesktopStateBridge::checkShortcut(pf::u8 flags, pf::u16 key) const
 {
     QString message;
-    return m_dm->hotkeys().CheckShortcut(flags, key, &message, false) ? QString() : message;
+    return m_dm->keys().hotkeys().CheckShortcut(flags, key, &message, false) ? QString() : message;
 }
 
 QString CDesktopStateBridge::commandText(pf::u16 command) const
@@ -553,5 +553,5 @@ QString CDesktopStateBridge::commandText(pf::u16 command) const
 
 CHotkeyTable *CDesktopStateBridge::hotkeyTable() const
 {
-    return &m_dm->hotkeys();
+    return &m_dm->keys().hotkeys();
 }

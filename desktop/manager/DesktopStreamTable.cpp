@@ -152,7 +152,7 @@ int filters(const DesktopStreamRow &row, DesktopStreamCall &call)
 int hotkeys(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
     D *dm = call.manager;
-    CHotkeyTable *table = &dm->hotkeys();
+    CHotkeyTable *table = &dm->keys().hotkeys();
     CDesktopFileStorage *file = call.file;
     Rules rules = rulesOf(row);
     rules.unchanged = [table] { return !table->IsModified(); };

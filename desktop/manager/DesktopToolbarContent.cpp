@@ -156,7 +156,7 @@ int CDesktopToolbarContent::isProgram(const QString &path) const
 
 void CDesktopToolbarContent::removeShortcuts(unsigned command)
 {
-    m_manager->hotkeys().RemoveKey(pf::u16(command), true);
+    m_manager->keys().hotkeys().RemoveKey(pf::u16(command), true);
 }
 
 void CDesktopToolbarContent::saveIfModified()

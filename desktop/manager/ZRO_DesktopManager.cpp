@@ -449,11 +449,12 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         }
     };
     try {
-        m_hotkeys.setReleaseBinding(
-            [this](pf::u8 fVirt, pf::u16 key, pf::u16 cmd) { return ReleaseKeyBinding(fVirt, key, cmd); });
-        check(m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
+        m_keys.m_hotkeys.setReleaseBinding([this](pf::u8 fVirt, pf::u16 key, pf::u16 cmd) {
+            return m_keys.ReleaseKeyBinding(fVirt, key, cmd);
+        });
+        check(m_keys.m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
-        m_hotkeys.BuildAccelerators(true);
+        m_keys.m_hotkeys.BuildAccelerators(true);
         m_managers.m_stateHistory = new CZRO_StateHistory;
         check(m_managers.m_stateHistory->Attach(this, &m_stateContext),
             IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
@@ -684,11 +685,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 m_commandHooks.postCommand(id, 0);
         };
         m_managers.m_shortcutManager = new CZRO_ShortcutManager(m_services);
-        m_managers.m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
+        m_managers.m_shortcutManager->setHotkeys(&m_keys.m_hotkeys, [this] {
             // The states' shortcuts leave the table and come back after it.
             if (m_managers.m_stateManager)
                 m_managers.m_stateManager->ReleaseAllShortcuts();
-            const bool reset = m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+            const bool reset = m_keys.m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
             if (m_managers.m_stateManager)
                 m_managers.m_stateManager->RegisterAllShortcuts();
             return reset;
@@ -804,7 +805,7 @@ void CZRO_DesktopManager::DestroyManagers()
     if (m_managers.m_urlHistory)
         m_managers.m_urlHistory->Save();
     dropPlain(m_managers.m_urlHistory);
-    m_hotkeys.Detach();
+    m_keys.m_hotkeys.Detach();
     dropPlain(m_managers.m_iconStore);
     dropBitmapStore(m_managers.m_bitmapManager);
 }
@@ -834,8 +835,8 @@ int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
     if (flags & ClearShortcuts) {
         // In force at once, as after a load: a Cancel before any key or
         // Apply goes back to them.
-        m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
-        m_hotkeys.BuildAccelerators(true);
+        m_keys.m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+        m_keys.m_hotkeys.BuildAccelerators(true);
     }
     if ((flags & ClearGraphics) && m_managers.m_graphicsManager)
         m_managers.m_graphicsManager->Clear(progress);
@@ -894,10 +895,11 @@ void CDesktopCommandSupport::NotifyPopupMenu(bool open)
     m_dm.SendToMainFrame(CZRO_DesktopManager::frameMenuNotice, open ? 1 : 0, 0);
 }
 
-bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
+bool CDesktopKeys::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
 {
     if (cmd >= 32996 && cmd <= 33123) {
-        if (m_managers.m_stateManager && m_managers.m_stateManager->RemoveStateShortcut(fVirt, key, cmd))
+        if (m_dm.managers().stateManager()
+            && m_dm.managers().stateManager()->RemoveStateShortcut(fVirt, key, cmd))
             return true;
         // A state that is gone leaves its binding to no one.
         m_hotkeys.RemoveShortcut(fVirt, key, cmd);

@@ -25,6 +25,7 @@
 #include "desktop/manager/DesktopAddressBar.h"
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopCommandSupport.h"
+#include "desktop/manager/DesktopKeys.h"
 #include "desktop/manager/DesktopManagerSet.h"
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopPaneLayout.h"
@@ -171,6 +172,10 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // The keyboard: the shortcut table, its translation and the extended menu switch.
+    CDesktopKeys &keys() { return m_keys; }
+    const CDesktopKeys &keys() const { return m_keys; }
+
     // What the commands share: the stand-ins, the manager windows, the status texts and the generated menus.
     CDesktopCommandSupport &commandSupport() { return m_commandSupport; }
     const CDesktopCommandSupport &commandSupport() const { return m_commandSupport; }
@@ -230,7 +235,6 @@ public:
     // A mouse button pressed in `window`: the text of the web view holding it
     // (its address), empty outside web views.
     void RememberWebViewText(QObject *window);
-    const QString &rememberedWebViewText() const { return m_webViewText; }
     int GetImageIndex(bool selected) const override;
     // The children-list page "General" as row 0, page 0 of the dialog.
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
@@ -395,17 +399,6 @@ public:
     bool ShowControlBar(bool show);
     void RefreshToolbars();
 
-    // ---- keys (DesktopKeys.cpp)
-    // The keyboard shortcut table's translation of a key; true when a
-    // command ran.
-    bool TranslateShortcut(QKeyEvent *event);
-    // "Panel Extended Menu" as the panels consult it (-1: not read yet).
-    int extendedMenuSetting() const;
-    // Ctrl+Shift+Alt+Menu: the stored value turns to 1 when it was 0 or
-    // less, else to 0; the new value.
-    int ToggleExtendedMenu();
-    void setPortableKeys(bool portable) { m_portableKeys = portable; }
-
     // The one operation the Desktop Manager adds: the view that has the
     // selection in the active panel (none yet).
     virtual QWidget *GetSelectedPanelView() const;
@@ -446,10 +439,6 @@ public:
     // Never null.
     const DesktopServices *services() const { return m_services; }
     pf::IUserPrompts &prompts() const;
-    CHotkeyTable &hotkeys() { return m_hotkeys; }
-    // Takes a combination from the command that holds it: state commands go
-    // to the State Manager, user commands keep theirs (false), others lose it.
-    bool ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd);
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
     IOptionsOwners *optionsOwners() const;
@@ -497,7 +486,6 @@ private:
     void SortManagers();
 
     const DesktopServices *m_services;
-    CHotkeyTable m_hotkeys;
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
     // The owners of the options tree's settings.
     std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
@@ -505,6 +493,8 @@ private:
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopKeys;
+    CDesktopKeys m_keys { *this };
     friend class CDesktopCommandSupport;
     CDesktopCommandSupport m_commandSupport { *this };
     friend class CDesktopPaneLayout;
@@ -527,18 +517,13 @@ private:
     StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
-    QString m_webViewText;
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
-    // ---- the commands' state
-    bool cycleFocus(bool backwards);
     DesktopCommandHooks m_commandHooks;
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     std::unique_ptr<CPreviewerManager> m_previewerManager;
-    mutable int m_extendedMenu = -1;
-    bool m_portableKeys = false;
     bool m_linksDataChanged = false;
     LinksLibraryHooks m_linksLibrary;
 };

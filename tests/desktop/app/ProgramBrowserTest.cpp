@@ -165,9 +165,9 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     const QList<QWidget *> inner = browser->GetBrowserView()->browser()->findChildren<QWidget *>();
     ASSERT_FALSE(inner.isEmpty());
     QTest::mouseClick(inner.last(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(dm->rememberedWebViewText(), address);
+    EXPECT_EQ(dm->keys().rememberedWebViewText(), address);
     QTest::mouseClick(edit, Qt::LeftButton);
-    EXPECT_TRUE(dm->rememberedWebViewText().isEmpty());
+    EXPECT_TRUE(dm->keys().rememberedWebViewText().isEmpty());
 
     // A scripted click is no user's: with the blocker on it would count as
     // one only inside the time after real input, which a loaded machine can

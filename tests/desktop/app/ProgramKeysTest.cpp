@@ -191,7 +191,7 @@ protected:
 
 TEST_F(ProgramKeys, TheProgramStartsWithTheDefaultTable)
 {
-    const std::vector<Accelerator> &table = dm->hotkeys().shortcuts();
+    const std::vector<Accelerator> &table = dm->keys().hotkeys().shortcuts();
     ASSERT_EQ(table.size(), defaults().size());
     for (size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(table[i].cmd, defaults()[i].cmd);
@@ -481,7 +481,7 @@ TEST_F(ProgramKeys, CtrlZInTheShortcutManagersTreeUndoesWhatApplyDidNotTake)
     const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     ShortcutWindow shortcuts;
     ASSERT_TRUE(shortcuts.open(frame, dm));
-    CHotkeyTable &table = dm->hotkeys();
+    CHotkeyTable &table = dm->keys().hotkeys();
     constexpr pf::u8 ctrlShiftKey = Accelerator::VirtKey | Accelerator::Control | Accelerator::Shift;
     ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_Q, ctrlShift));
     EXPECT_EQ(table.FindCommand(ctrlShiftKey, 'Q'), 32818);

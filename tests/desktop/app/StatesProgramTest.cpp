@@ -589,7 +589,7 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(state->GetName(), QStringLiteral("Small"));
     const pf::u16 command = state->GetCommandId();
-    EXPECT_EQ(dm->hotkeys().FindCommand(0x0D, 'K'), command);
+    EXPECT_EQ(dm->keys().hotkeys().FindCommand(0x0D, 'K'), command);
     frame->showNormal();
     frame->setGeometry(20, 20, 1150, 780);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1150, 780); }));

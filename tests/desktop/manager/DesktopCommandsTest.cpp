@@ -668,11 +668,11 @@ TEST_F(DesktopCommands, ExtendedMenu_TogglesAndANegativeValueCountsAsOff)
                   pf::RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvana\\Velunor Desktop"), &key),
         0u);
     key.deleteValue(QStringLiteral("Panel Extended Menu"));
-    EXPECT_EQ(dm->ToggleExtendedMenu(), 1);
-    EXPECT_EQ(dm->ToggleExtendedMenu(), 0) << "twice restores the first value";
+    EXPECT_EQ(dm->keys().ToggleExtendedMenu(), 1);
+    EXPECT_EQ(dm->keys().ToggleExtendedMenu(), 0) << "twice restores the first value";
     key.setDword(QStringLiteral("Panel Extended Menu"), 0xFFFFFFFF);
-    EXPECT_EQ(dm->ToggleExtendedMenu(), 1);
-    EXPECT_EQ(dm->extendedMenuSetting(), 1);
+    EXPECT_EQ(dm->keys().ToggleExtendedMenu(), 1);
+    EXPECT_EQ(dm->keys().extendedMenuSetting(), 1);
     key.deleteValue(QStringLiteral("Panel Extended Menu"));
 }
 

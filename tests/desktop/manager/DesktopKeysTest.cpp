@@ -156,9 +156,9 @@ TEST_F(DesktopKeys, ExtendedMenuSwitch_TwiceRestoresTheValue)
     key.deleteValue(QStringLiteral("Panel Extended Menu"));
     const auto all = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
     EXPECT_TRUE(press(Qt::Key_Menu, all));
-    EXPECT_EQ(dm->extendedMenuSetting(), 1);
+    EXPECT_EQ(dm->keys().extendedMenuSetting(), 1);
     EXPECT_TRUE(press(Qt::Key_Menu, all));
-    EXPECT_EQ(dm->extendedMenuSetting(), 0);
+    EXPECT_EQ(dm->keys().extendedMenuSetting(), 0);
     pf::u32 stored = 7;
     EXPECT_EQ(key.readDword(QStringLiteral("Panel Extended Menu"), &stored), 0u);
     EXPECT_EQ(stored, 0u);
@@ -172,16 +172,16 @@ TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
     hooks.postCommand = [&posted](unsigned id, qintptr) { posted.push_back(id); };
     dm->setCommandHooks(hooks);
     const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
-    ASSERT_TRUE(dm->hotkeys().SetShortcuts(&f5, 1));
-    dm->hotkeys().BuildAccelerators(true);
+    ASSERT_TRUE(dm->keys().hotkeys().SetShortcuts(&f5, 1));
+    dm->keys().hotkeys().BuildAccelerators(true);
     EXPECT_TRUE(press(Qt::Key_F5, Qt::ControlModifier)) << "taken before the window";
     EXPECT_EQ(posted, std::vector<unsigned> { 32803 });
     EXPECT_FALSE(press(Qt::Key_F5, Qt::NoModifier)) << "another combination";
     EXPECT_EQ(posted.size(), 1u);
     // The default table: F1 is Help.
-    dm->hotkeys().SetShortcuts(
+    dm->keys().hotkeys().SetShortcuts(
         CZRO_DesktopManager::defaultShortcuts(), CZRO_DesktopManager::defaultShortcutCount);
-    dm->hotkeys().BuildAccelerators(true);
+    dm->keys().hotkeys().BuildAccelerators(true);
     EXPECT_TRUE(press(Qt::Key_F1, Qt::NoModifier));
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1], 32821u);
@@ -266,8 +266,8 @@ TEST_F(DesktopKeys, OtherKeysReachTheWindow)
     // F1 alone is the frame's help key when the shortcut table does not
     // hold it (the default table gives it Help, 32821).
     const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
-    ASSERT_TRUE(dm->hotkeys().SetShortcuts(&f5, 1));
-    dm->hotkeys().BuildAccelerators(true);
+    ASSERT_TRUE(dm->keys().hotkeys().SetShortcuts(&f5, 1));
+    dm->keys().hotkeys().BuildAccelerators(true);
     EXPECT_FALSE(press(Qt::Key_F1, Qt::NoModifier)) << "help is the frame's";
     EXPECT_FALSE(press(Qt::Key_A, Qt::NoModifier));
     EXPECT_FALSE(press(Qt::Key_Tab, Qt::NoModifier));

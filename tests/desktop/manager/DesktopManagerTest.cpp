@@ -56,7 +56,7 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
     EXPECT_NE(dm->secondPanel(), nullptr);
     EXPECT_EQ(dm->cabinetCount(), 1) << "the default cabinet";
     EXPECT_EQ(dm->managers().skinManager()->children().size(), 1u) << "the default skin";
-    EXPECT_EQ(dm->hotkeys().shortcuts().size(), 27u);
+    EXPECT_EQ(dm->keys().hotkeys().shortcuts().size(), 27u);
     EXPECT_EQ(CZR_BMPManager::currentStore(), dm->managers().bitmapManager());
 }
 

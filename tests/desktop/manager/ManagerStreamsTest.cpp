@@ -544,33 +544,34 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
     saveThree();
     destroyElement(path(), QStringLiteral("ZR Hotkeys"));
     auto dm = makeDesktop(2, &m_services);
-    dm->hotkeys().SetShortcuts(nullptr, 0);
+    dm->keys().hotkeys().SetShortcuts(nullptr, 0);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
-    ASSERT_EQ(dm->hotkeys().shortcuts().size(), 27u);
-    EXPECT_EQ(dm->hotkeys().shortcuts()[0], (pf::ui::Accelerator { 0x0D, 'F', 32864 }));
+    ASSERT_EQ(dm->keys().hotkeys().shortcuts().size(), 27u);
+    EXPECT_EQ(dm->keys().hotkeys().shortcuts()[0], (pf::ui::Accelerator { 0x0D, 'F', 32864 }));
 }
 
 TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
 {
     auto dm = makeDesktop(2, &m_services);
-    ASSERT_TRUE(dm->hotkeys().AddShortcut(0x09, 'Q', 32803, false));
-    ASSERT_GE(dm->hotkeys().AddReserved(0x19, 'K', QStringLiteral("Keep")), 0);
+    ASSERT_TRUE(dm->keys().hotkeys().AddShortcut(0x09, 'Q', 32803, false));
+    ASSERT_GE(dm->keys().hotkeys().AddReserved(0x19, 'K', QStringLiteral("Keep")), 0);
     {
         DesktopFile file(path(), true);
         EXPECT_EQ(streamAll(*dm, file.get(), false, false), 1);
     }
-    EXPECT_FALSE(dm->hotkeys().IsModified()) << "a save clears the save flag";
+    EXPECT_FALSE(dm->keys().hotkeys().IsModified()) << "a save clears the save flag";
 
     auto other = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(other->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 1);
-    EXPECT_EQ(other->hotkeys().FindCommand(0x09, 'Q'), 32803);
-    ASSERT_EQ(other->hotkeys().reserved().size(), 69u);
-    EXPECT_EQ(other->hotkeys().reserved().back().name, QStringLiteral("Keep"));
-    EXPECT_FALSE(other->hotkeys().IsModified());
+    EXPECT_EQ(other->keys().hotkeys().FindCommand(0x09, 'Q'), 32803);
+    ASSERT_EQ(other->keys().hotkeys().reserved().size(), 69u);
+    EXPECT_EQ(other->keys().hotkeys().reserved().back().name, QStringLiteral("Keep"));
+    EXPECT_FALSE(other->keys().hotkeys().IsModified());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(other->hotkeys().TranslateKey(&press), std::optional<pf::u16>(32803)) << "built after the load";
+    EXPECT_EQ(other->keys().hotkeys().TranslateKey(&press), std::optional<pf::u16>(32803))
+        << "built after the load";
 }
 
 } // namespace
