@@ -431,8 +431,8 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     // One user interface of the states for the program; it follows the frame.
     static CStateUi stateUi;
     stateUi.setOwner(frame);
-    manager->setStateUi(&stateUi);
-    manager->stateContext().beep = [] { pf::ui::messageBeep(pf::ui::MB_OK); };
+    manager->states().setStateUi(&stateUi);
+    manager->states().stateContext().beep = [] { pf::ui::messageBeep(pf::ui::MB_OK); };
     // The Internet cleanup: the web profile's traces, "Cleanup System" over
     // the frame and the "Internet Cleanup" window of a run.
     static std::unique_ptr<CBrowserTraces> traces;
@@ -454,7 +454,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
                              } });
     // Their messages over the active window.
     static pf::ui::MessageBoxPrompts statePrompts(pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
-    manager->setStatePrompts(&statePrompts);
+    manager->states().setStatePrompts(&statePrompts);
     // The panels' shell views merge their menus into the bars' menus, those
     // of the desktop open when they call.
     auto bars = [] {

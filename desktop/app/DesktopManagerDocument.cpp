@@ -489,12 +489,12 @@ pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool forc
 
 bool CDesktopManagerDocument::PrepareCloseCleanup()
 {
-    return m_manager->PrepareCloseCleanup();
+    return m_manager->states().PrepareCloseCleanup();
 }
 
 void CDesktopManagerDocument::RunCloseCleanup(CProgressSink *window)
 {
-    m_manager->RunCloseCleanup(window);
+    m_manager->states().RunCloseCleanup(window);
 }
 
 void CDesktopManagerDocument::OnDesktopSaved()

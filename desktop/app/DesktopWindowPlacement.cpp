@@ -92,7 +92,7 @@ void CDesktopWindowPlacement::TrackWindowPlacement()
         if (!maximised)
             frame->setGeometry(m_rect.toQRect());
         if (manager)
-            manager->RecordHistoryAction(
+            manager->states().RecordHistoryAction(
                 maximised ? kHistoryMaximised : kHistoryRestored, -1, QString(), nullptr);
         return;
     }
@@ -102,7 +102,7 @@ void CDesktopWindowPlacement::TrackWindowPlacement()
     if (!(now == m_rect)) {
         m_rect = now;
         if (manager)
-            manager->RecordHistoryAction(kHistoryMoved, -1, QString(), nullptr);
+            manager->states().RecordHistoryAction(kHistoryMoved, -1, QString(), nullptr);
     }
 }
 
@@ -136,7 +136,7 @@ void CDesktopWindowPlacement::SetFullScreen(bool on)
         frame->SetFullScreen(on);
     m_tracking = tracking;
     if (CZRO_DesktopManager *manager = m_links.manager ? m_links.manager() : nullptr)
-        manager->RecordHistoryAction(
+        manager->states().RecordHistoryAction(
             on ? kHistoryFullScreenOn : kHistoryFullScreenOff, -1, QString(), nullptr);
 }
 

@@ -90,7 +90,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     // The mail commands stand in for the web tools only without the
     // program's mail dialogs and sender.
     const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
-    if (bool e = false; UpdateStateCommand(id, &e))
+    if (bool e = false; m_states.UpdateStateCommand(id, &e))
         return set(e);
     if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager)
         return set(true, m_managers.m_popupManager->enabled());
@@ -389,7 +389,7 @@ void CDesktopPanelCommandHost::RunEngineIdleCalls()
 int CDesktopPanelCommandHost::searchOptions() const
 {
     // The folder search order of the Desktop Settings' options.
-    const IOptionsOwners *owners = m_manager->optionsOwners();
+    const IOptionsOwners *owners = m_manager->states().optionsOwners();
     return owners ? owners->value(IOptionsOwners::Value::FolderSearchOrder) : 0x1F;
 }
 

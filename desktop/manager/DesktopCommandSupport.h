@@ -48,6 +48,8 @@ public:
     CZR_PanelApp *commandPanel() const;
     // Raised around every modal dialog a command runs.
     int modalCount() const { return m_modalCount; }
+    void enterModal() { ++m_modalCount; }
+    void leaveModal() { --m_modalCount; }
 
 private:
     friend class CZRO_DesktopManager;

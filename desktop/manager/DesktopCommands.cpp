@@ -166,7 +166,7 @@ QString viewerNameOf(const CZR_PanelView *view)
 
 void CDesktopCommandSupport::ShowPanelViews()
 {
-    if (!m_dm.m_stateContext.ui)
+    if (!m_dm.states().stateContext().ui)
         return;
     CPanelViewList list;
     CZR_PanelApp *const panels[] = { m_dm.m_firstPanel, m_dm.m_secondPanel };
@@ -208,10 +208,10 @@ void CDesktopCommandSupport::ShowPanelViews()
             list.views.push_back(std::move(row));
         }
     }
-    IOptionsOwners *owners = m_dm.optionsOwners();
+    IOptionsOwners *owners = m_dm.states().optionsOwners();
     pf::i32 confirm = owners ? owners->programSwitch(optionslot::closeSelectedSectionViews) : 1;
     ++m_modalCount;
-    m_dm.m_stateContext.ui->panelViews(list, &confirm);
+    m_dm.states().stateContext().ui->panelViews(list, &confirm);
     --m_modalCount;
     if (owners && !confirm)
         owners->setProgramSwitch(optionslot::closeSelectedSectionViews, 0);
@@ -220,7 +220,7 @@ void CDesktopCommandSupport::ShowPanelViews()
 bool CDesktopCommandSupport::confirmCloseAllViews(bool keepCurrent)
 {
     // One switch of the desktop options silences both questions.
-    IOptionsOwners *owners = m_dm.optionsOwners();
+    IOptionsOwners *owners = m_dm.states().optionsOwners();
     if (owners && !owners->programSwitch(optionslot::closeAllSectionViews))
         return true;
     const int text = keepCurrent ? IDS_CLOSE_ALL_VIEWS_KEEP_QUESTION : IDS_CLOSE_ALL_VIEWS_QUESTION;
@@ -594,7 +594,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             break;
         }
         if (id == ID_CLEANUP_INTERNET) {
-            RunInternetCleanup();
+            m_states.RunInternetCleanup();
             return true;
         }
         if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager) {

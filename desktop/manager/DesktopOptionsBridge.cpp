@@ -36,7 +36,7 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
 {
     // The switches the code that asks keeps itself; the bridge keeps the
     // rest.
-    StateContext &states = m_dm->stateContext();
+    StateContext &states = m_dm->states().stateContext();
     switch (slot) {
     case optionslot::deleteState:
         return &states.confirmStateDelete;
@@ -413,7 +413,7 @@ int CDesktopOptionsBridge::historySize() const
 
 void CDesktopOptionsBridge::setHistorySize(int size)
 {
-    m_dm->setHistorySize(size);
+    m_dm->states().setHistorySize(size);
 }
 
 std::array<pf::i32, 31> CDesktopOptionsBridge::historyEvents() const

@@ -578,7 +578,7 @@ void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString 
     m_lastStatusText = text;
     // A change of the panel's arrangement goes to the history as well.
     if (CZRO_StateHistory::EventOf(pf::u32(code)) >= 0)
-        RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
+        m_states.RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
 }
 
 IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
@@ -630,7 +630,7 @@ void CZRO_DesktopManager::ShowPanels()
     // The history starts at the desktop as it is shown now.
     SetHistoryRecording(true);
     if (m_managers.m_stateHistory) {
-        SyncHistorySettings(true);
+        m_states.SyncHistorySettings(true);
         m_managers.m_stateHistory->Clear(false);
     }
 }

@@ -498,7 +498,7 @@ bool CDesktopStateBridge::setHistoryRecording(bool on)
 bool CDesktopStateBridge::recordHistoryAction(
     pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
-    return m_dm->RecordHistoryAction(code, panel, text, options);
+    return m_dm->states().RecordHistoryAction(code, panel, text, options);
 }
 
 // ---- shortcuts

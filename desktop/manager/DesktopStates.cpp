@@ -25,12 +25,12 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 }
 } // namespace
 
-IStateDesktop *CZRO_DesktopManager::liveDesktop() const
+IStateDesktop *CDesktopStates::liveDesktop() const
 {
     return m_stateBridge.get();
 }
 
-IOptionsOwners *CZRO_DesktopManager::optionsOwners() const
+IOptionsOwners *CDesktopStates::optionsOwners() const
 {
     return m_optionsBridge.get();
 }
@@ -43,54 +43,56 @@ void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
         qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
 }
 
-bool CZRO_DesktopManager::PrepareCloseCleanup()
+bool CDesktopStates::PrepareCloseCleanup()
 {
-    CInternetCleanup *cleanup = m_managers.m_internetCleanup;
+    CInternetCleanup *cleanup = m_dm.managers().internetCleanup();
     if (!cleanup)
         return false;
-    if (cleanup->DecideCleanup(false, pf::loadString(IDS_SKIP_CLEANUP), m_cleanupHost.ui, prompts()))
+    if (cleanup->DecideCleanup(
+            false, pf::loadString(IDS_SKIP_CLEANUP), m_dm.m_cleanupHost.ui, m_dm.prompts()))
         return true;
     cleanup->ClearDecision();
     return false;
 }
 
-void CZRO_DesktopManager::RunCloseCleanup(CProgressSink *window)
+void CDesktopStates::RunCloseCleanup(CProgressSink *window)
 {
-    if (m_managers.m_internetCleanup)
-        m_managers.m_internetCleanup->RunCleanup(false, window, m_cleanupHost.ui, prompts());
+    if (m_dm.managers().internetCleanup())
+        m_dm.managers().internetCleanup()->RunCleanup(false, window, m_dm.m_cleanupHost.ui, m_dm.prompts());
 }
 
-bool CZRO_DesktopManager::RunInternetCleanup()
+bool CDesktopStates::RunInternetCleanup()
 {
-    CInternetCleanup *cleanup = m_managers.m_internetCleanup;
+    CInternetCleanup *cleanup = m_dm.managers().internetCleanup();
     if (!cleanup)
         return false;
-    if (!cleanup->DecideCleanup(true, {}, m_cleanupHost.ui, prompts())) {
+    if (!cleanup->DecideCleanup(true, {}, m_dm.m_cleanupHost.ui, m_dm.prompts())) {
         cleanup->ClearDecision();
         return false;
     }
-    std::unique_ptr<CProgressSink> window = m_cleanupHost.progress ? m_cleanupHost.progress() : nullptr;
-    cleanup->RunCleanup(true, window.get(), m_cleanupHost.ui, prompts());
+    std::unique_ptr<CProgressSink> window
+        = m_dm.m_cleanupHost.progress ? m_dm.m_cleanupHost.progress() : nullptr;
+    cleanup->RunCleanup(true, window.get(), m_dm.m_cleanupHost.ui, m_dm.prompts());
     return true;
 }
 
-bool CZRO_DesktopManager::RecordHistoryAction(
+bool CDesktopStates::RecordHistoryAction(
     pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
     // While the object manager is open its pages' changes are not single
     // actions; the current desktop's pages record one entry for all of them
     // as they close.
     constexpr pf::u32 currentDesktopDialog = 0x180000;
-    if (!m_managers.m_stateHistory || !m_values.historyEnabled || !m_historyRecording
-        || (GetObjectManager() && code != currentDesktopDialog))
+    if (!m_dm.managers().stateHistory() || !m_dm.m_values.historyEnabled || !m_dm.m_historyRecording
+        || (m_dm.GetObjectManager() && code != currentDesktopDialog))
         return false;
-    return m_managers.m_stateHistory->RecordAction(code, panel, text, options);
+    return m_dm.managers().stateHistory()->RecordAction(code, panel, text, options);
 }
 
 int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, int)
 {
     const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
-    return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+    return m_states.RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
 }
 
 void CZRO_DesktopManager::SelectStartupState()
@@ -116,11 +118,11 @@ void CZRO_DesktopManager::SelectStartupState()
     state->Apply(false, true);
 }
 
-void CZRO_DesktopManager::setHistorySize(int size)
+void CDesktopStates::setHistorySize(int size)
 {
-    m_values.historySize = size;
-    if (m_managers.m_stateHistory)
-        m_managers.m_stateHistory->SetMaxEntries(size);
+    m_dm.m_values.historySize = size;
+    if (m_dm.managers().stateHistory())
+        m_dm.managers().stateHistory()->SetMaxEntries(size);
 }
 
 bool CZRO_DesktopManager::RestartHistory()
@@ -132,33 +134,34 @@ bool CZRO_DesktopManager::RestartHistory()
     return SetHistoryRecording(true);
 }
 
-void CZRO_DesktopManager::SyncHistorySettings(bool load)
+void CDesktopStates::SyncHistorySettings(bool load)
 {
-    if (!m_managers.m_stateHistory)
+    if (!m_dm.managers().stateHistory())
         return;
     if (load) {
-        if (m_values.staticData.stateHistoryBlockVersion >= 1
-            && std::any_of(m_values.staticData.stateHistoryBlock.begin(),
-                m_values.staticData.stateHistoryBlock.end(), [](pf::i32 v) { return v != 0; }))
-            m_managers.m_stateHistory->eventFlags = m_values.staticData.stateHistoryBlock;
-        m_managers.m_stateHistory->SetMaxEntries(m_values.historySize);
+        if (m_dm.m_values.staticData.stateHistoryBlockVersion >= 1
+            && std::any_of(m_dm.m_values.staticData.stateHistoryBlock.begin(),
+                m_dm.m_values.staticData.stateHistoryBlock.end(), [](pf::i32 v) { return v != 0; }))
+            m_dm.managers().stateHistory()->eventFlags = m_dm.m_values.staticData.stateHistoryBlock;
+        m_dm.managers().stateHistory()->SetMaxEntries(m_dm.m_values.historySize);
     } else {
-        m_values.staticData.stateHistoryBlock = m_managers.m_stateHistory->eventFlags;
-        m_values.staticData.stateHistoryBlockVersion = 1;
+        m_dm.m_values.staticData.stateHistoryBlock = m_dm.managers().stateHistory()->eventFlags;
+        m_dm.m_values.staticData.stateHistoryBlockVersion = 1;
     }
 }
 
-bool CZRO_DesktopManager::CreateStateInManager()
+bool CDesktopStates::CreateStateInManager()
 {
-    if (!m_managers.m_stateManager)
+    if (!m_dm.managers().stateManager())
         return false;
-    CZRO_DesktopState *made = m_managers.m_stateManager->NewState(INSERT_LAST, m_managers.m_currentDesktop);
+    CZRO_DesktopState *made
+        = m_dm.managers().stateManager()->NewState(INSERT_LAST, m_dm.managers().currentDesktop());
     if (!made)
         return false;
-    SetModified();
-    ++m_commandSupport.m_modalCount;
-    ShowObjectManager(m_managers.m_stateManager, made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
-    --m_commandSupport.m_modalCount;
+    m_dm.SetModified();
+    m_dm.commandSupport().enterModal();
+    m_dm.ShowObjectManager(m_dm.managers().stateManager(), made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
+    m_dm.commandSupport().leaveModal();
     return true;
 }
 
@@ -179,7 +182,7 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
         m_managers.m_stateHistory->Clear(true);
         return true;
     case ID_NEW_STATE:
-        return CreateStateInManager();
+        return m_states.CreateStateInManager();
     default:
         break;
     }
@@ -188,37 +191,37 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
     return false;
 }
 
-bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
+bool CDesktopStates::UpdateStateCommand(unsigned id, bool *enabled)
 {
     if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand)) {
-        *enabled = m_managers.m_stateManager && m_managers.m_stateManager->FindStateByCommand(id);
+        *enabled = m_dm.managers().stateManager() && m_dm.managers().stateManager()->FindStateByCommand(id);
         return true;
     }
     switch (id) {
     case ID_DESKTOP_BACK:
-        *enabled = m_managers.m_stateHistory && m_managers.m_stateHistory->canGoBack();
+        *enabled = m_dm.managers().stateHistory() && m_dm.managers().stateHistory()->canGoBack();
         return true;
     case ID_DESKTOP_FORWARD:
-        *enabled = m_managers.m_stateHistory && m_managers.m_stateHistory->canGoForward();
+        *enabled = m_dm.managers().stateHistory() && m_dm.managers().stateHistory()->canGoForward();
         return true;
     case ID_CLEAR_HISTORY:
-        *enabled = m_managers.m_stateHistory != nullptr;
+        *enabled = m_dm.managers().stateHistory() != nullptr;
         return true;
     case ID_NEW_STATE:
-        *enabled = m_managers.m_stateManager != nullptr;
+        *enabled = m_dm.managers().stateManager() != nullptr;
         return true;
     default:
         break;
     }
     if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand)) {
-        *enabled = m_managers.m_stateHistory && !m_managers.m_stateHistory->isBusy();
+        *enabled = m_dm.managers().stateHistory() && !m_dm.managers().stateHistory()->isBusy();
         return true;
     }
     return false;
 }
 
-void CZRO_DesktopManager::OnBarVisibilityChanged(int barId, bool visible)
+void CDesktopStates::OnBarVisibilityChanged(int barId, bool visible)
 {
-    if (m_managers.m_stateManager)
-        m_managers.m_stateManager->NotifyStatesOfToolbarChange(barId, visible);
+    if (m_dm.managers().stateManager())
+        m_dm.managers().stateManager()->NotifyStatesOfToolbarChange(barId, visible);
 }

@@ -37,7 +37,7 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
         progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
     DesktopManagerValues::StaticData &d = m_values.staticData;
     if (ar.IsStoring())
-        SyncHistorySettings(false);
+        m_states.SyncHistorySettings(false);
     pf::i32 historyEnabled = m_values.historyEnabled ? 1 : 0;
     pf::i32 historySize = m_values.historySize;
     pf::i32 urlHistorySize = m_values.urlHistorySize;
@@ -106,7 +106,7 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
         d.browserB6a = 0;
         d.browserB6b = 1;
         d.browserB7 = 1;
-        SyncHistorySettings(true);
+        m_states.SyncHistorySettings(true);
     }
     if (progress)
         progress->SetAction(nullptr);

@@ -273,5 +273,5 @@ std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
 
 void CDesktopToolbarContent::barVisibilityChanged(int barId, bool visible)
 {
-    m_manager->OnBarVisibilityChanged(barId, visible);
+    m_manager->states().OnBarVisibilityChanged(barId, visible);
 }

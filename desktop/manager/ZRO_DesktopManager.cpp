@@ -210,6 +210,13 @@ CDesktopManagerSet::CDesktopManagerSet(CZRO_DesktopManager &owner)
 
 CDesktopManagerSet::~CDesktopManagerSet() = default;
 
+CDesktopStates::CDesktopStates(CZRO_DesktopManager &owner)
+    : m_dm(owner)
+{
+}
+
+CDesktopStates::~CDesktopStates() = default;
+
 CZRO_DesktopManager::CZRO_DesktopManager(
     CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services)
     : CZRO_DesktopManagerBase(application)
@@ -217,11 +224,11 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 {
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
-    m_stateBridge = std::make_unique<CDesktopStateBridge>(this);
-    m_optionsBridge = std::make_unique<CDesktopOptionsBridge>(this);
-    m_stateContext.desktop = m_stateBridge.get();
-    m_stateContext.hotkeys = m_stateBridge.get();
-    m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
+    m_states.m_stateBridge = std::make_unique<CDesktopStateBridge>(this);
+    m_states.m_optionsBridge = std::make_unique<CDesktopOptionsBridge>(this);
+    m_states.m_stateContext.desktop = m_states.m_stateBridge.get();
+    m_states.m_stateContext.hotkeys = m_states.m_stateBridge.get();
+    m_states.m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
         if (m_managers.m_toolbarManager)
             m_managers.m_toolbarManager->RemoveCommandFromToolbars(command);
     };
@@ -229,7 +236,7 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     ResetDesktopSettings(false);
     s_current = this;
     // New states reach this desktop.
-    CZRO_DesktopState::setDefaultContext(&m_stateContext);
+    CZRO_DesktopState::setDefaultContext(&m_states.m_stateContext);
     // The menus' notice goes to whichever manager is current.
     pf::ui::setPopupMenuNotice([](bool open) {
         if (s_current)
@@ -252,7 +259,7 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     // object still counting its icon.
     if (s_current == this)
         s_current = nullptr;
-    if (CZRO_DesktopState::defaultContext() == &m_stateContext)
+    if (CZRO_DesktopState::defaultContext() == &m_states.m_stateContext)
         CZRO_DesktopState::setDefaultContext(nullptr);
     ContentServices &content = contentServices();
     content.firstSkin = {};
@@ -456,7 +463,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_keys.m_hotkeys.BuildAccelerators(true);
         m_managers.m_stateHistory = new CZRO_StateHistory;
-        check(m_managers.m_stateHistory->Attach(this, &m_stateContext),
+        check(m_managers.m_stateHistory->Attach(this, &m_states.m_stateContext),
             IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
         m_managers.m_urlHistory = new CUrlHistoryDropDown;
         check(m_managers.m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
@@ -472,10 +479,10 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         m_managers.m_graphicsManager->setStores(
             [this] { return std::pair(m_managers.m_iconStore, m_managers.m_bitmapManager); });
         m_managers.m_desktopSettings = new CZRO_DesktopSettings(m_services);
-        check(m_managers.m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
+        check(m_managers.m_desktopSettings->BuildOptionsTree(this, m_states.m_optionsBridge.get()),
             IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_managers.m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
-        check(m_managers.m_currentDesktop->Attach(this, &m_stateContext),
+        check(m_managers.m_currentDesktop->Attach(this, &m_states.m_stateContext),
             IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
         if (m_managers.m_stateManager)
             m_managers.m_stateManager->setCurrentDesktop(m_managers.m_currentDesktop);
@@ -671,7 +678,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_managers.m_cabinetManager->AttachToParent(this)
             || m_managers.m_cabinetManager->parentObject() == this);
         m_managers.m_stateManager = new CZRO_StateManager(m_services);
-        m_managers.m_stateManager->setContext(&m_stateContext);
+        m_managers.m_stateManager->setContext(&m_states.m_stateContext);
         m_managers.m_stateManager->setCurrentDesktop(m_managers.m_currentDesktop);
         must(m_managers.m_stateManager->Attach(this));
         m_managers.m_toolbarManager = new CZRO_ToolbarManager(m_services);

@@ -30,6 +30,7 @@
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopPaneLayout.h"
 #include "desktop/manager/DesktopPaneTable.h"
+#include "desktop/manager/DesktopStates.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/states/ZRO_DesktopState.h"
@@ -172,6 +173,10 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // The desktop's states, history and options owners, and the Internet clean-up.
+    CDesktopStates &states() { return m_states; }
+    const CDesktopStates &states() const { return m_states; }
+
     // The keyboard: the shortcut table, its translation and the extended menu switch.
     CDesktopKeys &keys() { return m_keys; }
     const CDesktopKeys &keys() const { return m_keys; }
@@ -319,29 +324,11 @@ public:
     // nothing), false when nobody took it or its subsystem cannot run it yet.
     bool OnCommand(unsigned id, unsigned code) override;
     bool OnStateCommand(unsigned id);
-    // ---- desktop states (DesktopStates.cpp)
-    // A change of the desktop's arrangement for the history (code, panel
-    // index or -1, text, options or null), while the history records and
-    // the Desktop Management window is closed; whether it was recorded.
-    bool RecordHistoryAction(pf::u32 code, int panel, const QString &text, const StateOptions *options);
     int RecordHistory(int event, CZR_PanelApp *panel, void *data, int extra) override;
-    // How the states reach the user (the program's dialogs; not owned).
-    void setStateUi(IStateUi *ui) { m_stateContext.ui = ui; }
-    void setStatePrompts(pf::IUserPrompts *prompts) { m_stateContext.prompts = prompts; }
-    StateContext &stateContext() { return m_stateContext; }
-    IStateDesktop *liveDesktop() const;
-    // "New State": a state of the live desktop at the end, shown in the
-    // Desktop Management window titled "Create New State".
-    bool CreateStateInManager();
-    // The state commands' enabled state; false for another id.
-    bool UpdateStateCommand(unsigned id, bool *enabled);
     // The history's event flags and size from (load) or into the settings.
     // A fresh history of the size set, recording on (after start-up and
     // after another desktop opened); the previous recording flag.
     bool RestartHistory();
-    void SyncHistorySettings(bool load);
-    // A bar was shown or hidden: the states hear it.
-    void OnBarVisibilityChanged(int barId, bool visible);
     void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
     // The main frame's private messages (the app installs the frame's
     // handler); without a handler the answer is 0.
@@ -432,8 +419,6 @@ public:
     // After a load: the start-up state is applied; one that is gone or
     // holds invalid components is told or asked about first.
     void SelectStartupState();
-    // The history's size; the history takes it too.
-    void setHistorySize(int size);
 
     // ---- members
     // Never null.
@@ -441,7 +426,6 @@ public:
     pf::IUserPrompts &prompts() const;
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
-    IOptionsOwners *optionsOwners() const;
     // What the Internet cleanup removes and asks with, and the progress
     // window of a run; the start times are taken when it is given.
     struct CleanupHost
@@ -451,12 +435,6 @@ public:
         std::function<std::unique_ptr<CProgressSink>()> progress;
     };
     void setCleanupHost(CleanupHost host);
-    // "Cleanup Internet...": asks, then runs in a progress window.
-    bool RunInternetCleanup();
-    // Closing: whether the cleanup runs (asked with "&Skip Cleanup" as the
-    // dialog's Cancel), and the run in the closing window.
-    bool PrepareCloseCleanup();
-    void RunCloseCleanup(CProgressSink *window);
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
     // The 27 default keyboard shortcuts.
@@ -486,13 +464,11 @@ private:
     void SortManagers();
 
     const DesktopServices *m_services;
-    std::unique_ptr<CDesktopStateBridge> m_stateBridge;
-    // The owners of the options tree's settings.
-    std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
     CleanupHost m_cleanupHost;
-    StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopStates;
+    CDesktopStates m_states { *this };
     friend class CDesktopKeys;
     CDesktopKeys m_keys { *this };
     friend class CDesktopCommandSupport;

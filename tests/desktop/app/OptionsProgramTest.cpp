@@ -197,7 +197,7 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
 {
     CDP_Options_Desktop *page = openOptionsPage();
     ASSERT_NE(page, nullptr);
-    IOptionsOwners *owners = dm->optionsOwners();
+    IOptionsOwners *owners = dm->states().optionsOwners();
     // Loading marks nothing; the switches show as the program holds them.
     EXPECT_FALSE(dialog->IsModified());
     EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Checked);
@@ -416,7 +416,7 @@ TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
     std::vector<int> order;
     for (int i = 0; i < previewer->GetViewerCount(); ++i)
         order.push_back(previewer->GetViewerType(i));
-    IOptionsOwners *owners = dm->optionsOwners();
+    IOptionsOwners *owners = dm->states().optionsOwners();
     ASSERT_TRUE(owners);
     for (const bool off : { true, false }) {
         const pf::u32 word = owners->previewerSettings();
@@ -436,7 +436,7 @@ TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
 // the shortcut pages' flag, and both read back as set.
 TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
 {
-    IOptionsOwners *owners = dm->optionsOwners();
+    IOptionsOwners *owners = dm->states().optionsOwners();
     ASSERT_TRUE(owners);
     CZRO_StateManager *states = dm->managers().stateManager();
     for (const int on : { 1, 0 }) {
@@ -488,7 +488,7 @@ TEST_F(OptionsProgram, TheStateAndShortcutSwitchesAreTheirCodesOwn)
 // its question reads, and reads it back.
 TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
 {
-    IOptionsOwners *owners = dm->optionsOwners();
+    IOptionsOwners *owners = dm->states().optionsOwners();
     ASSERT_TRUE(owners);
     CZRO_ExportImportManager *exchange = dm->managers().exportImportManager();
     CZRO_PopupManager *popups = dm->managers().popupManager();
@@ -581,7 +581,7 @@ TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(panel->CreateTabView(row, tab));
         ASSERT_NE(tabs->TabView(row, tab), nullptr);
-        dm->optionsOwners()->setProgramSwitch(optionslot::closeAllSectionViews, r.option);
+        dm->states().optionsOwners()->setProgramSwitch(optionslot::closeAllSectionViews, r.option);
         QStringList questions;
         int viewQuestions = 0;
         answer = [&](const ModalRequest &m) {
@@ -706,7 +706,8 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
         { "zoom", ObjectType::InternetOptions, 0, 2, 7012,
             [this] { return dm->baseSetting(S::WebZoomPercent); }, 150 },
         { "user command links in a pop-up", ObjectType::InternetOptions, 0, 1, 6954,
-            [this] { return dm->optionsOwners()->value(IOptionsOwners::Value::UserLinksInPopup); }, 1 },
+            [this] { return dm->states().optionsOwners()->value(IOptionsOwners::Value::UserLinksInPopup); },
+            1 },
         { "preview delay", ObjectType::ViewerOptions, 2, 0, 4705,
             [this] { return dm->baseSetting(S::PreviewDelay); }, 250 },
         { "preview clearing", ObjectType::ViewerOptions, 2, 0, 4704,
@@ -901,7 +902,7 @@ TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)
     toggle(page, deleteSectionItem);
     dialog->reject();
     window = nullptr;
-    EXPECT_EQ(dm->optionsOwners()->programSwitch(2), 1);
+    EXPECT_EQ(dm->states().optionsOwners()->programSwitch(2), 1);
 }
 
 TEST_F(OptionsProgram, RestoreDefaultsAsksAndARadioItemCannotBeUnchecked)

@@ -330,7 +330,7 @@ TEST_F(ProgramFixture, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
 // page's script error.
 TEST_F(ProgramBrowser, AScriptErrorIsToldOnlyWhileTheOptionsSaySo)
 {
-    IOptionsOwners *owners = dm->optionsOwners();
+    IOptionsOwners *owners = dm->states().optionsOwners();
     ASSERT_TRUE(owners);
     const pf::u32 word = owners->previewerSettings();
     for (const bool shown : { true, false }) {
