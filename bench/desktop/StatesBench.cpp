@@ -80,10 +80,10 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     // The program's bars and their dock block, as the frame gives them.
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.saveFrameDockState = [&frame](int version) { return frame.saveState(version); };
     hooks.isFrameVisible = [&frame] { return frame.isVisible(); };
-    dm->setCommandHooks(std::move(hooks));
+    dm->wiring().setCommandHooks(std::move(hooks));
     CZRO_StateHistory *history = dm->managers().stateHistory();
     history->ResetEventFlags();
     history->SetMaxEntries(50);

@@ -427,7 +427,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             app->session().SetAutosave(mode, minutes);
     };
     InstallAddressBarHooks(hooks, f);
-    manager->setCommandHooks(std::move(hooks));
+    manager->wiring().setCommandHooks(std::move(hooks));
     // One user interface of the states for the program; it follows the frame.
     static CStateUi stateUi;
     stateUi.setOwner(frame);
@@ -442,16 +442,17 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             typed->Load();
     });
     cleanupUi = std::make_unique<CCleanupUi>(frame);
-    manager->setCleanupHost({ traces.get(), cleanupUi.get(), [frame]() -> std::unique_ptr<CProgressSink> {
-                                 auto window = std::make_unique<CDlgProgress>(frame, nullptr, false);
-                                 window->setObjectName(QStringLiteral("423"));
-                                 window->setWindowTitle(pf::loadString(IDS_INTERNET_CLEANUP));
-                                 window->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
-                                 // It repaints between the steps.
-                                 window->SetYield(true);
-                                 window->show();
-                                 return window;
-                             } });
+    manager->wiring().setCleanupHost(
+        { traces.get(), cleanupUi.get(), [frame]() -> std::unique_ptr<CProgressSink> {
+             auto window = std::make_unique<CDlgProgress>(frame, nullptr, false);
+             window->setObjectName(QStringLiteral("423"));
+             window->setWindowTitle(pf::loadString(IDS_INTERNET_CLEANUP));
+             window->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+             // It repaints between the steps.
+             window->SetYield(true);
+             window->show();
+             return window;
+         } });
     // Their messages over the active window.
     static pf::ui::MessageBoxPrompts statePrompts(pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
     manager->states().setStatePrompts(&statePrompts);

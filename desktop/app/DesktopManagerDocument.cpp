@@ -215,16 +215,16 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
     // The links library inside the desktop, as far as the engine attached it.
-    m_manager->setLinksLibraryHooks({ [this]() -> pf::ComPtr<ILinkItemAccess> {
-                                         const pf::ComPtr<ILinkFolder> root
-                                             = m_engine && m_engine->linksAttached()
-                                             ? m_engine->LinksRootFolder()
-                                             : pf::ComPtr<ILinkFolder>();
-                                         pf::ComPtr<ILinkItemAccess> access;
-                                         if (root)
-                                             root.queryInterface(IID_ILinkItemAccess, access);
-                                         return access;
-                                     },
+    m_manager->wiring().setLinksLibraryHooks({ [this]() -> pf::ComPtr<ILinkItemAccess> {
+                                                  const pf::ComPtr<ILinkFolder> root
+                                                      = m_engine && m_engine->linksAttached()
+                                                      ? m_engine->LinksRootFolder()
+                                                      : pf::ComPtr<ILinkFolder>();
+                                                  pf::ComPtr<ILinkItemAccess> access;
+                                                  if (root)
+                                                      root.queryInterface(IID_ILinkItemAccess, access);
+                                                  return access;
+                                              },
         [this] { return m_engine && m_engine->LinksDataModified(); },
         [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->managers().popupManager())
@@ -274,18 +274,18 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         m_manager->setPaneDragLoop(m_paneDrags.get());
     }
     // The frame's private messages: it counts the context menus open.
-    m_manager->setFrameMessageHandler([this](unsigned message, quintptr wParam, qintptr) -> qintptr {
-        if (message == CZRO_DesktopManager::frameMenuNotice)
+    m_manager->wiring().setFrameMessageHandler([this](unsigned message, quintptr wParam, qintptr) -> qintptr {
+        if (message == CDesktopManagerWiring::frameMenuNotice)
             m_contextMenus = wParam ? m_contextMenus + 1 : std::max(0, m_contextMenus - 1);
         return 0;
     });
     // The File menu's shell items: the selection's menu of a panel's folder
     // view, its commands run by the engine over that view.
     QPointer<QWidget> owner(frame);
-    m_manager->setPanelShellMenus({ [](CZR_PanelView *view) -> pf::shell::IShellView * {
-                                       auto *folder = dynamic_cast<CFolderPanelView *>(view);
-                                       return folder ? folder->shellView() : nullptr;
-                                   },
+    m_manager->wiring().setPanelShellMenus({ [](CZR_PanelView *view) -> pf::shell::IShellView * {
+                                                auto *folder = dynamic_cast<CFolderPanelView *>(view);
+                                                return folder ? folder->shellView() : nullptr;
+                                            },
         [this, owner](
             CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last) {
             auto *folder = dynamic_cast<CFolderPanelView *>(view);
@@ -303,7 +303,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         if (CDesktopApp *app = m_manager->application())
             m_keyFilter = InstallDesktopCommandUi(m_manager.get(), mainFrame, app);
         QPointer<CZR_MainFrame> guard(mainFrame);
-        m_manager->setStatusWindow([guard](int *width) -> pf::shell::IBrowserStatusBar * {
+        m_manager->wiring().setStatusWindow([guard](int *width) -> pf::shell::IBrowserStatusBar * {
             if (!guard || !guard->statusParts())
                 return nullptr;
             *width = guard->statusBar()->width();
@@ -500,7 +500,7 @@ void CDesktopManagerDocument::RunCloseCleanup(CProgressSink *window)
 void CDesktopManagerDocument::OnDesktopSaved()
 {
     m_manager->ClearModified(true);
-    m_manager->SetLinksDataChanged(false);
+    m_manager->wiring().SetLinksDataChanged(false);
     if (CInternetCleanup *cleanup = m_manager->managers().internetCleanup())
         cleanup->SetChanged(false);
 }

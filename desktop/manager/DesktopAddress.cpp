@@ -83,7 +83,7 @@ QString openerTarget(const QString &path)
 
 void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
 {
-    const DesktopCommandHooks &ui = m_commandHooks;
+    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     struct OpeningFlag
     {
         explicit OpeningFlag(CZRO_DesktopManager &dm)
@@ -209,8 +209,8 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     if (m_values.pathSwitches[0] && browsers && (isWebDocument(path) || QFileInfo(path).isRelative())
         && browsers->OpenAddressWindow(path))
         return;
-    if (m_commandHooks.raiseFrame)
-        m_commandHooks.raiseFrame();
+    if (m_wiring.m_commandHooks.raiseFrame)
+        m_wiring.m_commandHooks.raiseFrame();
     OpenAddress(path, 3);
 }
 
@@ -269,7 +269,7 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     CZR_PanelApp *panel = GetActivePanel();
     if (m_addressBar.m_dropDownOpen || !panel)
         return;
-    if (!m_commandHooks.folderDropDown) {
+    if (!m_wiring.m_commandHooks.folderDropDown) {
         qCInfo(lcDesktopCore) << "no folder drop-down here";
         return;
     }
@@ -280,11 +280,12 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     // It hangs from the address bar's edit (whose caller redraws the drop
     // button afterwards); without a shown address bar, from the list pane.
     QRect box;
-    QWidget *anchor = m_commandHooks.addressEdit ? m_commandHooks.addressEdit(&box) : nullptr;
+    QWidget *anchor
+        = m_wiring.m_commandHooks.addressEdit ? m_wiring.m_commandHooks.addressEdit(&box) : nullptr;
     if (!anchor)
         anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
     m_addressBar.m_dropDownOpen = true;
-    const QString chosen = m_commandHooks.folderDropDown(
+    const QString chosen = m_wiring.m_commandHooks.folderDropDown(
         anchor, root, current, &m_values.dropDownWidth, &m_values.dropDownHeight);
     m_addressBar.m_dropDownOpen = false;
     if (!chosen.isEmpty())
@@ -302,7 +303,7 @@ void CZRO_DesktopManager::ShowHelp()
     if (name.isEmpty())
         name = QStringLiteral("VDHelp.chm");
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name.left(260));
-    const DesktopCommandHooks &ui = m_commandHooks;
+    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     if (QFileInfo::exists(path)) {
         if (ui.openWithDesktop)
             ui.openWithDesktop(desktopaddress::openerTarget(path));
@@ -317,22 +318,22 @@ void CZRO_DesktopManager::ShowHelp()
 
 void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)
 {
-    if (!m_commandHooks.tipOfTheDay) {
+    if (!m_wiring.m_commandHooks.tipOfTheDay) {
         // Without the program's windows (a test) no tip can show.
         qCInfo(lcDesktopCore) << "no tip of the day can show yet";
         return;
     }
     ++m_commandSupport.m_modalCount;
-    m_commandHooks.tipOfTheDay(forced);
+    m_wiring.m_commandHooks.tipOfTheDay(forced);
     --m_commandSupport.m_modalCount;
 }
 
 bool CZRO_DesktopManager::ShowControlBar(bool show)
 {
     m_values.statusBarShown = show;
-    if (!m_commandHooks.showStatusBar)
+    if (!m_wiring.m_commandHooks.showStatusBar)
         return false;
-    m_commandHooks.showStatusBar(show);
+    m_wiring.m_commandHooks.showStatusBar(show);
     return true;
 }
 

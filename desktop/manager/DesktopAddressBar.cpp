@@ -97,7 +97,7 @@ void CDesktopAddressBar::RefreshAddressBar()
     m_locationKind = PanelLocation(panel, &text);
     if (m_locationKind != 1 && text.startsWith(QLatin1String("file:///")))
         text = text.mid(8).prepend(QLatin1Char('/'));
-    const DesktopCommandHooks &ui = m_dm.m_commandHooks;
+    const DesktopCommandHooks &ui = m_dm.wiring().commandHooks();
     if (!ui.showAddress)
         return;
     // The user may have typed over what the bar showed last.
@@ -111,7 +111,7 @@ void CDesktopAddressBar::RefreshAddressBar()
 
 void CDesktopAddressBar::ShowAddressDropDown()
 {
-    const DesktopCommandHooks &ui = m_dm.m_commandHooks;
+    const DesktopCommandHooks &ui = m_dm.wiring().commandHooks();
     CZR_PanelApp *panel = m_dm.GetActivePanel();
     QString location;
     const bool hasAddress = panel && PanelLocation(panel, &location) != 1;

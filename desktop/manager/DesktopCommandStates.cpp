@@ -76,7 +76,7 @@ constexpr unsigned styleChecked = 0x10000;
 
 void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked)
 {
-    const DesktopCommandHooks &ui = m_commandHooks;
+    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     auto set = [&](bool e, bool c = false) {
         *enabled = e;
         *checked = c;
@@ -236,7 +236,7 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     if (placeholder == ID_RECENT_DESKTOPS_DUMMY) {
         // The application's recent desktops in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
-        const auto &build = m_dm.m_commandHooks.buildRecentDesktops;
+        const auto &build = m_dm.wiring().commandHooks().buildRecentDesktops;
         pf::ui::Menu recent;
         if (pos < 0 || !build || !build(&recent, 33413, 33476))
             return false;
@@ -290,7 +290,7 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
 pf::shell::IBrowserStatusBar *CZRO_DesktopManager::statusWindow(int *width) const
 {
     int w = 0;
-    pf::shell::IBrowserStatusBar *window = m_statusWindow ? m_statusWindow(&w) : nullptr;
+    pf::shell::IBrowserStatusBar *window = m_wiring.m_statusWindow ? m_wiring.m_statusWindow(&w) : nullptr;
     if (width)
         *width = window ? w : 0;
     return window;
@@ -349,21 +349,21 @@ bool CDesktopPanelCommandHost::moveObject(CZRO_BaseObject *object, int delta)
 
 void CDesktopPanelCommandHost::saveIfModified()
 {
-    if (m_manager->commandHooks().saveIfModified)
-        m_manager->commandHooks().saveIfModified();
+    if (m_manager->wiring().commandHooks().saveIfModified)
+        m_manager->wiring().commandHooks().saveIfModified();
 }
 
 void CDesktopPanelCommandHost::postCommand(unsigned id, qintptr lParam)
 {
-    if (m_manager->commandHooks().postCommand)
-        m_manager->commandHooks().postCommand(id, lParam);
+    if (m_manager->wiring().commandHooks().postCommand)
+        m_manager->wiring().commandHooks().postCommand(id, lParam);
 }
 
 bool CDesktopPanelCommandHost::isEngineBusy() const
 {
     if (m_busyTest)
         return m_busyTest();
-    const auto &busy = m_manager->commandHooks().engineBusy;
+    const auto &busy = m_manager->wiring().commandHooks().engineBusy;
     return busy && busy();
 }
 
@@ -395,7 +395,7 @@ int CDesktopPanelCommandHost::searchOptions() const
 
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
 {
-    const auto &select = m_manager->commandHooks().engineSelectFolder;
+    const auto &select = m_manager->wiring().commandHooks().engineSelectFolder;
     if (select)
         return select(folder);
     return QFileInfo(folder).isDir();
@@ -403,13 +403,13 @@ bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
 
 void CDesktopPanelCommandHost::engineRefreshFolder(const QString &folder)
 {
-    if (const auto &refresh = m_manager->commandHooks().engineRefreshFolder)
+    if (const auto &refresh = m_manager->wiring().commandHooks().engineRefreshFolder)
         refresh(folder);
 }
 
 void CDesktopPanelCommandHost::engineRefreshTree()
 {
-    if (const auto &refresh = m_manager->commandHooks().engineRefreshTree)
+    if (const auto &refresh = m_manager->wiring().commandHooks().engineRefreshTree)
         refresh();
 }
 
@@ -420,13 +420,13 @@ pf::IUserPrompts &CDesktopPanelCommandHost::prompts()
 
 bool CDesktopPanelCommandHost::isBlocked() const
 {
-    const auto &popup = m_manager->commandHooks().popupOpen;
+    const auto &popup = m_manager->wiring().commandHooks().popupOpen;
     return popup && popup();
 }
 
 bool CDesktopPanelCommandHost::desktopEditingAllowed() const
 {
-    const auto &readOnly = m_manager->commandHooks().isReadOnly;
+    const auto &readOnly = m_manager->wiring().commandHooks().isReadOnly;
     return !(readOnly && readOnly());
 }
 
@@ -463,7 +463,7 @@ IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() c
 
 int CDesktopPanelCommandHost::handOverPage(const QString &text, bool toLinks)
 {
-    const auto &hand = m_manager->commandHooks().handOverPage;
+    const auto &hand = m_manager->wiring().commandHooks().handOverPage;
     return hand ? hand(text, toLinks) : 2;
 }
 
@@ -474,19 +474,19 @@ bool CDesktopPanelCommandHost::isClosing() const
 
 QWidget *CDesktopPanelCommandHost::previewerWindow() const
 {
-    const auto &owner = m_manager->commandHooks().popupOwner;
+    const auto &owner = m_manager->wiring().commandHooks().popupOwner;
     return owner ? owner() : nullptr;
 }
 
 QWidget *CDesktopPanelCommandHost::previewerStatusWindow() const
 {
-    const auto &window = m_manager->commandHooks().statusWindow;
+    const auto &window = m_manager->wiring().commandHooks().statusWindow;
     return window ? window() : nullptr;
 }
 
 bool CDesktopPanelCommandHost::addressBarHasFocus() const
 {
-    const auto &focused = m_manager->commandHooks().addressHasFocus;
+    const auto &focused = m_manager->wiring().commandHooks().addressHasFocus;
     return focused && focused();
 }
 
@@ -498,7 +498,7 @@ void CDesktopPanelCommandHost::paneLooksChanged(CZR_Panel *panel)
 
 void CDesktopPanelCommandHost::raiseMainWindow()
 {
-    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    const DesktopCommandHooks &ui = m_manager->wiring().commandHooks();
     if (ui.frameState && ui.frameState() == DesktopCommandHooks::Minimised && ui.postSystemCommand)
         ui.postSystemCommand(DesktopCommandHooks::scRestore);
     if (ui.raiseFrame)
@@ -521,19 +521,19 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
         };
         // A conversion writes through a host of its own, and a save's mark
         // is cleared once the save is done.
-        application.markChanged = [manager] { manager->SetLinksDataChanged(true); };
+        application.markChanged = [manager] { manager->wiring().SetLinksDataChanged(true); };
     }
     return &application;
 }
 
 pf::ComPtr<ILinkItemAccess> CDesktopPanelCommandHost::linksRoot() const
 {
-    return m_manager->linksItemAccess();
+    return m_manager->wiring().linksItemAccess();
 }
 
 pf::shell::IdList CDesktopPanelCommandHost::linksRootList() const
 {
-    return m_manager->linksRootList();
+    return m_manager->wiring().linksRootList();
 }
 
 CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const
@@ -669,7 +669,7 @@ void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
 
 void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, int y, int)
 {
-    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    const DesktopCommandHooks &ui = m_manager->wiring().commandHooks();
     const std::unique_ptr<pf::ui::Menu> menu = built.clone();
     // Filling a list of another cabinet's drawers makes that cabinet the
     // menu's; the one whose sub-menu the user opens is, as when each list is
@@ -747,19 +747,19 @@ void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
 
 bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
 {
-    const auto &offers = m_manager->commandHooks().clipboardOffers;
+    const auto &offers = m_manager->wiring().commandHooks().clipboardOffers;
     return offers && offers(mimeType);
 }
 
 bool CDesktopPanelCommandHost::canSendMailLinks() const
 {
-    const DesktopCommandHooks &hooks = m_manager->commandHooks();
+    const DesktopCommandHooks &hooks = m_manager->wiring().commandHooks();
     return hooks.mailLinksDialog && hooks.sendMail;
 }
 
 bool CDesktopPanelCommandHost::sendMailLinks(MailLinkNode &root, int dialog)
 {
-    const DesktopCommandHooks &hooks = m_manager->commandHooks();
+    const DesktopCommandHooks &hooks = m_manager->wiring().commandHooks();
     if (!hooks.mailLinksDialog)
         return false;
     const int choice = hooks.mailLinksDialog(root, dialog, m_mailIncludeComment);

@@ -357,7 +357,7 @@ QString favoriteTarget(pidl_t item)
 
 bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
 {
-    const DesktopCommandHooks &ui = m_commandHooks;
+    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     if (IsToolbarCustomizing() || GetObjectManager())
         return false;
     // Deferred: the docking kit's held pop-up-menu setting handed over first

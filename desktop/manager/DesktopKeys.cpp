@@ -76,8 +76,8 @@ bool CDesktopKeys::TranslateShortcut(QKeyEvent *event)
     const std::optional<pf::u16> command = m_hotkeys.TranslateKey(event);
     if (!command)
         return false;
-    if (m_dm.m_commandHooks.postCommand)
-        m_dm.m_commandHooks.postCommand(*command, 0);
+    if (m_dm.wiring().commandHooks().postCommand)
+        m_dm.wiring().commandHooks().postCommand(*command, 0);
     else
         m_dm.OnCommand(*command, 1);
     return true;
@@ -114,7 +114,7 @@ void CZRO_DesktopManager::RememberWebViewText(QObject *window)
 
 bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
 {
-    const DesktopCommandHooks &ui = m_commandHooks;
+    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     if (!event)
         return false;
     const bool modal = (ui.modalRunning && ui.modalRunning()) || m_commandSupport.m_modalCount > 0;
@@ -197,7 +197,7 @@ bool CDesktopKeyFilter::eventFilter(QObject *watched, QEvent *event)
     // The keys of a dialog window are its own, as a modeless dialog's are
     // on Windows: the Shortcut Manager's key field takes a combination the
     // table holds.
-    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    const DesktopCommandHooks &ui = m_manager->wiring().commandHooks();
     if (type != QEvent::ContextMenu && ui.inDialogWindow && ui.inDialogWindow(watched))
         return QObject::eventFilter(watched, event);
     if (m_manager->PreTranslateMessage(event)) {

@@ -244,13 +244,13 @@ void CDesktopOptionsBridge::setProfileInt(const QString &section, const QString 
 // cannot be read, so the page hides their items.
 int CDesktopOptionsBridge::shellSetting(int n) const
 {
-    const auto &get = m_dm->commandHooks().engineViewSetting;
+    const auto &get = m_dm->wiring().commandHooks().engineViewSetting;
     return get ? get(n) : -1;
 }
 
 void CDesktopOptionsBridge::setShellSetting(int n, int value)
 {
-    if (const auto &set = m_dm->commandHooks().setEngineViewSetting)
+    if (const auto &set = m_dm->wiring().commandHooks().setEngineViewSetting)
         set(n, value);
 }
 
@@ -258,14 +258,14 @@ void CDesktopOptionsBridge::setShellSetting(int n, int value)
 // the bridge keeps them.
 bool CDesktopOptionsBridge::archiveTypeShown(int type) const
 {
-    if (const auto &get = m_dm->commandHooks().engineArchiveType)
+    if (const auto &get = m_dm->wiring().commandHooks().engineArchiveType)
         return get(type);
     return type > 0 && type < 32 && (m_archiveTypes & (1u << type));
 }
 
 bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 {
-    if (const auto &set = m_dm->commandHooks().setEngineArchiveType)
+    if (const auto &set = m_dm->wiring().commandHooks().setEngineArchiveType)
         return set(type, shown);
     if (type <= 0 || type >= 32 || archiveTypeShown(type) == shown)
         return false;
@@ -275,14 +275,14 @@ bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 
 bool CDesktopOptionsBridge::archiveWatching() const
 {
-    if (const auto &get = m_dm->commandHooks().engineArchiveWatching)
+    if (const auto &get = m_dm->wiring().commandHooks().engineArchiveWatching)
         return get();
     return m_archiveWatching;
 }
 
 bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 {
-    if (const auto &set = m_dm->commandHooks().setEngineArchiveWatching)
+    if (const auto &set = m_dm->wiring().commandHooks().setEngineArchiveWatching)
         return set(on);
     const bool changed = on != m_archiveWatching;
     m_archiveWatching = on;
@@ -291,7 +291,7 @@ bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 
 void CDesktopOptionsBridge::refreshShellFolders()
 {
-    if (const auto &apply = m_dm->commandHooks().engineApplyArchiveOptions)
+    if (const auto &apply = m_dm->wiring().commandHooks().engineApplyArchiveOptions)
         apply();
 }
 
@@ -333,13 +333,13 @@ void CDesktopOptionsBridge::redrawFirstPanel()
 
 pf::u32 CDesktopOptionsBridge::defaultBrowserState(pf::u32 mask) const
 {
-    const auto &state = m_dm->commandHooks().defaultBrowserState;
+    const auto &state = m_dm->wiring().commandHooks().defaultBrowserState;
     return state ? state(mask) : 0;
 }
 
 void CDesktopOptionsBridge::registerDefaultBrowser(pf::u32 word, pf::u32 changed)
 {
-    if (const auto &registerBrowser = m_dm->commandHooks().registerDefaultBrowser)
+    if (const auto &registerBrowser = m_dm->wiring().commandHooks().registerDefaultBrowser)
         registerBrowser(word, changed);
 }
 
@@ -474,31 +474,31 @@ std::vector<std::pair<QString, CGuid>> CDesktopOptionsBridge::states() const
 
 bool CDesktopOptionsBridge::desktopProtected() const
 {
-    const auto &protectedHook = m_dm->commandHooks().desktopProtected;
+    const auto &protectedHook = m_dm->wiring().commandHooks().desktopProtected;
     return protectedHook && protectedHook();
 }
 
 void CDesktopOptionsBridge::setDesktopPassword(const QString &password)
 {
-    if (const auto &set = m_dm->commandHooks().setDesktopPassword)
+    if (const auto &set = m_dm->wiring().commandHooks().setDesktopPassword)
         set(password);
 }
 
 int CDesktopOptionsBridge::autosaveMode() const
 {
-    const auto &autosave = m_dm->commandHooks().autosave;
+    const auto &autosave = m_dm->wiring().commandHooks().autosave;
     return autosave ? autosave().first : 0;
 }
 
 int CDesktopOptionsBridge::autosaveMinutes() const
 {
-    const auto &autosave = m_dm->commandHooks().autosave;
+    const auto &autosave = m_dm->wiring().commandHooks().autosave;
     return autosave ? autosave().second : 10;
 }
 
 void CDesktopOptionsBridge::setAutosave(int mode, int minutes)
 {
-    if (const auto &set = m_dm->commandHooks().setAutosave)
+    if (const auto &set = m_dm->wiring().commandHooks().setAutosave)
         set(mode, minutes);
 }
 

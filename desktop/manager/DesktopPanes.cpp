@@ -506,7 +506,7 @@ QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
 
 void CZRO_DesktopManager::UpdateTitle()
 {
-    const DesktopCommandHooks &hooks = m_commandHooks;
+    const DesktopCommandHooks &hooks = m_wiring.m_commandHooks;
     if (!hooks.setFrameTitle)
         return;
     const QString title = MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
@@ -563,8 +563,8 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
     }
     if (m_activePanel && !m_activePanel->BindAddressBar(true)) {
         m_addressBar.m_addressShown.clear();
-        if (m_commandHooks.showAddress)
-            m_commandHooks.showAddress(QString(), 1);
+        if (m_wiring.m_commandHooks.showAddress)
+            m_wiring.m_commandHooks.showAddress(QString(), 1);
     }
     StartAddressBarTimer(m_activePanel);
     RefreshObjectBars();

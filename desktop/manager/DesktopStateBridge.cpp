@@ -49,13 +49,13 @@ QString pathOf(const pf::shell::IdList &list)
 
 QRect CDesktopStateBridge::windowRect() const
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     return h.frameNormalGeometry ? h.frameNormalGeometry() : QRect();
 }
 
 int CDesktopStateBridge::showState() const
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     if (h.isFullScreen && h.isFullScreen())
         return 4;
     const int state = h.frameState ? h.frameState() : DesktopCommandHooks::Normal;
@@ -64,20 +64,20 @@ int CDesktopStateBridge::showState() const
 
 void CDesktopStateBridge::setWindowPlacement(const QRect &rect, int showState)
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     if (h.setFramePlacement)
         h.setFramePlacement(rect, showState);
 }
 
 bool CDesktopStateBridge::isFrameVisible() const
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     return h.isFrameVisible && h.isFrameVisible();
 }
 
 void CDesktopStateBridge::setUpdatesEnabled(bool on)
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     if (h.setFrameUpdatesEnabled)
         h.setFrameUpdatesEnabled(on);
 }
@@ -100,7 +100,7 @@ void CDesktopStateBridge::restoreFocus(int pane)
 std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() const
 {
     std::vector<ToolbarVisibilityEntry> list;
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     const bool status = h.isStatusBarVisible ? h.isStatusBarVisible() : m_dm->values().statusBarShown;
     list.push_back(
         { ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
@@ -144,18 +144,19 @@ int CDesktopStateBridge::toolbarLayoutVersion() const
 
 QByteArray CDesktopStateBridge::saveToolbarLayout() const
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     return h.saveFrameDockState ? h.saveFrameDockState(dockStateVersion) : QByteArray();
 }
 
 bool CDesktopStateBridge::acceptsToolbarLayout(int version, const QByteArray &layout) const
 {
-    return version == dockStateVersion && !layout.isEmpty() && m_dm->commandHooks().restoreFrameDockState;
+    return version == dockStateVersion && !layout.isEmpty()
+        && m_dm->wiring().commandHooks().restoreFrameDockState;
 }
 
 void CDesktopStateBridge::applyToolbarLayout(int version, const QByteArray &layout)
 {
-    const auto &h = m_dm->commandHooks();
+    const auto &h = m_dm->wiring().commandHooks();
     if (acceptsToolbarLayout(version, layout))
         h.restoreFrameDockState(layout, version);
 }

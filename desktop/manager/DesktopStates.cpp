@@ -35,11 +35,11 @@ IOptionsOwners *CDesktopStates::optionsOwners() const
     return m_optionsBridge.get();
 }
 
-void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
+void CDesktopManagerWiring::setCleanupHost(CleanupHost host)
 {
     m_cleanupHost = std::move(host);
-    if (m_managers.m_internetCleanup
-        && m_managers.m_internetCleanup->TakeStartTimes(m_cleanupHost.traces) != 0)
+    if (m_dm.managers().internetCleanup()
+        && m_dm.managers().internetCleanup()->TakeStartTimes(m_cleanupHost.traces) != 0)
         qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
 }
 
@@ -49,7 +49,7 @@ bool CDesktopStates::PrepareCloseCleanup()
     if (!cleanup)
         return false;
     if (cleanup->DecideCleanup(
-            false, pf::loadString(IDS_SKIP_CLEANUP), m_dm.m_cleanupHost.ui, m_dm.prompts()))
+            false, pf::loadString(IDS_SKIP_CLEANUP), m_dm.wiring().cleanupHost().ui, m_dm.prompts()))
         return true;
     cleanup->ClearDecision();
     return false;
@@ -58,7 +58,8 @@ bool CDesktopStates::PrepareCloseCleanup()
 void CDesktopStates::RunCloseCleanup(CProgressSink *window)
 {
     if (m_dm.managers().internetCleanup())
-        m_dm.managers().internetCleanup()->RunCleanup(false, window, m_dm.m_cleanupHost.ui, m_dm.prompts());
+        m_dm.managers().internetCleanup()->RunCleanup(
+            false, window, m_dm.wiring().cleanupHost().ui, m_dm.prompts());
 }
 
 bool CDesktopStates::RunInternetCleanup()
@@ -66,13 +67,13 @@ bool CDesktopStates::RunInternetCleanup()
     CInternetCleanup *cleanup = m_dm.managers().internetCleanup();
     if (!cleanup)
         return false;
-    if (!cleanup->DecideCleanup(true, {}, m_dm.m_cleanupHost.ui, m_dm.prompts())) {
+    if (!cleanup->DecideCleanup(true, {}, m_dm.wiring().cleanupHost().ui, m_dm.prompts())) {
         cleanup->ClearDecision();
         return false;
     }
     std::unique_ptr<CProgressSink> window
-        = m_dm.m_cleanupHost.progress ? m_dm.m_cleanupHost.progress() : nullptr;
-    cleanup->RunCleanup(true, window.get(), m_dm.m_cleanupHost.ui, m_dm.prompts());
+        = m_dm.wiring().cleanupHost().progress ? m_dm.wiring().cleanupHost().progress() : nullptr;
+    cleanup->RunCleanup(true, window.get(), m_dm.wiring().cleanupHost().ui, m_dm.prompts());
     return true;
 }
 

@@ -161,7 +161,7 @@ void CDesktopToolbarContent::removeShortcuts(unsigned command)
 
 void CDesktopToolbarContent::saveIfModified()
 {
-    if (const auto &save = m_manager->commandHooks().saveIfModified)
+    if (const auto &save = m_manager->wiring().commandHooks().saveIfModified)
         save();
 }
 
@@ -207,7 +207,7 @@ bool CDesktopToolbarContent::shellViewItemsAvailable() const
 bool CDesktopToolbarContent::buildSelectionMenu(pf::ui::Menu *popup, unsigned first, unsigned last)
 {
     releaseSelectionMenu();
-    const CZRO_DesktopManager::PanelShellMenus &shell = m_manager->panelShellMenus();
+    const CDesktopManagerWiring::PanelShellMenus &shell = m_manager->wiring().panelShellMenus();
     auto *view = const_cast<CZR_PanelView *>(folderView(m_manager->GetActivePanel()));
     pf::shell::IShellView *shellView = view && shell.shellView ? shell.shellView(view) : nullptr;
     if (!popup || !shellView || last < first)
@@ -235,7 +235,7 @@ bool CDesktopToolbarContent::invokeSelectionCommand(unsigned id)
     // The view the menu was built for must still be the active one.
     if (folderView(m_manager->GetActivePanel()) != m_selectionView)
         return false;
-    const CZRO_DesktopManager::PanelShellMenus &shell = m_manager->panelShellMenus();
+    const CDesktopManagerWiring::PanelShellMenus &shell = m_manager->wiring().panelShellMenus();
     if (shell.runCommand)
         return shell.runCommand(
             m_selectionView, m_selectionMenu.get(), id, m_selectionFirst, m_selectionLast);

@@ -364,7 +364,7 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
             += m_managers.m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
     // The links library's nodes follow the rewrite too.
     if (!target.isNull())
-        if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+        if (const pf::ComPtr<ILinkItemAccess> links = m_wiring.linksItemAccess()) {
             const pf::HResult r
                 = links->ReplaceLocationPrefix(source.toUtf8().constData(), target.toUtf8().constData());
             if (!pf::failed(r))
@@ -388,7 +388,7 @@ void CZRO_DesktopManager::ForEachLinkWithPrefix(
     if (m_managers.m_toolbarManager)
         m_managers.m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
     // The links library's own links are counted too.
-    if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+    if (const pf::ComPtr<ILinkItemAccess> links = m_wiring.linksItemAccess()) {
         auto call = [](const char *location, void *data) {
             (*static_cast<const std::function<void(const QString &)> *>(data))(QString::fromUtf8(location));
         };
@@ -397,12 +397,12 @@ void CZRO_DesktopManager::ForEachLinkWithPrefix(
     }
 }
 
-pf::ComPtr<ILinkItemAccess> CZRO_DesktopManager::linksItemAccess() const
+pf::ComPtr<ILinkItemAccess> CDesktopManagerWiring::linksItemAccess() const
 {
     return m_linksLibrary.root ? m_linksLibrary.root() : pf::ComPtr<ILinkItemAccess>();
 }
 
-pf::shell::IdList CZRO_DesktopManager::linksRootList() const
+pf::shell::IdList CDesktopManagerWiring::linksRootList() const
 {
     return m_linksLibrary.rootList ? m_linksLibrary.rootList() : pf::shell::IdList();
 }
@@ -544,7 +544,7 @@ void CZRO_DesktopManager::SortManagers()
     }
 }
 
-bool CZRO_DesktopManager::LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const
+bool CDesktopManagerWiring::LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const
 {
     // The namespace's own calls of the content, which the engine answers.
     CContentShell *shell = contentServices().shell;
@@ -688,8 +688,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_managers.m_toolbarManager->setContent(m_managers.m_toolbarContent.get());
         // A shell view's command posted to the frame, as its menus run them.
         m_managers.m_toolbarManager->postFrameCommand = [this](unsigned id) {
-            if (m_commandHooks.postCommand)
-                m_commandHooks.postCommand(id, 0);
+            if (m_wiring.m_commandHooks.postCommand)
+                m_wiring.m_commandHooks.postCommand(id, 0);
         };
         m_managers.m_shortcutManager = new CZRO_ShortcutManager(m_services);
         m_managers.m_shortcutManager->setHotkeys(&m_keys.m_hotkeys, [this] {
@@ -719,14 +719,16 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_managers.m_exportImportManager->Attach(this));
         m_managers.m_exportImportManager->setDesktop({ m_managers.m_cabinetManager, m_managers.m_skinManager,
             m_managers.m_filterManager, m_managers.m_iconStore, m_managers.m_bitmapManager, SetImportStores,
-            [this](bool busy) { return m_commandHooks.setBusy ? m_commandHooks.setBusy(busy) : false; },
+            [this](bool busy) {
+                return m_wiring.m_commandHooks.setBusy ? m_wiring.m_commandHooks.setBusy(busy) : false;
+            },
             [this] {
                 RefreshObjectBars();
-                if (m_commandHooks.saveIfModified)
-                    m_commandHooks.saveIfModified();
+                if (m_wiring.m_commandHooks.saveIfModified)
+                    m_wiring.m_commandHooks.saveIfModified();
             },
             [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
-                return LinkFolderOf(list, kind, target);
+                return m_wiring.LinkFolderOf(list, kind, target);
             } });
         m_managers.m_aliasManager = new CZRO_AliasManager(m_services);
         contentServices().aliases = m_managers.m_aliasManager;
@@ -874,7 +876,8 @@ bool CZRO_DesktopManager::IsDesktopModified() const
     if (m_managers.m_internetCleanup && m_managers.m_internetCleanup->IsChanged())
         return true;
     // Last the namespace engine's: the links library's tree.
-    return m_linksDataChanged || (m_linksLibrary.modified && m_linksLibrary.modified());
+    return m_wiring.m_linksDataChanged
+        || (m_wiring.m_linksLibrary.modified && m_wiring.m_linksLibrary.modified());
 }
 
 bool CZRO_DesktopManager::IsDesktopSettingsModified() const
@@ -892,14 +895,14 @@ CGuid CZRO_DesktopManager::reservedIconId(int code)
     return CGuid(pf::Guid::fromBytes(bytes));
 }
 
-qintptr CZRO_DesktopManager::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
+qintptr CDesktopManagerWiring::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
 {
     return m_frameMessage ? m_frameMessage(message, wParam, lParam) : 0;
 }
 
 void CDesktopCommandSupport::NotifyPopupMenu(bool open)
 {
-    m_dm.SendToMainFrame(CZRO_DesktopManager::frameMenuNotice, open ? 1 : 0, 0);
+    m_dm.wiring().SendToMainFrame(CDesktopManagerWiring::frameMenuNotice, open ? 1 : 0, 0);
 }
 
 bool CDesktopKeys::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
@@ -1099,8 +1102,8 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     if (m_paneLayout.m_splitter)
         m_paneLayout.m_splitter->TakeLayout(m_splitterState);
     m_values.statusBarShown = true;
-    if (m_commandHooks.showStatusBar)
-        m_commandHooks.showStatusBar(true);
+    if (m_wiring.m_commandHooks.showStatusBar)
+        m_wiring.m_commandHooks.showStatusBar(true);
 }
 
 bool CZRO_DesktopManager::IsApplicationActive() const
@@ -1196,10 +1199,10 @@ void CZRO_DesktopManager::FinishDesktopUpdate()
     }
     m_savedActiveCell = -1;
     if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->AskReloadAfterChanges()
-        && m_commandHooks.reloadDesktop)
-        m_commandHooks.reloadDesktop();
-    if (m_commandHooks.saveIfModified)
-        m_commandHooks.saveIfModified();
+        && m_wiring.m_commandHooks.reloadDesktop)
+        m_wiring.m_commandHooks.reloadDesktop();
+    if (m_wiring.m_commandHooks.saveIfModified)
+        m_wiring.m_commandHooks.saveIfModified();
 }
 
 CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const

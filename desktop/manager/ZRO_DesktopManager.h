@@ -28,6 +28,7 @@
 #include "desktop/manager/DesktopKeys.h"
 #include "desktop/manager/DesktopManagerSet.h"
 #include "desktop/manager/DesktopManagerValues.h"
+#include "desktop/manager/DesktopManagerWiring.h"
 #include "desktop/manager/DesktopPaneLayout.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/DesktopStates.h"
@@ -144,26 +145,6 @@ public:
     bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
-    // The links library's data changed (its host let go of the storage
-    // after a change or a write); the desktop counts as modified.
-    void SetLinksDataChanged(bool changed) { m_linksDataChanged = changed; }
-    bool linksDataChanged() const { return m_linksDataChanged; }
-    // The links library inside the desktop, as the namespace engine
-    // attaches it: its root (null while not attached) and whether its tree
-    // has unsaved changes.
-    struct LinksLibraryHooks
-    {
-        std::function<pf::ComPtr<ILinkItemAccess>()> root;
-        std::function<bool()> modified;
-        std::function<pf::shell::IdList()> rootList;
-    };
-    void setLinksLibraryHooks(LinksLibraryHooks hooks) { m_linksLibrary = std::move(hooks); }
-    // What the links library's folder of an item says of it: its kind and
-    // target text; false when the item is none of its folders.
-    bool LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const;
-    pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
-    // The item list of the links root the engine shows; null without one.
-    pf::shell::IdList linksRootList() const;
     bool LoadBuiltInIcons();
     bool EnsureReservedIcons();
     bool ResetBitmaps();
@@ -173,6 +154,10 @@ public:
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
     const DesktopManagerValues &values() const { return m_values; }
+    // What the program wires into the Desktop Manager: its hooks and callbacks.
+    CDesktopManagerWiring &wiring() { return m_wiring; }
+    const CDesktopManagerWiring &wiring() const { return m_wiring; }
+
     // The desktop's states, history and options owners, and the Internet clean-up.
     CDesktopStates &states() { return m_states; }
     const CDesktopStates &states() const { return m_states; }
@@ -329,27 +314,6 @@ public:
     // A fresh history of the size set, recording on (after start-up and
     // after another desktop opened); the previous recording flag.
     bool RestartHistory();
-    void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
-    // The main frame's private messages (the app installs the frame's
-    // handler); without a handler the answer is 0.
-    static constexpr unsigned frameMenuNotice = 1033; // WM_USER + 9
-    using FrameMessageHandler = std::function<qintptr(unsigned message, quintptr wParam, qintptr lParam)>;
-    void setFrameMessageHandler(FrameMessageHandler handler) { m_frameMessage = std::move(handler); }
-    qintptr SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam);
-    const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
-    // The shell side of a panel view's file list, which only the app's views
-    // know: the list's shell view (null when the view has none), and the
-    // running of a command chosen from a shell menu built in first..last
-    // for that view.
-    struct PanelShellMenus
-    {
-        std::function<pf::shell::IShellView *(CZR_PanelView *view)> shellView;
-        std::function<bool(
-            CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last)>
-            runCommand;
-    };
-    void setPanelShellMenus(PanelShellMenus menus) { m_panelShellMenus = std::move(menus); }
-    const PanelShellMenus &panelShellMenus() const { return m_panelShellMenus; }
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
     void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
@@ -365,10 +329,6 @@ public:
         QWidget *window, const PreviewerRect &client, IPreviewerSite *site);
     pf::HResult ReleasePreviewer(pf::ComPtr<IPreviewer> previewer);
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
-    // The main window gives its status bar (with its width) to the views;
-    // the provider answers null once the window is gone.
-    using StatusWindowProvider = std::function<pf::shell::IBrowserStatusBar *(int *width)>;
-    void setStatusWindow(StatusWindowProvider provider) { m_statusWindow = std::move(provider); }
 
     // ---- opening addresses, files and links (DesktopAddress.cpp)
     // A null text takes the address bar's; mode 2 from the address bar, 3
@@ -426,15 +386,6 @@ public:
     pf::IUserPrompts &prompts() const;
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
-    // What the Internet cleanup removes and asks with, and the progress
-    // window of a run; the start times are taken when it is given.
-    struct CleanupHost
-    {
-        ICleanupTraces *traces = nullptr;
-        ICleanupUi *ui = nullptr;
-        std::function<std::unique_ptr<CProgressSink>()> progress;
-    };
-    void setCleanupHost(CleanupHost host);
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
     // The 27 default keyboard shortcuts.
@@ -464,9 +415,10 @@ private:
     void SortManagers();
 
     const DesktopServices *m_services;
-    CleanupHost m_cleanupHost;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopManagerWiring;
+    CDesktopManagerWiring m_wiring { *this };
     friend class CDesktopStates;
     CDesktopStates m_states { *this };
     friend class CDesktopKeys;
@@ -490,18 +442,12 @@ private:
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
     std::function<QDateTime()> m_panelStreamClock;
-    StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
-    DesktopCommandHooks m_commandHooks;
-    FrameMessageHandler m_frameMessage;
-    PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     std::unique_ptr<CPreviewerManager> m_previewerManager;
-    bool m_linksDataChanged = false;
-    LinksLibraryHooks m_linksLibrary;
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

@@ -278,7 +278,7 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     // A mark the file does not keep: only a read from the file clears it.
     addCabinet(doc->manager(), QStringLiteral("Kept"))->SetIncluded(false, false);
     doc->manager()->GetCabinetManager()->SetModified();
-    const auto reload = doc->manager()->commandHooks().reloadDesktop;
+    const auto reload = doc->manager()->wiring().commandHooks().reloadDesktop;
     ASSERT_TRUE(bool(reload));
     auto kept = [doc]() -> CZRO_BaseObject * {
         for (CZRO_BaseObject *cabinet : doc->manager()->GetCabinetManager()->children())

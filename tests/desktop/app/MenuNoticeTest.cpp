@@ -186,11 +186,12 @@ TEST_F(MenuNotice, EveryKindOfContextMenuIsCountedByTheFrameWhileItIsUp)
 TEST_F(MenuNotice, TheFrameGetsOneAndThenZero)
 {
     std::vector<std::pair<unsigned, quintptr>> sent;
-    dm->setFrameMessageHandler([&sent](unsigned message, quintptr wParam, qintptr lParam) -> qintptr {
-        EXPECT_EQ(lParam, 0);
-        sent.emplace_back(message, wParam);
-        return 0;
-    });
+    dm->wiring().setFrameMessageHandler(
+        [&sent](unsigned message, quintptr wParam, qintptr lParam) -> qintptr {
+            EXPECT_EQ(lParam, 0);
+            sent.emplace_back(message, wParam);
+            return 0;
+        });
     chooseDropEffectByMenu(frame, QPoint(5, 5), DROPEFFECT_COPY, DROPEFFECT_COPY);
     EXPECT_EQ(sent, (std::vector<std::pair<unsigned, quintptr>> { { 1033u, 1u }, { 1033u, 0u } }));
     sent.clear();

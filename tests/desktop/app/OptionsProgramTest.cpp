@@ -832,10 +832,10 @@ std::pair<QStringList, QStringList> closeWithCleanup(
     chosen.cookies = chosen.temporaryFiles = 1;
     if (!skip)
         ui.answer = chosen;
-    dm->setCleanupHost({ &traces, &ui, {} });
+    dm->wiring().setCleanupHost({ &traces, &ui, {} });
     dm->managers().internetCleanup()->SetSettings(chosen, confirm);
     EXPECT_TRUE(app->PrepareToClose(true));
-    dm->setCleanupHost({});
+    dm->wiring().setCleanupHost({});
     return { traces.done, ui.cancelTexts };
 }
 

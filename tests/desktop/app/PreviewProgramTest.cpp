@@ -490,7 +490,7 @@ protected:
     QString addressShown()
     {
         m_dm->addressBar().RefreshAddressBar();
-        const auto &hooks = m_dm->commandHooks();
+        const auto &hooks = m_dm->wiring().commandHooks();
         return hooks.addressText ? hooks.addressText() : QString();
     }
 

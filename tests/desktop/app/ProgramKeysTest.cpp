@@ -131,13 +131,13 @@ protected:
         ASSERT_NE(doc, nullptr);
         dm = doc->manager();
         // The commands the keys post to the frame are written down, not run.
-        DesktopCommandHooks hooks = dm->commandHooks();
+        DesktopCommandHooks hooks = dm->wiring().commandHooks();
         hooks.postCommand = [this](unsigned id, qintptr) {
             posted.push_back(id);
             if (QApplication::activePopupWidget())
                 ++postedUnderPopup;
         };
-        dm->setCommandHooks(std::move(hooks));
+        dm->wiring().setCommandHooks(std::move(hooks));
         QApplication::setActiveWindow(frame);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }

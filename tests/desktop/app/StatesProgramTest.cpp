@@ -595,14 +595,14 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1150, 780); }));
 
     int posts = 0;
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     auto post = hooks.postCommand;
     hooks.postCommand = [&posts, post, command](unsigned id, qintptr value) {
         posts += id == command ? 1 : 0;
         if (post)
             post(id, value);
     };
-    dm->setCommandHooks(std::move(hooks));
+    dm->wiring().setCommandHooks(std::move(hooks));
     const int entries = dm->managers().stateHistory()->entryCount();
     QApplication::setActiveWindow(frame);
     QTest::keyClick(frame->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);

@@ -60,13 +60,13 @@ protected:
         dm->ShowPanels();
         view = std::make_unique<LocationView>(dm->panel(0));
         dm->panel(0)->showView(view.get());
-        DesktopCommandHooks hooks = dm->commandHooks();
+        DesktopCommandHooks hooks = dm->wiring().commandHooks();
         hooks.showAddress = [this](const QString &text, int kind) {
             shown.push_back({ text, kind });
             boxText = text;
         };
         hooks.addressText = [this] { return boxText; };
-        dm->setCommandHooks(hooks);
+        dm->wiring().setCommandHooks(hooks);
         dm->OnActivatePanel(dm->panel(0));
         waitForRefresh();
         shown.clear();

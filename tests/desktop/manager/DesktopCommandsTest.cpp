@@ -99,7 +99,7 @@ protected:
             desktopOpened << target;
             return true;
         };
-        dm->setCommandHooks(hooks);
+        dm->wiring().setCommandHooks(hooks);
     }
 
     TestDesktopServices services;
@@ -237,12 +237,12 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
     }
     EXPECT_FALSE(dm->OnCommand(34608, 0)) << "not carried out: not handled";
 
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.mailLinksDialog = [](MailLinkNode &, int, int) { return -1; };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     EXPECT_FALSE(state(34613)) << "a dialog without a sender sends nothing";
     hooks.sendMail = [](const QString &, const QString &) { return true; };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     for (unsigned id : { 34613u, 34614u, 34615u }) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(state(id));
@@ -260,7 +260,7 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
     EXPECT_FALSE(dm->commandSupport().FillPopup(&menu, 38927)) << "no recent list: nothing filled";
     EXPECT_EQ(menu.positionOf(38927), 1);
 
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     std::vector<std::pair<pf::u32, pf::u32>> asked;
     hooks.buildRecentDesktops = [&](pf::ui::Menu *into, pf::u32 first, pf::u32 last) {
         asked.emplace_back(first, last);
@@ -268,7 +268,7 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
         into->append(pf::ui::mf::STRING, first + 1, QStringLiteral("&2 /d/Home"));
         return true;
     };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     ASSERT_TRUE(dm->commandSupport().FillPopup(&menu, 38927));
     EXPECT_EQ(asked, (std::vector<std::pair<pf::u32, pf::u32>> { { 33413, 33476 } }));
     std::vector<pf::u32> ids;
@@ -284,9 +284,9 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
 TEST_F(DesktopCommands, PanelHost_SavesAfterADeletionOnly)
 {
     int saves = 0;
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.saveIfModified = [&] { ++saves; };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     IPanelCommandHost *host = dm->commandHost();
     CZRO_Cabinet cabinet;
     auto *drawer = new CZRO_Drawer(&cabinet);
@@ -475,11 +475,11 @@ TEST_F(DesktopCommands, RaiseMainWindow_RestoresOnlyAMinimisedWindow)
     for (const int state : { int(DesktopCommandHooks::Minimised), int(DesktopCommandHooks::Normal),
              int(DesktopCommandHooks::Maximised) }) {
         systemCommands.clear();
-        DesktopCommandHooks hooks = dm->commandHooks();
+        DesktopCommandHooks hooks = dm->wiring().commandHooks();
         hooks.frameState = [state] { return state; };
         int raised = 0;
         hooks.raiseFrame = [&raised] { ++raised; };
-        dm->setCommandHooks(std::move(hooks));
+        dm->wiring().setCommandHooks(std::move(hooks));
         dm->commandHost()->raiseMainWindow();
         EXPECT_EQ(raised, 1) << state;
         EXPECT_EQ(systemCommands,
@@ -742,13 +742,13 @@ TEST_F(DesktopCommands, ChangeViewType_AMergedViewGetsItsNextModePosted)
 // record keeps it, and a new desktop starts from 200 x 250 again.
 TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
 {
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.folderDropDown = [](QWidget *, const QString &, const QString &, int *width, int *height) {
         *width = 333;
         *height = 222;
         return QString();
     };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     dm->ShowAddressFolderDropDown();
     ASSERT_EQ(dm->values().folderDropDownSize(), QSize(333, 222));
     pf::MemFile out;
@@ -770,7 +770,7 @@ TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
 
 TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
 {
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     QStringList asked;
     QString answer;
     hooks.folderDropDown
@@ -783,7 +783,7 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
               *height = 280;
               return answer;
           };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     EXPECT_EQ(dm->values().folderDropDownSize(), QSize(200, 250));
     dm->OnCommand(32823, 0);
     EXPECT_EQ(asked, QStringList({ QStringLiteral("||200x250") })) << "no section shown: the shell desktop";
@@ -802,7 +802,7 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
         anchor = at;
         return QString();
     };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     dm->ShowAddressFolderDropDown();
     EXPECT_EQ(anchor, edit);
 }
@@ -814,7 +814,7 @@ TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentCh
     one.kind = MailLinkNode::LinkRecord;
     EXPECT_FALSE(host->sendMailLinks(one, 799)) << "no dialogs: the stand-in answers";
 
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     int answer = 0;
     std::vector<int> offered;
     QStringList mails;
@@ -826,7 +826,7 @@ TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentCh
         mails << subject + QStringLiteral(": ") + text;
         return true;
     };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
 
     // Without a comment the box's state is not kept.
     EXPECT_TRUE(host->sendMailLinks(one, 799));

@@ -170,7 +170,7 @@ TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
     std::vector<unsigned> posted;
     DesktopCommandHooks hooks;
     hooks.postCommand = [&posted](unsigned id, qintptr) { posted.push_back(id); };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
     ASSERT_TRUE(dm->keys().hotkeys().SetShortcuts(&f5, 1));
     dm->keys().hotkeys().BuildAccelerators(true);
@@ -201,7 +201,7 @@ TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[2], unsigned(ID_NEW_FOLDER));
     EXPECT_FALSE(claimed(Qt::Key_Q, Qt::AltModifier));
-    dm->setCommandHooks({});
+    dm->wiring().setCommandHooks({});
 }
 
 namespace {

@@ -667,7 +667,7 @@ TEST(DesktopManagerWindowClosed, BarsBuiltWithOtherSettingsReloadTheDesktop)
         DesktopCommandHooks hooks;
         hooks.reloadDesktop = [&] { ++reloads; };
         hooks.saveIfModified = [&] { ++saves; };
-        dm->setCommandHooks(std::move(hooks));
+        dm->wiring().setCommandHooks(std::move(hooks));
         CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
         ASSERT_NE(bars, nullptr);
         bars->m_bBarsChanged = r.barsChanged;

@@ -391,13 +391,13 @@ TEST_F(PaneCommands, UpdateTitle_WritesTheFrameTitleOnlyWhenItChanges)
         frame = title;
         written << title;
     };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     dm->UpdateTitle();
     dm->UpdateTitle();
     splitter.captions = false;
     dm->UpdateTitle();
     EXPECT_EQ(written, (QStringList { "Velunor Desktop - Work", "Velunor Desktop - Work : " }));
-    dm->setCommandHooks({});
+    dm->wiring().setCommandHooks({});
 }
 
 namespace {
@@ -703,7 +703,7 @@ TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
     int saves = 0;
     DesktopCommandHooks hooks;
     hooks.saveIfModified = [&saves] { ++saves; };
-    dm->setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         yes = c.userSaysYes;
@@ -715,7 +715,7 @@ TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
         EXPECT_EQ(saves - before, c.removed ? 1 : 0);
     }
     CZRO_BaseObject::SetDeleteWarningHandler({});
-    dm->setCommandHooks({});
+    dm->wiring().setCommandHooks({});
 }
 
 TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves)
@@ -740,7 +740,7 @@ TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves
         int saves = 0;
         DesktopCommandHooks hooks;
         hooks.saveIfModified = [&saves] { ++saves; };
-        dm->setCommandHooks(hooks);
+        dm->wiring().setCommandHooks(hooks);
         splitter.active = c.activeAtOpen;
         contentServices().setObjectManager(&window);
         EXPECT_EQ(dm->GetObjectManager(), &window);
@@ -756,5 +756,5 @@ TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves
         contentServices().setObjectManager(nullptr);
         EXPECT_EQ(saves, 1);
     }
-    dm->setCommandHooks({});
+    dm->wiring().setCommandHooks({});
 }

@@ -297,9 +297,10 @@ protected:
         view->folder = dir.path();
         dm->panel()->showView(view.get());
         dm->OnActivatePanel(dm->panel());
-        dm->setPanelShellMenus({ [this](CZR_PanelView *v) -> pf::shell::IShellView * {
-                                    return v == view.get() && withShellView ? shellView.get() : nullptr;
-                                },
+        dm->wiring().setPanelShellMenus({ [this](CZR_PanelView *v) -> pf::shell::IShellView * {
+                                             return v == view.get() && withShellView ? shellView.get()
+                                                                                     : nullptr;
+                                         },
             {} });
         bars = dm->managers().toolbarManager();
         int widths[6] = {};
@@ -374,7 +375,7 @@ TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
 
     // With the app's runner: the view, the menu and its range go there.
     std::vector<unsigned> run;
-    CZRO_DesktopManager::PanelShellMenus withRunner = dm->panelShellMenus();
+    CDesktopManagerWiring::PanelShellMenus withRunner = dm->wiring().panelShellMenus();
     withRunner.runCommand
         = [this, &run](CZR_PanelView *v, pf::shell::IContextMenu *cm, unsigned id, unsigned first, unsigned) {
               EXPECT_EQ(v, view.get());
@@ -382,7 +383,7 @@ TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
               run.push_back(id - first);
               return true;
           };
-    dm->setPanelShellMenus(withRunner);
+    dm->wiring().setPanelShellMenus(withRunner);
     ASSERT_TRUE(bars->BuildShellFileMenu());
     const unsigned cut = itemId(QStringLiteral("Cu&t"));
     ASSERT_NE(cut, 0u);

@@ -1388,9 +1388,9 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
     QWidget *edit = frame->bars() ? frame->bars()->addressEdit() : nullptr;
     ASSERT_TRUE(edit);
     // What the program's command hooks answer (the fixture runs without them).
-    DesktopCommandHooks hooks = dm->commandHooks();
+    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
-    dm->setCommandHooks(std::move(hooks));
+    dm->wiring().setCommandHooks(std::move(hooks));
     const auto waitUntil = [](const std::function<bool()> &pred) { return vrtest::waitUntil(pred); };
     const auto focusInside = [](QWidget *w) {
         QWidget *f = QApplication::focusWidget();
