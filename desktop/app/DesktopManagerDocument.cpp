@@ -89,7 +89,7 @@ public:
     }
     QString WebViewLocationText() const override
     {
-        const CZRO_DesktopManager *manager = m_document.m_manager.get();
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
         return manager ? manager->keys().rememberedWebViewText() : QString();
     }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override

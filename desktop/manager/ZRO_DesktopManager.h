@@ -153,10 +153,8 @@ public:
     // The values the settings records, the options tree and the history
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
-    const DesktopManagerValues &values() const { return m_values; }
     // What the program wires into the Desktop Manager: its hooks and callbacks.
     CDesktopManagerWiring &wiring() { return m_wiring; }
-    const CDesktopManagerWiring &wiring() const { return m_wiring; }
 
     // The desktop's states, history and options owners, and the Internet clean-up.
     CDesktopStates &states() { return m_states; }
@@ -164,23 +162,18 @@ public:
 
     // The keyboard: the shortcut table, its translation and the extended menu switch.
     CDesktopKeys &keys() { return m_keys; }
-    const CDesktopKeys &keys() const { return m_keys; }
 
     // What the commands share: the stand-ins, the manager windows, the status texts and the generated menus.
     CDesktopCommandSupport &commandSupport() { return m_commandSupport; }
-    const CDesktopCommandSupport &commandSupport() const { return m_commandSupport; }
 
     // The desktop view's panes: the splitter, the pane table and their changes.
     CDesktopPaneLayout &paneLayout() { return m_paneLayout; }
-    const CDesktopPaneLayout &paneLayout() const { return m_paneLayout; }
 
     // The desktop's managers and stores (null before CreateManagers).
     CDesktopManagerSet &managers() { return m_managers; }
-    const CDesktopManagerSet &managers() const { return m_managers; }
 
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }
-    const CDesktopAddressBar &addressBar() const { return m_addressBar; }
 
     // ---- the manager streams of the desktop file
     // Loads or saves the stream of a bit of the stream mask through its row

@@ -403,7 +403,7 @@ void CZRO_DesktopManagerBase::IgnoredPanelNotice(int) { }
 void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *panel)
 {
     // The splitter is the derived manager's (the program's desktop view).
-    const auto *self = dynamic_cast<const CZRO_DesktopManager *>(this);
+    auto *self = dynamic_cast<CZRO_DesktopManager *>(this);
     IDesktopSplitter *splitter = self ? self->paneLayout().splitter() : nullptr;
     if (!splitter || !panel)
         return;
