@@ -70,6 +70,13 @@ public:
 
 private:
     friend class CZRO_DesktopManager;
+    // Deletes the managers and stores, the tools and web ones first.
+    void deleteDesktopObjects();
+    void dropToolAndWebManagers();
+    // Takes the blocker away from the web views first.
+    void dropPopupManager();
+    // New skins made without a source copy the Template Manager's skin template.
+    void bindSkinTemplate();
     CZRO_DesktopManager &m_dm;
     CZRO_StateHistory *m_stateHistory = nullptr;
     CUrlHistoryDropDown *m_urlHistory = nullptr;

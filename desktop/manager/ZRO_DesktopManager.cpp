@@ -575,7 +575,7 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
             contentServices().templates = m_managers.m_templateManager;
             if (!m_managers.m_templateManager->Init(this, this))
                 return false;
-            bindSkinTemplate();
+            m_managers.bindSkinTemplate();
             break;
         default:
             return false;
@@ -590,59 +590,59 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
 
 // The shortcut, tool and web managers go in this order both when the desktop
 // objects are remade and when the managers are destroyed.
-void CZRO_DesktopManager::dropToolAndWebManagers()
+void CDesktopManagerSet::dropToolAndWebManagers()
 {
-    dropOwned(m_managers.m_shortcutManager);
-    if (m_managers.m_linkManager)
-        m_managers.m_linkManager->setToolList(nullptr);
-    dropPlain(m_managers.m_linkTools);
-    dropOwned(m_managers.m_exportImportManager);
-    if (m_managers.m_aliasManager)
-        m_managers.m_aliasManager->Shutdown();
-    dropOwned(m_managers.m_aliasManager);
+    dropOwned(m_shortcutManager);
+    if (m_linkManager)
+        m_linkManager->setToolList(nullptr);
+    dropPlain(m_linkTools);
+    dropOwned(m_exportImportManager);
+    if (m_aliasManager)
+        m_aliasManager->Shutdown();
+    dropOwned(m_aliasManager);
     dropPopupManager();
-    dropOwned(m_managers.m_loginManager);
-    dropOwned(m_managers.m_rssManager);
-    dropOwned(m_managers.m_searchManager);
-    dropPlain(m_managers.m_internetCleanup);
-    if (m_managers.m_rasManager)
-        m_managers.m_rasManager->OnDesktopClose();
-    m_managers.m_rasManager.reset();
+    dropOwned(m_loginManager);
+    dropOwned(m_rssManager);
+    dropOwned(m_searchManager);
+    dropPlain(m_internetCleanup);
+    if (m_rasManager)
+        m_rasManager->OnDesktopClose();
+    m_rasManager.reset();
 }
 
-void CZRO_DesktopManager::dropPopupManager()
+void CDesktopManagerSet::dropPopupManager()
 {
-    if (m_managers.m_popupManager && popupBlocker() == m_managers.m_popupManager->blocker())
+    if (m_popupManager && popupBlocker() == m_popupManager->blocker())
         setPopupBlocker(nullptr);
-    dropOwned(m_managers.m_popupManager);
+    dropOwned(m_popupManager);
 }
 
 // New skins made without a source copy the Template Manager's skin template.
-void CZRO_DesktopManager::bindSkinTemplate()
+void CDesktopManagerSet::bindSkinTemplate()
 {
-    if (m_managers.m_skinManager)
-        m_managers.m_skinManager->SetSkinTemplate(m_managers.m_templateManager
-                ? dynamic_cast<const CZRO_Skin *>(m_managers.m_templateManager->skinTemplate())
+    if (m_skinManager)
+        m_skinManager->SetSkinTemplate(m_templateManager
+                ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate())
                 : nullptr);
 }
 
-void CZRO_DesktopManager::deleteDesktopObjects()
+void CDesktopManagerSet::deleteDesktopObjects()
 {
-    clearAndDrop(m_managers.m_stateManager);
-    clearAndDrop(m_managers.m_toolbarManager);
+    clearAndDrop(m_stateManager);
+    clearAndDrop(m_toolbarManager);
     dropToolAndWebManagers();
-    clearAndDrop(m_managers.m_templateManager);
-    clearAndDrop(m_managers.m_cabinetManager);
-    clearAndDrop(m_managers.m_skinManager);
-    dropOwned(m_managers.m_linkManager);
-    clearAndDrop(m_managers.m_filterManager);
-    dropBitmapStore(m_managers.m_bitmapManager);
-    dropPlain(m_managers.m_iconStore);
+    clearAndDrop(m_templateManager);
+    clearAndDrop(m_cabinetManager);
+    clearAndDrop(m_skinManager);
+    dropOwned(m_linkManager);
+    clearAndDrop(m_filterManager);
+    dropBitmapStore(m_bitmapManager);
+    dropPlain(m_iconStore);
 }
 
 bool CZRO_DesktopManager::CreateDesktopObjects()
 {
-    deleteDesktopObjects();
+    m_managers.deleteDesktopObjects();
     // Attach failures of the managers that must exist.
     auto must = [](bool ok) {
         if (!ok)
@@ -672,7 +672,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
         contentServices().templates = m_managers.m_templateManager;
         must(m_managers.m_templateManager->Init(this, this));
-        bindSkinTemplate();
+        m_managers.bindSkinTemplate();
         m_managers.m_cabinetManager = NewCabinetManager();
         contentServices().cabinets = m_managers.m_cabinetManager;
         must(m_managers.m_cabinetManager->AttachToParent(this)
@@ -775,7 +775,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
     dropOwned(m_managers.m_searchManager);
     dropOwned(m_managers.m_rssManager);
     dropOwned(m_managers.m_loginManager);
-    dropPopupManager();
+    m_managers.dropPopupManager();
     dropOwned(m_managers.m_aliasManager);
     dropOwned(m_managers.m_exportImportManager);
     if (m_managers.m_linkManager)
@@ -807,7 +807,7 @@ void CZRO_DesktopManager::DestroyManagers()
     dropOwned(m_managers.m_currentDesktop);
     dropOwned(m_managers.m_stateManager);
     dropOwned(m_managers.m_toolbarManager);
-    dropToolAndWebManagers();
+    m_managers.dropToolAndWebManagers();
     dropOwned(m_managers.m_graphicsManager);
     dropOwned(m_managers.m_linkManager);
     dropOwned(m_managers.m_stateHistory);

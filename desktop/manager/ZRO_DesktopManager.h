@@ -395,15 +395,10 @@ protected:
     virtual CZR_PanelApp *NewPanel(CShellBrowserEngine *engine);
 
 private:
-    void deleteDesktopObjects();
-    void bindSkinTemplate();
     // Gives the content objects the desktop's skins, window and options.
     void bindContentServices();
     // The alias file and the conversion options, once the managers exist.
     void loadAliases();
-    void dropToolAndWebManagers();
-    // Takes the blocker away from the web views first.
-    void dropPopupManager();
     void showCreateError(int textId);
     void SortManagers();
 
