@@ -18,7 +18,7 @@ inline int streamAll(CZRO_DesktopManager &desktop, CDesktopFileStorage *file, bo
 {
     int result = 1;
     for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
-        const int code = desktop.Stream(row->bit, file, load, true, nullptr);
+        const int code = desktop.streams().Stream(row->bit, file, load, true, nullptr);
         if (code != 1 && result == 1)
             result = code;
     }

@@ -427,7 +427,7 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
         m_manager->LoadBuiltInIcons();
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
-    const int result = m_manager->Stream(bit, file, loading, verify, m_manager->services()->progressSink());
+    const int result = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services()->progressSink());
     if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the
@@ -507,7 +507,7 @@ void CDesktopManagerDocument::OnDesktopSaved()
 
 void CDesktopManagerDocument::ResetData(pf::u32 bit)
 {
-    m_manager->ResetStream(bit);
+    m_manager->streams().ResetStream(bit);
 }
 
 void CDesktopManagerDocument::ResetDesktop()

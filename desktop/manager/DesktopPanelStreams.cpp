@@ -62,7 +62,7 @@ HResult openForWriting(
         std::vector<pf::StatStg> batch(enumBatch);
         u32 fetched = 0;
         elements->Next(enumBatch, batch.data(), &fetched);
-        if (fetched >= u32(CZRO_DesktopManager::maxPanelStreams)) {
+        if (fetched >= u32(CDesktopManagerStreams::maxPanelStreams)) {
             u32 oldest = 0;
             for (u32 i = 1; i < fetched; ++i)
                 if (batch[i].modified < batch[oldest].modified)
@@ -93,7 +93,7 @@ HResult openForWriting(
 
 } // namespace
 
-QString CZRO_DesktopManager::panelStreamElement(const QString &key)
+QString CDesktopManagerStreams::panelStreamElement(const QString &key)
 {
     QString name = key.size() >= 32 ? key.right(31) : key;
     for (QChar &c : name) {
@@ -150,7 +150,7 @@ pf::HResult CZRO_DesktopManager::OpenPanelStream(
         return r;
     auto panelStorage = ComPtr<pf::IStorage>::adopt(rawPanel);
 
-    const QString name = panelStreamElement(key);
+    const QString name = m_streams.panelStreamElement(key);
     if (name.isEmpty())
         return pf::STG_E_ACCESSDENIED;
     ComPtr<pf::IStream> inner;
@@ -158,7 +158,7 @@ pf::HResult CZRO_DesktopManager::OpenPanelStream(
         r = panelStorage->OpenStream(name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, inner.put());
     else
         r = openForWriting(panelStorage.get(), name,
-            m_panelStreamClock ? m_panelStreamClock() : QDateTime::currentDateTimeUtc(), inner.put());
+            m_streams.m_panelStreamClock ? m_streams.m_panelStreamClock() : QDateTime::currentDateTimeUtc(), inner.put());
     if (pf::failed(r))
         return r;
 

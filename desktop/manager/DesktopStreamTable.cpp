@@ -510,14 +510,14 @@ int run(pf::u32 bit, DesktopStreamCall &call)
 
 } // namespace desktopstreams
 
-int CZRO_DesktopManager::Stream(
+int CDesktopManagerStreams::Stream(
     pf::u32 bit, CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress)
 {
     const DesktopStreamRow *row = desktopstreams::find(bit);
     if (!row || row->routine == applicationRecord)
         return Done;
     DesktopStreamCall call;
-    call.manager = this;
+    call.manager = &m_dm;
     call.file = file;
     call.load = load;
     call.verify = verify;
@@ -525,8 +525,8 @@ int CZRO_DesktopManager::Stream(
     return desktopstreams::run(bit, call);
 }
 
-void CZRO_DesktopManager::ResetStream(pf::u32 bit)
+void CDesktopManagerStreams::ResetStream(pf::u32 bit)
 {
     if (const DesktopStreamRow *row = desktopstreams::find(bit); row && row->reset)
-        row->reset(*this);
+        row->reset(m_dm);
 }

@@ -112,7 +112,7 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
         progress->SetAction(nullptr);
 }
 
-int CZRO_DesktopManager::ensureLinksDataStream(CDesktopFileStorage *file)
+int CDesktopManagerStreams::ensureLinksDataStream(CDesktopFileStorage *file)
 {
     if (!file)
         return Failed;

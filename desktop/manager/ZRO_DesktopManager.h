@@ -29,6 +29,7 @@
 #include "desktop/manager/DesktopManagerSet.h"
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopManagerWiring.h"
+#include "desktop/manager/DesktopManagerStreams.h"
 #include "desktop/manager/DesktopPaneLayout.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/DesktopStates.h"
@@ -153,6 +154,10 @@ public:
     // The values the settings records, the options tree and the history
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
+    // The managers' streams of the desktop file and the panels' streams.
+    CDesktopManagerStreams &streams() { return m_streams; }
+    const CDesktopManagerStreams &streams() const { return m_streams; }
+
     // What the program wires into the Desktop Manager: its hooks and callbacks.
     CDesktopManagerWiring &wiring() { return m_wiring; }
 
@@ -175,19 +180,6 @@ public:
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }
 
-    // ---- the manager streams of the desktop file
-    // Loads or saves the stream of a bit of the stream mask through its row
-    // of the stream table; a code of StreamResult (Done for a bit that is
-    // not a manager's: there is nothing to do).
-    int Stream(pf::u32 bit, CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    // What a load does for a manager whose stream it does not read.
-    void ResetStream(pf::u32 bit);
-    // Files of version 1.5 and later carry the links library's "VR Data"
-    // stream; without it every reopen would start the links-data conversion.
-    // Until the links library writes its tree here, an empty stream is made
-    // when the file has none (an existing one is left as it is). A code of
-    // StreamResult.
-    int ensureLinksDataStream(CDesktopFileStorage *file);
 
     // The class-wide settings record of the Desktop Manager's own record.
     void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
@@ -246,16 +238,8 @@ public:
     void SetListViewQueueSize(int size);
     pf::HResult openPanelStream(
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
-    // A panel keeps at most this many streams; a new key beyond evicts the
-    // one written longest ago.
-    static constexpr int maxPanelStreams = 100;
-    // The element name of a panel stream's key: its last 31 characters, with
-    // the characters compound files refuse or that name paths replaced.
-    static QString panelStreamElement(const QString &key);
     pf::HResult OpenPanelStream(
         CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream) override;
-    // The clock of the streams' last-write marks (tests set their own).
-    void setPanelStreamClock(std::function<QDateTime()> clock) { m_panelStreamClock = std::move(clock); }
     // 0: no limit. Both panels take the new maximum.
     void setMaxOpenViews(int count);
     // The last status notice of a panel (the status bar shows it).
@@ -405,6 +389,8 @@ private:
     const DesktopServices *m_services;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopManagerStreams;
+    CDesktopManagerStreams m_streams { *this };
     friend class CDesktopManagerWiring;
     CDesktopManagerWiring m_wiring { *this };
     friend class CDesktopStates;
@@ -429,7 +415,6 @@ private:
     bool m_historyRecording = false;
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
-    std::function<QDateTime()> m_panelStreamClock;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
     // The General page while the properties dialog shows it.

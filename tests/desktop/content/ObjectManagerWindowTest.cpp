@@ -321,7 +321,7 @@ TEST_F(ObjectManagerWindow, BuildAndReorganise_ThroughKeysMenusAndDialogs_SavedA
     const QString path = dir.file(QStringLiteral("edited.zrd"));
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
     }
     window.reset();
     dm.reset();
@@ -329,7 +329,7 @@ TEST_F(ObjectManagerWindow, BuildAndReorganise_ThroughKeysMenusAndDialogs_SavedA
     fresh.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(fresh.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(fresh.streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     }
     const std::vector<Shape> after = shapeOf(fresh.GetCabinetManager());
     ASSERT_EQ(after.size(), before.size());

@@ -49,7 +49,7 @@ public:
         EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
         ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
         DesktopFile file(path, false);
-        return Stream(streammask::Cabinets, file.get(), true, verify, nullptr);
+        return streams().Stream(streammask::Cabinets, file.get(), true, verify, nullptr);
     }
 };
 
@@ -126,8 +126,8 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
         cabinetRecords[i] = recordOf(cabinets->cabinetAt(i));
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(saved.Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
-        EXPECT_EQ(saved.Stream(streammask::Templates, file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.streams().Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.streams().Stream(streammask::Templates, file.get(), false, false, nullptr), 1);
         CZR_LinkLibraryHost::Application app;
         app.desktopStorage = [&file]() -> pf::IStorage * {
             file->AddRef();
@@ -183,8 +183,8 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
     read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
-        EXPECT_EQ(read.Stream(streammask::Templates, file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.streams().Stream(streammask::Templates, file.get(), true, true, nullptr), 1);
     }
     const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
     ASSERT_EQ(after.size(), before.size());
@@ -222,7 +222,7 @@ TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
     const QByteArray record = recordOf(manager);
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(saved.Stream(streammask::ExportImport, file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.streams().Stream(streammask::ExportImport, file.get(), false, false, nullptr), 1);
         const QByteArray content = decoded(file.get(), QStringLiteral("ZR ExportImport"));
         EXPECT_TRUE(content.endsWith(record)) << content.toHex().toStdString();
         EXPECT_TRUE(content.contains("Export Import Ver.1.01"));
@@ -234,7 +234,7 @@ TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
     ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(read.Stream(streammask::ExportImport, file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.streams().Stream(streammask::ExportImport, file.get(), true, true, nullptr), 1);
     }
     CZRO_ExportImportManager *back = read.managers().exportImportManager();
     ASSERT_EQ(back->exportTemplateCount(), 2);
@@ -267,7 +267,7 @@ TEST(ContentStreams, SearchManagerRecord_SavedCheckedByOlefileAndReadBack)
     ASSERT_EQ(record.size(), 453);
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(saved.Stream(streammask::SearchManager, file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.streams().Stream(streammask::SearchManager, file.get(), false, false, nullptr), 1);
         const QByteArray content = decoded(file.get(), QStringLiteral("ZR Search Manager"));
         EXPECT_TRUE(content.endsWith(record)) << content.toHex().toStdString();
         EXPECT_TRUE(content.contains("Search Manager Ver.1.03"));
@@ -278,7 +278,7 @@ TEST(ContentStreams, SearchManagerRecord_SavedCheckedByOlefileAndReadBack)
     ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(read.Stream(streammask::SearchManager, file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.streams().Stream(streammask::SearchManager, file.get(), true, true, nullptr), 1);
     }
     EXPECT_EQ(read.managers().searchManager()->options(), (CZRO_SearchManager::Options { 0, 6, 900, 1, 1 }));
     EXPECT_EQ(read.managers().searchManager()->rememberedCriteria().kind, SearchCriteria::Headlines);
@@ -303,7 +303,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
     const QString damaged = GuidToStorageName(cabinets->cabinetAt(1)->objectGuid());
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(saved.Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.streams().Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
         pf::ComPtr<pf::IStorage> portals;
         ASSERT_EQ(file->OpenStorageA(
                       QStringLiteral("ZR Portals"), pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, portals.put()),

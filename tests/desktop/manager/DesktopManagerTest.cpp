@@ -597,17 +597,17 @@ TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
     auto dm = makeDesktop();
     // Filters: emptied, then the built-in filter "All".
     dm->ClearManagers(CZRO_DesktopManager::ClearFilters, nullptr);
-    dm->ResetStream(streammask::Filters);
+    dm->streams().ResetStream(streammask::Filters);
     EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
     // Skins: the default skin.
     dm->ClearManagers(CZRO_DesktopManager::ClearSkins, nullptr);
-    dm->ResetStream(streammask::PanelSkins);
+    dm->streams().ResetStream(streammask::PanelSkins);
     EXPECT_EQ(dm->managers().skinManager()->children().size(), 1u);
     // Templates: a Template Manager made anew with its templates, and the
     // managers sorted by name again.
     CZRO_TemplateManager *before = dm->managers().templateManager();
     const size_t templates = before->children().size();
-    dm->ResetStream(streammask::Templates);
+    dm->streams().ResetStream(streammask::Templates);
     ASSERT_NE(dm->managers().templateManager(), nullptr);
     EXPECT_EQ(dm->managers().templateManager()->children().size(), templates);
     EXPECT_EQ(dm->managers().templateManager()->parentObject(), dm.get());
@@ -615,17 +615,17 @@ TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
         EXPECT_LE(dm->children()[i - 1]->CompareName(dm->children()[i]), 0) << i;
     // Cabinets: recreated with the default cabinet.
     dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B") });
-    dm->ResetStream(streammask::Cabinets);
+    dm->streams().ResetStream(streammask::Cabinets);
     EXPECT_EQ(dm->cabinetCount(), 1);
     // The stand-ins of the search and feed managers are told.
     const int search = dm->managers().searchManager()->resetCalls();
     const int feeds = dm->managers().rssManager()->resetCalls();
-    dm->ResetStream(streammask::SearchManager);
-    dm->ResetStream(streammask::ZozIvuravo);
+    dm->streams().ResetStream(streammask::SearchManager);
+    dm->streams().ResetStream(streammask::ZozIvuravo);
     EXPECT_EQ(dm->managers().searchManager()->resetCalls(), search + 1);
     EXPECT_EQ(dm->managers().rssManager()->resetCalls(), feeds + 1);
-    dm->ResetStream(streammask::ExportImport);
-    dm->ResetStream(streammask::PopupManager);
+    dm->streams().ResetStream(streammask::ExportImport);
+    dm->streams().ResetStream(streammask::PopupManager);
 }
 
 // A skin made without a source copies the Template Manager's skin template

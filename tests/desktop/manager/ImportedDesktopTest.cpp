@@ -153,7 +153,7 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     {
         DesktopFile file(saved, true);
         for (pf::u32 bit : { streammask::Cabinets, streammask::Filters, streammask::Bitmaps })
-            EXPECT_EQ(target.Stream(bit, file.get(), false, false, nullptr), 1) << bit;
+            EXPECT_EQ(target.streams().Stream(bit, file.get(), false, false, nullptr), 1) << bit;
     }
     for (const QString &stream : { QStringLiteral("ZR Portals/") + GuidToStorageName(workUid),
              QStringLiteral("ZR Filters"), QStringLiteral("ZR Bitmaps") })
@@ -166,7 +166,7 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     {
         DesktopFile file(saved, false);
         for (pf::u32 bit : { streammask::Cabinets, streammask::Filters, streammask::Bitmaps })
-            EXPECT_EQ(read.Stream(bit, file.get(), true, true, nullptr), 1) << bit;
+            EXPECT_EQ(read.streams().Stream(bit, file.get(), true, true, nullptr), 1) << bit;
     }
     const int again = read.GetCabinetManager()->FindCabinet(workUid);
     ASSERT_GE(again, 0);

@@ -167,9 +167,9 @@ TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
 
     auto reopened = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(reopened->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(reopened->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(reopened->cabinetCount(), 3);
-    EXPECT_EQ(reopened->Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
+    EXPECT_EQ(reopened->streams().Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
 
 TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
@@ -192,7 +192,7 @@ TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
     auto dm = makeDesktop(2, &m_services);
     {
         DesktopFile file(path(), true);
-        EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
+        EXPECT_EQ(dm->streams().ensureLinksDataStream(file.get()), 1);
     }
     QJsonObject streams = oleStreams(path());
     ASSERT_TRUE(streams.contains(QStringLiteral("VR Data")));
@@ -204,7 +204,7 @@ TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
     });
     {
         DesktopFile file(path(), false);
-        EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
+        EXPECT_EQ(dm->streams().ensureLinksDataStream(file.get()), 1);
     }
     streams = oleStreams(path());
     EXPECT_EQ(streams.value(QStringLiteral("VR Data")).toObject().value(QStringLiteral("size")).toInt(), 4)
@@ -327,14 +327,14 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
         dm->makeCabinets(c.cabinets);
         damagedGuid = dm->cabinet(c.damaged)->objectGuid();
         DesktopFile file(path(), true);
-        ASSERT_EQ(dm->Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
+        ASSERT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
     }
     damageStream(path(), QStringLiteral("ZR Portals"), GuidToStorageName(damagedGuid));
 
     auto dm = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
     // The check holds whether or not verification was asked for.
-    EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, false, nullptr), 1);
+    EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), true, false, nullptr), 1);
     QStringList names;
     for (int i = 0; i < dm->cabinetCount(); ++i)
         names << dm->cabinet(i)->GetName();
@@ -377,7 +377,7 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
     }
     auto dm = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     ASSERT_EQ(dm->cabinetCount(), 2);
     EXPECT_EQ(dm->cabinet(0)->GetName(), QStringLiteral("Home"));
     EXPECT_EQ(dm->GetCabinetManager()->droppedCabinets().size(), 1);
@@ -393,13 +393,13 @@ TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
     RecordingSink sink;
     {
         DesktopFile file(path(), true);
-        EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), false, false, &sink), 0);
+        EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), false, false, &sink), 0);
     }
     EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 3 of 3")));
 
     auto loaded = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(loaded->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(loaded->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     QStringList names;
     for (int i = 0; i < loaded->cabinetCount(); ++i)
         names << loaded->cabinet(i)->GetName();
@@ -413,7 +413,7 @@ TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
     damageStream(path(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep"));
     auto dm = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, true, nullptr), -4);
+    EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), -4);
 }
 
 struct LoadCase
@@ -440,7 +440,7 @@ TEST_P(StreamLoad, AnswersItsCode)
         damageStream(path(), {}, QString::fromLatin1(c.stream));
     auto dm = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(c.routine, file.get(), true, c.verify, nullptr), c.expected);
+    EXPECT_EQ(dm->streams().Stream(c.routine, file.get(), true, c.verify, nullptr), c.expected);
 }
 
 using D = CZRO_DesktopManager;
@@ -480,7 +480,7 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
     auto dm = makeDesktop(2, &m_services);
     ASSERT_NE(dm->managers().filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
+    EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
     EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
     EXPECT_EQ(dm->managers().filterManager()->filterCount(), 1);
 }
@@ -500,7 +500,7 @@ TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
     auto dm = makeDesktop(2, &m_services);
     dm->managers().filterManager()->Clear(nullptr);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), true, true, nullptr), 1);
     EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
     EXPECT_EQ(dm->managers().filterManager()->filterCount(), 1);
 }
@@ -514,14 +514,14 @@ TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
     sink.confirmCancel = true;
     sink.cancelRequested = true;
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), -3);
+    EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), true, true, &sink), -3);
     EXPECT_EQ(sink.cancelQuestions, 1);
     EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
 
     // Answering No goes on.
     sink.confirmCancel = false;
     sink.cancelRequested = true;
-    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), 1);
+    EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), true, true, &sink), 1);
 }
 
 TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
@@ -532,11 +532,11 @@ TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
     sink.cancelRequested = true;
     {
         DesktopFile file(path(), true);
-        EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), false, false, &sink), -3);
+        EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), false, false, &sink), -3);
     }
     auto other = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(other->Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
+    EXPECT_EQ(other->streams().Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
 
 TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
@@ -546,7 +546,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
     auto dm = makeDesktop(2, &m_services);
     dm->keys().hotkeys().SetShortcuts(nullptr, 0);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
+    EXPECT_EQ(dm->streams().Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
     ASSERT_EQ(dm->keys().hotkeys().shortcuts().size(), 27u);
     EXPECT_EQ(dm->keys().hotkeys().shortcuts()[0], (pf::ui::Accelerator { 0x0D, 'F', 32864 }));
 }
@@ -564,7 +564,7 @@ TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
 
     auto other = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
-    EXPECT_EQ(other->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(other->streams().Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(other->keys().hotkeys().FindCommand(0x09, 'Q'), 32803);
     ASSERT_EQ(other->keys().hotkeys().reserved().size(), 69u);
     EXPECT_EQ(other->keys().hotkeys().reserved().back().name, QStringLiteral("Keep"));

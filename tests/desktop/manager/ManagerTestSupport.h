@@ -251,14 +251,14 @@ inline int streamAll(CZRO_DesktopManager &dm, CDesktopFileStorage *file, bool lo
 {
     int result = 1;
     for (const StreamRow &row : streamTable()) {
-        const int code = dm.Stream(row.routine, file, load, verify, sink);
+        const int code = dm.streams().Stream(row.routine, file, load, verify, sink);
         EXPECT_EQ(code, 1) << row.name << (load ? " load" : " save");
         if (code != 1 && result == 1)
             result = code;
     }
     if (beforePanels)
         beforePanels();
-    const int code = dm.Stream(streammask::Cabinets, file, load, verify, sink);
+    const int code = dm.streams().Stream(streammask::Cabinets, file, load, verify, sink);
     EXPECT_EQ(code, 1) << "ZR Portals" << (load ? " load" : " save");
     return result == 1 ? code : result;
 }

@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         ASSERT_TRUE(dm->firstPanel());
         ASSERT_TRUE(dm->secondPanel());
-        dm->setPanelStreamClock([this] { return clock = clock.addSecs(1); });
+        dm->streams().setPanelStreamClock([this] { return clock = clock.addSecs(1); });
     }
     void TearDown() override
     {
@@ -120,11 +120,11 @@ TEST(PanelStreamNames, KeepTheLast31CharactersWithPathCharactersReplaced)
     };
     for (const auto &c : cases)
         EXPECT_EQ(
-            CZRO_DesktopManager::panelStreamElement(QString::fromUtf8(c.key)), QString::fromUtf8(c.element))
+            CDesktopManagerStreams::panelStreamElement(QString::fromUtf8(c.key)), QString::fromUtf8(c.element))
             << c.key;
     // Keys that differ only in the replaced characters share an element.
-    EXPECT_EQ(CZRO_DesktopManager::panelStreamElement(QStringLiteral("/a.b")),
-        CZRO_DesktopManager::panelStreamElement(QStringLiteral("badb")));
+    EXPECT_EQ(CDesktopManagerStreams::panelStreamElement(QStringLiteral("/a.b")),
+        CDesktopManagerStreams::panelStreamElement(QStringLiteral("badb")));
 }
 
 TEST_F(PanelStreams, EachPanelKeepsItsOwnStreamsInTheDesktopFile)
@@ -142,13 +142,13 @@ TEST_F(PanelStreams, EachPanelKeepsItsOwnStreamsInTheDesktopFile)
 
 TEST_F(PanelStreams, TheHundredAndFirstKeyEvictsTheOneWrittenLongestAgo)
 {
-    for (int i = 0; i < CZRO_DesktopManager::maxPanelStreams; ++i)
+    for (int i = 0; i < CDesktopManagerStreams::maxPanelStreams; ++i)
         ASSERT_EQ(write(dm->firstPanel(), QStringLiteral("/k%1").arg(i), "x"), pf::S_OK) << i;
     // Writing key 0 again makes key 1 the oldest.
     ASSERT_EQ(write(dm->firstPanel(), QStringLiteral("/k0"), "again"), pf::S_OK);
     ASSERT_EQ(write(dm->firstPanel(), QStringLiteral("/new"), "n"), pf::S_OK);
     const QStringList names = streamsOnDisk(QStringLiteral("First Panel"));
-    EXPECT_EQ(names.size(), CZRO_DesktopManager::maxPanelStreams);
+    EXPECT_EQ(names.size(), CDesktopManagerStreams::maxPanelStreams);
     EXPECT_TRUE(names.contains(QStringLiteral("bk0")));
     EXPECT_FALSE(names.contains(QStringLiteral("bk1")));
     EXPECT_TRUE(names.contains(QStringLiteral("bnew")));
@@ -157,7 +157,7 @@ TEST_F(PanelStreams, TheHundredAndFirstKeyEvictsTheOneWrittenLongestAgo)
 
 TEST_F(PanelStreams, AMarkWithoutItsStreamStillMakesRoom)
 {
-    for (int i = 0; i < CZRO_DesktopManager::maxPanelStreams; ++i)
+    for (int i = 0; i < CDesktopManagerStreams::maxPanelStreams; ++i)
         ASSERT_EQ(write(dm->firstPanel(), QStringLiteral("/k%1").arg(i), "x"), pf::S_OK) << i;
     // The oldest key's stream is gone, its mark is left (a damaged file).
     pf::ComPtr<pf::IStorage> panel;
