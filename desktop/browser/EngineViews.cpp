@@ -274,18 +274,18 @@ qintptr CShellBrowserEngine::FindBrowserNode(
 
 // --- Drops on the items of the views' lists ---
 
-void CShellBrowserEngine::AddListView(IEngineListView *view)
+void CEngineListViews::AddListView(IEngineListView *view)
 {
     if (view && std::find(m_listViews.begin(), m_listViews.end(), view) == m_listViews.end())
         m_listViews.push_back(view);
 }
 
-void CShellBrowserEngine::RemoveListView(IEngineListView *view)
+void CEngineListViews::RemoveListView(IEngineListView *view)
 {
     m_listViews.erase(std::remove(m_listViews.begin(), m_listViews.end(), view), m_listViews.end());
 }
 
-IEngineListView *CShellBrowserEngine::IsListWindow(QWidget *window) const
+IEngineListView *CEngineListViews::IsListWindow(QWidget *window) const
 {
     if (!window)
         return nullptr;
@@ -326,7 +326,7 @@ HResult CShellBrowserEngine::DropOnFolderChild(QWidget *owner, IShellFolder *par
 {
     if (!owner || !parent || !relative || !data)
         return E_FAIL;
-    IEngineListView *view = IsListWindow(owner);
+    IEngineListView *view = m_listViewSet.IsListWindow(owner);
     if (!view || !view->engineListItem())
         return E_FAIL;
     const HTREEITEM child = FindChildByPidl(view->engineListItem(), relative, true);
@@ -351,7 +351,7 @@ HResult CShellBrowserEngine::DropOnArchiveItem(QWidget *list, IShellFolder *fold
 {
     if (!list || !folder || !relative || !data || !effectInOut)
         return E_FAIL;
-    IEngineListView *view = IsListWindow(list);
+    IEngineListView *view = m_listViewSet.IsListWindow(list);
     const HTREEITEM child = view ? FindChildByPidl(view->engineListItem(), relative, true) : 0;
     if (!child)
         return E_FAIL;

@@ -263,7 +263,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel); app && engine)
         app->setArchiveExtensions(engine->archiveExtensions());
     if (m_engine)
-        m_engine->AddListView(this);
+        m_engine->listViews().AddListView(this);
 }
 
 CFolderPanelView::~CFolderPanelView()
@@ -275,7 +275,7 @@ CFolderPanelView::~CFolderPanelView()
     if (m_listening && m_engine)
         m_engine->RemoveChangeListener(this);
     if (m_engine)
-        m_engine->RemoveListView(this);
+        m_engine->listViews().RemoveListView(this);
 }
 
 bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **data)

@@ -153,7 +153,7 @@ public:
         }
         m_data = ComPtr<IDataObject>(data);
         m_keys = keys;
-        m_owner->m_engine->setCurrentDropTarget(m_owner->m_wrapper.get());
+        m_owner->m_engine->listViews().setCurrentDropTarget(m_owner->m_wrapper.get());
         const u32 allowed = *effect;
         const HResult r = m_owner->m_wrapper->DragEnter(data, keys, screen, effect);
         m_entered = succeeded(r);
@@ -186,7 +186,7 @@ public:
             m_owner->m_wrapper->DragLeave();
         m_entered = false;
         m_data = {};
-        m_owner->m_engine->setCurrentDropTarget(nullptr);
+        m_owner->m_engine->listViews().setCurrentDropTarget(nullptr);
         return S_OK;
     }
     HResult Drop(IDataObject *data, u32 keys, QPoint screen, u32 *effect) override
@@ -239,7 +239,7 @@ public:
         m_entered = false;
         m_data = {};
         if (engine)
-            engine->setCurrentDropTarget(nullptr);
+            engine->listViews().setCurrentDropTarget(nullptr);
         return r;
     }
 
@@ -330,8 +330,8 @@ CFolderListDrops::CFolderListDrops(
 CFolderListDrops::~CFolderListDrops()
 {
     static_cast<Outer *>(m_outer.get())->forget();
-    if (m_engine && m_engine->currentDropTarget() == m_wrapper.get())
-        m_engine->setCurrentDropTarget(nullptr);
+    if (m_engine && m_engine->listViews().currentDropTarget() == m_wrapper.get())
+        m_engine->listViews().setCurrentDropTarget(nullptr);
     delete m_mark.data();
 }
 
@@ -378,18 +378,18 @@ QWidget *CFolderListDrops::listWindow() const
 
 bool CFolderListDrops::isInternalDrag() const
 {
-    return m_engine && m_engine->isDraggingItems();
+    return m_engine && m_engine->listViews().isDraggingItems();
 }
 
 bool CFolderListDrops::effectHintsOn() const
 {
-    return m_engine && m_engine->dropEffectHintsOn();
+    return m_engine && m_engine->listViews().dropEffectHintsOn();
 }
 
 void CFolderListDrops::setEffectHint(int effect)
 {
     if (m_engine)
-        m_engine->setDropEffectHint(effect);
+        m_engine->listViews().setDropEffectHint(effect);
 }
 
 QStringList CFolderListDrops::archiveExtensions() const

@@ -21,6 +21,7 @@
 // own the listeners or the host. Reference count: starts at 0.
 
 #include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/ShellItemTree.h"
@@ -133,6 +134,9 @@ public:
 
     CShellItemTree *tree() const { return m_tree.get(); }
     QObject *treeWindow() const { return m_window.get(); }
+    // The panels' list views and what their drop targets share.
+    CEngineListViews &listViews() { return m_listViewSet; }
+    const CEngineListViews &listViews() const { return m_listViewSet; }
 
     // --- Host interface (IHostBrowser) ---
     pf::HResult ItemChanged(pf::u8 *list) override;
@@ -328,20 +332,6 @@ public:
     // false when the library is not bound or it failed.
     bool ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
         const QString &archiveFolder, const QString &target, bool move);
-    void AddListView(IEngineListView *view);
-    void RemoveListView(IEngineListView *view);
-    IEngineListView *IsListWindow(QWidget *window) const;
-    // What the list views' drop targets share: the effect hint (-1 none),
-    // its switch, the engine's own drags and the drop target of the list
-    // the pointer is over (not owned).
-    int dropEffectHint() const { return m_dropEffectHint; }
-    void setDropEffectHint(int effect) { m_dropEffectHint = effect; }
-    bool dropEffectHintsOn() const { return m_dropEffectHintsOn; }
-    void setDropEffectHintsOn(bool on) { m_dropEffectHintsOn = on; }
-    bool isDraggingItems() const { return m_draggingItems; }
-    void setDraggingItems(bool on) { m_draggingItems = on; }
-    pf::dnd::IDropTarget *currentDropTarget() const { return m_currentDropTarget; }
-    void setCurrentDropTarget(pf::dnd::IDropTarget *target) { m_currentDropTarget = target; }
 
     // --- Item context menus and verbs ---
     static constexpr pf::u32 kFirstShellCommand = 0x2001;
@@ -583,13 +573,10 @@ private:
 
     ArchiveBinding m_archive;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
-    std::vector<IEngineListView *> m_listViews;
-    int m_dropEffectHint = -1;
-    bool m_dropEffectHintsOn = false;
-    bool m_draggingItems = false;
-    pf::dnd::IDropTarget *m_currentDropTarget = nullptr;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     int m_cachedZipIcon[2] = { -1, -1 };
+    friend class CEngineListViews;
+    CEngineListViews m_listViewSet { *this };
 
     // The item menu being shown.
     pf::ComPtr<pf::shell::IContextMenu> m_menuCM;
