@@ -328,18 +328,18 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
-    engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
-                                   if (!m_manager)
-                                       return pf::E_FAIL;
-                                   // The look-up names the web view the window lies in.
-                                   m_manager->RememberWebViewText(window);
-                                   pf::ComPtr<IPreviewer> made
-                                       = m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr);
-                                   if (!made)
-                                       return pf::E_FAIL;
-                                   *out = made.detach();
-                                   return pf::S_OK;
-                               },
+    engine->uiHooks().setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
+                                             if (!m_manager)
+                                                 return pf::E_FAIL;
+                                             // The look-up names the web view the window lies in.
+                                             m_manager->RememberWebViewText(window);
+                                             pf::ComPtr<IPreviewer> made = m_manager->GetPreviewerForWindow(
+                                                 window, clientOf(window), nullptr);
+                                             if (!made)
+                                                 return pf::E_FAIL;
+                                             *out = made.detach();
+                                             return pf::S_OK;
+                                         },
         [this](pf::IUnknown *object) {
             void *p = nullptr;
             if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
@@ -427,7 +427,8 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
         m_manager->LoadBuiltInIcons();
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
-    const int result = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services()->progressSink());
+    const int result
+        = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services()->progressSink());
     if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the

@@ -56,7 +56,7 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
         return;
     // A paste reads what the archive views put there (members to extract).
     engine->setClipboard(&pf::dnd::systemClipboard());
-    engine->setRenamePrompt([engine](QWidget *window, const pf::u8 *list, const QString &name) {
+    engine->uiHooks().setRenamePrompt([engine](QWidget *window, const pf::u8 *list, const QString &name) {
         CDlgRename dlg(window);
         dlg.setEngine(engine);
         dlg.setPidl(list);
@@ -65,7 +65,7 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
             return pf::shell::IdList();
         return dlg.takeNewPidl();
     });
-    engine->setNewFolderPrompt([](QWidget *window, const QString &folder) {
+    engine->uiHooks().setNewFolderPrompt([](QWidget *window, const QString &folder) {
         CDlgCreateFolder dlg(window);
         dlg.m_strParentFolder = folder;
         // An empty name makes nothing.
@@ -73,8 +73,8 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
             return QString();
         return dlg.m_strName;
     });
-    engine->setStoreIcon(storeIcon);
-    engine->setRefusalBeep([] { pf::ui::messageBeep(0); });
+    engine->uiHooks().setStoreIcon(storeIcon);
+    engine->uiHooks().setRefusalBeep([] { pf::ui::messageBeep(0); });
 }
 
 void InstallShellVerbWindows(pf::IUserPrompts &prompts)
@@ -126,5 +126,5 @@ int browserIconIndex(const pf::u8 *list, bool open, int kind)
 void InstallBrowserIconSource(CShellBrowserEngine *engine)
 {
     if (engine)
-        engine->setIconSource(browserIconIndex);
+        engine->uiHooks().setIconSource(browserIconIndex);
 }

@@ -330,8 +330,8 @@ void InstallFolderDropDown(CShellBrowserEngine *engine)
 {
     if (!engine)
         return;
-    engine->setFolderDropDown([engine](const u8 *root, const u8 *select, QWidget *window,
-                                  const QRectLike &rect, int height, u32 flags) {
+    engine->uiHooks().setFolderDropDown([engine](const u8 *root, const u8 *select, QWidget *window,
+                                            const QRectLike &rect, int height, u32 flags) {
         // Deferred: the tree form of flag 4 (the links library's tree);
         // the folder view serves both forms.
         CDropDownPanelHost host(engine, flags & ~u32(4));

@@ -288,8 +288,8 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
     if (!cm) {
         // "find" is not offered here and fails quietly; any other verb has
         // nothing to act on, which the user hears.
-        if (verb.compare("find", Qt::CaseInsensitive) != 0 && m_refusalBeep)
-            m_refusalBeep();
+        if (verb.compare("find", Qt::CaseInsensitive) != 0 && m_uiHooks.m_refusalBeep)
+            m_uiHooks.m_refusalBeep();
         return false;
     }
     Menu popup;
@@ -468,10 +468,10 @@ int CShellBrowserEngine::TrackItemContextMenu(
         ? QByteArrayLiteral("Explore")
         : commandVerb(cm.get(), command - kFirstShellCommand);
     if (verb == "rename") {
-        if (m_renamePrompt) {
+        if (m_uiHooks.m_renamePrompt) {
             bool ok = false;
             const QString name = GetPidlName(list, shgdn::NORMAL, &ok).left(2048);
-            IdList renamed = m_renamePrompt(window, list, name);
+            IdList renamed = m_uiHooks.m_renamePrompt(window, list, name);
             if (!renamed.isNull() && newList)
                 *newList = std::move(renamed);
         }
@@ -729,9 +729,9 @@ bool CShellBrowserEngine::NewFolderDialog(QWidget *window, HTREEITEM item, IShel
     const QString dir = path ? QFile::decodeName(*path) : QString();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return false;
-    if (!m_newFolderPrompt)
+    if (!m_uiHooks.m_newFolderPrompt)
         return false;
-    const QString name = m_newFolderPrompt(window, dir);
+    const QString name = m_uiHooks.m_newFolderPrompt(window, dir);
     if (name.isEmpty())
         return true; // cancelled, or nothing to make
     const QByteArray made = QFile::encodeName(QDir(dir).filePath(name));

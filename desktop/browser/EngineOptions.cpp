@@ -370,16 +370,16 @@ int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
         kind = GetPidlKind(list);
     if (kind > KindWar || kind == KindUnknown)
         kind = KindFile;
-    if (!m_iconSource)
+    if (!m_uiHooks.m_iconSource)
         // No icons without the widget layer (InstallBrowserIconSource).
         return -1;
     if (kind == KindZip) {
         int &cached = m_cachedZipIcon[open ? 1 : 0];
         if (cached < 0)
-            cached = m_iconSource(list, open, kind);
+            cached = m_uiHooks.m_iconSource(list, open, kind);
         return cached;
     }
-    return m_iconSource(list, open, kind);
+    return m_uiHooks.m_iconSource(list, open, kind);
 }
 
 bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)

@@ -348,7 +348,8 @@ HResult CShellBrowserEngine::GetStoreIcon(
     if (!largeList || !smallList || !index || (!choose && !iconId) || (choose && !window))
         return E_FAIL;
     // The store and its chooser are the widget layer's.
-    return m_storeIcon ? m_storeIcon(window, largeList, smallList, iconId, index, choose) : E_FAIL;
+    return m_uiHooks.m_storeIcon ? m_uiHooks.m_storeIcon(window, largeList, smallList, iconId, index, choose)
+                                 : E_FAIL;
 }
 
 HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
@@ -356,15 +357,15 @@ HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
     if (!previewer)
         return E_INVALIDARG;
     *previewer = nullptr;
-    return m_previewerHooks.get ? m_previewerHooks.get(window, previewer) : E_FAIL;
+    return m_uiHooks.m_previewerHooks.get ? m_uiHooks.m_previewerHooks.get(window, previewer) : E_FAIL;
 }
 
 HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
 {
     if (!previewer)
         return E_INVALIDARG;
-    if (m_previewerHooks.keep)
-        m_previewerHooks.keep(previewer);
+    if (m_uiHooks.m_previewerHooks.keep)
+        m_uiHooks.m_previewerHooks.keep(previewer);
     return S_OK;
 }
 
@@ -402,8 +403,8 @@ HResult CShellBrowserEngine::ShowFolderDropDown(const u8 *root, const u8 *select
     if (!out)
         return E_INVALIDARG;
     *out = IdList();
-    if (m_folderDropDown)
-        *out = m_folderDropDown(root, select, window, rect, height, flags);
+    if (m_uiHooks.m_folderDropDown)
+        *out = m_uiHooks.m_folderDropDown(root, select, window, rect, height, flags);
     return out->data() ? S_OK : E_FAIL;
 }
 

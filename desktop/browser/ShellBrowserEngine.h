@@ -22,6 +22,7 @@
 
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/EngineListViews.h"
+#include "desktop/browser/EngineUiHooks.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/ShellItemTree.h"
@@ -111,12 +112,6 @@ public:
     void setStopTimeout(int ms) { m_stopTimeoutMs = ms; }
     // Called on the worker for each entry it reads (tests hold it there).
     void setWorkerEntryHook(std::function<void()> hook);
-    // The icon indexes of the system image lists, given by the widget layer:
-    // (list, open, kind) -> index.
-    void setIconSource(std::function<int(const pf::u8 *, bool, int)> source)
-    {
-        m_iconSource = std::move(source);
-    }
     // The program's own shell view for web items and files, made by the web
     // tools' widget layer: (the file's path, empty for a web item) -> a new
     // view (count 0). Program-wide; without it such items show no view.
@@ -136,6 +131,10 @@ public:
     QObject *treeWindow() const { return m_window.get(); }
     // The panels' list views and what their drop targets share.
     CEngineListViews &listViews() { return m_listViewSet; }
+    // What the widget layer gives the engine (dialogs, drop-down, icons, previewers).
+    CEngineUiHooks &uiHooks() { return m_uiHooks; }
+    const CEngineUiHooks &uiHooks() const { return m_uiHooks; }
+
     const CEngineListViews &listViews() const { return m_listViewSet; }
 
     // --- Host interface (IHostBrowser) ---
@@ -377,35 +376,6 @@ public:
     // A made folder is selected in the view once the view shows it (10 s
     // at most).
     bool NewFolderDialog(QWidget *window, HTREEITEM item, pf::shell::IShellView *view = nullptr);
-    // The widget layer's "Create New Folder" dialog: (window, folder path)
-    // -> the name, empty when cancelled.
-    using NewFolderPrompt = std::function<QString(QWidget *window, const QString &folder)>;
-    void setNewFolderPrompt(NewFolderPrompt prompt) { m_newFolderPrompt = std::move(prompt); }
-    // The rename dialog of the item menus (list, shown name) -> new list.
-    using RenamePrompt
-        = std::function<pf::shell::IdList(QWidget *window, const pf::u8 *list, const QString &name)>;
-    void setRenamePrompt(RenamePrompt prompt) { m_renamePrompt = std::move(prompt); }
-    // The sound of a verb with nothing to act on (the widget layer's beep;
-    // silent without one).
-    void setRefusalBeep(std::function<void()> beep) { m_refusalBeep = std::move(beep); }
-    // The widget layer's folder drop-down (root, list to select, anchor
-    // window, anchor rectangle in screen coordinates, height, flags) -> the
-    // chosen folder, null when none.
-    using FolderDropDown = std::function<pf::shell::IdList(const pf::u8 *root, const pf::u8 *select,
-        QWidget *window, const QRectLike &rect, int height, pf::u32 flags)>;
-    void setFolderDropDown(FolderDropDown dropDown) { m_folderDropDown = std::move(dropDown); }
-    // The icon store's answer to GetStoreIcon (its arguments already
-    // checked), given by the widget layer.
-    using StoreIcon = std::function<pf::HResult(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool)>;
-    void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
-    // The Desktop Manager's previewers: one made for a window (with a
-    // reference for the caller), one handed back to be closed when ready.
-    struct PreviewerHooks
-    {
-        std::function<pf::HResult(QWidget *window, pf::IUnknown **previewer)> get;
-        std::function<void(pf::IUnknown *previewer)> keep;
-    };
-    void setPreviewerHooks(PreviewerHooks hooks) { m_previewerHooks = std::move(hooks); }
     // The menu's interfaces while it is shown (owner windows forward to them).
     pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
 
@@ -573,8 +543,9 @@ private:
 
     ArchiveBinding m_archive;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
-    std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     int m_cachedZipIcon[2] = { -1, -1 };
+    friend class CEngineUiHooks;
+    CEngineUiHooks m_uiHooks { *this };
     friend class CEngineListViews;
     CEngineListViews m_listViewSet { *this };
 
@@ -587,10 +558,4 @@ private:
         int uses = 0;
     };
     QHash<pf::IUnknown *, ArchiveViewHook> m_archiveViewHooks;
-    NewFolderPrompt m_newFolderPrompt;
-    RenamePrompt m_renamePrompt;
-    std::function<void()> m_refusalBeep;
-    FolderDropDown m_folderDropDown;
-    StoreIcon m_storeIcon;
-    PreviewerHooks m_previewerHooks;
 };

@@ -231,7 +231,7 @@ TEST_F(Menus, TrackItemMenu_RenameOnlyWhenAllowedAndExploreBrowsesThePanel)
     } panelHost;
     engine->setHost(&panelHost);
     int prompts = 0;
-    engine->setRenamePrompt([&](QWidget *, const u8 *, const QString &name) {
+    engine->uiHooks().setRenamePrompt([&](QWidget *, const u8 *, const QString &name) {
         ++prompts;
         EXPECT_EQ(name, QStringLiteral("docs"));
         return IdList();
