@@ -217,15 +217,15 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     // The links library inside the desktop, as far as the engine attached it.
     m_manager->wiring().setLinksLibraryHooks({ [this]() -> pf::ComPtr<ILinkItemAccess> {
                                                   const pf::ComPtr<ILinkFolder> root
-                                                      = m_engine && m_engine->linksAttached()
-                                                      ? m_engine->LinksRootFolder()
+                                                      = m_engine && m_engine->links().linksAttached()
+                                                      ? m_engine->links().LinksRootFolder()
                                                       : pf::ComPtr<ILinkFolder>();
                                                   pf::ComPtr<ILinkItemAccess> access;
                                                   if (root)
                                                       root.queryInterface(IID_ILinkItemAccess, access);
                                                   return access;
                                               },
-        [this] { return m_engine && m_engine->LinksDataModified(); },
+        [this] { return m_engine && m_engine->links().LinksDataModified(); },
         [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->managers().popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
@@ -258,13 +258,14 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
             return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
         });
         feeds->setLinkHooks({ [this](pf::u32 *block) {
-                                 const pf::ComPtr<ILinkFolder> root
-                                     = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();
+                                 const pf::ComPtr<ILinkFolder> root = m_engine
+                                     ? m_engine->links().LinksRootFolder()
+                                     : pf::ComPtr<ILinkFolder>();
                                  return root && pf::succeeded(root->GetDisplaySettings(block));
                              },
             [this](const pf::u32 *block) {
                 if (const pf::ComPtr<ILinkFolder> root
-                    = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>())
+                    = m_engine ? m_engine->links().LinksRootFolder() : pf::ComPtr<ILinkFolder>())
                     root->SetDisplaySettings(block);
             } });
     }
@@ -359,7 +360,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallDialogFolderPicker(m_engine.get());
     InstallStateShellSource(m_engine.get());
     // The sections reach the links library's root through the engine's client.
-    contentServices().linkLibrary->SetClient(m_engine->linkClient());
+    contentServices().linkLibrary->SetClient(m_engine->links().linkClient());
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -386,7 +387,7 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     if (m_engine) {
         InstallDialogFolderPicker(nullptr);
         InstallStateShellSource(nullptr);
-        if (contentServices().linkLibrary->client() == m_engine->linkClient())
+        if (contentServices().linkLibrary->client() == m_engine->links().linkClient())
             contentServices().linkLibrary->SetClient(nullptr);
         m_engine->StopWatching(true);
         m_engine->Shutdown();
@@ -469,12 +470,12 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
         m_engine->StartWatching();
         // The links library reads its tree from the file now open: a tree
         // of the desktop before is dropped with the old attachment.
-        if (m_engine->linksAttached())
-            m_engine->AttachLinksRoot(false);
+        if (m_engine->links().linksAttached())
+            m_engine->links().AttachLinksRoot(false);
         // The feed options of this desktop reach the library before it reads.
         if (CZRO_RSSManager *feeds = m_manager->managers().rssManager())
             feeds->PushLinkSettings();
-        m_engine->AttachLinksRoot(true);
+        m_engine->links().AttachLinksRoot(true);
     }
 }
 
@@ -485,7 +486,7 @@ bool CDesktopManagerDocument::HasLinksLibrary() const
 
 pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)
 {
-    return m_engine ? m_engine->SaveLinksData(root, force) : pf::HResult(1);
+    return m_engine ? m_engine->links().SaveLinksData(root, force) : pf::HResult(1);
 }
 
 bool CDesktopManagerDocument::PrepareCloseCleanup()
@@ -633,7 +634,8 @@ void CDesktopManagerDocument::AddLinksItem(
     // One add request at a time: a second one while the dialog shows is dropped.
     if (m_addingLinksItem)
         return;
-    const pf::ComPtr<ILinkFolder> root = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();
+    const pf::ComPtr<ILinkFolder> root
+        = m_engine ? m_engine->links().LinksRootFolder() : pf::ComPtr<ILinkFolder>();
     if (!root) {
         qCWarning(lcDesktopApp) << "no links library takes" << address;
         return;

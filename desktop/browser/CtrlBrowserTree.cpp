@@ -528,7 +528,7 @@ bool CCtrlBrowserTree::EditLabel(quintptr handle)
     // A links item is edited under its own name, without the counts shown.
     m_editName = m_editFrom;
     if (m_engine)
-        m_engine->GetLinksItemName(GetItemData(handle), &m_editName);
+        m_engine->links().GetLinksItemName(GetItemData(handle), &m_editName);
     {
         const QSignalBlocker block(m_wnd);
         w->setFlags(w->flags() | Qt::ItemIsEditable);

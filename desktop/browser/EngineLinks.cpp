@@ -11,16 +11,23 @@
 #include "links/core/ILinkItemAccess.h"
 #include "platform/shell/IShellFolder.h"
 
+CEngineLinks::CEngineLinks(CShellBrowserEngine &owner)
+    : m_engine(owner)
+{
+}
+
+CEngineLinks::~CEngineLinks() = default;
+
 using namespace pf;
 using namespace pf::shell;
 
-ComPtr<ILinkFolder> CShellBrowserEngine::LinksRootFolder()
+ComPtr<ILinkFolder> CEngineLinks::LinksRootFolder()
 {
-    if (m_listLinksRoot.isNull() || !m_desktop)
+    if (m_engine.m_listLinksRoot.isNull() || !m_engine.m_desktop)
         return {};
     ComPtr<IShellFolder> folder;
-    if (failed(m_desktop->BindToObject(
-            m_listLinksRoot.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())))
+    if (failed(m_engine.m_desktop->BindToObject(
+            m_engine.m_listLinksRoot.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())))
         || !folder)
         return {};
     ComPtr<ILinkFolder> links;
@@ -29,9 +36,9 @@ ComPtr<ILinkFolder> CShellBrowserEngine::LinksRootFolder()
     return links;
 }
 
-bool CShellBrowserEngine::AttachLinksRoot(bool attach)
+bool CEngineLinks::AttachLinksRoot(bool attach)
 {
-    if (m_listLinksRoot.isNull())
+    if (m_engine.m_listLinksRoot.isNull())
         return false;
     if (!attach && m_linkClient)
         m_linkClient->Release();
@@ -43,9 +50,9 @@ bool CShellBrowserEngine::AttachLinksRoot(bool attach)
     // The desktop's feed options block reached the root before this (the
     // document pushes the ZOZ Ivuravo's block first).
     u32 flags = linkfolder::hostFeeds | linkfolder::hostOpmlExport;
-    if (IsLocalInstall() != HResult(1))
+    if (m_engine.IsLocalInstall() != HResult(1))
         flags |= linkfolder::hostPortable;
-    const HResult r = links->AttachHost(attach ? static_cast<IHostBrowser *>(this) : nullptr, flags);
+    const HResult r = links->AttachHost(attach ? static_cast<IHostBrowser *>(&m_engine) : nullptr, flags);
     m_linksAttached = attach && succeeded(r);
     if (m_linksAttached && m_linkClient)
         m_linkClient->Attach(links.get());
@@ -55,7 +62,7 @@ bool CShellBrowserEngine::AttachLinksRoot(bool attach)
     return succeeded(r);
 }
 
-bool CShellBrowserEngine::LinksDataModified()
+bool CEngineLinks::LinksDataModified()
 {
     if (!m_linksAttached)
         return false;
@@ -63,26 +70,26 @@ bool CShellBrowserEngine::LinksDataModified()
     return links && links->Command(linkfolder::commandIsDirty, nullptr, nullptr) == S_OK;
 }
 
-HResult CShellBrowserEngine::SaveLinksData(IStorage *root, bool force)
+HResult CEngineLinks::SaveLinksData(IStorage *root, bool force)
 {
     // Without the library inside the desktop there is nothing of it to write.
     if (!m_linksAttached)
         return HResult(1);
     if (!force && !LinksDataModified())
         return HResult(1);
-    if (!root || !m_host)
+    if (!root || !m_engine.m_host)
         return E_FAIL;
     const ComPtr<ILinkFolder> links = LinksRootFolder();
     if (!links)
         return E_FAIL;
     IUnknown *raw = nullptr;
-    if (failed(m_host->CreateLinkLibraryHost(root, &raw)) || !raw)
+    if (failed(m_engine.m_host->CreateLinkLibraryHost(root, &raw)) || !raw)
         return E_FAIL;
     const auto host = ComPtr<IUnknown>::adopt(raw);
     return links->Command(linkfolder::commandSave, host.get(), nullptr);
 }
 
-bool CShellBrowserEngine::IsLinksFolder(IShellFolder *parent, const u8 *relative, u32 kind)
+bool CEngineLinks::IsLinksFolder(IShellFolder *parent, const u8 *relative, u32 kind)
 {
     if (!parent || !relative)
         return false;
@@ -96,10 +103,10 @@ bool CShellBrowserEngine::IsLinksFolder(IShellFolder *parent, const u8 *relative
     return kind == 0xFFFF || (links->GetItemKind() & 0xFFFF) == kind;
 }
 
-bool CShellBrowserEngine::GetLinksItemName(HTREEITEM item, QString *name)
+bool CEngineLinks::GetLinksItemName(HTREEITEM item, QString *name)
 {
-    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!name || !d || !d->parentFolder || !IsUnderLinksRoot(d->absolute.data()))
+    const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
+    if (!name || !d || !d->parentFolder || !m_engine.IsUnderLinksRoot(d->absolute.data()))
         return false;
     ComPtr<ILinkItemAccess> access;
     if (failed(d->parentFolder.queryInterface(IID_ILinkItemAccess, access)))

@@ -16,7 +16,7 @@ class CEngineListViews
 {
 public:
     explicit CEngineListViews(CShellBrowserEngine &owner)
-        : m_dm(owner)
+        : m_engine(owner)
     {
     }
     CEngineListViews(const CEngineListViews &) = delete;
@@ -39,7 +39,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
-    CShellBrowserEngine &m_dm;
+    CShellBrowserEngine &m_engine;
     std::vector<IEngineListView *> m_listViews;
     int m_dropEffectHint = -1;
     bool m_dropEffectHintsOn = false;

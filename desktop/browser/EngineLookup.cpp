@@ -239,9 +239,10 @@ bool accepts(CShellBrowserEngine *e, const ShellItemData *parent, const ShellIte
     // Folders of the links library's kinds 6 and 7 (only below its root).
     if (ok && (filter & 0x18) && e->IsUnderLinksRoot(c->absolute.data())) {
         IShellFolder *folder = c->parentFolder.get();
-        if ((filter & 0x08) && e->IsLinksFolder(folder, c->relative.data(), linkfolder::kindVirtual))
+        if ((filter & 0x08) && e->links().IsLinksFolder(folder, c->relative.data(), linkfolder::kindVirtual))
             ok = false;
-        else if ((filter & 0x10) && e->IsLinksFolder(folder, c->relative.data(), linkfolder::kindForeign))
+        else if ((filter & 0x10)
+            && e->links().IsLinksFolder(folder, c->relative.data(), linkfolder::kindForeign))
             ok = false;
     }
     return ok;

@@ -391,7 +391,7 @@ bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)
     if (!d)
         return false;
     // The links library's own name first, for its items.
-    if ((flags & 0x08000000) && GetLinksItemName(item, name))
+    if ((flags & 0x08000000) && m_links.GetLinksItemName(item, name))
         return true;
     IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
     StrRet s;

@@ -18,7 +18,7 @@ class CEngineUiHooks
 {
 public:
     explicit CEngineUiHooks(CShellBrowserEngine &owner)
-        : m_dm(owner)
+        : m_engine(owner)
     {
     }
     CEngineUiHooks(const CEngineUiHooks &) = delete;
@@ -62,7 +62,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
-    CShellBrowserEngine &m_dm;
+    CShellBrowserEngine &m_engine;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     NewFolderPrompt m_newFolderPrompt;
     RenamePrompt m_renamePrompt;

@@ -323,7 +323,7 @@ void CShellBrowserEngine::StopWatching(bool wait)
 bool CShellBrowserEngine::ResetEngine()
 {
     StopWatching(true);
-    AttachLinksRoot(false);
+    m_links.AttachLinksRoot(false);
     AttachAdministratorItem(false);
     return CreateTree();
 }

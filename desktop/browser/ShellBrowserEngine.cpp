@@ -229,13 +229,13 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         m_fileListingFolders.push_back(m_listHistory);
     if (!m_listFavorites.isNull())
         m_fileListingFolders.push_back(m_listFavorites);
-    m_linkClient = std::make_unique<CLinkLibClient>();
+    m_links.m_linkClient = std::make_unique<CLinkLibClient>();
     return true;
 }
 
 bool CShellBrowserEngine::Shutdown()
 {
-    AttachLinksRoot(false);
+    m_links.AttachLinksRoot(false);
     AttachAdministratorItem(false);
     StopWatching(true);
     unbindArchiveLibrary();

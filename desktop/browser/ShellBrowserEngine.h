@@ -21,6 +21,7 @@
 // own the listeners or the host. Reference count: starts at 0.
 
 #include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/EngineUiHooks.h"
 #include "desktop/browser/IHostBrowser.h"
@@ -131,6 +132,10 @@ public:
     QObject *treeWindow() const { return m_window.get(); }
     // The panels' list views and what their drop targets share.
     CEngineListViews &listViews() { return m_listViewSet; }
+    // The links library as the engine attaches it.
+    CEngineLinks &links() { return m_links; }
+    const CEngineLinks &links() const { return m_links; }
+
     // What the widget layer gives the engine (dialogs, drop-down, icons, previewers).
     CEngineUiHooks &uiHooks() { return m_uiHooks; }
     const CEngineUiHooks &uiHooks() const { return m_uiHooks; }
@@ -216,29 +221,10 @@ public:
     void RenewFolderWatches();
     void ReleaseWatchUser(HTREEITEM item);
     bool ResetEngine();
-    // Hands the host interface to the links library's root folder and to
-    // the administrator item (attach) or takes it back.
-    bool AttachLinksRoot(bool attach);
     bool AttachAdministratorItem(bool attach);
     // A list saved from the desktop's links item, re-rooted at the bookmark
     // root; null for any other list.
     pf::shell::IdList TranslateLinksPath(const pf::u8 *list);
-    // S_OK, or 1 when nothing had to be saved; E_FAIL on failure.
-    pf::HResult SaveLinksData(pf::IStorage *root, bool force);
-    bool LinksDataModified();
-    // The links library's root folder while the desktop is attached to it.
-    bool linksAttached() const { return m_linksAttached; }
-    // The desktop's one client of the links library's root; unattached
-    // without the library.
-    CLinkLibClient *linkClient() const { return m_linkClient.get(); }
-    // The links root folder's own interface; null without the library.
-    pf::ComPtr<ILinkFolder> LinksRootFolder();
-    // The child is a folder of the links library (of that item kind unless
-    // 0xFFFF).
-    bool IsLinksFolder(pf::shell::IShellFolder *parent, const pf::u8 *relative, pf::u32 kind);
-    // The name the links library gives an item below its root (its editing
-    // name, without the decorations shown); false for any other item.
-    bool GetLinksItemName(HTREEITEM item, QString *name);
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -507,8 +493,6 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
-    std::unique_ptr<CLinkLibClient> m_linkClient;
-    bool m_linksAttached = false;
     HTREEITEM m_hookedItem = 0;
 
     // Change watching.
@@ -544,6 +528,8 @@ private:
     ArchiveBinding m_archive;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
     int m_cachedZipIcon[2] = { -1, -1 };
+    friend class CEngineLinks;
+    CEngineLinks m_links { *this };
     friend class CEngineUiHooks;
     CEngineUiHooks m_uiHooks { *this };
     friend class CEngineListViews;

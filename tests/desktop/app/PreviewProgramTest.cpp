@@ -510,9 +510,9 @@ TEST_F(ListPagesProgram, APlayingLinksViewWritesTheStatusBarAndThePageAddress)
 {
     ASSERT_NO_FATAL_FAILURE(startWithLinks());
     CShellBrowserEngine *engine = m_doc->engine();
-    ASSERT_TRUE(engine->linksAttached());
+    ASSERT_TRUE(engine->links().linksAttached());
     pf::ComPtr<ILinkItemAccess> items;
-    ASSERT_EQ(engine->LinksRootFolder().queryInterface(IID_ILinkItemAccess, items), pf::S_OK);
+    ASSERT_EQ(engine->links().LinksRootFolder().queryInterface(IID_ILinkItemAccess, items), pf::S_OK);
     const QByteArray address = m_address.toUtf8();
     LinkItemSource site;
     site.kind = 4; // a link folder

@@ -116,7 +116,7 @@ protected:
         engine = doc->engine();
         ASSERT_NE(engine, nullptr);
         if (attaches == 1) {
-            ASSERT_TRUE(engine->linksAttached()) << "the desktop is the library's host";
+            ASSERT_TRUE(engine->links().linksAttached()) << "the desktop is the library's host";
         }
     }
     void close()
@@ -130,7 +130,7 @@ protected:
     pf::ComPtr<ILinkItemAccess> items()
     {
         pf::ComPtr<ILinkItemAccess> access;
-        const pf::ComPtr<ILinkFolder> root = engine->LinksRootFolder();
+        const pf::ComPtr<ILinkFolder> root = engine->links().LinksRootFolder();
         EXPECT_TRUE(root);
         if (root) {
             EXPECT_EQ(root.queryInterface(IID_ILinkItemAccess, access), pf::S_OK);
@@ -141,7 +141,7 @@ protected:
     QStringList topNames()
     {
         QStringList names;
-        const pf::ComPtr<ILinkFolder> root = engine->LinksRootFolder();
+        const pf::ComPtr<ILinkFolder> root = engine->links().LinksRootFolder();
         pf::ComPtr<pf::shell::IShellFolder> folder;
         if (!root || pf::failed(root.queryInterface(pf::shell::IID_IShellFolder, folder)))
             return names;
@@ -249,7 +249,7 @@ protected:
     // The unread-count display mode (1: "[ n ]") in the library's settings.
     void showUnreadCounts(pf::u32 mode)
     {
-        const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
+        const pf::ComPtr<ILinkFolder> links = engine->links().LinksRootFolder();
         ASSERT_TRUE(links);
         pf::u32 block[linkfolder::displaySettingsWords] = {};
         ASSERT_EQ(links->GetDisplaySettings(block), pf::S_OK);
@@ -393,7 +393,7 @@ TEST_F(ProgramLinks, EachFileOpened_HasItsOwnTree)
     // Saved as another file: the tree goes with it; the first file has none.
     ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
     ASSERT_TRUE(app->OpenDesktopFile(other, false, true, true, false));
-    EXPECT_TRUE(engine->linksAttached());
+    EXPECT_TRUE(engine->links().linksAttached());
     EXPECT_TRUE(topNames().isEmpty()) << topNames().join(u'|').toStdString();
     ASSERT_TRUE(app->OpenDesktopFile(m_file, false, true, true, false));
     EXPECT_EQ(topNames(), QStringList { QStringLiteral("Kept") });
@@ -846,7 +846,7 @@ TEST_F(ProgramLinks, SectionFeedFolder_LocatesItsSection)
     auto *there = other;
     ASSERT_EQ(panel->cabinet(), here);
     asked.clear();
-    CLinkLibClient *client = engine->linkClient();
+    CLinkLibClient *client = engine->links().linkClient();
     ASSERT_TRUE(client && client->IsAttached());
     auto feedOf = [&](CZRO_BaseObject *section) {
         const CGuid guid = section->objectGuid();

@@ -173,7 +173,7 @@ protected:
         return nullptr;
     }
 
-    bool linksAttached() const { return doc && doc->engine() && doc->engine()->linksAttached(); }
+    bool linksAttached() const { return doc && doc->engine() && doc->engine()->links().linksAttached(); }
     // The recorded block of the playback folder of that name at the top of
     // the links tree a desktop file holds, read by the library's own code.
     static std::optional<QByteArray> playbackData(const QString &file, const QString &name)

@@ -222,8 +222,9 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
     // No links library here: nothing is re-rooted, nothing is saved.
     const IdList saved = makeRootItem(CLSID_LinksRoot).concat(makeFsItem(ItemKind::Folder, 0, "x"));
     EXPECT_TRUE(engine->TranslateLinksPath(saved.data()).isNull());
-    EXPECT_EQ(engine->SaveLinksData(nullptr, false), HResult(1));
-    EXPECT_EQ(engine->SaveLinksData(nullptr, true), HResult(1)) << "a save never fails for its absence";
+    EXPECT_EQ(engine->links().SaveLinksData(nullptr, false), HResult(1));
+    EXPECT_EQ(engine->links().SaveLinksData(nullptr, true), HResult(1))
+        << "a save never fails for its absence";
 
     u8 *lists[3] = { IdList::empty().release(), nullptr, makeFsItem(ItemKind::File, 0, "f").release() };
     CShellBrowserEngine::FreePidlArray(lists, 3);
