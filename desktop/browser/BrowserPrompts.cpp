@@ -55,7 +55,7 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
     if (!engine)
         return;
     // A paste reads what the archive views put there (members to extract).
-    engine->setClipboard(&pf::dnd::systemClipboard());
+    engine->environment().setClipboard(&pf::dnd::systemClipboard());
     engine->uiHooks().setRenamePrompt([engine](QWidget *window, const pf::u8 *list, const QString &name) {
         CDlgRename dlg(window);
         dlg.setEngine(engine);

@@ -338,7 +338,7 @@ bool CShellBrowserEngine::ExtractFromArchive(QObject *owner, const QString &arch
 
 bool CShellBrowserEngine::PasteIntoFolder(HTREEITEM target, QObject *window)
 {
-    dnd::ClipboardAccess *clip = m_clipboard ? m_clipboard : nullptr;
+    dnd::ClipboardAccess *clip = m_environment.m_clipboard ? m_environment.m_clipboard : nullptr;
     if (!clip)
         return false;
     const u32 hdropFormat = dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));

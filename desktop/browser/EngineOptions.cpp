@@ -278,7 +278,7 @@ bool CShellBrowserEngine::CheckFolderAccess(QWidget *window, const u8 *list, int
 {
     if (!list)
         return false;
-    const qint64 now = m_clock();
+    const qint64 now = m_environment.m_clock();
     if (!m_lastChecked.isNull() && listsEqual(m_lastChecked.data(), list) && now - m_lastTime < 500)
         return m_lastResult;
     m_lastChecked = IdList();

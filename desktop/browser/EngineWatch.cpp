@@ -219,11 +219,11 @@ void CShellBrowserEngine::removeChildrenOf(HTREEITEM parent, const std::vector<H
     removeChildren(parent, gone);
 }
 
-void CShellBrowserEngine::setWorkerEntryHook(std::function<void()> hook)
+void CEngineEnvironment::setWorkerEntryHook(std::function<void()> hook)
 {
     m_entryHook = std::move(hook);
-    std::lock_guard lock(m_shared->lock);
-    m_shared->entryHook = m_entryHook;
+    std::lock_guard lock(m_engine.m_shared->lock);
+    m_engine.m_shared->entryHook = m_entryHook;
 }
 
 bool CShellBrowserEngine::isBusy() const
@@ -234,8 +234,8 @@ bool CShellBrowserEngine::isBusy() const
 bool CShellBrowserEngine::isRemotePath(const QByteArray &path) const
 {
     const QString p = QFile::decodeName(path);
-    if (m_remoteTest)
-        return m_remoteTest(p);
+    if (m_environment.m_remoteTest)
+        return m_environment.m_remoteTest(p);
     QString best;
     for (const QString &root : volumeRoots()) {
         const bool under = root == QLatin1String("/") || p == root || p.startsWith(root + QLatin1Char('/'));
@@ -265,7 +265,7 @@ void CShellBrowserEngine::StartWatching()
     m_started = true;
     if (m_shared->token.isCancelled()) {
         auto fresh = std::make_shared<Shared>();
-        fresh->entryHook = m_entryHook;
+        fresh->entryHook = m_environment.m_entryHook;
         m_shared = fresh;
     }
     {
@@ -299,7 +299,7 @@ void CShellBrowserEngine::StopWatching(bool wait)
                 std::lock_guard lock(shared->lock);
                 return shared->running == 0;
             },
-            m_stopTimeoutMs);
+            m_environment.m_stopTimeoutMs);
         if (!ended)
             qCWarning(lcBrowser) << "a refresh worker did not stop in time; it is left to end on its own";
     }
@@ -312,7 +312,7 @@ void CShellBrowserEngine::StopWatching(bool wait)
     }
     // The next start gets a fresh token and queue.
     auto fresh = std::make_shared<Shared>();
-    fresh->entryHook = m_entryHook;
+    fresh->entryHook = m_environment.m_entryHook;
     {
         std::lock_guard lock(shared->lock);
         fresh->folderQueue = shared->folderQueue;

@@ -214,7 +214,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             viewCommand(m_view.get(), viewcmd::PASTE);
             return true;
         }
-        dnd::ClipboardAccess *clip = m_engine->clipboard();
+        dnd::ClipboardAccess *clip = m_engine->environment().clipboard();
         if (clip && clip->hasFormat(dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"))))
             verb = "PasteArchive";
         if (!m_listItem || !m_tree)
@@ -375,7 +375,7 @@ bool CFolderPanelView::OnListPasteKey(QKeyEvent *key)
         = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const bool paste = (key->key() == Qt::Key_V && mods == Qt::ControlModifier)
         || (key->key() == Qt::Key_Insert && mods == Qt::ShiftModifier);
-    dnd::ClipboardAccess *clip = m_engine->clipboard();
+    dnd::ClipboardAccess *clip = m_engine->environment().clipboard();
     if (!paste || !clip
         || !clip->hasFormat(dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"))))
         return false;

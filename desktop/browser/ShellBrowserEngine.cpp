@@ -69,7 +69,7 @@ CShellBrowserEngine::CShellBrowserEngine()
     m_showHidden = GetExplorerOption(1) == 1;
     QElapsedTimer *steady = new QElapsedTimer;
     steady->start();
-    m_clock = [t = std::shared_ptr<QElapsedTimer>(steady)] { return t->elapsed(); };
+    m_environment.m_clock = [t = std::shared_ptr<QElapsedTimer>(steady)] { return t->elapsed(); };
 }
 
 CShellBrowserEngine::~CShellBrowserEngine()

@@ -21,6 +21,7 @@
 // own the listeners or the host. Reference count: starts at 0.
 
 #include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/EngineEnvironment.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/EngineUiHooks.h"
@@ -102,17 +103,6 @@ public:
     bool Shutdown();
     void setHost(IShellEngineHost *host) { m_host = host; }
     IShellEngineHost *host() const { return m_host; }
-    // The clock of the folder-access cache (steady milliseconds).
-    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
-    void setClipboard(pf::dnd::ClipboardAccess *clipboard) { m_clipboard = clipboard; }
-    pf::dnd::ClipboardAccess *clipboard() const { return m_clipboard; }
-    // Which folders lie on remote mounts (default: the mount table's nfs,
-    // cifs, smb3 and sshfs volumes); tests name their own.
-    void setRemoteFolderTest(std::function<bool(const QString &)> test) { m_remoteTest = std::move(test); }
-    // How long StopWatching waits for the worker (5000 ms).
-    void setStopTimeout(int ms) { m_stopTimeoutMs = ms; }
-    // Called on the worker for each entry it reads (tests hold it there).
-    void setWorkerEntryHook(std::function<void()> hook);
     // The program's own shell view for web items and files, made by the web
     // tools' widget layer: (the file's path, empty for a web item) -> a new
     // view (count 0). Program-wide; without it such items show no view.
@@ -132,6 +122,10 @@ public:
     QObject *treeWindow() const { return m_window.get(); }
     // The panels' list views and what their drop targets share.
     CEngineListViews &listViews() { return m_listViewSet; }
+    // What the engine takes from its surroundings (clock, clipboard, mounts, worker hooks).
+    CEngineEnvironment &environment() { return m_environment; }
+    const CEngineEnvironment &environment() const { return m_environment; }
+
     // The links library as the engine attaches it.
     CEngineLinks &links() { return m_links; }
     const CEngineLinks &links() const { return m_links; }
@@ -510,8 +504,6 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<std::thread> m_folderWorker;
     bool m_copyHookRetry = false;
-    int m_stopTimeoutMs = 5000;
-    std::function<void()> m_entryHook;
 
     // Dispatch queue (any thread may queue).
     std::mutex m_dispatchLock;
@@ -522,12 +514,11 @@ private:
     pf::shell::IdList m_lastChecked;
     bool m_lastResult = false;
     qint64 m_lastTime = 0;
-    std::function<qint64()> m_clock;
-    std::function<bool(const QString &)> m_remoteTest;
 
     ArchiveBinding m_archive;
-    pf::dnd::ClipboardAccess *m_clipboard = nullptr;
     int m_cachedZipIcon[2] = { -1, -1 };
+    friend class CEngineEnvironment;
+    CEngineEnvironment m_environment { *this };
     friend class CEngineLinks;
     CEngineLinks m_links { *this };
     friend class CEngineUiHooks;

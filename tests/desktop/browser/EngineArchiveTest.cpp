@@ -196,7 +196,7 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     engine->AddChangeListener(&views);
     auto release = std::make_shared<Event>(Event::Reset::Manual);
     auto entered = std::make_shared<Event>(Event::Reset::Manual);
-    engine->setWorkerEntryHook([release, entered] {
+    engine->environment().setWorkerEntryHook([release, entered] {
         entered->set();
         release->wait(30000);
     });
@@ -294,7 +294,7 @@ TEST_P(Paste, FromAnArchive)
     clip.data_.insert(hdrop, block);
     if (!row.effect.isEmpty())
         clip.data_.insert(dnd::registerFormat(QStringLiteral("Preferred DropEffect")), row.effect);
-    engine->setClipboard(&clip);
+    engine->environment().setClipboard(&clip);
     const QByteArray before = fake<const char *(*)()>("FakeArchive_LastExtract")();
     const HTREEITEM target = child(favItem, QStringLiteral("plain"));
     EXPECT_TRUE(engine->PasteIntoFolder(target, nullptr));

@@ -352,11 +352,11 @@ TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
         Event release { Event::Reset::Manual };
     };
     auto hold = std::make_shared<Hold>();
-    engine->setWorkerEntryHook([hold] {
+    engine->environment().setWorkerEntryHook([hold] {
         hold->entered.set();
         hold->release.wait(30000);
     });
-    engine->setStopTimeout(300);
+    engine->environment().setStopTimeout(300);
     engine->StartWatching();
     engine->QueueFolderRefresh(listOf(fav + QStringLiteral("/a")).data());
     ASSERT_TRUE(waitPumping([&] { return hold->entered.isSignalled(); }, 10000));

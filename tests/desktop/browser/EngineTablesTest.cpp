@@ -227,7 +227,7 @@ TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)
     mkdir(QStringLiteral("c"));
     makeEngine();
     qint64 now = 1000;
-    engine->setClock([&] { return now; });
+    engine->environment().setClock([&] { return now; });
     const IdList l = listOf(root + QStringLiteral("/c"));
     EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     QDir(root + QStringLiteral("/c")).removeRecursively();

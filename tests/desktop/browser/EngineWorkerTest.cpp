@@ -134,7 +134,7 @@ TEST_F(EngineTest, AFolderOnARemoteMountIsPolledAndRefreshedOnAWorker)
     mkdir(QStringLiteral("net/a"));
     makeEngine();
     const QString net = root + QStringLiteral("/net");
-    engine->setRemoteFolderTest(
+    engine->environment().setRemoteFolderTest(
         [net](const QString &p) { return p == net || p.startsWith(net + QLatin1Char('/')); });
     const HTREEITEM item = itemOf(net);
     engine->tree()->Expand(item);

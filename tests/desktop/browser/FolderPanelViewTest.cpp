@@ -1414,7 +1414,7 @@ TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
     useFakeArchives();
     recordVerbs();
     open();
-    engine->setClipboard(&dnd::systemClipboard());
+    engine->environment().setClipboard(&dnd::systemClipboard());
     struct Row
     {
         Qt::Key key;
@@ -1439,7 +1439,7 @@ TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(verbs, QStringList({ QStringLiteral("paste ") + root }));
     EXPECT_EQ(lastExtract(), before);
-    engine->setClipboard(nullptr);
+    engine->environment().setClipboard(nullptr);
 }
 
 // The list's drops go with their view: a call queued for later ran after
