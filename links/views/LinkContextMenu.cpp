@@ -10,6 +10,7 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Top.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
@@ -472,7 +473,10 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         MailNodeHeadlines(owner, boundFirst());
         break;
     case kExportContainer:
-        // Deferred: the container export (the links wizards' import/export wizard).
+        // The wizard's container export, every headline ticked.
+        if (CSF_Node *node = boundFirst();
+            node && links::isContainerType(node->type() & 0xFF) && feedSeams().importExportWizard)
+            feedSeams().importExportWizard(node, kWizardContainerExport);
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "links/wizards/ImpExpWiz.h"
+#include "links/wizards/ImpExpPages.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/FileDialogEx.h"
@@ -6,12 +7,14 @@
 #include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExchange.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/feeds/RSS_Feed.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/wizards/MessageDlg.h"
@@ -43,6 +46,7 @@
 #include <QVBoxLayout>
 
 using pf::shell::IdList;
+using namespace impexp;
 
 namespace {
 
@@ -54,7 +58,6 @@ constexpr int idStartTitle = 3046;
 constexpr int idFinishTitle = 3047;
 constexpr int idPicture = 3045;
 constexpr int idDescription = 3004;
-constexpr int idCancelButton = 2;
 constexpr int kTitlePixels = 18;
 constexpr int txtWizardError = 127;
 constexpr int txtClose = 33113;
@@ -115,7 +118,6 @@ private:
 
 namespace {
 
-constexpr int idHeader = 3065;
 constexpr int idActionList = 3053;
 constexpr int idActionGroup = 3052;
 constexpr int idActionText = 3051;
@@ -174,8 +176,8 @@ bool isExportAction(int action)
 // The actions whose pages the sheet holds.
 bool actionBuilt(int action)
 {
-    // Deferred: the pages of actions 0, 2, 5 and 6 (links wizards).
-    return action == actionImportFile || action == actionExportFile || action == actionExportOpml;
+    // Deferred: the pages of actions 0 and 2 (links wizards).
+    return action == actionImportFile || isExportAction(action);
 }
 
 ImpExpItem itemOfList(const IdList &list, const QString &text)
@@ -192,6 +194,13 @@ ImpExpItem itemOfList(const IdList &list, const QString &text)
     return item;
 }
 
+// A container's store (made from its text when it has none yet); other
+// nodes give none, so choosing one never starts a feed's download.
+CRSS_Feed *containerFeed(CSF_Node *node, QWidget *owner)
+{
+    return links::isContainerType(node->type() & 0xFF) ? node->GetFeed(owner, true) : nullptr;
+}
+
 int showMessage(QWidget *owner, const QString &text, bool question)
 {
     CMessageDlg dialog(owner);
@@ -201,54 +210,6 @@ int showMessage(QWidget *owner, const QString &text, bool question)
 }
 
 } // namespace
-
-// A page with its kind, its header band and the sheet's own Next and Back.
-class CPPIE_Page : public WizardPage
-{
-public:
-    CPPIE_Page(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pageId)
-        : m_pSheet(sheet)
-        , m_kind(kind)
-    {
-        setPageId(pageId);
-        pf::ui::setControlId(this, pageId);
-        m_column = new QVBoxLayout(this);
-        m_column->setContentsMargins(0, 0, 0, 0);
-        m_header = new CCtrlCaptionStatic(this);
-        pf::ui::setControlId(m_header, idHeader);
-        m_header->SetIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-        m_header->setMinimumHeight(64);
-        m_column->addWidget(m_header);
-        m_body = new QVBoxLayout;
-        m_body->setContentsMargins(5, 5, 5, 5);
-        m_column->addLayout(m_body, 1);
-    }
-    ImpExpPage kind() const { return m_kind; }
-    void SetHeader(const QString &title, const QString &description)
-    {
-        m_header->SetText(title + u'\n' + description);
-    }
-    int OnWizardNext() override { return m_pSheet->GoNext(m_kind); }
-    int OnWizardBack() override { return m_pSheet->GoBack(m_kind); }
-    bool OnSetActive() override
-    {
-        m_pSheet->SetActionTitle(m_kind == ImpExpPage::action);
-        return true;
-    }
-
-protected:
-    void EnableCancel()
-    {
-        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
-            cancel->setEnabled(true);
-    }
-
-    CPS_Folder_ImpExp *m_pSheet;
-    ImpExpPage m_kind;
-    QVBoxLayout *m_column;
-    QVBoxLayout *m_body;
-    CCtrlCaptionStatic *m_header;
-};
 
 // ---- the action page
 
@@ -274,7 +235,6 @@ public:
         m_body->addWidget(group);
         connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { OnSelection(row); });
     }
-    void OnInitDialog() override { m_shown = true; }
     bool OnSetActive() override
     {
         CPPIE_Page::OnSetActive();
@@ -282,7 +242,6 @@ public:
         Fill();
         return true;
     }
-    bool shown() const { return m_shown; }
 
 private:
     void Fill()
@@ -322,6 +281,9 @@ private:
             auto *tree = dynamic_cast<CPPIE_Page *>(m_pSheet->page(ImpExpPage::sourceTree));
             if (tree && m_pSheet->m_state.source.present && isExportAction(last) && isExportAction(action))
                 RefillSourceTree();
+            // The links' RSS header starts empty.
+            if (action == actionExportLinksRss)
+                m_pSheet->ClearFeedCopy();
             last = action;
         }
         m_text->setText(m_entries[row].description);
@@ -332,7 +294,6 @@ private:
     QLabel *m_text;
     QList<ImpExpActionEntry> m_entries;
     bool m_filling = false;
-    bool m_shown = false;
 };
 
 // ---- the folder-tree page: the source of an export, the target of an import
@@ -364,7 +325,7 @@ public:
 
     void OnInitDialog() override
     {
-        m_shown = true;
+        CPPIE_Page::OnInitDialog();
         FillTree(m_pSheet->m_pidlStart);
     }
     bool OnSetActive() override
@@ -426,7 +387,6 @@ public:
         return false;
     }
 
-    bool shown() const { return m_shown; }
     CShellTreeCtrl *tree() const { return m_tree; }
 
 private:
@@ -438,7 +398,6 @@ private:
 
     CShellTreeCtrl *m_tree;
     QPushButton *m_newFolder;
-    bool m_shown = false;
 };
 
 void CPPIE_Action::RefillSourceTree()
@@ -483,8 +442,6 @@ public:
         });
     }
 
-    void OnInitDialog() override { m_shown = true; }
-
     void SetDefaultFileName(const QString &name)
     {
         if (m_bTyped)
@@ -510,7 +467,6 @@ public:
         SaveImpExpHistory(key, m_box->currentText().left(kPathLimit), entries);
     }
     QString path() const { return m_sPath; }
-    bool shown() const { return m_shown; }
     bool isImport() const { return m_kind == ImpExpPage::fromFile; }
 
 protected:
@@ -560,7 +516,6 @@ protected:
     bool m_bTyped = false;
     bool m_bSetting = false;
     bool m_bBackAllowed = true;
-    bool m_shown = false;
 };
 
 class CPPIE_ToFile : public CPPIE_File
@@ -762,6 +717,23 @@ private:
     const std::atomic<bool> *m_cancel;
 };
 
+// The pane as the RSS writers see it.
+class PaneExportProgress final : public IExportProgress
+{
+public:
+    explicit PaneExportProgress(CProgressDlg *pane)
+        : m_pane(pane)
+    {
+        m_pane->SetMode(0);
+    }
+    void SetRange(int upper) override { m_pane->SetRange(0, upper); }
+    void SetOperation(const QString &text) override { m_pane->SetOperationText(text); }
+    void SetPos(int pos) override { m_pane->SetPos(pos); }
+
+private:
+    CProgressDlg *m_pane;
+};
+
 // ---- the finish page
 
 class CPPIE_Finish : public WizardPage
@@ -818,7 +790,7 @@ public:
         if (m_progress || IsRunning())
             return;
         const int action = m_pSheet->m_nAction;
-        if (action == actionImportFile || action == actionExportFile || action == actionExportOpml) {
+        if (action == actionImportFile || isExportAction(action)) {
             RunOnSheetThread(action);
             return;
         }
@@ -878,6 +850,13 @@ private:
                 result = ImportFileIntoNode(into, m_pSheet->m_fromFile->path(), &progress, m_pSheet);
                 into->Release();
             }
+        } else if (action == actionExportLinksRss) {
+            PaneExportProgress pane(m_progress);
+            if (LinkModule *module = LinkModule::current())
+                result = int(ExportLinksRss(m_pSheet->m_toFile->path(), m_pSheet->m_rssInfo->Header(),
+                    m_pSheet->m_links->Rows(), &pane, module->prompts));
+        } else if (action == actionExportContainer) {
+            result = ExportContainer();
         } else if (CSF_Node *folder = ExportedFolder()) {
             const pf::u32 flags = static_cast<CPPIE_ToFile *>(m_pSheet->m_toFile)->ExportFlags();
             const QString path = m_pSheet->m_toFile->path();
@@ -904,6 +883,32 @@ private:
             ShowErrorMessage(m_pSheet, 0, LoadResString(txtWizardError), txtWizardError);
         DropProgress();
         m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
+    }
+
+    // The header page's texts go into the container's own store when they
+    // differ; the ticked headlines of the copy go into the file.
+    int ExportContainer()
+    {
+        CSF_Node *folder = ExportedFolder();
+        LinkModule *module = LinkModule::current();
+        if (!folder || !module) {
+            if (folder)
+                folder->Release();
+            return 1;
+        }
+        {
+            const QMutexLocker<QRecursiveMutex> lock(&folder->m_cs);
+            CRSS_Feed *store = containerFeed(folder, m_pSheet);
+            if (store && ApplyHeaderToChannel(m_pSheet->m_rssInfo->Header(), store->m_channel)) {
+                store->m_modified = true;
+                module->g_bTreeDirty = true;
+            }
+        }
+        folder->Release();
+        CRSS_Feed out;
+        BuildContainerExport(m_pSheet->feedCopy(), &out);
+        PaneExportProgress pane(m_progress);
+        return int(WriteFeedFile(m_pSheet->m_toFile->path(), out, &pane, module->prompts));
     }
 
     CSF_Node *ExportedFolder() const
@@ -986,6 +991,10 @@ CPS_Folder_ImpExp::CPS_Folder_ImpExp(const QString &caption, QWidget *parent)
     , m_toFile(new CPPIE_ToFile(this))
     , m_fromFile(new CPPIE_FromFile(this))
     , m_finish(new CPPIE_Finish(this))
+    , m_rssInfo(new CPPIE_RSSInfo(this))
+    , m_links(new CPPIE_Links(this))
+    , m_headlines(new CPPIE_Headlines(this))
+    , m_pFeed(std::make_unique<CRSS_Feed>())
 {
     setWindowIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     setWindowTitle(caption);
@@ -996,10 +1005,12 @@ CPS_Folder_ImpExp::~CPS_Folder_ImpExp()
 {
     m_finish->JoinWorker();
     // The pages not in the sheet are not its children.
-    for (WizardPage *page : std::initializer_list<WizardPage *> {
-             m_start, m_action, m_sourceTree, m_targetTree, m_toFile, m_fromFile, m_finish })
+    for (WizardPage *page : std::initializer_list<WizardPage *> { m_start, m_action, m_sourceTree,
+             m_targetTree, m_toFile, m_fromFile, m_finish, m_rssInfo, m_links, m_headlines })
         if (!page->parent())
             delete page;
+    if (m_pFeedNode)
+        m_pFeedNode->Release();
     if (m_pStartNode)
         m_pStartNode->Release();
 }
@@ -1016,7 +1027,7 @@ WizardPage *CPS_Folder_ImpExp::page(ImpExpPage kind) const
     return m_pages.value(kind);
 }
 
-bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument)
+bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS_Feed *feed)
 {
     const ImpExpSetup setup = ImpExpPagesFor(argument);
     const bool full = setup.pages.contains(ImpExpPage::action);
@@ -1041,12 +1052,95 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument)
         { ImpExpPage::toFile, m_toFile },
         { ImpExpPage::fromFile, m_fromFile },
         { ImpExpPage::finish, m_finish },
+        { ImpExpPage::rssInfo, m_rssInfo },
+        { ImpExpPage::links, m_links },
+        { ImpExpPage::headlines, m_headlines },
     };
     // The action list offers only the actions whose pages are here.
     for (ImpExpPage kind : setup.pages)
         if (WizardPage *page = built.value(kind))
             Add(kind, page);
+    if (argument != kImpExpQuickFavorites)
+        CopyStartFeed(feed);
     return !m_order.isEmpty();
+}
+
+void CPS_Folder_ImpExp::CopyStartFeed(const CRSS_Feed *feed)
+{
+    CRSS_Feed &copy = *m_pFeed;
+    if (feed) {
+        copy = *feed;
+        if (copy.m_items.size() == feed->m_items.size())
+            for (std::size_t i = 0; i < copy.m_items.size(); ++i)
+                if (copy.m_items[i] && feed->m_items[i])
+                    copy.m_items[i]->mergeMark = feed->m_items[i]->mergeMark;
+    } else if (m_pStartNode) {
+        const QMutexLocker<QRecursiveMutex> lock(&m_pStartNode->m_cs);
+        if (const CRSS_Feed *store = containerFeed(m_pStartNode, this)) {
+            copy = *store;
+            for (const auto &item : copy.m_items)
+                if (item)
+                    item->mergeMark = 1;
+        }
+    }
+    copy.m_loaded = true;
+    m_bFeedChanged = true;
+}
+
+pf::shell::IdList CPS_Folder_ImpExp::SourcePidl() const
+{
+    return m_sourceTree->shown() ? m_sourceTree->SelectedPidl() : pf::shell::IdList();
+}
+
+CSF_Node *CPS_Folder_ImpExp::SourceNode() const
+{
+    return m_sourceTree->shown() ? m_sourceTree->GetSelectedNode() : nullptr;
+}
+
+bool CPS_Folder_ImpExp::SyncFeedCopy()
+{
+    bool refilled = false;
+    if (m_nAction == actionExportContainer && m_sourceTree->shown()) {
+        CSF_Node *node = SourceNode();
+        if (!node) {
+            m_pFeed->Clear();
+            refilled = true;
+        } else if (node != m_pFeedNode || m_nFeedAction != m_nAction) {
+            {
+                const QMutexLocker<QRecursiveMutex> lock(&node->m_cs);
+                const CRSS_Feed *store = containerFeed(node, this);
+                if (store)
+                    *m_pFeed = *store;
+                else
+                    m_pFeed->Clear();
+            }
+            m_pFeed->m_loaded = true;
+            if (m_pFeedNode)
+                m_pFeedNode->Release();
+            m_pFeedNode = node;
+            node->AddRef();
+            refilled = true;
+        }
+        if (node)
+            node->Release();
+    }
+    if (refilled) {
+        m_bFeedChanged = true;
+        // The header follows the container, whichever page noticed the change.
+        if (m_rssInfo->shown())
+            m_rssInfo->LoadFromFeed();
+    }
+    m_nFeedAction = m_nAction;
+    return refilled;
+}
+
+void CPS_Folder_ImpExp::ClearFeedCopy()
+{
+    if (!m_rssInfo->shown())
+        return;
+    m_pFeed->Clear();
+    m_bFeedChanged = true;
+    m_rssInfo->LoadFromFeed();
 }
 
 void CPS_Folder_ImpExp::ReadSelections()

@@ -22,9 +22,14 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 class CPPIE_Action;
+class CPPIE_Headlines;
+class CPPIE_Links;
+class CPPIE_RSSInfo;
+class CRSS_Feed;
 class CPPIE_File;
 class CPPIE_Finish;
 class CPPIE_Page;
@@ -44,14 +49,19 @@ public:
         ToFilePage = 29512,
         FromFilePage = 29513,
         FinishPage = 29506,
+        RssInfoPage = 29520,
+        LinksPage = 29536,
+        HeadlinesPage = 29545,
     };
 
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
     ~CPS_Folder_ImpExp() override;
 
     // The pages of the start argument; false when it needs pages this sheet
-    // does not hold yet (nothing is added then).
-    bool Initialize(CSF_Node *startNode, int argument);
+    // does not hold yet (nothing is added then). A container's headlines
+    // come as `feed`, their merge marks telling which are exported; without
+    // it the start node's own store is copied with every headline marked.
+    bool Initialize(CSF_Node *startNode, int argument, const CRSS_Feed *feed = nullptr);
 
     int m_nAction = 0;
     // The favourites folder to import (empty: the user's own).
@@ -72,6 +82,21 @@ public:
     int GoNext(ImpExpPage from);
     int GoBack(ImpExpPage from);
 
+    // The copy of the exported container that the RSS pages share, the
+    // container it was taken from and the action it was last kept for; the
+    // changed flag tells the headlines page to list it again.
+    CRSS_Feed &feedCopy() { return *m_pFeed; }
+    bool m_bFeedChanged = false;
+    // Brings the copy in step with the container chosen on the source tree;
+    // true when it was copied or emptied.
+    bool SyncFeedCopy();
+    // Action 5 starts from an empty header.
+    void ClearFeedCopy();
+    // The source tree's selection (its list, its node with a reference), or
+    // null when the tree was not shown.
+    pf::shell::IdList SourcePidl() const;
+    CSF_Node *SourceNode() const;
+
     ImpExpState m_state;
     CSF_Node *m_pStartNode = nullptr;
     pf::shell::IdList m_pidlStart;
@@ -85,6 +110,7 @@ private:
     void Add(ImpExpPage kind, WizardPage *page);
     int Move(ImpExpPage from, ImpExpPage to, bool forward);
     void ReadSelections();
+    void CopyStartFeed(const CRSS_Feed *feed);
 
     CPPIE_Start *m_start;
     CPPIE_Action *m_action;
@@ -93,6 +119,12 @@ private:
     CPPIE_File *m_toFile;
     CPPIE_File *m_fromFile;
     CPPIE_Finish *m_finish;
+    CPPIE_RSSInfo *m_rssInfo;
+    CPPIE_Links *m_links;
+    CPPIE_Headlines *m_headlines;
+    std::unique_ptr<CRSS_Feed> m_pFeed;
+    CSF_Node *m_pFeedNode = nullptr;
+    int m_nFeedAction = -1;
     QList<ImpExpPage> m_order;
     QMap<ImpExpPage, WizardPage *> m_pages;
 };

@@ -21,9 +21,12 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/views/SV_View.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/MessageDlg.h"
+#include "platform/shell/IContextMenu.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace linktest;
 
@@ -209,6 +213,74 @@ for i in range(count):
         EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
     }
 
+    // A container of four headlines under the root; the second has only a
+    // description and no link.
+    CSF_Node *makeContainer(const QString &name)
+    {
+        CSF_Node *node = makeChild(library.root(), links::nodeContainer, name);
+        node->m_strFeedText = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel>"
+            "<title>Stored Title</title><link>http://127.0.0.1/home</link>"
+            "<description>Stored description</description><language>en</language>"
+            "<item><title>First headline of the day</title><link>http://127.0.0.1/1</link></item>"
+            "<item><description>A headline told only by its long description</description></item>"
+            "<item><title>Third &amp; last but one</title><link>http://127.0.0.1/3</link></item>"
+            "<item><title>Fourth</title><link>http://127.0.0.1/4</link></item>"
+            "</channel></rss>");
+        library.root()->ClearItemList();
+        return node;
+    }
+    static QTreeWidget *rows(Wiz &wiz, int id) { return control<QTreeWidget>(*active(wiz), id); }
+    static QStringList texts(QTreeWidget *list, bool tickedOnly = false)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (!tickedOnly || list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                out << list->topLevelItem(i)->text(0);
+        return out;
+    }
+    static void tick(QTreeWidget *list, const QString &text, bool on)
+    {
+        const QList<QTreeWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        found.front()->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    static void fillHeader(Wiz &wiz, const QString &title, const QString &link, const QString &description)
+    {
+        control<QLineEdit>(*active(wiz), 3119)->setText(title);
+        control<QLineEdit>(*active(wiz), 3120)->setText(link);
+        control<QLineEdit>(*active(wiz), 3121)->setText(description);
+    }
+    // The feed as python's feedparser reads it: one line for the channel
+    // (title, generator, language) and one per item (title, link, whether
+    // its date was read); "bozo" when the parser found the file unsound.
+    static QStringList readFeed(const QString &path)
+    {
+        static const char script[] = R"(
+import sys, feedparser
+d = feedparser.parse(sys.argv[1])
+if d.bozo:
+    print('bozo', d.bozo_exception)
+f = d.feed
+print('%s|%s|%s' % (f.get('title'), f.get('generator'), f.get('language')))
+for e in d.entries:
+    print('%s|%s|%s' % (e.get('title'), e.get('link'), e.get('published_parsed') is not None))
+)";
+        QByteArray out, err;
+        EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                      { QStringLiteral("-c"), QString::fromLatin1(script), path }, &out, &err),
+            0)
+            << err.toStdString();
+        return QString::fromUtf8(out).trimmed().split(u'\n');
+    }
+    static void wellFormed(const QString &path)
+    {
+        QByteArray out, err;
+        EXPECT_EQ(
+            vrtest::runTool(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path }, &out, &err), 0)
+            << err.toStdString();
+    }
+
     QTemporaryDir dir;
     LinksNamespace names;
     Library library;
@@ -378,7 +450,7 @@ TEST_F(ImpExpWizard, TheFolderOperationAndTheNodeCommandOpenTheWholeWizard)
     });
     EXPECT_EQ(library.root()->RunImportExportWizard(0), 0);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0], 7) << "start, action, both trees, both file pages, finish";
+    EXPECT_EQ(pages[0], 10) << "start, action, both trees, both file pages, finish and the three RSS pages";
     EXPECT_EQ(library.root()->DoCommand(commandImportExportWizard, nullptr, 103), pf::S_OK);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1], 3) << "source tree, to-file, finish";
@@ -773,4 +845,309 @@ TEST_F(ImpExpWizard, TheFileImportPicksTheReaderByTheExtension)
         while (!into->children().empty())
             into->RemoveChild(into->children().front(), true, false);
     }
+}
+
+// Links to RSS: every web link of the folder and its subfolders in one
+// flat list (local files left out); the ticked ones, the header's texts and
+// dates go into a feed that feedparser reads in the list's order.
+TEST_F(ImpExpWizard, TickedLinksOfAFolderAndItsSubfoldersBecomeAFeed)
+{
+    makeTree();
+    makeChild(work, links::nodeLinkFolder, QStringLiteral("Local"), QStringLiteral("/home/u/page.htm"));
+    makeChild(work, links::nodeLinkFolder, QStringLiteral("FileUrl"), QStringLiteral("file:///home/u/a.htm"));
+    CSF_Node *sub = CSF_Node::fromData(child(work, QStringLiteral("Sub")));
+    ASSERT_TRUE(sub);
+    CSF_Node *three = makeChild(makeChild(sub, links::nodeLinkFolder, QStringLiteral("Two")),
+        links::nodeLinkFolder, QStringLiteral("Three"));
+    makeChild(
+        three, links::nodeLinkFolder, QStringLiteral("Bottom"), QStringLiteral("http://127.0.0.1/Bottom"))
+        ->m_strComment
+        = QStringLiteral("three levels down");
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 105));
+    wiz.show();
+    EXPECT_EQ(wiz.GetPageCount(), 5) << "source tree, links, RSS header, to-file, finish";
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Export Links To RSS Feed File"));
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    QTreeWidget *list = rows(wiz, 3222);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(texts(list),
+        (QStringList { QStringLiteral("Docs"), QStringLiteral("Case"), QStringLiteral("Deep"),
+            QStringLiteral("Bottom") }));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no Next before a tick";
+    tick(list, QStringLiteral("Bottom"), true);
+    tick(list, QStringLiteral("Docs"), true);
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    shot(wiz, "impexp-links.png");
+
+    // Back and forth over the same folder keeps the ticks.
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    EXPECT_EQ(
+        texts(rows(wiz, 3222), true), (QStringList { QStringLiteral("Docs"), QStringLiteral("Bottom") }));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "title, link and description needed";
+    fillHeader(wiz, QStringLiteral("My links"), QStringLiteral("http://127.0.0.1/me"), QString());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    control<QLineEdit>(*active(wiz), 3121)->setText(QStringLiteral("Links & more"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT)
+        << "language, copyright, webmaster and category may stay empty";
+    control<QComboBox>(*active(wiz), 3125)->setEditText(QStringLiteral("en-us"));
+    shot(wiz, "impexp-rssinfo.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    const QString path = pathText(wiz);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Work.xml"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    EXPECT_EQ(control<QLabel>(wiz, 3047)->text(), QStringLiteral("Create XML File"));
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(
+        description(wiz).startsWith(QStringLiteral("You have successfully export links to a RSS Feed")));
+    shot(wiz, "impexp-links-finish.png");
+    wellFormed(path);
+    EXPECT_EQ(readFeed(path),
+        (QStringList { QStringLiteral("My links|Velunor Desktop|en-us"),
+            QStringLiteral("Docs|http://127.0.0.1/Docs|True"),
+            QStringLiteral("Bottom|http://127.0.0.1/Bottom|True") }));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("<description>three levels down</description>"));
+    EXPECT_EQ(bytes.count("<description>"), 2) << "the channel's and Bottom's; Docs has no comment";
+}
+
+// Choosing another folder lists it afresh, nothing ticked.
+TEST_F(ImpExpWizard, AnotherFolderOnTheSourceTreeIsListedWithoutTicks)
+{
+    makeTree();
+    makeChild(into, links::nodeLinkFolder, QStringLiteral("Elsewhere"), QStringLiteral("http://127.0.0.1/E"));
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 105));
+    wiz.show();
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    QTreeWidget *list = rows(wiz, 3222);
+    // Select All and Deselect All, by their keys' actions.
+    auto *all = active(wiz)->findChild<QAction *>(QStringLiteral("32823"));
+    auto *none = active(wiz)->findChild<QAction *>(QStringLiteral("32824"));
+    ASSERT_TRUE(all && none);
+    EXPECT_EQ(all->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    all->trigger();
+    EXPECT_EQ(texts(list, true).size(), 3);
+    none->trigger();
+    EXPECT_TRUE(texts(list, true).isEmpty());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    all->trigger();
+    back(wiz);
+    selectFolder(wiz, QStringLiteral("Into"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    EXPECT_EQ(texts(rows(wiz, 3222)), QStringList { QStringLiteral("Elsewhere") });
+    EXPECT_TRUE(texts(rows(wiz, 3222), true).isEmpty());
+}
+
+// The container export started on a container: the four pages, every
+// headline ticked, the header from the container's own channel; the
+// edited header goes into the container's store too, and feedparser reads
+// the ticked headlines in store order.
+TEST_F(ImpExpWizard, AContainerGoesOutWithItsTickedHeadlinesAndTheEditedHeader)
+{
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(container, 106));
+    wiz.show();
+    EXPECT_EQ(wiz.GetPageCount(), 4) << "headlines, RSS header, to-file, finish";
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Export RSS Container"));
+    ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+    QTreeWidget *list = rows(wiz, 3239);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(texts(list, true),
+        (QStringList { QStringLiteral("First headline of the day"),
+            QStringLiteral("A headline told only by (...)"), QStringLiteral("Third & last but one"),
+            QStringLiteral("Fourth") }))
+        << texts(list).join(u'|').toStdString();
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT) << "no Back without the action page";
+    tick(list, texts(list).value(1), false);
+    shot(wiz, "impexp-headlines.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 3119)->text(), QStringLiteral("Stored Title"));
+    EXPECT_EQ(control<QComboBox>(*active(wiz), 3125)->currentText(), QStringLiteral("en"));
+    control<QLineEdit>(*active(wiz), 3119)->setText(QStringLiteral("Edited Title"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no name is proposed here";
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("papers.txt"));
+    typePath(wiz, path);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    LinkModule::current()->g_bTreeDirty = false;
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully export RSS container")));
+    const QString written = path + QStringLiteral(".xml");
+    wellFormed(written);
+    EXPECT_EQ(readFeed(written),
+        (QStringList { QStringLiteral("Edited Title|None|en"),
+            QStringLiteral("First headline of the day|http://127.0.0.1/1|False"),
+            QStringLiteral("Third & last but one|http://127.0.0.1/3|False"),
+            QStringLiteral("Fourth|http://127.0.0.1/4|False") }));
+    EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the container's header changed";
+    const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+    ASSERT_TRUE(container->GetFeed(nullptr, false));
+    EXPECT_EQ(container->GetFeed(nullptr, false)->m_channel.texts[CRSS_Channel::Title],
+        QStringLiteral("Edited Title"));
+    EXPECT_EQ(container->GetFeed(nullptr, false)->m_items.size(), 4u) << "the store keeps every headline";
+}
+
+// A caller's own marks: only the headlines it marked are ticked, and with
+// none marked Next waits for a tick.
+TEST_F(ImpExpWizard, TheCallersMarksTellWhichHeadlinesAreTicked)
+{
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    CRSS_Feed marked;
+    {
+        const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+        marked = *container->GetFeed(nullptr, true);
+    }
+    struct Row
+    {
+        std::vector<int> marks;
+        QStringList ticked;
+        unsigned buttons;
+    };
+    const Row cases[] = {
+        { { 0, 0, 1, 0 }, { QStringLiteral("Third & last but one") }, CWP_PropertySheetEx::PSWIZB_NEXT },
+        { { 0, 0, 0, 0 }, {}, 0 },
+    };
+    for (const Row &row : cases) {
+        for (std::size_t i = 0; i < marked.m_items.size(); ++i)
+            marked.m_items[i]->mergeMark = row.marks[i];
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(container, 106, &marked));
+        wiz.show();
+        ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+        EXPECT_EQ(texts(rows(wiz, 3239), true), row.ticked);
+        EXPECT_EQ(wiz.wizButtons(), row.buttons);
+    }
+}
+
+// Through the whole wizard on a container: its action skips the source
+// tree and proposes "<name>.xml"; choosing the links export afterwards
+// starts from an empty header, and coming back to the container reloads it.
+TEST_F(ImpExpWizard, TheContainerActionOfTheWholeWizardSkipsTheTreeAndKeepsTheHeaderInStep)
+{
+    makeTree();
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    ImpExpLastDirectory() = dir.path();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(container, kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Export RSS Container"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 3119)->text(), QStringLiteral("Stored Title"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    EXPECT_EQ(QFileInfo(pathText(wiz)).fileName(), QStringLiteral("Papers.xml"));
+    back(wiz);
+    back(wiz);
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    chooseAction(wiz, QStringLiteral("Export Links To RSS Feed File"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    tick(rows(wiz, 3222), QStringLiteral("Docs"), true);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_TRUE(control<QLineEdit>(*active(wiz), 3119)->text().isEmpty()) << "the links start from nothing";
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    fillHeader(wiz, QStringLiteral("Mine"), QStringLiteral("http://127.0.0.1/m"), QStringLiteral("d"));
+    back(wiz);
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    // The action list offers the container's export for the container the
+    // tree selects.
+    selectFolder(wiz, QStringLiteral("Papers"));
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    chooseAction(wiz, QStringLiteral("Export RSS Container"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+    EXPECT_TRUE(texts(rows(wiz, 3239), true).isEmpty()) << "a fresh copy carries no ticks";
+    tick(rows(wiz, 3239), QStringLiteral("Fourth"), true);
+    next(wiz);
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 3119)->text(), QStringLiteral("Stored Title"));
+}
+
+// A file that cannot be written is told with the system's reason and the
+// wizard closes; the container keeps its headlines.
+TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
+{
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    const QString taken = QDir(dir.path()).filePath(QStringLiteral("taken.xml"));
+    ASSERT_TRUE(QDir().mkpath(taken));
+    MessageAnswers messages;
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(container, 106));
+    wiz.show();
+    next(wiz);
+    next(wiz);
+    typePath(wiz, taken);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish)) << "the replace question was answered Yes";
+    host->prompts.asked.clear();
+    finish(wiz);
+    EXPECT_FALSE(wiz.isVisible());
+    ASSERT_FALSE(host->prompts.asked.isEmpty());
+    EXPECT_TRUE(host->prompts.last().text.startsWith(
+        QStringLiteral("Error by exporting RSS file: taken.xml\n\nError: ")))
+        << host->prompts.last().text.toStdString();
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+}
+
+// The container's "Export RSS Container" menu command opens the four-page
+// export with every headline ticked.
+TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
+{
+    InstallLinkViews();
+    InstallLinkWizards();
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    QStringList ticked;
+    int pages = 0;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *wiz = dynamic_cast<Wiz *>(request.dialog);
+        if (!wiz)
+            return 0;
+        pages = wiz->GetPageCount();
+        ticked = texts(control<QTreeWidget>(*wiz->GetActivePage(), 3239), true);
+        wiz->PressButton(CWP_PropertySheetEx::IDCANCEL);
+        return wiz->result();
+    });
+    const pf::shell::IdList item = container->GetItemId();
+    const pf::u8 *one[] = { item.data() };
+    void *p = nullptr;
+    ASSERT_EQ(library.root()->GetUIObjectOf(nullptr, 1, one, pf::shell::IID_IContextMenu, &p), pf::S_OK);
+    auto menu = pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(p));
+    pf::shell::CmInvokeCommandInfo command;
+    command.verbOffset = 278;
+    EXPECT_EQ(menu->InvokeCommand(command), pf::S_OK);
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(ticked.size(), 4);
 }

@@ -1,0 +1,133 @@
+#pragma once
+// The import/export wizard's pages as the sheet and its page files share
+// them: the base of the middle pages (their header band and the sheet's
+// own Next and Back), and the RSS pages of the links and container exports.
+// Internal to the links wizards.
+
+#include "desktop/controls/WizardPage.h"
+
+#include "links/wizards/ImpExpWiz.h"
+#include "links/wizards/core/ExportFiles.h"
+
+#include <QList>
+#include <QString>
+
+class CCtrlCaptionStatic;
+class QComboBox;
+class QLineEdit;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace impexp {
+constexpr int idHeader = 3065;
+constexpr int idCancelButton = 2;
+} // namespace impexp
+
+// A page with its kind, its header band and the sheet's own Next and Back.
+class CPPIE_Page : public WizardPage
+{
+public:
+    CPPIE_Page(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pageId);
+    ImpExpPage kind() const { return m_kind; }
+    void SetHeader(const QString &title, const QString &description);
+    int OnWizardNext() override { return m_pSheet->GoNext(m_kind); }
+    int OnWizardBack() override { return m_pSheet->GoBack(m_kind); }
+    bool OnSetActive() override;
+    void OnInitDialog() override { m_shown = true; }
+    // The page's window exists: the user has passed it.
+    bool shown() const { return m_shown; }
+
+protected:
+    void EnableCancel();
+
+    CPS_Folder_ImpExp *m_pSheet;
+    ImpExpPage m_kind;
+    QVBoxLayout *m_column;
+    QVBoxLayout *m_body;
+    CCtrlCaptionStatic *m_header;
+    bool m_shown = false;
+};
+
+// The RSS header of the exported file: title, author link and description
+// are needed, language, copyright, webmaster and category are not.
+class CPPIE_RSSInfo : public CPPIE_Page
+{
+public:
+    explicit CPPIE_RSSInfo(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    // The seven texts from the sheet's feed copy into the boxes.
+    void LoadFromFeed();
+    LinksRssHeader Header() const;
+
+private:
+    void UpdateButtons();
+
+    QList<QLineEdit *> m_edits; // title, link, description, copyright, webmaster, category
+    QComboBox *m_language;
+    bool m_loading = false;
+};
+
+// The rows of the links and headlines pages: ticks, Select All and
+// Deselect All, the count of ticked rows.
+class CPPIE_TickList : public CPPIE_Page
+{
+public:
+    CPPIE_TickList(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pageId, int listId, int captionId,
+        const QString &caption, const QString &firstColumn);
+    int ticked() const { return m_nTicked; }
+    QTreeWidget *list() const { return m_list; }
+    void SetAllTicks(bool tick);
+
+protected:
+    QTreeWidgetItem *AddRow(const QString &name, const QString &link, bool tick);
+    void ClearRows();
+    void UpdateButtons();
+    // A row's tick changed (by the user or by Select All).
+    virtual void OnTick(QTreeWidgetItem *row, bool tick) = 0;
+    virtual bool BackAllowed() const { return true; }
+
+    QTreeWidget *m_list;
+    QToolBar *m_bar;
+    int m_nTicked = 0;
+    bool m_filling = false;
+};
+
+// Every link of the source folder and its subfolders, flat; the ticked
+// ones go into the file.
+class CPPIE_Links : public CPPIE_TickList
+{
+public:
+    explicit CPPIE_Links(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+    void ListFolder();
+    // What the export writes, in row order.
+    QList<LinksRssRow> Rows() const;
+
+protected:
+    void OnTick(QTreeWidgetItem *row, bool tick) override;
+
+private:
+    void AddLinks(const NodeData *node);
+
+    pf::shell::IdList m_listed;
+    QList<LinksRssRow> m_rows;
+};
+
+// The headlines of the container's copy; a headline's merge mark is its tick.
+class CPPIE_Headlines : public CPPIE_TickList
+{
+public:
+    explicit CPPIE_Headlines(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+    void ListHeadlines();
+
+protected:
+    void OnTick(QTreeWidgetItem *row, bool tick) override;
+    bool BackAllowed() const override { return m_bBackAllowed; }
+
+private:
+    bool m_bBackAllowed = false;
+};
