@@ -8,11 +8,21 @@
 
 #include "links/wizards/ImpExpWiz.h"
 #include "links/wizards/core/ExportFiles.h"
+#include "links/wizards/core/Favorites.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class CAutoCompleteEdit;
 class CCtrlCaptionStatic;
+class CCtrlXPDropEditWithIcon;
+class CFavoritesTree;
+class CShellTreeCtrl;
+class NodeData;
+class QLabel;
+class QRadioButton;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
@@ -130,4 +140,70 @@ protected:
 
 private:
     bool m_bBackAllowed = false;
+};
+
+// The folder the favourites come from: the user's own by default, or one
+// typed or chosen in the host's folder tree.
+class CPPIE_FavoritesDir : public CPPIE_Page
+{
+public:
+    explicit CPPIE_FavoritesDir(CPS_Folder_ImpExp *sheet);
+    ~CPPIE_FavoritesDir() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+private:
+    void OnTextChanged(const QString &text);
+    void OnDropButton();
+
+    CCtrlXPDropEditWithIcon *m_box;
+    std::unique_ptr<CAutoCompleteEdit> m_completion;
+};
+
+// The favourites folder's tree; the selected item is imported.
+class CPPIE_Favorites : public CPPIE_Page
+{
+public:
+    explicit CPPIE_Favorites(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+    CFavoritesTree *tree() const { return m_tree; }
+    // The selected favourite; false without one.
+    bool Selected(FavoriteItem *item) const;
+
+private:
+    CFavoritesTree *m_tree;
+    QString m_filledFor;
+    bool m_filled = false;
+};
+
+// Where the favourites go and under which name.
+class CPPIE_Destination : public CPPIE_Page
+{
+public:
+    explicit CPPIE_Destination(CPS_Folder_ImpExp *sheet);
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    QString Name() const;
+    void ResetName() { m_bNameEdited = false; }
+    // The selected folder's node (a reference), or null.
+    CSF_Node *SelectedNode() const;
+
+private:
+    void UpdateButtons();
+
+    QLineEdit *m_name;
+    CShellTreeCtrl *m_tree;
+    bool m_bNameEdited = false;
+};
+
+// A folder of that name is there already: keep, update or empty it.
+class CPPIE_Method : public CPPIE_Page
+{
+public:
+    explicit CPPIE_Method(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+
+private:
+    QLabel *m_text;
+    QList<QRadioButton *> m_radios;
 };

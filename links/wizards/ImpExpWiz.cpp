@@ -15,6 +15,7 @@
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/views/NodeNameCheck.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/wizards/MessageDlg.h"
@@ -176,8 +177,8 @@ bool isExportAction(int action)
 // The actions whose pages the sheet holds.
 bool actionBuilt(int action)
 {
-    // Deferred: the pages of actions 0 and 2 (links wizards).
-    return action == actionImportFile || isExportAction(action);
+    // Deferred: the pages of action 2 (links wizards).
+    return action == actionImportFavorites || action == actionImportFile || isExportAction(action);
 }
 
 ImpExpItem itemOfList(const IdList &list, const QString &text)
@@ -745,7 +746,12 @@ public:
         setPageId(CPS_Folder_ImpExp::FinishPage);
         pf::ui::setControlId(this, CPS_Folder_ImpExp::FinishPage);
     }
-    ~CPPIE_Finish() override { JoinWorker(); }
+    ~CPPIE_Finish() override
+    {
+        JoinWorker();
+        if (m_pInto)
+            m_pInto->Release();
+    }
 
     void OnInitDialog() override
     {
@@ -794,31 +800,63 @@ public:
             RunOnSheetThread(action);
             return;
         }
-        if (action != kImpExpQuickFavorites)
-            return;
+        if (action == kImpExpQuickFavorites || action == actionImportFavorites)
+            StartFavoritesImport(action);
+    }
+
+    // The favourites come in on a worker, which gets what it needs now: the
+    // folder they go into (held), the favourite, the name and the method.
+    void StartFavoritesImport(int action)
+    {
         CSF_Top *root = linkLibrary().g_pRoot;
         if (!root)
             return;
+        const bool quick = action == kImpExpQuickFavorites;
+        FavoriteItem item;
+        QString name;
+        CSF_Node *into = nullptr;
+        if (quick) {
+            into = root;
+            into->AddRef();
+            item.path = m_pSheet->m_sFavoritesFolder.isEmpty() ? DefaultFavoritesFolder()
+                                                               : m_pSheet->m_sFavoritesFolder;
+            item.flags = kFavoriteFolderFlag;
+            name = QStringLiteral("Favorites");
+            MakeUniqueName(root, name);
+        } else {
+            into = m_pSheet->m_destination->SelectedNode();
+            name = m_pSheet->m_state.newName;
+            const bool chosen = into && m_pSheet->m_favorites->Selected(&item);
+            const bool roomy = chosen && into->GetDepth() < links::maxTreeDepth;
+            if (chosen && !roomy)
+                ShowTooDeepMessage(txtTooDeep, m_pSheet);
+            if (!roomy) {
+                if (into)
+                    into->Release();
+                Fail();
+                return;
+            }
+        }
+        m_pInto = into;
+        m_sImported = name;
         m_text->clear();
-        m_title->setText(kPleaseWait);
+        if (quick)
+            m_title->setText(kPleaseWait);
         m_progress = ShowEmbeddedProgress(this);
         m_progress->SetOperationText(kImportingFavorites);
         setButtons(unsigned(ImpExpRunningButtons(action)));
 
-        // What the worker needs, taken now.
-        const QString folder = m_pSheet->m_sFavoritesFolder.isEmpty() ? DefaultFavoritesFolder()
-                                                                      : m_pSheet->m_sFavoritesFolder;
-        QString name = QStringLiteral("Favorites");
-        MakeUniqueName(root, name);
-        m_sImported = name;
         const double started = pf::oleDateNow();
+        const int method = quick ? int(importAddNew) : m_pSheet->m_nImportMethod;
         QPointer<CPPIE_Finish> self(this);
         m_pSheet->m_bCancel = false;
-        m_worker = std::thread([this, self, root, folder, name, started] {
+        m_worker = std::thread([this, self, into, item, name, started, method, quick] {
             CFavoritesImport import;
             import.m_dtStart = started;
+            import.m_nImportMethod = method;
             import.m_pCancel = &m_pSheet->m_bCancel;
-            const bool ok = import.ImportFolder(root, folder, name);
+            const bool ok = quick ? import.ImportFolder(into, item.path, name)
+                                  : import.ImportSelected(into, item, name);
             QMetaObject::invokeMethod(
                 self, [self, ok] { self->OnWorkerEnded(ok); }, Qt::QueuedConnection);
         });
@@ -926,13 +964,18 @@ private:
     {
         if (m_worker.joinable())
             m_worker.join();
-        // The views learn of the folder the worker made, which is kept,
-        // also after a Cancel.
-        if (CSF_Top *root = linkLibrary().g_pRoot) {
-            root->ClearItemList();
-            if (CSF_Node *made = CSF_Node::fromData(root->FindChildByName(m_sImported)))
-                root->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
+        // The views learn of the folder the worker made or filled, which is
+        // kept, also after a Cancel.
+        if (CSF_Node *into = m_pInto) {
+            m_pInto = nullptr;
+            // The worker added nodes without their item ids: a list built
+            // before is built again (a cleared one would stay empty).
+            if (into->IsItemListBuilt())
+                into->RebuildItemIds(false);
+            if (CSF_Node *made = CSF_Node::fromData(into->FindChildByName(m_sImported)))
+                into->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
                     pf::shell::shcnf::FLUSHNOWAIT);
+            into->Release();
         }
         const bool saved = RequestHostSave(HostBrowser());
         if (m_pSheet->m_bUserCancelled && saved) {
@@ -940,13 +983,19 @@ private:
             return;
         }
         if (!ok || !saved) {
-            ShowErrorMessage(nullptr, 0, LoadResString(txtWizardError), txtWizardError);
-            m_pSheet->m_bCancel = true;
-            DropProgress();
-            m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
+            Fail();
             return;
         }
         ShowEnd(ImpExpSucceededText(m_pSheet->m_nAction));
+    }
+
+    // The wizard's own error, and it closes.
+    void Fail()
+    {
+        ShowErrorMessage(nullptr, 0, LoadResString(txtWizardError), txtWizardError);
+        m_pSheet->m_bCancel = true;
+        DropProgress();
+        m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
     }
 
     void DropProgress()
@@ -977,6 +1026,7 @@ private:
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;
     bool m_bRunning = false;
+    CSF_Node *m_pInto = nullptr;
     QString m_sImported;
 };
 
@@ -994,6 +1044,10 @@ CPS_Folder_ImpExp::CPS_Folder_ImpExp(const QString &caption, QWidget *parent)
     , m_rssInfo(new CPPIE_RSSInfo(this))
     , m_links(new CPPIE_Links(this))
     , m_headlines(new CPPIE_Headlines(this))
+    , m_favoritesDir(new CPPIE_FavoritesDir(this))
+    , m_favorites(new CPPIE_Favorites(this))
+    , m_destination(new CPPIE_Destination(this))
+    , m_method(new CPPIE_Method(this))
     , m_pFeed(std::make_unique<CRSS_Feed>())
 {
     setWindowIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
@@ -1006,7 +1060,8 @@ CPS_Folder_ImpExp::~CPS_Folder_ImpExp()
     m_finish->JoinWorker();
     // The pages not in the sheet are not its children.
     for (WizardPage *page : std::initializer_list<WizardPage *> { m_start, m_action, m_sourceTree,
-             m_targetTree, m_toFile, m_fromFile, m_finish, m_rssInfo, m_links, m_headlines })
+             m_targetTree, m_toFile, m_fromFile, m_finish, m_rssInfo, m_links, m_headlines, m_favoritesDir,
+             m_favorites, m_destination, m_method })
         if (!page->parent())
             delete page;
     if (m_pFeedNode)
@@ -1055,6 +1110,10 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS
         { ImpExpPage::rssInfo, m_rssInfo },
         { ImpExpPage::links, m_links },
         { ImpExpPage::headlines, m_headlines },
+        { ImpExpPage::favoritesDir, m_favoritesDir },
+        { ImpExpPage::favorites, m_favorites },
+        { ImpExpPage::destination, m_destination },
+        { ImpExpPage::method, m_method },
     };
     // The action list offers only the actions whose pages are here.
     for (ImpExpPage kind : setup.pages)
@@ -1157,8 +1216,30 @@ int CPS_Folder_ImpExp::GoNext(ImpExpPage from)
 {
     ReadSelections();
     QString defaultName;
+    ImpExpDestinationChecks checks;
+    if (from == ImpExpPage::destination) {
+        m_state.newName = m_destination->Name();
+        checks.nameAccepted = [this](const QString &name) { return CheckNodeName(this, name); };
+        checks.depth = [this] {
+            CSF_Node *node = m_destination->SelectedNode();
+            if (!node)
+                return -1;
+            const int depth = node->GetDepth();
+            node->Release();
+            return depth;
+        };
+        checks.hasChild = [this](const QString &name) {
+            CSF_Node *node = m_destination->SelectedNode();
+            if (!node)
+                return false;
+            const bool has = node->FindChildByName(name) != nullptr;
+            node->Release();
+            return has;
+        };
+        checks.tooDeep = [this](int) { ShowTooDeepMessage(txtTooDeep, this); };
+    }
     const ImpExpPage to = ImpExpNext(
-        m_state, from, {}, [this] { return m_targetTree->CheckDepth(); }, &defaultName);
+        m_state, from, checks, [this] { return m_targetTree->CheckDepth(); }, &defaultName);
     if (!defaultName.isEmpty())
         m_toFile->SetDefaultFileName(defaultName);
     return Move(from, to, true);
@@ -1168,7 +1249,10 @@ int CPS_Folder_ImpExp::GoBack(ImpExpPage from)
 {
     ReadSelections();
     bool resetName = false;
-    return Move(from, ImpExpBack(m_state, from, &resetName), false);
+    const ImpExpPage to = ImpExpBack(m_state, from, &resetName);
+    if (resetName)
+        m_destination->ResetName();
+    return Move(from, to, false);
 }
 
 int CPS_Folder_ImpExp::Move(ImpExpPage from, ImpExpPage to, bool forward)

@@ -26,6 +26,10 @@
 #include <thread>
 
 class CPPIE_Action;
+class CPPIE_Destination;
+class CPPIE_Favorites;
+class CPPIE_FavoritesDir;
+class CPPIE_Method;
 class CPPIE_Headlines;
 class CPPIE_Links;
 class CPPIE_RSSInfo;
@@ -52,6 +56,10 @@ public:
         RssInfoPage = 29520,
         LinksPage = 29536,
         HeadlinesPage = 29545,
+        FavoritesDirPage = 29540,
+        FavoritesPage = 29509,
+        DestinationPage = 29505,
+        MethodPage = 29507,
     };
 
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
@@ -66,6 +74,8 @@ public:
     int m_nAction = 0;
     // The favourites folder to import (empty: the user's own).
     QString m_sFavoritesFolder;
+    // What becomes of a folder of the same name (3010, 3011 or 3012).
+    int m_nImportMethod = 3010;
     std::atomic<bool> m_bCancel { false };
     bool m_bUserCancelled = false;
     bool m_bDone = false;
@@ -122,6 +132,10 @@ private:
     CPPIE_RSSInfo *m_rssInfo;
     CPPIE_Links *m_links;
     CPPIE_Headlines *m_headlines;
+    CPPIE_FavoritesDir *m_favoritesDir;
+    CPPIE_Favorites *m_favorites;
+    CPPIE_Destination *m_destination;
+    CPPIE_Method *m_method;
     std::unique_ptr<CRSS_Feed> m_pFeed;
     CSF_Node *m_pFeedNode = nullptr;
     int m_nFeedAction = -1;

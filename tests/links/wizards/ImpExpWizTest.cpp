@@ -13,6 +13,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/wizards/FavoritesTree.h"
 #include "links/wizards/ImpExpWiz.h"
 
 #include "links/core/ILinkFolder.h"
@@ -27,6 +28,7 @@
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/MessageDlg.h"
 #include "platform/shell/IContextMenu.h"
+#include "platform/shell/IEnumIDList.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -122,6 +125,18 @@ for i in range(count):
         into = makeChild(library.root(), links::nodeLinkFolder, QStringLiteral("Into"));
         library.root()->ClearItemList();
         ImpExpLastDirectory() = dir.path();
+    }
+    // The names the root's enumeration gives.
+    QStringList rootItems() const
+    {
+        pf::shell::IEnumIDList *walk = nullptr;
+        QStringList listed;
+        if (library.root()->EnumObjects(nullptr, 0, &walk) != pf::S_OK || !walk)
+            return listed;
+        for (pf::shell::IdList item; walk->Next(&item) == pf::S_OK;)
+            listed << GetItemName(item.data());
+        walk->Release();
+        return listed;
     }
     static WizardPage *active(Wiz &wiz) { return wiz.GetActivePage(); }
     static bool on(Wiz &wiz, ImpExpPage kind) { return wiz.GetActivePage() == wiz.page(kind); }
@@ -346,6 +361,7 @@ TEST_F(ImpExpWizard, TheQuickImportBringsTheWholeFavoritesFolderUnderAUniqueName
                     .startsWith(QStringLiteral("Click \"Finish\" to import")));
     shot(wiz, "impexp-quick-start.png");
     LinkModule::current()->g_bTreeDirty = false;
+    EXPECT_EQ(rootItems(), QStringList { QStringLiteral("Favorites") });
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
     ASSERT_EQ(wiz.GetActivePage()->pageId(), Wiz::FinishPage);
     EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import Favorites"));
@@ -366,6 +382,10 @@ TEST_F(ImpExpWizard, TheQuickImportBringsTheWholeFavoritesFolderUnderAUniqueName
 
     NodeData *imported = child(library.root(), QStringLiteral("Copy of Favorites"));
     ASSERT_TRUE(imported);
+    // The root, listed before, lists the new folder to whoever walks it next.
+    const QStringList listed = rootItems();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Copy of Favorites"))) << listed.join(u'|').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Favorites")));
     NodeData *home = child(imported, QStringLiteral("Home Page"));
     ASSERT_TRUE(home);
     EXPECT_EQ(home->m_strLocation, QStringLiteral("http://127.0.0.1/Home")) << "the link's case kept";
@@ -450,7 +470,8 @@ TEST_F(ImpExpWizard, TheFolderOperationAndTheNodeCommandOpenTheWholeWizard)
     });
     EXPECT_EQ(library.root()->RunImportExportWizard(0), 0);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0], 10) << "start, action, both trees, both file pages, finish and the three RSS pages";
+    EXPECT_EQ(pages[0], 14) << "start, action, both trees, both file pages, finish, the three RSS pages and "
+                               "the four favourites pages";
     EXPECT_EQ(library.root()->DoCommand(commandImportExportWizard, nullptr, 103), pf::S_OK);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1], 3) << "source tree, to-file, finish";
@@ -1150,4 +1171,204 @@ TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
     EXPECT_EQ(menu->InvokeCommand(command), pf::S_OK);
     EXPECT_EQ(pages, 4);
     EXPECT_EQ(ticked.size(), 4);
+}
+
+// Favourites chosen in the whole wizard: a folder that names nothing keeps
+// the page silently, a file is told; the tree lists folders first; the
+// destination proposes "Favorites" (again after Back from the finish
+// page), refuses the root, and the chosen folder comes in under the typed
+// name with its links in order and their case kept.
+TEST_F(ImpExpWizard, AFavoritesFolderComesInUnderTheTypedNameThroughTheWholeWizard)
+{
+    writeFavorites(3);
+    makeTree();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Import Favorites"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::favoritesDir));
+    auto *box = control<QLineEdit>(*active(wiz), 3227);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), DefaultFavoritesFolder());
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import Favorites"));
+    struct Row
+    {
+        QString text;
+        QString message; // start of the message, empty for none
+        bool leaves;
+    };
+    const Row rows[] = {
+        { QDir(dir.path()).filePath(QStringLiteral("nothing/here")), QString(), false },
+        { QString(), QString(), false },
+        { QDir(favorites).filePath(QStringLiteral("Home Page.url")),
+            QStringLiteral("The specified folder is invalid."), false },
+        { favorites, QString(), true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        if (!on(wiz, ImpExpPage::favoritesDir))
+            back(wiz);
+        box->setText(row.text);
+        const qsizetype before = host->prompts.asked.size();
+        next(wiz);
+        EXPECT_EQ(!on(wiz, ImpExpPage::favoritesDir), row.leaves);
+        if (row.message.isEmpty())
+            EXPECT_EQ(host->prompts.asked.size(), before);
+        else
+            EXPECT_TRUE(host->prompts.last().text.startsWith(row.message))
+                << host->prompts.last().text.toStdString();
+    }
+    ASSERT_TRUE(on(wiz, ImpExpPage::favorites));
+    auto *tree = control<CFavoritesTree>(*active(wiz), 3003);
+    ASSERT_TRUE(tree && tree->topLevelItemCount() == 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Favs"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("News")) << "folders first";
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Home Page"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    tree->setCurrentItem(root->child(0));
+    shot(wiz, "impexp-favorites.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::destination));
+    auto *name = control<QLineEdit>(*active(wiz), 3008);
+    EXPECT_EQ(name->text(), QStringLiteral("Favorites"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "the root cannot take them";
+    selectFolder(wiz, QStringLiteral("Into"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    name->setText(QStringLiteral("Bad:Name"));
+    next(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::destination)) << "the name's rule holds";
+    name->setText(QStringLiteral("First Try"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish)) << "no folder of that name: no method page";
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::destination));
+    EXPECT_EQ(name->text(), QStringLiteral("Favorites")) << "the default name comes back";
+    name->setText(QStringLiteral("My News"));
+    shot(wiz, "impexp-destination.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    LinkModule::current()->g_bTreeDirty = false;
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully imported Favorites")));
+    EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the tree is saved";
+    NodeData *news = child(into, QStringLiteral("My News"));
+    ASSERT_TRUE(news);
+    QStringList got;
+    for (NodeData *n : news->children())
+        got << n->m_strName + u'=' + n->m_strLocation;
+    EXPECT_EQ(got,
+        (QStringList { QStringLiteral("Site 0000=http://127.0.0.1/Site/0"),
+            QStringLiteral("Site 0001=http://127.0.0.1/Site/1"),
+            QStringLiteral("Site 0002=http://127.0.0.1/Site/2") }));
+}
+
+// A folder of the typed name is there already: the method page decides
+// whether it is kept, updated or emptied; a chosen link goes into the
+// folder of the typed name. Started for the favourites import alone.
+TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder)
+{
+    writeFavorites(2);
+    makeTree();
+    struct Row
+    {
+        int method;
+        QString item; // the favourite chosen
+        QStringList children; // of Into/Favorites afterwards, name=location
+    };
+    const QString old0 = QStringLiteral("Site 0000=http://127.0.0.1/old");
+    const Row rows[] = {
+        { 3010, QStringLiteral("News"),
+            { QStringLiteral("Kept="), old0, QStringLiteral("Site 0001=http://127.0.0.1/Site/1") } },
+        { 3011, QStringLiteral("News"),
+            { QStringLiteral("Kept="), QStringLiteral("Site 0000=http://127.0.0.1/Site/0"),
+                QStringLiteral("Site 0001=http://127.0.0.1/Site/1") } },
+        { 3012, QStringLiteral("News"),
+            { QStringLiteral("Site 0000=http://127.0.0.1/Site/0"),
+                QStringLiteral("Site 0001=http://127.0.0.1/Site/1") } },
+        { 3012, QStringLiteral("Home Page"), { QStringLiteral("Home Page=http://127.0.0.1/Home") } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.method);
+        while (!into->children().empty())
+            into->RemoveChild(into->children().front(), true, false);
+        CSF_Node *existing = makeChild(into, links::nodeLinkFolder, QStringLiteral("favorites"));
+        makeChild(existing, links::nodeLinkFolder, QStringLiteral("Kept"));
+        makeChild(existing, links::nodeLinkFolder, QStringLiteral("Site 0000"),
+            QStringLiteral("http://127.0.0.1/old"));
+        if (into->IsItemListBuilt())
+            into->RebuildItemIds(false);
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+        wiz.m_sFavoritesFolder = favorites;
+        wiz.show();
+        next(wiz);
+        chooseAction(wiz, QStringLiteral("Import Favorites"));
+        next(wiz);
+        control<QLineEdit>(*active(wiz), 3227)->setText(favorites);
+        next(wiz);
+        auto *tree = control<CFavoritesTree>(*active(wiz), 3003);
+        const QList<QTreeWidgetItem *> found
+            = tree->findItems(row.item, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.front());
+        next(wiz);
+        selectFolder(wiz, QStringLiteral("Into"));
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::method)) << "\"favorites\" is there, whatever its case";
+        EXPECT_TRUE(control<QLabel>(*active(wiz), 3004)
+                        ->text()
+                        .startsWith(QStringLiteral("Folder with the name \"Favorites\" already exist.")));
+        EXPECT_TRUE(control<QRadioButton>(*active(wiz), 3010)->isChecked()) << "adding is the default";
+        control<QRadioButton>(*active(wiz), row.method)->click();
+        EXPECT_EQ(wiz.m_nImportMethod, row.method);
+        if (row.method == 3011)
+            shot(wiz, "impexp-method.png");
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+        back(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::method)) << "Back from the finish page";
+        next(wiz);
+        finish(wiz);
+        ASSERT_TRUE(wiz.m_bDone);
+        ASSERT_EQ(into->children().size(), 1u) << "never a second folder of that name";
+        QStringList got;
+        for (NodeData *n : into->children().front()->children())
+            got << n->m_strName + u'=' + n->m_strLocation;
+        EXPECT_EQ(got, row.children);
+    }
+}
+
+// The favourites tree lists a folder when it is first opened, and one with
+// nothing in it loses its expand button.
+TEST_F(ImpExpWizard, TheFavoritesTreeListsAFolderWhenFirstOpened)
+{
+    writeFavorites(1);
+    ASSERT_TRUE(QDir(favorites).mkpath(QStringLiteral("Empty")));
+    CFavoritesTree tree;
+    QTreeWidgetItem *root = tree.SetRoot(favorites);
+    ASSERT_TRUE(root);
+    QStringList names;
+    for (int i = 0; i < root->childCount(); ++i)
+        names << root->child(i)->text(0);
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("Empty"), QStringLiteral("News"), QStringLiteral("Home Page") }));
+    QTreeWidgetItem *empty = root->child(0);
+    QTreeWidgetItem *news = root->child(1);
+    EXPECT_EQ(news->childCount(), 0) << "not listed before it is opened";
+    EXPECT_EQ(news->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    news->setExpanded(true);
+    ASSERT_EQ(news->childCount(), 1);
+    const FavoriteItem *site = CFavoritesTree::Record(news->child(0));
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->url, QStringLiteral("http://127.0.0.1/Site/0"));
+    empty->setExpanded(true);
+    EXPECT_EQ(empty->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    news->setExpanded(false);
+    news->setExpanded(true);
+    EXPECT_EQ(news->childCount(), 1) << "listed once";
 }
