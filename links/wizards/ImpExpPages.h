@@ -13,9 +13,19 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class CAutoCompleteEdit;
+class CComboBoxValues;
+class CCtrlPasswordEdit;
+class CListCtrlExt;
+class QCheckBox;
+class QPushButton;
 class CCtrlCaptionStatic;
 class CCtrlXPDropEditWithIcon;
 class CFavoritesTree;
@@ -206,4 +216,119 @@ public:
 private:
     QLabel *m_text;
     QList<QRadioButton *> m_radios;
+};
+
+// A service call on a worker: the page's controls stay disabled meanwhile,
+// and the result comes back to the page by a queued call, which presses
+// Next so that the page's leave check takes it. A page that goes away first
+// asks the call to stop and waits for it.
+class CPPIE_ServicePage : public CPPIE_Page
+{
+public:
+    using CPPIE_Page::CPPIE_Page;
+    ~CPPIE_ServicePage() override;
+    bool running() const { return m_worker.joinable() && !m_bEnded; }
+
+protected:
+    struct Outcome
+    {
+        int code = 0; // 0 for success
+        QString errorText;
+        QByteArray body; // the answer of a call that succeeded
+    };
+    // Runs `call` on the worker; false when the service may not be asked
+    // (told to the user).
+    bool StartCall(std::function<Outcome(const std::atomic<bool> &cancel)> call);
+    // The ended call's outcome, once; none while none has ended.
+    std::optional<Outcome> TakeOutcome();
+    // The failure as the user reads it.
+    void TellFailure(const Outcome &outcome);
+    virtual void EnableControls(bool enable) = 0;
+
+private:
+    void Join();
+
+    std::thread m_worker;
+    std::atomic<bool> m_cancel { false };
+    bool m_bEnded = false;
+    std::optional<Outcome> m_outcome;
+};
+
+// The service account: checked with the service when the page is left,
+// stored protected when the box says so.
+class CPPIE_Account : public CPPIE_ServicePage
+{
+public:
+    explicit CPPIE_Account(CPS_Folder_ImpExp *sheet);
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    void LoadAccount();
+
+protected:
+    void EnableControls(bool enable) override;
+
+private:
+    void UpdateButtons();
+    void NewAccount();
+
+    QLineEdit *m_userId;
+    CCtrlPasswordEdit *m_password;
+    QCheckBox *m_save;
+    QPushButton *m_newAccount;
+    QLabel *m_notice;
+    QString m_sChecked;
+    QString m_sPendingUser;
+    QString m_sPendingDigest;
+    QString m_sPendingPassword;
+    bool m_bChecked = false;
+    bool m_bBackAllowed = false;
+};
+
+// The service's categories, a search text and a language; leaving the
+// page searches the service.
+class CPPIE_Categories : public CPPIE_ServicePage
+{
+public:
+    explicit CPPIE_Categories(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    // From the cache, else downloaded (and cached once it reads).
+    bool LoadCategories(bool refresh);
+    bool FillCategoryTree(const QString &text);
+    QTreeWidget *tree() const { return m_tree; }
+
+protected:
+    void EnableControls(bool enable) override;
+
+private:
+    void SelectSavedLanguage();
+    void UpdateButtons();
+    void OnLoad();
+
+    QTreeWidget *m_tree;
+    QLineEdit *m_text;
+    CComboBoxValues *m_language;
+    QPushButton *m_refresh;
+    QLabel *m_notice;
+    int m_nCategory = 0;
+    int m_nLastCategory = -1;
+    QString m_sLastText;
+    QString m_sLastLanguage;
+};
+
+// The search's results; the selected feeds are imported.
+class CPPIE_Channels : public CPPIE_Page
+{
+public:
+    explicit CPPIE_Channels(CPS_Folder_ImpExp *sheet);
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    CListCtrlExt *list() const { return m_list; }
+
+private:
+    void UpdateButtons();
+
+    CListCtrlExt *m_list;
+    QLabel *m_count;
 };

@@ -23,6 +23,7 @@
 #include "links/wizards/core/Favorites.h"
 #include "links/wizards/core/FavoritesImport.h"
 #include "links/wizards/core/ImpExpFlow.h"
+#include "links/wizards/core/ServiceAccount.h"
 #include "platform/core/OleDate.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -45,6 +46,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <future>
 
 using pf::shell::IdList;
 using namespace impexp;
@@ -177,8 +181,7 @@ bool isExportAction(int action)
 // The actions whose pages the sheet holds.
 bool actionBuilt(int action)
 {
-    // Deferred: the pages of action 2 (links wizards).
-    return action == actionImportFavorites || action == actionImportFile || isExportAction(action);
+    return action >= actionImportFavorites && action <= actionExportContainer;
 }
 
 ImpExpItem itemOfList(const IdList &list, const QString &text)
@@ -735,6 +738,42 @@ private:
     CProgressDlg *m_pane;
 };
 
+// The pane as a worker moves it: every change is a queued call.
+class QueuedPaneProgress final : public IExportProgress
+{
+public:
+    explicit QueuedPaneProgress(QPointer<CProgressDlg> pane)
+        : m_pane(std::move(pane))
+    {
+    }
+    void SetRange(int upper) override
+    {
+        post([upper](CProgressDlg *p) { p->SetRange(0, upper); });
+    }
+    void SetOperation(const QString &text) override
+    {
+        post([text](CProgressDlg *p) { p->SetOperationText(text); });
+    }
+    void SetPos(int pos) override
+    {
+        post([pos](CProgressDlg *p) { p->SetPos(pos); });
+    }
+
+private:
+    template <typename F> void post(F &&change)
+    {
+        QPointer<CProgressDlg> pane = m_pane;
+        QMetaObject::invokeMethod(
+            pane,
+            [pane, change] {
+                if (pane)
+                    change(pane);
+            },
+            Qt::QueuedConnection);
+    }
+    QPointer<CProgressDlg> m_pane;
+};
+
 // ---- the finish page
 
 class CPPIE_Finish : public WizardPage
@@ -802,6 +841,118 @@ public:
         }
         if (action == kImpExpQuickFavorites || action == actionImportFavorites)
             StartFavoritesImport(action);
+        else if (action == actionImportFeeds)
+            StartServiceImport();
+    }
+
+    // The service is asked for each picked feed on a worker; each feed it
+    // names is made here, on the tree's thread, while the worker waits.
+    void StartServiceImport()
+    {
+        CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode();
+        if (!into) {
+            Fail();
+            return;
+        }
+        m_pInto = into;
+        m_text->clear();
+        m_progress = ShowEmbeddedProgress(this);
+        setButtons(0);
+        m_pSheet->m_bCancel = false;
+        m_bClosing = false;
+        const double started = pf::oleDateNow();
+        QPointer<CPPIE_Finish> self(this);
+        QPointer<CProgressDlg> pane(m_progress);
+        m_worker = std::thread([this, self, pane, into, started, userId = m_pSheet->m_strUserId,
+                                   digest = m_pSheet->m_strPassword, sources = m_pSheet->m_arrSources] {
+            QueuedPaneProgress progress(pane);
+            ServiceImportHost host;
+            host.serviceHost = newsService().host;
+            host.progress = &progress;
+            host.cancel = &m_pSheet->m_bCancel;
+            host.detail = [pane](const QString &text) {
+                QMetaObject::invokeMethod(
+                    pane,
+                    [pane, text] {
+                        if (pane)
+                            pane->SetInfoText(text);
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.callFailed = [self](int code) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, code] {
+                        if (self)
+                            ShowErrorMessage(self->m_pSheet, pf::u32(code));
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.faultReported = [self](const QString &fault) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, fault] {
+                        if (self)
+                            ShowErrorMessage(self->m_pSheet, -1, fault);
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.addFeed = [this, self, into, started](const QString &name, const QString &location) {
+                auto made = std::make_shared<std::promise<int>>();
+                std::future<int> result = made->get_future();
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, into, name, location, started, made] {
+                        NewItemSource source;
+                        source.name = name;
+                        source.location = location;
+                        source.created = started;
+                        source.modified = started;
+                        made->set_value(self ? into->AddChildFromSource(
+                                            self->m_pSheet, source, links::nodeFeed, true, true, true, true)
+                                             : 1);
+                    },
+                    Qt::QueuedConnection);
+                // A wizard that closes meanwhile answers no more.
+                while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                    if (m_bClosing)
+                        return 1;
+                return result.get();
+            };
+            host.clock = [] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            };
+            host.sleep = [this](qint64 ms) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+                while (std::chrono::steady_clock::now() < until && !m_pSheet->m_bCancel && !m_bClosing)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            };
+            const int result = ImportServiceFeeds(userId, digest, sources, host);
+            QMetaObject::invokeMethod(
+                self, [self, result] { self->OnServiceImportEnded(result); }, Qt::QueuedConnection);
+        });
+    }
+
+    void OnServiceImportEnded(int result)
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        if (m_pInto) {
+            m_pInto->Release();
+            m_pInto = nullptr;
+        }
+        if (m_pSheet->m_bUserCancelled) {
+            ShowEnd(ImpExpCancelledText(m_pSheet->m_nAction));
+            return;
+        }
+        if (result != 0) {
+            // The feeds made before the failure stay.
+            Fail();
+            return;
+        }
+        ShowEnd(ImpExpSucceededText(m_pSheet->m_nAction));
     }
 
     // The favourites come in on a worker, which gets what it needs now: the
@@ -865,6 +1016,7 @@ public:
     void JoinWorker()
     {
         if (m_worker.joinable()) {
+            m_bClosing = true;
             m_pSheet->m_bCancel = true;
             m_worker.join();
         }
@@ -1027,6 +1179,7 @@ private:
     std::thread m_worker;
     bool m_bRunning = false;
     CSF_Node *m_pInto = nullptr;
+    std::atomic<bool> m_bClosing { false };
     QString m_sImported;
 };
 
@@ -1048,6 +1201,9 @@ CPS_Folder_ImpExp::CPS_Folder_ImpExp(const QString &caption, QWidget *parent)
     , m_favorites(new CPPIE_Favorites(this))
     , m_destination(new CPPIE_Destination(this))
     , m_method(new CPPIE_Method(this))
+    , m_account(new CPPIE_Account(this))
+    , m_categories(new CPPIE_Categories(this))
+    , m_channels(new CPPIE_Channels(this))
     , m_pFeed(std::make_unique<CRSS_Feed>())
 {
     setWindowIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
@@ -1061,7 +1217,7 @@ CPS_Folder_ImpExp::~CPS_Folder_ImpExp()
     // The pages not in the sheet are not its children.
     for (WizardPage *page : std::initializer_list<WizardPage *> { m_start, m_action, m_sourceTree,
              m_targetTree, m_toFile, m_fromFile, m_finish, m_rssInfo, m_links, m_headlines, m_favoritesDir,
-             m_favorites, m_destination, m_method })
+             m_favorites, m_destination, m_method, m_account, m_categories, m_channels })
         if (!page->parent())
             delete page;
     if (m_pFeedNode)
@@ -1114,6 +1270,9 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS
         { ImpExpPage::favorites, m_favorites },
         { ImpExpPage::destination, m_destination },
         { ImpExpPage::method, m_method },
+        { ImpExpPage::account, m_account },
+        { ImpExpPage::categories, m_categories },
+        { ImpExpPage::channels, m_channels },
     };
     // The action list offers only the actions whose pages are here.
     for (ImpExpPage kind : setup.pages)

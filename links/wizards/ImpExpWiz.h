@@ -25,7 +25,10 @@
 #include <memory>
 #include <thread>
 
+class CPPIE_Account;
 class CPPIE_Action;
+class CPPIE_Categories;
+class CPPIE_Channels;
 class CPPIE_Destination;
 class CPPIE_Favorites;
 class CPPIE_FavoritesDir;
@@ -60,6 +63,9 @@ public:
         FavoritesPage = 29509,
         DestinationPage = 29505,
         MethodPage = 29507,
+        AccountPage = 132,
+        CategoriesPage = 129,
+        ChannelsPage = 131,
     };
 
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
@@ -76,6 +82,14 @@ public:
     QString m_sFavoritesFolder;
     // What becomes of a folder of the same name (3010, 3011 or 3012).
     int m_nImportMethod = 3010;
+    // The news service: the checked user and password digest sent with
+    // every call, the last search's answer (the flag tells the results page
+    // it is new) and the feeds picked from it.
+    QString m_strUserId;
+    QString m_strPassword;
+    QByteArray m_strSearchResponse;
+    bool m_bNewResults = false;
+    QList<ServiceFeedSource> m_arrSources;
     std::atomic<bool> m_bCancel { false };
     bool m_bUserCancelled = false;
     bool m_bDone = false;
@@ -136,6 +150,9 @@ private:
     CPPIE_Favorites *m_favorites;
     CPPIE_Destination *m_destination;
     CPPIE_Method *m_method;
+    CPPIE_Account *m_account;
+    CPPIE_Categories *m_categories;
+    CPPIE_Channels *m_channels;
     std::unique_ptr<CRSS_Feed> m_pFeed;
     CSF_Node *m_pFeedNode = nullptr;
     int m_nFeedAction = -1;

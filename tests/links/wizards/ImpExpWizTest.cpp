@@ -14,8 +14,10 @@
 #include "tests/support/WaitFor.h"
 
 #include "links/wizards/FavoritesTree.h"
+#include "links/wizards/ImpExpPages.h"
 #include "links/wizards/ImpExpWiz.h"
 
+#include "desktop/controls/CtrlPasswordEdit.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
@@ -23,10 +25,15 @@
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/feeds/XmlRpc.h"
 #include "links/views/SV_View.h"
+#include "links/views/SheetControls.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/MessageDlg.h"
+#include "links/wizards/core/ServiceAccount.h"
+#include "links/wizards/core/ServiceCategories.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/ui/ModalResponder.h"
@@ -34,14 +41,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -470,8 +480,8 @@ TEST_F(ImpExpWizard, TheFolderOperationAndTheNodeCommandOpenTheWholeWizard)
     });
     EXPECT_EQ(library.root()->RunImportExportWizard(0), 0);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0], 14) << "start, action, both trees, both file pages, finish, the three RSS pages and "
-                               "the four favourites pages";
+    EXPECT_EQ(pages[0], 17) << "start, action, both trees, both file pages, finish, the three RSS pages, "
+                               "the four favourites pages and the three service pages";
     EXPECT_EQ(library.root()->DoCommand(commandImportExportWizard, nullptr, 103), pf::S_OK);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1], 3) << "source tree, to-file, finish";
@@ -1371,4 +1381,246 @@ TEST_F(ImpExpWizard, TheFavoritesTreeListsAFolderWhenFirstOpened)
     news->setExpanded(false);
     news->setExpanded(true);
     EXPECT_EQ(news->childCount(), 1) << "listed once";
+}
+
+namespace {
+
+// feed_service_server.py with the category list it serves.
+class ServiceStandIn
+{
+public:
+    explicit ServiceStandIn(const QString &opml)
+    {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+            { vrtest::sourceDir() + QStringLiteral("/tests/links/wizards/feed_service_server.py"), opml });
+        m_process.waitForStarted();
+        for (int *port : { &m_rpc, &m_web }) {
+            while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
+            *port = m_process.readLine().trimmed().toInt();
+        }
+    }
+    ~ServiceStandIn()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_rpc); }
+    QString categories() const { return QStringLiteral("http://127.0.0.1:%1/categories.opml").arg(m_web); }
+    // What the service was asked so far, one line a call.
+    QStringList calls() const
+    {
+        QByteArray header, body;
+        XmlRpcCall(QStringLiteral("/RPC"), host(), QStringLiteral("hpe.calls"), {}, &header, &body, nullptr);
+        QStringList out;
+        QRegularExpression string(QStringLiteral("<string>([^<]*)</string>"));
+        for (auto m = string.globalMatch(QString::fromUtf8(body)); m.hasNext();)
+            out << m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        return out;
+    }
+
+private:
+    QProcess m_process;
+    int m_rpc = 0;
+    int m_web = 0;
+};
+
+class ImpExpService : public ImpExpWizard
+{
+protected:
+    void SetUp() override
+    {
+        ImpExpWizard::SetUp();
+        m_previous = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(registry.path()));
+        QFile f(dir.filePath(QStringLiteral("served.opml")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kOpml);
+        f.close();
+        server = std::make_unique<ServiceStandIn>(f.fileName());
+        saved = newsService();
+        newsService().host = server->host();
+        newsService().categoriesAddress = server->categories();
+    }
+    void TearDown() override
+    {
+        newsService() = saved;
+        server.reset();
+        pf::Registry::replaceProgram(std::move(m_previous));
+        ImpExpWizard::TearDown();
+    }
+    // Next, and the page's service call to its end.
+    static void nextAfterCall(Wiz &wiz)
+    {
+        WizardPage *from = active(wiz);
+        next(wiz);
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return active(wiz) != from || !static_cast<CPPIE_ServicePage *>(from)->running(); },
+            30000));
+        QCoreApplication::processEvents();
+    }
+    static void signIn(Wiz &wiz, const QString &user, const QString &password)
+    {
+        control<QLineEdit>(*active(wiz), 1000)->setText(user);
+        control<QLineEdit>(*active(wiz), 1001)->setText(password);
+    }
+    void waitForCategories(Wiz &wiz) const
+    {
+        auto *tree = control<QTreeWidget>(*active(wiz), 1006);
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] {
+                return tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->text(0) == u"All Categories";
+            },
+            30000));
+    }
+
+    static constexpr char kOpml[] = R"(<?xml version="1.0"?>
+<opml version="1.0"><head><title>Categories</title></head><body>
+<outline title="Sports" id="7"><outline title="Football" id="71"/></outline>
+<outline text="News by text" id="3"/>
+<outline id="9"><outline title="Hidden below a nameless one" id="91"/></outline>
+</body></opml>)";
+
+    QTemporaryDir registry;
+    std::unique_ptr<pf::Registry> m_previous;
+    std::unique_ptr<ServiceStandIn> server;
+    NewsServiceSettings saved;
+};
+
+} // namespace
+
+// The news service's road, started for it alone: a wrong password is told
+// and keeps the page, the right one moves on; the categories come from the
+// service's list (then from the cache); a search with a category alone
+// sends " "; a second Next without changes does not search again; the
+// picked feeds come in, a fault for one is told and the rest go on.
+TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
+{
+    makeTree();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+    wiz.show();
+    EXPECT_EQ(wiz.GetPageCount(), 5) << "account, categories, channels, target tree, finish";
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import RSS Feeds"));
+    ASSERT_TRUE(on(wiz, ImpExpPage::account));
+    EXPECT_EQ(wiz.wizButtons(), 0u) << "no Back without the action page, no Next without entries";
+    struct Row
+    {
+        QString user, password, message;
+    };
+    const Row rows[] = {
+        { QStringLiteral("me"), QStringLiteral("wrong"),
+            QStringLiteral("User name and/or password is incorrect.") },
+        { QStringLiteral("busy"), QStringLiteral("secret"),
+            QStringLiteral("UserID and password checking failed.\nThe Quillora server is overloaded.") },
+        { QStringLiteral("mute"), QStringLiteral("secret"),
+            QStringLiteral("Cannot connect to Quillora server.") },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.user.toStdString());
+        signIn(wiz, row.user, row.password);
+        host->prompts.asked.clear();
+        nextAfterCall(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::account));
+        ASSERT_FALSE(host->prompts.asked.isEmpty());
+        EXPECT_TRUE(host->prompts.last().text.startsWith(row.message))
+            << host->prompts.last().text.toStdString();
+        EXPECT_TRUE(control<QLineEdit>(*active(wiz), 1000)->isEnabled()) << "the entries are kept and usable";
+    }
+    signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+    shot(wiz, "impexp-account.png");
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+    EXPECT_EQ(wiz.m_strUserId, QStringLiteral("me"));
+    EXPECT_EQ(wiz.m_strPassword,
+        QString::fromLatin1(QCryptographicHash::hash("secret", QCryptographicHash::Md5).toHex()));
+    EXPECT_FALSE(LoadServiceAccount(false)) << "the save box was not ticked";
+
+    waitForCategories(wiz);
+    auto *tree = control<QTreeWidget>(*active(wiz), 1006);
+    QTreeWidgetItem *all = tree->topLevelItem(0);
+    ASSERT_EQ(all->childCount(), 2) << "a nameless outline is left out with what it holds";
+    EXPECT_EQ(all->child(1)->text(0), QStringLiteral("News by text"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no text and no category yet";
+    QTreeWidgetItem *sports = all->child(0);
+    ASSERT_EQ(sports->text(0), QStringLiteral("Sports"));
+    tree->setCurrentItem(sports->child(0));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    control<CComboBoxValues>(*active(wiz), 1019)->SelectValue(QStringLiteral("de"));
+    shot(wiz, "impexp-categories.png");
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::channels));
+    back(wiz);
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::channels));
+    QStringList searches = server->calls().filter(QStringLiteral("searchSources"));
+    EXPECT_EQ(searches, QStringList { QStringLiteral("searchSources me| |de|71") })
+        << "one search, \" \" for the text";
+    EXPECT_EQ(ReadImportSetting(QStringLiteral("Language"), false), QStringLiteral("de"));
+
+    auto *list = control<QTreeWidget>(*active(wiz), 1015);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("About 11 & more"));
+    EXPECT_EQ(control<QLabel>(*active(wiz), 3143)->text(), QStringLiteral("0 items of 3 selected"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    list->selectAll();
+    EXPECT_EQ(control<QLabel>(*active(wiz), 3143)->text(), QStringLiteral("3 items of 3 selected"));
+    shot(wiz, "impexp-channels.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::targetTree));
+    selectFolder(wiz, QStringLiteral("Into"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    EXPECT_TRUE(
+        description(wiz).endsWith(QStringLiteral("Import RSS Feed(s) from Quillora into Velunor Bookmark.")));
+    host->prompts.asked.clear();
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
+    shot(wiz, "impexp-service-finish.png");
+    QStringList made;
+    for (NodeData *n : into->children())
+        made << QStringLiteral("%1=%2 (%3)").arg(n->m_strName, n->m_strLocation).arg(n->type());
+    EXPECT_EQ(made,
+        (QStringList { QStringLiteral("Feed 11=http://127.0.0.1/Feed11.xml (1)"),
+            QStringLiteral("Feed 12=http://127.0.0.1/Feed12.xml (1)") }));
+    ASSERT_FALSE(host->prompts.asked.isEmpty());
+    EXPECT_TRUE(host->prompts.asked.front().prompt.text.startsWith(QStringLiteral("Source 13 is gone")))
+        << "told, and the rest came in";
+
+    // The list was cached as served; the next wizard reads it from there.
+    EXPECT_EQ(ReadCachedCategories(false), QString::fromLatin1(kOpml));
+    EXPECT_EQ(server->calls().filter(QStringLiteral("GET ")).size(), 1);
+}
+
+// A saved account is offered the next time; the list comes from the cache.
+TEST_F(ImpExpService, ASavedAccountIsOfferedAndTheCachedListServesTheNextRun)
+{
+    makeTree();
+    WriteCachedCategories(QString::fromLatin1(kOpml), false);
+    {
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+        wiz.show();
+        signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+        control<QCheckBox>(*active(wiz), 3140)->setChecked(true);
+        nextAfterCall(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+        waitForCategories(wiz);
+    }
+    EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
+    const std::optional<ServiceAccount> stored = LoadServiceAccount(false);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->userId, QStringLiteral("me"));
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Import RSS Feeds"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::account));
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 1000)->text(), QStringLiteral("me"));
+    EXPECT_EQ(control<CCtrlPasswordEdit>(*active(wiz), 1001)->password(), QStringLiteral("secret"));
+    EXPECT_TRUE(control<QCheckBox>(*active(wiz), 3140)->isChecked());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
 }
