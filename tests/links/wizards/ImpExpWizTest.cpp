@@ -18,6 +18,7 @@
 #include "links/wizards/ImpExpWiz.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "links/cipher/PasswordCipher.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
@@ -33,12 +34,15 @@
 #include "links/wizards/MessageDlg.h"
 #include "links/wizards/core/ServiceAccount.h"
 #include "links/wizards/core/ServiceCategories.h"
+#include "platform/crypto/DataProtection.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -53,6 +57,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTcpServer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -1202,6 +1207,7 @@ TEST_F(ImpExpWizard, AFavoritesFolderComesInUnderTheTypedNameThroughTheWholeWiza
     auto *box = control<QLineEdit>(*active(wiz), 3227);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), DefaultFavoritesFolder());
+    shot(wiz, "impexp-favoritesdir.png");
     EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import Favorites"));
     struct Row
     {
@@ -1459,6 +1465,23 @@ protected:
             30000));
         QCoreApplication::processEvents();
     }
+    // From the account page to the finish page: signed in, searched for
+    // "x", every result picked, "Into" the target.
+    void walkToFinish(Wiz &wiz)
+    {
+        signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+        nextAfterCall(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+        waitForCategories(wiz);
+        control<QLineEdit>(*active(wiz), 1018)->setText(QStringLiteral("x"));
+        nextAfterCall(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::channels));
+        control<QTreeWidget>(*active(wiz), 1015)->selectAll();
+        next(wiz);
+        selectFolder(wiz, QStringLiteral("Into"));
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    }
     static void signIn(Wiz &wiz, const QString &user, const QString &password)
     {
         control<QLineEdit>(*active(wiz), 1000)->setText(user);
@@ -1574,6 +1597,14 @@ TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
     EXPECT_TRUE(
         description(wiz).endsWith(QStringLiteral("Import RSS Feed(s) from Quillora into Velunor Bookmark.")));
     host->prompts.asked.clear();
+    bool pictured = false;
+    PaneWatch watch([&](CProgressDlg *pane) {
+        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&] {
+            if (!pictured)
+                shot(wiz, "impexp-service-progress.png");
+            pictured = true;
+        });
+    });
     finish(wiz);
     ASSERT_TRUE(wiz.m_bDone);
     EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
@@ -1593,22 +1624,39 @@ TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
     EXPECT_EQ(server->calls().filter(QStringLiteral("GET ")).size(), 1);
 }
 
-// A saved account is offered the next time; the list comes from the cache.
-TEST_F(ImpExpService, ASavedAccountIsOfferedAndTheCachedListServesTheNextRun)
+// An account an earlier version stored under the fixed pass phrase is
+// offered, and stored protected once it is checked; the list comes from
+// the cache; the next run offers the account again.
+TEST_F(ImpExpService, AnOldStoredAccountIsOfferedAndStoredProtectedAfterTheCheck)
 {
     makeTree();
     WriteCachedCategories(QString::fromLatin1(kOpml), false);
+    pf::RegistryKey key;
+    ASSERT_EQ(
+        pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, ImportSettingsKey(false), &key), 0u);
+    {
+        QByteArray plain("me\nsecret\0", 10), old;
+        QBuffer in(&plain), out(&old);
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_EQ(CPasswordCipher().Encipher(in, out, LegacyAccountPassPhrase()), 0u);
+        ASSERT_EQ(key.setBinary(QStringLiteral("Account"), old), 0u);
+    }
     {
         Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
         ASSERT_TRUE(wiz.Initialize(library.root(), 102));
         wiz.show();
-        signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
-        control<QCheckBox>(*active(wiz), 3140)->setChecked(true);
+        EXPECT_EQ(control<QLineEdit>(*active(wiz), 1000)->text(), QStringLiteral("me"));
+        EXPECT_TRUE(control<QCheckBox>(*active(wiz), 3140)->isChecked());
         nextAfterCall(wiz);
         ASSERT_TRUE(on(wiz, ImpExpPage::categories));
         waitForCategories(wiz);
     }
     EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
+    QByteArray value;
+    ASSERT_EQ(key.readBinary(QStringLiteral("Account"), &value), 0u);
+    EXPECT_TRUE(pf::crypto::isProtectedBlob(value)) << "rewritten protected";
+    EXPECT_FALSE(value.contains("secret"));
     const std::optional<ServiceAccount> stored = LoadServiceAccount(false);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->userId, QStringLiteral("me"));
@@ -1623,4 +1671,47 @@ TEST_F(ImpExpService, ASavedAccountIsOfferedAndTheCachedListServesTheNextRun)
     EXPECT_EQ(control<CCtrlPasswordEdit>(*active(wiz), 1001)->password(), QStringLiteral("secret"));
     EXPECT_TRUE(control<QCheckBox>(*active(wiz), 3140)->isChecked());
     EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+}
+
+// The import's end when the service dies before it, and when the user
+// cancels it: the first is told with the socket's error and the wizard's
+// own, and the wizard closes; the second ends on the cancelled text. The
+// tree takes nothing either way.
+TEST_F(ImpExpService, ADeadServiceOrACancelEndsTheImportWithoutFeeds)
+{
+    makeTree();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString dead = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    for (const bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel);
+        newsService().host = server->host();
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+        wiz.show();
+        walkToFinish(wiz);
+        host->prompts.asked.clear();
+        if (!cancel)
+            newsService().host = dead;
+        wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+        if (cancel) {
+            wiz.PressButton(CWP_PropertySheetEx::IDCANCEL);
+            EXPECT_TRUE(wiz.isVisible()) << "Cancel only asks while it runs";
+        }
+        ASSERT_TRUE(vrtest::waitUntil([&] { return wiz.m_bDone || !wiz.isVisible(); }, 30000));
+        if (cancel) {
+            EXPECT_TRUE(wiz.m_bDone);
+            EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have canceled import folder(s)")));
+        } else {
+            EXPECT_FALSE(wiz.isVisible());
+            QStringList told;
+            for (const auto &asked : host->prompts.asked)
+                told << asked.prompt.text.trimmed();
+            ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+            EXPECT_TRUE(told.value(1).startsWith(QStringLiteral("Import/Export Wizard Error.")))
+                << told.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(into->children().empty());
+    }
 }
