@@ -34,7 +34,5 @@ struct FeedSeams
     // false when that wizard could not be shown.
     std::function<bool(CSF_Node *node, int argument)> importExportWizard;
 };
-// The import/export wizard's start argument for a container's export alone.
-constexpr int kWizardContainerExport = 106;
 
 FeedSeams &feedSeams();

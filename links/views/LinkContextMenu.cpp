@@ -10,7 +10,6 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Top.h"
-#include "links/feeds/FeedPrompts.h"
 #include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
@@ -474,9 +473,8 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         break;
     case kExportContainer:
         // The wizard's container export, every headline ticked.
-        if (CSF_Node *node = boundFirst();
-            node && links::isContainerType(node->type() & 0xFF) && feedSeams().importExportWizard)
-            feedSeams().importExportWizard(node, kWizardContainerExport);
+        if (CSF_Node *node = boundFirst())
+            node->ExportContainerHeadlines(nullptr);
         break;
     default:
         break;

@@ -1456,10 +1456,10 @@ void CPS_Folder_ImpExp::closeEvent(QCloseEvent *event)
     CWP_PropertySheetEx::closeEvent(event);
 }
 
-bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner)
+bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner, const CRSS_Feed *feed)
 {
     CPS_Folder_ImpExp sheet(QStringLiteral("Velunor Bookmark"), owner);
-    if (!sheet.Initialize(node, argument))
+    if (!sheet.Initialize(node, argument, feed))
         return false;
     sheet.DoModal();
     return true;

@@ -162,4 +162,4 @@ private:
 
 // Runs the wizard modally for the node and the start argument; false when
 // it could not be shown.
-bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner);
+bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner, const CRSS_Feed *feed = nullptr);

@@ -19,6 +19,7 @@
 
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "links/cipher/PasswordCipher.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
@@ -86,6 +87,7 @@ protected:
     void TearDown() override
     {
         feedSeams().importExportWizard = {};
+        feedChoiceSeams().exportContainer = {};
         feedSeams().discoverFeeds = {};
         feedSeams().editNewsQuery = {};
         library.root()->AttachHost(nullptr, 0);
@@ -255,7 +257,8 @@ for i in range(count):
             "<item><title>First headline of the day</title><link>http://127.0.0.1/1</link></item>"
             "<item><description>A headline told only by its long description</description></item>"
             "<item><title>Third &amp; last but one</title><link>http://127.0.0.1/3</link></item>"
-            "<item><title>Fourth</title><link>http://127.0.0.1/4</link></item>"
+            "<item><title>Fourth</title><link>http://127.0.0.1/4</link>"
+            "<pubDate>Tue, 03 Jun 2025 09:39:21 GMT</pubDate></item>"
             "</channel></rss>");
         library.root()->ClearItemList();
         return node;
@@ -1036,7 +1039,8 @@ TEST_F(ImpExpWizard, AContainerGoesOutWithItsTickedHeadlinesAndTheEditedHeader)
         (QStringList { QStringLiteral("Edited Title|None|en"),
             QStringLiteral("First headline of the day|http://127.0.0.1/1|False"),
             QStringLiteral("Third & last but one|http://127.0.0.1/3|False"),
-            QStringLiteral("Fourth|http://127.0.0.1/4|False") }));
+            QStringLiteral("Fourth|http://127.0.0.1/4|True") }))
+        << "the headline's date goes with it";
     EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the container's header changed";
     const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
     ASSERT_TRUE(container->GetFeed(nullptr, false));
@@ -1186,6 +1190,19 @@ TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
     EXPECT_EQ(menu->InvokeCommand(command), pf::S_OK);
     EXPECT_EQ(pages, 4);
     EXPECT_EQ(ticked.size(), 4);
+
+    // The headline view's command hands its selection: only those are ticked.
+    std::vector<CRSS_Item *> selected;
+    {
+        const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+        CRSS_Feed *store = container->GetFeed(nullptr, true);
+        ASSERT_TRUE(store && store->m_items.size() == 4u);
+        selected = { store->m_items[0].get(), store->m_items[3].get() };
+    }
+    ticked.clear();
+    EXPECT_EQ(container->ExportContainerHeadlines(&selected), 1);
+    EXPECT_EQ(
+        ticked, (QStringList { QStringLiteral("First headline of the day"), QStringLiteral("Fourth") }));
 }
 
 // Favourites chosen in the whole wizard: a folder that names nothing keeps
