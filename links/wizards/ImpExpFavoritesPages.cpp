@@ -81,6 +81,11 @@ CPPIE_FavoritesDir::CPPIE_FavoritesDir(CPS_Folder_ImpExp *sheet)
     m_completion->Bind(m_box, true, 0);
     connect(m_box, &QLineEdit::textChanged, this, [this](const QString &text) { OnTextChanged(text); });
     connect(m_box, &CCtrlXPDropEditWithIcon::buttonCommand, this, [this] { OnDropButton(); });
+}
+
+void CPPIE_FavoritesDir::OnInitDialog()
+{
+    CPPIE_Page::OnInitDialog();
     m_box->setText(
         m_pSheet->m_sFavoritesFolder.isEmpty() ? DefaultFavoritesFolder() : m_pSheet->m_sFavoritesFolder);
 }

@@ -159,6 +159,7 @@ class CPPIE_FavoritesDir : public CPPIE_Page
 public:
     explicit CPPIE_FavoritesDir(CPS_Folder_ImpExp *sheet);
     ~CPPIE_FavoritesDir() override;
+    void OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
 
@@ -291,6 +292,7 @@ class CPPIE_Categories : public CPPIE_ServicePage
 {
 public:
     explicit CPPIE_Categories(CPS_Folder_ImpExp *sheet);
+    void OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
     // From the cache, else downloaded (and cached once it reads).

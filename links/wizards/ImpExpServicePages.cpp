@@ -338,13 +338,20 @@ CPPIE_Categories::CPPIE_Categories(CPS_Folder_ImpExp *sheet)
     row->addStretch(1);
     row->addWidget(m_refresh);
     m_body->addLayout(row);
-    SelectSavedLanguage();
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         m_nCategory = item ? item->data(0, kCategoryRole).toInt() : 0;
         UpdateButtons();
     });
     connect(m_text, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(m_refresh, &QPushButton::clicked, this, [this] { LoadCategories(true); });
+}
+
+void CPPIE_Categories::OnInitDialog()
+{
+    CPPIE_ServicePage::OnInitDialog();
+    // As stored when the page first shows: the account page may have just
+    // kept a new account's language.
+    SelectSavedLanguage();
 }
 
 void CPPIE_Categories::SelectSavedLanguage()

@@ -13,6 +13,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/wizards/AccountWiz.h"
 #include "links/wizards/FavoritesTree.h"
 #include "links/wizards/ImpExpPages.h"
 #include "links/wizards/ImpExpWiz.h"
@@ -1342,7 +1343,8 @@ TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder
         next(wiz);
         chooseAction(wiz, QStringLiteral("Import Favorites"));
         next(wiz);
-        control<QLineEdit>(*active(wiz), 3227)->setText(favorites);
+        EXPECT_EQ(control<QLineEdit>(*active(wiz), 3227)->text(), favorites)
+            << "the sheet's folder is offered";
         next(wiz);
         auto *tree = control<CFavoritesTree>(*active(wiz), 3003);
         const QList<QTreeWidgetItem *> found
@@ -1731,4 +1733,40 @@ TEST_F(ImpExpService, ADeadServiceOrACancelEndsTheImportWithoutFeeds)
         }
         EXPECT_TRUE(into->children().empty());
     }
+}
+
+// "New Account" runs the account wizard; the account it made fills the
+// page and its information is kept, whose language the categories page
+// then selects while no search has set one.
+TEST_F(ImpExpService, ANewAccountFillsThePageAndItsLanguageIsTheSearchDefault)
+{
+    makeTree();
+    WriteCachedCategories(QString::fromLatin1(kOpml), false);
+    int shown = 0;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *made = dynamic_cast<CPS_AccountWiz *>(request.dialog);
+        if (!made)
+            return 0;
+        ++shown;
+        // As the wizard leaves it after the service made the account.
+        made->m_bCreated = true;
+        made->m_sUserId = QStringLiteral("me");
+        made->m_sPassword = QStringLiteral("secret");
+        made->m_sUserName = QStringLiteral("Me Myself");
+        made->m_sUserEmail = QStringLiteral("me@127.0.0.1");
+        made->m_sLanguage = QStringLiteral("de");
+        return int(CWP_PropertySheetEx::ID_WIZFINISH);
+    });
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+    wiz.show();
+    control<QPushButton>(*active(wiz), 1022)->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 1000)->text(), QStringLiteral("me"));
+    EXPECT_EQ(control<CCtrlPasswordEdit>(*active(wiz), 1001)->password(), QStringLiteral("secret"));
+    EXPECT_EQ(ReadImportSetting(QStringLiteral("Account Information"), false),
+        QStringLiteral("me\nMe Myself\nme@127.0.0.1\nde"));
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+    EXPECT_EQ(control<CComboBoxValues>(*active(wiz), 1019)->GetSelectedValue(), QStringLiteral("de"));
 }
