@@ -54,7 +54,7 @@ constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
               addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
               selectRead = 266, invert = 267, selectNew = 268, selectUnread = 269, selectUnimportant = 270,
-              removeOld = 271, mail = 273, newItem = 274, modify = 275;
+              removeOld = 271, mail = 273, newItem = 274, modify = 275, exportContainer = 278;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -957,9 +957,12 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         lock.unlock();
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
+    case hcmd::exportContainer:
+        lock.unlock();
+        m_folder->ExportContainerHeadlines(&selected);
+        return 1;
     default:
-        // Deferred: commands 210, 276 to 278 (the link sheets' property sheet, the container chooser and the
-        // container export).
+        // Deferred: commands 210, 276 and 277 (the link sheets' property sheet and the container chooser).
         return 0;
     }
 }
