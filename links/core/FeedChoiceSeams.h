@@ -11,6 +11,7 @@
 class CRSS_Item;
 class CSF_Node;
 QT_BEGIN_NAMESPACE
+class QString;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -25,6 +26,9 @@ struct FeedChoiceSeams
     std::function<int(QWidget *owner, CSF_Node *node)> updateAllFeeds;
     // "New Feed Item": true on OK with the headline's fields in *item.
     std::function<bool(QWidget *owner, CRSS_Item *item)> newHeadline;
+    // The add-headline wizard with the headline's title and link preset; the
+    // headline it makes goes into the container the user picks.
+    std::function<void(const QString &title, const QString &link)> addHeadline;
     // "Feed Item Properties" over one headline of a view: `navigate` moves
     // the view's selection by a command (32833-32836; null at either end)
     // and answers the headline there, `applied` stores a change. True when a

@@ -5,6 +5,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/wizards/AddHeadlineWiz.h"
 #include "links/wizards/FeedItemDlg.h"
 #include "links/wizards/FeedItemsDlg.h"
 #include "links/wizards/MessageDlg.h"
@@ -182,6 +183,7 @@ int CUpdateAllFeedsDlg::DoModal()
 
 void InstallFeedScopeDialogs()
 {
+    InstallAddHeadlineWizard();
     feedChoiceSeams().removeOldHeadlines
         = [](QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age) {
               CRemoveOldHeadlinesDlg dialog(templateId, node, owner);
