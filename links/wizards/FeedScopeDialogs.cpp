@@ -8,6 +8,7 @@
 #include "links/wizards/AddHeadlineWiz.h"
 #include "links/wizards/FeedItemDlg.h"
 #include "links/wizards/FeedItemsDlg.h"
+#include "links/wizards/FileDialogs.h"
 #include "links/wizards/MessageDlg.h"
 #include "links/wizards/RemoveOldHeadlinesDlg.h"
 #include "links/wizards/UpdateAllFeedsDlg.h"
@@ -184,6 +185,7 @@ int CUpdateAllFeedsDlg::DoModal()
 void InstallFeedScopeDialogs()
 {
     InstallAddHeadlineWizard();
+    InstallFileDialogs();
     feedChoiceSeams().removeOldHeadlines
         = [](QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age) {
               CRemoveOldHeadlinesDlg dialog(templateId, node, owner);
