@@ -10,6 +10,9 @@
 
 class CRSS_Item;
 class CSF_Node;
+namespace pf::shell {
+class IdList;
+}
 QT_BEGIN_NAMESPACE
 class QString;
 class QWidget;
@@ -36,6 +39,10 @@ struct FeedChoiceSeams
     std::function<bool(QWidget *owner, CRSS_Item *item,
         const std::function<CRSS_Item *(int command)> &navigate, const std::function<void()> &applied)>
         editHeadline;
+    // "Copy/Move To": the RSS container the source's headlines go to; true
+    // on OK with the container's absolute list in *target.
+    std::function<bool(QWidget *owner, CSF_Node *source, bool move, pf::shell::IdList *target)>
+        chooseHeadlineTarget;
     // "Multiple Selection Feed Item Properties": true when any headline changed.
     std::function<bool(QWidget *owner, const std::vector<CRSS_Item *> &items)> editHeadlines;
     // The node's headlines through the mail dialogs (links/views): false

@@ -6,6 +6,7 @@
 #include "links/core/SF_Node.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/wizards/AddHeadlineWiz.h"
+#include "links/wizards/CopyMoveHeadlinesDlg.h"
 #include "links/wizards/FeedItemDlg.h"
 #include "links/wizards/FeedItemsDlg.h"
 #include "links/wizards/FileDialogs.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+using pf::shell::IdList;
 
 namespace {
 
@@ -186,6 +189,13 @@ void InstallFeedScopeDialogs()
 {
     InstallAddHeadlineWizard();
     InstallFileDialogs();
+    feedChoiceSeams().chooseHeadlineTarget = [](QWidget *owner, CSF_Node *source, bool move, IdList *target) {
+        CCopyMoveHeadlinesDlg dialog(source, move, owner);
+        if (dialog.DoModal() != QDialog::Accepted || dialog.target().isNull())
+            return false;
+        *target = dialog.target();
+        return true;
+    };
     feedChoiceSeams().removeOldHeadlines
         = [](QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age) {
               CRemoveOldHeadlinesDlg dialog(templateId, node, owner);
