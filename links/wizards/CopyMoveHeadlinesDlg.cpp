@@ -280,6 +280,9 @@ CCopyMoveHeadlinesDlg::CCopyMoveHeadlinesDlg(CSF_Node *source, bool move, QWidge
 
 CCopyMoveHeadlinesDlg::~CCopyMoveHeadlinesDlg()
 {
+    // The trees empty themselves after this object's members are gone.
+    for (QObject *sender : std::initializer_list<QObject *> { m_links, m_sections, m_tabs })
+        disconnect(sender, nullptr, this, nullptr);
     if (m_source)
         m_source->Release();
 }
