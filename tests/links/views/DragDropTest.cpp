@@ -800,7 +800,8 @@ TEST_F(DragDrop, Headlines_AMoveWhoseLastHeadlineIsGoneStillMarksTheSourceChange
     EXPECT_EQ(into->DropItems(drop), pf::S_OK);
     QMutexLocker lock(&from->m_cs);
     CRSS_Feed *left = from->GetFeed(nullptr, false);
-    EXPECT_TRUE(std::none_of(left->m_items.begin(), left->m_items.end(), [](const auto &h) { return bool(h); }));
+    EXPECT_TRUE(
+        std::none_of(left->m_items.begin(), left->m_items.end(), [](const auto &h) { return bool(h); }));
     EXPECT_TRUE(left->m_modified) << "the moved headline's removal is saved";
     EXPECT_EQ(from->m_nUnread, 0u);
 }
