@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -55,6 +57,7 @@ void ShowPickedDate(QDateTimeEdit *date, QDateTimeEdit *time, QLineEdit *text, c
     CRSS_Date value;
     value.setDateTime(when);
     text->setText(FormatRfc822Date(value));
+    text->setCursorPosition(0);
 }
 
 CHeadlineFields::CHeadlineFields(QWidget *parent)
@@ -72,8 +75,13 @@ CHeadlineFields::CHeadlineFields(QWidget *parent)
     m_description = new QPlainTextEdit(this);
     pf::ui::setControlId(m_description, IDC_DESCRIPTION);
     m_description->setTabChangesFocus(true);
+    // A few lines, as the template has it; longer texts scroll.
+    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 4
+        + int(m_description->document()->documentMargin() * 2) + m_description->frameWidth() * 2);
     m_author = edit(IDC_AUTHOR);
     m_pubDate = edit(IDC_PUBDATE);
+    m_pubDate->setMinimumWidth(
+        m_pubDate->fontMetrics().horizontalAdvance(QStringLiteral("Wed, 30 Sep 2026 00:00:00 GMT")) + 12);
     m_category = edit(IDC_CATEGORY);
     m_comment = edit(IDC_COMMENT);
     m_date = new QDateTimeEdit(this);
@@ -85,8 +93,11 @@ CHeadlineFields::CHeadlineFields(QWidget *parent)
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     auto *linkRow = new QHBoxLayout;
     linkRow->addWidget(m_link, 1);
-    linkRow->addWidget(commandButton(ID_BROWSE, QStringLiteral("Browse for File (Ctrl + B)")));
-    m_checkLink = commandButton(ID_CHECK_LINK, QStringLiteral("Check Link (Ctrl + T)"));
+    linkRow->setSpacing(2);
+    linkRow->addWidget(
+        commandButton(ID_BROWSE, QStringLiteral("Browse for File (Ctrl + B)"), QStyle::SP_DirOpenIcon));
+    m_checkLink
+        = commandButton(ID_CHECK_LINK, QStringLiteral("Check Link (Ctrl + T)"), QStyle::SP_DialogApplyButton);
     linkRow->addWidget(m_checkLink);
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(m_pubDate, 1);
@@ -116,11 +127,15 @@ CHeadlineFields::CHeadlineFields(QWidget *parent)
 
 CHeadlineFields::~CHeadlineFields() = default;
 
-QToolButton *CHeadlineFields::commandButton(int id, const QString &text)
+QToolButton *CHeadlineFields::commandButton(int id, const QString &text, QStyle::StandardPixmap icon)
 {
     auto *button = new QToolButton(this);
     pf::ui::setControlId(button, id);
     button->setAutoRaise(true);
+    // A small toolbar at the link's end: the picture, its command in the tip.
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(style()->standardIcon(icon));
+    button->setIconSize(QSize(16, 16));
     button->setText(text.section(u'(', 0, 0).trimmed());
     button->setToolTip(text);
     connect(button, &QToolButton::clicked, this, [this, id] {
@@ -141,6 +156,9 @@ void CHeadlineFields::Show(const HeadlineTexts &texts)
     m_pubDate->setText(texts.pubDate);
     m_category->setText(texts.category);
     m_comment->setText(texts.comment);
+    // Long texts show from their start.
+    for (QLineEdit *edit : { m_title, m_link, m_author, m_pubDate, m_category, m_comment })
+        edit->setCursorPosition(0);
     const QDateTime when = parsedOrNow(texts.pubDate);
     const QSignalBlocker quietDate(m_date);
     const QSignalBlocker quietTime(m_time);

@@ -10,6 +10,7 @@
 // Threading: the main thread.
 
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -70,7 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QToolButton *commandButton(int id, const QString &text);
+    QToolButton *commandButton(int id, const QString &text, QStyle::StandardPixmap icon);
     void datePicked(const QDateTime &when);
 
     QLineEdit *m_title = nullptr, *m_link = nullptr, *m_author = nullptr, *m_pubDate = nullptr,

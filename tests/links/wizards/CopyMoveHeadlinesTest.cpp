@@ -9,6 +9,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WaitFor.h"
 
 #include "links/wizards/CopyMoveHeadlinesDlg.h"
 
@@ -25,6 +26,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QWindow>
 
 using namespace linktest;
 
@@ -123,6 +125,7 @@ TEST_F(CopyMoveHeadlines, EitherTabOffersOnlyAContainerThatIsNotTheSource)
     feedSection(QStringLiteral("Ungrouped"), false);
     CCopyMoveHeadlinesDlg dialog(source, false);
     dialog.show();
+    vrtest::waitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); });
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Copy Headlines"));
     char name[260] = {};
     ASSERT_EQ(static_cast<IDesktopObject *>(manager)->GetName(name, 259), pf::S_OK);

@@ -9,6 +9,7 @@
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WaitFor.h"
 
 #include "links/wizards/FileDialogs.h"
 
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace linktest;
 
@@ -348,11 +350,13 @@ TEST_F(LinkFileDialogs, Pictures)
     question.incomingType = links::nodeContainer;
     replace.SetFolders(question);
     replace.show();
+    vrtest::waitUntil([&] { return replace.windowHandle() && replace.windowHandle()->isExposed(); });
     vrtest::saveScreenshot(replace, QStringLiteral("confirm-folder-replace-3014.png"));
     CExportFileDialog save(
         QStringLiteral("Work.vrx"), QStringLiteral("VR Exported Files (*.vrx)|*.vrx||"), true);
     save.m_strCurrentFolder = dir.path();
     save.setWindowTitle(QStringLiteral("Select a File"));
     save.show();
+    vrtest::waitUntil([&] { return save.windowHandle() && save.windowHandle()->isExposed(); });
     vrtest::saveScreenshot(save, QStringLiteral("export-save-28014.png"));
 }
