@@ -1,18 +1,23 @@
 #include "desktop/manager/DesktopOptionsBridge.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Profile.h"
@@ -37,7 +42,54 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
     // The switches the code that asks keeps itself; the bridge keeps the
     // rest.
     StateContext &states = m_dm->stateContext();
+    CZRO_ToolbarManager::Warnings &bars = CZRO_ToolbarManager::warnings();
+    CZR_PanelApp::FilterOptions &filters = CZR_PanelApp::filterOptions();
+    namespace os = optionslot;
     switch (slot) {
+    case os::deleteFilter:
+        return &CZRO_Filter::confirmDeleteSwitch();
+    case os::deleteFilterGroup:
+        return &CZRO_FilterGroup::confirmDeleteSwitch();
+    case os::deleteSkin:
+        return &CZRO_Skin::confirmDeleteSwitch();
+    case os::deleteToolbar:
+        return &bars.deleteToolbar;
+    case os::resetToolbar:
+        return &bars.resetToolbar;
+    case os::resetAllToolbars:
+        return &bars.resetAll;
+    case os::hotImages:
+        return &bars.imageColor;
+    case os::toolbarStyle:
+        return &bars.rebarStyle;
+    case os::imageSize:
+        return &bars.iconSize;
+    case os::deleteUserCommand:
+        return &CZRO_ToolbarManager::s_bWarnDeleteUserCommand;
+    case os::reloadDesktop:
+        return &bars.reload;
+    case os::resetBasicCommands:
+        return &bars.resetBasicCommands;
+    case os::resetRecentCommands:
+        return &bars.resetUsage;
+    case os::userCommandSyntax:
+        return &CZRO_ToolbarManager::s_bWarnIncorrectUserCommand;
+    case os::addUserCommandDialog:
+        return &CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop;
+    case os::addSectionDialog:
+        return &CZR_PanelApp::s_newSectionDialogOnDrop;
+    case os::disableFiltersWithBar:
+        return &filters.disableWithBar;
+    case os::enableFiltersWithBar:
+        return &filters.enableWithBar;
+    case os::movingHomeSection:
+        return &contentServices().homeHints;
+    case os::filterBarNotShown:
+        return &filters.warnBarNotShown;
+    case os::filtersNotActivated:
+        return &filters.warnFiltersNotEnabled;
+    case os::invalidHistoryAction:
+        return &states.showInvalidHistoryEntries;
     case optionslot::deleteState:
         return &states.confirmStateDelete;
     case optionslot::deleteOptionSet:

@@ -23,6 +23,8 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -31,6 +33,9 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
@@ -45,6 +50,7 @@
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -75,6 +81,11 @@
 using namespace pf::ui;
 
 namespace {
+
+CZRO_ToolbarManager::Warnings &bars()
+{
+    return CZRO_ToolbarManager::warnings();
+}
 
 class OptionsProgram : public ProgramFixture
 {
@@ -521,6 +532,39 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
             [] { return CZRO_AliasManager::s_askRemoveUser; } },
         { optionslot::undoInDesktopManager, "\"Undo\" in Desktop Manager",
             [] { return CZR_ObjectManagerWindow::s_askBeforeDiscarding; } },
+        { optionslot::deleteFilter, "Delete Filter", [] { return CZRO_Filter::confirmDeleteSwitch(); } },
+        { optionslot::deleteFilterGroup, "Delete Filter Group",
+            [] { return CZRO_FilterGroup::confirmDeleteSwitch(); } },
+        { optionslot::deleteSkin, "Delete Skin", [] { return CZRO_Skin::confirmDeleteSwitch(); } },
+        { optionslot::deleteToolbar, "Delete Toolbar", [] { return bars().deleteToolbar; } },
+        { optionslot::resetToolbar, "Reset Standard Toolbar", [] { return bars().resetToolbar; } },
+        { optionslot::resetAllToolbars, "Reset menu and standard toolbars", [] { return bars().resetAll; } },
+        { optionslot::hotImages, "Switch Hot Images On/Off", [] { return bars().imageColor; } },
+        { optionslot::toolbarStyle, "Change Toolbar style", [] { return bars().rebarStyle; } },
+        { optionslot::imageSize, "Change image size", [] { return bars().iconSize; } },
+        { optionslot::deleteUserCommand, "Delete user command",
+            [] { return CZRO_ToolbarManager::s_bWarnDeleteUserCommand; } },
+        { optionslot::reloadDesktop, "Reload Desktop", [] { return bars().reload; } },
+        { optionslot::resetBasicCommands, "Reset Basic Commands", [] { return bars().resetBasicCommands; } },
+        { optionslot::resetRecentCommands, "Reset recently used commands", [] { return bars().resetUsage; } },
+        { optionslot::userCommandSyntax, "User command syntax error",
+            [] { return CZRO_ToolbarManager::s_bWarnIncorrectUserCommand; } },
+        { optionslot::addUserCommandDialog, "Always show \"Add User Command\" dialog",
+            [] { return CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop; } },
+        { optionslot::addSectionDialog, "Always show \"Add New Section\" dialog",
+            [] { return CZR_PanelApp::s_newSectionDialogOnDrop; } },
+        { optionslot::disableFiltersWithBar, "Deactivate Filters by hiding Filterbar",
+            [] { return CZR_PanelApp::filterOptions().disableWithBar; } },
+        { optionslot::enableFiltersWithBar, "Activate Filters by showing Filterbar",
+            [] { return CZR_PanelApp::filterOptions().enableWithBar; } },
+        { optionslot::movingHomeSection, "Moving the \"Home\" Section",
+            [] { return CZRO_Cabinet::homeHints(); } },
+        { optionslot::filterBarNotShown, "Filter Bar not shown",
+            [] { return CZR_PanelApp::filterOptions().warnBarNotShown; } },
+        { optionslot::filtersNotActivated, "Filters not activated",
+            [] { return CZR_PanelApp::filterOptions().warnFiltersNotEnabled; } },
+        { optionslot::invalidHistoryAction, "Invalid History Action",
+            [this] { return dm->stateContext().showInvalidHistoryEntries; } },
     };
     for (const Case &c : cases)
         for (const int on : { 0, 1 }) {
@@ -545,6 +589,61 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
     CaptureOptionsBlock(*owners, again, &browser);
     EXPECT_EQ(again[optionslot::feedConfirmFirst], 0);
     rss->setFeedConfirms(1, 1);
+}
+
+// The deletions of the managers ask while their switch is on, and go
+// ahead unasked while it is off.
+TEST_F(OptionsProgram, EachDeletionAsksOnlyWhileItsSwitchIsOn)
+{
+    IOptionsOwners *owners = dm->optionsOwners();
+    CZRO_FilterManager *filters = dm->filterManager();
+    CZRO_SkinManager *skins = dm->skinManager();
+    CZRO_ToolbarManager *toolbars = dm->toolbarManager();
+    ASSERT_TRUE(owners && filters && skins && toolbars);
+    struct Row
+    {
+        int slot;
+        const char *name;
+        std::function<bool()> makeAndDelete;
+    } rows[] = {
+        { optionslot::deleteFilter, "Delete Filter",
+            [=] {
+                return filters->filterList()->DeleteChild(filters->AddFilter(QStringLiteral("Doomed")));
+            } },
+        { optionslot::deleteFilterGroup, "Delete Filter Group",
+            [=] { return filters->groupList()->DeleteChild(filters->AddGroup(QStringLiteral("Doomed"))); } },
+        { optionslot::deleteSkin, "Delete Skin",
+            [=] {
+                CZRO_Skin *skin = skins->NewSkin(INSERT_LAST, nullptr);
+                return skin && skins->DeleteSkin(skin);
+            } },
+        { optionslot::deleteToolbar, "Delete Toolbar",
+            [=] {
+                ToolBar *bar = toolbars->CreateUserToolBar(QStringLiteral("Doomed"));
+                return bar && toolbars->DeleteUserToolBar(bar, true);
+            } },
+    };
+    int questions = 0;
+    CZRO_BaseObject::SetDeleteWarningHandler([&questions](const QString &, const QString &) {
+        ++questions;
+        return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+    });
+    // The toolbar's question is the program's question box; its Yes ends it
+    // with IDOK.
+    answer = [&questions](const ModalRequest &) {
+        ++questions;
+        return int(IDOK);
+    };
+    for (const Row &r : rows)
+        for (const int on : { 1, 0 }) {
+            owners->setProgramSwitch(r.slot, on);
+            questions = 0;
+            EXPECT_TRUE(r.makeAndDelete()) << r.name << " " << on;
+            EXPECT_EQ(questions, on) << r.name;
+            owners->setProgramSwitch(r.slot, 1);
+        }
+    CZRO_BaseObject::SetDeleteWarningHandler({});
+    answer = {};
 }
 
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
