@@ -5,6 +5,8 @@
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/desktop/app/SavedStreams.h"
+#include "tests/support/LeBytes.h"
 #include "tests/support/WaitFor.h"
 
 #include "commands/CommandIds.h"
@@ -644,6 +646,50 @@ TEST_F(OptionsProgram, EachDeletionAsksOnlyWhileItsSwitchIsOn)
         }
     CZRO_BaseObject::SetDeleteWarningHandler({});
     answer = {};
+}
+
+// The cleanup's record (version 2) ends the Desktop Manager's record in
+// "ZR Desktop": python3-olefile finds the stream whole, its bytes hold the
+// record as made by hand, and a reopen takes the values back.
+TEST_F(OptionsProgram, TheCleanupRecordIsSavedInTheDesktopRecordAndReadBack)
+{
+    CInternetCleanup *cleanup = dm->internetCleanup();
+    ASSERT_TRUE(cleanup);
+    const auto set = [&cleanup](const std::array<pf::i32, 8> &v) {
+        std::tie(cleanup->cleanAll, cleanup->cookies, cleanup->history, cleanup->temporaryFiles,
+            cleanup->typedAddresses, cleanup->onlyNewEntries, cleanup->confirmBeforeClosing,
+            cleanup->historyWarningOption)
+            = std::tuple(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        cleanup->SetChanged(true);
+    };
+    const auto values = [&cleanup] {
+        return std::array<pf::i32, 8> { cleanup->cleanAll, cleanup->cookies, cleanup->history,
+            cleanup->temporaryFiles, cleanup->typedAddresses, cleanup->onlyNewEntries,
+            cleanup->confirmBeforeClosing, cleanup->historyWarningOption };
+    };
+    // Nothing is chosen, so closing the program never runs the cleanup; the
+    // warning's odd value makes the record's bytes stand out.
+    const std::array<pf::i32, 8> stored { 0, 0, 0, 0, 0, 0, 1, 0x5A5A };
+    const QByteArray record
+        = vrtest::LeBytes().u8(2).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).i32(0x5A5A).bytes();
+    set(stored);
+    vrtest::TempDir dir;
+    const QString file = dir.file(QStringLiteral("cleanup.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    EXPECT_EQ(oleStreamCheck(file, QStringLiteral("ZR Desktop")), QByteArray("sum ok"));
+    // The program holds its file open: our reader takes a copy.
+    const QString copy = dir.file(QStringLiteral("copy.zrd"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    const auto [version, bytes] = savedStream(copy, QStringLiteral("ZR Desktop"));
+    EXPECT_EQ(version, QStringLiteral("Desktop Ver.2.28"));
+    EXPECT_TRUE(bytes.contains(record)) << bytes.toHex().toStdString();
+    set({ 0, 0, 0, 0, 0, 1, 0, 1 });
+    ASSERT_TRUE(app->OpenDesktopFile(file, false, false, true, false));
+    dm = dynamic_cast<CDesktopManagerDocument *>(app->document())->manager();
+    cleanup = dm->internetCleanup();
+    ASSERT_TRUE(cleanup);
+    EXPECT_EQ(values(), stored);
+    set({ 0, 0, 0, 0, 0, 1, 1, 1 });
 }
 
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
