@@ -49,6 +49,7 @@
 #include "desktop/states/ui/DP_Options_History.h"
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
@@ -61,6 +62,8 @@
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
 #include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
@@ -70,6 +73,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -234,6 +238,45 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
     dialog->OnUndo();
     EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(owners->programSwitch(2), 0);
+}
+
+// A password the rules refuse is told and keeps the user on the Password
+// page with what was typed; a good one protects the desktop file.
+TEST_F(OptionsProgram, ARefusedPasswordKeepsTheUserOnThePasswordPage)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_Password>(ObjectType::PasswordOptions);
+    ASSERT_NE(page, nullptr);
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_FALSE(owners->desktopProtected());
+    auto *protect = page->findChild<QCheckBox *>(QStringLiteral("7001"));
+    auto *password = page->findChild<QLineEdit *>(QStringLiteral("7002"));
+    auto *confirm = page->findChild<QLineEdit *>(QStringLiteral("7004"));
+    ASSERT_TRUE(protect && password && confirm);
+    EXPECT_TRUE(password->text().isEmpty());
+    protect->click();
+    QTest::keyClicks(password, QStringLiteral("abcd"));
+    QTest::keyClicks(confirm, QStringLiteral("abcd"));
+    QStringList told;
+    answer = [&told](const ModalRequest &m) {
+        told << m.text;
+        return int(IDOK);
+    };
+    dialog->OnApply();
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_PASSWORD_LENGTH) });
+    EXPECT_EQ(dialog->GetActivePage(), page) << "still on the page";
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_FALSE(owners->desktopProtected());
+    // Five characters pass.
+    QTest::keyClicks(password, QStringLiteral("e"));
+    QTest::keyClicks(confirm, QStringLiteral("e"));
+    told.clear();
+    dialog->OnApply();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_TRUE(owners->desktopProtected());
+    EXPECT_FALSE(dialog->IsModified());
+    owners->setDesktopPassword(QString());
 }
 
 TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
