@@ -45,74 +45,43 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
     CZRO_ToolbarManager::Warnings &bars = CZRO_ToolbarManager::warnings();
     CZR_PanelApp::FilterOptions &filters = CZR_PanelApp::filterOptions();
     namespace os = optionslot;
-    switch (slot) {
-    case os::deleteFilter:
-        return &CZRO_Filter::confirmDeleteSwitch();
-    case os::deleteFilterGroup:
-        return &CZRO_FilterGroup::confirmDeleteSwitch();
-    case os::deleteSkin:
-        return &CZRO_Skin::confirmDeleteSwitch();
-    case os::deleteToolbar:
-        return &bars.deleteToolbar;
-    case os::resetToolbar:
-        return &bars.resetToolbar;
-    case os::resetAllToolbars:
-        return &bars.resetAll;
-    case os::hotImages:
-        return &bars.imageColor;
-    case os::toolbarStyle:
-        return &bars.rebarStyle;
-    case os::imageSize:
-        return &bars.iconSize;
-    case os::deleteUserCommand:
-        return &CZRO_ToolbarManager::s_bWarnDeleteUserCommand;
-    case os::reloadDesktop:
-        return &bars.reload;
-    case os::resetBasicCommands:
-        return &bars.resetBasicCommands;
-    case os::resetRecentCommands:
-        return &bars.resetUsage;
-    case os::userCommandSyntax:
-        return &CZRO_ToolbarManager::s_bWarnIncorrectUserCommand;
-    case os::addUserCommandDialog:
-        return &CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop;
-    case os::addSectionDialog:
-        return &CZR_PanelApp::s_newSectionDialogOnDrop;
-    case os::disableFiltersWithBar:
-        return &filters.disableWithBar;
-    case os::enableFiltersWithBar:
-        return &filters.enableWithBar;
-    case os::movingHomeSection:
-        return &contentServices().homeHints;
-    case os::filterBarNotShown:
-        return &filters.warnBarNotShown;
-    case os::filtersNotActivated:
-        return &filters.warnFiltersNotEnabled;
-    case os::invalidHistoryAction:
-        return &states.showInvalidHistoryEntries;
-    case optionslot::deleteState:
-        return &states.confirmStateDelete;
-    case optionslot::deleteOptionSet:
-        return &states.confirmOptionSetDelete;
-    case optionslot::clearHistory:
-        return &states.confirmClearHistory;
-    case optionslot::deleteSection:
-        return &CZRO_Section::confirmDeleteSwitch();
-    case optionslot::deleteDrawer:
-        return &CZRO_Drawer::confirmDeleteSwitch();
-    case optionslot::deleteCabinet:
-        return &CZRO_Cabinet::confirmDeleteSwitch();
-    case optionslot::removeMediaAlias:
-        return &CZRO_AliasManager::s_askRemoveMedia;
-    case optionslot::removeUserAlias:
-        return &CZRO_AliasManager::s_askRemoveUser;
-    case optionslot::closeSectionView:
-        return &CZR_PanelApp::s_confirmCloseSection;
-    case optionslot::closeDrawerSectionViews:
-        return &CZR_PanelApp::s_confirmCloseDrawer;
-    default:
-        break;
-    }
+    const std::pair<int, bool *> owners[] = {
+        { os::deleteFilter, &CZRO_Filter::confirmDeleteSwitch() },
+        { os::deleteFilterGroup, &CZRO_FilterGroup::confirmDeleteSwitch() },
+        { os::deleteSection, &CZRO_Section::confirmDeleteSwitch() },
+        { os::deleteDrawer, &CZRO_Drawer::confirmDeleteSwitch() },
+        { os::deleteCabinet, &CZRO_Cabinet::confirmDeleteSwitch() },
+        { os::deleteSkin, &CZRO_Skin::confirmDeleteSwitch() },
+        { os::deleteState, &states.confirmStateDelete },
+        { os::deleteOptionSet, &states.confirmOptionSetDelete },
+        { os::deleteToolbar, &bars.deleteToolbar },
+        { os::resetToolbar, &bars.resetToolbar },
+        { os::resetAllToolbars, &bars.resetAll },
+        { os::hotImages, &bars.imageColor },
+        { os::toolbarStyle, &bars.rebarStyle },
+        { os::imageSize, &bars.iconSize },
+        { os::deleteUserCommand, &CZRO_ToolbarManager::s_bWarnDeleteUserCommand },
+        { os::clearHistory, &states.confirmClearHistory },
+        { os::reloadDesktop, &bars.reload },
+        { os::resetBasicCommands, &bars.resetBasicCommands },
+        { os::resetRecentCommands, &bars.resetUsage },
+        { os::userCommandSyntax, &CZRO_ToolbarManager::s_bWarnIncorrectUserCommand },
+        { os::addUserCommandDialog, &CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop },
+        { os::addSectionDialog, &CZR_PanelApp::s_newSectionDialogOnDrop },
+        { os::closeSectionView, &CZR_PanelApp::s_confirmCloseSection },
+        { os::closeDrawerSectionViews, &CZR_PanelApp::s_confirmCloseDrawer },
+        { os::removeMediaAlias, &CZRO_AliasManager::s_askRemoveMedia },
+        { os::removeUserAlias, &CZRO_AliasManager::s_askRemoveUser },
+        { os::disableFiltersWithBar, &filters.disableWithBar },
+        { os::enableFiltersWithBar, &filters.enableWithBar },
+        { os::movingHomeSection, &contentServices().homeHints },
+        { os::filterBarNotShown, &filters.warnBarNotShown },
+        { os::filtersNotActivated, &filters.warnFiltersNotEnabled },
+        { os::invalidHistoryAction, &states.showInvalidHistoryEntries },
+    };
+    for (const auto &[owned, flag] : owners)
+        if (owned == slot)
+            return flag;
     for (const auto &[owned, flag] : ownedSwitches())
         if (owned == slot)
             return flag;
