@@ -50,6 +50,7 @@ constexpr int kRemoveOldAgeOnly = 29522;
 
 // Headline commands (the context and view menus).
 namespace hcmd {
+constexpr int properties = 210;
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
               addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
@@ -957,9 +958,13 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         lock.unlock();
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
+    case hcmd::properties:
+        lock.unlock();
+        m_folder->ShowNodeProperties(m_window, false);
+        return 1;
     default:
-        // Deferred: commands 210, 276 to 278 (the link sheets' property sheet, the container chooser and the
-        // container export).
+        // Deferred: commands 276 to 278 (the container chooser and the container export of the links
+        // wizards).
         return 0;
     }
 }

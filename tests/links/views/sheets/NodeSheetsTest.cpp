@@ -29,6 +29,7 @@
 #include "links/views/sheets/NodeSheets.h"
 #include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
+#include "platform/image/ImageList.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/RecordingPrompts.h"
@@ -45,6 +46,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +240,89 @@ TEST_F(NodeSheets, General_ResetIconTurnsAnIconBackToTheDefaultAndIsThenDisabled
     });
     EXPECT_EQ(node->ShowNodeProperties(nullptr, false), 1);
     EXPECT_TRUE(node->m_guidIcon.isNull());
+}
+
+// The icon file of a GUID in the icon cache folder.
+QString cachedIconFile(const pf::Guid &guid)
+{
+    QString name;
+    for (pf::u32 word : guid.words())
+        name += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+    return GetIconCacheFolder() + u'/' + name.toUpper() + QStringLiteral(".ico");
+}
+
+// "&Change Icon" takes the chosen icon's images from the store's two lists
+// and OK writes them as a two-image icon file that icotool lists and Qt
+// reads; a cancelled chooser or the same icon again changes nothing, no
+// icon at all goes back to the default.
+TEST_F(NodeSheets, General_ChangeIconWritesTheChosenImagesAsAnIconFile)
+{
+    pf::image::ImageList largeList(32, 32, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+    pf::image::ImageList smallList(16, 16, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+    QImage large(32, 32, QImage::Format_ARGB32);
+    large.fill(qRgb(200, 30, 40));
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(qRgb(20, 160, 60));
+    ASSERT_EQ(largeList.replaceIcon(-1, large), 0);
+    ASSERT_EQ(smallList.replaceIcon(-1, small), 0);
+    const pf::Guid stored = pf::Guid::createNew();
+    const pf::Guid picked = pf::Guid::createNew();
+    struct Case
+    {
+        const char *what;
+        pf::HResult answer;
+        pf::Guid chosen;
+        pf::i32 index;
+        pf::Guid kept;
+    };
+    const Case cases[] = {
+        { "cancelled", pf::S_FALSE, picked, 0, stored },
+        { "the same icon", pf::S_OK, stored, 0, stored },
+        { "no icon", pf::S_OK, picked, -1, pf::Guid {} },
+        { "a new icon", pf::S_OK, picked, 0, picked },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CSF_Node *node = makeChild(work, 0, QString::fromLatin1(c.what), QStringLiteral("http://a.test/"));
+        node->m_guidIcon = stored;
+        work->ClearItemList();
+        host->storeIcon = [&](void **l, void **s, pf::Guid *icon, pf::i32 *index) {
+            *l = &largeList;
+            *s = &smallList;
+            *icon = c.chosen;
+            *index = c.index;
+            return c.answer;
+        };
+        const bool changed = c.kept == picked;
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            find<QPushButton>(sheet, 3036)->click();
+            EXPECT_EQ(find<QPushButton>(sheet, 3037)->isEnabled(), !c.kept.isNull());
+            if (changed) {
+                EXPECT_EQ(find<QLabel>(sheet, 3038)->pixmap().toImage().pixel(8, 8), qRgb(20, 160, 60));
+            }
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        node->ShowNodeProperties(nullptr, false);
+        EXPECT_EQ(node->m_guidIcon, c.kept);
+        EXPECT_EQ(QFileInfo::exists(cachedIconFile(picked)), changed);
+    }
+    host->storeIcon = {};
+    const QString path = cachedIconFile(picked);
+    QProcess icotool;
+    icotool.start(QStringLiteral("icotool"), { QStringLiteral("-l"), path });
+    ASSERT_TRUE(icotool.waitForFinished()) << "icotool (icoutils) is missing";
+    EXPECT_EQ(icotool.exitCode(), 0);
+    const QString listed = QString::fromUtf8(icotool.readAllStandardOutput());
+    EXPECT_TRUE(listed.contains(QStringLiteral("--index=1 --width=32 --height=32"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("--index=2 --width=16 --height=16"))) << listed.toStdString();
+    QImageReader reader(path);
+    QImage read = reader.read();
+    EXPECT_EQ(read.size(), QSize(32, 32)) << reader.errorString().toStdString();
+    EXPECT_EQ(read.pixel(5, 5), qRgb(200, 30, 40));
+    ASSERT_TRUE(reader.jumpToNextImage());
+    read = reader.read();
+    EXPECT_EQ(read.size(), QSize(16, 16));
+    EXPECT_EQ(read.pixel(5, 5), qRgb(20, 160, 60));
 }
 
 // What one page's link box says, the other shows; "<none>" makes the
@@ -575,6 +661,61 @@ TEST_F(NodeSheets, BadInput_AHugeCommentAndABrokenIconOpenTheSheetAndCancelKeeps
     EXPECT_EQ(node->m_strName, QStringLiteral("Odd"));
     EXPECT_EQ(node->m_strComment.size(), 2 * 1024 * 1024);
     EXPECT_EQ(host->changes, changes);
+}
+
+// A channel whose declared charset is unknown here: its title is read as
+// UTF-8 when it is that, else as Windows-1252, so the new feed is named
+// readably, "RSS - Info" shows the same text, and OK stores exactly it.
+TEST_F(NodeSheets, BadInput_AChannelTitleInAnUnknownCharsetNamesTheFeedReadably)
+{
+    struct Case
+    {
+        const char *path;
+        QByteArray title;
+        QString name;
+    };
+    const Case cases[] = {
+        { "/utf8",
+            "Caf\xC3\xA9 \xC3\x9C"
+            "bersicht",
+            QStringLiteral("Caf\u00e9 \u00dcbersicht") },
+        { "/ansi",
+            "Caf\xE9 \xDC"
+            "bersicht \x93q\x94",
+            QStringLiteral("Caf\u00e9 \u00dcbersicht \u201cq\u201d") },
+    };
+    QHash<QByteArray, QByteArray> bodies;
+    for (const Case &c : cases)
+        bodies.insert(c.path,
+            "<?xml version=\"1.0\" encoding=\"x-velunor-nowhere\"?><rss version=\"2.0\"><channel><title>"
+                + c.title
+                + "</title><link>http://example.test/</link><description>d</description></channel></rss>");
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(200, bodies.value(r.path), "application/rss+xml");
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString url = QString::fromLatin1(server.url(c.path));
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 10000));
+            EXPECT_EQ(folder->lastCheckResult(), 5);
+            EXPECT_EQ(find<QLineEdit>(sheet, 1009)->text(), c.name);
+            auto *info = dynamic_cast<CPPF_RSS_Info *>(sheet.GetPage(1));
+            ASSERT_TRUE(info && sheet.SetActivePage(1));
+            EXPECT_EQ(info->value(3090)->text(), c.name);
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        CSF_Node *folder = makeChild(library.root(), 0, QString::fromLatin1(c.path).mid(1));
+        const int changes = host->changes;
+        ASSERT_EQ(folder->CreateNewItem(0, nullptr, {}, url, {}, {}, 0), 1);
+        NodeData *made = folder->children().back();
+        EXPECT_EQ(made->m_wType, 1);
+        EXPECT_EQ(made->m_strName, c.name);
+        EXPECT_EQ(made->m_strLocation, url);
+        EXPECT_GT(host->changes, changes);
+    }
 }
 
 TEST_F(NodeSheets, ExistingNode_ApplyStoresTheEditAndTheCaptionNamesTheNode)
