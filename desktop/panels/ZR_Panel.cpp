@@ -3,6 +3,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -10,6 +11,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
+#include "platform/image/ImageList.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -66,6 +68,14 @@ void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
     m_listTabs->setOwner(this);
     AttachPageWindows(m_windows ? m_windows->pageBar(102) : nullptr,
         m_windows ? m_windows->pageBar(101) : nullptr, m_windows ? m_windows->previewFrame() : nullptr);
+}
+
+void CZR_Panel::CreateSmallImages()
+{
+    using pf::image::ImageList;
+    m_smallImages = std::make_unique<ImageList>(16, 16, ImageList::color24 | ImageList::mask, 0, 0);
+    for (int icon : { 850, 837, 838, 839, 848 })
+        m_smallImages->replaceIcon(-1, BuiltInPictures::Icon(icon, 16));
 }
 
 // ---- helpers

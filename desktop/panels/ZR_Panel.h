@@ -37,6 +37,9 @@ class IDataObject;
 namespace pf::shell {
 class IShellFolder;
 }
+namespace pf::image {
+class ImageList;
+}
 
 class CZR_Panel : public IPanelTabsOwner, public IContentViews, public ISkinPanel
 {
@@ -399,6 +402,10 @@ public:
     pf::u32 GetPaneBorderStyle(int pane) const;
     pf::u32 GetPaneBorderExStyle(int pane) const;
     int OnSkinNotify(int code, CZRO_Skin *skin) override;
+    // The 16 x 16 images of the object tree: at its kinds' indexes the
+    // cabinets' root, a cabinet, a drawer and a section, then one more of
+    // the program's icons. Null before the panel is created.
+    const pf::image::ImageList *smallImages() const { return m_smallImages.get(); }
 
 protected:
     CPageOptions *pageOptions() const;
@@ -418,6 +425,9 @@ protected:
     void RestoreParkedViews(CZR_PanelView *view, const std::vector<pf::ComPtr<CPageRecord>> &parked);
     // The preview pane's pages and the panel's own previewer go.
     void releasePreviewPages();
+
+    // Makes smallImages from the program's own icons.
+    void CreateSmallImages();
 
     // The view of a new section tab (its one reference is the caller's).
     virtual CZR_PanelView *MakeSectionView(CZRO_Section *section);
@@ -445,6 +455,7 @@ protected:
     std::unique_ptr<IPanelWindows> m_windows;
     std::unique_ptr<CPanelTabsModel> m_ownTree;
     std::unique_ptr<CPanelTabsModel> m_ownList;
+    std::unique_ptr<pf::image::ImageList> m_smallImages;
     CPanelTabsModel *m_treeTabs = nullptr;
     CPanelTabsModel *m_listTabs = nullptr;
     CViewLimitList m_openViews;

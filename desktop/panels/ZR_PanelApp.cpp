@@ -117,6 +117,7 @@ CZR_PanelApp::~CZR_PanelApp()
 bool CZR_PanelApp::CreateInSplitter(void *)
 {
     // The windows come when the program attaches them (AttachWindows).
+    CreateSmallImages();
     return true;
 }
 
