@@ -711,6 +711,8 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
                 TakeSharedViewMode(view);
         } else if (view) {
             view->CloseContent();
+            // Deferred: the tab-drop and reopen checks before asking (the drop handler's state and the
+            // program option to report unavailable sections, which no options page offers yet).
             if (!m_startupPending)
                 result = ResolveUnavailableSection(row, tab) && CreateTabView(row, tab);
         }
@@ -933,7 +935,7 @@ void CZR_Panel::OnObjectNotify(
             if (!view->hasWindows())
                 CreateTabView(row, tab);
             if (!view->CanShowContent())
-                LeaveUnavailableView(view);
+                LeaveUnavailableView(view, true);
         } else {
             SetTabState(row, tab, view->CanShowContent());
         }
@@ -971,7 +973,7 @@ void CZR_Panel::OnObjectNotify(
     }
 }
 
-int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view)
+int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view, bool notify)
 {
     int row = -1, tab = -1;
     if (!FindViewTab(view, &row, &tab))
@@ -981,7 +983,27 @@ int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view)
         first = -1;
     if (row == m_settings.currentRow && tab == m_settings.currentTab && first >= 0)
         SelectTab(row, first, true, false);
+    if (notify && m_owner && m_owner->reportUnavailableSections())
+        ReportUnavailableSection(row, tab);
     return first;
+}
+
+void CZR_Panel::ReportUnavailableSection(int row, int tab)
+{
+    IPanelCommandHost *host = m_owner ? m_owner->commandHost() : nullptr;
+    const PanelTabItem *section = m_treeTabs->TabItem(row, tab);
+    const PanelTabItem *drawer = m_treeTabs->RowItem(row);
+    if (!host || !m_cabinet || !section || !drawer)
+        return;
+    const QString cabinet
+        = m_cabinet->GetDisplayName().isEmpty() ? m_cabinet->GetName() : m_cabinet->GetDisplayName();
+    host->prompts().messageBox(
+        { .text = pf::loadString(IDS_SECTION_UNAVAILABLE,
+              { cabinet.left(259), section->caption.left(259), drawer->caption.left(259) }),
+            .textId = IDS_SECTION_UNAVAILABLE,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONQUESTION });
 }
 
 // ---- panes

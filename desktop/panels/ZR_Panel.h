@@ -96,10 +96,13 @@ public:
     // Makes (row, tab) current in both controls without asking anyone.
     void ShowPlace(int row, int tab);
     // The view cannot show its content: another available tab of its row
-    // is chosen when it is the current one; that tab, or -1.
-    int LeaveUnavailableView(CZR_PanelView *view);
+    // is chosen when it is the current one; with `notify`, the user is told
+    // when the owner's option says so. That tab, or -1.
+    int LeaveUnavailableView(CZR_PanelView *view, bool notify = false);
     // Whether the section can be shown after all (the user's choice).
     virtual bool ResolveUnavailableSection(int row, int tab);
+    // Tells the user that the section at (row, tab) is unavailable.
+    virtual void ReportUnavailableSection(int row, int tab);
     CViewLimitList &openViews() { return m_openViews; }
     CZR_PanelView *activeView() const { return m_activeView; }
 
