@@ -783,6 +783,23 @@ TEST_F(OptionsProgram, ThePageTabPagesKeepTheSiteIconsWhileGreyedAndCancelLeaves
     EXPECT_EQ(dm->pageOptions()->showPageIcons, 1);
 }
 
+// The mouse shortcuts page says what its four boxes are for above them.
+TEST_F(OptionsProgram, TheMouseShortcutsPageExplainsItsBoxes)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, 1, 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->findChild<QComboBox *>(QStringLiteral("6562")), nullptr);
+    QStringList texts;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("We have reserved four pre-defined shortcuts for Page Tab "
+                                              "commands.  Please make your selections below.")))
+        << texts.join(u'|').toStdString();
+    dialog->reject();
+    window = nullptr;
+}
+
 namespace {
 
 struct CloseTraces : ICleanupTraces
