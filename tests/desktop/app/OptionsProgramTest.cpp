@@ -64,6 +64,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -796,6 +797,15 @@ TEST_F(OptionsProgram, TheMouseShortcutsPageExplainsItsBoxes)
     EXPECT_TRUE(texts.contains(QStringLiteral("We have reserved four pre-defined shortcuts for Page Tab "
                                               "commands.  Please make your selections below.")))
         << texts.join(u'|').toStdString();
+    // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the page shown.
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        dialog->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + QStringLiteral("/mouse-shortcuts.png") });
+    }
     dialog->reject();
     window = nullptr;
 }

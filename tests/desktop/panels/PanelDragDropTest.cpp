@@ -62,6 +62,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -831,6 +832,19 @@ TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
         EXPECT_EQ(item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(8, 8),
             images->icon(c.image).pixel(8, 8))
             << c.image;
+    }
+    // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the tree open.
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        host.resize(320, 360);
+        tree->resize(host.size());
+        tree->Expand(tree->FindItemByData(quintptr(cabinet), 0), tve::EXPAND);
+        tree->Expand(tree->FindItemByData(quintptr(drawer(0)), 0), tve::EXPAND);
+        host.raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + QStringLiteral("/object-tree.png") });
     }
     tree->setParent(nullptr);
     CZR_PanelApp::setTreeSetting(setting);

@@ -51,6 +51,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1148,6 +1149,53 @@ TEST_F(NodeSheets, Pictures_WhenAsked)
             ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 20000));
         });
         work->CreateNewItem(0, nullptr, {}, QString::fromLatin1(server.url("/slow")), {}, {}, 0);
+    }
+    {
+        // A chosen icon of the store on the General page.
+        pf::image::ImageList large(32, 32, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+        pf::image::ImageList small(16, 16, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+        QImage big(32, 32, QImage::Format_ARGB32);
+        big.fill(Qt::transparent);
+        {
+            QPainter p(&big);
+            p.setBrush(QColor(200, 30, 40));
+            p.drawEllipse(2, 2, 28, 28);
+        }
+        large.replaceIcon(-1, big);
+        small.replaceIcon(-1, big.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        host->storeIcon = [&](void **l, void **s, pf::Guid *icon, pf::i32 *index) {
+            *l = &large;
+            *s = &small;
+            *icon = pf::Guid::createNew();
+            *index = 0;
+            return pf::S_OK;
+        };
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            find<QPushButton>(sheet, 3036)->click();
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/bookmark-changed-icon.png")));
+        });
+        CSF_Node::fromData(work->children().front())->ShowNodeProperties(nullptr, false);
+        host->storeIcon = {};
+    }
+    {
+        // A channel title in a charset not known here.
+        LocalHttpServer odd([&](const LocalHttpRequest &) {
+            return LocalHttpServer::answer(200,
+                "<?xml version=\"1.0\" encoding=\"x-velunor-nowhere\"?><rss version=\"2.0\"><channel>"
+                "<title>Caf\xE9 \xDC"
+                "bersicht</title><link>http://example.test/</link><description>d</description></channel></"
+                "rss>",
+                "application/rss+xml");
+        });
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 10000));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/unknown-charset-general.png")));
+            page(sheet, QStringLiteral("RSS - Info"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/unknown-charset-rss-info.png")));
+        });
+        work->CreateNewItem(0, nullptr, {}, QString::fromLatin1(odd.url("/odd")), {}, {}, 0);
     }
     CEnterPasswordDlg password;
     password.show();
