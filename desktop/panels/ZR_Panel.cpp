@@ -966,11 +966,15 @@ void CZR_Panel::OnObjectNotify(
         break;
     }
     default:
-        // 2-5 change nothing here; 10 and 17 rebuild the toolbar's drawer and
-        // section menus and 19 the tree panes, which come with the Toolbar
-        // Manager and the folder trees.
+        // 2-5 change nothing here; 19 refreshes the tree panes, which the
+        // application panel holds.
         break;
     }
+    // The toolbar's drawer and section menus follow the rows and tabs.
+    const bool menus = code == 7 || code == 10 || code == 11 || code == 12 || code == 18
+        || (code == 17 && object && object == drawerOfRow(m_settings.currentRow));
+    if (menus && m_owner)
+        m_owner->panelMenusChanged(this);
 }
 
 int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view, bool notify)
