@@ -796,7 +796,8 @@ TEST_F(PanelNewObjects, TheObjectTreesCommandsActOnThePanel)
 }
 
 // The object tree draws the panel's small images at its kinds' indexes:
-// the program's cabinet, drawer and section icons, not the shell's images.
+// the program's cabinet, drawer and section icons, not the shell's images;
+// the tree-pane notice fills it again.
 TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
 {
     const pf::image::ImageList *images = panel->smallImages();
@@ -833,6 +834,11 @@ TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
             images->icon(c.image).pixel(8, 8))
             << c.image;
     }
+    // The tree-pane notice fills the trees again.
+    tree->DeleteAllItems();
+    ASSERT_EQ(tree->FindItemByData(quintptr(cabinet), 0), 0u);
+    panel->OnObjectNotify(cabinet, 19, nullptr, 0, 0);
+    EXPECT_NE(tree->FindItemByData(quintptr(cabinet), 0), 0u);
     // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the tree open.
     if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
         host.resize(320, 360);
