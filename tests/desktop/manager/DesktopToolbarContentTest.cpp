@@ -51,6 +51,23 @@ void addDrawers(CZRO_BaseObject *cabinet, std::initializer_list<int> sectionCoun
 
 } // namespace
 
+namespace {
+
+// The first panel, active, showing the first cabinet at the drawer, with the
+// object bars made; null when any of it fails.
+CZR_PanelApp *showFirstCabinet(TestDesktopManager &dm, int drawer)
+{
+    CZRO_ToolbarManager *bars = dm.toolbarManager();
+    CZR_PanelApp *panel = dm.panelAt(0);
+    if (!bars || bars->CreateBars() != 1 || !panel)
+        return nullptr;
+    panel->ShowCabinet(dm.cabinet(0), drawer, 0);
+    dm.OnActivatePanel(panel);
+    return panel;
+}
+
+} // namespace
+
 TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
 {
     auto dm = makeDesktop();
@@ -58,11 +75,8 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     addDrawers(dm->cabinet(0), { 4, 2, 5 });
     addDrawers(dm->cabinet(1), { 1 });
     CZRO_ToolbarManager *bars = dm->toolbarManager();
-    ASSERT_EQ(bars->CreateBars(), 1);
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = showFirstCabinet(*dm, 2);
     ASSERT_NE(panel, nullptr);
-    panel->ShowCabinet(dm->cabinet(0), 2, 0);
-    dm->OnActivatePanel(panel);
 
     const pf::ui::ToolBar *cabinets = bars->barById(CZRO_ToolbarManager::idCabinetBar);
     const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
@@ -96,11 +110,8 @@ TEST(DesktopToolbarContent, ObjectBarsFollowTheActivePanelsNotices)
     dm->makeCabinets({ QStringLiteral("Work") });
     addDrawers(dm->cabinet(0), { 2 });
     CZRO_ToolbarManager *bars = dm->toolbarManager();
-    ASSERT_EQ(bars->CreateBars(), 1);
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = showFirstCabinet(*dm, 0);
     ASSERT_NE(panel, nullptr);
-    panel->ShowCabinet(dm->cabinet(0), 0, 0);
-    dm->OnActivatePanel(panel);
     const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
     const pf::ui::ToolBar *sections = bars->barById(CZRO_ToolbarManager::idSectionBar);
     ASSERT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065 }));
