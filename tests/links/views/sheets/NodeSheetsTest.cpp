@@ -14,6 +14,7 @@
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
+#include "links/core/SF_Node.h"
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
@@ -478,6 +479,41 @@ TEST_F(NodeSheets, AddSheet_ASplitScriptRequestFillsTheGeneralPage)
         EXPECT_EQ(add->GetFramesText(), QStringLiteral("Page"));
     });
     library.root()->AddItem(0, "", "javascript:run()\r\nPage", "/tmp/a.htm", &owner);
+}
+
+// What another program's add request (AddFolder, AddItem) hands the add
+// sheet: a script location splits at its line break into script and title
+// with the location in the third text; a plain one with a line break gives
+// the third text as location and the whole text as title; no name takes
+// the location, made a valid name.
+TEST(AddedLinks, TheThreeTextsGiveNameLocationScriptAndTitle)
+{
+    struct Case
+    {
+        const char *title, *url, *extra;
+        QString name, location, script, titleText;
+    };
+    const Case cases[] = {
+        { "Page", "http://a.test/x", "", QStringLiteral("Page"), QStringLiteral("http://a.test/x"), {}, {} },
+        { "", "/tmp/a.htm", "", QStringLiteral("-tmp-a.htm"), QStringLiteral("/tmp/a.htm"), {}, {} },
+        { "Run", "JavaScript:go()\r\nThe Title", "http://b.test/", QStringLiteral("Run"),
+            QStringLiteral("http://b.test/"), QStringLiteral("JavaScript:go()"),
+            QStringLiteral("The Title") },
+        { "Run", "javascript:go()", "http://b.test/", QStringLiteral("Run"), QStringLiteral("http://b.test/"),
+            QStringLiteral("javascript:go()"), {} },
+        { "Two", "http://c.test/\r\nMore", "http://d.test/", QStringLiteral("Two"),
+            QStringLiteral("http://d.test/"), {}, QStringLiteral("http://c.test/\r\nMore") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        QString name, location, script, title;
+        SplitAddedLink(QString::fromUtf8(c.title), QString::fromUtf8(c.url), QString::fromUtf8(c.extra),
+            &name, &location, &script, &title);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(location, c.location);
+        EXPECT_EQ(script, c.script);
+        EXPECT_EQ(title, c.titleText);
+    }
 }
 
 // Enter (OK) with the link box's suggestion list open only closes the list.
