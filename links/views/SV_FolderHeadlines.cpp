@@ -51,6 +51,7 @@ constexpr int kRemoveOldAgeOnly = 29522;
 
 // Headline commands (the context and view menus).
 namespace hcmd {
+constexpr int properties = 210;
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
               addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
@@ -1001,8 +1002,11 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         lock.unlock();
         CopyOrMoveHeadlines(selected, command == hcmd::moveTo);
         return 1;
+    case hcmd::properties:
+        lock.unlock();
+        m_folder->ShowNodeProperties(m_window, false);
+        return 1;
     default:
-        // Deferred: command 210 (the link sheets' property sheet).
         return 0;
     }
 }
