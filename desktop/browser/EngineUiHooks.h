@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class IPreviewerSite;
 class QWidget;
 class CShellBrowserEngine;
 
@@ -26,9 +27,10 @@ public:
 
     // The Desktop Manager's previewers: one made for a window (with a
     // reference for the caller), one handed back to be closed when ready.
+    // The site, when given, is the one the previewer reports to.
     struct PreviewerHooks
     {
-        std::function<pf::HResult(QWidget *window, pf::IUnknown **previewer)> get;
+        std::function<pf::HResult(QWidget *window, IPreviewerSite *site, pf::IUnknown **previewer)> get;
         std::function<void(pf::IUnknown *previewer)> keep;
     };
     // The icon store's answer to GetStoreIcon (its arguments already

@@ -53,6 +53,7 @@
 class IBrowserMenuView;
 class IBrowserNodeTree;
 class IShellEngineHost;
+class IPreviewerSite;
 class CLinkLibClient;
 class ILinkFolder;
 class QMimeData;
@@ -143,6 +144,8 @@ public:
     pf::HResult GetStoreIcon(QWidget *window, void **largeList, void **smallList, pf::Guid *iconId,
         pf::i32 *index, bool choose) override;
     pf::HResult GetPreviewer(QWidget *window, pf::IUnknown **previewer) override;
+    // As GetPreviewer, the previewer reporting to `site`.
+    pf::HResult GetSitedPreviewer(QWidget *window, IPreviewerSite *site, pf::IUnknown **previewer);
     pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override;
     pf::HResult GetLocationText(char *buffer, pf::u32 size) override;
     pf::HResult IsLocalInstall() override;

@@ -27,9 +27,9 @@
 #include "desktop/manager/DesktopCommandSupport.h"
 #include "desktop/manager/DesktopKeys.h"
 #include "desktop/manager/DesktopManagerSet.h"
+#include "desktop/manager/DesktopManagerStreams.h"
 #include "desktop/manager/DesktopManagerValues.h"
 #include "desktop/manager/DesktopManagerWiring.h"
-#include "desktop/manager/DesktopManagerStreams.h"
 #include "desktop/manager/DesktopPaneLayout.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/DesktopStates.h"
@@ -180,7 +180,6 @@ public:
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }
 
-
     // The class-wide settings record of the Desktop Manager's own record.
     void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
     // The settings record of "ZR Desktop" (version 6): the base record,
@@ -230,6 +229,7 @@ public:
     void panelActivated(CZR_Panel *panel, bool active) override;
     bool isActivePanel(const CZR_Panel *panel) const override;
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
+    void panelMenusChanged(CZR_Panel *panel) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_values.maxOpenViews; }
     DragOverSettings dragOverSettings() const override;
@@ -369,6 +369,12 @@ public:
     static const pf::ui::Accelerator *defaultShortcuts();
     // The reserved id of an icon: first word the code, the others all ones.
     static CGuid reservedIconId(int code);
+
+    // The web views' home or search page ("about:blank" when none is set).
+    QString webPage(bool search) const;
+    // A new web window, or a page the "New WEB Popup window" command opens,
+    // starts on the home page (the Internet options' choice), else blank.
+    static bool newWebWindowsShowHome();
 
 protected:
     // Through the desktop view when it exists.
