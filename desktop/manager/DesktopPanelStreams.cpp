@@ -158,7 +158,8 @@ pf::HResult CZRO_DesktopManager::OpenPanelStream(
         r = panelStorage->OpenStream(name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, inner.put());
     else
         r = openForWriting(panelStorage.get(), name,
-            m_streams.m_panelStreamClock ? m_streams.m_panelStreamClock() : QDateTime::currentDateTimeUtc(), inner.put());
+            m_streams.m_panelStreamClock ? m_streams.m_panelStreamClock() : QDateTime::currentDateTimeUtc(),
+            inner.put());
     if (pf::failed(r))
         return r;
 

@@ -621,9 +621,8 @@ void CDesktopManagerSet::dropPopupManager()
 void CDesktopManagerSet::bindSkinTemplate()
 {
     if (m_skinManager)
-        m_skinManager->SetSkinTemplate(m_templateManager
-                ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate())
-                : nullptr);
+        m_skinManager->SetSkinTemplate(
+            m_templateManager ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate()) : nullptr);
 }
 
 void CDesktopManagerSet::deleteDesktopObjects()

@@ -119,8 +119,8 @@ TEST(PanelStreamNames, KeepTheLast31CharactersWithPathCharactersReplaced)
         { "", "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(
-            CDesktopManagerStreams::panelStreamElement(QString::fromUtf8(c.key)), QString::fromUtf8(c.element))
+        EXPECT_EQ(CDesktopManagerStreams::panelStreamElement(QString::fromUtf8(c.key)),
+            QString::fromUtf8(c.element))
             << c.key;
     // Keys that differ only in the replaced characters share an element.
     EXPECT_EQ(CDesktopManagerStreams::panelStreamElement(QStringLiteral("/a.b")),
