@@ -49,6 +49,7 @@
 #include <functional>
 #include <memory>
 
+// The managers and stores are declared with their set (DesktopManagerSet.h).
 class CDesktopFileStorage;
 class ILinkItemAccess;
 class CDesktopStateBridge;
@@ -65,35 +66,9 @@ class IPreviewerSite;
 struct PreviewerRect;
 class IPanelCommandHost;
 class QKeyEvent;
-class CDesktopToolbarContent;
 class IDesktopSplitter;
 class DesktopServices;
-class CInternetCleanup;
-class CPageOptions;
-class CZR_LinkToolList;
-class CUrlHistoryDropDown;
-class CZR_BMPManager;
-class CZR_Images;
 class CManagerObject;
-class CZRO_AliasManager;
-class CZRO_CabinetManager;
-class CZRO_DesktopSettings;
-class CZRO_DesktopState;
-class CZRO_ExportImportManager;
-class CZRO_FilterManager;
-class CZRO_GraphicsManager;
-class CZRO_LinkManager;
-class CZRO_LoginManager;
-class CZR_RasManager;
-class CZRO_PopupManager;
-class CZRO_RSSManager;
-class CZRO_SearchManager;
-class CZRO_ShortcutManager;
-class CZRO_SkinManager;
-class CZRO_StateHistory;
-class CZRO_StateManager;
-class CZRO_TemplateManager;
-class CZRO_ToolbarManager;
 
 class QTimer;
 class CZR_PanelView;
