@@ -754,6 +754,10 @@ public:
     {
         post([text](CProgressDlg *p) { p->SetOperationText(text); });
     }
+    void SetAction(const QString &text) override
+    {
+        post([text](CProgressDlg *p) { p->SetActionText(text); });
+    }
     void SetPos(int pos) override
     {
         post([pos](CProgressDlg *p) { p->SetPos(pos); });

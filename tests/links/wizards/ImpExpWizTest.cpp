@@ -1617,8 +1617,12 @@ TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
         description(wiz).endsWith(QStringLiteral("Import RSS Feed(s) from Quillora into Velunor Bookmark.")));
     host->prompts.asked.clear();
     bool pictured = false;
+    QStringList lines;
     PaneWatch watch([&](CProgressDlg *pane) {
-        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&] {
+        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&, pane] {
+            for (QLabel *label : pane->findChildren<QLabel *>())
+                if (label->text().startsWith(QStringLiteral("Importing RSS Feed")))
+                    lines << label->text();
             if (!pictured)
                 shot(wiz, "impexp-service-progress.png");
             pictured = true;
@@ -1627,6 +1631,9 @@ TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
     finish(wiz);
     ASSERT_TRUE(wiz.m_bDone);
     EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Importing RSS Feeds"))
+        && lines.contains(QStringLiteral("Importing RSS Feed 2")))
+        << "the operation and the feed at work, each on its line: " << lines.join(u'|').toStdString();
     shot(wiz, "impexp-service-finish.png");
     QStringList made;
     for (NodeData *n : into->children())
