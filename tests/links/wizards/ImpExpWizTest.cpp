@@ -51,6 +51,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -986,6 +987,15 @@ TEST_F(ImpExpWizard, AnotherFolderOnTheSourceTreeIsListedWithoutTicks)
     none->trigger();
     EXPECT_TRUE(texts(list, true).isEmpty());
     EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    // The keyboard ticks the current row.
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(1));
+    for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+        QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(list, &key);
+    }
+    EXPECT_EQ(texts(list, true), QStringList { QStringLiteral("Case") });
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
     all->trigger();
     back(wiz);
     selectFolder(wiz, QStringLiteral("Into"));
