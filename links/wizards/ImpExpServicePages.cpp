@@ -130,7 +130,8 @@ bool CPPIE_ServicePage::StartCall(std::function<Outcome(const std::atomic<bool> 
                 self->m_bEnded = true;
                 self->m_outcome = outcome;
                 self->EnableControls(true);
-                if (self->m_pSheet->GetActivePage() == self)
+                // A wizard closed meanwhile goes nowhere.
+                if (self->m_pSheet->isVisible() && self->m_pSheet->GetActivePage() == self)
                     self->m_pSheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
             },
             Qt::QueuedConnection);

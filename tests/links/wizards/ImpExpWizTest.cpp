@@ -49,6 +49,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -1786,4 +1787,31 @@ TEST_F(ImpExpService, ANewAccountFillsThePageAndItsLanguageIsTheSearchDefault)
     nextAfterCall(wiz);
     ASSERT_TRUE(on(wiz, ImpExpPage::categories));
     EXPECT_EQ(control<CComboBoxValues>(*active(wiz), 1019)->GetSelectedValue(), QStringLiteral("de"));
+}
+
+// Cancel while the service is asked closes the wizard at once, and the
+// call stops when the wizard goes, though the service never answers.
+TEST_F(ImpExpService, CancelDuringTheAccountCheckClosesTheWizardAndStopsTheCall)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    newsService().host = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    auto wiz = std::make_unique<Wiz>(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz->Initialize(library.root(), 102));
+    wiz->show();
+    signIn(*wiz, QStringLiteral("me"), QStringLiteral("secret"));
+    next(*wiz);
+    auto *page = static_cast<CPPIE_ServicePage *>(active(*wiz));
+    ASSERT_TRUE(page->running());
+    EXPECT_FALSE(control<QLineEdit>(*page, 1000)->isEnabled()) << "nothing to change while it asks";
+    EXPECT_TRUE(control<QLabel>(*page, 3191)->isVisibleTo(page));
+    EXPECT_EQ(wiz->wizButtons(), 0u);
+    wiz->PressButton(CWP_PropertySheetEx::IDCANCEL);
+    EXPECT_FALSE(wiz->isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    wiz.reset();
+    EXPECT_LT(clock.elapsed(), 5000) << "the call stopped when asked";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(LoadServiceAccount(false)) << "nothing was stored";
 }
