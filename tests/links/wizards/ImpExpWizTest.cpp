@@ -1688,8 +1688,13 @@ TEST_F(ImpExpService, AnOldStoredAccountIsOfferedAndStoredProtectedAfterTheCheck
         nextAfterCall(wiz);
         ASSERT_TRUE(on(wiz, ImpExpPage::categories));
         waitForCategories(wiz);
+        EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
+        // Refresh asks the service whatever the cache holds.
+        control<QPushButton>(*active(wiz), 3141)->click();
+        EXPECT_EQ(server->calls().filter(QStringLiteral("GET ")).size(), 1);
+        waitForCategories(wiz);
+        EXPECT_EQ(control<QTreeWidget>(*active(wiz), 1006)->topLevelItem(0)->childCount(), 2);
     }
-    EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
     QByteArray value;
     ASSERT_EQ(key.readBinary(QStringLiteral("Account"), &value), 0u);
     EXPECT_TRUE(pf::crypto::isProtectedBlob(value)) << "rewritten protected";
