@@ -1820,3 +1820,24 @@ TEST_F(ImpExpService, CancelDuringTheAccountCheckClosesTheWizardAndStopsTheCall)
     QCoreApplication::processEvents();
     EXPECT_FALSE(LoadServiceAccount(false)) << "nothing was stored";
 }
+
+// The user id and the password digest go only over TLS or to this
+// computer: a plain address elsewhere is told and nothing is sent.
+TEST_F(ImpExpService, AccountDataIsNotSentToAPlainAddressElsewhere)
+{
+    newsService().host = QStringLiteral("news.invalid:8080");
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+    wiz.show();
+    signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+    host->prompts.asked.clear();
+    next(wiz);
+    auto *page = static_cast<CPPIE_ServicePage *>(active(wiz));
+    EXPECT_TRUE(on(wiz, ImpExpPage::account));
+    EXPECT_FALSE(page->running());
+    ASSERT_EQ(host->prompts.asked.size(), 1);
+    EXPECT_TRUE(host->prompts.last().text.contains(QStringLiteral("\"news.invalid:8080\"")))
+        << host->prompts.last().text.toStdString();
+    EXPECT_TRUE(control<QLineEdit>(*page, 1000)->isEnabled());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT);
+}
