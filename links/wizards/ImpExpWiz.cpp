@@ -1125,12 +1125,15 @@ private:
         if (CSF_Node *into = m_pInto) {
             m_pInto = nullptr;
             // The worker added nodes without their item ids: a list built
-            // before is built again (a cleared one would stay empty).
+            // before, here or in a folder the import merged into, is built
+            // again (a cleared one would stay empty).
             if (into->IsItemListBuilt())
                 into->RebuildItemIds(false);
-            if (CSF_Node *made = CSF_Node::fromData(into->FindChildByName(m_sImported)))
+            if (CSF_Node *made = CSF_Node::fromData(into->FindChildByName(m_sImported))) {
+                RebuildBuiltLists(made);
                 into->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
                     pf::shell::shcnf::FLUSHNOWAIT);
+            }
             into->Release();
         }
         const bool saved = RequestHostSave(HostBrowser());
@@ -1143,6 +1146,14 @@ private:
             return;
         }
         ShowEnd(ImpExpSucceededText(m_pSheet->m_nAction));
+    }
+
+    static void RebuildBuiltLists(CSF_Node *node)
+    {
+        if (node->IsItemListBuilt())
+            node->RebuildItemIds(false);
+        for (NodeData *child : node->children())
+            RebuildBuiltLists(CSF_Node::fromData(child));
     }
 
     // The wizard's own error, and it closes.

@@ -1347,6 +1347,8 @@ TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder
             QStringLiteral("http://127.0.0.1/old"));
         if (into->IsItemListBuilt())
             into->RebuildItemIds(false);
+        // The existing folder has been listed before the import.
+        existing->RebuildItemIds(false);
         Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
         ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
         wiz.m_sFavoritesFolder = favorites;
@@ -1386,6 +1388,14 @@ TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder
         for (NodeData *n : into->children().front()->children())
             got << n->m_strName + u'=' + n->m_strLocation;
         EXPECT_EQ(got, row.children);
+        // Its walk lists what came in.
+        pf::shell::IEnumIDList *walk = nullptr;
+        ASSERT_EQ(existing->EnumObjects(nullptr, 0, &walk), pf::S_OK);
+        int listed = 0;
+        for (pf::shell::IdList item; walk->Next(&item) == pf::S_OK;)
+            ++listed;
+        walk->Release();
+        EXPECT_EQ(listed, int(row.children.size()));
     }
 }
 
