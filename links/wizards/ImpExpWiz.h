@@ -75,8 +75,8 @@ public:
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
     ~CPS_Folder_ImpExp() override;
 
-    // The pages of the start argument; false when it needs pages this sheet
-    // does not hold yet (nothing is added then). A container's headlines
+    // The pages of the start argument; false when it gives none (107 and
+    // above). A container's headlines
     // come as `feed`, their merge marks telling which are exported; without
     // it the start node's own store is copied with every headline marked.
     bool Initialize(CSF_Node *startNode, int argument, const CRSS_Feed *feed = nullptr);
