@@ -237,6 +237,7 @@ public:
     void panelActivated(CZR_Panel *panel, bool active) override;
     bool isActivePanel(const CZR_Panel *panel) const override;
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
+    void panelMenusChanged(CZR_Panel *panel) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_maxOpenViews; }
     DragOverSettings dragOverSettings() const override;

@@ -76,6 +76,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -969,6 +970,32 @@ TEST_F(OptionsProgram, ThePageTabPagesKeepTheSiteIconsWhileGreyedAndCancelLeaves
     dialog->reject();
     window = nullptr;
     EXPECT_EQ(dm->pageOptions()->showPageIcons, 1);
+}
+
+// The mouse shortcuts page says what its four boxes are for above them.
+TEST_F(OptionsProgram, TheMouseShortcutsPageExplainsItsBoxes)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, 1, 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->findChild<QComboBox *>(QStringLiteral("6562")), nullptr);
+    QStringList texts;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("We have reserved four pre-defined shortcuts for Page Tab "
+                                              "commands.  Please make your selections below.")))
+        << texts.join(u'|').toStdString();
+    // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the page shown.
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        dialog->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + QStringLiteral("/mouse-shortcuts.png") });
+    }
+    dialog->reject();
+    window = nullptr;
 }
 
 namespace {
