@@ -10,6 +10,8 @@
 #include "desktop/search/ui/DlgSearchProgress.h"
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/web/MailLinks.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
@@ -23,6 +25,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QUrl>
@@ -321,6 +324,22 @@ public:
     }
 };
 
+// The headline list keeps the keys held at its last double click (which
+// the click's signal does not carry).
+class HeadlineList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    Qt::KeyboardModifiers doubleClickKeys;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        doubleClickKeys = event->modifiers();
+        QTreeWidget::mouseDoubleClickEvent(event);
+    }
+};
+
 // The state image as a glyph: read or unread, important marked.
 QString stateGlyph(int image)
 {
@@ -360,7 +379,7 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
 {
     auto *splitter = new QSplitter(Qt::Vertical, m_client);
     pf::ui::setControlId(splitter, resultListId);
-    auto *list = new QTreeWidget(splitter);
+    auto *list = new HeadlineList(splitter);
     list->setObjectName(QStringLiteral("LV_Frame"));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -407,9 +426,20 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
         [this](QTreeWidgetItem *current) { showHeadline(current, true); });
     // The first row shows at once; only the user's choice reads it.
     showHeadline(list->currentItem(), false);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (resultIndexOf(item) >= 0)
-            runHeadlineCommand(headlinecmd::OpenLink);
+    // A double click opens the headline's link, with Shift shows it in its
+    // folder.
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem *item) {
+        const int index = resultIndexOf(item);
+        if (index < 0 || index >= int(m_feed.items.size()))
+            return;
+        const CSearchHeadline &h = *m_feed.items[std::size_t(index)];
+        ISearchHost *host = m_page->host();
+        if (list->doubleClickKeys & Qt::ShiftModifier) {
+            if (host && !h.location.isEmpty())
+                host->ShowHeadlineLocation(h.location, h.GetSummary(5));
+        } else if (const QString link = headlines::webLinkOf(h); host && !link.isEmpty()) {
+            host->OpenWebLink(link);
+        }
     });
     m_clientLayout->addWidget(splitter);
     m_view = splitter;
@@ -503,6 +533,16 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         break;
     }
     case headlinecmd::OpenLink:
+        // With Shift the last chosen one's folder is shown instead.
+        if (QApplication::keyboardModifiers() & Qt::ShiftModifier) {
+            for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+                if (!(*it)->location.isEmpty()) {
+                    if (m_page->host())
+                        m_page->host()->ShowHeadlineLocation((*it)->location, {});
+                    break;
+                }
+            break;
+        }
         // The last chosen first; only web links, never expanded.
         for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
             if (const QString link = headlines::webLinkOf(**it); !link.isEmpty() && m_page->host())
@@ -537,11 +577,39 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         break;
     }
     case headlinecmd::GoToLocation:
-    case headlinecmd::AddAsFolder:
-    case headlinecmd::AddAsSection:
-        // Deferred: the links library's headline location, folder and
-        // section commands; until they come these do nothing.
+        // The first chosen one with a location, in its folder's list.
+        for (const CSearchHeadline *h : chosen)
+            if (!h->location.isEmpty()) {
+                if (m_page->host())
+                    m_page->host()->ShowHeadlineLocation(h->location, h->GetSummary(5));
+                break;
+            }
         break;
+    case headlinecmd::AddAsFolder:
+    case headlinecmd::AddAsSection: {
+        if (chosen.empty())
+            break;
+        // Only a web link is ever added.
+        const QString link = headlines::webLinkOf(*chosen.front());
+        if (link.isEmpty()) {
+            pf::UserPrompt prompt;
+            prompt.textId = IDS_SEARCH_NO_URL;
+            prompt.text = pf::loadString(IDS_SEARCH_NO_URL);
+            prompt.captionId = IDS_SEARCH_WARNING;
+            prompt.caption = pf::loadString(IDS_SEARCH_WARNING);
+            prompt.style = pf::ui::MB_ICONWARNING;
+            m_page->prompts().messageBox(prompt);
+            break;
+        }
+        if (ISearchHost *host = m_page->host()) {
+            const QString title = chosen.front()->title();
+            if (command == headlinecmd::AddAsFolder)
+                host->AddLinkAsFolder(link, title, m_headlines);
+            else
+                host->AddLinkAsSection(link, title);
+        }
+        break;
+    }
     default:
         if (command >= headlinecmd::SelectAll && command <= headlinecmd::SelectUnimportant)
             for (int i = 0; i < m_headlines->topLevelItemCount(); ++i) {

@@ -41,6 +41,7 @@
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
+#include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/shell/Shell.h"
@@ -246,6 +247,16 @@ protected:
             }
         return nullptr;
     }
+    // A headline search for the text on the page, waited for.
+    bool searchHeadlines(CWnd_SearchFrame *frame, CSearchPage *page, const char *text)
+    {
+        const QPointer<QTreeWidget> before = frame->headlineList();
+        const bool hadList = before;
+        frame->pane()->setSearchText(QString::fromLatin1(text));
+        pf::ui::findControl<QPushButton>(frame, 7114)->click();
+        return vrtest::waitUntil(
+            [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); });
+    }
     // The unread-count display mode (1: "[ n ]") in the library's settings.
     void showUnreadCounts(pf::u32 mode)
     {
@@ -294,10 +305,13 @@ protected:
     }
 
     // A folder section on the desktop showing the desktop's tree, opened in
-    // the first panel: its view and the bookmark root's node in its tree.
-    void openBookmarkTree(CFolderPanelView **view, quintptr *top)
+    // the panel (the first when none is given): its view and the bookmark
+    // root's node in its tree.
+    void openBookmarkTree(CFolderPanelView **view, quintptr *top, CZR_PanelApp *panel = nullptr)
     {
         CZRO_DesktopManager *dm = doc->manager();
+        if (!panel)
+            panel = dm->firstPanel();
         CZRO_BaseObject *cabinet = dm->GetCabinetManager()->GetChildAt(0);
         ASSERT_NE(cabinet, nullptr);
         auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
@@ -306,8 +320,8 @@ protected:
         CZR_MainFrame *frame = app->mainFrame();
         frame->resize(1100, 800);
         frame->show();
-        ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
-        *view = dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
+        ASSERT_TRUE(panel->ActivateSection(0, 0));
+        *view = dynamic_cast<CFolderPanelView *>(panel->treeTabs()->TabView(0, 0));
         ASSERT_NE(*view, nullptr);
         ASSERT_TRUE(vrtest::waitUntil([&] { return (*view)->sectionTree() != nullptr; }));
         CCtrlBrowserTree *tree = (*view)->sectionTree();
@@ -761,15 +775,7 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     CSearchPage *page = nullptr;
     CWnd_SearchFrame *frame = openSearchPage(3, &page);
     ASSERT_TRUE(frame);
-    auto searchFor = [&](const char *text) {
-        const QPointer<QTreeWidget> before = frame->headlineList();
-        const bool hadList = before;
-        frame->pane()->setSearchText(QString::fromLatin1(text));
-        pf::ui::findControl<QPushButton>(frame, 7114)->click();
-        return vrtest::waitUntil(
-            [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); });
-    };
-    ASSERT_TRUE(searchFor("jerry"));
+    ASSERT_TRUE(searchHeadlines(frame, page, "jerry"));
     ASSERT_EQ(frame->feed().items.size(), 1u);
     frame->headlineList()->topLevelItem(0)->setSelected(true);
 
@@ -819,7 +825,7 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     respond = nullptr;
     ASSERT_TRUE(sawDialog);
 
-    ASSERT_TRUE(searchFor("jerry"));
+    ASSERT_TRUE(searchHeadlines(frame, page, "jerry"));
     QStringList found;
     for (const auto &h : frame->feed().items)
         found << h->title() + QStringLiteral(" | ") + h->location;
@@ -827,6 +833,119 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     EXPECT_EQ(found,
         QStringList({ QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Daily"),
             QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Kept") }));
+}
+
+// The headline commands that lead into the links tree: "Go to Headline
+// Location" leaves the search page for the section's own page, whose tree
+// selects the feed's folder and whose list selects the headline; Shift
+// with a double click does the same; "Add Headline Link as Section" and
+// "as Folder" add the headline's link, and a headline without a web link
+// only gets the warning.
+TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
+{
+    m_withHeadlines = true;
+    writeTree(makeDisk());
+    start(true);
+    // The tree in the panel whose list shows the search page.
+    CZR_PanelApp *panel = doc->manager()->GetActivePanel();
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top, panel));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(3, &page);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(panel->activeView(), view);
+    ASSERT_TRUE(searchHeadlines(frame, page, "jerry"));
+    ASSERT_EQ(frame->feed().items.size(), 1u);
+    QTreeWidget *found = frame->headlineList();
+    found->setCurrentItem(found->topLevelItem(0));
+    const QString summary = frame->feed().items.front()->GetSummary(5);
+    // The library's own list, under its frame in the folder's view (the
+    // search page's list is a frame of its own name).
+    auto selectedHeadlines = [&] {
+        QStringList rows;
+        for (QWidget *frameOfList : app->mainFrame()->findChildren<QWidget *>(QStringLiteral("LV_Frame")))
+            for (QTreeView *list : frameOfList->findChildren<QTreeView *>())
+                if (list->isVisible() && frameOfList->isVisible()
+                    && !qobject_cast<QTreeWidget *>(frameOfList))
+                    for (const QModelIndex &row : list->selectionModel()->selectedRows(ColumnTitle))
+                        rows << row.data().toString();
+        return rows;
+    };
+    enum class Way { Command, ShiftDoubleClick };
+    for (Way way : { Way::Command, Way::ShiftDoubleClick }) {
+        SCOPED_TRACE(way == Way::Command ? "the command" : "Shift and a double click");
+        // Back to the search page, the tree elsewhere.
+        ASSERT_GT(view->SelectPage(view->GetPageCount() - 1), 0);
+        tree->SelectItem(top);
+        if (way == Way::Command) {
+            frame->runHeadlineCommand(headlinecmd::GoToLocation);
+        } else {
+            const QRect cell = found->visualItemRect(found->topLevelItem(0));
+            // A double click follows a press on the same row.
+            QTest::mouseClick(found->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
+            QTest::mouseDClick(found->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
+        }
+        EXPECT_EQ(view->currentPage(), 0) << "the section's own page";
+        EXPECT_EQ(tree->GetItemText(tree->GetCaret()), QStringLiteral("Daily"));
+        ASSERT_TRUE(view->HostedLinkView());
+        EXPECT_TRUE(vrtest::waitUntil([&] { return selectedHeadlines() == QStringList { summary }; }))
+            << selectedHeadlines().join(u'|').toStdString();
+    }
+
+    // The link as a section of the panel's drawer, and as a link in the
+    // links root through its add sheet (OK takes it).
+    ASSERT_GT(view->SelectPage(view->GetPageCount() - 1), 0);
+    // A link no one answers at (the sheet and the section try it).
+    const QString link = QStringLiteral("http://127.0.0.1:9/jerry");
+    frame->feed().items.front()->link() = link;
+    auto sectionsWithLink = [&] {
+        int n = 0;
+        for (CZRO_BaseObject *cabinet : doc->manager()->GetCabinetManager()->children())
+            for (CZRO_BaseObject *drawer : cabinet->children())
+                for (CZRO_BaseObject *section : drawer->children())
+                    n += static_cast<CZRO_Section *>(section)->link()->GetAddressOrPath() == link;
+        return n;
+    };
+    ASSERT_EQ(sectionsWithLink(), 0);
+    frame->runHeadlineCommand(headlinecmd::AddAsSection);
+    EXPECT_EQ(sectionsWithLink(), 1);
+    // The library shows its add sheet itself: Add is pressed once it shows.
+    QStringList sheets;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *sheet = qobject_cast<QDialog *>(top);
+            if (!sheet || !sheet->isVisible())
+                continue;
+            if (!sheets.contains(sheet->windowTitle()))
+                sheets << sheet->windowTitle();
+            // Once its check of the link is done, into the tree's top (the root).
+            for (QPushButton *button : sheet->findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
+                    for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
+                        if (tree->isVisible() && tree->topLevelItemCount())
+                            tree->setCurrentItem(tree->topLevelItem(0));
+                    button->click();
+                }
+        }
+    });
+    presser.start(50);
+    const QStringList before = topNames();
+    frame->runHeadlineCommand(headlinecmd::AddAsFolder);
+    presser.stop();
+    EXPECT_EQ(sheets, QStringList { QStringLiteral("Add To Velunor Bookmark") });
+    // The sheet checks the link in the background before it adds it.
+    EXPECT_TRUE(vrtest::waitUntil([&] { return topNames().size() == before.size() + 1; }))
+        << topNames().join(u'|').toStdString() << " asked " << asked.join(u'|').toStdString();
+
+    // Without a web link: the warning and nothing added.
+    frame->feed().items.front()->link() = QStringLiteral("javascript:alert(1)");
+    asked.clear();
+    frame->runHeadlineCommand(headlinecmd::AddAsSection);
+    EXPECT_EQ(asked, QStringList { QStringLiteral("Selected headline does not contain a URL link!") });
+    EXPECT_EQ(sectionsWithLink(), 1);
 }
 
 // A section's feed folder in the links library shows in that section: in
