@@ -478,13 +478,19 @@ void CWnd_SearchFrame::refreshHeadlineRows()
             selected.insert(m_feed.items[std::size_t(i)].get());
     }
     m_headlines->clear();
+    // The rows go in at once: one insertion for the view, not one a row.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         auto *item = new HeadlineItem;
         item->setData(0, indexRole, i);
         setHeadlineRow(item, *m_feed.items[std::size_t(i)]);
-        m_headlines->addTopLevelItem(item);
-        item->setSelected(selected.count(m_feed.items[std::size_t(i)].get()) > 0);
+        items << item;
     }
+    m_headlines->addTopLevelItems(items);
+    for (int i = 0; i < rows && !selected.empty(); ++i)
+        if (selected.count(m_feed.items[std::size_t(i)].get()))
+            items[i]->setSelected(true);
     m_headlines->setSortingEnabled(sorting);
 }
 
