@@ -569,9 +569,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
     case searchcmd::SelectFolder:
         return h && !list.isNull() && h->engineSelectFolder(pf::shell::parsingNameOf(list.data()));
     case searchcmd::FolderProperties:
-        // Deferred: the folder's "properties" verb through the shell-browser
-        // engine (its command hooks for the panels).
-        return false;
+        return h && !list.isNull() && h->engineInvokeVerb(list.data(), QByteArrayLiteral("properties"));
     default:
         return false;
     }

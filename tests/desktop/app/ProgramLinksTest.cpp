@@ -247,6 +247,26 @@ protected:
             }
         return nullptr;
     }
+    // Runs the call while each dialog the library shows itself (its sheets
+    // run without the responder) goes to `act` whenever the watch finds it
+    // shown; the titles seen.
+    QStringList withLibraryDialogs(
+        const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+    {
+        QStringList titles;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible()) {
+                    if (!titles.contains(dialog->windowTitle()))
+                        titles << dialog->windowTitle();
+                    act(dialog);
+                }
+        });
+        watch.start(50);
+        call();
+        return titles;
+    }
     // A headline search for the text on the page, waited for.
     bool searchHeadlines(CWnd_SearchFrame *frame, CSearchPage *page, const char *text)
     {
@@ -700,6 +720,13 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             ASSERT_EQ(list->topLevelItemCount(), 1);
             EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("No Folders found"));
         }
+        // "Properties..." of a found folder shows the library's sheet of it.
+        if (row.found.size() == 1) {
+            const QStringList sheets = withLibraryDialogs(
+                [&] { EXPECT_TRUE(page->RunResultCommand(searchcmd::FolderProperties, 0)); },
+                [](QDialog *sheet) { sheet->reject(); });
+            EXPECT_EQ(sheets, QStringList { QStringLiteral("Reports Properties") });
+        }
     }
 }
 
@@ -911,30 +938,20 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
     ASSERT_EQ(sectionsWithLink(), 0);
     frame->runHeadlineCommand(headlinecmd::AddAsSection);
     EXPECT_EQ(sectionsWithLink(), 1);
-    // The library shows its add sheet itself: Add is pressed once it shows.
-    QStringList sheets;
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *sheet = qobject_cast<QDialog *>(top);
-            if (!sheet || !sheet->isVisible())
-                continue;
-            if (!sheets.contains(sheet->windowTitle()))
-                sheets << sheet->windowTitle();
-            // Once its check of the link is done, into the tree's top (the root).
-            for (QPushButton *button : sheet->findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
-                    for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
-                        if (tree->isVisible() && tree->topLevelItemCount())
-                            tree->setCurrentItem(tree->topLevelItem(0));
-                    button->click();
-                }
-        }
-    });
-    presser.start(50);
+    // Add is pressed once the sheet's check of the link is done, into the
+    // tree's top (the root).
     const QStringList before = topNames();
-    frame->runHeadlineCommand(headlinecmd::AddAsFolder);
-    presser.stop();
+    const QStringList sheets
+        = withLibraryDialogs([&] { frame->runHeadlineCommand(headlinecmd::AddAsFolder); },
+            [](QDialog *sheet) {
+                for (QPushButton *button : sheet->findChildren<QPushButton *>())
+                    if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
+                        for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
+                            if (tree->isVisible() && tree->topLevelItemCount())
+                                tree->setCurrentItem(tree->topLevelItem(0));
+                        button->click();
+                    }
+            });
     EXPECT_EQ(sheets, QStringList { QStringLiteral("Add To Velunor Bookmark") });
     // The sheet checks the link in the background before it adds it.
     EXPECT_TRUE(vrtest::waitUntil([&] { return topNames().size() == before.size() + 1; }))
