@@ -247,6 +247,20 @@ protected:
             }
         return nullptr;
     }
+    // The screen as a picture for the developer, when VR_SHOTS_DIR names a
+    // folder (under a real display and window manager).
+    static void shootScreen(const QString &name)
+    {
+        const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+        if (shots.isEmpty())
+            return;
+        bool painted = false;
+        QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
+        vrtest::waitUntil([&] { return painted; }, 5000);
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + u'/' + name + QStringLiteral(".png") });
+    }
     // Runs the call while each dialog the library shows itself (its sheets
     // run without the responder) goes to `act` whenever the watch finds it
     // shown; the titles seen.
@@ -919,6 +933,8 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
         ASSERT_TRUE(view->HostedLinkView());
         EXPECT_TRUE(vrtest::waitUntil([&] { return selectedHeadlines() == QStringList { summary }; }))
             << selectedHeadlines().join(u'|').toStdString();
+        if (way == Way::Command)
+            shootScreen(QStringLiteral("headline-location"));
     }
 
     // The link as a section of the panel's drawer, and as a link in the
@@ -946,6 +962,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
             [](QDialog *sheet) {
                 for (QPushButton *button : sheet->findChildren<QPushButton *>())
                     if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
+                        shootScreen(QStringLiteral("headline-add-sheet"));
                         for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
                             if (tree->isVisible() && tree->topLevelItemCount())
                                 tree->setCurrentItem(tree->topLevelItem(0));
