@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -422,8 +423,10 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     connect(list, &QWidget::customContextMenuRequested, this,
         [this, list](const QPoint &at) { showHeadlineMenu(list->viewport()->mapToGlobal(at)); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
-    connect(list, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem *current) { showHeadline(current, true); });
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!m_refilling)
+            showHeadline(current, true);
+    });
     // The first row shows at once; only the user's choice reads it.
     showHeadline(list->currentItem(), false);
     // A double click opens the headline's link, with Shift shows it in its
@@ -461,10 +464,19 @@ void CWnd_SearchFrame::showHeadline(QTreeWidgetItem *item, bool markRead)
     }
 }
 
-void CWnd_SearchFrame::refreshHeadlineRows()
+CSearchHeadline *CWnd_SearchFrame::focusedHeadline() const
+{
+    const int i = m_headlines ? resultIndexOf(m_headlines->currentItem()) : -1;
+    return i >= 0 && i < int(m_feed.items.size()) ? m_feed.items[std::size_t(i)].get() : nullptr;
+}
+
+void CWnd_SearchFrame::refreshHeadlineRows(const CSearchHeadline *focus, bool inherited)
 {
     if (!m_headlines)
         return;
+    if (!focus)
+        focus = focusedHeadline();
+    m_refilling = true;
     const SearchResultBlock *results = m_page->results();
     const int rows
         = std::min(int(m_feed.items.size()), results ? m_page->maxRows() : int(m_feed.items.size()));
@@ -488,10 +500,24 @@ void CWnd_SearchFrame::refreshHeadlineRows()
         items << item;
     }
     m_headlines->addTopLevelItems(items);
-    for (int i = 0; i < rows && !selected.empty(); ++i)
-        if (selected.count(m_feed.items[std::size_t(i)].get()))
+    QTreeWidgetItem *focused = nullptr;
+    for (int i = 0; i < rows; ++i) {
+        const CSearchHeadline *h = m_feed.items[std::size_t(i)].get();
+        if (selected.count(h))
             items[i]->setSelected(true);
+        if (h == focus)
+            focused = items[i];
+    }
     m_headlines->setSortingEnabled(sorting);
+    // The row that had or inherited the focus is selected, the first when
+    // none did.
+    if (!focused && !items.isEmpty())
+        focused = m_headlines->topLevelItem(0);
+    if (focused)
+        m_headlines->setCurrentItem(focused, 0, QItemSelectionModel::Select);
+    m_refilling = false;
+    if (focused && inherited)
+        showHeadline(focused, true);
 }
 
 std::vector<CSearchHeadline *> CWnd_SearchFrame::chosenHeadlines() const
@@ -529,13 +555,31 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
             refreshHeadlineRows();
         break;
     case headlinecmd::Delete: {
+        // A deleted focused row hands the focus to the next row below that
+        // stays, else to the nearest above.
+        CSearchHeadline *focus = focusedHeadline();
+        const bool focusGoes = focus && std::find(chosen.begin(), chosen.end(), focus) != chosen.end();
+        if (focusGoes) {
+            const int row = m_headlines->indexOfTopLevelItem(m_headlines->currentItem());
+            auto survivor = [&](int r) -> CSearchHeadline * {
+                const int i = resultIndexOf(m_headlines->topLevelItem(r));
+                CSearchHeadline *h
+                    = i >= 0 && i < int(m_feed.items.size()) ? m_feed.items[std::size_t(i)].get() : nullptr;
+                return h && std::find(chosen.begin(), chosen.end(), h) == chosen.end() ? h : nullptr;
+            };
+            focus = nullptr;
+            for (int r = row + 1; !focus && r < m_headlines->topLevelItemCount(); ++r)
+                focus = survivor(r);
+            for (int r = row - 1; !focus && r >= 0; --r)
+                focus = survivor(r);
+        }
         bool changed = false;
         for (CSearchHeadline *h : chosen) {
             const CSearchHeadline copy = *h;
             changed = m_feed.RemoveItem(copy) == 0 || changed;
         }
         if (changed)
-            refreshHeadlineRows();
+            refreshHeadlineRows(focus, focusGoes);
         break;
     }
     case headlinecmd::OpenLink:

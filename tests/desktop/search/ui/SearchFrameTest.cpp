@@ -473,6 +473,65 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     EXPECT_TRUE(mail[3].contains(QLatin1String("http://example.org/1")));
 }
 
+// After a delete the focus goes to the next row below that stays, else to
+// the nearest above, and that headline shows; after a mark the focused row
+// keeps the focus and is not read again by it.
+TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
+{
+    const struct
+    {
+        const char *what;
+        int focus;
+        std::initializer_list<int> chosen;
+        unsigned command;
+        QStringList rows; // left, in order
+        QString focused;
+    } cases[] = {
+        { "the middle one", 1, { 1 }, headlinecmd::Delete, { "A", "C", "D" }, "C" },
+        { "the last one", 3, { 3 }, headlinecmd::Delete, { "A", "B", "C" }, "C" },
+        { "it and the one below", 1, { 1, 2 }, headlinecmd::Delete, { "A", "D" }, "D" },
+        { "another one", 0, { 0, 2 }, headlinecmd::Delete, { "B", "D" }, "B" },
+        { "a mark", 2, { 2 }, headlinecmd::MarkUnread, { "A", "B", "C", "D" }, "C" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        for (const char *title : { "A", "B", "C", "D" }) {
+            CSearchHeadline h;
+            h.title() = QString::fromLatin1(title);
+            h.link() = QStringLiteral("http://example.org/") + h.title();
+            const QString location = QStringLiteral("\\Feeds\\News");
+            f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
+        }
+        f.pane()->showKind(3);
+        f.pane()->searchEdit(3)->setText(QStringLiteral("x"));
+        f.pane()->runSearch();
+        QTreeWidget *list = f.frame->headlineList();
+        ASSERT_TRUE(list);
+        // The first row shows unread with the list: chosen after another.
+        if (c.focus == 0)
+            list->setCurrentItem(list->topLevelItem(3));
+        list->setCurrentItem(list->topLevelItem(c.focus));
+        ASSERT_TRUE(f.frame->feed().items[std::size_t(c.focus)]->flags & kHeadlineRead) << "read when chosen";
+        list->clearSelection();
+        for (int row : c.chosen)
+            list->topLevelItem(row)->setSelected(true);
+        f.frame->runHeadlineCommand(c.command);
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(1);
+        EXPECT_EQ(rows, c.rows);
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(1), c.focused);
+        EXPECT_TRUE(list->currentItem()->isSelected());
+        const int index = CWnd_SearchFrame::resultIndexOf(list->currentItem());
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(bool(f.frame->feed().items[std::size_t(index)]->flags & kHeadlineRead),
+            c.command == headlinecmd::Delete)
+            << "an inherited focus reads its headline, a kept one stays as marked";
+    }
+}
+
 // The commands that lead out of the list: "Go to Headline Location" takes
 // the first chosen headline with a location (with its summary), a double
 // click opens the link or, with Shift, goes to the location (nothing for a
