@@ -513,10 +513,29 @@ bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testO
     case 11:
         return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
     case 10:
-    case 12:
-        // Deferred: the links library's folder view as a page tab (the
-        // link-folder pages on screen); until then it cannot open here.
-        return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    case 12: {
+        // A feed or news query shows through its own view in a page tab.
+        auto desktop = ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+        ComPtr<pf::shell::IShellFolder> bound;
+        void *made = nullptr;
+        if (!desktop
+            || failed(desktop->BindToObject(
+                list.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(bound.put())))
+            || !bound || failed(bound->CreateViewObject(nullptr, pf::shell::IID_IShellView, &made)) || !made)
+            return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+        const auto view = ComPtr<pf::shell::IShellView>::adopt(static_cast<pf::shell::IShellView *>(made));
+        if (testOnly)
+            return activeView() != nullptr;
+        if (!m_activeView)
+            return false;
+        QString name;
+        ComPtr<ILinkItemAccess> items;
+        char buffer[260] = {};
+        if (succeeded(folder.queryInterface(IID_ILinkItemAccess, items)) && items
+            && succeeded(items->GetItemText(list.data(), buffer, sizeof buffer)))
+            name = QString::fromUtf8(buffer);
+        return m_activeView->AddShellViewPage(bound.get(), view.get(), name, linkTextOf(folder.get())) >= 0;
+    }
     default:
         return false;
     }

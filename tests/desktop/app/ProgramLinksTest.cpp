@@ -33,6 +33,7 @@
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
@@ -734,6 +735,25 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             ASSERT_EQ(list->topLevelItemCount(), 1);
             EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("No Folders found"));
         }
+        // A found feed opens through its own view as a page tab.
+        bool feedOpened = false;
+        for (int i = 0; i < page->results()->count(); ++i) {
+            if (paths(page->results()->folders.at(std::size_t(i)))
+                != QStringLiteral("Velunor Bookmark\\News"))
+                continue;
+            CZR_PanelView *shown = doc->manager()->GetActivePanel()->activeView();
+            ASSERT_TRUE(shown);
+            const int pages = shown->GetPageCount(), searchShown = shown->currentPage();
+            EXPECT_TRUE(page->RunResultCommand(searchcmd::OpenFolderLink, i));
+            ASSERT_EQ(shown->GetPageCount(), pages + 1);
+            EXPECT_EQ(shown->currentPage(), pages);
+            EXPECT_EQ(shown->pages().back()->pageType, 3);
+            EXPECT_EQ(shown->pages().back()->title, QStringLiteral("News"));
+            EXPECT_EQ(shown->pages().back()->address, QStringLiteral("https://example.org/feed.xml"));
+            shown->SelectPage(searchShown);
+            feedOpened = true;
+        }
+        EXPECT_EQ(feedOpened, row.found.contains(QStringLiteral("Velunor Bookmark\\News")));
         // "Properties..." of a found folder shows the library's sheet of it.
         if (row.found.size() == 1) {
             const QStringList sheets = withLibraryDialogs(
