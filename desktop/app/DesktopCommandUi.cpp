@@ -368,6 +368,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             return false;
         return e->FindTreeItem(list.data(), true, true, false) != 0;
     };
+    hooks.engineInvokeVerb = [engine](const pf::u8 *list, const QByteArray &verb) {
+        CShellBrowserEngine *e = engine();
+        return e && e->InvokeVerb(nullptr, list, verb);
+    };
     hooks.engineRefreshFolder = [engine](const QString &folder) {
         CShellBrowserEngine *e = engine();
         const pf::shell::IdList list = PidlFromPath(folder);
