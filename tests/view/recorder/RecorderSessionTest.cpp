@@ -80,6 +80,20 @@ protected:
             return LocalHttpServer::answer(303, "", "text/html", "Location: /welcome\r\n");
         if (r.path == "/welcome")
             return LocalHttpServer::answer(200, kWelcomePage);
+        // A frameset whose login frame is the other server's. Its own script
+        // tries a forged call into the frame's bridge; the frame's page posts
+        // every call it sees again.
+        if (r.path == "/frames")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>frames</title><script>onload = function () { frames[1].postMessage({ "
+                "vrCall: JSON.stringify({ id: 'f', fn: 'submitForm', args: ['', 0] }), mac: '00' }, '*'); "
+                "};</script></head><frameset cols='50%,50%'><frame src='/p-left'><frame src='"
+                    + other.url("/echo-login") + "'></frameset></html>");
+        if (r.path == "/echo-login")
+            return LocalHttpServer::answer(200,
+                QByteArray(kLoginPage)
+                    + "<script>addEventListener('message', function (e) { if (e.data && e.data.vrCall) "
+                      "postMessage(e.data, '*'); });</script>");
         if (r.path == "/twins")
             return LocalHttpServer::answer(200, kTwinsPage);
         if (r.path == "/redir")
@@ -480,4 +494,34 @@ TEST_F(RecorderSession, ABackStepIsRecordedAndPlayedBackBeforeTheNextPage)
         << shown.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(vrtest::waitUntil([&]() { return state(player) == 0; }));
     EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("h1 h2 h1 h4"));
+}
+
+// A form in a frame of another site is filled and submitted there, through
+// that frame's own bridge: the other server sees the recorded body once,
+// neither a forged call nor a call posted again submitting it.
+TEST_F(RecorderSession, PlaybackFillsAndSubmitsAFormInAFrameOfAnotherSite)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/frames")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.framePath = "1;";
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 },
+        { 0, 2, "keep", "checkbox", "", 0 } };
+    list.actions.append(submit);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/welcome") == 1; }, 30000))
+        << other.count("/login") << " " << other.count("/in");
+    EXPECT_TRUE(vrtest::waitUntil([&]() { return state(player) == 0; }));
+    QList<QByteArray> posts;
+    for (const LocalHttpRequest &r : other.requests())
+        if (r.path == "/in")
+            posts.append(r.body);
+    // The page's own script empties the password as the form goes.
+    EXPECT_EQ(posts, QList<QByteArray>({ "user=ann&pass=" }));
+    EXPECT_EQ(server.count("/in"), 0);
 }
