@@ -525,3 +525,54 @@ TEST_F(RecorderSession, PlaybackFillsAndSubmitsAFormInAFrameOfAnotherSite)
     EXPECT_EQ(posts, QList<QByteArray>({ "user=ann&pass=" }));
     EXPECT_EQ(server.count("/in"), 0);
 }
+
+// A login typed into a frame of another site is recorded with its frame's
+// path and played back into that frame: the other server sees the same
+// body twice.
+TEST_F(RecorderSession, ALoginTypedInAFrameOfAnotherSiteIsRecordedAndPlayedThere)
+{
+    auto view = makeView();
+    ASSERT_TRUE(load(*view, server.url("/frames")));
+    auto session = newSession();
+    int hide = 1;
+    ASSERT_EQ(session->StartRecording(view.get(), &callback, &hide), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return impl(session)->capture().hookedFormCount() > 0; }, 20000));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    // The user field at the top left of the right-hand frame.
+    QWidget *input = view->browser()->inputWidget();
+    const QPoint field(view->width() / 2 + 20, 14);
+    bool focused = false;
+    for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, field);
+        QTest::keyClicks(input, QStringLiteral("ann"));
+        QTest::keyClick(input, Qt::Key_Tab);
+        focused = vrtest::waitUntil([&]() { return impl(session)->capture().typedCount() > 0; }, 2000);
+    }
+    ASSERT_TRUE(focused);
+    QTest::keyClicks(input, QStringLiteral("s3cret"));
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/welcome") == 1; }, 20000));
+    ASSERT_EQ(session->FinishRecording(nullptr, 1), S_OK);
+    const RecordedActionList &list = impl(session)->actions();
+    const auto dump = QJsonDocument(asJson(list)).toJson().toStdString();
+    ASSERT_GE(list.actions.size(), 2) << dump;
+    const CRecordedAction &submit = list.actions[1];
+    EXPECT_EQ(submit.kind, action_kind::SubmitForm) << dump;
+    EXPECT_EQ(submit.framePath, QByteArray("1;")) << dump;
+    ASSERT_GE(submit.fields.size(), 2) << dump;
+    EXPECT_EQ(submit.fields[0].value, QByteArray("ann")) << dump;
+
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto second = makeView();
+    ASSERT_EQ(player->Play(second.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/welcome") == 2; }, 30000)) << dump;
+    QList<QByteArray> posts;
+    for (const LocalHttpRequest &r : other.requests())
+        if (r.path == "/in")
+            posts.append(r.body);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1], posts[0]);
+    EXPECT_TRUE(posts[0].startsWith("user=ann&")) << posts[0].toStdString();
+}
