@@ -220,14 +220,11 @@ bool CVelunorHTMLView::OnAppCommand(int command)
         m_browser->stop();
         return true;
     case 5:
-        // Deferred: the web options' search page (the options block); until
-        // they come the search page is the engine's start page.
-        Navigate2(QStringLiteral("about:blank"));
+    case 7: {
+        IBrowserWindows *windows = browserWindows();
+        Navigate2(windows ? windows->WebPage(command == 5) : QStringLiteral("about:blank"));
         return true;
-    case 7:
-        // Deferred: the web options' home page (the options block).
-        Navigate2(QStringLiteral("about:blank"));
-        return true;
+    }
     default:
         return false;
     }
