@@ -890,7 +890,8 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     };
     ASSERT_TRUE(app->NewDesktop(false));
     EXPECT_EQ(shown, QStringList { QStringLiteral("Loading new Velunor Desktop Data...|Please wait!") });
-    EXPECT_TRUE(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(),
         [](QWidget *w) { return qobject_cast<CDlgProgress *>(w) && w->isVisible(); }));
     doc->onEmpty = {};
     app->CloseDesktop(true);
