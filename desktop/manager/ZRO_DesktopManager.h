@@ -599,6 +599,11 @@ public:
     int filterHistorySize() const { return m_filterHistorySize; }
     QString homePage() const { return m_homePage; }
     QString searchPage() const { return m_searchPage; }
+    // The web views' home or search page ("about:blank" when none is set).
+    QString webPage(bool search) const;
+    // A new web window, or a page the "New WEB Popup window" command opens,
+    // starts on the home page (the Internet options' choice), else blank.
+    static bool newWebWindowsShowHome();
 
 protected:
     // Through the desktop view when it exists.

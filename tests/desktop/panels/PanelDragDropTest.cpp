@@ -924,15 +924,27 @@ TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
 
     EXPECT_FALSE(panel->AddPageAsSection(QStringLiteral("Other"), 1, 2));
     EXPECT_EQ(drawer(0)->children().size(), 5u);
+    CZR_PanelApp::s_newSectionDialogOnDrop = false;
     EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
     ASSERT_EQ(drawer(0)->children().size(), 6u);
     // A plain file is no archive entry: it makes a section, named as shown.
     EXPECT_EQ(drawer(0)->children().back()->GetName(), QStringLiteral("notes"));
     EXPECT_TRUE(titles.isEmpty());
-    // Shift asks for the object manager's window first (here: cancelled).
-    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2, 0x4));
-    EXPECT_EQ(titles, QStringList { QStringLiteral("New Section") });
-    EXPECT_EQ(drawer(0)->children().size(), 6u);
+    // The option "Always show "Add New Section" dialog", or Shift, asks for
+    // the object manager's window first (here: cancelled, nothing made).
+    const struct
+    {
+        bool option;
+        pf::u32 keys;
+    } asking[] = { { false, 0x4 }, { true, 0 }, { true, 0x4 } };
+    for (const auto &row : asking) {
+        CZR_PanelApp::s_newSectionDialogOnDrop = row.option;
+        titles.clear();
+        EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2, row.keys));
+        EXPECT_EQ(titles, QStringList { QStringLiteral("New Section") }) << row.option << " " << row.keys;
+        EXPECT_EQ(drawer(0)->children().size(), 6u);
+    }
+    CZR_PanelApp::s_newSectionDialogOnDrop = false;
     // The same through the panel's item in a folder view's menu.
     pf::ui::Menu menu;
     panel->AppendExtendedMenu(&menu, 100, 120, true);
@@ -948,6 +960,7 @@ TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
     panel->OnPaneActivated(CZR_Panel::TreePane, true);
     EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
     EXPECT_EQ(drawer(0)->children().size(), 8u);
+    CZR_PanelApp::s_newSectionDialogOnDrop = true;
     CZR_PanelApp::setSectionViewMaker(nullptr);
     FilePageView::file.clear();
     QDir(folder).removeRecursively();

@@ -57,6 +57,9 @@ public:
     RecordingPrompts prompts;
     PlainResolver resolver;
     bool giveResolver = true;
+    // What answers the desktop's section service (none by default).
+    pf::IUnknown *sectionService = nullptr;
+    pf::Guid sectionServiceId;
     QStringList missingSections;
     int changes = 0;
     struct Notice
@@ -127,6 +130,8 @@ public:
             *out = static_cast<pf::IUserPrompts *>(&prompts);
             return pf::S_OK;
         }
+        if (sectionService && iid == sectionServiceId)
+            return sectionService->QueryInterface(iid, out);
         return pf::E_NOINTERFACE;
     }
     pf::HResult ShowFolderDropDown(const pf::u8 *, const pf::u8 *, QWidget *, const QRectLike &, int, pf::u32,
