@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace linktest {
 
 // A resolver that knows no placeholder.
@@ -134,7 +136,12 @@ public:
     {
         return pf::E_FAIL;
     }
-    pf::HResult ForwardToFirstPanel(pf::i64, pf::i64) override { return pf::E_FAIL; }
+    // The first panel's new page (its object, the request's flags); none by default.
+    std::function<pf::HResult(pf::i64 object, pf::i64 flags)> firstPanelPage;
+    pf::HResult ForwardToFirstPanel(pf::i64 object, pf::i64 flags) override
+    {
+        return firstPanelPage ? firstPanelPage(object, flags) : pf::E_FAIL;
+    }
     pf::HResult ForwardToActivePanel(pf::i64, pf::i64, pf::i64) override { return pf::E_FAIL; }
     pf::HResult QueueChangeDispatch(const pf::u8 *, pf::u32) override { return pf::E_FAIL; }
     pf::HResult HasSection(const QString &, const QString &guidText) override

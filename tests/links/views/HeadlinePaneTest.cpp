@@ -4,12 +4,14 @@
 
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/views/LinksNamespace.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/web/ui/VelunorHTMLView.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/NodeSheetHooks.h"
@@ -534,6 +536,73 @@ TEST_F(HeadlinePane, CopyAndMoveToTheChosenContainer)
     EXPECT_EQ(titles(list).size(), 2) << "the source's list follows";
     EXPECT_EQ(captions, (QStringList { QStringLiteral("Copy Headlines"), QStringLiteral("Move Headlines") }));
     feedChoiceSeams() = {};
+}
+
+// 256 and a followed link of the page open in new pages of the desktop's
+// browser (one per headline, last first); a feed's page never opens a local
+// file, there or in itself.
+TEST_F(HeadlinePane, LinksOpenInNewPagesOfTheDesktop)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 16\r\n\r\n"
+                          "<p>a headline</p>");
+    });
+    std::vector<std::unique_ptr<CRSS_Item>> items;
+    for (int i = 0; i < 2; ++i) {
+        auto item = headline(QStringLiteral("Served %1").arg(i), kHeadlineNew);
+        item->link() = QString::fromLatin1(server.url("/page")) + QStringLiteral("?n=%1").arg(i);
+        items.push_back(std::move(item));
+    }
+    CSF_Node *node = feed(QStringLiteral("Opening"), std::move(items));
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    const auto pagesAsked = [&] {
+        int n = 0;
+        for (const LocalHttpRequest &r : server.requests())
+            n += r.path.startsWith("/page?") ? 1 : 0;
+        return n;
+    };
+    // The desktop's pages: real web views in a window, as its browser
+    // windows hold them.
+    QWidget desktopWindow;
+    std::vector<CVelunorHTMLView *> pages;
+    QList<pf::u32> flagsSeen;
+    host->firstPanelPage = [&](pf::i64 object, pf::i64 flags) {
+        flagsSeen << *reinterpret_cast<pf::u32 *>(quintptr(flags));
+        pages.push_back(new CVelunorHTMLView(&desktopWindow));
+        IWebView *view = pages.back();
+        view->AddRef();
+        *reinterpret_cast<pf::IUnknown **>(quintptr(object)) = view;
+        return pf::S_OK;
+    };
+    list->SelectAllRows();
+    EXPECT_EQ(folder->RunHeadlineCommand(256), 1);
+    EXPECT_EQ(flagsSeen, (QList<pf::u32> { 256, 256 }));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return pagesAsked() == 2; }, 20000));
+
+    // A link followed in the headline's page goes to a new page too, and
+    // the pane's page stays on the headline.
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return folder->headlinePage()->hasDocument(); }, 20000));
+    folder->headlinePage()->browser()->navigate(
+        QUrl(QString::fromLatin1(server.url("/page")) + QStringLiteral("?n=followed")));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return pagesAsked() == 3; }, 20000));
+    EXPECT_EQ(pages.size(), 3u);
+    // A local file from a feed opens nowhere.
+    const QString secret = dir.filePath(QStringLiteral("secret.html"));
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p>local</p>");
+    file.close();
+    list->itemAt(0)->link() = secret;
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    EXPECT_EQ(folder->RunHeadlineCommand(256), 1);
+    EXPECT_EQ(pages.size(), 3u) << "no page for a local file of a feed";
+    host->firstPanelPage = {};
+    closeView();
 }
 
 TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
