@@ -58,7 +58,8 @@ constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
               addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
               selectRead = 266, invert = 267, selectNew = 268, selectUnread = 269, selectUnimportant = 270,
-              removeOld = 271, mail = 273, newItem = 274, modify = 275, copyTo = 276, moveTo = 277;
+              removeOld = 271, mail = 273, newItem = 274, modify = 275, copyTo = 276, moveTo = 277,
+              properties = 210;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -1061,9 +1062,12 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         lock.unlock();
         CopyOrMoveHeadlines(selected, command == hcmd::moveTo);
         return 1;
+    case hcmd::properties:
+        lock.unlock();
+        m_folder->ShowNodeProperties(m_window, false);
+        return 1;
     default:
-        // Deferred: commands 210 and 278 (the link sheets' property sheet and the import/export wizard's
-        // container export).
+        // Deferred: command 278 (the import/export wizard's container export).
         return 0;
     }
 }

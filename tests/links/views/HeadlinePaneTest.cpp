@@ -417,7 +417,7 @@ TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
 
 // 258 adds the first headline's link to the links tree through the add
 // sheet, 259 hands it to the running desktop as a new section; a headline
-// without a link says "No Link !" for both.
+// without a link says "No Link !" for both. 210 opens the feed's sheet.
 TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
 {
     CSF_Node *node = feed(QStringLiteral("Adding"), three());
@@ -432,7 +432,16 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
         sheets << QStringLiteral("%1|%2|%3|%4").arg(into->m_strName).arg(type).arg(name, location);
         return 1;
     };
+    QList<CSF_Node *> sheetsShown;
+    hooks.showForNode = [&](CSF_Node *shown, QWidget *, bool feedOnly) {
+        EXPECT_FALSE(feedOnly);
+        sheetsShown << shown;
+        return 1;
+    };
     SetNodeSheetHooks(std::move(hooks));
+    // 210 "RSS P&roperties": the feed's own sheet.
+    EXPECT_EQ(folder->RunHeadlineCommand(210), 1);
+    EXPECT_EQ(sheetsShown, QList<CSF_Node *> { node });
     auto desktop = pf::ipc::makeDesktopInstanceManager();
     ASSERT_TRUE(desktop->registerInstance()) << desktop->errorString().toStdString();
     QStringList received;
