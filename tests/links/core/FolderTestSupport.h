@@ -165,6 +165,29 @@ struct Library
     CSF_Top *root() const { return linkLibrary().g_pRoot; }
 };
 
+// A new desktop file in the folder with its host attached to the started
+// library's root, the root on the links root item; detached when it goes.
+struct AttachedDesktop
+{
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+
+    void attach(const QString &folder)
+    {
+        file = createDesktopFile(folder + QStringLiteral("/Desktop.vrd"));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(linkLibrary().g_pRoot->AttachHost(host.get(), 0), pf::S_OK);
+        linkLibrary().g_pRoot->Initialize(LinksRootIdList().data());
+    }
+    void detach()
+    {
+        if (host && linkLibrary().g_pRoot)
+            linkLibrary().g_pRoot->AttachHost(nullptr, 0);
+        host.reset();
+    }
+    ~AttachedDesktop() { detach(); }
+};
+
 // A child of the node made directly (no save, no notice).
 inline CSF_Node *makeChild(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {})
 {

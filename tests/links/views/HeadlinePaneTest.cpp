@@ -6,6 +6,7 @@
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/StubShellBrowser.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/controls/DlgSendLinks.h"
@@ -601,10 +602,7 @@ TEST_F(HeadlinePane, LinksOpenInNewPagesOfTheDesktop)
     EXPECT_EQ(pages.size(), 3u);
     // A local file from a feed opens nowhere.
     const QString secret = dir.filePath(QStringLiteral("secret.html"));
-    QFile file(secret);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<p>local</p>");
-    file.close();
+    vrtest::writeFileBytes(secret, "<p>local</p>");
     list->itemAt(0)->link() = secret;
     list->selectionModel()->clearSelection();
     list->SetRowSelected(0, true);
