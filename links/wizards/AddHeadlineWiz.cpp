@@ -83,7 +83,7 @@ public:
     }
     bool OnSetActive() override
     {
-        if (QPushButton *cancel = findCancel())
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(true);
         UpdateButtons();
         return true;
@@ -93,10 +93,6 @@ public:
     IdList Selection() const { return m_tree->currentList(); }
 
 private:
-    QPushButton *findCancel() const
-    {
-        return m_pSheet->findChild<QPushButton *>(QString::number(idCancelButton));
-    }
     void UpdateButtons()
     {
         const IdList chosen = m_tree->currentList();
