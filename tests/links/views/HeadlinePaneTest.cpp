@@ -465,6 +465,11 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
     EXPECT_EQ(received,
         QStringList {
             QStringLiteral("ZR_ADDURLTOVELUNORDESKTOP 0 0 http://example.org/First-news\bFirst news\b") });
+    // The desktop's receiver reads the address and the title back.
+    const pf::ipc::AddUrlRequest read
+        = pf::ipc::AddUrlRequest::fromBlockText(received.first().section(u' ', 3));
+    EXPECT_EQ(read.address, QStringLiteral("http://example.org/First-news"));
+    EXPECT_EQ(read.title, QStringLiteral("First news"));
 
     // Without a link neither goes anywhere.
     list->itemAt(0)->link().clear();
