@@ -21,6 +21,18 @@ CZRO_SearchManager::OptionsPageFactory &optionsPageFactory()
     return factory;
 }
 
+// The properties dialog's row and tab last shown, shared by every Search
+// Manager of the run; a tab of -1 opens on the first one.
+struct RememberedTab
+{
+    int row = 0, tab = 0;
+};
+RememberedTab &remembered()
+{
+    static RememberedTab r;
+    return r;
+}
+
 } // namespace
 
 void CZRO_SearchManager::setOptionsPageFactory(OptionsPageFactory factory)
@@ -28,10 +40,58 @@ void CZRO_SearchManager::setOptionsPageFactory(OptionsPageFactory factory)
     optionsPageFactory() = std::move(factory);
 }
 
+std::pair<int, int> CZRO_SearchManager::rememberedTab()
+{
+    return { remembered().row, remembered().tab };
+}
+
+void CZRO_SearchManager::OnTreeItemsGone()
+{
+    remembered().tab = -1;
+}
+
 void CZRO_SearchManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
 {
-    if (!m_page && optionsPageFactory())
-        m_page = optionsPageFactory()(this, dialog);
+    if (m_page || !optionsPageFactory())
+        return;
+    m_page = optionsPageFactory()(this, dialog);
+    if (!m_page)
+        return;
+    m_page->setValues(m_options);
+    m_optionsChanged = false;
+    if (remembered().tab < 0)
+        remembered() = {};
+    if (dialog)
+        m_page->openOnTab(dialog, remembered().row, remembered().tab);
+}
+
+bool CZRO_SearchManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    return notifyOwnPages(m_page.get(), dialog, page, activated);
+}
+
+bool CZRO_SearchManager::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    if (!m_page || !m_page->isOwnPage(page))
+        return CManagerObject::ApplyPage(page);
+    m_optionsChanged = true;
+    return true;
+}
+
+bool CZRO_SearchManager::SaveEditState(int)
+{
+    if (!m_optionsChanged)
+        return true;
+    if (m_page) {
+        ApplyOptions(m_page->values());
+        m_page->setValues(m_options);
+    }
+    m_optionsChanged = false;
+    return true;
+}
+
+void CZRO_SearchManager::RestoreEditState(CZR_ObjectManager *)
+{
     if (m_page)
         m_page->setValues(m_options);
     m_optionsChanged = false;
@@ -39,19 +99,20 @@ void CZRO_SearchManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObj
 
 void CZRO_SearchManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
 {
-    CManagerObject::ReleasePropertyPages(dialog, pagesRemoved);
-    if (m_page && !pagesRemoved)
-        m_page->removeFromDialog(dialog);
+    // Whatever was changed and not cancelled is taken as the page goes.
+    SaveEditState(0);
+    if (!m_page)
+        return;
+    if (dialog && !pagesRemoved) {
+        int row = -1, tab = -1;
+        m_page->activeTab(dialog, &row, &tab);
+        remembered() = { std::max(row, 0), row < 0 ? 0 : std::max(tab, 0) };
+        // The strip the shown page hid comes back.
+        if (row >= 0)
+            OnPageNotify(dialog, m_page->page(), false);
+    }
+    removeOwnPages(m_page.get(), dialog, pagesRemoved || !dialog);
     m_page.reset();
-}
-
-bool CZRO_SearchManager::ApplyPage(CCtrlTab2DDlgPage *page)
-{
-    if (!m_page || page != m_page->page())
-        return CManagerObject::ApplyPage(page);
-    ApplyOptions(m_page->values());
-    m_page->setValues(m_options);
-    return true;
 }
 
 CZRO_SearchManager::CZRO_SearchManager(const DesktopServices *services)

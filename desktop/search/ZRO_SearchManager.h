@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CProgressSink;
 class CCtrlTab2DDlg;
@@ -51,11 +52,21 @@ public:
     static void setOptionsPageFactory(OptionsPageFactory factory);
 
     int GetImageIndex(bool) const override { return 38; }
-    // The options page: made and filled; Apply takes its values; Cancel
-    // shows the kept values again.
+    // The options page in its "Options" row, opened on the row and tab last
+    // shown; the tab strip hides while it shows. A change on it is only
+    // noted; Apply (and the page going) takes its values, Cancel shows the
+    // kept values again.
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
     bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool SaveEditState(int reserved) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    // The row and tab the properties dialog opens on, for every Search
+    // Manager of the run; forgotten (the first tab again) once no Search
+    // Manager is left in an object-manager tree.
+    static std::pair<int, int> rememberedTab();
+    static void OnTreeItemsGone();
     ISearchOptionsPage *optionsPage() const { return m_page.get(); }
     void Serialize(pf::Archive &ar) override;
     int ResetSettings(CProgressSink *progress) override;
@@ -106,13 +117,15 @@ private:
 
 // The options page "Search Manager - Options" in the properties dialog; the
 // widget layer makes it (and puts it into the dialog).
-class ISearchOptionsPage
+class ISearchOptionsPage : public IManagerPages
 {
 public:
-    virtual ~ISearchOptionsPage() = default;
     virtual CCtrlTab2DDlgPage *page() const = 0;
     // The controls show the options; the options the controls show.
     virtual void setValues(const CZRO_SearchManager::Options &options) = 0;
     virtual CZRO_SearchManager::Options values() const = 0;
-    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+    // The dialog's shown row and tab (-1 for none), and showing one (set
+    // for the first showing while the dialog has no window yet).
+    virtual void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const = 0;
+    virtual void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) = 0;
 };

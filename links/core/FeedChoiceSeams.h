@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class CRSS_Feed;
 class CRSS_Item;
 class CSF_Node;
 namespace pf::shell {
@@ -48,6 +49,9 @@ struct FeedChoiceSeams
     // The node's headlines through the mail dialogs (links/views): false
     // when cancelled or nothing was sent.
     std::function<bool(QWidget *owner, CSF_Node *node)> mailHeadlines;
+    // The import/export wizard's container export (links/wizards) over a
+    // copy of the container's headlines whose merge marks say which go out.
+    std::function<bool(CSF_Node *node, const CRSS_Feed &marked)> exportContainer;
 };
 
 FeedChoiceSeams &feedChoiceSeams();

@@ -54,12 +54,13 @@ constexpr int kRemoveOldAgeOnly = 29522;
 
 // Headline commands (the context and view menus).
 namespace hcmd {
+constexpr int properties = 210;
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
               addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
               selectRead = 266, invert = 267, selectNew = 268, selectUnread = 269, selectUnimportant = 270,
               removeOld = 271, mail = 273, newItem = 274, modify = 275, copyTo = 276, moveTo = 277,
-              properties = 210;
+              exportContainer = 278;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -1057,6 +1058,10 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         lock.unlock();
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
+    case hcmd::exportContainer:
+        lock.unlock();
+        m_folder->ExportContainerHeadlines(&selected);
+        return 1;
     case hcmd::copyTo:
     case hcmd::moveTo:
         lock.unlock();
@@ -1067,7 +1072,6 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         m_folder->ShowNodeProperties(m_window, false);
         return 1;
     default:
-        // Deferred: command 278 (the import/export wizard's container export).
         return 0;
     }
 }

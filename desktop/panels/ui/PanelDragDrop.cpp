@@ -95,8 +95,11 @@ CPanelTabDragDrop::CPanelTabDragDrop(CZR_Panel *panel, CPanelTabControl *treeTab
     }
     // A page's item added as a section is dropped as on the tabs.
     setSectionDropper(m_panel, [this](IDataObject *data, u32 keys) {
-        if (!busy())
-            dropOutside(data, keys, m_hover.hitKind(), m_hover.index());
+        if (busy())
+            return;
+        if (m_options.refresh)
+            m_options.refresh(m_options);
+        dropOutside(data, keys, m_hover.hitKind(), m_hover.index());
     });
 }
 

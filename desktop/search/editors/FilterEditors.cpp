@@ -8,6 +8,7 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/FilterPages.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -530,6 +531,16 @@ void RegisterFilterEditors()
                 ++s_filterItems;
             else if (s_filterItems > 0 && --s_filterItems == 0)
                 CFilterEditor::OnFilterItemsGone();
+        });
+        // The Search Manager's dialog forgets its tab with the last of its rows.
+        addTreeItemObserver([](int typeCode, bool added) {
+            static int searchManagerItems = 0;
+            if (typeCode != int(ObjectType::SearchManager))
+                return;
+            if (added)
+                ++searchManagerItems;
+            else if (searchManagerItems > 0 && --searchManagerItems == 0)
+                CZRO_SearchManager::OnTreeItemsGone();
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))

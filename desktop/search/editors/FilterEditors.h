@@ -126,5 +126,6 @@ private:
 CZRO_BaseObject *createFilterObject(CZRO_BaseObject *list, ChildPosition position, CZRO_BaseObject *source,
     CZR_ObjectManager *view, unsigned flags);
 
-// The Desktop Management window's editors of the filters' kinds.
+// The Desktop Management window's editors of the filters' kinds (and the
+// Search Manager's count of its tree rows).
 void RegisterFilterEditors();

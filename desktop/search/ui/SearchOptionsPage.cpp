@@ -36,10 +36,35 @@ public:
     CCtrlTab2DDlgPage *page() const override { return m_page; }
     void setValues(const CZRO_SearchManager::Options &options) override { m_page->setValues(options); }
     CZRO_SearchManager::Options values() const override { return m_page->values(); }
+    bool isOwnPage(CCtrlTab2DDlgPage *page) const override { return page && page == m_page; }
+    void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override
+    {
+        if (dialog && dialog->container())
+            dialog->container()->ShowTabStrip(show);
+    }
+    void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const override
+    {
+        *row = *tab = -1;
+        if (dialog && dialog->container())
+            dialog->GetActivePageIndex(row, tab);
+    }
+    void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override
+    {
+        if (!dialog)
+            return;
+        if (row >= dialog->rowCount())
+            row = tab = 0;
+        dialog->InitialRow = row;
+        dialog->InitialTab = tab;
+        if (dialog->isVisible() && dialog->container())
+            dialog->container()->SelectTab(row, tab);
+    }
     void removeFromDialog(CCtrlTab2DDlg *dialog) override
     {
-        if (dialog && m_dialog == dialog)
+        if (dialog && m_dialog == dialog) {
+            showTabStrip(dialog, true);
             dialog->RemoveAllPages(true);
+        }
         m_dialog = nullptr;
         m_page = nullptr;
     }

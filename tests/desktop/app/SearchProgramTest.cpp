@@ -1,7 +1,8 @@
 // Desktop search in the running program (offscreen), driven by control id:
 // "Desktop Search" opens a search page tab in the active panel, a lower
 // simultaneous search count closes the extra pages, and a kind-1 search
-// finds a section whose "Open Link" opens its folder as a page tab.
+// finds a section whose "Open Link" opens its folder as a page tab, and the
+// Search Manager's options page takes a change on Apply.
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/WaitFor.h"
@@ -17,6 +18,10 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -29,6 +34,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 using pf::ui::findControl;
@@ -128,4 +135,51 @@ TEST_F(SearchProgram, ObjectSearchFindsASectionWhoseOpenLinkOpensAPageTab)
     emit list->itemDoubleClicked(list->topLevelItem(0), 0);
     ASSERT_EQ(view->pages().size(), before + 1) << "the folder opens as a page tab";
     EXPECT_EQ(view->pages().back()->pageType, 1);
+}
+
+// "Search Manager" opens the Desktop Management window on its options page
+// with the tab strip hidden; a change reaches the manager only on Apply
+// (and marks the desktop), and opening and closing without one marks
+// nothing. Closing the window forgets the tab the dialog opens on.
+TEST_F(SearchProgram, TheOptionsPageTakesAChangeOnApplyOnly)
+{
+    CZRO_SearchManager *manager = dm->searchManager();
+    CCtrlTab2DDlg *dialog = nullptr;
+    auto open = [&] {
+        app->mainFrame()->OnCommand(ID_SEARCH_MANAGER, 0);
+        auto *window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+        dialog = window ? window->dialog() : nullptr;
+        QSpinBox *hits = nullptr;
+        vrtest::waitUntil([&] {
+            hits = dialog ? findControl<QSpinBox>(dialog, 6708) : nullptr;
+            return hits && hits->isVisible() && !window->selectionTimer()->isActive();
+        });
+        return hits;
+    };
+    auto close = [&] {
+        if (auto *window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager()))
+            window->Close();
+        QApplication::processEvents();
+    };
+    // The window's dialogs as the program shows them.
+    installContentUi();
+    app->mainFrame()->show();
+    manager->ClearModified(true);
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(dialog->container()->isTabStripShown());
+    close();
+    EXPECT_FALSE(manager->IsModified(false)) << "nothing changed";
+    // The tree's rows go with the window's dialog, a moment later.
+    EXPECT_TRUE(vrtest::waitUntil([] { return CZRO_SearchManager::rememberedTab().second == -1; }))
+        << "forgotten with the window";
+
+    QSpinBox *hits = open();
+    ASSERT_TRUE(hits);
+    hits->setValue(1200);
+    EXPECT_EQ(manager->options().maxHits, 500) << "not before Apply";
+    EXPECT_FALSE(manager->IsModified(false));
+    dialog->OnApply();
+    EXPECT_EQ(manager->options().maxHits, 1200);
+    EXPECT_TRUE(manager->IsModified(false));
+    close();
 }

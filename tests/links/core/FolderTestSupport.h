@@ -95,9 +95,12 @@ public:
         return 0;
     }
     pf::HResult Reserved() override { return pf::E_FAIL; }
-    pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
+    // The icon store's chooser, when a test gives one.
+    std::function<pf::HResult(void **large, void **small, pf::Guid *icon, pf::i32 *index)> storeIcon;
+    pf::HResult GetStoreIcon(
+        QWidget *, void **large, void **small, pf::Guid *icon, pf::i32 *index, bool) override
     {
-        return pf::E_FAIL;
+        return storeIcon ? storeIcon(large, small, icon, index) : pf::E_FAIL;
     }
     // What the host answers when a view asks it for a previewer to borrow
     // (E_NOTIMPL: it lends none, the view makes its own).

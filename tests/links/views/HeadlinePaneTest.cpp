@@ -350,6 +350,30 @@ TEST_F(HeadlinePane, CommandsMarkDeleteAndCopy)
     EXPECT_EQ(strayRows, 0) << "a row held a deleted headline";
 }
 
+// "RSS P&roperties" opens the feed's own sheet, with all its pages.
+TEST_F(HeadlinePane, PropertiesOpenTheFeedsSheet)
+{
+    CSF_Node *node = feed(QStringLiteral("Sheet"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder);
+    const NodeSheetHooks kept = nodeSheetHooks();
+    struct Shown
+    {
+        CSF_Node *node = nullptr;
+        bool feedOnly = true;
+    } shown;
+    NodeSheetHooks hooks = kept;
+    hooks.showForNode = [&](CSF_Node *n, QWidget *, bool feedOnly) {
+        shown = { n, feedOnly };
+        return 1;
+    };
+    SetNodeSheetHooks(hooks);
+    EXPECT_EQ(folder->RunHeadlineCommand(210), 1);
+    SetNodeSheetHooks(kept);
+    EXPECT_EQ(shown.node, node);
+    EXPECT_FALSE(shown.feedOnly);
+}
+
 // VR_SHOTS_DIR (with a display) names a folder for a picture of the pane.
 TEST_F(HeadlinePane, Picture_APaneWithItsPage)
 {

@@ -8,6 +8,8 @@
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -455,9 +457,11 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
 }
 
 // The options page shows the manager's values (the combo as the negated
-// "open first"), and Apply takes changed values once: a changed count goes
-// to the panels, the desktop is marked modified.
-TEST(SearchOptionsPage, ShowsAndAppliesTheOptions)
+// "open first"). A change on it is only noted: Apply takes changed values
+// once (a changed count goes to the panels, the desktop is marked
+// modified), Cancel shows the kept ones again, and the page going takes
+// what was neither applied nor cancelled.
+TEST(SearchOptionsPage, ChangesAreNotedAppliedOnApplyAndCancelShowsTheKeptValues)
 {
     RegisterSearchManagerPage();
     CZRO_SearchManager manager;
@@ -481,19 +485,85 @@ TEST(SearchOptionsPage, ShowsAndAppliesTheOptions)
     EXPECT_EQ(hits->minimum(), 10);
     EXPECT_EQ(hits->maximum(), 2000);
 
-    EXPECT_TRUE(manager.ApplyPage(page));
+    EXPECT_TRUE(manager.SaveEditState(0));
     EXPECT_FALSE(manager.IsModified(false)) << "nothing changed";
     hits->setValue(700);
     EXPECT_TRUE(manager.ApplyPage(page));
+    EXPECT_TRUE(manager.optionsChanged());
+    EXPECT_EQ(manager.options().maxHits, 500) << "noted, not taken";
+    EXPECT_TRUE(manager.SaveEditState(0));
     EXPECT_EQ(manager.options().maxHits, 700);
     EXPECT_TRUE(manager.IsModified(false));
+    EXPECT_FALSE(manager.optionsChanged());
     EXPECT_TRUE(counts.empty());
+
+    count->setValue(2);
+    manager.ApplyPage(page);
+    manager.RestoreEditState(nullptr);
+    EXPECT_EQ(count->value(), 4) << "Cancel shows the kept count";
+    EXPECT_FALSE(manager.optionsChanged());
+    manager.SaveEditState(0);
+    EXPECT_TRUE(counts.empty());
+
     count->setValue(2);
     openAs->setCurrentIndex(1);
     manager.ApplyPage(page);
-    EXPECT_EQ(counts, std::vector<int> { 2 });
-    EXPECT_EQ(manager.options().openFirst, 0);
     page->setParent(nullptr);
     manager.ReleasePropertyPages(nullptr, false);
+    EXPECT_EQ(counts, std::vector<int> { 2 }) << "taken as the page went";
+    EXPECT_EQ(manager.options().openFirst, 0);
+    EXPECT_FALSE(manager.optionsPage());
+    CZRO_SearchManager::setOptionsPageFactory({});
+}
+
+// The properties dialog opens on the row and tab shown when the Search
+// Manager's page last went, until no Search Manager is left in a tree; the
+// tab strip hides while the options page shows.
+TEST(SearchOptionsPage, TheDialogOpensOnTheRememberedRowAndHidesTheTabStrip)
+{
+    RegisterSearchManagerPage();
+    CZRO_SearchManager manager;
+    CCtrlTab2DDlg dialog;
+    dialog.resize(600, 400);
+    auto *other = new CCtrlTab2DDlgPage(0);
+    auto *second = new CCtrlTab2DDlgPage(0);
+    dialog.InsertRow(0, QStringLiteral("Other"), {});
+    dialog.InsertPage(0, 0, QStringLiteral("One"), {}, other);
+    dialog.InsertPage(0, 1, QStringLiteral("Two"), {}, second);
+    auto open = [&] {
+        manager.CreatePropertyPages(&dialog, nullptr);
+        dialog.show();
+        QApplication::processEvents();
+        int row = -1, tab = -1;
+        dialog.GetActivePageIndex(&row, &tab);
+        return std::pair { row, tab };
+    };
+    auto close = [&] {
+        manager.ReleasePropertyPages(&dialog, false);
+        // The other row goes with the pages; it comes back for the next opening.
+        other = new CCtrlTab2DDlgPage(0);
+        second = new CCtrlTab2DDlgPage(0);
+        dialog.InsertRow(0, QStringLiteral("Other"), {});
+        dialog.InsertPage(0, 0, QStringLiteral("One"), {}, other);
+        dialog.InsertPage(0, 1, QStringLiteral("Two"), {}, second);
+    };
+    dialog.PageActivateCallback = [&manager, &dialog](void *, CCtrlTab2DDlgPage *page, bool shown) {
+        manager.OnPageNotify(&dialog, page, shown);
+    };
+    CZRO_SearchManager::OnTreeItemsGone();
+    EXPECT_EQ(open(), std::pair(0, 0)) << "the Options row goes in first";
+    EXPECT_EQ(dialog.GetActivePage(), manager.optionsPage()->page());
+    EXPECT_FALSE(dialog.container()->isTabStripShown());
+    dialog.container()->SelectTab(1, 1);
+    EXPECT_TRUE(dialog.container()->isTabStripShown()) << "another row's tabs show";
+    close();
+    EXPECT_EQ(CZRO_SearchManager::rememberedTab(), std::pair(1, 1));
+    EXPECT_EQ(open(), std::pair(1, 1));
+    close();
+    CZRO_SearchManager::OnTreeItemsGone();
+    EXPECT_EQ(open(), std::pair(0, 0)) << "forgotten with the last tree row";
+    EXPECT_FALSE(dialog.container()->isTabStripShown());
+    manager.ReleasePropertyPages(&dialog, false);
+    EXPECT_TRUE(dialog.container()->isTabStripShown()) << "the strip comes back as the page goes";
     CZRO_SearchManager::setOptionsPageFactory({});
 }
