@@ -92,6 +92,7 @@ vr_add_fuzz(HeadlineBlockFuzz SOURCE links/HeadlineBlockFuzz.cpp LIBS vr_links_f
 vr_add_fuzz(XmlRpcReplyFuzz SOURCE links/XmlRpcReplyFuzz.cpp LIBS vr_links_feeds)
 vr_add_fuzz(PasswordCipherFuzz SOURCE links/PasswordCipherFuzz.cpp LIBS vr_password_cipher)
 vr_add_fuzz(QueryLinkFuzz SOURCE links/QueryLinkFuzz.cpp LIBS vr_links_wizards_core)
+vr_add_fuzz(CategoryListFuzz SOURCE links/CategoryListFuzz.cpp LIBS vr_links_wizards_core)
 
 vr_add_fuzz(LibraryFileFuzz SOURCE exchange/LibraryFileFuzz.cpp LIBS vr_desktop_exchange)
 vr_add_fuzz(ExportTemplateFuzz SOURCE exchange/ExportTemplateFuzz.cpp LIBS vr_desktop_exchange)

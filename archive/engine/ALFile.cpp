@@ -261,6 +261,56 @@ std::string folderOf(const std::string &path)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+
+#ifndef AL_SELF_EXTRACTOR_STUB
+// The permission bits a created file takes, when they differ from st's (as
+// WriteAttributesToFileSys gives them by name).
+bool modeToGive(const ALFileAttributes &attributes, const struct stat &st, unsigned &wanted)
+{
+    const int mode = attributes.UnixMode();
+    if (mode < 0 && !attributes.ReadOnly())
+        return false;
+    wanted = mode >= 0 ? static_cast<unsigned>(mode) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+    return (st.st_mode & 07777) != wanted;
+}
+#endif
+
+// A temporary name in folder, "" when the path would be too long.
+std::string temporaryNameIn(const std::string &folder)
+{
+#ifdef AL_SELF_EXTRACTOR_STUB
+    const unsigned process = static_cast<unsigned>(::getpid());
+#else
+    // getpid is a system call: asked once per process.
+    static const unsigned process = static_cast<unsigned>(::getpid());
+#endif
+    thread_local unsigned counter = 0;
+    const unsigned tag = (process * 2654435761u + ++counter * 40503u
+                             + static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&counter)))
+        & 0xFFFFFFu;
+    char temp[PATH_MAX];
+    if (std::snprintf(
+            temp, sizeof temp, "%s%s%s%06x", folder.c_str(), folder == "/" ? "" : "/", kTempPrefix, tag)
+        >= static_cast<int>(sizeof temp))
+        return {};
+    return temp;
+}
+
+#ifndef AL_SELF_EXTRACTOR_STUB // the stub has a fixed size: it keeps the temporary names
+// Unnamed files are linked through their /proc entry (no privilege needed).
+bool unnamedFilesLinkable()
+{
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    return linkable;
+}
+
+bool linkDescriptor(int fd, const char *path)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+}
+#endif
 } // namespace
 
 int ALFile::createStaged(const char *path)
@@ -268,8 +318,10 @@ int ALFile::createStaged(const char *path)
     struct stat st
     {
     };
+    const bool present = ::lstat(path, &st) == 0;
+    const bool nameFree = !present && errno == ENOENT;
     // A folder cannot be replaced by a file: said now, not after the work.
-    if (::lstat(path, &st) == 0 && S_ISDIR(st.st_mode))
+    if (present && S_ISDIR(st.st_mode))
         return m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(EISDIR).c_str());
     const std::string folder = folderOf(path);
     // What killed writers left in a folder goes before we write there.
@@ -278,22 +330,33 @@ int ALFile::createStaged(const char *path)
         removeLeftTemporaries(folder);
         lastCleaned = folder;
     }
-    thread_local unsigned counter = 0;
+    m_stagedDiscarded = false;
+#ifndef AL_SELF_EXTRACTOR_STUB
+    if (nameFree && unnamedFilesLinkable()) {
+        int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == ENOENT && MakeDirectory(ALName(path, AL_MIXED)))
+            fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_handle = fd;
+            m_staged = std::make_unique<Staged>(Staged { path, {} });
+            return 0;
+        }
+        // A file system without unnamed files: a temporary name, as for a replacement.
+    }
+#else
+    (void)nameFree;
+#endif
     int fd = -1;
     int err = 0;
-    char temp[PATH_MAX];
+    std::string temp;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned tag = (static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u
-                                 + static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&counter)))
-            & 0xFFFFFFu;
-        if (std::snprintf(
-                temp, sizeof temp, "%s%s%s%06x", folder.c_str(), folder == "/" ? "" : "/", kTempPrefix, tag)
-            >= static_cast<int>(sizeof temp))
+        temp = temporaryNameIn(folder);
+        if (temp.empty())
             return m_status.SetError(
                 -1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(ENAMETOOLONG).c_str());
-        fd = ::open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == ENOENT && attempt == 0 && MakeDirectory(ALName(path, AL_MIXED)))
-            fd = ::open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             err = fd < 0 ? errno : 0;
             break;
@@ -305,7 +368,6 @@ int ALFile::createStaged(const char *path)
     ::flock(fd, LOCK_EX | LOCK_NB);
     m_handle = fd;
     m_staged = std::make_unique<Staged>(Staged { path, temp });
-    m_stagedDiscarded = false;
     return 0;
 }
 
@@ -313,9 +375,50 @@ void ALFile::dropStaged()
 {
     if (!m_staged)
         return;
-    ::unlink(m_staged->temp.c_str());
+    if (!m_staged->temp.empty())
+        ::unlink(m_staged->temp.c_str());
     m_staged.reset();
 }
+
+#ifndef AL_SELF_EXTRACTOR_STUB
+void ALFile::linkUnnamed(const struct stat &st)
+{
+    const std::unique_ptr<Staged> staged = std::move(m_staged);
+    if (m_status < 0) {
+        m_stagedDiscarded = true; // it goes with its descriptor
+        return;
+    }
+    unsigned wanted = 0;
+    if (m_created && m_timeDate.Valid() && modeToGive(m_attributes, st, wanted))
+        ::fchmod(m_handle, wanted);
+    const char *target = staged->target.c_str();
+    if (linkDescriptor(m_handle, target))
+        return;
+    int err = errno;
+    if (err == EEXIST) {
+        // A file took the name meanwhile: replaced in one rename, as an old file is.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string temp = temporaryNameIn(folderOf(staged->target));
+            if (temp.empty()) {
+                err = ENAMETOOLONG;
+                break;
+            }
+            if (linkDescriptor(m_handle, temp.c_str())) {
+                if (::rename(temp.c_str(), target) == 0)
+                    return;
+                err = errno;
+                ::unlink(temp.c_str());
+                break;
+            }
+            err = errno;
+            if (err != EEXIST)
+                break;
+        }
+    }
+    m_stagedDiscarded = true;
+    m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), target, alReason(err).c_str());
+}
+#endif
 
 void ALFile::finishStaged()
 {
@@ -391,6 +494,16 @@ int ALFile::Close()
                 = { { 0, UTIME_OMIT }, { static_cast<time_t>(stamp.ToUtcSeconds()), 0 } };
             ::futimens(m_handle, times);
         }
+#ifndef AL_SELF_EXTRACTOR_STUB
+        if (m_staged && m_staged->temp.empty()) {
+            linkUnnamed(st);
+            closeHandle();
+            ALStorage::Close();
+            m_created = 0;
+            m_volumeFileName = "";
+            return m_status;
+        }
+#endif
         closeHandle();
         ALStorage::Close();
         finishStaged();

@@ -14,7 +14,9 @@
 // one rename: a killed or failed write never leaves a part of a file under
 // the name, and an old file stays until the new one is whole. Closed with an
 // error, the temporary file is removed. removeLeftTemporaries cleans what a
-// killed program left.
+// killed program left. Where the name is free and the file system makes
+// unnamed files, the new file has no name at all until it is linked under
+// its own: a kill leaves nothing, and the folder is changed once, not twice.
 // Errors: m_status with the library's texts (ids 32001..32049).
 
 #include "archive/engine/ALStorage.h"
@@ -78,14 +80,16 @@ private:
     int createStaged(const char *path);
     // The temporary file takes its name, or goes when the status is bad.
     void finishStaged();
+    // The unnamed file takes its name while it is still open (st: its state).
+    void linkUnnamed(const struct stat &st);
     // A new file left unclosed goes.
     void dropStaged();
 
     int m_handle = -1;
     int m_flushing = 0;
     // While a new file is written under a temporary name: its own name, and
-    // the temporary one (held apart: every member of a listed archive has a
-    // storage, and most never write).
+    // the temporary one, empty for an unnamed file (held apart: every member
+    // of a listed archive has a storage, and most never write).
     struct Staged
     {
         std::string target, temp;

@@ -328,23 +328,23 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
-    engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
-                                   if (!m_manager)
-                                       return pf::E_FAIL;
-                                   // The look-up names the web view the window lies in.
-                                   m_manager->RememberWebViewText(window);
-                                   pf::ComPtr<IPreviewer> made
-                                       = m_manager->GetPreviewerForWindow(window, clientOf(window), nullptr);
-                                   if (!made)
-                                       return pf::E_FAIL;
-                                   *out = made.detach();
-                                   return pf::S_OK;
-                               },
-        [this](pf::IUnknown *object) {
-            void *p = nullptr;
-            if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
-                m_manager->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
-        } });
+    engine->setPreviewerHooks(
+        { [this](QWidget *window, IPreviewerSite *site, pf::IUnknown **out) -> pf::HResult {
+             if (!m_manager)
+                 return pf::E_FAIL;
+             // The look-up names the web view the window lies in.
+             m_manager->RememberWebViewText(window);
+             pf::ComPtr<IPreviewer> made = m_manager->GetPreviewerForWindow(window, clientOf(window), site);
+             if (!made)
+                 return pf::E_FAIL;
+             *out = made.detach();
+             return pf::S_OK;
+         },
+            [this](pf::IUnknown *object) {
+                void *p = nullptr;
+                if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
+                    m_manager->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
+            } });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
     InstallPanelTrees();

@@ -674,7 +674,9 @@ void CCtrlBrowserTree::createWindow()
     owner.displayInfo = [this](const BrowserTreeItem &item, QString *text, int *image, int *selected) {
         displayInfo(item, text, image, selected);
     };
-    owner.icon = [](int image) { return pf::shell::FileIcons::instance().icon(image); };
+    owner.icon = [this](int image) {
+        return m_imageSource ? m_imageSource(image) : pf::shell::FileIcons::instance().icon(image);
+    };
     owner.doubleClick = [this](quintptr) {
         if (m_kind == browsertree::Picker && m_clickMode == 2 && m_owner)
             m_owner->OnTreeChoose(true);

@@ -11,9 +11,12 @@
 #include "desktop/browser/BrowserTreeNode.h"
 #include "platform/shell/IdList.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class CBrowserTreeWnd;
 class CShellBrowserEngine;
@@ -66,6 +69,9 @@ public:
     ~CCtrlBrowserTree() override;
 
     void SetOwner(IBrowserTreeOwner *owner) { m_owner = owner; }
+    // Where the items' images come from (asked at each drawing); unset, the
+    // shell's small system images.
+    void SetImageSource(std::function<QIcon(int image)> source) { m_imageSource = std::move(source); }
     int kind() const { return m_kind; }
     // The engine filter its nodes are filled with (4: files too).
     pf::u32 fillFlags() const { return m_fillFlags; }
@@ -140,6 +146,7 @@ private:
     void displayInfo(const BrowserTreeItem &item, QString *text, int *image, int *selectedImage) const;
 
     IBrowserTreeOwner *m_owner;
+    std::function<QIcon(int image)> m_imageSource;
     CShellBrowserEngine *m_engine;
     int m_kind;
     pf::u32 m_fillFlags;

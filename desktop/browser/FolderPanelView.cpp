@@ -168,8 +168,9 @@ public:
     {
         return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
     }
-    // Deferred: a hosted links view's new preview taken into the folder page (the folder view's previewer
-    // host: its SetLocation, ReportState and TitleChanged, and the folder page's frame with menu).
+    // A links view's new preview: the links views never report one here (the
+    // view reads their play mode in UpdatePlayModeFlag, and their previewers
+    // come sited from GetPreviewer).
     HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
@@ -179,8 +180,9 @@ public:
     }
     HResult GetPreviewer(QWidget *window, IUnknown **previewer) override
     {
+        // The previewer reports to the view.
         if (engine())
-            return engine()->GetPreviewer(window, previewer);
+            return engine()->GetSitedPreviewer(window, m_view ? m_view->previewerSite() : nullptr, previewer);
         if (previewer)
             *previewer = nullptr;
         return E_FAIL;
@@ -272,6 +274,7 @@ CFolderPanelView::~CFolderPanelView()
     if (CZR_Panel *owner = panel())
         owner->OnViewClosing(this);
     ContentWindowsClosing();
+    detachPreviewerSite();
     if (m_listening && m_engine)
         m_engine->RemoveChangeListener(this);
     if (m_engine)
@@ -836,6 +839,7 @@ void CFolderPanelView::ContentWindowsClosing()
         child->Detach();
     }
     ReleaseShellView(true);
+    detachPreviewerSite();
     m_hook.reset();
     if (m_treeDrops) {
         m_treeDrops->Revoke();

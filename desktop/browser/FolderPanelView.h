@@ -150,6 +150,25 @@ public:
     // Fits the mirrored parts to the main status bar's width again.
     void RefitStatusBar();
 
+    // ---- the previewers the view hosts (FolderPanelSite.cpp)
+    // The site a hosted view's previewer reports to (null once closed).
+    IPreviewerSite *previewerSite() const;
+    // A previewer reports where it is: the page holding it keeps the text,
+    // the current page's (or a hosted view's) becomes the view's location.
+    // 1 when the location was emptied, else 0.
+    int SetLocation(IPreviewer *previewer, const QString &text);
+    // A previewer's title changed: its page's tab, and the captions.
+    void TitleChanged(IPreviewer *previewer);
+    // Type 1 navigating, 2 complete, 3 progress in percent (in `value`),
+    // 4 the content asks to be closed; see PageStateOfReport.
+    int ReportState(IPreviewer *previewer, int type, const QString &value);
+    // The page tab state of a report of type 1 to 3.
+    static int PageStateOfReport(int type, int percent);
+    bool OpenLocation(const QString &text) override;
+    IPreviewer *ShownPreviewer() const override;
+    // Where the list's page is, as its previewers last said.
+    const QString &currentLocation() const { return m_location; }
+
     // ---- links folder pages of the list pane (FolderPanelPages.cpp)
     // Deferred: the caller of AddLinksPage, a links view opening one of its folders as a page (the links
     // library).
@@ -287,6 +306,13 @@ protected:
 
 private:
     friend class CFolderViewHost;
+    friend class CFolderViewSite;
+    // The page index holding the previewer: a page's, or 0 for the hosted
+    // view's; -1 for none.
+    int pageOfPreviewer(IPreviewer *previewer) const;
+    // The site lets go of the view (its previewers may outlive it).
+    void detachPreviewerSite();
+    void setPageState(int index, int state);
     void ReleaseShellView(bool saveState);
     // The list's drop target in front of the listed folder's own.
     void InstallListDrops();
@@ -362,6 +388,8 @@ private:
     QPointer<CCtrlBrowserTree> m_shared[5];
     pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
     CZR_TreeView *m_childView = nullptr; // not owned
+    pf::ComPtr<IPreviewerSite> m_site; // a CFolderViewSite, cleared on close
+    QString m_location;
     CListDragState m_listDrag; // while items are dragged out of the list
 };
 

@@ -13,12 +13,15 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "platform/image/ImageList.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/PanelDrops.h"
+
+#include <QPixmap>
 
 #include <functional>
 #include <optional>
@@ -46,9 +49,9 @@ void fillObjects(CCtrlBrowserTree *tree, CZRO_BaseObject *object, quintptr paren
     for (CZRO_BaseObject *child : object->children()) {
         if (CPanelTrees::GetObjectTreeKind(child) < 0)
             continue;
-        const quintptr node = tree->InsertItemText(child->GetDisplayName(), child->GetImageIndex(false),
-            child->GetImageIndex(true), quintptr(child), child->children().empty() ? 0 : 1, parent,
-            tvi::LAST);
+        const int image = CPanelTrees::GetObjectTreeKind(child);
+        const quintptr node = tree->InsertItemText(child->GetDisplayName(), image, image, quintptr(child),
+            child->children().empty() ? 0 : 1, parent, tvi::LAST);
         if (node)
             fillObjects(tree, child, node);
     }
@@ -56,10 +59,12 @@ void fillObjects(CCtrlBrowserTree *tree, CZRO_BaseObject *object, quintptr paren
 
 } // namespace
 
-CPanelTrees::CPanelTrees(CShellBrowserEngine *engine, QWidget *parent, CZRO_BaseObject *cabinets)
+CPanelTrees::CPanelTrees(
+    CShellBrowserEngine *engine, QWidget *parent, CZRO_BaseObject *cabinets, ObjectImages objectImages)
     : m_engine(engine)
     , m_parent(parent)
     , m_cabinets(cabinets)
+    , m_objectImages(std::move(objectImages))
 {
 }
 
@@ -92,6 +97,12 @@ CCtrlBrowserTree *CPanelTrees::make(int slot)
         = new CCtrlBrowserTree(nullptr, k.bit == ObjectTree ? nullptr : m_engine, k.kind, k.flags, m_parent);
     tree->setObjectName(QString::number(k.id));
     tree->resize(20, 20);
+    if (k.bit == ObjectTree && m_objectImages)
+        tree->SetImageSource([images = m_objectImages](int image) {
+            const pf::image::ImageList *list = images();
+            return list && image >= 0 && image < list->count() ? QIcon(QPixmap::fromImage(list->icon(image)))
+                                                               : QIcon();
+        });
     return tree;
 }
 
@@ -186,8 +197,9 @@ void CPanelTrees::placeNode(CZRO_BaseObject *object)
         if (const quintptr n = GetObjectTreeKind(sibling) >= 0 ? nodeOf(sibling, parentNode) : 0)
             after = n;
     }
-    const quintptr node = tree->InsertItemText(object->GetDisplayName(), object->GetImageIndex(false),
-        object->GetImageIndex(true), quintptr(object), object->children().empty() ? 0 : 1, parentNode, after);
+    const int image = GetObjectTreeKind(object);
+    const quintptr node = tree->InsertItemText(object->GetDisplayName(), image, image, quintptr(object),
+        object->children().empty() ? 0 : 1, parentNode, after);
     if (!node)
         return;
     fillObjects(tree, object, node);
@@ -468,7 +480,7 @@ private:
 CPanelTreesSet::CPanelTreesSet(CZR_Panel *panel, CShellBrowserEngine *engine, CZRO_BaseObject *cabinets)
     : m_engine(engine)
     , m_treeFrame(std::make_unique<QWidget>())
-    , m_trees(engine, m_treeFrame.get(), cabinets)
+    , m_trees(engine, m_treeFrame.get(), cabinets, [panel] { return panel ? panel->smallImages() : nullptr; })
     , m_contentView(std::make_unique<CZR_PanelTreesView>(panel, engine))
     , m_panel(dynamic_cast<CZR_PanelApp *>(panel))
 {

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ class CZRO_BaseObject;
 class CZR_Panel;
 class CZR_PanelApp;
 
+namespace pf::image {
+class ImageList;
+}
 namespace pf::ui {
 class Menu;
 }
@@ -42,8 +46,11 @@ public:
         ObjectTree = 32
     };
 
+    // The images the object tree draws, by its kinds (asked at each drawing).
+    using ObjectImages = std::function<const pf::image::ImageList *()>;
     // `cabinets` is the Duzeved Oruzoza the object tree shows (may be null).
-    CPanelTrees(CShellBrowserEngine *engine, QWidget *parent, CZRO_BaseObject *cabinets);
+    CPanelTrees(CShellBrowserEngine *engine, QWidget *parent, CZRO_BaseObject *cabinets,
+        ObjectImages objectImages = {});
     ~CPanelTrees();
 
     // Makes and fills the trees of the setting's bits; drops the others.
@@ -90,6 +97,7 @@ private:
     CShellBrowserEngine *m_engine;
     QPointer<QWidget> m_parent;
     CZRO_BaseObject *m_cabinets;
+    ObjectImages m_objectImages;
     std::array<QPointer<CCtrlBrowserTree>, 5> m_trees;
 };
 

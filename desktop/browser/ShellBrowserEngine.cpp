@@ -353,10 +353,15 @@ HResult CShellBrowserEngine::GetStoreIcon(
 
 HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
 {
+    return GetSitedPreviewer(window, nullptr, previewer);
+}
+
+HResult CShellBrowserEngine::GetSitedPreviewer(QWidget *window, IPreviewerSite *site, IUnknown **previewer)
+{
     if (!previewer)
         return E_INVALIDARG;
     *previewer = nullptr;
-    return m_previewerHooks.get ? m_previewerHooks.get(window, previewer) : E_FAIL;
+    return m_previewerHooks.get ? m_previewerHooks.get(window, site, previewer) : E_FAIL;
 }
 
 HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)

@@ -49,6 +49,7 @@
 class IBrowserMenuView;
 class IBrowserNodeTree;
 class IShellEngineHost;
+class IPreviewerSite;
 class CLinkLibClient;
 class ILinkFolder;
 class QMimeData;
@@ -141,6 +142,8 @@ public:
     pf::HResult GetStoreIcon(QWidget *window, void **largeList, void **smallList, pf::Guid *iconId,
         pf::i32 *index, bool choose) override;
     pf::HResult GetPreviewer(QWidget *window, pf::IUnknown **previewer) override;
+    // As GetPreviewer, the previewer reporting to `site`.
+    pf::HResult GetSitedPreviewer(QWidget *window, IPreviewerSite *site, pf::IUnknown **previewer);
     pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override;
     pf::HResult GetLocationText(char *buffer, pf::u32 size) override;
     pf::HResult IsLocalInstall() override;
@@ -410,9 +413,10 @@ public:
     void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
     // The Desktop Manager's previewers: one made for a window (with a
     // reference for the caller), one handed back to be closed when ready.
+    // The site, when given, is the one the previewer reports to.
     struct PreviewerHooks
     {
-        std::function<pf::HResult(QWidget *window, pf::IUnknown **previewer)> get;
+        std::function<pf::HResult(QWidget *window, IPreviewerSite *site, pf::IUnknown **previewer)> get;
         std::function<void(pf::IUnknown *previewer)> keep;
     };
     void setPreviewerHooks(PreviewerHooks hooks) { m_previewerHooks = std::move(hooks); }

@@ -19,6 +19,7 @@
 #include "strings/VrDesktop.h"
 
 #include <QFileInfo>
+#include <cstdlib>
 
 CGuid reservedGuid(pf::i32 code)
 {
@@ -232,6 +233,18 @@ int CContentShell::GetFileIconIndex(const QString &name)
 }
 
 // ---- the links library
+
+int CContentLinkLibrary::RunQueryWizard(QWidget *owner, const CGuid *section, QString *text)
+{
+    if (!m_client || !text)
+        return -1;
+    char *query = nullptr;
+    const int result = m_client->RunSectionFeedWizard(owner, section, &query);
+    if (result == 0 && query)
+        *text = QString::fromUtf8(query);
+    std::free(query);
+    return result == 0 && query ? 0 : 1;
+}
 
 int CContentLinkLibrary::ClassifyAddress(const QString &address)
 {

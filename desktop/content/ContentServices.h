@@ -172,6 +172,10 @@ public:
     virtual int UpdateSection(const CGuid &section, int kind, const QString &address, const QString &name);
     virtual int RemoveSection(const CGuid &section);
     virtual int CopyContainer(const CGuid &from, const CGuid &to);
+    // The library's news query wizard over the owner, for the section (none
+    // while it is made), starting from *text; 0 with the query in *text when
+    // it finished, nonzero when cancelled or without a library.
+    virtual int RunQueryWizard(QWidget *owner, const CGuid *section, QString *text);
 
 private:
     CLinkLibClient *m_client = nullptr;

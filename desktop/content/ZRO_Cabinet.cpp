@@ -11,9 +11,12 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/MessageDialogs.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -70,8 +73,21 @@ bool CZRO_Cabinet::homeHints()
 
 void CZRO_Cabinet::hint(QWidget *window, const QString &text) const
 {
-    if (contentServices().homeHints)
-        contentWarning(window, text);
+    // The notice's box, confirmed with OK, ends the hints.
+    bool &shown = contentServices().homeHints;
+    if (!shown || !window)
+        return;
+    bool dontShow = false;
+    const int answer
+        = contentPrompts().askDontShow({ .text = text,
+                                           .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                                           .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                                           .style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION,
+                                           .owner = window,
+                                           .dialogId = messagedialog::WarningNotice },
+            &dontShow);
+    if (answer == pf::ui::IDOK)
+        shown = !dontShow;
 }
 
 CZRO_Drawer *CZRO_Cabinet::drawerAt(int index) const

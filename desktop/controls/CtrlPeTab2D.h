@@ -8,6 +8,7 @@
 #include "desktop/controls/CtrlTab2D.h"
 
 class CCallbackDropTarget;
+class CDropTargetBase;
 class CCtrlPeTab2D;
 class CCtrlViewHolder;
 class IDropTargetCallback;
@@ -37,6 +38,11 @@ public:
     ~CCtrlPeTab2D() override;
     PeTab2DOwner *owner() const { return m_pOwner; }
     CCtrlViewHolder *m_pHolder = nullptr;
+    // Further drop targets that live and go with the control (a reference
+    // is kept); each is revoked and let go, the last first, when the
+    // control goes. The own drop target is revoked before them.
+    void AddDropTarget(CDropTargetBase *target);
+    int DropTargetCount() const { return int(m_dropTargets.size()); }
 
 signals:
     // The focus came to the control with no page or window to take it.
@@ -54,6 +60,7 @@ private:
     void passFocus();
     PeTab2DOwner *m_pOwner;
     CCallbackDropTarget *m_pDropTarget = nullptr;
+    std::vector<CDropTargetBase *> m_dropTargets;
 };
 
 // The tab description the holder converts into the strips' tab record.

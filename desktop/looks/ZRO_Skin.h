@@ -43,6 +43,10 @@ public:
     CGuid GetDefaultIconGuid() const override;
     QString GetDescription() const override;
     QString GetTitle() const override;
+    // Deleting asks while the program-wide "Delete Skin" switch is on.
+    void SetConfirmDelete(bool ask) override { s_confirmDelete = ask; }
+    bool GetConfirmDelete() const override { return s_confirmDelete; }
+    static bool &confirmDeleteSwitch() { return s_confirmDelete; }
     void CopyFrom(const CZRO_BaseObject *other) override;
     CZRO_BaseObject *Clone() const override;
     // The whole base part, object GUID included, then the look (import).
@@ -74,6 +78,7 @@ public:
         int view, bool *painted, const CCaptionLook **pair, bool *autoHeight, int *height) const;
 
 private:
+    static inline bool s_confirmDelete = true;
     CSkinLook m_look;
     std::vector<ISkinPanel *> m_defaultForPanels;
     std::vector<ISkinPanel *> m_shownInPanels;

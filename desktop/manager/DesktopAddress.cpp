@@ -17,10 +17,12 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/states/OptionNodes.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/BrowserWindows.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/StringTable.h"
@@ -214,14 +216,26 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     OpenAddress(path, 3);
 }
 
+QString CZRO_DesktopManager::webPage(bool search) const
+{
+    const QString page = search ? m_searchPage : m_homePage;
+    return page.isEmpty() ? QStringLiteral("about:blank") : page;
+}
+
+bool CZRO_DesktopManager::newWebWindowsShowHome()
+{
+    return pf::Profile::program().GetProfileInt(
+               CZRO_InternetOptions::popupContentSection(), CZRO_InternetOptions::popupContentEntry(), 0)
+        == 1;
+}
+
 void CZRO_DesktopManager::OnNewWebPopupWindow()
 {
     CPageOptions *options = GetPageOptions();
     CZR_PanelApp *panel = GetActivePanel();
-    // Deferred: the web options' choice of what a new browser window shows
-    // (the options block); at its reset value the home page.
-    if (options && options->newPageFromNewPopupCommand && panel
-        && panel->Navigate(CZR_Panel::NavigateHome, {}, -1) > 0)
+    const CZR_Panel::NavigateKind start
+        = newWebWindowsShowHome() ? CZR_Panel::NavigateHome : CZR_Panel::NavigateBlank;
+    if (options && options->newPageFromNewPopupCommand && panel && panel->Navigate(start, {}, -1) > 0)
         return;
     if (IBrowserWindows *browsers = browserWindows())
         browsers->OpenNewBrowserWindow(true);

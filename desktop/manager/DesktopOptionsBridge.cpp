@@ -1,18 +1,23 @@
 #include "desktop/manager/DesktopOptionsBridge.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Profile.h"
@@ -37,30 +42,46 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
     // The switches the code that asks keeps itself; the bridge keeps the
     // rest.
     StateContext &states = m_dm->stateContext();
-    switch (slot) {
-    case optionslot::deleteState:
-        return &states.confirmStateDelete;
-    case optionslot::deleteOptionSet:
-        return &states.confirmOptionSetDelete;
-    case optionslot::clearHistory:
-        return &states.confirmClearHistory;
-    case optionslot::deleteSection:
-        return &CZRO_Section::confirmDeleteSwitch();
-    case optionslot::deleteDrawer:
-        return &CZRO_Drawer::confirmDeleteSwitch();
-    case optionslot::deleteCabinet:
-        return &CZRO_Cabinet::confirmDeleteSwitch();
-    case optionslot::removeMediaAlias:
-        return &CZRO_AliasManager::s_askRemoveMedia;
-    case optionslot::removeUserAlias:
-        return &CZRO_AliasManager::s_askRemoveUser;
-    case optionslot::closeSectionView:
-        return &CZR_PanelApp::s_confirmCloseSection;
-    case optionslot::closeDrawerSectionViews:
-        return &CZR_PanelApp::s_confirmCloseDrawer;
-    default:
-        break;
-    }
+    CZRO_ToolbarManager::Warnings &bars = CZRO_ToolbarManager::warnings();
+    CZR_PanelApp::FilterOptions &filters = CZR_PanelApp::filterOptions();
+    namespace os = optionslot;
+    const std::pair<int, bool *> owners[] = {
+        { os::deleteFilter, &CZRO_Filter::confirmDeleteSwitch() },
+        { os::deleteFilterGroup, &CZRO_FilterGroup::confirmDeleteSwitch() },
+        { os::deleteSection, &CZRO_Section::confirmDeleteSwitch() },
+        { os::deleteDrawer, &CZRO_Drawer::confirmDeleteSwitch() },
+        { os::deleteCabinet, &CZRO_Cabinet::confirmDeleteSwitch() },
+        { os::deleteSkin, &CZRO_Skin::confirmDeleteSwitch() },
+        { os::deleteState, &states.confirmStateDelete },
+        { os::deleteOptionSet, &states.confirmOptionSetDelete },
+        { os::deleteToolbar, &bars.deleteToolbar },
+        { os::resetToolbar, &bars.resetToolbar },
+        { os::resetAllToolbars, &bars.resetAll },
+        { os::hotImages, &bars.imageColor },
+        { os::toolbarStyle, &bars.rebarStyle },
+        { os::imageSize, &bars.iconSize },
+        { os::deleteUserCommand, &CZRO_ToolbarManager::s_bWarnDeleteUserCommand },
+        { os::clearHistory, &states.confirmClearHistory },
+        { os::reloadDesktop, &bars.reload },
+        { os::resetBasicCommands, &bars.resetBasicCommands },
+        { os::resetRecentCommands, &bars.resetUsage },
+        { os::userCommandSyntax, &CZRO_ToolbarManager::s_bWarnIncorrectUserCommand },
+        { os::addUserCommandDialog, &CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop },
+        { os::addSectionDialog, &CZR_PanelApp::s_newSectionDialogOnDrop },
+        { os::closeSectionView, &CZR_PanelApp::s_confirmCloseSection },
+        { os::closeDrawerSectionViews, &CZR_PanelApp::s_confirmCloseDrawer },
+        { os::removeMediaAlias, &CZRO_AliasManager::s_askRemoveMedia },
+        { os::removeUserAlias, &CZRO_AliasManager::s_askRemoveUser },
+        { os::disableFiltersWithBar, &filters.disableWithBar },
+        { os::enableFiltersWithBar, &filters.enableWithBar },
+        { os::movingHomeSection, &contentServices().homeHints },
+        { os::filterBarNotShown, &filters.warnBarNotShown },
+        { os::filtersNotActivated, &filters.warnFiltersNotEnabled },
+        { os::invalidHistoryAction, &states.showInvalidHistoryEntries },
+    };
+    for (const auto &[owned, flag] : owners)
+        if (owned == slot)
+            return flag;
     for (const auto &[owned, flag] : ownedSwitches())
         if (owned == slot)
             return flag;

@@ -576,6 +576,13 @@ void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString 
         RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
 }
 
+void CZRO_DesktopManager::panelMenusChanged(CZR_Panel *panel)
+{
+    // The object bars show the active panel's cabinet.
+    if (panel && panel == m_activePanel)
+        RefreshObjectBars();
+}
+
 IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
 {
     return { baseSetting(TabSwitchDelay), baseSetting(TreeExpandDelay), baseSetting(TreeExpandFlags),

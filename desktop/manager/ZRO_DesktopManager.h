@@ -237,6 +237,7 @@ public:
     void panelActivated(CZR_Panel *panel, bool active) override;
     bool isActivePanel(const CZR_Panel *panel) const override;
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
+    void panelMenusChanged(CZR_Panel *panel) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_maxOpenViews; }
     DragOverSettings dragOverSettings() const override;
@@ -593,6 +594,11 @@ public:
     int filterHistorySize() const { return m_filterHistorySize; }
     QString homePage() const { return m_homePage; }
     QString searchPage() const { return m_searchPage; }
+    // The web views' home or search page ("about:blank" when none is set).
+    QString webPage(bool search) const;
+    // A new web window, or a page the "New WEB Popup window" command opens,
+    // starts on the home page (the Internet options' choice), else blank.
+    static bool newWebWindowsShowHome();
 
 protected:
     // Through the desktop view when it exists.

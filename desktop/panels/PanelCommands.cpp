@@ -1105,7 +1105,10 @@ IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
         if (!m_activeView || m_activeView->currentPage() < 0)
             return nullptr;
         CPreviewerLink *link = m_activeView->GetPageLink(m_activeView->currentPage());
-        return link ? link->previewer() : nullptr;
+        if (link && link->previewer())
+            return link->previewer();
+        // The folder page's own web page.
+        return m_activeView->currentPage() == 0 ? m_activeView->ShownPreviewer() : nullptr;
     };
     if (m_menu.pane == PreviewPane && m_menu.pageIndex >= -1)
         return pageOf(m_previewPages, m_menu.pageIndex);

@@ -84,17 +84,13 @@ void CZR_PanelApp::filterNotice(int code, const QString &text)
         m_owner->panelStatus(this, code, text);
 }
 
-void CZR_PanelApp::filterMessage(int textId, bool quiet)
+void CZR_PanelApp::filterMessage(int textId, bool quiet, bool &shows)
 {
-    FilterOptions &o = filterOptions();
-    bool *shows = textId == IDS_NO_ACTIVE_LISTVIEW ? &o.showNoView
-        : textId == IDS_PAGE_NO_FILTERING          ? &o.showNoFiltering
-                                                   : &o.showFoldersOnly;
-    if (quiet || !*shows)
+    if (quiet || !shows)
         return;
     IPanelCommandHost *h = host();
     if (h && !h->showDontShowMessage(textId, pf::StringTable::text(textId)))
-        *shows = false;
+        shows = false;
 }
 
 void CZR_PanelApp::rebuildQuickFilter()
@@ -168,7 +164,8 @@ void CZR_PanelApp::OnFilterBarButton(int button)
 void CZR_PanelApp::EnableFilters(bool enable, bool quiet)
 {
     if (enable && (!m_activeView || (m_settings.filtersEnabled && !m_activeView->SupportsFiltering()))) {
-        filterMessage(m_activeView ? IDS_PAGE_NO_FILTERING : IDS_NO_ACTIVE_LISTVIEW, quiet);
+        filterMessage(m_activeView ? IDS_PAGE_NO_FILTERING : IDS_NO_ACTIVE_LISTVIEW, quiet,
+            filterOptions().warnFiltersNotEnabled);
         return;
     }
     if (bool(m_settings.filtersEnabled) == enable)
@@ -178,7 +175,7 @@ void CZR_PanelApp::EnableFilters(bool enable, bool quiet)
     if (m_activeView) {
         m_settings.filtersEnabled = enable ? 1 : 0;
         if (!m_activeView->SetFiltering(enable) && enable)
-            filterMessage(IDS_PAGE_NO_FILTERING, quiet);
+            filterMessage(IDS_PAGE_NO_FILTERING, quiet, filterOptions().warnFiltersNotEnabled);
         filterNotice(FiltersEnabledStatus + m_settings.filtersEnabled);
     }
     if (m_settings.captionFilter && !m_settings.filterBarShown)
@@ -195,7 +192,8 @@ bool CZR_PanelApp::AreFiltersEnabled(bool storedOnly) const
 void CZR_PanelApp::ShowFilterBar(bool show, bool quiet)
 {
     if (show && (!m_activeView || (m_settings.filterBarShown && !m_activeView->CanHostFilterBar()))) {
-        filterMessage(m_activeView ? IDS_FILTERS_ONLY_FOLDERS : IDS_NO_ACTIVE_LISTVIEW, quiet);
+        filterMessage(m_activeView ? IDS_FILTERS_ONLY_FOLDERS : IDS_NO_ACTIVE_LISTVIEW, quiet,
+            filterOptions().warnBarNotShown);
         return;
     }
     if (!m_filterBar || IsFilterBarShown(false) == show)
@@ -232,7 +230,7 @@ bool CZR_PanelApp::IsFilterBarShown(bool storedOnly) const
 bool CZR_PanelApp::AttachFilterBar(CZR_PanelView *view, bool quiet)
 {
     if (!view || !m_filterBar || !view->CanHostFilterBar() || !view->AttachFilterBar(m_filterBar)) {
-        filterMessage(IDS_FILTERS_ONLY_FOLDERS, quiet);
+        filterMessage(IDS_FILTERS_ONLY_FOLDERS, quiet, filterOptions().warnBarNotShown);
         return false;
     }
     view->SetFiltering(m_settings.filtersEnabled != 0);

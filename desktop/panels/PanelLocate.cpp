@@ -348,8 +348,12 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
             UpdatePaneCaptions();
             return true;
         }
-        // Deferred: the active view's own web page (the links library's
-        // web-page mode); until views have one the path opens as a page.
+        // The active view's own web page (a preview view, a playing links
+        // view, its web item) takes it; a view without one opens a page.
+        if (!folderOnly && m_activeView && m_activeView->OpenLocation(path)) {
+            requestCaptionUpdate();
+            return true;
+        }
     }
     if (!m_activeView)
         return false;

@@ -343,9 +343,7 @@ bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 
     }
     // Every item becomes a section: the only shortcuts here are symbolic links, which are file-system
     // items, and the links library's items are folders.
-    // Deferred: the dialog also follows the Desktop Manager's Customize-after-a-drop option (its
-    // program-wide switches); until it comes Shift alone asks.
-    AddSectionFromItem(this, -1, -1, item.data(), keys & shift);
+    AddSectionFromItem(this, -1, -1, item.data(), s_newSectionDialogOnDrop || (keys & shift));
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
     virtual void panelStatus(CZR_Panel *panel, int code, const QString &text) = 0;
     // The pane captions changed: the main window's title follows.
     virtual void panelCaptionsChanged(CZR_Panel *panel) = 0;
+    // The panel's drawers or the current drawer's sections changed: the
+    // toolbar's drawer and section menus are made again.
+    virtual void panelMenusChanged(CZR_Panel *panel) { }
     // The maximum number of open section views (0: no limit).
     virtual int maxOpenViews() const = 0;
     // The panel's stream of that key in the desktop file: mode 0 reads, 1
@@ -62,6 +65,10 @@ public:
         bool sectionsAtEnd = true;
     };
     virtual DragOverSettings dragOverSettings() const { return {}; }
+    // The program's option to tell the user of a shown section that became
+    // unavailable (off: the panel only moves on to another section).
+    // Deferred: the program options that turn it on (no options page offers it yet).
+    virtual bool reportUnavailableSections() const { return false; }
 
 protected:
     ~IPanelOwner() = default;

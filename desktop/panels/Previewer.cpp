@@ -258,6 +258,12 @@ pf::HResult OpenAddressDialog(IPreviewer *p)
     return pf::S_OK;
 }
 
+pf::HResult Navigate(IPreviewer *p, const QString &address)
+{
+    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    return browser ? browser->Navigate(address.toUtf8().constData()) : pf::E_NOINTERFACE;
+}
+
 pf::HResult WebCommand(IPreviewer *p, int command, qintptr value)
 {
     auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);

@@ -45,6 +45,8 @@ bool CreateWindow(IPreviewer *p, QWidget *parent, int id);
 QWidget *Window(IPreviewer *p);
 // Shows a file or an address; an empty path clears the view.
 pf::HResult Open(IPreviewer *p, const QString &path);
+// The web page goes to the address; E_NOINTERFACE without a browser.
+pf::HResult Navigate(IPreviewer *p, const QString &address);
 pf::HResult ShowWithFrames(
     IPreviewer *p, const QString &address, const QString &frames, const QString &appended);
 // E_FAIL unless something is shown; a file's location is its file URL.

@@ -3,6 +3,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -10,6 +11,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
+#include "platform/image/ImageList.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -66,6 +68,14 @@ void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
     m_listTabs->setOwner(this);
     AttachPageWindows(m_windows ? m_windows->pageBar(102) : nullptr,
         m_windows ? m_windows->pageBar(101) : nullptr, m_windows ? m_windows->previewFrame() : nullptr);
+}
+
+void CZR_Panel::CreateSmallImages()
+{
+    using pf::image::ImageList;
+    m_smallImages = std::make_unique<ImageList>(16, 16, ImageList::color24 | ImageList::mask, 0, 0);
+    for (int icon : { 850, 837, 838, 839, 848 })
+        m_smallImages->replaceIcon(-1, BuiltInPictures::Icon(icon, 16));
 }
 
 // ---- helpers
@@ -701,6 +711,8 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
                 TakeSharedViewMode(view);
         } else if (view) {
             view->CloseContent();
+            // Deferred: the tab-drop and reopen checks before asking (the drop handler's state and the
+            // program option to report unavailable sections, which no options page offers yet).
             if (!m_startupPending)
                 result = ResolveUnavailableSection(row, tab) && CreateTabView(row, tab);
         }
@@ -923,7 +935,7 @@ void CZR_Panel::OnObjectNotify(
             if (!view->hasWindows())
                 CreateTabView(row, tab);
             if (!view->CanShowContent())
-                LeaveUnavailableView(view);
+                LeaveUnavailableView(view, true);
         } else {
             SetTabState(row, tab, view->CanShowContent());
         }
@@ -954,14 +966,18 @@ void CZR_Panel::OnObjectNotify(
         break;
     }
     default:
-        // 2-5 change nothing here; 10 and 17 rebuild the toolbar's drawer and
-        // section menus and 19 the tree panes, which come with the Toolbar
-        // Manager and the folder trees.
+        // 2-5 change nothing here; 19 refreshes the tree panes, which the
+        // application panel holds.
         break;
     }
+    // The toolbar's drawer and section menus follow the rows and tabs.
+    const bool menus = code == 7 || code == 10 || code == 11 || code == 12 || code == 18
+        || (code == 17 && object && object == drawerOfRow(m_settings.currentRow));
+    if (menus && m_owner)
+        m_owner->panelMenusChanged(this);
 }
 
-int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view)
+int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view, bool notify)
 {
     int row = -1, tab = -1;
     if (!FindViewTab(view, &row, &tab))
@@ -971,7 +987,27 @@ int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view)
         first = -1;
     if (row == m_settings.currentRow && tab == m_settings.currentTab && first >= 0)
         SelectTab(row, first, true, false);
+    if (notify && m_owner && m_owner->reportUnavailableSections())
+        ReportUnavailableSection(row, tab);
     return first;
+}
+
+void CZR_Panel::ReportUnavailableSection(int row, int tab)
+{
+    IPanelCommandHost *host = m_owner ? m_owner->commandHost() : nullptr;
+    const PanelTabItem *section = m_treeTabs->TabItem(row, tab);
+    const PanelTabItem *drawer = m_treeTabs->RowItem(row);
+    if (!host || !m_cabinet || !section || !drawer)
+        return;
+    const QString cabinet
+        = m_cabinet->GetDisplayName().isEmpty() ? m_cabinet->GetName() : m_cabinet->GetDisplayName();
+    host->prompts().messageBox(
+        { .text = pf::loadString(IDS_SECTION_UNAVAILABLE,
+              { cabinet.left(259), section->caption.left(259), drawer->caption.left(259) }),
+            .textId = IDS_SECTION_UNAVAILABLE,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONQUESTION });
 }
 
 // ---- panes

@@ -37,6 +37,9 @@ class IDataObject;
 namespace pf::shell {
 class IShellFolder;
 }
+namespace pf::image {
+class ImageList;
+}
 
 class CZR_Panel : public IPanelTabsOwner, public IContentViews, public ISkinPanel
 {
@@ -93,10 +96,13 @@ public:
     // Makes (row, tab) current in both controls without asking anyone.
     void ShowPlace(int row, int tab);
     // The view cannot show its content: another available tab of its row
-    // is chosen when it is the current one; that tab, or -1.
-    int LeaveUnavailableView(CZR_PanelView *view);
+    // is chosen when it is the current one; with `notify`, the user is told
+    // when the owner's option says so. That tab, or -1.
+    int LeaveUnavailableView(CZR_PanelView *view, bool notify = false);
     // Whether the section can be shown after all (the user's choice).
     virtual bool ResolveUnavailableSection(int row, int tab);
+    // Tells the user that the section at (row, tab) is unavailable.
+    virtual void ReportUnavailableSection(int row, int tab);
     CViewLimitList &openViews() { return m_openViews; }
     CZR_PanelView *activeView() const { return m_activeView; }
 
@@ -399,6 +405,10 @@ public:
     pf::u32 GetPaneBorderStyle(int pane) const;
     pf::u32 GetPaneBorderExStyle(int pane) const;
     int OnSkinNotify(int code, CZRO_Skin *skin) override;
+    // The 16 x 16 images of the object tree: at its kinds' indexes the
+    // cabinets' root, a cabinet, a drawer and a section, then one more of
+    // the program's icons. Null before the panel is created.
+    const pf::image::ImageList *smallImages() const { return m_smallImages.get(); }
 
 protected:
     CPageOptions *pageOptions() const;
@@ -418,6 +428,9 @@ protected:
     void RestoreParkedViews(CZR_PanelView *view, const std::vector<pf::ComPtr<CPageRecord>> &parked);
     // The preview pane's pages and the panel's own previewer go.
     void releasePreviewPages();
+
+    // Makes smallImages from the program's own icons.
+    void CreateSmallImages();
 
     // The view of a new section tab (its one reference is the caller's).
     virtual CZR_PanelView *MakeSectionView(CZRO_Section *section);
@@ -445,6 +458,7 @@ protected:
     std::unique_ptr<IPanelWindows> m_windows;
     std::unique_ptr<CPanelTabsModel> m_ownTree;
     std::unique_ptr<CPanelTabsModel> m_ownList;
+    std::unique_ptr<pf::image::ImageList> m_smallImages;
     CPanelTabsModel *m_treeTabs = nullptr;
     CPanelTabsModel *m_listTabs = nullptr;
     CViewLimitList m_openViews;

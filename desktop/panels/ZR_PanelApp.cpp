@@ -38,6 +38,9 @@ void CZR_PanelApp::OnObjectNotify(
 {
     if (m_panelTrees)
         m_panelTrees->OnObjectTreeChange(cabinet, code, object, other, count);
+    // The tree panes are refreshed for the cabinet shown.
+    if (code == 19 && m_panelTrees && (!cabinet || cabinet == this->cabinet()))
+        m_panelTrees->FillTreeRoots();
     CZR_Panel::OnObjectNotify(cabinet, code, object, other, count);
 }
 
@@ -117,6 +120,7 @@ CZR_PanelApp::~CZR_PanelApp()
 bool CZR_PanelApp::CreateInSplitter(void *)
 {
     // The windows come when the program attaches them (AttachWindows).
+    CreateSmallImages();
     return true;
 }
 

@@ -161,6 +161,9 @@ public:
     // Program-wide: ask before closing a section's view, a drawer's views.
     static inline bool s_confirmCloseSection = true;
     static inline bool s_confirmCloseDrawer = true;
+    // A section made by a drop, or from a pane's item, opens its dialog
+    // (Shift asks for it as well).
+    static inline bool s_newSectionDialogOnDrop = true;
     // The section of a section-list command 35095..36118; null otherwise.
     CZRO_Section *GetSectionOfCommand(unsigned id) const;
     // The previewer "the current page" commands act on: a page menu's page,
@@ -252,10 +255,10 @@ public:
     {
         bool enableWithBar = true; // showing the bar enables the filters
         bool disableWithBar = true; // hiding it disables them
-        // The three messages' don't-show switches (true: they show).
-        bool showNoView = true;
-        bool showNoFiltering = true;
-        bool showFoldersOnly = true;
+        // The don't-show switches of the messages (true: they show): why
+        // the bar cannot be shown, and why the filters cannot be enabled.
+        bool warnBarNotShown = true;
+        bool warnFiltersNotEnabled = true;
     };
     static FilterOptions &filterOptions();
     // Status codes to the owner.
@@ -364,7 +367,8 @@ protected:
     // The filter of the bar's current tab (null without one).
     CZRO_Filter *barFilter() const;
     void filterNotice(int code, const QString &text = {});
-    void filterMessage(int textId, bool quiet);
+    // Shows the message while its switch is on; its box clears the switch.
+    void filterMessage(int textId, bool quiet, bool &shows);
     void rebuildQuickFilter();
 
 private:

@@ -189,6 +189,12 @@ public:
     // Whether its list shows a web page of its own (a shell view holding a
     // previewer) in place of a folder.
     virtual bool HoldsWebPage() const { return false; }
+    // Opens a path or address inside the list (its page, a playing links
+    // view, its web page); false when the view has no such place.
+    virtual bool OpenLocation(const QString &) { return false; }
+    // The previewer of the page the list shows in place of a folder (a
+    // preview view's, a playing links view's); not counted, null for none.
+    virtual IPreviewer *ShownPreviewer() const { return nullptr; }
     // A shell verb ("cut", "copy", ..., "ViewDetails") for the pane.
     virtual bool InvokeVerb(int pane, const QString &verb);
     virtual bool GoUpFolder();

@@ -79,6 +79,10 @@ public:
     bool CanRename() const override { return true; }
     void CopyFrom(const CZRO_BaseObject *other) override;
     CZRO_BaseObject *Clone() const override;
+    // Deleting asks while the program-wide "Delete Filter Group" switch is on.
+    void SetConfirmDelete(bool ask) override { s_confirmDelete = ask; }
+    bool GetConfirmDelete() const override { return s_confirmDelete; }
+    static bool &confirmDeleteSwitch() { return s_confirmDelete; }
     CGuid GetDefaultIconGuid() const override;
     int GetImageIndex(bool selected) const override;
     QString GetDescription() const override;
@@ -94,6 +98,7 @@ public:
     IFilterGroupPages *pages() const { return m_pages.get(); }
 
 private:
+    static inline bool s_confirmDelete = true;
     CZRO_FilterManager *m_owner = nullptr;
     std::vector<CGuid> m_filters;
     std::vector<IFilterUser *> m_users;

@@ -20,8 +20,9 @@ constexpr std::array<Value, 4> desktopSwitches { Value::PromptInaccessible, Valu
 
 bool isPlainSwitch(int slot)
 {
-    return (slot >= 0 && slot <= 39) || slot == os::cleanupHistoryWarning || slot == 47 || slot == 48
-        || (slot >= 50 && slot <= 53);
+    return (slot >= 0 && slot <= os::closePopupWindow) || slot == os::cleanupHistoryWarning
+        || slot == os::disableFiltersWithBar || slot == os::enableFiltersWithBar
+        || (slot >= os::movingHomeSection && slot <= os::invalidHistoryAction);
 }
 
 int on(bool b)
@@ -88,7 +89,7 @@ void CaptureOptionsBlock(IOptionsOwners &owners, OptionsBlock &b, pf::u32 *captu
 
 void ApplyOptionsBlock(IOptionsOwners &owners, const OptionsBlock &b, pf::u32 *capturedBrowser)
 {
-    for (int slot = 0; slot <= 39; ++slot)
+    for (int slot = 0; slot <= os::closePopupWindow; ++slot)
         if (slot != os::shortcutReassignment && slot != os::confirmHistoryReset)
             owners.setProgramSwitch(slot, b[size_t(slot)]);
     for (int i = 0; i < 4; ++i)
@@ -102,11 +103,11 @@ void ApplyOptionsBlock(IOptionsOwners &owners, const OptionsBlock &b, pf::u32 *c
     owners.setProgramSwitch(os::shortcutReassignment, b[os::shortcutReassignment]);
     owners.setProgramSwitch(os::confirmHistoryReset, b[os::confirmHistoryReset]);
     owners.setValue(Value::OpenFiles, b[os::openFiles]);
-    owners.setProgramSwitch(47, b[47]);
-    owners.setProgramSwitch(48, b[48]);
+    owners.setProgramSwitch(os::disableFiltersWithBar, b[os::disableFiltersWithBar]);
+    owners.setProgramSwitch(os::enableFiltersWithBar, b[os::enableFiltersWithBar]);
     if (owners.profileInt(settingsSection, hideRecorderEntry, 0) != b[os::hideRecorderDialog])
         owners.setProfileInt(settingsSection, hideRecorderEntry, b[os::hideRecorderDialog]);
-    for (int slot = 50; slot <= 53; ++slot)
+    for (int slot = os::movingHomeSection; slot <= os::invalidHistoryAction; ++slot)
         owners.setProgramSwitch(slot, b[size_t(slot)]);
     if (owners.programSwitch(os::checkToolbarLanguage) != b[os::checkToolbarLanguage]) {
         owners.setProgramSwitch(os::checkToolbarLanguage, b[os::checkToolbarLanguage]);

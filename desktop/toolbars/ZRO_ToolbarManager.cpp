@@ -710,13 +710,12 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
     for (auto it = m_userToolbars.begin(); it != m_userToolbars.end(); ++it) {
         if (it->get() != bar)
             continue;
-        if (ask) {
-            if (!prompts().askYesNo({ .text = loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR)
-                                                  .replace(QStringLiteral("%s"), bar->title()),
-                    .textId = IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
-                    .style = pf::ui::MB_ICONEXCLAMATION }))
-                return false;
-        }
+        bool &warn = warnings().deleteToolbar;
+        if (ask && warn
+            && !askQuestion(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
+                loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR).replace(QStringLiteral("%s"), bar->title()),
+                warn, pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
+            return false;
         if (g_frame)
             g_frame->userToolbarRemoved(bar);
         if (m_pReBar) {

@@ -265,7 +265,7 @@ public:
     struct Warnings
     {
         bool rebarStyle = true, iconSize = true, imageColor = true, resetToolbar = true, resetAll = true,
-             resetUsage = true, reload = true, resetBasicCommands = true;
+             resetUsage = true, reload = true, resetBasicCommands = true, deleteToolbar = true;
     };
     static Warnings &warnings();
     int m_nShortcutBarPosition = 0;

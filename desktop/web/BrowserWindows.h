@@ -22,6 +22,8 @@ public:
     virtual bool OpenNewBrowserWindow(bool show) = 0;
     // A window showing the address (outside paths and links).
     virtual bool OpenAddressWindow(const QString &address) = 0;
+    // The desktop's home or search page ("about:blank" when none).
+    virtual QString WebPage(bool search) = 0;
     // The window that holds the keyboard focus, if any, is offered the
     // command; true when it took it.
     virtual bool OfferCommandToFocusedFrame(unsigned id) = 0;

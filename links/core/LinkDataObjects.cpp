@@ -502,7 +502,8 @@ pf::HResult CI_HeadlinesDataObject::SetData(const FormatEtc &format, const QByte
     for (const pf::u32 i : report.indexes) {
         if (i >= m_headlines.size())
             continue;
-        removed = store->RemoveItem(*m_headlines[i]) == 0;
+        if (store->RemoveItem(*m_headlines[i]) == 0)
+            removed = true;
     }
     if (removed) {
         m_source->SetUnreadCount(-1);

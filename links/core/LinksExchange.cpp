@@ -378,9 +378,14 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
             |= !links::isVirtualType(GetItemType(pf::shell::lastItem(item.data())) & 0xFF);
     QString path;
     bool includeVirtual = false;
-    if (!ask(owner, request, &path, &includeVirtual) || path.isEmpty())
+    request.folder = g_lastExportFolder;
+    const bool chosen = ask(owner, request, &path, &includeVirtual) && !path.isEmpty();
+    if (!request.folder.isEmpty())
+        g_lastExportFolder = request.folder;
+    if (!chosen)
         return 2;
-    g_lastExportFolder = QFileInfo(path).absolutePath();
+    if (request.folder.isEmpty())
+        g_lastExportFolder = QFileInfo(path).absolutePath();
     // Only virtual folders chosen: they go out, there is no box to ask.
     if (!request.offerVirtualFolders)
         includeVirtual = true;

@@ -50,15 +50,18 @@ int ImportFileIntoNode(CSF_Node *into, const QString &path, ITreeProgress *progr
 // 0 on success, 1 on any failure (told).
 int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner);
 
-// Where an export goes: the proposed file name and whether the box that
-// includes the desktop shortcuts is offered; false when the user cancelled.
+// Where an export goes: the proposed file name, whether the box that
+// includes the desktop shortcuts is offered, and the folder the dialog
+// opens in (the asker leaves the folder the user last looked at there,
+// whatever the answer); false when the user cancelled.
 struct ExportFileRequest
 {
     QString proposedName;
     bool offerVirtualFolders = false;
+    QString folder;
 };
 using ExportFileAsker = std::function<bool(
-    QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtualFolders)>;
+    QWidget *owner, ExportFileRequest &request, QString *path, bool *includeVirtualFolders)>;
 void SetExportFileAsker(ExportFileAsker asker);
 
 // The views' Export command: the single item (or, with several, the node

@@ -436,6 +436,30 @@ int CSF_Node::AddHeadlineByDialog(
     return AddHeadlineToContainer(std::move(item), true, view);
 }
 
+int CSF_Node::ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected)
+{
+    if (!isContainerNode(m_wType) || !feedChoiceSeams().exportContainer)
+        return 0;
+    CRSS_Feed copy;
+    {
+        // The selection points into the store: it is read under the lock.
+        QMutexLocker locker(&m_cs);
+        const CRSS_Feed *store = GetFeed(nullptr, true);
+        if (store)
+            copy = *store;
+        const bool all = !selected || selected->empty();
+        for (const auto &item : copy.m_items) {
+            if (!item)
+                continue;
+            item->mergeMark = all
+                || std::any_of(selected->begin(), selected->end(),
+                    [&](const CRSS_Item *chosen) { return chosen && chosen->IsEqual(*item); });
+        }
+    }
+    copy.m_loaded = true;
+    return feedChoiceSeams().exportContainer(this, copy) ? 1 : 0;
+}
+
 int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &password)
 {
     if (user == m_strFeedUser && password == m_strFeedPassword)

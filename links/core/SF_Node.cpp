@@ -4,6 +4,7 @@
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "links/core/ExtractIcon.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/HostStorage.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkDataObjects.h"
@@ -494,9 +495,8 @@ pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, cons
     SplitAddedLink(fromUtf8(name), fromUtf8(text), fromUtf8(extra), &cleaned, &location, &script, &title);
     const pf::u32 what = kind & 0x7FFFFFFF;
     if (what == 2) {
-        // Deferred: the add-headline wizard (CPS_AddHeadlineWiz, links wizards); until it comes the
-        // headline is not added (the wizard's cancel).
-        qCInfo(lcLinks) << "the add-headline wizard is not there yet";
+        if (const auto &wizard = feedChoiceSeams().addHeadline)
+            wizard(fromUtf8(name), location);
         return 0;
     }
     const pf::u16 sheetKind = what == 1 ? 1 : what == 3 ? 2 : 0;

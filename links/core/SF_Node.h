@@ -286,6 +286,10 @@ public:
     void RecountUnread();
     // The store's four counts and its number of headlines (0 for others).
     int GetFeedCounts(int *newCount, int *unread, int *old, int *important);
+    // Containers: the export wizard over a copy of the store in which the
+    // given headlines (those equal to one of them), or all when none are
+    // given, are marked; 0 when it could not be shown.
+    int ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected);
     // Sets or clears the Read bit of an existing store's headlines.
     int MarkAllHeadlines(int read);
     // Containers: the store's headlines as RSS into the feed text.

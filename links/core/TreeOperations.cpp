@@ -46,8 +46,7 @@ FolderReplaceAsker &replaceAsker()
 
 int askReplace(QWidget *owner, const FolderReplaceQuestion &question)
 {
-    // Deferred: the replace dialog 3014 "Velunor Bookmark - Confirm Folder Replace" (the links wizards'
-    // dialogs); until it comes every clash is answered "Yes".
+    // Without the library's dialogs (no windows) every clash is answered "Yes".
     if (const FolderReplaceAsker &ask = replaceAsker())
         return ask(owner, question);
     return replaceanswer::yes;
@@ -211,7 +210,10 @@ CSF_Node *CopyNodeToFolder(const QString &sourcePath, const QString &targetPath,
     if (NodeData *existing = folder->FindChildByName(*name)) {
         if (*decision != replaceanswer::yesToAll) {
             hide(progress);
-            *decision = askReplace(owner, { *name, existing->m_dtModified, source->m_dtModified });
+            *decision = askReplace(owner,
+                { *name, existing->m_dtModified, source->m_dtModified, existing->m_guidIcon,
+                    source->m_guidIcon, existing->m_wType, source->m_wType, existing->m_strLocation,
+                    source->m_strLocation });
             show(progress);
         }
         if (*decision == replaceanswer::cancel || *decision == replaceanswer::no)

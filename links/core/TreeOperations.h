@@ -8,6 +8,7 @@
 //
 // Errors: messages through the host's prompts; results as each says.
 
+#include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
@@ -27,13 +28,17 @@ inline constexpr int yes = 3062;
 inline constexpr int cancel = 2;
 } // namespace replaceanswer
 
-// A node of the name exists where a copy goes: the name and both
-// modification dates (OLE dates).
+// A node of the name exists where a copy goes: the name, both modification
+// dates (OLE dates) and what both icons are drawn from (the icon GUID, or
+// for the zero GUID the node's type and location).
 struct FolderReplaceQuestion
 {
     QString name;
     double existingModified = 0;
     double incomingModified = 0;
+    pf::Guid existingIcon, incomingIcon;
+    pf::u16 existingType = 0, incomingType = 0;
+    QString existingLocation, incomingLocation;
 };
 using FolderReplaceAsker = std::function<int(QWidget *owner, const FolderReplaceQuestion &question)>;
 // Null puts back the answer "Yes" to every clash.

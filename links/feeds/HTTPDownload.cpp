@@ -7,7 +7,9 @@
 #include "platform/core/CodePage.h"
 #include "platform/net/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
@@ -91,9 +93,19 @@ int CHTTPDownload::Download(QWidget *owner, const QString &address, const QStrin
     if (!ran) {
         // A QThread: the client's waits and timers need its event dispatcher.
         std::unique_ptr<QThread> worker(QThread::create([this] { RunTransfer(nullptr); }));
+        // On the program's own thread the windows keep painting and same-thread
+        // peers keep answering while the transfer runs; clicks wait until it ends.
+        QEventLoop waiting;
+        const bool mainThread = QCoreApplication::instance()
+            && QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (mainThread)
+            QObject::connect(
+                worker.get(), &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
         worker->start(QThread::LowestPriority);
         if (!worker->isRunning() && !worker->isFinished())
             m_result = HttpNoThread;
+        else if (mainThread)
+            waiting.exec(QEventLoop::ExcludeUserInputEvents);
         worker->wait();
     }
     if (m_result != 0 || m_rssCheck || m_titleMode)

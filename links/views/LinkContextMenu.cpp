@@ -472,7 +472,9 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         MailNodeHeadlines(owner, boundFirst());
         break;
     case kExportContainer:
-        // Deferred: the container export (the links wizards' import/export wizard).
+        // The wizard's container export, every headline ticked.
+        if (CSF_Node *node = boundFirst())
+            node->ExportContainerHeadlines(nullptr);
         break;
     default:
         break;

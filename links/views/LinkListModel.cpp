@@ -43,9 +43,11 @@ QString linkText(pf::u16 type, const pf::u8 *item, bool wholeLocation)
     }
 }
 
+} // namespace
+
 // The module's own icons by slot: links (empty, web, file), virtual folder,
 // playback folder, feed, container.
-const QIcon &slotIcon(int slot)
+const QIcon &LinkSlotIcon(int slot)
 {
     static const std::array<QIcon, 8> icons = [] {
         QStyle *style = QApplication::style();
@@ -62,8 +64,6 @@ const QIcon &slotIcon(int slot)
     static const QIcon none;
     return slot > 0 && slot < int(icons.size()) ? icons[std::size_t(slot)] : none;
 }
-
-} // namespace
 
 LinkRow MakeLinkRow(const pf::u8 *item, bool wholeLocation)
 {
@@ -146,8 +146,8 @@ QVariant LinkListModel::data(const QModelIndex &index, int role) const
         if (index.column() != linkcolumn::name)
             return {};
         if (r.cut)
-            return slotIcon(r.slot).pixmap(16, QIcon::Disabled);
-        return slotIcon(r.slot);
+            return LinkSlotIcon(r.slot).pixmap(16, QIcon::Disabled);
+        return LinkSlotIcon(r.slot);
     case Qt::ForegroundRole:
         if (index.row() == m_dropHighlight)
             return QApplication::palette().brush(QPalette::Active, QPalette::HighlightedText);

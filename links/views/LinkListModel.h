@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 
+class QIcon;
+
 #include <functional>
 #include <vector>
 
@@ -43,6 +45,8 @@ inline constexpr int count = 4;
 LinkRow MakeLinkRow(const pf::u8 *item, bool wholeLocation);
 // <0, 0, >0 as the view's comparator orders a before b by the column.
 int CompareLinkRows(const LinkRow &a, const LinkRow &b, int column);
+// The module's own icon of a slot (1-7); a null icon for any other.
+const QIcon &LinkSlotIcon(int slot);
 
 class LinkListModel final : public QAbstractTableModel
 {

@@ -567,18 +567,4 @@ void InstallLinkViews()
         return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
     };
     clipboard.holds = [](pf::dnd::IDataObject *object) { return pf::dnd::OleIsCurrentClipboard(object); };
-    SetExportFileAsker(
-        [](QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
-            // Deferred: the export save dialog with its "Include &Desktop Shortcuts (VFolders)" box, template
-            // 28014 (the links wizards' save dialog); until it comes the plain save dialog, the box
-            // unchecked.
-            CFileDialogEx dialog(false, QStringLiteral("vrx"), request.proposedName,
-                CFileDialogEx::OFN_OVERWRITEPROMPT, links::linkString(33050), owner);
-            dialog.setWindowTitle(links::linkString(33131));
-            if (dialog.DoModal() != 1)
-                return false;
-            *path = dialog.GetPathName();
-            *includeVirtual = false;
-            return true;
-        });
 }

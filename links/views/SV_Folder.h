@@ -66,6 +66,9 @@ public:
     QWidget *HeadlineDropWindow() const override;
     // A drag of the selected headlines (copy or move).
     void DragSelectedHeadlines();
+    // "Copy To..." and "Move To...": the headlines go to the container the
+    // user chooses.
+    void CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, bool move);
     void RedrawHeadlines() override;
     void OnHeadlinesChanged() override;
     pf::IUnknown *ViewIdentity() override { return static_cast<pf::shell::IShellView *>(this); }

@@ -29,6 +29,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
 
 #include <QApplication>
@@ -50,11 +51,13 @@ constexpr int kRemoveOldAgeOnly = 29522;
 
 // Headline commands (the context and view menus).
 namespace hcmd {
+constexpr int properties = 210;
 constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead = 252, markUnread = 253,
               markAllRead = 254, markAllUnread = 255, openLink = 256, remove = 257, addBookmark = 258,
               addSection = 259, copyLink = 261, selectAll = 263, selectImportant = 264, selectOld = 265,
               selectRead = 266, invert = 267, selectNew = 268, selectUnread = 269, selectUnimportant = 270,
-              removeOld = 271, mail = 273, newItem = 274, modify = 275;
+              removeOld = 271, mail = 273, newItem = 274, modify = 275, copyTo = 276, moveTo = 277,
+              exportContainer = 278;
 } // namespace hcmd
 
 // Confirmation of deletes for the rest of the process.
@@ -279,6 +282,39 @@ void CSV_Folder::DragSelectedHeadlines()
         data.get(), source, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE, &effect, m_headlines);
     folder->SetHeadlineDrag(false);
     folder->Release();
+}
+
+void CSV_Folder::CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, bool move)
+{
+    const auto &choose = feedChoiceSeams().chooseHeadlineTarget;
+    if (headlines.empty() || !choose)
+        return;
+    // The headlines travel as copies taken now: a download may change the
+    // store while the user chooses.
+    pf::ComPtr<pf::dnd::IDataObject> data;
+    {
+        QMutexLocker lock(&m_folder->m_cs);
+        data = pf::ComPtr<pf::dnd::IDataObject>(static_cast<pf::dnd::IDataObject *>(
+            new CI_HeadlinesDataObject(m_folder, { headlines.begin(), headlines.end() })));
+    }
+    pf::shell::IdList target;
+    if (!choose(m_window, m_folder, move, &target) || target.isNull())
+        return;
+    auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+    void *raw = nullptr;
+    if (!desktop || pf::failed(desktop->BindToObject(target.data(), pf::shell::IID_IShellFolder, &raw))
+        || !raw)
+        return;
+    auto folder = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(raw));
+    auto *node = dynamic_cast<CSF_Node *>(folder.get());
+    if (!node)
+        return;
+    LinkDrop drop;
+    drop.owner = m_headlines;
+    drop.effect = move ? pf::dnd::DROPEFFECT_MOVE : pf::dnd::DROPEFFECT_COPY;
+    drop.format = linkLibrary().formats.headlines;
+    drop.data = data.get();
+    node->DropHeadlines(drop);
 }
 
 void CSV_Folder::RedrawHeadlines()
@@ -957,9 +993,20 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         lock.unlock();
         m_folder->RemoveOldHeadlines(m_window, false, kRemoveOldAgeOnly, 0);
         return 0;
+    case hcmd::exportContainer:
+        lock.unlock();
+        m_folder->ExportContainerHeadlines(&selected);
+        return 1;
+    case hcmd::copyTo:
+    case hcmd::moveTo:
+        lock.unlock();
+        CopyOrMoveHeadlines(selected, command == hcmd::moveTo);
+        return 1;
+    case hcmd::properties:
+        lock.unlock();
+        m_folder->ShowNodeProperties(m_window, false);
+        return 1;
     default:
-        // Deferred: commands 210, 276 to 278 (the link sheets' property sheet, the container chooser and the
-        // container export).
         return 0;
     }
 }

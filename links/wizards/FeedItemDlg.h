@@ -11,17 +11,14 @@
 // through the event callback and answers with LoadItem, Apply, Reload and
 // EnableNavigation. Threading: the main thread.
 
+#include "links/wizards/HeadlineFields.h"
+
 #include <QDialog>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
-class CAutoCompleteEdit;
 class CRSS_Item;
-class QDateTimeEdit;
-class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
 
 class CFeedItemDlg : public QDialog
@@ -29,19 +26,19 @@ class CFeedItemDlg : public QDialog
 public:
     enum { IDD = 3063 };
     enum Control {
-        IDC_TITLE = 3209,
-        IDC_LINK = 3210,
-        IDC_DESCRIPTION = 3211,
-        IDC_AUTHOR = 3212,
-        IDC_CATEGORY = 3213,
-        IDC_PUBDATE = 3216,
-        IDC_COMMENT = 3217,
-        IDC_DATE = 3223,
-        IDC_TIME = 3225
+        IDC_TITLE = CHeadlineFields::IDC_TITLE,
+        IDC_LINK = CHeadlineFields::IDC_LINK,
+        IDC_DESCRIPTION = CHeadlineFields::IDC_DESCRIPTION,
+        IDC_AUTHOR = CHeadlineFields::IDC_AUTHOR,
+        IDC_CATEGORY = CHeadlineFields::IDC_CATEGORY,
+        IDC_PUBDATE = CHeadlineFields::IDC_PUBDATE,
+        IDC_COMMENT = CHeadlineFields::IDC_COMMENT,
+        IDC_DATE = CHeadlineFields::IDC_DATE,
+        IDC_TIME = CHeadlineFields::IDC_TIME
     };
     enum Command {
-        ID_BROWSE = 32839,
-        ID_CHECK_LINK = 32828,
+        ID_BROWSE = CHeadlineFields::ID_BROWSE,
+        ID_CHECK_LINK = CHeadlineFields::ID_CHECK_LINK,
         ID_FIRST = 32833,
         ID_PREVIOUS = 32834,
         ID_NEXT = 32835,
@@ -85,27 +82,14 @@ private:
     void build();
     void showFields();
     void readFields();
-    void checkLink();
-    void browseForFile();
-    bool suggestionsOpen() const;
     void onTick();
-    void datePicked(const QDateTime &when);
     QToolButton *commandButton(int id, const QString &text, QWidget *parent);
     void runCommand(int id);
 
     CRSS_Item *m_item = nullptr;
     EventCallback m_callback;
     AppliedCallback m_applied;
-    QLineEdit *m_title = nullptr, *m_link = nullptr, *m_author = nullptr, *m_pubDate = nullptr,
-              *m_category = nullptr, *m_comment = nullptr;
-    QPlainTextEdit *m_description = nullptr;
-    QDateTimeEdit *m_date = nullptr, *m_time = nullptr;
-    QToolButton *m_checkLink = nullptr;
+    CHeadlineFields *m_fields = nullptr;
     QToolButton *m_nav[6] = {};
     QTimer m_timer;
-    std::unique_ptr<CAutoCompleteEdit> m_completion;
 };
-
-// The date and time pickers both at `when`, and the date text its RFC 822
-// form (both headline dialogs keep the three in step this way).
-void ShowPickedDate(QDateTimeEdit *date, QDateTimeEdit *time, QLineEdit *text, const QDateTime &when);

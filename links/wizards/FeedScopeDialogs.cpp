@@ -5,8 +5,11 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/wizards/AddHeadlineWiz.h"
+#include "links/wizards/CopyMoveHeadlinesDlg.h"
 #include "links/wizards/FeedItemDlg.h"
 #include "links/wizards/FeedItemsDlg.h"
+#include "links/wizards/FileDialogs.h"
 #include "links/wizards/MessageDlg.h"
 #include "links/wizards/RemoveOldHeadlinesDlg.h"
 #include "links/wizards/UpdateAllFeedsDlg.h"
@@ -20,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+using pf::shell::IdList;
 
 namespace {
 
@@ -182,6 +187,15 @@ int CUpdateAllFeedsDlg::DoModal()
 
 void InstallFeedScopeDialogs()
 {
+    InstallAddHeadlineWizard();
+    InstallFileDialogs();
+    feedChoiceSeams().chooseHeadlineTarget = [](QWidget *owner, CSF_Node *source, bool move, IdList *target) {
+        CCopyMoveHeadlinesDlg dialog(source, move, owner);
+        if (dialog.DoModal() != QDialog::Accepted || dialog.target().isNull())
+            return false;
+        *target = dialog.target();
+        return true;
+    };
     feedChoiceSeams().removeOldHeadlines
         = [](QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age) {
               CRemoveOldHeadlinesDlg dialog(templateId, node, owner);

@@ -1,4 +1,5 @@
 #include "links/wizards/ImpExpWiz.h"
+#include "links/wizards/ImpExpPages.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/FileDialogEx.h"
@@ -6,12 +7,15 @@
 #include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExchange.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/views/NodeNameCheck.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/wizards/MessageDlg.h"
@@ -19,6 +23,7 @@
 #include "links/wizards/core/Favorites.h"
 #include "links/wizards/core/FavoritesImport.h"
 #include "links/wizards/core/ImpExpFlow.h"
+#include "links/wizards/core/ServiceAccount.h"
 #include "platform/core/OleDate.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -42,7 +47,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <future>
+
 using pf::shell::IdList;
+using namespace impexp;
 
 namespace {
 
@@ -54,7 +63,6 @@ constexpr int idStartTitle = 3046;
 constexpr int idFinishTitle = 3047;
 constexpr int idPicture = 3045;
 constexpr int idDescription = 3004;
-constexpr int idCancelButton = 2;
 constexpr int kTitlePixels = 18;
 constexpr int txtWizardError = 127;
 constexpr int txtClose = 33113;
@@ -115,7 +123,6 @@ private:
 
 namespace {
 
-constexpr int idHeader = 3065;
 constexpr int idActionList = 3053;
 constexpr int idActionGroup = 3052;
 constexpr int idActionText = 3051;
@@ -174,8 +181,7 @@ bool isExportAction(int action)
 // The actions whose pages the sheet holds.
 bool actionBuilt(int action)
 {
-    // Deferred: the pages of actions 0, 2, 5 and 6 (links wizards).
-    return action == actionImportFile || action == actionExportFile || action == actionExportOpml;
+    return action >= actionImportFavorites && action <= actionExportContainer;
 }
 
 ImpExpItem itemOfList(const IdList &list, const QString &text)
@@ -192,6 +198,13 @@ ImpExpItem itemOfList(const IdList &list, const QString &text)
     return item;
 }
 
+// A container's store (made from its text when it has none yet); other
+// nodes give none, so choosing one never starts a feed's download.
+CRSS_Feed *containerFeed(CSF_Node *node, QWidget *owner)
+{
+    return links::isContainerType(node->type() & 0xFF) ? node->GetFeed(owner, true) : nullptr;
+}
+
 int showMessage(QWidget *owner, const QString &text, bool question)
 {
     CMessageDlg dialog(owner);
@@ -201,54 +214,6 @@ int showMessage(QWidget *owner, const QString &text, bool question)
 }
 
 } // namespace
-
-// A page with its kind, its header band and the sheet's own Next and Back.
-class CPPIE_Page : public WizardPage
-{
-public:
-    CPPIE_Page(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pageId)
-        : m_pSheet(sheet)
-        , m_kind(kind)
-    {
-        setPageId(pageId);
-        pf::ui::setControlId(this, pageId);
-        m_column = new QVBoxLayout(this);
-        m_column->setContentsMargins(0, 0, 0, 0);
-        m_header = new CCtrlCaptionStatic(this);
-        pf::ui::setControlId(m_header, idHeader);
-        m_header->SetIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-        m_header->setMinimumHeight(64);
-        m_column->addWidget(m_header);
-        m_body = new QVBoxLayout;
-        m_body->setContentsMargins(5, 5, 5, 5);
-        m_column->addLayout(m_body, 1);
-    }
-    ImpExpPage kind() const { return m_kind; }
-    void SetHeader(const QString &title, const QString &description)
-    {
-        m_header->SetText(title + u'\n' + description);
-    }
-    int OnWizardNext() override { return m_pSheet->GoNext(m_kind); }
-    int OnWizardBack() override { return m_pSheet->GoBack(m_kind); }
-    bool OnSetActive() override
-    {
-        m_pSheet->SetActionTitle(m_kind == ImpExpPage::action);
-        return true;
-    }
-
-protected:
-    void EnableCancel()
-    {
-        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
-            cancel->setEnabled(true);
-    }
-
-    CPS_Folder_ImpExp *m_pSheet;
-    ImpExpPage m_kind;
-    QVBoxLayout *m_column;
-    QVBoxLayout *m_body;
-    CCtrlCaptionStatic *m_header;
-};
 
 // ---- the action page
 
@@ -274,7 +239,6 @@ public:
         m_body->addWidget(group);
         connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { OnSelection(row); });
     }
-    void OnInitDialog() override { m_shown = true; }
     bool OnSetActive() override
     {
         CPPIE_Page::OnSetActive();
@@ -282,7 +246,6 @@ public:
         Fill();
         return true;
     }
-    bool shown() const { return m_shown; }
 
 private:
     void Fill()
@@ -322,6 +285,9 @@ private:
             auto *tree = dynamic_cast<CPPIE_Page *>(m_pSheet->page(ImpExpPage::sourceTree));
             if (tree && m_pSheet->m_state.source.present && isExportAction(last) && isExportAction(action))
                 RefillSourceTree();
+            // The links' RSS header starts empty.
+            if (action == actionExportLinksRss)
+                m_pSheet->ClearFeedCopy();
             last = action;
         }
         m_text->setText(m_entries[row].description);
@@ -332,7 +298,6 @@ private:
     QLabel *m_text;
     QList<ImpExpActionEntry> m_entries;
     bool m_filling = false;
-    bool m_shown = false;
 };
 
 // ---- the folder-tree page: the source of an export, the target of an import
@@ -364,7 +329,7 @@ public:
 
     void OnInitDialog() override
     {
-        m_shown = true;
+        CPPIE_Page::OnInitDialog();
         FillTree(m_pSheet->m_pidlStart);
     }
     bool OnSetActive() override
@@ -426,7 +391,6 @@ public:
         return false;
     }
 
-    bool shown() const { return m_shown; }
     CShellTreeCtrl *tree() const { return m_tree; }
 
 private:
@@ -438,7 +402,6 @@ private:
 
     CShellTreeCtrl *m_tree;
     QPushButton *m_newFolder;
-    bool m_shown = false;
 };
 
 void CPPIE_Action::RefillSourceTree()
@@ -483,8 +446,6 @@ public:
         });
     }
 
-    void OnInitDialog() override { m_shown = true; }
-
     void SetDefaultFileName(const QString &name)
     {
         if (m_bTyped)
@@ -510,7 +471,6 @@ public:
         SaveImpExpHistory(key, m_box->currentText().left(kPathLimit), entries);
     }
     QString path() const { return m_sPath; }
-    bool shown() const { return m_shown; }
     bool isImport() const { return m_kind == ImpExpPage::fromFile; }
 
 protected:
@@ -560,7 +520,6 @@ protected:
     bool m_bTyped = false;
     bool m_bSetting = false;
     bool m_bBackAllowed = true;
-    bool m_shown = false;
 };
 
 class CPPIE_ToFile : public CPPIE_File
@@ -762,6 +721,59 @@ private:
     const std::atomic<bool> *m_cancel;
 };
 
+// The pane as the RSS writers see it.
+class PaneExportProgress final : public IExportProgress
+{
+public:
+    explicit PaneExportProgress(CProgressDlg *pane)
+        : m_pane(pane)
+    {
+        m_pane->SetMode(0);
+    }
+    void SetRange(int upper) override { m_pane->SetRange(0, upper); }
+    void SetOperation(const QString &text) override { m_pane->SetOperationText(text); }
+    void SetPos(int pos) override { m_pane->SetPos(pos); }
+
+private:
+    CProgressDlg *m_pane;
+};
+
+// The pane as a worker moves it: every change is a queued call.
+class QueuedPaneProgress final : public IExportProgress
+{
+public:
+    explicit QueuedPaneProgress(QPointer<CProgressDlg> pane)
+        : m_pane(std::move(pane))
+    {
+    }
+    void SetRange(int upper) override
+    {
+        post([upper](CProgressDlg *p) { p->SetRange(0, upper); });
+    }
+    void SetOperation(const QString &text) override
+    {
+        post([text](CProgressDlg *p) { p->SetOperationText(text); });
+    }
+    void SetPos(int pos) override
+    {
+        post([pos](CProgressDlg *p) { p->SetPos(pos); });
+    }
+
+private:
+    template <typename F> void post(F &&change)
+    {
+        QPointer<CProgressDlg> pane = m_pane;
+        QMetaObject::invokeMethod(
+            pane,
+            [pane, change] {
+                if (pane)
+                    change(pane);
+            },
+            Qt::QueuedConnection);
+    }
+    QPointer<CProgressDlg> m_pane;
+};
+
 // ---- the finish page
 
 class CPPIE_Finish : public WizardPage
@@ -773,7 +785,12 @@ public:
         setPageId(CPS_Folder_ImpExp::FinishPage);
         pf::ui::setControlId(this, CPS_Folder_ImpExp::FinishPage);
     }
-    ~CPPIE_Finish() override { JoinWorker(); }
+    ~CPPIE_Finish() override
+    {
+        JoinWorker();
+        if (m_pInto)
+            m_pInto->Release();
+    }
 
     void OnInitDialog() override
     {
@@ -818,35 +835,179 @@ public:
         if (m_progress || IsRunning())
             return;
         const int action = m_pSheet->m_nAction;
-        if (action == actionImportFile || action == actionExportFile || action == actionExportOpml) {
+        if (action == actionImportFile || isExportAction(action)) {
             RunOnSheetThread(action);
             return;
         }
-        if (action != kImpExpQuickFavorites)
+        if (action == kImpExpQuickFavorites || action == actionImportFavorites)
+            StartFavoritesImport(action);
+        else if (action == actionImportFeeds)
+            StartServiceImport();
+    }
+
+    // The service is asked for each picked feed on a worker; each feed it
+    // names is made here, on the tree's thread, while the worker waits.
+    void StartServiceImport()
+    {
+        CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode();
+        if (!into) {
+            Fail();
             return;
+        }
+        m_pInto = into;
+        m_text->clear();
+        m_progress = ShowEmbeddedProgress(this);
+        setButtons(0);
+        m_pSheet->m_bCancel = false;
+        m_bClosing = false;
+        const double started = pf::oleDateNow();
+        QPointer<CPPIE_Finish> self(this);
+        QPointer<CProgressDlg> pane(m_progress);
+        m_worker = std::thread([this, self, pane, into, started, userId = m_pSheet->m_strUserId,
+                                   digest = m_pSheet->m_strPassword, sources = m_pSheet->m_arrSources] {
+            QueuedPaneProgress progress(pane);
+            ServiceImportHost host;
+            host.serviceHost = newsService().host;
+            host.progress = &progress;
+            host.cancel = &m_pSheet->m_bCancel;
+            host.detail = [pane](const QString &text) {
+                QMetaObject::invokeMethod(
+                    pane,
+                    [pane, text] {
+                        if (pane)
+                            pane->SetInfoText(text);
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.callFailed = [self](int code) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, code] {
+                        if (self)
+                            ShowErrorMessage(self->m_pSheet, pf::u32(code));
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.faultReported = [self](const QString &fault) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, fault] {
+                        if (self)
+                            ShowErrorMessage(self->m_pSheet, -1, fault);
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.addFeed = [this, self, into, started](const QString &name, const QString &location) {
+                auto made = std::make_shared<std::promise<int>>();
+                std::future<int> result = made->get_future();
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, into, name, location, started, made] {
+                        NewItemSource source;
+                        source.name = name;
+                        source.location = location;
+                        source.created = started;
+                        source.modified = started;
+                        made->set_value(self ? into->AddChildFromSource(
+                                            self->m_pSheet, source, links::nodeFeed, true, true, true, true)
+                                             : 1);
+                    },
+                    Qt::QueuedConnection);
+                // A wizard that closes meanwhile answers no more.
+                while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                    if (m_bClosing)
+                        return 1;
+                return result.get();
+            };
+            host.clock = [] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            };
+            host.sleep = [this](qint64 ms) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+                while (std::chrono::steady_clock::now() < until && !m_pSheet->m_bCancel && !m_bClosing)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            };
+            const int result = ImportServiceFeeds(userId, digest, sources, host);
+            QMetaObject::invokeMethod(
+                self, [self, result] { self->OnServiceImportEnded(result); }, Qt::QueuedConnection);
+        });
+    }
+
+    void OnServiceImportEnded(int result)
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        if (m_pInto) {
+            m_pInto->Release();
+            m_pInto = nullptr;
+        }
+        if (m_pSheet->m_bUserCancelled) {
+            ShowEnd(ImpExpCancelledText(m_pSheet->m_nAction));
+            return;
+        }
+        if (result != 0) {
+            // The feeds made before the failure stay.
+            Fail();
+            return;
+        }
+        ShowEnd(ImpExpSucceededText(m_pSheet->m_nAction));
+    }
+
+    // The favourites come in on a worker, which gets what it needs now: the
+    // folder they go into (held), the favourite, the name and the method.
+    void StartFavoritesImport(int action)
+    {
         CSF_Top *root = linkLibrary().g_pRoot;
         if (!root)
             return;
+        const bool quick = action == kImpExpQuickFavorites;
+        FavoriteItem item;
+        QString name;
+        CSF_Node *into = nullptr;
+        if (quick) {
+            into = root;
+            into->AddRef();
+            item.path = m_pSheet->m_sFavoritesFolder.isEmpty() ? DefaultFavoritesFolder()
+                                                               : m_pSheet->m_sFavoritesFolder;
+            item.flags = kFavoriteFolderFlag;
+            name = QStringLiteral("Favorites");
+            MakeUniqueName(root, name);
+        } else {
+            into = m_pSheet->m_destination->SelectedNode();
+            name = m_pSheet->m_state.newName;
+            const bool chosen = into && m_pSheet->m_favorites->Selected(&item);
+            const bool roomy = chosen && into->GetDepth() < links::maxTreeDepth;
+            if (chosen && !roomy)
+                ShowTooDeepMessage(txtTooDeep, m_pSheet);
+            if (!roomy) {
+                if (into)
+                    into->Release();
+                Fail();
+                return;
+            }
+        }
+        m_pInto = into;
+        m_sImported = name;
         m_text->clear();
-        m_title->setText(kPleaseWait);
+        if (quick)
+            m_title->setText(kPleaseWait);
         m_progress = ShowEmbeddedProgress(this);
         m_progress->SetOperationText(kImportingFavorites);
         setButtons(unsigned(ImpExpRunningButtons(action)));
 
-        // What the worker needs, taken now.
-        const QString folder = m_pSheet->m_sFavoritesFolder.isEmpty() ? DefaultFavoritesFolder()
-                                                                      : m_pSheet->m_sFavoritesFolder;
-        QString name = QStringLiteral("Favorites");
-        MakeUniqueName(root, name);
-        m_sImported = name;
         const double started = pf::oleDateNow();
+        const int method = quick ? int(importAddNew) : m_pSheet->m_nImportMethod;
         QPointer<CPPIE_Finish> self(this);
         m_pSheet->m_bCancel = false;
-        m_worker = std::thread([this, self, root, folder, name, started] {
+        m_worker = std::thread([this, self, into, item, name, started, method, quick] {
             CFavoritesImport import;
             import.m_dtStart = started;
+            import.m_nImportMethod = method;
             import.m_pCancel = &m_pSheet->m_bCancel;
-            const bool ok = import.ImportFolder(root, folder, name);
+            const bool ok = quick ? import.ImportFolder(into, item.path, name)
+                                  : import.ImportSelected(into, item, name);
             QMetaObject::invokeMethod(
                 self, [self, ok] { self->OnWorkerEnded(ok); }, Qt::QueuedConnection);
         });
@@ -855,6 +1016,7 @@ public:
     void JoinWorker()
     {
         if (m_worker.joinable()) {
+            m_bClosing = true;
             m_pSheet->m_bCancel = true;
             m_worker.join();
         }
@@ -878,6 +1040,13 @@ private:
                 result = ImportFileIntoNode(into, m_pSheet->m_fromFile->path(), &progress, m_pSheet);
                 into->Release();
             }
+        } else if (action == actionExportLinksRss) {
+            PaneExportProgress pane(m_progress);
+            if (LinkModule *module = LinkModule::current())
+                result = int(ExportLinksRss(m_pSheet->m_toFile->path(), m_pSheet->m_rssInfo->Header(),
+                    m_pSheet->m_links->Rows(), &pane, module->prompts));
+        } else if (action == actionExportContainer) {
+            result = ExportContainer();
         } else if (CSF_Node *folder = ExportedFolder()) {
             const pf::u32 flags = static_cast<CPPIE_ToFile *>(m_pSheet->m_toFile)->ExportFlags();
             const QString path = m_pSheet->m_toFile->path();
@@ -906,6 +1075,32 @@ private:
         m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
     }
 
+    // The header page's texts go into the container's own store when they
+    // differ; the ticked headlines of the copy go into the file.
+    int ExportContainer()
+    {
+        CSF_Node *folder = ExportedFolder();
+        LinkModule *module = LinkModule::current();
+        if (!folder || !module) {
+            if (folder)
+                folder->Release();
+            return 1;
+        }
+        {
+            const QMutexLocker<QRecursiveMutex> lock(&folder->m_cs);
+            CRSS_Feed *store = containerFeed(folder, m_pSheet);
+            if (store && ApplyHeaderToChannel(m_pSheet->m_rssInfo->Header(), store->m_channel)) {
+                store->m_modified = true;
+                module->g_bTreeDirty = true;
+            }
+        }
+        folder->Release();
+        CRSS_Feed out;
+        BuildContainerExport(m_pSheet->feedCopy(), &out);
+        PaneExportProgress pane(m_progress);
+        return int(WriteFeedFile(m_pSheet->m_toFile->path(), out, &pane, module->prompts));
+    }
+
     CSF_Node *ExportedFolder() const
     {
         if (m_pSheet->m_sourceTree->shown())
@@ -921,13 +1116,18 @@ private:
     {
         if (m_worker.joinable())
             m_worker.join();
-        // The views learn of the folder the worker made, which is kept,
-        // also after a Cancel.
-        if (CSF_Top *root = linkLibrary().g_pRoot) {
-            root->ClearItemList();
-            if (CSF_Node *made = CSF_Node::fromData(root->FindChildByName(m_sImported)))
-                root->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
+        // The views learn of the folder the worker made or filled, which is
+        // kept, also after a Cancel.
+        if (CSF_Node *into = m_pInto) {
+            m_pInto = nullptr;
+            // The worker added nodes without their item ids: a list built
+            // before is built again (a cleared one would stay empty).
+            if (into->IsItemListBuilt())
+                into->RebuildItemIds(false);
+            if (CSF_Node *made = CSF_Node::fromData(into->FindChildByName(m_sImported)))
+                into->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
                     pf::shell::shcnf::FLUSHNOWAIT);
+            into->Release();
         }
         const bool saved = RequestHostSave(HostBrowser());
         if (m_pSheet->m_bUserCancelled && saved) {
@@ -935,13 +1135,19 @@ private:
             return;
         }
         if (!ok || !saved) {
-            ShowErrorMessage(nullptr, 0, LoadResString(txtWizardError), txtWizardError);
-            m_pSheet->m_bCancel = true;
-            DropProgress();
-            m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
+            Fail();
             return;
         }
         ShowEnd(ImpExpSucceededText(m_pSheet->m_nAction));
+    }
+
+    // The wizard's own error, and it closes.
+    void Fail()
+    {
+        ShowErrorMessage(nullptr, 0, LoadResString(txtWizardError), txtWizardError);
+        m_pSheet->m_bCancel = true;
+        DropProgress();
+        m_pSheet->done(CWP_PropertySheetEx::IDCANCEL);
     }
 
     void DropProgress()
@@ -972,6 +1178,8 @@ private:
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;
     bool m_bRunning = false;
+    CSF_Node *m_pInto = nullptr;
+    std::atomic<bool> m_bClosing { false };
     QString m_sImported;
 };
 
@@ -986,6 +1194,17 @@ CPS_Folder_ImpExp::CPS_Folder_ImpExp(const QString &caption, QWidget *parent)
     , m_toFile(new CPPIE_ToFile(this))
     , m_fromFile(new CPPIE_FromFile(this))
     , m_finish(new CPPIE_Finish(this))
+    , m_rssInfo(new CPPIE_RSSInfo(this))
+    , m_links(new CPPIE_Links(this))
+    , m_headlines(new CPPIE_Headlines(this))
+    , m_favoritesDir(new CPPIE_FavoritesDir(this))
+    , m_favorites(new CPPIE_Favorites(this))
+    , m_destination(new CPPIE_Destination(this))
+    , m_method(new CPPIE_Method(this))
+    , m_account(new CPPIE_Account(this))
+    , m_categories(new CPPIE_Categories(this))
+    , m_channels(new CPPIE_Channels(this))
+    , m_pFeed(std::make_unique<CRSS_Feed>())
 {
     setWindowIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     setWindowTitle(caption);
@@ -996,10 +1215,13 @@ CPS_Folder_ImpExp::~CPS_Folder_ImpExp()
 {
     m_finish->JoinWorker();
     // The pages not in the sheet are not its children.
-    for (WizardPage *page : std::initializer_list<WizardPage *> {
-             m_start, m_action, m_sourceTree, m_targetTree, m_toFile, m_fromFile, m_finish })
+    for (WizardPage *page : std::initializer_list<WizardPage *> { m_start, m_action, m_sourceTree,
+             m_targetTree, m_toFile, m_fromFile, m_finish, m_rssInfo, m_links, m_headlines, m_favoritesDir,
+             m_favorites, m_destination, m_method, m_account, m_categories, m_channels })
         if (!page->parent())
             delete page;
+    if (m_pFeedNode)
+        m_pFeedNode->Release();
     if (m_pStartNode)
         m_pStartNode->Release();
 }
@@ -1016,7 +1238,7 @@ WizardPage *CPS_Folder_ImpExp::page(ImpExpPage kind) const
     return m_pages.value(kind);
 }
 
-bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument)
+bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS_Feed *feed)
 {
     const ImpExpSetup setup = ImpExpPagesFor(argument);
     const bool full = setup.pages.contains(ImpExpPage::action);
@@ -1041,12 +1263,102 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument)
         { ImpExpPage::toFile, m_toFile },
         { ImpExpPage::fromFile, m_fromFile },
         { ImpExpPage::finish, m_finish },
+        { ImpExpPage::rssInfo, m_rssInfo },
+        { ImpExpPage::links, m_links },
+        { ImpExpPage::headlines, m_headlines },
+        { ImpExpPage::favoritesDir, m_favoritesDir },
+        { ImpExpPage::favorites, m_favorites },
+        { ImpExpPage::destination, m_destination },
+        { ImpExpPage::method, m_method },
+        { ImpExpPage::account, m_account },
+        { ImpExpPage::categories, m_categories },
+        { ImpExpPage::channels, m_channels },
     };
     // The action list offers only the actions whose pages are here.
     for (ImpExpPage kind : setup.pages)
         if (WizardPage *page = built.value(kind))
             Add(kind, page);
+    if (argument != kImpExpQuickFavorites)
+        CopyStartFeed(feed);
     return !m_order.isEmpty();
+}
+
+void CPS_Folder_ImpExp::CopyStartFeed(const CRSS_Feed *feed)
+{
+    CRSS_Feed &copy = *m_pFeed;
+    if (feed) {
+        copy = *feed;
+        if (copy.m_items.size() == feed->m_items.size())
+            for (std::size_t i = 0; i < copy.m_items.size(); ++i)
+                if (copy.m_items[i] && feed->m_items[i])
+                    copy.m_items[i]->mergeMark = feed->m_items[i]->mergeMark;
+    } else if (m_pStartNode) {
+        const QMutexLocker<QRecursiveMutex> lock(&m_pStartNode->m_cs);
+        if (const CRSS_Feed *store = containerFeed(m_pStartNode, this)) {
+            copy = *store;
+            for (const auto &item : copy.m_items)
+                if (item)
+                    item->mergeMark = 1;
+        }
+    }
+    copy.m_loaded = true;
+    m_bFeedChanged = true;
+}
+
+pf::shell::IdList CPS_Folder_ImpExp::SourcePidl() const
+{
+    return m_sourceTree->shown() ? m_sourceTree->SelectedPidl() : pf::shell::IdList();
+}
+
+CSF_Node *CPS_Folder_ImpExp::SourceNode() const
+{
+    return m_sourceTree->shown() ? m_sourceTree->GetSelectedNode() : nullptr;
+}
+
+bool CPS_Folder_ImpExp::SyncFeedCopy()
+{
+    bool refilled = false;
+    if (m_nAction == actionExportContainer && m_sourceTree->shown()) {
+        CSF_Node *node = SourceNode();
+        if (!node) {
+            m_pFeed->Clear();
+            refilled = true;
+        } else if (node != m_pFeedNode || m_nFeedAction != m_nAction) {
+            {
+                const QMutexLocker<QRecursiveMutex> lock(&node->m_cs);
+                const CRSS_Feed *store = containerFeed(node, this);
+                if (store)
+                    *m_pFeed = *store;
+                else
+                    m_pFeed->Clear();
+            }
+            m_pFeed->m_loaded = true;
+            if (m_pFeedNode)
+                m_pFeedNode->Release();
+            m_pFeedNode = node;
+            node->AddRef();
+            refilled = true;
+        }
+        if (node)
+            node->Release();
+    }
+    if (refilled) {
+        m_bFeedChanged = true;
+        // The header follows the container, whichever page noticed the change.
+        if (m_rssInfo->shown())
+            m_rssInfo->LoadFromFeed();
+    }
+    m_nFeedAction = m_nAction;
+    return refilled;
+}
+
+void CPS_Folder_ImpExp::ClearFeedCopy()
+{
+    if (!m_rssInfo->shown())
+        return;
+    m_pFeed->Clear();
+    m_bFeedChanged = true;
+    m_rssInfo->LoadFromFeed();
 }
 
 void CPS_Folder_ImpExp::ReadSelections()
@@ -1063,8 +1375,30 @@ int CPS_Folder_ImpExp::GoNext(ImpExpPage from)
 {
     ReadSelections();
     QString defaultName;
+    ImpExpDestinationChecks checks;
+    if (from == ImpExpPage::destination) {
+        m_state.newName = m_destination->Name();
+        checks.nameAccepted = [this](const QString &name) { return CheckNodeName(this, name); };
+        checks.depth = [this] {
+            CSF_Node *node = m_destination->SelectedNode();
+            if (!node)
+                return -1;
+            const int depth = node->GetDepth();
+            node->Release();
+            return depth;
+        };
+        checks.hasChild = [this](const QString &name) {
+            CSF_Node *node = m_destination->SelectedNode();
+            if (!node)
+                return false;
+            const bool has = node->FindChildByName(name) != nullptr;
+            node->Release();
+            return has;
+        };
+        checks.tooDeep = [this](int) { ShowTooDeepMessage(txtTooDeep, this); };
+    }
     const ImpExpPage to = ImpExpNext(
-        m_state, from, {}, [this] { return m_targetTree->CheckDepth(); }, &defaultName);
+        m_state, from, checks, [this] { return m_targetTree->CheckDepth(); }, &defaultName);
     if (!defaultName.isEmpty())
         m_toFile->SetDefaultFileName(defaultName);
     return Move(from, to, true);
@@ -1074,7 +1408,10 @@ int CPS_Folder_ImpExp::GoBack(ImpExpPage from)
 {
     ReadSelections();
     bool resetName = false;
-    return Move(from, ImpExpBack(m_state, from, &resetName), false);
+    const ImpExpPage to = ImpExpBack(m_state, from, &resetName);
+    if (resetName)
+        m_destination->ResetName();
+    return Move(from, to, false);
 }
 
 int CPS_Folder_ImpExp::Move(ImpExpPage from, ImpExpPage to, bool forward)
@@ -1119,10 +1456,10 @@ void CPS_Folder_ImpExp::closeEvent(QCloseEvent *event)
     CWP_PropertySheetEx::closeEvent(event);
 }
 
-bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner)
+bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner, const CRSS_Feed *feed)
 {
     CPS_Folder_ImpExp sheet(QStringLiteral("Velunor Bookmark"), owner);
-    if (!sheet.Initialize(node, argument))
+    if (!sheet.Initialize(node, argument, feed))
         return false;
     sheet.DoModal();
     return true;

@@ -22,9 +22,21 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
+class CPPIE_Account;
 class CPPIE_Action;
+class CPPIE_Categories;
+class CPPIE_Channels;
+class CPPIE_Destination;
+class CPPIE_Favorites;
+class CPPIE_FavoritesDir;
+class CPPIE_Method;
+class CPPIE_Headlines;
+class CPPIE_Links;
+class CPPIE_RSSInfo;
+class CRSS_Feed;
 class CPPIE_File;
 class CPPIE_Finish;
 class CPPIE_Page;
@@ -44,18 +56,40 @@ public:
         ToFilePage = 29512,
         FromFilePage = 29513,
         FinishPage = 29506,
+        RssInfoPage = 29520,
+        LinksPage = 29536,
+        HeadlinesPage = 29545,
+        FavoritesDirPage = 29540,
+        FavoritesPage = 29509,
+        DestinationPage = 29505,
+        MethodPage = 29507,
+        AccountPage = 132,
+        CategoriesPage = 129,
+        ChannelsPage = 131,
     };
 
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
     ~CPS_Folder_ImpExp() override;
 
     // The pages of the start argument; false when it needs pages this sheet
-    // does not hold yet (nothing is added then).
-    bool Initialize(CSF_Node *startNode, int argument);
+    // does not hold yet (nothing is added then). A container's headlines
+    // come as `feed`, their merge marks telling which are exported; without
+    // it the start node's own store is copied with every headline marked.
+    bool Initialize(CSF_Node *startNode, int argument, const CRSS_Feed *feed = nullptr);
 
     int m_nAction = 0;
     // The favourites folder to import (empty: the user's own).
     QString m_sFavoritesFolder;
+    // What becomes of a folder of the same name (3010, 3011 or 3012).
+    int m_nImportMethod = 3010;
+    // The news service: the checked user and password digest sent with
+    // every call, the last search's answer (the flag tells the results page
+    // it is new) and the feeds picked from it.
+    QString m_strUserId;
+    QString m_strPassword;
+    QByteArray m_strSearchResponse;
+    bool m_bNewResults = false;
+    QList<ServiceFeedSource> m_arrSources;
     std::atomic<bool> m_bCancel { false };
     bool m_bUserCancelled = false;
     bool m_bDone = false;
@@ -72,6 +106,21 @@ public:
     int GoNext(ImpExpPage from);
     int GoBack(ImpExpPage from);
 
+    // The copy of the exported container that the RSS pages share, the
+    // container it was taken from and the action it was last kept for; the
+    // changed flag tells the headlines page to list it again.
+    CRSS_Feed &feedCopy() { return *m_pFeed; }
+    bool m_bFeedChanged = false;
+    // Brings the copy in step with the container chosen on the source tree;
+    // true when it was copied or emptied.
+    bool SyncFeedCopy();
+    // Action 5 starts from an empty header.
+    void ClearFeedCopy();
+    // The source tree's selection (its list, its node with a reference), or
+    // null when the tree was not shown.
+    pf::shell::IdList SourcePidl() const;
+    CSF_Node *SourceNode() const;
+
     ImpExpState m_state;
     CSF_Node *m_pStartNode = nullptr;
     pf::shell::IdList m_pidlStart;
@@ -85,6 +134,7 @@ private:
     void Add(ImpExpPage kind, WizardPage *page);
     int Move(ImpExpPage from, ImpExpPage to, bool forward);
     void ReadSelections();
+    void CopyStartFeed(const CRSS_Feed *feed);
 
     CPPIE_Start *m_start;
     CPPIE_Action *m_action;
@@ -93,10 +143,23 @@ private:
     CPPIE_File *m_toFile;
     CPPIE_File *m_fromFile;
     CPPIE_Finish *m_finish;
+    CPPIE_RSSInfo *m_rssInfo;
+    CPPIE_Links *m_links;
+    CPPIE_Headlines *m_headlines;
+    CPPIE_FavoritesDir *m_favoritesDir;
+    CPPIE_Favorites *m_favorites;
+    CPPIE_Destination *m_destination;
+    CPPIE_Method *m_method;
+    CPPIE_Account *m_account;
+    CPPIE_Categories *m_categories;
+    CPPIE_Channels *m_channels;
+    std::unique_ptr<CRSS_Feed> m_pFeed;
+    CSF_Node *m_pFeedNode = nullptr;
+    int m_nFeedAction = -1;
     QList<ImpExpPage> m_order;
     QMap<ImpExpPage, WizardPage *> m_pages;
 };
 
 // Runs the wizard modally for the node and the start argument; false when
 // it could not be shown.
-bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner);
+bool RunImportExportWizard(CSF_Node *node, int argument, QWidget *owner, const CRSS_Feed *feed = nullptr);

@@ -7,5 +7,6 @@
 void InstallLinkWizards();
 
 // Puts the feed commands' scope questions (Remove Old Headlines, Update All
-// Feeds) behind the node's commands.
+// Feeds), the headline dialogs, the add-headline wizard, the folder replace
+// question and the export save dialog behind the node's commands.
 void InstallFeedScopeDialogs();

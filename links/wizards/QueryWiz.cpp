@@ -1,5 +1,7 @@
 #include "links/wizards/QueryWiz.h"
 
+#include "links/core/FeedChoiceSeams.h"
+
 #include "links/wizards/DiscoverFeedWiz.h"
 #include "links/wizards/ImpExpWiz.h"
 #include "links/wizards/LinkWizards.h"
@@ -579,4 +581,8 @@ void InstallLinkWizards()
     feedSeams().discoverFeeds = [](const QString &links) { DiscoverFeeds(links, nullptr); };
     feedSeams().importExportWizard
         = [](CSF_Node *node, int argument) { return RunImportExportWizard(node, argument, nullptr); };
+    // The container's export alone, its marked headlines ticked.
+    feedChoiceSeams().exportContainer = [](CSF_Node *node, const CRSS_Feed &marked) {
+        return RunImportExportWizard(node, kImpExpFixedBase + actionExportContainer, nullptr, &marked);
+    };
 }

@@ -509,6 +509,8 @@ private:
         connect(m_page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             m_readyState = 4;
+            // The entry a navigation adds may come after its address changed.
+            updateHistory();
             Q_EMIT documentCompleted(m_page->url(), true);
             Q_EMIT loadFinished(ok);
         });

@@ -306,9 +306,17 @@ void CPPSectionLink::onTypeChosen(int index)
         if (m_section->ShareText(QString(), LinkKind::RssContainer, {}, {}, {}))
             linkChanged();
         break;
-    case Query:
-        // Deferred: the links library's query wizard gives the query text (the links library).
+    case Query: {
+        // The query comes from the links library's wizard; a cancel changes nothing.
+        QString query;
+        if (contentServices().linkLibrary->RunQueryWizard(window(), nullptr, &query) == 0 && !query.isEmpty()
+            && m_section->ShareText(query, LinkKind::NewsQuery, {}, {}, {})) {
+            linkChanged();
+        } else {
+            Refresh();
+        }
         break;
+    }
     default:
         break;
     }

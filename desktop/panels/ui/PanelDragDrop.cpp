@@ -95,8 +95,11 @@ CPanelTabDragDrop::CPanelTabDragDrop(CZR_Panel *panel, CPanelTabControl *treeTab
     }
     // A page's item added as a section is dropped as on the tabs.
     setSectionDropper(m_panel, [this](IDataObject *data, u32 keys) {
-        if (!busy())
-            dropOutside(data, keys, m_hover.hitKind(), m_hover.index());
+        if (busy())
+            return;
+        if (m_options.refresh)
+            m_options.refresh(m_options);
+        dropOutside(data, keys, m_hover.hitKind(), m_hover.index());
     });
 }
 
@@ -721,6 +724,9 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
     if (!m_open)
         return;
     QString title, address, script;
+    // Deferred: a dropped headline's own document written into the page (the previewer's document
+    // writing, view/previewer); headlines come as "VrLink:HeadlinesFormat" with their shortcut, which
+    // opens their link here until then.
     if (GetDroppedLinkText(data, {}, QString(), &title, &address, &script)) {
         m_open(address, newPage, page, {}, {});
         return;
@@ -729,8 +735,6 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
     QByteArray block;
     QList<LinkFolderItem> items;
     if (GetDataObjectData(data, contents, &block) && readLinkFolderContents(block, &items)) {
-        // Deferred: headlines and their document written into a new page (the links library's
-        // "VrLink:HeadlinesFormat").
         for (const LinkFolderItem &item : items)
             if (item.kind == linkkind::Link && !item.location.isEmpty())
                 m_open(ExpandDroppedAddress(item.location), newPage, page, item.script, item.sixth);

@@ -63,7 +63,7 @@ public:
     {
         int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
         bool sectionsAtEnd = true;
-        // Deferred: the Desktop Manager's Customize-after-a-drop option (its program-wide switches).
+        // A dropped section opens its dialog (the program-wide option).
         bool customizeDroppedSection = false;
         // When set, brings the values above up to date as each drag comes in.
         std::function<void(Options &)> refresh;

@@ -140,6 +140,7 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
             o.hoverDelayMs = s.tabDelayMs;
             o.sectionsAtEnd = s.sectionsAtEnd;
         }
+        o.customizeDroppedSection = CZR_PanelApp::s_newSectionDialogOnDrop;
     };
     const auto tabDelay = [panel] {
         IPanelOwner *owner = panel->owner();

@@ -80,6 +80,10 @@ bool CDP_Options_NewTabs::OnInitDialog()
 bool CDP_Options_TabMouse::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
+    auto *explanation = new QLabel(QStringLiteral("We have reserved four pre-defined shortcuts for Page Tab "
+                                                  "commands.  Please make your selections below."));
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
     auto *form = new QFormLayout;
     const QStringList actions { QStringLiteral("No Action"), QStringLiteral("Close Tab"),
         QStringLiteral("Lock Tab"), QStringLiteral("Clear"), QStringLiteral("Refresh"),

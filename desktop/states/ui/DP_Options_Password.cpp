@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 CDP_Options_Password::CDP_Options_Password(CZRO_PasswordOptions::Copies *copies)
@@ -26,8 +27,12 @@ bool CDP_Options_Password::OnInitDialog()
     pf::ui::setControlId(m_password, IDC_PASSWORD);
     m_confirm = new CCtrlPasswordEdit;
     pf::ui::setControlId(m_confirm, IDC_CONFIRM);
-    form->addRow(QStringLiteral("&New password:"), m_password);
-    form->addRow(QStringLiteral("&Confirm password:"), m_confirm);
+    form->addRow(QStringLiteral("&Enter Password:"), m_password);
+    form->addRow(QStringLiteral("&Confirm Password:"), m_confirm);
+    auto *note = new QLabel(QStringLiteral(
+        "NOTE:\tPassword length: 5 - 20 characters\n\t(Remember that passwords are case-sensitive.)"));
+    pf::ui::setControlId(note, IDC_NOTE);
+    form->addRow(note);
     layout->addWidget(group);
     layout->addStretch(1);
     connect(m_protect, &QCheckBox::toggled, this, [this](bool on) {

@@ -19,7 +19,7 @@ class CDP_Options_Password : public CCtrlTab2DDlgPage
     Q_OBJECT
 public:
     static constexpr int templateId = 27112;
-    enum : int { IDC_PROTECT = 6901, IDC_PASSWORD = 6902, IDC_CONFIRM = 6903 };
+    enum : int { IDC_PROTECT = 7001, IDC_PASSWORD = 7002, IDC_CONFIRM = 7004, IDC_NOTE = 7005 };
 
     explicit CDP_Options_Password(CZRO_PasswordOptions::Copies *copies);
     void LoadFromCopies();

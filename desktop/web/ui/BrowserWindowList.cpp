@@ -145,6 +145,11 @@ public:
         frame->GetBrowserView()->Navigate2(address);
         return true;
     }
+    QString WebPage(bool search) override
+    {
+        const CZRO_DesktopManager *dm = GetDesktopManager();
+        return dm ? dm->webPage(search) : QStringLiteral("about:blank");
+    }
     bool OfferCommandToFocusedFrame(unsigned id) override
     {
         CWB_MainFrame *frame = FindFocusedBrowserFrame();
@@ -185,9 +190,10 @@ public:
 CWB_MainFrame *OpenNewBrowserWindow(bool show)
 {
     CWB_MainFrame *frame = createFrame();
-    // Deferred: the Internet options' start page (the options block); at
-    // their reset value a new window shows "about:blank".
-    frame->GetBrowserView()->Navigate2(QStringLiteral("about:blank"));
+    const CZRO_DesktopManager *dm = GetDesktopManager();
+    frame->GetBrowserView()->Navigate2(dm && CZRO_DesktopManager::newWebWindowsShowHome()
+            ? dm->webPage(false)
+            : QStringLiteral("about:blank"));
     if (show) {
         frame->ShowBars(true, true, true, true);
         frame->ActivateFrame();

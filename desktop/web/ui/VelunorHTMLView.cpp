@@ -220,14 +220,11 @@ bool CVelunorHTMLView::OnAppCommand(int command)
         m_browser->stop();
         return true;
     case 5:
-        // Deferred: the web options' search page (the options block); until
-        // they come the search page is the engine's start page.
-        Navigate2(QStringLiteral("about:blank"));
+    case 7: {
+        IBrowserWindows *windows = browserWindows();
+        Navigate2(windows ? windows->WebPage(command == 5) : QStringLiteral("about:blank"));
         return true;
-    case 7:
-        // Deferred: the web options' home page (the options block).
-        Navigate2(QStringLiteral("about:blank"));
-        return true;
+    }
     default:
         return false;
     }
@@ -327,10 +324,12 @@ void CVelunorHTMLView::OnDocumentComplete(const QUrl &url, bool mainFrame)
     const QString text = url.toString();
     // A move in the history reaches the host as a program navigation with
     // its delta, before the page it led to (the recorder records it as a
-    // history step); the history has its new place once the page is there.
-    if (mainFrame && std::exchange(m_historyMove, false) && m_host) {
-        const int delta = int(m_browser->historyTitles(true).size()) - m_historyBase;
-        if (delta != 0)
+    // history step). The engine moves its place in the history when the move
+    // is asked for: the delta is from the place of the last page complete.
+    if (mainFrame) {
+        const int place = int(m_browser->historyTitles(true).size());
+        const int delta = place - std::exchange(m_historyBase, place);
+        if (std::exchange(m_historyMove, false) && m_host && delta != 0)
             notifyHost(WebNoticeProgramNavigate, QString::number(delta));
     }
     if (m_host) {
@@ -381,10 +380,8 @@ bool CVelunorHTMLView::acceptNavigation(web::WebView *, const web::NavigationReq
 {
     if (!request.mainFrame)
         return true;
-    if (request.type == web::NavigationType::BackForward) {
+    if (request.type == web::NavigationType::BackForward)
         m_historyMove = true;
-        m_historyBase = int(m_browser->historyTitles(true).size());
-    }
     return OnBeforeNavigate2(request.url);
 }
 

@@ -124,7 +124,7 @@ private:
     QHash<int, unsigned> m_menuStates;
     QString m_pendingUrl;
     bool m_destroying = false;
-    bool m_historyMove = false;
-    int m_historyBase = 0;
+    bool m_historyMove = false; // a back or forward is under way
+    int m_historyBase = 0; // entries behind the last page complete
     QTimer m_completeTimer; // 5001
 };

@@ -1,5 +1,6 @@
 #include "desktop/web/ui/WebShellView.h"
 
+#include "desktop/browser/IHostBrowser.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
@@ -114,11 +115,20 @@ HResult CWebShellView::CreateViewWindow(shell::IShellView *previous, const shell
     m_frame = frame;
     if (previous)
         previous->GetCurrentInfo(&m_settings);
-    // The Desktop Manager's previewer in the frame, else one of its own.
+    // The previewer the browser's host gives (reporting to it), else the
+    // Desktop Manager's in the frame, else one of its own.
+    pf::ComPtr<IPreviewer> given;
+    if (const auto host = pf::queryInterface<IHostBrowser>(browser, IID_IHostBrowser)) {
+        pf::IUnknown *object = nullptr;
+        if (pf::succeeded(host->GetPreviewer(frame, &object)) && object) {
+            given = pf::queryInterface<IPreviewer>(object, IID_IPreviewer);
+            object->Release();
+        }
+    }
     CZRO_DesktopManager *manager = GetDesktopManager();
-    const pf::ComPtr<IPreviewer> given = manager ? manager->GetPreviewerForWindow(frame,
-                                             PreviewerRect { 0, 0, frame->width(), frame->height() }, nullptr)
-                                                 : nullptr;
+    if (!given && manager)
+        given = manager->GetPreviewerForWindow(
+            frame, PreviewerRect { 0, 0, frame->width(), frame->height() }, nullptr);
     if (!(given ? m_previewer.Attach(given.get()) : m_previewer.Create())) {
         delete frame;
         releaseAll();

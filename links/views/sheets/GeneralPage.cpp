@@ -18,6 +18,7 @@
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
+#include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 
@@ -623,19 +624,45 @@ void CPPF_GeneralCommon::OnChangeIcon()
     if (!host || !m_pSheet || !m_pSheet->m_pNode)
         return;
     const pf::Guid before = m_guidIcon;
-    void *large = nullptr;
-    void *small = nullptr;
+    void *largeList = nullptr;
+    void *smallList = nullptr;
     pf::Guid chosen = m_guidIcon;
     pf::i32 index = -1;
-    // The chooser keeps its own store; the icon file it names is what shows.
-    if (host->GetStoreIcon(window(), &large, &small, &chosen, &index, true) != pf::S_OK || index == -1)
+    const pf::HResult result = host->GetStoreIcon(window(), &largeList, &smallList, &chosen, &index, true);
+    if (result == pf::S_FALSE)
         return;
-    if (chosen == before)
+    QImage large, small;
+    if (result == pf::S_OK && index != -1) {
+        if (largeList)
+            large = static_cast<const pf::image::ImageList *>(largeList)->icon(index);
+        if (smallList)
+            small = static_cast<const pf::image::ImageList *>(smallList)->icon(index);
+        m_guidIcon = chosen;
+    }
+    if (result == pf::S_OK && (large.isNull() || small.isNull())) {
+        // Nothing chosen: back to the type's own icon.
+        if (!before.isNull())
+            SetModified();
+        m_guidIcon = pf::Guid {};
+        m_iconData.clear();
+        ShowIcons();
+        UpdateResetIconButton();
+        return;
+    }
+    if (m_guidIcon == before)
         return;
     SetModified();
-    m_guidIcon = chosen;
-    m_iconData.clear();
-    ShowIcons();
+    int error = 0;
+    m_iconData = BuildIconFile(small, large, 16, 16, 32, 32, &error);
+    if (m_iconData.isEmpty()) {
+        ShowErrorMessage(
+            window(), -1, QStringLiteral("Cannot change icon because of error 0x%1").arg(error, 0, 16));
+        m_guidIcon = pf::Guid {};
+        ShowIcons();
+    } else {
+        m_largeIcon->setPixmap(QPixmap::fromImage(large));
+        m_smallIcon->setPixmap(QPixmap::fromImage(small));
+    }
     UpdateResetIconButton();
 }
 

@@ -73,7 +73,7 @@ IdList FillLinksFolderTree(CShellTreeCtrl *tree, const pf::u8 *absolute)
     return root;
 }
 
-void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner)
+void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner, pf::u16 type)
 {
     QTreeWidgetItem *item = tree->currentItem();
     const IdList chosen = tree->currentList();
@@ -81,7 +81,7 @@ void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner)
     if (!folder || !item)
         return;
     const std::size_t before = folder->children().size();
-    const int made = folder->CreateNewItem(0, owner, {}, {}, {}, {}, 0);
+    const int made = folder->CreateNewItem(type, owner, {}, {}, {}, {}, 0);
     if (made == 1 && folder->children().size() > before) {
         const IdList child = chosen.concat(CSF_Node::fromData(folder->children().back())->GetItemId());
         CShellTreeItem *record = CShellTreeCtrl::recordOf(item);

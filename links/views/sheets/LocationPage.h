@@ -26,9 +26,10 @@ CSF_Node *LinkFolderOfList(const pf::shell::IdList &absolute);
 // Whether a folder of the tree can take new nodes: the root, or a link
 // folder that is not virtual.
 bool LinkFolderCanHold(const pf::shell::IdList &absolute);
-// "New Folder" under the tree's current folder: the new folder's sheet, and
-// the folder made is added to the tree and selected.
-void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner);
+// "New Folder" under the tree's current folder: the new folder's sheet (a
+// node of the given type), and the folder made is added to the tree and
+// selected.
+void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner, pf::u16 type = 0);
 
 class CPPF_LocationCommon : public pf::ui::PropertyPage
 {

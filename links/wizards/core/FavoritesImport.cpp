@@ -74,3 +74,23 @@ bool CFavoritesImport::ImportFolder(NodeData *destination, const QString &folder
     root.flags = kFavoriteFolderFlag;
     return ImportFavoriteItem(destination, root, name);
 }
+
+bool CFavoritesImport::ImportSelected(NodeData *destination, const FavoriteItem &item, const QString &nameIn)
+{
+    if (item.url.isEmpty())
+        return ImportFavoriteItem(destination, item, nameIn);
+    if (cancelled())
+        return false;
+    const QString name = nameIn.left(kNameLimit);
+    NodeData *folder = destination->FindChildByName(name);
+    if (folder) {
+        if (m_nImportMethod == importReplace)
+            folder->RemoveAllChildren(false);
+    } else {
+        folder = makeChild(destination, name, QString());
+        if (!folder)
+            return false;
+        ++m_nImported;
+    }
+    return ImportFavoriteItem(folder, item);
+}

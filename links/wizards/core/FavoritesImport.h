@@ -29,6 +29,10 @@ public:
     bool ImportFavoriteItem(NodeData *destination, const FavoriteItem &item, const QString &name = QString());
     // The whole folder under the name into the destination.
     bool ImportFolder(NodeData *destination, const QString &folder, const QString &name);
+    // The favourite the user chose: a folder comes in under the name; a
+    // link goes into the folder of that name (found or made; emptied first
+    // with 3012) under its own name.
+    bool ImportSelected(NodeData *destination, const FavoriteItem &item, const QString &name);
 
     int imported() const { return m_nImported; }
     bool tooDeepShown() const { return m_bTooDeepShown; }

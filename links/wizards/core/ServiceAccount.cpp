@@ -2,6 +2,7 @@
 
 #include "links/cipher/PasswordCipher.h"
 
+#include "platform/crypto/Crypto.h"
 #include "platform/crypto/DataProtection.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -103,4 +104,37 @@ pf::u32 ForgetServiceAccount(bool portable)
 QByteArrayView LegacyAccountPassPhrase()
 {
     return QByteArrayView(kLegacyPassPhrase, sizeof kLegacyPassPhrase - 1);
+}
+
+std::optional<QString> ReadImportSetting(const QString &name, bool portable)
+{
+    pf::RegistryKey key;
+    QString text;
+    if (pf::Registry::program().openKey(
+            pf::RegistryRoot::CurrentUser, ImportSettingsKey(portable), pf::RegistryAccess::Read, &key)
+            != 0
+        || key.readString(name, &text) != 0)
+        return std::nullopt;
+    return text;
+}
+
+void WriteImportSetting(const QString &name, const QString &text, bool portable)
+{
+    pf::RegistryKey key;
+    if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, ImportSettingsKey(portable), &key)
+        == 0)
+        key.setString(name, text);
+}
+
+std::optional<QString> AccountInformationLanguage(const QString &information)
+{
+    const QStringList lines = information.split(u'\n');
+    if (lines.size() < 4)
+        return std::nullopt;
+    return lines.mid(3).join(u'\n');
+}
+
+QString HashPassword(const QString &password)
+{
+    return QString::fromLatin1(pf::crypto::md5(password.toUtf8()).toHex());
 }

@@ -42,5 +42,15 @@ QString ImportSettingsKey(bool portable);
 std::optional<ServiceAccount> LoadServiceAccount(bool portable, bool *stale = nullptr);
 pf::u32 StoreServiceAccount(const ServiceAccount &account, bool portable);
 pf::u32 ForgetServiceAccount(bool portable);
+// A text value of "Import Settings" ("Language", "Account Information");
+// none when it is missing or not text. Writing ignores failures.
+std::optional<QString> ReadImportSetting(const QString &name, bool portable);
+void WriteImportSetting(const QString &name, const QString &text, bool portable);
+// The language code of an "Account Information" value: what follows its
+// third line break; none with fewer.
+std::optional<QString> AccountInformationLanguage(const QString &information);
+// The password as the service takes it: the MD5 digest of its bytes as 32
+// lower-case hexadecimal digits.
+QString HashPassword(const QString &password);
 // The fixed pass phrase under which earlier versions enciphered the value.
 QByteArrayView LegacyAccountPassPhrase();

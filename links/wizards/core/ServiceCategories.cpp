@@ -1,5 +1,10 @@
 #include "links/wizards/core/ServiceCategories.h"
 
+#include "links/wizards/core/ServiceAccount.h"
+#include "links/wizards/core/TextBlock.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
 
@@ -11,6 +16,7 @@
 
 namespace {
 
+const QString kCategoriesValue = QStringLiteral("Categories");
 const QString kFailed = QStringLiteral("Loading categories from Quillora failed!\n\n");
 
 void addOutlines(CXmlDocument &doc, CategoryNode &parent, int depth)
@@ -58,17 +64,27 @@ bool ParseCategoryOpml(const QString &text, CategoryNode *root)
 
 QString ReadCachedCategories(bool portable)
 {
-    Q_UNUSED(portable);
-    // Deferred: the value is compressed by the block compression routines (links views and property sheets);
-    // until they come nothing is cached and the list is downloaded each time.
-    return QString();
+    pf::RegistryKey key;
+    QByteArray block;
+    if (pf::Registry::program().openKey(
+            pf::RegistryRoot::CurrentUser, ImportSettingsKey(portable), pf::RegistryAccess::Read, &key)
+            != 0
+        || key.readBinary(kCategoriesValue, &block) != 0)
+        return QString();
+    // A cache that does not expand counts as none.
+    const std::optional<QByteArray> bytes = ExpandTextBlock(block);
+    return bytes ? QString::fromUtf8(*bytes) : QString();
 }
 
 void WriteCachedCategories(const QString &text, bool portable)
 {
-    Q_UNUSED(text);
-    Q_UNUSED(portable);
-    // Deferred: the block compression routines (links views and property sheets) write the cached value.
+    const QByteArray block = CompressTextBlock(text.toUtf8());
+    pf::RegistryKey key;
+    // A failed write leaves the list to be downloaded again next time.
+    if (!block.isEmpty()
+        && pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, ImportSettingsKey(portable), &key)
+            == 0)
+        key.setBinary(kCategoriesValue, block);
 }
 
 CategoryDownload DownloadCategories(

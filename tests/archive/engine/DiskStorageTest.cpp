@@ -88,6 +88,59 @@ TEST(ALFile, Create_ReplacesAReadOnlyFileAndNeverFollowsALink)
     EXPECT_FALSE(QFileInfo(QFile::decodeName(link)).isSymLink());
 }
 
+// A new file is nowhere in its folder until it is whole: a kill leaves
+// nothing; a bad status leaves nothing; a file that takes the name while the
+// new one is written is replaced whole, its mode and time as a new file's.
+TEST(ALFile, ANewFileIsInItsFolderOnlyOnceItIsWhole)
+{
+    vrtest::TempDir dir;
+    const QByteArray p = path(dir, "new/out.txt");
+    const QString folder = dir.file(QStringLiteral("new"));
+    const auto entries = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    struct Case
+    {
+        const char *name;
+        bool takenMeanwhile;
+        bool failed;
+        QStringList after;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        { "free name", false, false, { QStringLiteral("out.txt") }, "whole" },
+        { "taken meanwhile", true, false, { QStringLiteral("out.txt") }, "whole" },
+        { "failed write", false, true, {}, "<missing>" },
+        { "failed write, taken meanwhile", true, true, { QStringLiteral("out.txt") }, "theirs" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ALFile f(p.constData());
+        f.m_timeDate.m_year = 2012, f.m_timeDate.m_month = 6, f.m_timeDate.m_day = 1;
+        f.m_attributes.SetFromWinOSAttributes(0x01);
+        ASSERT_EQ(f.Create(), 0) << f.m_status.GetStatusDetail();
+        EXPECT_EQ(f.WriteBuffer(reinterpret_cast<const unsigned char *>("whole"), 5), 5u);
+        f.FlushBuffer();
+        EXPECT_EQ(entries(), QStringList()) << "written, not yet whole";
+        if (c.takenMeanwhile)
+            writeFile(p, "theirs");
+        if (c.failed)
+            f.m_status.SetError(-1984, "damaged");
+        f.Close();
+        EXPECT_EQ(entries(), c.after);
+        EXPECT_EQ(readFile(p), c.content);
+        if (!c.failed) {
+            struct stat st
+            {
+            };
+            ASSERT_EQ(::stat(p.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only as its attribute says";
+            ALFile in(p.constData());
+            ASSERT_EQ(in.Open(), 0);
+            EXPECT_EQ(in.m_timeDate.m_year, 2012);
+        }
+    }
+}
+
 TEST(ALFile, ReadOnlyAttribute_IsStampedOnClose)
 {
     vrtest::TempDir dir;

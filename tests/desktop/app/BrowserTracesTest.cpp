@@ -15,7 +15,11 @@
 #include "platform/web/WebView.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +32,10 @@ class BrowserTracesTest : public ::testing::Test
 protected:
     BrowserTracesTest()
         : server([](const LocalHttpRequest &r) {
+            // /kept?n is a page the cache keeps for an hour.
+            if (r.path.startsWith("/kept?"))
+                return LocalHttpServer::answer(200, "<html><body>" + QByteArray(4096, 'k') + "</body></html>",
+                    "text/html", "Cache-Control: public, max-age=3600\r\n");
             // /set?name sets the cookie "name"; nothing else sets one.
             if (!r.path.startsWith("/set?"))
                 return LocalHttpServer::answer(404, "");
@@ -49,6 +57,31 @@ protected:
         return vrtest::waitUntil([&] { return pf::web::cookieCount() > before; }, 15000);
     }
 
+    // The profile keeps its storage and cache in a folder of the test's own.
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        pf::web::setProfileFolders(
+            folder->filePath(QStringLiteral("Cookies")), folder->filePath(QStringLiteral("Cache")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    // The entries the cache holds: its files but for its index.
+    static int cacheEntries()
+    {
+        int n = 0;
+        QDirIterator it(folder->filePath(QStringLiteral("Cache")), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            n += name.contains(QLatin1Char('_')) && !name.startsWith(QLatin1String("index")) ? 1 : 0;
+        }
+        return n;
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
     LocalHttpServer server;
     std::unique_ptr<pf::web::WebView> view;
 };
@@ -90,6 +123,29 @@ TEST_F(BrowserTracesTest, OnlyNewCookiesGoAndThenAllOfThem)
     cleanup.DecideCleanup(false, {}, nullptr, prompts);
     EXPECT_EQ(cleanup.RunCleanup(false, nullptr, nullptr, prompts), 0);
     EXPECT_EQ(pf::web::cookieCount(), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// The cache step empties the profile's HTTP cache of every page it kept.
+TEST_F(BrowserTracesTest, TheCacheStepLeavesNoPageInTheCache)
+{
+    for (const char *n : { "1", "2", "3" }) {
+        QSignalSpy loaded(view.get(), &pf::web::WebView::loadFinished);
+        view->navigate(QUrl(QString::fromLatin1(server.url("/kept?") + n)));
+        ASSERT_TRUE(vrtest::waitUntil([&] { return !loaded.isEmpty(); }, 15000)) << n;
+    }
+    // The cache writes its entries a moment after the pages came.
+    ASSERT_TRUE(vrtest::waitUntil([] { return cacheEntries() >= 3; }, 15000)) << cacheEntries();
+    CBrowserTraces traces({});
+    CInternetCleanup cleanup;
+    ASSERT_EQ(cleanup.TakeStartTimes(&traces), 0);
+    ICleanupUi::Choice cache;
+    cache.temporaryFiles = 1;
+    cleanup.SetSettings(cache, 0);
+    RecordingPrompts prompts;
+    ASSERT_TRUE(cleanup.DecideCleanup(false, {}, nullptr, prompts));
+    EXPECT_EQ(cleanup.RunCleanup(false, nullptr, nullptr, prompts), 0);
+    EXPECT_TRUE(vrtest::waitUntil([] { return cacheEntries() == 0; }, 15000)) << cacheEntries();
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 

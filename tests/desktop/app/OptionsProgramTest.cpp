@@ -5,6 +5,8 @@
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/desktop/app/SavedStreams.h"
+#include "tests/support/LeBytes.h"
 #include "tests/support/WaitFor.h"
 
 #include "commands/CommandIds.h"
@@ -23,6 +25,8 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -31,6 +35,9 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
@@ -42,9 +49,11 @@
 #include "desktop/states/ui/DP_Options_History.h"
 #include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Splitter.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -53,6 +62,8 @@
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
 #include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
@@ -62,8 +73,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -75,6 +88,11 @@
 using namespace pf::ui;
 
 namespace {
+
+CZRO_ToolbarManager::Warnings &bars()
+{
+    return CZRO_ToolbarManager::warnings();
+}
 
 class OptionsProgram : public ProgramFixture
 {
@@ -221,6 +239,45 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
     dialog->OnUndo();
     EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(owners->programSwitch(2), 0);
+}
+
+// A password the rules refuse is told and keeps the user on the Password
+// page with what was typed; a good one protects the desktop file.
+TEST_F(OptionsProgram, ARefusedPasswordKeepsTheUserOnThePasswordPage)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_Password>(ObjectType::PasswordOptions);
+    ASSERT_NE(page, nullptr);
+    IOptionsOwners *owners = dm->optionsOwners();
+    ASSERT_FALSE(owners->desktopProtected());
+    auto *protect = page->findChild<QCheckBox *>(QStringLiteral("7001"));
+    auto *password = page->findChild<QLineEdit *>(QStringLiteral("7002"));
+    auto *confirm = page->findChild<QLineEdit *>(QStringLiteral("7004"));
+    ASSERT_TRUE(protect && password && confirm);
+    EXPECT_TRUE(password->text().isEmpty());
+    protect->click();
+    QTest::keyClicks(password, QStringLiteral("abcd"));
+    QTest::keyClicks(confirm, QStringLiteral("abcd"));
+    QStringList told;
+    answer = [&told](const ModalRequest &m) {
+        told << m.text;
+        return int(IDOK);
+    };
+    dialog->OnApply();
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_PASSWORD_LENGTH) });
+    EXPECT_EQ(dialog->GetActivePage(), page) << "still on the page";
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_FALSE(owners->desktopProtected());
+    // Five characters pass.
+    QTest::keyClicks(password, QStringLiteral("e"));
+    QTest::keyClicks(confirm, QStringLiteral("e"));
+    told.clear();
+    dialog->OnApply();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_TRUE(owners->desktopProtected());
+    EXPECT_FALSE(dialog->IsModified());
+    owners->setDesktopPassword(QString());
 }
 
 TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
@@ -521,6 +578,39 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
             [] { return CZRO_AliasManager::s_askRemoveUser; } },
         { optionslot::undoInDesktopManager, "\"Undo\" in Desktop Manager",
             [] { return CZR_ObjectManagerWindow::s_askBeforeDiscarding; } },
+        { optionslot::deleteFilter, "Delete Filter", [] { return CZRO_Filter::confirmDeleteSwitch(); } },
+        { optionslot::deleteFilterGroup, "Delete Filter Group",
+            [] { return CZRO_FilterGroup::confirmDeleteSwitch(); } },
+        { optionslot::deleteSkin, "Delete Skin", [] { return CZRO_Skin::confirmDeleteSwitch(); } },
+        { optionslot::deleteToolbar, "Delete Toolbar", [] { return bars().deleteToolbar; } },
+        { optionslot::resetToolbar, "Reset Standard Toolbar", [] { return bars().resetToolbar; } },
+        { optionslot::resetAllToolbars, "Reset menu and standard toolbars", [] { return bars().resetAll; } },
+        { optionslot::hotImages, "Switch Hot Images On/Off", [] { return bars().imageColor; } },
+        { optionslot::toolbarStyle, "Change Toolbar style", [] { return bars().rebarStyle; } },
+        { optionslot::imageSize, "Change image size", [] { return bars().iconSize; } },
+        { optionslot::deleteUserCommand, "Delete user command",
+            [] { return CZRO_ToolbarManager::s_bWarnDeleteUserCommand; } },
+        { optionslot::reloadDesktop, "Reload Desktop", [] { return bars().reload; } },
+        { optionslot::resetBasicCommands, "Reset Basic Commands", [] { return bars().resetBasicCommands; } },
+        { optionslot::resetRecentCommands, "Reset recently used commands", [] { return bars().resetUsage; } },
+        { optionslot::userCommandSyntax, "User command syntax error",
+            [] { return CZRO_ToolbarManager::s_bWarnIncorrectUserCommand; } },
+        { optionslot::addUserCommandDialog, "Always show \"Add User Command\" dialog",
+            [] { return CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop; } },
+        { optionslot::addSectionDialog, "Always show \"Add New Section\" dialog",
+            [] { return CZR_PanelApp::s_newSectionDialogOnDrop; } },
+        { optionslot::disableFiltersWithBar, "Deactivate Filters by hiding Filterbar",
+            [] { return CZR_PanelApp::filterOptions().disableWithBar; } },
+        { optionslot::enableFiltersWithBar, "Activate Filters by showing Filterbar",
+            [] { return CZR_PanelApp::filterOptions().enableWithBar; } },
+        { optionslot::movingHomeSection, "Moving the \"Home\" Section",
+            [] { return CZRO_Cabinet::homeHints(); } },
+        { optionslot::filterBarNotShown, "Filter Bar not shown",
+            [] { return CZR_PanelApp::filterOptions().warnBarNotShown; } },
+        { optionslot::filtersNotActivated, "Filters not activated",
+            [] { return CZR_PanelApp::filterOptions().warnFiltersNotEnabled; } },
+        { optionslot::invalidHistoryAction, "Invalid History Action",
+            [this] { return dm->stateContext().showInvalidHistoryEntries; } },
     };
     for (const Case &c : cases)
         for (const int on : { 0, 1 }) {
@@ -545,6 +635,105 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
     CaptureOptionsBlock(*owners, again, &browser);
     EXPECT_EQ(again[optionslot::feedConfirmFirst], 0);
     rss->setFeedConfirms(1, 1);
+}
+
+// The deletions of the managers ask while their switch is on, and go
+// ahead unasked while it is off.
+TEST_F(OptionsProgram, EachDeletionAsksOnlyWhileItsSwitchIsOn)
+{
+    IOptionsOwners *owners = dm->optionsOwners();
+    CZRO_FilterManager *filters = dm->filterManager();
+    CZRO_SkinManager *skins = dm->skinManager();
+    CZRO_ToolbarManager *toolbars = dm->toolbarManager();
+    ASSERT_TRUE(owners && filters && skins && toolbars);
+    struct Row
+    {
+        int slot;
+        const char *name;
+        std::function<bool()> makeAndDelete;
+    } rows[] = {
+        { optionslot::deleteFilter, "Delete Filter",
+            [=] {
+                return filters->filterList()->DeleteChild(filters->AddFilter(QStringLiteral("Doomed")));
+            } },
+        { optionslot::deleteFilterGroup, "Delete Filter Group",
+            [=] { return filters->groupList()->DeleteChild(filters->AddGroup(QStringLiteral("Doomed"))); } },
+        { optionslot::deleteSkin, "Delete Skin",
+            [=] {
+                CZRO_Skin *skin = skins->NewSkin(INSERT_LAST, nullptr);
+                return skin && skins->DeleteSkin(skin);
+            } },
+        { optionslot::deleteToolbar, "Delete Toolbar",
+            [=] {
+                ToolBar *bar = toolbars->CreateUserToolBar(QStringLiteral("Doomed"));
+                return bar && toolbars->DeleteUserToolBar(bar, true);
+            } },
+    };
+    int questions = 0;
+    CZRO_BaseObject::SetDeleteWarningHandler([&questions](const QString &, const QString &) {
+        ++questions;
+        return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+    });
+    // The toolbar's question is the program's question box; its Yes ends it
+    // with IDOK.
+    answer = [&questions](const ModalRequest &) {
+        ++questions;
+        return int(IDOK);
+    };
+    for (const Row &r : rows)
+        for (const int on : { 1, 0 }) {
+            owners->setProgramSwitch(r.slot, on);
+            questions = 0;
+            EXPECT_TRUE(r.makeAndDelete()) << r.name << " " << on;
+            EXPECT_EQ(questions, on) << r.name;
+            owners->setProgramSwitch(r.slot, 1);
+        }
+    CZRO_BaseObject::SetDeleteWarningHandler({});
+    answer = {};
+}
+
+// The cleanup's record (version 2) ends the Desktop Manager's record in
+// "ZR Desktop": python3-olefile finds the stream whole, its bytes hold the
+// record as made by hand, and a reopen takes the values back.
+TEST_F(OptionsProgram, TheCleanupRecordIsSavedInTheDesktopRecordAndReadBack)
+{
+    CInternetCleanup *cleanup = dm->internetCleanup();
+    ASSERT_TRUE(cleanup);
+    const auto set = [&cleanup](const std::array<pf::i32, 8> &v) {
+        std::tie(cleanup->cleanAll, cleanup->cookies, cleanup->history, cleanup->temporaryFiles,
+            cleanup->typedAddresses, cleanup->onlyNewEntries, cleanup->confirmBeforeClosing,
+            cleanup->historyWarningOption)
+            = std::tuple(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        cleanup->SetChanged(true);
+    };
+    const auto values = [&cleanup] {
+        return std::array<pf::i32, 8> { cleanup->cleanAll, cleanup->cookies, cleanup->history,
+            cleanup->temporaryFiles, cleanup->typedAddresses, cleanup->onlyNewEntries,
+            cleanup->confirmBeforeClosing, cleanup->historyWarningOption };
+    };
+    // Nothing is chosen, so closing the program never runs the cleanup; the
+    // warning's odd value makes the record's bytes stand out.
+    const std::array<pf::i32, 8> stored { 0, 0, 0, 0, 0, 0, 1, 0x5A5A };
+    const QByteArray record
+        = vrtest::LeBytes().u8(2).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).i32(0x5A5A).bytes();
+    set(stored);
+    vrtest::TempDir dir;
+    const QString file = dir.file(QStringLiteral("cleanup.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    EXPECT_EQ(oleStreamCheck(file, QStringLiteral("ZR Desktop")), QByteArray("sum ok"));
+    // The program holds its file open: our reader takes a copy.
+    const QString copy = dir.file(QStringLiteral("copy.zrd"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    const auto [version, bytes] = savedStream(copy, QStringLiteral("ZR Desktop"));
+    EXPECT_EQ(version, QStringLiteral("Desktop Ver.2.28"));
+    EXPECT_TRUE(bytes.contains(record)) << bytes.toHex().toStdString();
+    set({ 0, 0, 0, 0, 0, 1, 0, 1 });
+    ASSERT_TRUE(app->OpenDesktopFile(file, false, false, true, false));
+    dm = dynamic_cast<CDesktopManagerDocument *>(app->document())->manager();
+    cleanup = dm->internetCleanup();
+    ASSERT_TRUE(cleanup);
+    EXPECT_EQ(values(), stored);
+    set({ 0, 0, 0, 0, 0, 1, 1, 1 });
 }
 
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
@@ -781,6 +970,32 @@ TEST_F(OptionsProgram, ThePageTabPagesKeepTheSiteIconsWhileGreyedAndCancelLeaves
     dialog->reject();
     window = nullptr;
     EXPECT_EQ(dm->pageOptions()->showPageIcons, 1);
+}
+
+// The mouse shortcuts page says what its four boxes are for above them.
+TEST_F(OptionsProgram, TheMouseShortcutsPageExplainsItsBoxes)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, 1, 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->findChild<QComboBox *>(QStringLiteral("6562")), nullptr);
+    QStringList texts;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("We have reserved four pre-defined shortcuts for Page Tab "
+                                              "commands.  Please make your selections below.")))
+        << texts.join(u'|').toStdString();
+    // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the page shown.
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        dialog->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + QStringLiteral("/mouse-shortcuts.png") });
+    }
+    dialog->reject();
+    window = nullptr;
 }
 
 namespace {

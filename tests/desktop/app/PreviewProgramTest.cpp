@@ -27,6 +27,8 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
@@ -37,6 +39,8 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/web/WebView.h"
+#include "strings/VrToolbars.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -62,6 +66,7 @@ using vrtest::waitUntil;
 constexpr unsigned kFitToWindow = 102;
 constexpr unsigned kZoomIn = 103;
 constexpr unsigned kRotateRight = 112;
+constexpr int kViewerBack = ID_WEB_BACK - 37621; // the web viewer's own Back
 constexpr int kPreviewPaneCommand = 33742 + 2 * 8 + 0 * 4 + 2; // the first panel's preview pane shown
 constexpr unsigned kAutoPreview = 32824;
 
@@ -174,6 +179,14 @@ protected:
         auto associations
             = pf::ComPtr<IPreviewerAssociations>::adopt(static_cast<IPreviewerAssociations *>(p));
         ASSERT_EQ(associations->SetAssociation(extension, viewer_type::ImageText), pf::S_OK);
+    }
+
+    // What the address bar shows once its refresh has run.
+    QString addressShown()
+    {
+        m_dm->RefreshAddressBar();
+        const auto &hooks = m_dm->commandHooks();
+        return hooks.addressText ? hooks.addressText() : QString();
     }
 
     IPreviewer *previewer() const { return m_panel ? m_panel->ownPreviewer() : nullptr; }
@@ -441,6 +454,86 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
         EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
 }
 
+// An address opened for the list rather than as a page tab shows in the
+// list's web item: its preview view's previewer reports to the folder view
+// (where it is, the folder page's state), the panel's Back and zoom reach
+// it, and its page's window.open reaches the desktop's routing.
+TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsReachIt)
+{
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        if (r.path == "/one" || r.path == "/two" || r.path == "/popped")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>" + r.path.mid(1) + "</title></head><body>" + r.path + "</body></html>");
+        return LocalHttpServer::answer(404, "<html><body>missing</body></html>");
+    });
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    ASSERT_TRUE(m_panel);
+    m_frame->resize(1100, 800);
+    const QString one = QString::fromUtf8(server.url("/one"));
+    const QString two = QString::fromUtf8(server.url("/two"));
+    m_dm->OpenAddress(one, 3);
+    ASSERT_TRUE(waitUntil([&] { return server.count("/one") == 1; }, 20000));
+    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->HoldsWebPage());
+    EXPECT_EQ(view->GetPageCount(), 1) << "no page tab";
+    IPreviewer *page = view->ShownPreviewer();
+    ASSERT_TRUE(page);
+    // The page reports to the view: where it is, and the folder page's
+    // state once it is complete.
+    EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == one; }, 20000))
+        << view->currentLocation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return view->pages()[0]->iconKind == 7; }, 20000))
+        << view->pages()[0]->iconKind;
+    EXPECT_TRUE(waitUntil([&] { return addressShown() == one; })) << addressShown().toStdString();
+    shootScreen(QStringLiteral("list-web-item.png"));
+
+    // A second address goes to the same page; the panel's Back returns.
+    m_dm->OpenAddress(two, 3);
+    ASSERT_TRUE(waitUntil([&] { return server.count("/two") == 1; }, 20000));
+    EXPECT_EQ(view->ShownPreviewer(), page) << "the same preview view";
+    EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == two; }, 20000));
+    m_panel->windows()->focusPane(CZR_Panel::ListPane);
+    ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
+    const auto web = pf::queryInterface<IWebView>(page, IID_IWebView);
+    ASSERT_TRUE(web);
+    pf::web::WebView *browser = nullptr;
+    ASSERT_EQ(web->GetBrowser(&browser), pf::S_OK);
+    ASSERT_TRUE(browser);
+    // The viewer's own Back state (the command the panel's Back runs).
+    EXPECT_TRUE(waitUntil([&] {
+        int enabled = 0, checked = 0;
+        return pf::succeeded(previewer_ops::CommandState(page, kViewerBack, &enabled, &checked)) && enabled;
+    }));
+    EXPECT_TRUE(m_panel->OnCommand(ID_WEB_BACK, 0));
+    EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == one; }, 20000))
+        << view->currentLocation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return addressShown() == one; })) << addressShown().toStdString();
+
+    // Zoom: the page's own zoom follows the panel's command.
+    EXPECT_TRUE(m_panel->OnCommand(ID_WEB_ZOOM_IN_10_PERCENT, 0));
+    QString zoom;
+    EXPECT_TRUE(waitUntil([&] {
+        browser->cssZoom([&](const QString &z) { zoom = z; });
+        return zoom == QLatin1String("110%");
+    })) << zoom.toStdString();
+
+    // The page's window.open reaches the desktop's routing, which opens it in
+    // a browser window once the pop-up blocker lets automatic windows live.
+    CZRO_PopupManager *popups = m_dm->popupManager();
+    ASSERT_TRUE(popups);
+    PopupOptions options = popups->options();
+    options[size_t(popup::KillAutomatic)] = 0;
+    popups->setOptions(options);
+    const int windows = GetBrowserWindowCount();
+    browser->recorderCall(
+        QStringLiteral("openWindow"), "[\"" + server.url("/popped") + "\"]", [](const QByteArray &) {});
+    EXPECT_TRUE(waitUntil([&] { return server.count("/popped") == 1; }, 20000));
+    EXPECT_EQ(GetBrowserWindowCount(), windows + 1);
+}
+
 namespace {
 
 // Whether one of the main window's status parts reads `text`.
@@ -484,14 +577,6 @@ protected:
     {
         m_panel->windows()->focusPane(CZR_Panel::ListPane);
         ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
-    }
-
-    // What the address bar shows once its refresh has run.
-    QString addressShown()
-    {
-        m_dm->RefreshAddressBar();
-        const auto &hooks = m_dm->commandHooks();
-        return hooks.addressText ? hooks.addressText() : QString();
     }
 
     LocalHttpServer m_server { [](const LocalHttpRequest &) {

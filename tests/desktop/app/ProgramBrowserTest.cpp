@@ -5,6 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/states/OptionNodes.h"
 #include "desktop/states/OptionsBlock.h"
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/LocalHttpServer.h"
@@ -26,6 +27,7 @@
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
+#include "platform/registry/Profile.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 
@@ -328,6 +330,40 @@ TEST_F(ProgramFixture, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
 // "Display a notification about every script error" (the first panel's
 // previewer's bit, inverted) decides whether a browser window tells of a
 // page's script error.
+// "New WEB Popup window" and the web view's home and search commands go to
+// the desktop's home and search pages; a new window starts on the home page
+// only while the Internet options' "Default Content of New Popup Window"
+// says "Home".
+TEST_F(ProgramBrowser, NewWindowsAndTheHomeAndSearchCommandsGoToTheDesktopsPages)
+{
+    const QString home = QString::fromUtf8(server.url("/"));
+    const QString search = QString::fromUtf8(server.url("/error.html"));
+    dm->setPageAddresses(home, search);
+    dm->pageOptions()->newPageFromNewPopupCommand = 0;
+    pf::Profile &profile = pf::Profile::program();
+    const auto shows = [](CWB_MainFrame *browser, const QString &address) {
+        return QTest::qWaitFor([&] { return browser->GetBrowserView()->location() == address; }, 20000);
+    };
+    for (const int content : { 1, 0 }) {
+        SCOPED_TRACE(content);
+        profile.WriteProfileInt(
+            CZRO_InternetOptions::popupContentSection(), CZRO_InternetOptions::popupContentEntry(), content);
+        dm->OnCommand(32863, 0);
+        CWB_MainFrame *browser = GetBrowserWindowFrame(GetBrowserWindowCount() - 1);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(shows(browser, content == 1 ? home : QStringLiteral("about:blank")))
+            << browser->GetBrowserView()->location().toStdString();
+    }
+    CWB_MainFrame *browser = GetBrowserWindowFrame(GetBrowserWindowCount() - 1);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->GetBrowserView()->OnAppCommand(5));
+    EXPECT_TRUE(shows(browser, search)) << browser->GetBrowserView()->location().toStdString();
+    EXPECT_TRUE(browser->GetBrowserView()->OnAppCommand(7));
+    EXPECT_TRUE(shows(browser, home)) << browser->GetBrowserView()->location().toStdString();
+    profile.WriteProfileInt(
+        CZRO_InternetOptions::popupContentSection(), CZRO_InternetOptions::popupContentEntry(), 0);
+}
+
 TEST_F(ProgramBrowser, AScriptErrorIsToldOnlyWhileTheOptionsSaySo)
 {
     IOptionsOwners *owners = dm->optionsOwners();

@@ -5,6 +5,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/SavedStreams.h"
+
 #include "tests/desktop/app/ProgramFixture.h"
 
 #include "commands/CommandIds.h"
@@ -77,52 +79,6 @@ int answerYes(const ModalRequest &r)
         return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
                                                            : int(QDialog::Rejected);
     return (r.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-}
-
-// What python3-olefile finds of a stream of the file: "missing", or whether
-// the sum of its bytes matches the one stored in its last four ("sum ok").
-QByteArray oleStreamCheck(const QString &path, const QString &stream)
-{
-    static const char script[] = R"(
-import sys, olefile
-ole = olefile.OleFileIO(sys.argv[1])
-if not ole.exists(sys.argv[2]):
-    sys.stdout.write('missing')
-else:
-    data = ole.openstream(sys.argv[2]).read()
-    ok = len(data) > 4 and sum(data[:-4]) & 0xFFFFFFFF == int.from_bytes(data[-4:], 'little')
-    sys.stdout.write('sum ok' if ok else 'sum bad')
-)";
-    QByteArray out, err;
-    const int rc = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-c"), QString::fromLatin1(script), path, stream }, &out, &err);
-    EXPECT_EQ(rc, 0) << err.toStdString();
-    return out;
-}
-
-// The "ZR States" stream of a desktop file as our reader decodes it: its
-// version text and the bytes after it.
-std::pair<QString, QByteArray> statesStream(const QString &path)
-{
-    auto *file = new CDesktopFileStorage;
-    std::pair<QString, QByteArray> out;
-    if (pf::succeeded(file->Open(path, false, true))) {
-        CChecksumStreamFile stream;
-        if (stream.OpenStream(file, QStringLiteral("ZR States"), pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE)) {
-            COXCompressedFile coder;
-            coder.Attach(&stream, COXCompressedFile::modeRead);
-            pf::Archive ar(&coder, pf::Archive::load);
-            ar >> out.first;
-            char buffer[4096];
-            while (const pf::u32 n = ar.Read(buffer, sizeof buffer))
-                out.second.append(buffer, qsizetype(n));
-            ar.Close();
-            coder.Close();
-            stream.Close();
-        }
-    }
-    file->Release();
-    return out;
 }
 
 CGuid newGuid()
@@ -240,7 +196,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         ASSERT_TRUE(app.SaveDesktopFile(file, true, false));
         app.CloseDesktop(true);
     }
-    const auto [version, part] = statesStream(file);
+    const auto [version, part] = savedStream(file, QStringLiteral("ZR States"));
     EXPECT_EQ(version, QStringLiteral("Desktop States Ver.2.3"));
     EXPECT_EQ(part.toHex(), stored.toHex());
     // Compressed and summed as every stream; its content the reopen reads.

@@ -2599,3 +2599,20 @@ TEST_F(EngineTest, AFilesViewComesFromTheWebShellViewFactory)
     EXPECT_EQ(made->rect, rect);
     EXPECT_EQ(view->Release(), 0u) << "the caller holds the one reference";
 }
+
+// A hosted previewer's reports set its page tab's state: navigating and 0 %
+// idle, 1-99 % in five steps of 20, 100 % or more and complete the finished
+// state; other reports none.
+TEST(FolderPanelPreviewers, ReportsGiveThePageTabStates)
+{
+    struct Case
+    {
+        int type, percent, state;
+    };
+    const Case cases[] = { { 1, 0, 9 }, { 2, 0, 7 }, { 3, 0, 9 }, { 3, 1, 1 }, { 3, 19, 1 }, { 3, 20, 2 },
+        { 3, 59, 3 }, { 3, 60, 4 }, { 3, 99, 5 }, { 3, 100, 7 }, { 3, 250, 7 }, { 3, -1, 9 }, { 4, 0, -1 },
+        { 7, 50, -1 } };
+    for (const Case &c : cases)
+        EXPECT_EQ(CFolderPanelView::PageStateOfReport(c.type, c.percent), c.state)
+            << c.type << " " << c.percent;
+}

@@ -12,6 +12,7 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/looks/ZRO_Skin.h"
+#include "desktop/objects/MessageDialogs.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/ZRO_DesktopState.h"
@@ -268,6 +269,46 @@ TEST_F(ContentTree, HomeSection_NeverLeavesItsCabinet)
     ASSERT_TRUE(c->MoveDrawer(system, other, INSERT_LAST));
     EXPECT_NE(c->FindHomeSection(), nullptr);
     EXPECT_EQ(other->FindHomeSection(), other->GetSectionAt(0, 0));
+}
+
+// The Home hints ("Moving the "Home" Section") are notices with a
+// don't-show box: confirmed with OK while it is ticked, none follows.
+TEST_F(ContentTree, HomeHints_ShowUntilTheirBoxIsConfirmedTicked)
+{
+    CZRO_Cabinet *c = cabinet(0);
+    c->SetConfirmDelete(false);
+    // The owner the notice is shown over; never shown here.
+    QWidget *window = reinterpret_cast<QWidget *>(this);
+    CZRO_Cabinet *other = manager->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
+    const struct
+    {
+        const char *what;
+        int button;
+        bool ticked;
+        bool hintsAfter;
+    } rows[] = {
+        { "OK, box clear", pf::ui::IDOK, false, true },
+        { "Escape, box ticked", pf::ui::IDCANCEL, true, true },
+        { "OK, box ticked", pf::ui::IDOK, true, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        prompts.clearAnswers().answer(QString(), row.button, row.ticked);
+        prompts.asked.clear();
+        // The Home drawer moved to another cabinet leaves its Home section here.
+        c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+        ASSERT_TRUE(c->MoveDrawer(c->drawerAt(0), other, INSERT_LAST, window));
+        ASSERT_EQ(prompts.asked.size(), 1);
+        EXPECT_EQ(prompts.asked[0].kind, RecordingPrompts::Kind::DontShow);
+        EXPECT_EQ(prompts.asked[0].prompt.dialogId, messagedialog::WarningNotice);
+        EXPECT_TRUE(prompts.asked[0].prompt.text.contains(QStringLiteral("\"Home\" Section")));
+        EXPECT_EQ(CZRO_Cabinet::homeHints(), row.hintsAfter);
+    }
+    prompts.asked.clear();
+    c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(c->MoveDrawer(c->drawerAt(0), other, INSERT_LAST, window));
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "the hints are off";
+    contentServices().homeHints = true;
 }
 
 TEST_F(ContentTree, Lookups_SectionExistsAndFindSectionWithStaleHints)

@@ -945,6 +945,61 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     Q_UNUSED(opening);
 }
 
+// "News Query" on the Link page runs the links library's query wizard: its
+// query becomes the section's link; a cancelled wizard changes nothing.
+TEST_F(ObjectManagerWindow, LinkPage_TheQueryTypeTakesTheQueryOfTheWizard)
+{
+    struct QueryLibrary : CContentLinkLibrary
+    {
+        QString answer;
+        int runs = 0;
+        int RunQueryWizard(QWidget *, const CGuid *, QString *text) override
+        {
+            ++runs;
+            if (answer.isEmpty())
+                return 1;
+            *text = answer;
+            return 0;
+        }
+    };
+    QueryLibrary library;
+    CContentLinkLibrary *saved = contentServices().linkLibrary;
+    contentServices().linkLibrary = &library;
+    QDir().mkpath(dir.file(QStringLiteral("One")));
+    open();
+    CZRO_Section *section
+        = cabinets()->cabinetAt(0)->drawerAt(0)->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    selectOnTab(section, 2);
+    auto *type = find<QComboBox>("4101");
+    auto *address = find<QLineEdit>("4104");
+    ASSERT_TRUE(type && address);
+    address->setFocus();
+    address->setText(dir.file(QStringLiteral("One")));
+    QTest::keyClick(address, Qt::Key_Return);
+    struct Row
+    {
+        QString answer;
+        pf::u32 kind;
+    };
+    const QString query = QStringLiteral("http://news.test/page?query=velunor&o=rss002");
+    for (const Row &row : { Row { QString(), 0u }, Row { query, pf::u32(LinkKind::NewsQuery) } }) {
+        SCOPED_TRACE(row.answer.toStdString());
+        library.answer = row.answer;
+        type->setCurrentIndex(CPPSectionLink::Query);
+        QMetaObject::invokeMethod(type, "activated", Q_ARG(int, int(CPPSectionLink::Query)));
+        if (row.answer.isEmpty()) {
+            EXPECT_EQ(section->link()->GetDisplayPath(true, false), dir.file(QStringLiteral("One")));
+            EXPECT_EQ(type->currentIndex(), int(CPPSectionLink::Folder)) << "the page shows the link it kept";
+        } else {
+            EXPECT_EQ(section->link()->kind(), row.kind);
+            EXPECT_EQ(section->link()->address(), query);
+            EXPECT_EQ(address->text(), query);
+        }
+    }
+    EXPECT_EQ(library.runs, 2);
+    contentServices().linkLibrary = saved;
+}
+
 // A panel showing a section follows the target chosen on its Link page:
 // Apply and Cancel each tell the panels that the link changed.
 TEST_F(ObjectManagerWindow, LinkPage_ApplyAndCancelTellThePanelsOfTheNewTarget)

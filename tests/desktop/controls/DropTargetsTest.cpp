@@ -179,6 +179,52 @@ TEST(DropTargets, PanelTabsTakeDropsThroughTheirOwnersCallback)
     EXPECT_EQ(registeredDropTarget(&noDrops), nullptr);
 }
 
+// A drop target that says when it goes.
+class Recorded final : public CDropTargetBase
+{
+public:
+    Recorded(int id, std::vector<int> *gone)
+        : m_id(id)
+        , m_gone(gone)
+    {
+    }
+    ~Recorded() override { m_gone->push_back(m_id); }
+    bool Register(QWidget *window) { return RegisterOn(window); }
+    HResult DragEnter(IDataObject *, u32, QPoint, u32 *) override { return S_OK; }
+    HResult DragOver(u32, QPoint, u32 *) override { return S_OK; }
+    HResult DragLeave() override { return S_OK; }
+    HResult Drop(IDataObject *, u32, QPoint, u32 *) override { return S_OK; }
+
+private:
+    int m_id;
+    std::vector<int> *m_gone;
+};
+
+// The further drop targets a panel's tab control keeps go with it: each is
+// revoked from its window and let go, the last added first.
+TEST(DropTargets, PanelTabsRevokeTheirFurtherTargetsLastFirst)
+{
+    std::vector<int> gone;
+    QWidget pages[3];
+    {
+        CallbackOwner owner;
+        CCtrlPeTab2D tabs(&owner);
+        tabs.AddDropTarget(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            auto *target = new Recorded(i, &gone);
+            ASSERT_TRUE(target->Register(&pages[i]));
+            tabs.AddDropTarget(target);
+        }
+        EXPECT_EQ(tabs.DropTargetCount(), 3);
+        for (QWidget &page : pages)
+            EXPECT_NE(registeredDropTarget(&page), nullptr);
+        EXPECT_TRUE(gone.empty());
+    }
+    for (QWidget &page : pages)
+        EXPECT_EQ(registeredDropTarget(&page), nullptr);
+    EXPECT_EQ(gone, (std::vector<int> { 2, 1, 0 }));
+}
+
 class Manager final : public CDragSourceOwner
 {
 public:

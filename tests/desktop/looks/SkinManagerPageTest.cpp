@@ -33,8 +33,15 @@ struct ManagerFixture
     CCtrlTab2DDlg dialog;
     CSkinManagerEditor editor { nullptr, &manager };
 
+    // Each delete question answered Yes, its object line kept.
+    QStringList asked;
+
     ManagerFixture()
     {
+        CZRO_BaseObject::SetDeleteWarningHandler([this](const QString &, const QString &item) {
+            asked << item;
+            return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+        });
         EXPECT_TRUE(manager.AddDefaultSkin(nullptr));
         // As the Desktop Management window does: the editor hears of the shown page.
         dialog.PageActivateCallback
@@ -44,7 +51,11 @@ struct ManagerFixture
         dialog.show();
         QApplication::processEvents();
     }
-    ~ManagerFixture() { editor.ReleasePages(&dialog); }
+    ~ManagerFixture()
+    {
+        editor.ReleasePages(&dialog);
+        CZRO_BaseObject::SetDeleteWarningHandler({});
+    }
     CZRO_Skin *skin(int i) { return static_cast<CZRO_Skin *>(manager.GetChildAt(i)); }
     QStringList names()
     {
@@ -159,7 +170,9 @@ TEST(SkinManagerPage, DeleteSelectsTheNeighbour)
     CZRO_Skin *middle = f.skin(1);
     CZRO_Skin *last = f.skin(2);
     ASSERT_TRUE(f.editor.listPage()->SelectObject(middle));
+    const QString middleName = QLatin1Char('"') + middle->GetName() + QLatin1Char('"');
     EXPECT_TRUE(f.editor.OnChildListKey(middle, false, false, false, vk::DEL));
+    EXPECT_EQ(f.asked, QStringList { middleName }) << "deleting asked first";
     EXPECT_EQ(f.manager.children().size(), 2u);
     EXPECT_EQ(f.editor.listPage()->selectedChild(), last) << "the next skin";
     ASSERT_TRUE(f.editor.listPage()->SelectObject(last));

@@ -51,6 +51,23 @@ void addDrawers(CZRO_BaseObject *cabinet, std::initializer_list<int> sectionCoun
 
 } // namespace
 
+namespace {
+
+// The first panel, active, showing the first cabinet at the drawer, with the
+// object bars made; null when any of it fails.
+CZR_PanelApp *showFirstCabinet(TestDesktopManager &dm, int drawer)
+{
+    CZRO_ToolbarManager *bars = dm.toolbarManager();
+    CZR_PanelApp *panel = dm.panelAt(0);
+    if (!bars || bars->CreateBars() != 1 || !panel)
+        return nullptr;
+    panel->ShowCabinet(dm.cabinet(0), drawer, 0);
+    dm.OnActivatePanel(panel);
+    return panel;
+}
+
+} // namespace
+
 TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
 {
     auto dm = makeDesktop();
@@ -58,11 +75,8 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     addDrawers(dm->cabinet(0), { 4, 2, 5 });
     addDrawers(dm->cabinet(1), { 1 });
     CZRO_ToolbarManager *bars = dm->toolbarManager();
-    ASSERT_EQ(bars->CreateBars(), 1);
-    CZR_PanelApp *panel = dm->panelAt(0);
+    CZR_PanelApp *panel = showFirstCabinet(*dm, 2);
     ASSERT_NE(panel, nullptr);
-    panel->ShowCabinet(dm->cabinet(0), 2, 0);
-    dm->OnActivatePanel(panel);
 
     const pf::ui::ToolBar *cabinets = bars->barById(CZRO_ToolbarManager::idCabinetBar);
     const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
@@ -86,6 +100,39 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     dm->RefreshObjectBars();
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0 }));
     EXPECT_EQ(commandsOf(sections), (std::vector<unsigned> { 0 }));
+}
+
+// A drawer or section added to the active panel's cabinet reaches the
+// object bars with the panel's notice; another panel's does not.
+TEST(DesktopToolbarContent, ObjectBarsFollowTheActivePanelsNotices)
+{
+    auto dm = makeDesktop();
+    dm->makeCabinets({ QStringLiteral("Work") });
+    addDrawers(dm->cabinet(0), { 2 });
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    CZR_PanelApp *panel = showFirstCabinet(*dm, 0);
+    ASSERT_NE(panel, nullptr);
+    const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
+    const pf::ui::ToolBar *sections = bars->barById(CZRO_ToolbarManager::idSectionBar);
+    ASSERT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065 }));
+    auto *cabinet = static_cast<CZRO_Cabinet *>(dm->cabinet(0));
+    auto *drawer = new CZRO_Drawer(cabinet);
+    drawer->SetName(QStringLiteral("Late"), true);
+    panel->OnObjectNotify(cabinet, 7, drawer, CZR_Panel::referenceEnd, 0);
+    EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065, 35066 }));
+    auto *first = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
+    auto *section = new CZRO_Section(first);
+    section->SetName(QStringLiteral("S2"), true);
+    panel->OnObjectNotify(cabinet, 12, first, qintptr(section), CZR_Panel::referenceEnd);
+    EXPECT_EQ(commandsOf(sections).size(), 4u);
+    // The second panel is not the active one: its notices leave the bars.
+    if (CZR_PanelApp *second = dm->panelAt(1)) {
+        second->ShowCabinet(cabinet, 0, 0);
+        auto *more = new CZRO_Drawer(cabinet);
+        more->SetName(QStringLiteral("More"), true);
+        second->OnObjectNotify(cabinet, 7, more, CZR_Panel::referenceEnd, 0);
+        EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065, 35066 }));
+    }
 }
 
 // The tips over object-bar buttons are the objects' own tooltips: cabinets

@@ -100,6 +100,8 @@ class HostedOwner : public RecordingOwner
 public:
     IPanelCommandHost *commandHost() const override { return host; }
     IPanelCommandHost *host = nullptr;
+    bool reportUnavailableSections() const override { return report; }
+    bool report = false;
 };
 
 // A section view that shows its link folder and browses where it is told;
@@ -336,6 +338,33 @@ TEST_F(PanelCommands, LocateFolder_ReportsWhatItCannotShow)
     ASSERT_EQ(host.messages.size(), 2);
     EXPECT_TRUE(host.messages[1].contains(QStringLiteral("can not be opened in current panel")));
     EXPECT_TRUE(host.messages[1].contains(path("data")));
+}
+
+// The shown section's link goes bad: the panel moves to the next section
+// and, when the program's option says so, tells the user which one it was.
+TEST_F(PanelCommands, AShownSectionThatBecomesUnavailableIsReportedWhenTheOptionIsOn)
+{
+    for (bool report : { false, true }) {
+        SCOPED_TRACE(report);
+        owner.report = report;
+        host.messages.clear();
+        showAgain();
+        ASSERT_EQ(panel->settings().currentTab, 0);
+        FolderView *view = viewAt(0, 0);
+        ASSERT_TRUE(view);
+        view->unavailable = true;
+        panel->OnObjectNotify(cabinet, 14, cabinet->drawerAt(0), qintptr(cabinet->GetSectionAt(0, 0)), 0);
+        EXPECT_EQ(panel->settings().currentTab, 1);
+        if (report) {
+            ASSERT_EQ(host.messages.size(), 1);
+            EXPECT_EQ(host.messages[0],
+                QStringLiteral("Cabinet \"Work\": Section \"A\" within Drawer \"D0\" is unavailable.\n"
+                               "You should remove this Section or update its link!"));
+        } else {
+            EXPECT_TRUE(host.messages.isEmpty());
+        }
+        view->unavailable = false;
+    }
 }
 
 TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)

@@ -28,6 +28,7 @@
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/controls/CtrlSftTab.h"
 #include "desktop/controls/DropTargets.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelNewObjects.h"
@@ -42,6 +43,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/image/ImageList.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
@@ -60,6 +62,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -792,6 +795,68 @@ TEST_F(PanelNewObjects, TheObjectTreesCommandsActOnThePanel)
     EXPECT_EQ(panel->GetCurrentLocation(), folder);
 }
 
+// The object tree draws the panel's small images at its kinds' indexes:
+// the program's cabinet, drawer and section icons, not the shell's images;
+// the tree-pane notice fills it again.
+TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
+{
+    const pf::image::ImageList *images = panel->smallImages();
+    ASSERT_TRUE(images);
+    ASSERT_EQ(images->count(), 5);
+    EXPECT_EQ(images->width(), 16);
+    const int icons[] = { 850, 837, 838, 839, 848 };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(images->icon(i).pixel(8, 8), BuiltInPictures::Icon(icons[i], 16).pixel(8, 8)) << icons[i];
+    const pf::u32 setting = CZR_PanelApp::treeSetting();
+    CZR_PanelApp::setTreeSetting(CPanelTrees::ObjectTree);
+    panel->UpdateTrees();
+    auto *set = dynamic_cast<CPanelTreesSet *>(panel->panelTrees());
+    ASSERT_TRUE(set);
+    CCtrlBrowserTree *tree = set->trees().tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    QWidget host;
+    tree->setParent(&host);
+    host.show();
+    tree->show();
+    ASSERT_TRUE(tree->treeWindow());
+    struct Case
+    {
+        CZRO_BaseObject *object;
+        int image;
+    };
+    CZRO_BaseObject *section = drawer(0)->GetChildAt(0);
+    for (const Case &c : { Case { cabinet, 1 }, Case { drawer(0), 2 }, Case { section, 3 } }) {
+        const quintptr node = tree->FindItemByData(quintptr(c.object), 0);
+        ASSERT_TRUE(node) << c.image;
+        QTreeWidgetItem *item = tree->windowItemOf(node);
+        ASSERT_TRUE(item) << c.image;
+        EXPECT_EQ(item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(8, 8),
+            images->icon(c.image).pixel(8, 8))
+            << c.image;
+    }
+    // The tree-pane notice fills the trees again.
+    tree->DeleteAllItems();
+    ASSERT_EQ(tree->FindItemByData(quintptr(cabinet), 0), 0u);
+    panel->OnObjectNotify(cabinet, 19, nullptr, 0, 0);
+    EXPECT_NE(tree->FindItemByData(quintptr(cabinet), 0), 0u);
+    // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the tree open.
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        host.resize(320, 360);
+        tree->resize(host.size());
+        tree->Expand(tree->FindItemByData(quintptr(cabinet), 0), tve::EXPAND);
+        tree->Expand(tree->FindItemByData(quintptr(drawer(0)), 0), tve::EXPAND);
+        host.raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + QStringLiteral("/object-tree.png") });
+    }
+    tree->setParent(nullptr);
+    CZR_PanelApp::setTreeSetting(setting);
+    panel->UpdateTrees();
+}
+
 TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
 {
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
@@ -859,15 +924,27 @@ TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
 
     EXPECT_FALSE(panel->AddPageAsSection(QStringLiteral("Other"), 1, 2));
     EXPECT_EQ(drawer(0)->children().size(), 5u);
+    CZR_PanelApp::s_newSectionDialogOnDrop = false;
     EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
     ASSERT_EQ(drawer(0)->children().size(), 6u);
     // A plain file is no archive entry: it makes a section, named as shown.
     EXPECT_EQ(drawer(0)->children().back()->GetName(), QStringLiteral("notes"));
     EXPECT_TRUE(titles.isEmpty());
-    // Shift asks for the object manager's window first (here: cancelled).
-    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2, 0x4));
-    EXPECT_EQ(titles, QStringList { QStringLiteral("New Section") });
-    EXPECT_EQ(drawer(0)->children().size(), 6u);
+    // The option "Always show "Add New Section" dialog", or Shift, asks for
+    // the object manager's window first (here: cancelled, nothing made).
+    const struct
+    {
+        bool option;
+        pf::u32 keys;
+    } asking[] = { { false, 0x4 }, { true, 0 }, { true, 0x4 } };
+    for (const auto &row : asking) {
+        CZR_PanelApp::s_newSectionDialogOnDrop = row.option;
+        titles.clear();
+        EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2, row.keys));
+        EXPECT_EQ(titles, QStringList { QStringLiteral("New Section") }) << row.option << " " << row.keys;
+        EXPECT_EQ(drawer(0)->children().size(), 6u);
+    }
+    CZR_PanelApp::s_newSectionDialogOnDrop = false;
     // The same through the panel's item in a folder view's menu.
     pf::ui::Menu menu;
     panel->AppendExtendedMenu(&menu, 100, 120, true);
@@ -883,6 +960,7 @@ TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
     panel->OnPaneActivated(CZR_Panel::TreePane, true);
     EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
     EXPECT_EQ(drawer(0)->children().size(), 8u);
+    CZR_PanelApp::s_newSectionDialogOnDrop = true;
     CZR_PanelApp::setSectionViewMaker(nullptr);
     FilePageView::file.clear();
     QDir(folder).removeRecursively();

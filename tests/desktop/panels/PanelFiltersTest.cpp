@@ -318,6 +318,30 @@ TEST_F(PanelFilters, EnableAndShow_NeedAViewThatFilters)
     EXPECT_EQ(codes(), (std::vector<int> { 0x120000, 0x110000 }));
 }
 
+// Why the bar cannot show and why the filters cannot be enabled are two
+// switches of the options ("Filter Bar not shown", "Filters not
+// activated"): a box ticked under one message quiets only its own kind.
+TEST_F(PanelFilters, EachKindOfMessageHasItsOwnDontShowSwitch)
+{
+    ListView::filters = false;
+    ASSERT_TRUE(panel->listTabs()->SelectTab(0, 1));
+    const QString foldersOnly = QStringLiteral("Filters can only be activated when viewing desktop folders!");
+    const QString noFiltering
+        = QStringLiteral("The active Page doesn't support filtering.\nFilters cannot be enabled!");
+    host.tickDontAsk = true;
+    panel->ShowFilterBar(true, false);
+    EXPECT_FALSE(CZR_PanelApp::filterOptions().warnBarNotShown);
+    EXPECT_TRUE(CZR_PanelApp::filterOptions().warnFiltersNotEnabled);
+    host.tickDontAsk = false;
+    panel->ShowFilterBar(true, false);
+    panel->EnableFilters(true, false);
+    EXPECT_EQ(host.messages, QStringList({ foldersOnly, noFiltering }));
+    // Switched off as the options page does, the filters' message stays away.
+    CZR_PanelApp::filterOptions().warnFiltersNotEnabled = false;
+    panel->EnableFilters(true, false);
+    EXPECT_EQ(host.messages.size(), 2);
+}
+
 TEST_F(PanelFilters, TheBarFollowsTheActiveView)
 {
     panel->settings().filterBarShown = 0;

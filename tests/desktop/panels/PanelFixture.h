@@ -37,6 +37,8 @@ public:
         statusTexts << text;
     }
     void panelCaptionsChanged(CZR_Panel *) override { ++captionChanges; }
+    void panelMenusChanged(CZR_Panel *) override { ++menuRebuilds; }
+    int menuRebuilds = 0;
     int maxOpenViews() const override { return maxViews; }
 
     std::vector<CZRO_Cabinet *> cabinets;

@@ -141,6 +141,8 @@ TEST_F(PanelModel, Notices_KeepBothControlsAlike)
         const char *name;
         std::function<void()> change;
         QStringList rows;
+        // The toolbar's drawer menus are made again.
+        bool menus;
     };
     CZRO_Drawer *fresh = nullptr;
     const std::vector<Step> steps = {
@@ -149,35 +151,40 @@ TEST_F(PanelModel, Notices_KeepBothControlsAlike)
                 fresh = addDrawer(cabinet, QStringLiteral("N0"), { "n1", "n2" });
                 panel->OnObjectNotify(cabinet, 7, fresh, 0, 0);
             },
-            { "N0", "D0", "D1", "D2" } },
+            { "N0", "D0", "D1", "D2" }, true },
         { "drawer inserted with -0xFFFF goes to the front",
             [&] {
                 panel->OnObjectNotify(cabinet, 7, addDrawer(cabinet, "F", {}), CZR_Panel::referenceFront, 0);
             },
-            { "F", "N0", "D0", "D1", "D2" } },
+            { "F", "N0", "D0", "D1", "D2" }, true },
         { "drawer inserted with -0xFFFE goes to the end",
             [&] {
                 panel->OnObjectNotify(
                     cabinet, 7, addDrawer(cabinet, "E", { "e" }), CZR_Panel::referenceEnd, 0);
             },
-            { "F", "N0", "D0", "D1", "D2", "E" } },
+            { "F", "N0", "D0", "D1", "D2", "E" }, true },
         { "drawer inserted after a reference drawer",
             [&] { panel->OnObjectNotify(cabinet, 7, addDrawer(cabinet, "R", {}), qintptr(drawer(1)), 0); },
-            { "F", "N0", "D0", "D1", "R", "D2", "E" } },
+            { "F", "N0", "D0", "D1", "R", "D2", "E" }, true },
         { "drawer moved", [&] { panel->OnObjectNotify(cabinet, 11, fresh, 0, 5); },
-            { "F", "D0", "D1", "R", "D2", "N0", "E" } },
+            { "F", "D0", "D1", "R", "D2", "N0", "E" }, true },
         { "drawer removed", [&] { panel->OnObjectNotify(cabinet, 9, fresh, 0, 0); },
-            { "F", "D0", "D1", "R", "D2", "E" } },
+            { "F", "D0", "D1", "R", "D2", "E" }, false },
+        { "drawers changed without a change of rows",
+            [&] { panel->OnObjectNotify(cabinet, 10, nullptr, 0, 0); }, { "F", "D0", "D1", "R", "D2", "E" },
+            true },
         { "another cabinet's notice is ignored",
             [&] {
                 CZRO_Cabinet *other = addCabinet("Other", {});
                 panel->OnObjectNotify(other, 9, drawer(0), 0, 0);
             },
-            { "F", "D0", "D1", "R", "D2", "E" } },
+            { "F", "D0", "D1", "R", "D2", "E" }, false },
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
+        const int rebuilds = owner.menuRebuilds;
         s.change();
+        EXPECT_EQ(owner.menuRebuilds - rebuilds, s.menus ? 1 : 0);
         EXPECT_EQ(rowNames(), s.rows);
         EXPECT_TRUE(controlsEqual());
         EXPECT_EQ(panel->settings().currentRow, panel->treeTabs()->CurRow());
@@ -188,17 +195,25 @@ TEST_F(PanelModel, SectionNotices_InsertMoveRemove)
 {
     const int row = 0;
     CZRO_Section *s = addSection(drawer(0), QStringLiteral("S"));
+    int rebuilds = owner.menuRebuilds;
     panel->OnObjectNotify(cabinet, 12, drawer(0), qintptr(s), 0);
     EXPECT_EQ(tabName(row, 0), QStringLiteral("S")) << "reference 0: the front";
+    EXPECT_EQ(owner.menuRebuilds, ++rebuilds) << "a section inserted: the section menus again";
     CZRO_Section *e = addSection(drawer(0), QStringLiteral("End"));
     panel->OnObjectNotify(cabinet, 12, drawer(0), qintptr(e), CZR_Panel::referenceEnd);
     EXPECT_EQ(tabName(row, 4), QStringLiteral("End"));
     CZRO_Section *after = addSection(drawer(0), QStringLiteral("AfterB"));
     panel->OnObjectNotify(cabinet, 12, drawer(0), qintptr(after), qintptr(drawer(0)->sectionAt(1)));
     EXPECT_TRUE(controlsEqual());
+    rebuilds = owner.menuRebuilds;
     panel->OnObjectNotify(cabinet, 18, drawer(0), qintptr(e), 0);
     EXPECT_EQ(tabName(row, 0), QStringLiteral("End"));
     EXPECT_TRUE(controlsEqual());
+    EXPECT_EQ(owner.menuRebuilds, ++rebuilds) << "a section moved";
+    panel->OnObjectNotify(cabinet, 17, drawer(0), 0, 0);
+    EXPECT_EQ(owner.menuRebuilds, ++rebuilds) << "the current drawer's sections changed";
+    panel->OnObjectNotify(cabinet, 17, drawer(1), 0, 0);
+    EXPECT_EQ(owner.menuRebuilds, rebuilds) << "another drawer's sections changed";
     // Removing the current section chooses the next available one first.
     panel->treeTabs()->SelectTab(row, 1);
     ASSERT_EQ(panel->activeView()->sectionName(), QStringLiteral("S"));

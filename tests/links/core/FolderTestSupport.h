@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace linktest {
 
 // A resolver that knows no placeholder.
@@ -55,6 +57,9 @@ public:
     RecordingPrompts prompts;
     PlainResolver resolver;
     bool giveResolver = true;
+    // What answers the desktop's section service (none by default).
+    pf::IUnknown *sectionService = nullptr;
+    pf::Guid sectionServiceId;
     QStringList missingSections;
     int changes = 0;
     struct Notice
@@ -90,9 +95,12 @@ public:
         return 0;
     }
     pf::HResult Reserved() override { return pf::E_FAIL; }
-    pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
+    // The icon store's chooser, when a test gives one.
+    std::function<pf::HResult(void **large, void **small, pf::Guid *icon, pf::i32 *index)> storeIcon;
+    pf::HResult GetStoreIcon(
+        QWidget *, void **large, void **small, pf::Guid *icon, pf::i32 *index, bool) override
     {
-        return pf::E_FAIL;
+        return storeIcon ? storeIcon(large, small, icon, index) : pf::E_FAIL;
     }
     // What the host answers when a view asks it for a previewer to borrow
     // (E_NOTIMPL: it lends none, the view makes its own).
@@ -122,6 +130,8 @@ public:
             *out = static_cast<pf::IUserPrompts *>(&prompts);
             return pf::S_OK;
         }
+        if (sectionService && iid == sectionServiceId)
+            return sectionService->QueryInterface(iid, out);
         return pf::E_NOINTERFACE;
     }
     pf::HResult ShowFolderDropDown(const pf::u8 *, const pf::u8 *, QWidget *, const QRectLike &, int, pf::u32,

@@ -3,6 +3,7 @@
 
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/feeds/FeedServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include "desktop/linkclient/LinkLibClient.h"
 #include "links/core/ILinkView.h"
@@ -14,6 +15,7 @@
 #include "platform/core/MessageBoxStyle.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
@@ -160,6 +162,22 @@ TEST_F(SectionFeeds, ClassifyAddressTellsFeedPageFileAndDeadServer)
     };
     for (const Row &r : rows)
         EXPECT_EQ(root->ClassifyAddress(r.address), r.result) << r.address.constData();
+}
+
+// A section's address is classified on the program's thread: a peer that
+// answers on that same thread (as a local helper does) is heard, not starved.
+TEST_F(SectionFeeds, ClassifyingOnTheProgramsThreadKeepsItsEventsRunning)
+{
+    LocalHttpServer sameThread([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200,
+            "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>T</title></channel></rss>",
+            "application/rss+xml");
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(root->ClassifyAddress(sameThread.url("/same.xml")), 2);
+    EXPECT_EQ(sameThread.count("/same.xml"), 1);
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST_F(SectionFeeds, AddressTitleFillsTheBufferSafely)

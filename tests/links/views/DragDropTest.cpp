@@ -761,6 +761,51 @@ TEST_F(DragDrop, Headlines_TheirShortcutAndXmlAndAMoveIntoAContainer)
     EXPECT_EQ(left, 0);
 }
 
+// A move whose last headline has already left the source (a download or
+// another view took it) still marks the source changed and recounts it for
+// the ones it did take.
+TEST_F(DragDrop, Headlines_AMoveWhoseLastHeadlineIsGoneStillMarksTheSourceChanged)
+{
+    CSF_Node *from = make(source, 2, u"Saved"_s);
+    CSF_Node *into = make(target, 2, u"Kept"_s);
+    std::vector<std::unique_ptr<CRSS_Item>> made;
+    for (const char *title : { "First", "Gone" }) {
+        auto h = std::make_unique<CRSS_Item>();
+        h->title() = QString::fromLatin1(title);
+        h->link() = u"https://news.test/"_s + QString::fromLatin1(title);
+        h->received.setNow();
+        made.push_back(std::move(h));
+    }
+    {
+        QMutexLocker lock(&from->m_cs);
+        CRSS_Feed *store = from->GetFeed(nullptr, true);
+        ASSERT_TRUE(store);
+        for (auto &h : made)
+            store->m_items.push_back(std::make_unique<CRSS_Item>(*h));
+    }
+    from->SetUnreadCount(-1);
+    ASSERT_EQ(from->m_nUnread, 2u);
+    auto *object = new CI_HeadlinesDataObject(from, { made[0].get(), made[1].get() });
+    pf::ComPtr<pf::dnd::IDataObject> data(static_cast<pf::dnd::IDataObject *>(object));
+    {
+        QMutexLocker lock(&from->m_cs);
+        CRSS_Feed *store = from->GetFeed(nullptr, false);
+        ASSERT_EQ(store->RemoveItem(*made[1]), 0);
+        store->m_modified = false;
+    }
+    LinkDrop drop;
+    drop.format = pf::dnd::registerFormat(u"VrLink:HeadlinesFormat"_s);
+    drop.effect = pf::dnd::DROPEFFECT_MOVE;
+    drop.data = data.get();
+    EXPECT_EQ(into->DropItems(drop), pf::S_OK);
+    QMutexLocker lock(&from->m_cs);
+    CRSS_Feed *left = from->GetFeed(nullptr, false);
+    EXPECT_TRUE(
+        std::none_of(left->m_items.begin(), left->m_items.end(), [](const auto &h) { return bool(h); }));
+    EXPECT_TRUE(left->m_modified) << "the moved headline's removal is saved";
+    EXPECT_EQ(from->m_nUnread, 0u);
+}
+
 TEST_F(DragDrop, Headlines_AContainersListTakesThemAndAFeedsListRefuses)
 {
     CSF_Node *from = make(source, 2, u"Saved"_s);

@@ -987,7 +987,7 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     select(u"Page"_s);
     v->ExportSelection();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
-    InstallLinkViews();
+    SetExportFileAsker({});
 }
 
 namespace {

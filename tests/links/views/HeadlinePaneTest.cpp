@@ -3,18 +3,22 @@
 // the column settings kept in the registry, and the headline commands.
 
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/links/views/LinksNamespace.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/requests/DesktopRequests.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
+#include "links/core/NodeSheetHooks.h"
 #include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
 #include "links/views/SV_Folder.h"
+#include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
@@ -343,6 +347,30 @@ TEST_F(HeadlinePane, CommandsMarkDeleteAndCopy)
     EXPECT_EQ(strayRows, 0) << "a row held a deleted headline";
 }
 
+// "RSS P&roperties" opens the feed's own sheet, with all its pages.
+TEST_F(HeadlinePane, PropertiesOpenTheFeedsSheet)
+{
+    CSF_Node *node = feed(QStringLiteral("Sheet"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder);
+    const NodeSheetHooks kept = nodeSheetHooks();
+    struct Shown
+    {
+        CSF_Node *node = nullptr;
+        bool feedOnly = true;
+    } shown;
+    NodeSheetHooks hooks = kept;
+    hooks.showForNode = [&](CSF_Node *n, QWidget *, bool feedOnly) {
+        shown = { n, feedOnly };
+        return 1;
+    };
+    SetNodeSheetHooks(hooks);
+    EXPECT_EQ(folder->RunHeadlineCommand(210), 1);
+    SetNodeSheetHooks(kept);
+    EXPECT_EQ(shown.node, node);
+    EXPECT_FALSE(shown.feedOnly);
+}
+
 // VR_SHOTS_DIR (with a display) names a folder for a picture of the pane.
 TEST_F(HeadlinePane, Picture_APaneWithItsPage)
 {
@@ -407,6 +435,129 @@ TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
     EXPECT_EQ(parts[3],
         QStringLiteral("Mailed\n\r\n\r\tFirst news\n\n\t\thttp://example.org/First-news\n\r\n\r\n\r"))
         << "only the ticked headline";
+}
+
+// 258 adds the first headline's link to the links tree through the add
+// sheet, 259 hands it to the running desktop as a new section; a headline
+// without a link says "No Link !" for both.
+TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
+{
+    CSF_Node *node = feed(QStringLiteral("Adding"), three());
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    QStringList sheets;
+    NodeSheetHooks hooks;
+    hooks.runAddSheet = [&](CSF_Node *into, QWidget *owner, pf::u16 type, const QString &name,
+                            const QString &location, const QString &, const QString &) {
+        EXPECT_EQ(owner, list) << "the sheet is owned by the list";
+        sheets << QStringLiteral("%1|%2|%3|%4").arg(into->m_strName).arg(type).arg(name, location);
+        return 1;
+    };
+    SetNodeSheetHooks(std::move(hooks));
+    auto desktop = pf::ipc::makeDesktopInstanceManager();
+    ASSERT_TRUE(desktop->registerInstance()) << desktop->errorString().toStdString();
+    QStringList received;
+    QObject::connect(desktop.get(), &pf::ipc::InstanceManager::messageReceived,
+        [&](const QString &name, qint64 wParam, qint64 lParam) {
+            received << QStringLiteral("%1 %2 %3 %4")
+                            .arg(name)
+                            .arg(wParam)
+                            .arg(lParam)
+                            .arg(desktop->block().takeText());
+        });
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    list->SetFocusRow(0);
+    EXPECT_EQ(folder->RunHeadlineCommand(258), 1);
+    EXPECT_EQ(sheets, QStringList { QStringLiteral("Adding|0|First news|http://example.org/First-news") })
+        << "the sheet starts at the feed; the user chooses where the link goes";
+    EXPECT_EQ(folder->RunHeadlineCommand(259), 1);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received,
+        QStringList {
+            QStringLiteral("ZR_ADDURLTOVELUNORDESKTOP 0 0 http://example.org/First-news\bFirst news\b") });
+
+    // Without a link neither goes anywhere.
+    list->itemAt(0)->link().clear();
+    host->prompts.asked.clear();
+    EXPECT_EQ(folder->RunHeadlineCommand(258), 1);
+    EXPECT_EQ(folder->RunHeadlineCommand(259), 1);
+    EXPECT_EQ(host->prompts.textIds(), (QList<int> { 35021, 35021 }));
+    EXPECT_EQ(sheets.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
+    SetNodeSheetHooks({});
+}
+
+// 276 copies and 277 moves the selected headlines to the container chosen
+// in "Copy/Move To", whose OK waits for a container other than the source.
+TEST_F(HeadlinePane, CopyAndMoveToTheChosenContainer)
+{
+    LinksNamespace names; // the dialog's tree starts at the desktop's "Velunor Bookmark"
+    InstallFeedScopeDialogs();
+    CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
+    CSF_Node *other = makeChild(library.root(), 2, QStringLiteral("Other"));
+    makeChild(library.root(), 0, QStringLiteral("Plain"));
+    for (const char *title : { "One", "Two", "Three" })
+        ASSERT_EQ(
+            box->AddHeadlineToContainer(headline(QString::fromLatin1(title), kHeadlineNew), true, nullptr),
+            1);
+    library.root()->ClearItemList();
+    CSV_Folder *folder = openView(box);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    ASSERT_EQ(list->rowCount(), 3);
+    QStringList captions;
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        QDialog *d = request.dialog;
+        if (d->objectName() != QLatin1String("29518"))
+            return 0;
+        captions << d->windowTitle();
+        auto *tree = d->findChild<CShellTreeCtrl *>(QStringLiteral("3241"));
+        auto *ok = d->findChild<QPushButton *>(QStringLiteral("1"));
+        const auto pick = [&](const char *name) {
+            const auto rows
+                = tree->findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
+            EXPECT_EQ(rows.size(), 1) << name;
+            if (!rows.isEmpty())
+                tree->setCurrentItem(rows.front());
+            return ok->isEnabled();
+        };
+        EXPECT_FALSE(pick("Velunor Bookmark"));
+        EXPECT_FALSE(pick("Plain")) << "a link folder is no container";
+        EXPECT_FALSE(pick("Box")) << "the source itself";
+        EXPECT_TRUE(pick("Other"));
+        ok->click();
+        return d->result();
+    });
+    const auto titlesOf = [](CSF_Node *node) {
+        QStringList out;
+        if (CRSS_Feed *store = node->GetFeed(nullptr, false))
+            for (const auto &item : store->m_items)
+                out << item->title();
+        out.sort();
+        return out;
+    };
+    list->selectionModel()->clearSelection();
+    for (int row = 0; row < 3; ++row)
+        if (list->itemAt(row)->title() != QLatin1String("Two"))
+            list->SetRowSelected(row, true);
+    EXPECT_EQ(folder->RunHeadlineCommand(276), 1);
+    EXPECT_EQ(titlesOf(other), (QStringList { QStringLiteral("One"), QStringLiteral("Three") }));
+    EXPECT_EQ(titlesOf(box).size(), 3) << "a copy keeps the source";
+    list->selectionModel()->clearSelection();
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->itemAt(row)->title() == QLatin1String("Two"))
+            list->SetRowSelected(row, true);
+    EXPECT_EQ(folder->RunHeadlineCommand(277), 1);
+    EXPECT_EQ(titlesOf(other),
+        (QStringList { QStringLiteral("One"), QStringLiteral("Three"), QStringLiteral("Two") }));
+    EXPECT_EQ(titlesOf(box), (QStringList { QStringLiteral("One"), QStringLiteral("Three") }))
+        << "a move takes it away";
+    EXPECT_EQ(titles(list).size(), 2) << "the source's list follows";
+    EXPECT_EQ(captions, (QStringList { QStringLiteral("Copy Headlines"), QStringLiteral("Move Headlines") }));
+    feedChoiceSeams() = {};
 }
 
 TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)

@@ -8,14 +8,19 @@
 #include "links/wizards/FeedItemsDlg.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -131,6 +136,80 @@ TEST(FeedItemDialog, NavigationAcceptAndCancelOfAHeadline)
     dialog.EnableNavigation(false, false, true, true);
     EXPECT_FALSE(control<QToolButton>(&dialog, CFeedItemDlg::ID_FIRST)->isEnabled());
     EXPECT_TRUE(control<QToolButton>(&dialog, CFeedItemDlg::ID_LAST)->isEnabled());
+}
+
+// Ctrl+B (Ctrl alone) browses for a file, which becomes the link; a
+// cancelled browse keeps the link.
+TEST(FeedItemDialog, BrowseForFileTakesTheChosenFileAsTheLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile notes(dir.filePath(QStringLiteral("Notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    int browses = 0;
+    bool choose = true;
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        auto *browse = qobject_cast<QFileDialog *>(request.dialog);
+        EXPECT_TRUE(browse);
+        if (!browse)
+            return 0;
+        ++browses;
+        browse->setDirectory(dir.path());
+        browse->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Notes.txt"));
+        if (choose)
+            static_cast<QDialog *>(browse)->accept();
+        else
+            browse->reject();
+        return browse->result();
+    });
+    CFeedItemDlg dialog(QStringLiteral("T"), QString(), nullptr);
+    dialog.show();
+    auto *link = control<QLineEdit>(&dialog, CFeedItemDlg::IDC_LINK);
+    auto *check = control<QToolButton>(&dialog, CFeedItemDlg::ID_CHECK_LINK);
+    EXPECT_FALSE(check->isEnabled());
+    key(link, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(browses, 0) << "Ctrl+Shift+B is not the shortcut";
+    key(link, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(browses, 1);
+    EXPECT_EQ(link->text(), dir.filePath(QStringLiteral("Notes.txt")));
+    EXPECT_TRUE(check->isEnabled());
+    choose = false;
+    control<QToolButton>(&dialog, CFeedItemDlg::ID_BROWSE)->click();
+    EXPECT_EQ(browses, 2);
+    EXPECT_EQ(link->text(), dir.filePath(QStringLiteral("Notes.txt")));
+}
+
+// OK (Enter) while the link's suggestion list is open takes the
+// suggestion: the list closes and the dialog stays.
+TEST(FeedItemDialog, OkWithTheSuggestionListOpenOnlyClosesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile page(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    CFeedItemDlg dialog(QStringLiteral("T"), QString(), nullptr);
+    dialog.show();
+    auto *link = control<QLineEdit>(&dialog, CFeedItemDlg::IDC_LINK);
+    dialog.activateWindow();
+    link->setFocus();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return link->hasFocus(); }));
+    QTest::keyClicks(link, dir.path() + QStringLiteral("/pa"));
+    QAbstractItemView *popup = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        popup = link->completer() ? link->completer()->popup() : nullptr;
+        return popup && popup->isVisible();
+    }));
+    control<QPushButton>(&dialog, 1)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(link->hasFocus());
+    // With the list closed, OK ends the dialog.
+    link->setText(QStringLiteral("http://x/1"));
+    control<QPushButton>(&dialog, 1)->click();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 }
 
 TEST(FeedItemsDialog, OnlyTickedFieldsComeBack)

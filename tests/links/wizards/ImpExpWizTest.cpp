@@ -13,31 +13,55 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/wizards/AccountWiz.h"
+#include "links/wizards/FavoritesTree.h"
+#include "links/wizards/ImpExpPages.h"
 #include "links/wizards/ImpExpWiz.h"
 
+#include "desktop/controls/CtrlPasswordEdit.h"
+#include "links/cipher/PasswordCipher.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/feeds/XmlRpc.h"
+#include "links/views/SV_View.h"
+#include "links/views/SheetControls.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/MessageDlg.h"
+#include "links/wizards/core/ServiceAccount.h"
+#include "links/wizards/core/ServiceCategories.h"
+#include "platform/crypto/DataProtection.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IEnumIDList.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QShortcut>
+#include <QTcpServer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace linktest;
 
@@ -64,6 +88,7 @@ protected:
     void TearDown() override
     {
         feedSeams().importExportWizard = {};
+        feedChoiceSeams().exportContainer = {};
         feedSeams().discoverFeeds = {};
         feedSeams().editNewsQuery = {};
         library.root()->AttachHost(nullptr, 0);
@@ -118,6 +143,18 @@ for i in range(count):
         into = makeChild(library.root(), links::nodeLinkFolder, QStringLiteral("Into"));
         library.root()->ClearItemList();
         ImpExpLastDirectory() = dir.path();
+    }
+    // The names the root's enumeration gives.
+    QStringList rootItems() const
+    {
+        pf::shell::IEnumIDList *walk = nullptr;
+        QStringList listed;
+        if (library.root()->EnumObjects(nullptr, 0, &walk) != pf::S_OK || !walk)
+            return listed;
+        for (pf::shell::IdList item; walk->Next(&item) == pf::S_OK;)
+            listed << GetItemName(item.data());
+        walk->Release();
+        return listed;
     }
     static WizardPage *active(Wiz &wiz) { return wiz.GetActivePage(); }
     static bool on(Wiz &wiz, ImpExpPage kind) { return wiz.GetActivePage() == wiz.page(kind); }
@@ -209,6 +246,75 @@ for i in range(count):
         EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
     }
 
+    // A container of four headlines under the root; the second has only a
+    // description and no link.
+    CSF_Node *makeContainer(const QString &name)
+    {
+        CSF_Node *node = makeChild(library.root(), links::nodeContainer, name);
+        node->m_strFeedText = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel>"
+            "<title>Stored Title</title><link>http://127.0.0.1/home</link>"
+            "<description>Stored description</description><language>en</language>"
+            "<item><title>First headline of the day</title><link>http://127.0.0.1/1</link></item>"
+            "<item><description>A headline told only by its long description</description></item>"
+            "<item><title>Third &amp; last but one</title><link>http://127.0.0.1/3</link></item>"
+            "<item><title>Fourth</title><link>http://127.0.0.1/4</link>"
+            "<pubDate>Tue, 03 Jun 2025 09:39:21 GMT</pubDate></item>"
+            "</channel></rss>");
+        library.root()->ClearItemList();
+        return node;
+    }
+    static QTreeWidget *rows(Wiz &wiz, int id) { return control<QTreeWidget>(*active(wiz), id); }
+    static QStringList texts(QTreeWidget *list, bool tickedOnly = false)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (!tickedOnly || list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                out << list->topLevelItem(i)->text(0);
+        return out;
+    }
+    static void tick(QTreeWidget *list, const QString &text, bool on)
+    {
+        const QList<QTreeWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        found.front()->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    static void fillHeader(Wiz &wiz, const QString &title, const QString &link, const QString &description)
+    {
+        control<QLineEdit>(*active(wiz), 3119)->setText(title);
+        control<QLineEdit>(*active(wiz), 3120)->setText(link);
+        control<QLineEdit>(*active(wiz), 3121)->setText(description);
+    }
+    // The feed as python's feedparser reads it: one line for the channel
+    // (title, generator, language) and one per item (title, link, whether
+    // its date was read); "bozo" when the parser found the file unsound.
+    static QStringList readFeed(const QString &path)
+    {
+        static const char script[] = R"(
+import sys, feedparser
+d = feedparser.parse(sys.argv[1])
+if d.bozo:
+    print('bozo', d.bozo_exception)
+f = d.feed
+print('%s|%s|%s' % (f.get('title'), f.get('generator'), f.get('language')))
+for e in d.entries:
+    print('%s|%s|%s' % (e.get('title'), e.get('link'), e.get('published_parsed') is not None))
+)";
+        QByteArray out, err;
+        EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                      { QStringLiteral("-c"), QString::fromLatin1(script), path }, &out, &err),
+            0)
+            << err.toStdString();
+        return QString::fromUtf8(out).trimmed().split(u'\n');
+    }
+    static void wellFormed(const QString &path)
+    {
+        QByteArray out, err;
+        EXPECT_EQ(
+            vrtest::runTool(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path }, &out, &err), 0)
+            << err.toStdString();
+    }
+
     QTemporaryDir dir;
     LinksNamespace names;
     Library library;
@@ -274,6 +380,7 @@ TEST_F(ImpExpWizard, TheQuickImportBringsTheWholeFavoritesFolderUnderAUniqueName
                     .startsWith(QStringLiteral("Click \"Finish\" to import")));
     shot(wiz, "impexp-quick-start.png");
     LinkModule::current()->g_bTreeDirty = false;
+    EXPECT_EQ(rootItems(), QStringList { QStringLiteral("Favorites") });
     wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
     ASSERT_EQ(wiz.GetActivePage()->pageId(), Wiz::FinishPage);
     EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import Favorites"));
@@ -294,6 +401,10 @@ TEST_F(ImpExpWizard, TheQuickImportBringsTheWholeFavoritesFolderUnderAUniqueName
 
     NodeData *imported = child(library.root(), QStringLiteral("Copy of Favorites"));
     ASSERT_TRUE(imported);
+    // The root, listed before, lists the new folder to whoever walks it next.
+    const QStringList listed = rootItems();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Copy of Favorites"))) << listed.join(u'|').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Favorites")));
     NodeData *home = child(imported, QStringLiteral("Home Page"));
     ASSERT_TRUE(home);
     EXPECT_EQ(home->m_strLocation, QStringLiteral("http://127.0.0.1/Home")) << "the link's case kept";
@@ -378,7 +489,8 @@ TEST_F(ImpExpWizard, TheFolderOperationAndTheNodeCommandOpenTheWholeWizard)
     });
     EXPECT_EQ(library.root()->RunImportExportWizard(0), 0);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0], 7) << "start, action, both trees, both file pages, finish";
+    EXPECT_EQ(pages[0], 17) << "start, action, both trees, both file pages, finish, the three RSS pages, "
+                               "the four favourites pages and the three service pages";
     EXPECT_EQ(library.root()->DoCommand(commandImportExportWizard, nullptr, 103), pf::S_OK);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1], 3) << "source tree, to-file, finish";
@@ -773,4 +885,888 @@ TEST_F(ImpExpWizard, TheFileImportPicksTheReaderByTheExtension)
         while (!into->children().empty())
             into->RemoveChild(into->children().front(), true, false);
     }
+}
+
+// Links to RSS: every web link of the folder and its subfolders in one
+// flat list (local files left out); the ticked ones, the header's texts and
+// dates go into a feed that feedparser reads in the list's order.
+TEST_F(ImpExpWizard, TickedLinksOfAFolderAndItsSubfoldersBecomeAFeed)
+{
+    makeTree();
+    makeChild(work, links::nodeLinkFolder, QStringLiteral("Local"), QStringLiteral("/home/u/page.htm"));
+    makeChild(work, links::nodeLinkFolder, QStringLiteral("FileUrl"), QStringLiteral("file:///home/u/a.htm"));
+    CSF_Node *sub = CSF_Node::fromData(child(work, QStringLiteral("Sub")));
+    ASSERT_TRUE(sub);
+    CSF_Node *three = makeChild(makeChild(sub, links::nodeLinkFolder, QStringLiteral("Two")),
+        links::nodeLinkFolder, QStringLiteral("Three"));
+    makeChild(
+        three, links::nodeLinkFolder, QStringLiteral("Bottom"), QStringLiteral("http://127.0.0.1/Bottom"))
+        ->m_strComment
+        = QStringLiteral("three levels down");
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 105));
+    wiz.show();
+    EXPECT_EQ(wiz.GetPageCount(), 5) << "source tree, links, RSS header, to-file, finish";
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Export Links To RSS Feed File"));
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    QTreeWidget *list = rows(wiz, 3222);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(texts(list),
+        (QStringList { QStringLiteral("Docs"), QStringLiteral("Case"), QStringLiteral("Deep"),
+            QStringLiteral("Bottom") }));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no Next before a tick";
+    tick(list, QStringLiteral("Bottom"), true);
+    tick(list, QStringLiteral("Docs"), true);
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    shot(wiz, "impexp-links.png");
+
+    // Back and forth over the same folder keeps the ticks.
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    EXPECT_EQ(
+        texts(rows(wiz, 3222), true), (QStringList { QStringLiteral("Docs"), QStringLiteral("Bottom") }));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "title, link and description needed";
+    fillHeader(wiz, QStringLiteral("My links"), QStringLiteral("http://127.0.0.1/me"), QString());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    control<QLineEdit>(*active(wiz), 3121)->setText(QStringLiteral("Links & more"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT)
+        << "language, copyright, webmaster and category may stay empty";
+    control<QComboBox>(*active(wiz), 3125)->setEditText(QStringLiteral("en-us"));
+    shot(wiz, "impexp-rssinfo.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    const QString path = pathText(wiz);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Work.xml"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    EXPECT_EQ(control<QLabel>(wiz, 3047)->text(), QStringLiteral("Create XML File"));
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(
+        description(wiz).startsWith(QStringLiteral("You have successfully export links to a RSS Feed")));
+    shot(wiz, "impexp-links-finish.png");
+    wellFormed(path);
+    EXPECT_EQ(readFeed(path),
+        (QStringList { QStringLiteral("My links|Velunor Desktop|en-us"),
+            QStringLiteral("Docs|http://127.0.0.1/Docs|True"),
+            QStringLiteral("Bottom|http://127.0.0.1/Bottom|True") }));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("<description>three levels down</description>"));
+    EXPECT_EQ(bytes.count("<description>"), 2) << "the channel's and Bottom's; Docs has no comment";
+}
+
+// Choosing another folder lists it afresh, nothing ticked.
+TEST_F(ImpExpWizard, AnotherFolderOnTheSourceTreeIsListedWithoutTicks)
+{
+    makeTree();
+    makeChild(into, links::nodeLinkFolder, QStringLiteral("Elsewhere"), QStringLiteral("http://127.0.0.1/E"));
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 105));
+    wiz.show();
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    QTreeWidget *list = rows(wiz, 3222);
+    // Select All and Deselect All, by their keys' actions.
+    auto *all = active(wiz)->findChild<QAction *>(QStringLiteral("32823"));
+    auto *none = active(wiz)->findChild<QAction *>(QStringLiteral("32824"));
+    ASSERT_TRUE(all && none);
+    EXPECT_EQ(all->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    all->trigger();
+    EXPECT_EQ(texts(list, true).size(), 3);
+    none->trigger();
+    EXPECT_TRUE(texts(list, true).isEmpty());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    all->trigger();
+    back(wiz);
+    selectFolder(wiz, QStringLiteral("Into"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    EXPECT_EQ(texts(rows(wiz, 3222)), QStringList { QStringLiteral("Elsewhere") });
+    EXPECT_TRUE(texts(rows(wiz, 3222), true).isEmpty());
+}
+
+// The container export started on a container: the four pages, every
+// headline ticked, the header from the container's own channel; the
+// edited header goes into the container's store too, and feedparser reads
+// the ticked headlines in store order.
+TEST_F(ImpExpWizard, AContainerGoesOutWithItsTickedHeadlinesAndTheEditedHeader)
+{
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(container, 106));
+    wiz.show();
+    EXPECT_EQ(wiz.GetPageCount(), 4) << "headlines, RSS header, to-file, finish";
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Export RSS Container"));
+    ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+    QTreeWidget *list = rows(wiz, 3239);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(texts(list, true),
+        (QStringList { QStringLiteral("First headline of the day"),
+            QStringLiteral("A headline told only by (...)"), QStringLiteral("Third & last but one"),
+            QStringLiteral("Fourth") }))
+        << texts(list).join(u'|').toStdString();
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT) << "no Back without the action page";
+    tick(list, texts(list).value(1), false);
+    shot(wiz, "impexp-headlines.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 3119)->text(), QStringLiteral("Stored Title"));
+    EXPECT_EQ(control<QComboBox>(*active(wiz), 3125)->currentText(), QStringLiteral("en"));
+    control<QLineEdit>(*active(wiz), 3119)->setText(QStringLiteral("Edited Title"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no name is proposed here";
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("papers.txt"));
+    typePath(wiz, path);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    LinkModule::current()->g_bTreeDirty = false;
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully export RSS container")));
+    const QString written = path + QStringLiteral(".xml");
+    wellFormed(written);
+    EXPECT_EQ(readFeed(written),
+        (QStringList { QStringLiteral("Edited Title|None|en"),
+            QStringLiteral("First headline of the day|http://127.0.0.1/1|False"),
+            QStringLiteral("Third & last but one|http://127.0.0.1/3|False"),
+            QStringLiteral("Fourth|http://127.0.0.1/4|True") }))
+        << "the headline's date goes with it";
+    EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the container's header changed";
+    const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+    ASSERT_TRUE(container->GetFeed(nullptr, false));
+    EXPECT_EQ(container->GetFeed(nullptr, false)->m_channel.texts[CRSS_Channel::Title],
+        QStringLiteral("Edited Title"));
+    EXPECT_EQ(container->GetFeed(nullptr, false)->m_items.size(), 4u) << "the store keeps every headline";
+}
+
+// A caller's own marks: only the headlines it marked are ticked, and with
+// none marked Next waits for a tick.
+TEST_F(ImpExpWizard, TheCallersMarksTellWhichHeadlinesAreTicked)
+{
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    CRSS_Feed marked;
+    {
+        const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+        marked = *container->GetFeed(nullptr, true);
+    }
+    struct Row
+    {
+        std::vector<int> marks;
+        QStringList ticked;
+        unsigned buttons;
+    };
+    const Row cases[] = {
+        { { 0, 0, 1, 0 }, { QStringLiteral("Third & last but one") }, CWP_PropertySheetEx::PSWIZB_NEXT },
+        { { 0, 0, 0, 0 }, {}, 0 },
+    };
+    for (const Row &row : cases) {
+        for (std::size_t i = 0; i < marked.m_items.size(); ++i)
+            marked.m_items[i]->mergeMark = row.marks[i];
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(container, 106, &marked));
+        wiz.show();
+        ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+        EXPECT_EQ(texts(rows(wiz, 3239), true), row.ticked);
+        EXPECT_EQ(wiz.wizButtons(), row.buttons);
+    }
+}
+
+// Through the whole wizard on a container: its action skips the source
+// tree and proposes "<name>.xml"; choosing the links export afterwards
+// starts from an empty header, and coming back to the container reloads it.
+TEST_F(ImpExpWizard, TheContainerActionOfTheWholeWizardSkipsTheTreeAndKeepsTheHeaderInStep)
+{
+    makeTree();
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    ImpExpLastDirectory() = dir.path();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(container, kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Export RSS Container"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 3119)->text(), QStringLiteral("Stored Title"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::toFile));
+    EXPECT_EQ(QFileInfo(pathText(wiz)).fileName(), QStringLiteral("Papers.xml"));
+    back(wiz);
+    back(wiz);
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    chooseAction(wiz, QStringLiteral("Export Links To RSS Feed File"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    tick(rows(wiz, 3222), QStringLiteral("Docs"), true);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::rssInfo));
+    EXPECT_TRUE(control<QLineEdit>(*active(wiz), 3119)->text().isEmpty()) << "the links start from nothing";
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    fillHeader(wiz, QStringLiteral("Mine"), QStringLiteral("http://127.0.0.1/m"), QStringLiteral("d"));
+    back(wiz);
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::sourceTree));
+    // The action list offers the container's export for the container the
+    // tree selects.
+    selectFolder(wiz, QStringLiteral("Papers"));
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::action));
+    chooseAction(wiz, QStringLiteral("Export RSS Container"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::headlines));
+    EXPECT_TRUE(texts(rows(wiz, 3239), true).isEmpty()) << "a fresh copy carries no ticks";
+    tick(rows(wiz, 3239), QStringLiteral("Fourth"), true);
+    next(wiz);
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 3119)->text(), QStringLiteral("Stored Title"));
+}
+
+// A file that cannot be written is told with the system's reason and the
+// wizard closes; the container keeps its headlines.
+TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
+{
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    const QString taken = QDir(dir.path()).filePath(QStringLiteral("taken.xml"));
+    ASSERT_TRUE(QDir().mkpath(taken));
+    MessageAnswers messages;
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(container, 106));
+    wiz.show();
+    next(wiz);
+    next(wiz);
+    typePath(wiz, taken);
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish)) << "the replace question was answered Yes";
+    host->prompts.asked.clear();
+    finish(wiz);
+    EXPECT_FALSE(wiz.isVisible());
+    ASSERT_FALSE(host->prompts.asked.isEmpty());
+    EXPECT_TRUE(host->prompts.last().text.startsWith(
+        QStringLiteral("Error by exporting RSS file: taken.xml\n\nError: ")))
+        << host->prompts.last().text.toStdString();
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+}
+
+// The container's "Export RSS Container" menu command opens the four-page
+// export with every headline ticked.
+TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
+{
+    InstallLinkViews();
+    InstallLinkWizards();
+    CSF_Node *container = makeContainer(QStringLiteral("Papers"));
+    QStringList ticked;
+    int pages = 0;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *wiz = dynamic_cast<Wiz *>(request.dialog);
+        if (!wiz)
+            return 0;
+        pages = wiz->GetPageCount();
+        ticked = texts(control<QTreeWidget>(*wiz->GetActivePage(), 3239), true);
+        wiz->PressButton(CWP_PropertySheetEx::IDCANCEL);
+        return wiz->result();
+    });
+    const pf::shell::IdList item = container->GetItemId();
+    const pf::u8 *one[] = { item.data() };
+    void *p = nullptr;
+    ASSERT_EQ(library.root()->GetUIObjectOf(nullptr, 1, one, pf::shell::IID_IContextMenu, &p), pf::S_OK);
+    auto menu = pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(p));
+    pf::shell::CmInvokeCommandInfo command;
+    command.verbOffset = 278;
+    EXPECT_EQ(menu->InvokeCommand(command), pf::S_OK);
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(ticked.size(), 4);
+
+    // The headline view's command hands its selection: only those are ticked.
+    std::vector<CRSS_Item *> selected;
+    {
+        const QMutexLocker<QRecursiveMutex> lock(&container->m_cs);
+        CRSS_Feed *store = container->GetFeed(nullptr, true);
+        ASSERT_TRUE(store && store->m_items.size() == 4u);
+        selected = { store->m_items[0].get(), store->m_items[3].get() };
+    }
+    ticked.clear();
+    EXPECT_EQ(container->ExportContainerHeadlines(&selected), 1);
+    EXPECT_EQ(
+        ticked, (QStringList { QStringLiteral("First headline of the day"), QStringLiteral("Fourth") }));
+}
+
+// Favourites chosen in the whole wizard: a folder that names nothing keeps
+// the page silently, a file is told; the tree lists folders first; the
+// destination proposes "Favorites" (again after Back from the finish
+// page), refuses the root, and the chosen folder comes in under the typed
+// name with its links in order and their case kept.
+TEST_F(ImpExpWizard, AFavoritesFolderComesInUnderTheTypedNameThroughTheWholeWizard)
+{
+    writeFavorites(3);
+    makeTree();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Import Favorites"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::favoritesDir));
+    auto *box = control<QLineEdit>(*active(wiz), 3227);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), DefaultFavoritesFolder());
+    shot(wiz, "impexp-favoritesdir.png");
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import Favorites"));
+    struct Row
+    {
+        QString text;
+        QString message; // start of the message, empty for none
+        bool leaves;
+    };
+    const Row rows[] = {
+        { QDir(dir.path()).filePath(QStringLiteral("nothing/here")), QString(), false },
+        { QString(), QString(), false },
+        { QDir(favorites).filePath(QStringLiteral("Home Page.url")),
+            QStringLiteral("The specified folder is invalid."), false },
+        { favorites, QString(), true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        if (!on(wiz, ImpExpPage::favoritesDir))
+            back(wiz);
+        box->setText(row.text);
+        const qsizetype before = host->prompts.asked.size();
+        next(wiz);
+        EXPECT_EQ(!on(wiz, ImpExpPage::favoritesDir), row.leaves);
+        if (row.message.isEmpty())
+            EXPECT_EQ(host->prompts.asked.size(), before);
+        else
+            EXPECT_TRUE(host->prompts.last().text.startsWith(row.message))
+                << host->prompts.last().text.toStdString();
+    }
+    ASSERT_TRUE(on(wiz, ImpExpPage::favorites));
+    auto *tree = control<CFavoritesTree>(*active(wiz), 3003);
+    ASSERT_TRUE(tree && tree->topLevelItemCount() == 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Favs"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("News")) << "folders first";
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Home Page"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    tree->setCurrentItem(root->child(0));
+    shot(wiz, "impexp-favorites.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::destination));
+    auto *name = control<QLineEdit>(*active(wiz), 3008);
+    EXPECT_EQ(name->text(), QStringLiteral("Favorites"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "the root cannot take them";
+    selectFolder(wiz, QStringLiteral("Into"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    name->setText(QStringLiteral("Bad:Name"));
+    next(wiz);
+    EXPECT_TRUE(on(wiz, ImpExpPage::destination)) << "the name's rule holds";
+    name->setText(QStringLiteral("First Try"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish)) << "no folder of that name: no method page";
+    back(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::destination));
+    EXPECT_EQ(name->text(), QStringLiteral("Favorites")) << "the default name comes back";
+    name->setText(QStringLiteral("My News"));
+    shot(wiz, "impexp-destination.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    LinkModule::current()->g_bTreeDirty = false;
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully imported Favorites")));
+    EXPECT_TRUE(LinkModule::current()->g_bTreeDirty) << "the tree is saved";
+    NodeData *news = child(into, QStringLiteral("My News"));
+    ASSERT_TRUE(news);
+    QStringList got;
+    for (NodeData *n : news->children())
+        got << n->m_strName + u'=' + n->m_strLocation;
+    EXPECT_EQ(got,
+        (QStringList { QStringLiteral("Site 0000=http://127.0.0.1/Site/0"),
+            QStringLiteral("Site 0001=http://127.0.0.1/Site/1"),
+            QStringLiteral("Site 0002=http://127.0.0.1/Site/2") }));
+}
+
+// A folder of the typed name is there already: the method page decides
+// whether it is kept, updated or emptied; a chosen link goes into the
+// folder of the typed name. Started for the favourites import alone.
+TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder)
+{
+    writeFavorites(2);
+    makeTree();
+    struct Row
+    {
+        int method;
+        QString item; // the favourite chosen
+        QStringList children; // of Into/Favorites afterwards, name=location
+    };
+    const QString old0 = QStringLiteral("Site 0000=http://127.0.0.1/old");
+    const Row rows[] = {
+        { 3010, QStringLiteral("News"),
+            { QStringLiteral("Kept="), old0, QStringLiteral("Site 0001=http://127.0.0.1/Site/1") } },
+        { 3011, QStringLiteral("News"),
+            { QStringLiteral("Kept="), QStringLiteral("Site 0000=http://127.0.0.1/Site/0"),
+                QStringLiteral("Site 0001=http://127.0.0.1/Site/1") } },
+        { 3012, QStringLiteral("News"),
+            { QStringLiteral("Site 0000=http://127.0.0.1/Site/0"),
+                QStringLiteral("Site 0001=http://127.0.0.1/Site/1") } },
+        { 3012, QStringLiteral("Home Page"), { QStringLiteral("Home Page=http://127.0.0.1/Home") } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.method);
+        while (!into->children().empty())
+            into->RemoveChild(into->children().front(), true, false);
+        CSF_Node *existing = makeChild(into, links::nodeLinkFolder, QStringLiteral("favorites"));
+        makeChild(existing, links::nodeLinkFolder, QStringLiteral("Kept"));
+        makeChild(existing, links::nodeLinkFolder, QStringLiteral("Site 0000"),
+            QStringLiteral("http://127.0.0.1/old"));
+        if (into->IsItemListBuilt())
+            into->RebuildItemIds(false);
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+        wiz.m_sFavoritesFolder = favorites;
+        wiz.show();
+        next(wiz);
+        chooseAction(wiz, QStringLiteral("Import Favorites"));
+        next(wiz);
+        EXPECT_EQ(control<QLineEdit>(*active(wiz), 3227)->text(), favorites)
+            << "the sheet's folder is offered";
+        next(wiz);
+        auto *tree = control<CFavoritesTree>(*active(wiz), 3003);
+        const QList<QTreeWidgetItem *> found
+            = tree->findItems(row.item, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.front());
+        next(wiz);
+        selectFolder(wiz, QStringLiteral("Into"));
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::method)) << "\"favorites\" is there, whatever its case";
+        EXPECT_TRUE(control<QLabel>(*active(wiz), 3004)
+                        ->text()
+                        .startsWith(QStringLiteral("Folder with the name \"Favorites\" already exist.")));
+        EXPECT_TRUE(control<QRadioButton>(*active(wiz), 3010)->isChecked()) << "adding is the default";
+        control<QRadioButton>(*active(wiz), row.method)->click();
+        EXPECT_EQ(wiz.m_nImportMethod, row.method);
+        if (row.method == 3011)
+            shot(wiz, "impexp-method.png");
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+        back(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::method)) << "Back from the finish page";
+        next(wiz);
+        finish(wiz);
+        ASSERT_TRUE(wiz.m_bDone);
+        ASSERT_EQ(into->children().size(), 1u) << "never a second folder of that name";
+        QStringList got;
+        for (NodeData *n : into->children().front()->children())
+            got << n->m_strName + u'=' + n->m_strLocation;
+        EXPECT_EQ(got, row.children);
+    }
+}
+
+// The favourites tree lists a folder when it is first opened, and one with
+// nothing in it loses its expand button.
+TEST_F(ImpExpWizard, TheFavoritesTreeListsAFolderWhenFirstOpened)
+{
+    writeFavorites(1);
+    ASSERT_TRUE(QDir(favorites).mkpath(QStringLiteral("Empty")));
+    CFavoritesTree tree;
+    QTreeWidgetItem *root = tree.SetRoot(favorites);
+    ASSERT_TRUE(root);
+    QStringList names;
+    for (int i = 0; i < root->childCount(); ++i)
+        names << root->child(i)->text(0);
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("Empty"), QStringLiteral("News"), QStringLiteral("Home Page") }));
+    QTreeWidgetItem *empty = root->child(0);
+    QTreeWidgetItem *news = root->child(1);
+    EXPECT_EQ(news->childCount(), 0) << "not listed before it is opened";
+    EXPECT_EQ(news->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    news->setExpanded(true);
+    ASSERT_EQ(news->childCount(), 1);
+    const FavoriteItem *site = CFavoritesTree::Record(news->child(0));
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->url, QStringLiteral("http://127.0.0.1/Site/0"));
+    empty->setExpanded(true);
+    EXPECT_EQ(empty->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    news->setExpanded(false);
+    news->setExpanded(true);
+    EXPECT_EQ(news->childCount(), 1) << "listed once";
+}
+
+namespace {
+
+// feed_service_server.py with the category list it serves.
+class ServiceStandIn
+{
+public:
+    explicit ServiceStandIn(const QString &opml)
+    {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+            { vrtest::sourceDir() + QStringLiteral("/tests/links/wizards/feed_service_server.py"), opml });
+        m_process.waitForStarted();
+        for (int *port : { &m_rpc, &m_web }) {
+            while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
+            *port = m_process.readLine().trimmed().toInt();
+        }
+    }
+    ~ServiceStandIn()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_rpc); }
+    QString categories() const { return QStringLiteral("http://127.0.0.1:%1/categories.opml").arg(m_web); }
+    // What the service was asked so far, one line a call.
+    QStringList calls() const
+    {
+        QByteArray header, body;
+        XmlRpcCall(QStringLiteral("/RPC"), host(), QStringLiteral("hpe.calls"), {}, &header, &body, nullptr);
+        QStringList out;
+        QRegularExpression string(QStringLiteral("<string>([^<]*)</string>"));
+        for (auto m = string.globalMatch(QString::fromUtf8(body)); m.hasNext();)
+            out << m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        return out;
+    }
+
+private:
+    QProcess m_process;
+    int m_rpc = 0;
+    int m_web = 0;
+};
+
+class ImpExpService : public ImpExpWizard
+{
+protected:
+    void SetUp() override
+    {
+        ImpExpWizard::SetUp();
+        m_previous = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(registry.path()));
+        QFile f(dir.filePath(QStringLiteral("served.opml")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kOpml);
+        f.close();
+        server = std::make_unique<ServiceStandIn>(f.fileName());
+        saved = newsService();
+        newsService().host = server->host();
+        newsService().categoriesAddress = server->categories();
+    }
+    void TearDown() override
+    {
+        newsService() = saved;
+        server.reset();
+        pf::Registry::replaceProgram(std::move(m_previous));
+        ImpExpWizard::TearDown();
+    }
+    // Next, and the page's service call to its end.
+    static void nextAfterCall(Wiz &wiz)
+    {
+        WizardPage *from = active(wiz);
+        next(wiz);
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] { return active(wiz) != from || !static_cast<CPPIE_ServicePage *>(from)->running(); },
+            30000));
+        QCoreApplication::processEvents();
+    }
+    // From the account page to the finish page: signed in, searched for
+    // "x", every result picked, "Into" the target.
+    void walkToFinish(Wiz &wiz)
+    {
+        signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+        nextAfterCall(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+        waitForCategories(wiz);
+        control<QLineEdit>(*active(wiz), 1018)->setText(QStringLiteral("x"));
+        nextAfterCall(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::channels));
+        control<QTreeWidget>(*active(wiz), 1015)->selectAll();
+        next(wiz);
+        selectFolder(wiz, QStringLiteral("Into"));
+        next(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    }
+    static void signIn(Wiz &wiz, const QString &user, const QString &password)
+    {
+        control<QLineEdit>(*active(wiz), 1000)->setText(user);
+        control<QLineEdit>(*active(wiz), 1001)->setText(password);
+    }
+    void waitForCategories(Wiz &wiz) const
+    {
+        auto *tree = control<QTreeWidget>(*active(wiz), 1006);
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] {
+                return tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->text(0) == u"All Categories";
+            },
+            30000));
+    }
+
+    static constexpr char kOpml[] = R"(<?xml version="1.0"?>
+<opml version="1.0"><head><title>Categories</title></head><body>
+<outline title="Sports" id="7"><outline title="Football" id="71"/></outline>
+<outline text="News by text" id="3"/>
+<outline id="9"><outline title="Hidden below a nameless one" id="91"/></outline>
+</body></opml>)";
+
+    QTemporaryDir registry;
+    std::unique_ptr<pf::Registry> m_previous;
+    std::unique_ptr<ServiceStandIn> server;
+    NewsServiceSettings saved;
+};
+
+} // namespace
+
+// The news service's road, started for it alone: a wrong password is told
+// and keeps the page, the right one moves on; the categories come from the
+// service's list (then from the cache); a search with a category alone
+// sends " "; a second Next without changes does not search again; the
+// picked feeds come in, a fault for one is told and the rest go on.
+TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
+{
+    makeTree();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+    wiz.show();
+    EXPECT_EQ(wiz.GetPageCount(), 5) << "account, categories, channels, target tree, finish";
+    EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Velunor Bookmark - Import RSS Feeds"));
+    ASSERT_TRUE(on(wiz, ImpExpPage::account));
+    EXPECT_EQ(wiz.wizButtons(), 0u) << "no Back without the action page, no Next without entries";
+    struct Row
+    {
+        QString user, password, message;
+    };
+    const Row rows[] = {
+        { QStringLiteral("me"), QStringLiteral("wrong"),
+            QStringLiteral("User name and/or password is incorrect.") },
+        { QStringLiteral("busy"), QStringLiteral("secret"),
+            QStringLiteral("UserID and password checking failed.\nThe Quillora server is overloaded.") },
+        { QStringLiteral("mute"), QStringLiteral("secret"),
+            QStringLiteral("Cannot connect to Quillora server.") },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.user.toStdString());
+        signIn(wiz, row.user, row.password);
+        host->prompts.asked.clear();
+        nextAfterCall(wiz);
+        EXPECT_TRUE(on(wiz, ImpExpPage::account));
+        ASSERT_FALSE(host->prompts.asked.isEmpty());
+        EXPECT_TRUE(host->prompts.last().text.startsWith(row.message))
+            << host->prompts.last().text.toStdString();
+        EXPECT_TRUE(control<QLineEdit>(*active(wiz), 1000)->isEnabled()) << "the entries are kept and usable";
+    }
+    signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+    shot(wiz, "impexp-account.png");
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+    EXPECT_EQ(wiz.m_strUserId, QStringLiteral("me"));
+    EXPECT_EQ(wiz.m_strPassword,
+        QString::fromLatin1(QCryptographicHash::hash("secret", QCryptographicHash::Md5).toHex()));
+    EXPECT_FALSE(LoadServiceAccount(false)) << "the save box was not ticked";
+
+    waitForCategories(wiz);
+    auto *tree = control<QTreeWidget>(*active(wiz), 1006);
+    QTreeWidgetItem *all = tree->topLevelItem(0);
+    ASSERT_EQ(all->childCount(), 2) << "a nameless outline is left out with what it holds";
+    EXPECT_EQ(all->child(1)->text(0), QStringLiteral("News by text"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK) << "no text and no category yet";
+    QTreeWidgetItem *sports = all->child(0);
+    ASSERT_EQ(sports->text(0), QStringLiteral("Sports"));
+    tree->setCurrentItem(sports->child(0));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    control<CComboBoxValues>(*active(wiz), 1019)->SelectValue(QStringLiteral("de"));
+    shot(wiz, "impexp-categories.png");
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::channels));
+    back(wiz);
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::channels));
+    QStringList searches = server->calls().filter(QStringLiteral("searchSources"));
+    EXPECT_EQ(searches, QStringList { QStringLiteral("searchSources me| |de|71") })
+        << "one search, \" \" for the text";
+    EXPECT_EQ(ReadImportSetting(QStringLiteral("Language"), false), QStringLiteral("de"));
+
+    auto *list = control<QTreeWidget>(*active(wiz), 1015);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("About 11 & more"));
+    EXPECT_EQ(control<QLabel>(*active(wiz), 3143)->text(), QStringLiteral("0 items of 3 selected"));
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    list->selectAll();
+    EXPECT_EQ(control<QLabel>(*active(wiz), 3143)->text(), QStringLiteral("3 items of 3 selected"));
+    shot(wiz, "impexp-channels.png");
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::targetTree));
+    selectFolder(wiz, QStringLiteral("Into"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::finish));
+    EXPECT_TRUE(
+        description(wiz).endsWith(QStringLiteral("Import RSS Feed(s) from Quillora into Velunor Bookmark.")));
+    host->prompts.asked.clear();
+    bool pictured = false;
+    PaneWatch watch([&](CProgressDlg *pane) {
+        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&] {
+            if (!pictured)
+                shot(wiz, "impexp-service-progress.png");
+            pictured = true;
+        });
+    });
+    finish(wiz);
+    ASSERT_TRUE(wiz.m_bDone);
+    EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
+    shot(wiz, "impexp-service-finish.png");
+    QStringList made;
+    for (NodeData *n : into->children())
+        made << QStringLiteral("%1=%2 (%3)").arg(n->m_strName, n->m_strLocation).arg(n->type());
+    EXPECT_EQ(made,
+        (QStringList { QStringLiteral("Feed 11=http://127.0.0.1/Feed11.xml (1)"),
+            QStringLiteral("Feed 12=http://127.0.0.1/Feed12.xml (1)") }));
+    ASSERT_FALSE(host->prompts.asked.isEmpty());
+    EXPECT_TRUE(host->prompts.asked.front().prompt.text.startsWith(QStringLiteral("Source 13 is gone")))
+        << "told, and the rest came in";
+
+    // The list was cached as served; the next wizard reads it from there.
+    EXPECT_EQ(ReadCachedCategories(false), QString::fromLatin1(kOpml));
+    EXPECT_EQ(server->calls().filter(QStringLiteral("GET ")).size(), 1);
+}
+
+// An account an earlier version stored under the fixed pass phrase is
+// offered, and stored protected once it is checked; the list comes from
+// the cache; the next run offers the account again.
+TEST_F(ImpExpService, AnOldStoredAccountIsOfferedAndStoredProtectedAfterTheCheck)
+{
+    makeTree();
+    WriteCachedCategories(QString::fromLatin1(kOpml), false);
+    pf::RegistryKey key;
+    ASSERT_EQ(
+        pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, ImportSettingsKey(false), &key), 0u);
+    {
+        QByteArray plain("me\nsecret\0", 10), old;
+        QBuffer in(&plain), out(&old);
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_EQ(CPasswordCipher().Encipher(in, out, LegacyAccountPassPhrase()), 0u);
+        ASSERT_EQ(key.setBinary(QStringLiteral("Account"), old), 0u);
+    }
+    {
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+        wiz.show();
+        EXPECT_EQ(control<QLineEdit>(*active(wiz), 1000)->text(), QStringLiteral("me"));
+        EXPECT_TRUE(control<QCheckBox>(*active(wiz), 3140)->isChecked());
+        nextAfterCall(wiz);
+        ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+        waitForCategories(wiz);
+    }
+    EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
+    QByteArray value;
+    ASSERT_EQ(key.readBinary(QStringLiteral("Account"), &value), 0u);
+    EXPECT_TRUE(pf::crypto::isProtectedBlob(value)) << "rewritten protected";
+    EXPECT_FALSE(value.contains("secret"));
+    const std::optional<ServiceAccount> stored = LoadServiceAccount(false);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->userId, QStringLiteral("me"));
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
+    wiz.show();
+    next(wiz);
+    chooseAction(wiz, QStringLiteral("Import RSS Feeds"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::account));
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 1000)->text(), QStringLiteral("me"));
+    EXPECT_EQ(control<CCtrlPasswordEdit>(*active(wiz), 1001)->password(), QStringLiteral("secret"));
+    EXPECT_TRUE(control<QCheckBox>(*active(wiz), 3140)->isChecked());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+}
+
+// The import's end when the service dies before it, and when the user
+// cancels it: the first is told with the socket's error and the wizard's
+// own, and the wizard closes; the second ends on the cancelled text. The
+// tree takes nothing either way.
+TEST_F(ImpExpService, ADeadServiceOrACancelEndsTheImportWithoutFeeds)
+{
+    makeTree();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString dead = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    for (const bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel);
+        newsService().host = server->host();
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+        wiz.show();
+        walkToFinish(wiz);
+        host->prompts.asked.clear();
+        if (!cancel)
+            newsService().host = dead;
+        wiz.PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+        if (cancel) {
+            wiz.PressButton(CWP_PropertySheetEx::IDCANCEL);
+            EXPECT_TRUE(wiz.isVisible()) << "Cancel only asks while it runs";
+        }
+        ASSERT_TRUE(vrtest::waitUntil([&] { return wiz.m_bDone || !wiz.isVisible(); }, 30000));
+        if (cancel) {
+            EXPECT_TRUE(wiz.m_bDone);
+            EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have canceled import folder(s)")));
+        } else {
+            EXPECT_FALSE(wiz.isVisible());
+            QStringList told;
+            for (const auto &asked : host->prompts.asked)
+                told << asked.prompt.text.trimmed();
+            ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+            EXPECT_TRUE(told.value(1).startsWith(QStringLiteral("Import/Export Wizard Error.")))
+                << told.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(into->children().empty());
+    }
+}
+
+// "New Account" runs the account wizard; the account it made fills the
+// page and its information is kept, whose language the categories page
+// then selects while no search has set one.
+TEST_F(ImpExpService, ANewAccountFillsThePageAndItsLanguageIsTheSearchDefault)
+{
+    makeTree();
+    WriteCachedCategories(QString::fromLatin1(kOpml), false);
+    int shown = 0;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *made = dynamic_cast<CPS_AccountWiz *>(request.dialog);
+        if (!made)
+            return 0;
+        ++shown;
+        // As the wizard leaves it after the service made the account.
+        made->m_bCreated = true;
+        made->m_sUserId = QStringLiteral("me");
+        made->m_sPassword = QStringLiteral("secret");
+        made->m_sUserName = QStringLiteral("Me Myself");
+        made->m_sUserEmail = QStringLiteral("me@127.0.0.1");
+        made->m_sLanguage = QStringLiteral("de");
+        return int(CWP_PropertySheetEx::ID_WIZFINISH);
+    });
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+    wiz.show();
+    control<QPushButton>(*active(wiz), 1022)->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(control<QLineEdit>(*active(wiz), 1000)->text(), QStringLiteral("me"));
+    EXPECT_EQ(control<CCtrlPasswordEdit>(*active(wiz), 1001)->password(), QStringLiteral("secret"));
+    EXPECT_EQ(ReadImportSetting(QStringLiteral("Account Information"), false),
+        QStringLiteral("me\nMe Myself\nme@127.0.0.1\nde"));
+    nextAfterCall(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::categories));
+    EXPECT_EQ(control<CComboBoxValues>(*active(wiz), 1019)->GetSelectedValue(), QStringLiteral("de"));
 }

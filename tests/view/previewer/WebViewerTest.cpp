@@ -49,6 +49,11 @@ class RecordingSite final : public IPreviewerSite
 public:
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
     {
+        if (out && iid == IID_IPopupBlocker && blocker) {
+            blocker->AddRef();
+            *out = blocker;
+            return pf::S_OK;
+        }
         return pf::queryInterfaceTable(static_cast<IPreviewerSite *>(this), iid, out,
             { pf::interfaceEntry<IPreviewerSite>(IID_IPreviewerSite, this) });
     }
@@ -82,13 +87,19 @@ public:
     pf::HResult OpenNewWindow(IPreviewer *, pf::IUnknown **browser, pf::u32 *flags) override
     {
         newWindows.append(int(*flags));
-        *browser = nullptr;
-        return pf::S_FALSE;
+        // The host's new window when it has one, else the request is refused.
+        *browser = opened;
+        if (!opened)
+            return pf::S_FALSE;
+        opened->AddRef();
+        return pf::S_OK;
     }
     int IsStandardInstallation() override { return 1; }
-    int OnViewerEvent(IPreviewer *, int code, const char *, int, int) override
+    int OnViewerEvent(IPreviewer *, int code, const char *text, int, int) override
     {
         events.append(code);
+        if (code == 3)
+            percents.append(QString::fromUtf8(text));
         return 1;
     }
     pf::HResult GetZoom(int *percent, int *keep) override
@@ -97,8 +108,33 @@ public:
         *keep = 1;
         return pf::S_OK;
     }
-    QStringList addresses, completed, titles, toolbar;
+    QStringList addresses, completed, titles, toolbar, percents;
     QList<int> events, newWindows;
+    pf::IUnknown *opened = nullptr;
+    IPopupBlocker *blocker = nullptr;
+};
+
+// A pop-up blocker that refuses every window and counts its checks.
+class RefusingBlocker final : public IPopupBlocker
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    int CheckEvent(int) override { return refuse(); }
+    int CheckBars(const QString &, const QString &, bool, bool) override { return refuse(); }
+    int CheckTitle(const QString &, const QString &) override { return refuse(); }
+    int CheckUrl(const QString &, const QString &) override { return refuse(); }
+    bool GetBarOverride(int) override { return false; }
+    bool KeepsPopupsResizable() override { return false; }
+    int checks = 0;
+
+private:
+    int refuse()
+    {
+        ++checks;
+        return 0;
+    }
 };
 
 // The recording session as the page's host: its state flags and what it hears.
@@ -326,6 +362,90 @@ TEST_F(WebViewer, TheSessionHearsThePageAndDelayedCompletesEachOnce)
     web()->view()->SetHost(nullptr);
 }
 
+// A complete page's window.open: the host's new window takes the session
+// along, which hears 251, and the new page's pop-up check is left out while
+// the session records; the session hears 2 when the new window's page goes.
+TEST_F(WebViewer, TheSessionFollowsAPageIntoItsNewWindowUncheckedWhileItRecords)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    RefusingBlocker blocker;
+    site.blocker = &blocker;
+    struct Case
+    {
+        std::uint32_t flags;
+        int kind;
+        bool checked;
+    };
+    const Case cases[] = { { WebHostRecording, 0, false }, { 0, 4, true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flags);
+        pf::ComPtr<IPreviewer> second = makePreviewer();
+        second->AddViewer(viewer_type::WebPage, 0);
+        auto secondWindow = query<IPreviewerWindow>(second.get(), IID_IPreviewerWindow);
+        QWidget *parent = host.centralWidget();
+        ASSERT_TRUE(secondWindow->Create(0, 0x50000000, PreviewerRect { 0, 0, 300, 200 }, parent, 2));
+        second->SetSite(&site);
+        site.opened = second.get();
+        site.newWindows.clear();
+        blocker.checks = 0;
+        RecordingSession session;
+        session.flags = c.flags;
+        web()->view()->SetHost(&session);
+        web()->view()->browser()->recorderCall(
+            QStringLiteral("openWindow"), "[\"" + server.url("/b") + "\"]", [](const QByteArray &) {});
+        ASSERT_TRUE(waitUntil([&]() { return !site.newWindows.isEmpty(); }, 20000));
+        EXPECT_EQ(site.newWindows.first(), c.kind);
+        EXPECT_TRUE(session.heard.contains(WebNoticeNewWindow));
+        if (c.checked) {
+            EXPECT_TRUE(waitUntil([&]() { return blocker.checks > 0; }, 20000));
+        } else {
+            // The new window's page loads under the session, never screened.
+            EXPECT_TRUE(waitUntil(
+                [&]() { return session.texts.contains(QString::fromUtf8(server.url("/b"))); }, 20000));
+            EXPECT_EQ(blocker.checks, 0);
+        }
+        session.heard.clear();
+        site.opened = nullptr;
+        second->SetSite(nullptr);
+        secondWindow->RelayMessage(previewer_message::Close, 0, 0);
+        secondWindow.reset();
+        second.reset();
+        EXPECT_TRUE(waitUntil([&]() { return session.heard.contains(WebNoticeViewDestroyed); }));
+        web()->view()->SetHost(nullptr);
+    }
+    site.blocker = nullptr;
+}
+
+// Progress reports in percent: over the maximum is 100, -1 and a zero
+// maximum are 0, each change reported once; 0 of 0 takes the progress bar
+// out of the status bar and keeps the percentage.
+TEST_F(WebViewer, ProgressIsAPercentageClampedAndZeroOfZeroEndsIt)
+{
+    ASSERT_TRUE(showAndWait(server.url("/a"), "A"));
+    struct Step
+    {
+        int progress, maximum, percent;
+        bool inBar;
+        QStringList reported;
+    };
+    const Step steps[] = {
+        { 50, 200, 25, true, { "25" } },
+        { 300, 200, 100, true, { "100" } },
+        { 100, 100, 100, true, {} },
+        { -1, 200, 0, true, { "0" } },
+        { 100, 200, 50, true, { "50" } },
+        { 7, 0, 0, true, { "0" } },
+        { 0, 0, 0, false, {} },
+    };
+    for (const Step &s : steps) {
+        site.percents.clear();
+        web()->onProgress(s.progress, s.maximum);
+        EXPECT_EQ(web()->progressPercent(), s.percent) << s.progress << "/" << s.maximum;
+        EXPECT_EQ(web()->progressInStatusBar(), s.inBar) << s.progress << "/" << s.maximum;
+        EXPECT_EQ(site.percents, s.reported) << s.progress << "/" << s.maximum;
+    }
+}
+
 TEST_F(WebViewer, SavedStateCarriesTheOptionsBlock)
 {
     window->ShowFile("about:blank", nullptr);
@@ -450,6 +570,39 @@ TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
     QByteArray page;
     ASSERT_EQ(key.readBinary(QStringLiteral("Page"), &page), 0u);
     EXPECT_EQ(page, QByteArray("\x03\0\0\0", 4));
+}
+
+// A stored place smaller than the dialog's minimum gives the minimum, and a
+// stored page beyond the last is the last; the user cannot make it smaller.
+TEST_F(WebViewer, PageInformationIsNeverSmallerThanItsMinimum)
+{
+    ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
+    const auto ints = [](std::initializer_list<qint32> values) {
+        QByteArray b;
+        for (qint32 v : values)
+            for (int i = 0; i < 4; ++i)
+                b.append(char((quint32(v) >> (8 * i)) & 0xFF));
+        return b;
+    };
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser,
+                  QStringLiteral("Software\\Corvana\\Velunor Desktop\\Settings\\PageInfo"), &key),
+        0u);
+    key.setBinary(QStringLiteral("DialogRect"), ints({ 40, 30, 140, 90 }));
+    key.setBinary(QStringLiteral("Page"), ints({ 7 }));
+    PageInformationRecord record;
+    record.parent = &host;
+    record.modal = 0;
+    ASSERT_EQ(browser->ExecWebCommand(4672, reinterpret_cast<qintptr>(&record)), pf::S_OK);
+    QPointer<CVV_DlgPgInfo> dialog = host.findChild<CVV_DlgPgInfo *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&]() { return dialog->isFilled(); }, 20000));
+    EXPECT_EQ(dialog->size(), QSize(page_info::kMinimumSize, page_info::kMinimumSize));
+    EXPECT_EQ(dialog->findChild<QTabWidget *>(QStringLiteral("1024"))->currentIndex(), 3);
+    dialog->resize(200, 120);
+    EXPECT_EQ(dialog->size(), QSize(page_info::kMinimumSize, page_info::kMinimumSize));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&]() { return dialog.isNull(); }));
 }
 
 TEST_F(WebViewer, MailsThePageOrItsAddressThroughTheMailProgram)

@@ -426,3 +426,58 @@ TEST_F(RecorderSession, ARecordingEndsUnsavedWhenTheSessionGoes)
     EXPECT_EQ(hide, 1);
     EXPECT_EQ(session->StartRecording(nullptr, &callback, &hide), E_INVALIDARG);
 }
+
+// The user's Back while recording is a history step; played back, the step
+// goes back in the history and the playback goes on once the page is there.
+TEST_F(RecorderSession, ABackStepIsRecordedAndPlayedBackBeforeTheNextPage)
+{
+    auto view = makeView();
+    ASSERT_TRUE(load(*view, server.url("/h0")));
+    auto session = newSession();
+    int hide = 1;
+    ASSERT_EQ(session->StartRecording(view.get(), &callback, &hide), S_OK);
+    const auto dump
+        = [&]() { return QJsonDocument(asJson(impl(session)->actions())).toJson().toStdString(); };
+    // Typed addresses (the first takes the place of the page the recording
+    // began on), a Back, and one more address.
+    const auto typed = [&](const char *path, int count) {
+        view->Navigate2(QString::fromLatin1(server.url(path)));
+        return vrtest::waitUntil([&]() {
+            const RecordedActionList &now = impl(session)->actions();
+            return now.actions.size() == count && now.actions.last().text.endsWith(path);
+        });
+    };
+    ASSERT_TRUE(typed("/h1", 1)) << dump();
+    ASSERT_TRUE(typed("/h2", 2)) << dump();
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return view->browser()->canGoBack(); }));
+    view->OnAppCommand(1);
+    ASSERT_TRUE(waitTitle(*view, QStringLiteral("h1")));
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return impl(session)->actions().actions.size() == 3; })) << dump();
+    ASSERT_TRUE(typed("/h4", 4)) << dump();
+    ASSERT_EQ(session->FinishRecording(nullptr, 1), S_OK);
+    const RecordedActionList &list = impl(session)->actions();
+    QList<int> kinds;
+    for (const CRecordedAction &a : list.actions)
+        kinds.append(a.kind);
+    EXPECT_EQ(kinds,
+        QList<int>({ action_kind::Navigate, action_kind::Navigate, action_kind::HistoryStep,
+            action_kind::Navigate }))
+        << dump();
+    EXPECT_EQ(list.actions[2].framePath, QByteArray("-1"));
+
+    // Played back: h1, h2, back to h1, then h4 once h1 is there again.
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto second = makeView();
+    const int before = server.count("/h4");
+    QStringList shown;
+    QObject::connect(second->browser(), &web::WebView::titleChanged, second.get(), [&](const QString &t) {
+        if (t.startsWith(QLatin1Char('h')) && (shown.isEmpty() || shown.last() != t))
+            shown.append(t);
+    });
+    ASSERT_EQ(player->Play(second.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return server.count("/h4") == before + 1; }, 30000))
+        << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(vrtest::waitUntil([&]() { return state(player) == 0; }));
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("h1 h2 h1 h4"));
+}

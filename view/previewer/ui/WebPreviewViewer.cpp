@@ -1379,9 +1379,14 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
             if (page)
                 page->setDownloadControl(web_rules::NewWindowDownloadControl(
                     owner() ? owner()->webOptions().downloadControl : 0x70u, in.readyState));
-            // The recording or playing session follows the page into its new window.
-            if (attachedSession(m_view))
+            // The session follows a complete page into its new window and
+            // hears of it; the page callback follows as long as the page stays.
+            if (r == 0 && m_view && m_view->host() && in.readyState == 4 && !m_closing) {
                 web->SetHost(m_view->host());
+                m_view->noticeNewWindow();
+            }
+            if (r == 0 && m_view && m_view->listener() && !m_closing)
+                web->SetListener(m_view->listener());
         }
     }
     if (object)

@@ -35,6 +35,8 @@ public:
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::HResult SetDownloadControl(std::uint32_t flags, std::uint32_t value) override;
     void viewerGone() { m_viewer = nullptr; }
+    // The host hears that the page opened a window it follows into.
+    void noticeNewWindow() { notifyHost(WebNoticeNewWindow); }
     // The state of the Shift key at the last user action.
     bool shiftAtAction() const { return m_shift; }
     // The program view's document-complete handling (the session's and the

@@ -47,6 +47,21 @@ struct BeepCounter
     ~BeepCounter() { setBeepHook(nullptr); }
 };
 
+// The delete question ("Delete Filter" and "Delete Filter Group" are on)
+// answered Yes.
+struct DeleteAnsweredYes
+{
+    int asked = 0;
+    DeleteAnsweredYes()
+    {
+        CZRO_BaseObject::SetDeleteWarningHandler([this](const QString &, const QString &) {
+            ++asked;
+            return CZRO_BaseObject::DeleteWarningAnswer { true, false };
+        });
+    }
+    ~DeleteAnsweredYes() { CZRO_BaseObject::SetDeleteWarningHandler({}); }
+};
+
 // All, A, B, C and two groups G1 (A) and G2.
 class FilterCommands : public ::testing::Test
 {
@@ -75,6 +90,7 @@ protected:
         return menus.last;
     }
 
+    DeleteAnsweredYes deletes;
     TestDesktopServices services;
     CZRO_FilterManager manager { &services };
     CZRO_FilterGroup *g1 = nullptr;
@@ -202,7 +218,9 @@ TEST_F(FilterCommands, KeysOnAFilterAndTheirBeeps)
         CFilterEditor(nullptr, manager.filterAt(0)).OnObjectKey(WM_KEYDOWN, vk::INSERT, false, false));
     EXPECT_TRUE(CFilterEditor(nullptr, manager.filterAt(0)).OnObjectKey(WM_SYSKEYDOWN, 'A', false, false));
     EXPECT_EQ(manager.filterCount(), 6);
+    deletes.asked = 0;
     EXPECT_TRUE(CFilterEditor(nullptr, manager.filterAt(5)).OnObjectKey(WM_KEYDOWN, vk::DEL, false, false));
+    EXPECT_EQ(deletes.asked, 1) << "Delete asked first";
     EXPECT_EQ(manager.filterCount(), 5);
     EXPECT_TRUE(beeps.beeps.isEmpty());
 }
@@ -448,6 +466,7 @@ TEST(FilterListsInTheTree, TheItemHeldForUndoGoesWhenTheListLeavesTheTree)
         { "another row goes", false, Step::DeleteOtherRow, true },
         { "another row goes", true, Step::DeleteOtherRow, true },
     };
+    const DeleteAnsweredYes deletes;
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.what) + (row.groups ? " (groups)" : " (filters)"));
         TestDesktopServices services;

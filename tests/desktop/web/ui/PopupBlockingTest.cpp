@@ -72,6 +72,10 @@ protected:
             return later("/t/Ad");
         if (r.path == "/black-title.html")
             return later("/t/Casino");
+        if (r.path == "/unload.html")
+            return page("Opener",
+                "<script>window.addEventListener('unload', function () { window.open('/t/Gone', '_blank'); "
+                "});</script>");
         if (r.path == "/click.html")
             return page("Opener",
                 "<button style='position:fixed;left:0;top:0;width:100%;height:100%' "
@@ -189,6 +193,23 @@ INSTANTIATE_TEST_SUITE_P(EachKind, PopupBlockingCases,
                 t.add(UrlExclusions, QStringLiteral("*127.0.0.1*"));
             },
             0, "" }));
+
+// A window a page opens while it unloads never shows: the engine itself
+// refuses windows asked for while a page goes, so the blocker is never asked.
+TEST_F(PopupBlocking, AWindowOpenedWhileThePageUnloadsNeverShows)
+{
+    setOption(KillAfterClose, 0);
+    CWB_MainFrame *frame = openPage("/unload.html");
+    ASSERT_NE(frame, nullptr);
+    QSignalSpy finished(frame->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+    frame->GetBrowserView()->Navigate2(url("/t/Next"));
+    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->GetBrowserView()->GetPageTitle() == QLatin1String("Next"); }, 10000));
+    // Nothing may come: a window the unload asked for would be there by now.
+    EXPECT_FALSE(QTest::qWaitFor([] { return GetBrowserWindowCount() > 1; }, 3000));
+    EXPECT_TRUE(manager.log().empty());
+}
 
 TEST_F(PopupBlocking, AUserClickAlwaysOpens)
 {

@@ -14,6 +14,7 @@
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
+#include "links/core/SF_Node.h"
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
@@ -29,6 +30,7 @@
 #include "links/views/sheets/NodeSheets.h"
 #include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
+#include "platform/image/ImageList.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/RecordingPrompts.h"
@@ -45,9 +47,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -239,6 +244,89 @@ TEST_F(NodeSheets, General_ResetIconTurnsAnIconBackToTheDefaultAndIsThenDisabled
     EXPECT_TRUE(node->m_guidIcon.isNull());
 }
 
+// The icon file of a GUID in the icon cache folder.
+QString cachedIconFile(const pf::Guid &guid)
+{
+    QString name;
+    for (pf::u32 word : guid.words())
+        name += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+    return GetIconCacheFolder() + u'/' + name.toUpper() + QStringLiteral(".ico");
+}
+
+// "&Change Icon" takes the chosen icon's images from the store's two lists
+// and OK writes them as a two-image icon file that icotool lists and Qt
+// reads; a cancelled chooser or the same icon again changes nothing, no
+// icon at all goes back to the default.
+TEST_F(NodeSheets, General_ChangeIconWritesTheChosenImagesAsAnIconFile)
+{
+    pf::image::ImageList largeList(32, 32, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+    pf::image::ImageList smallList(16, 16, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+    QImage large(32, 32, QImage::Format_ARGB32);
+    large.fill(qRgb(200, 30, 40));
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(qRgb(20, 160, 60));
+    ASSERT_EQ(largeList.replaceIcon(-1, large), 0);
+    ASSERT_EQ(smallList.replaceIcon(-1, small), 0);
+    const pf::Guid stored = pf::Guid::createNew();
+    const pf::Guid picked = pf::Guid::createNew();
+    struct Case
+    {
+        const char *what;
+        pf::HResult answer;
+        pf::Guid chosen;
+        pf::i32 index;
+        pf::Guid kept;
+    };
+    const Case cases[] = {
+        { "cancelled", pf::S_FALSE, picked, 0, stored },
+        { "the same icon", pf::S_OK, stored, 0, stored },
+        { "no icon", pf::S_OK, picked, -1, pf::Guid {} },
+        { "a new icon", pf::S_OK, picked, 0, picked },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CSF_Node *node = makeChild(work, 0, QString::fromLatin1(c.what), QStringLiteral("http://a.test/"));
+        node->m_guidIcon = stored;
+        work->ClearItemList();
+        host->storeIcon = [&](void **l, void **s, pf::Guid *icon, pf::i32 *index) {
+            *l = &largeList;
+            *s = &smallList;
+            *icon = c.chosen;
+            *index = c.index;
+            return c.answer;
+        };
+        const bool changed = c.kept == picked;
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            find<QPushButton>(sheet, 3036)->click();
+            EXPECT_EQ(find<QPushButton>(sheet, 3037)->isEnabled(), !c.kept.isNull());
+            if (changed) {
+                EXPECT_EQ(find<QLabel>(sheet, 3038)->pixmap().toImage().pixel(8, 8), qRgb(20, 160, 60));
+            }
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        node->ShowNodeProperties(nullptr, false);
+        EXPECT_EQ(node->m_guidIcon, c.kept);
+        EXPECT_EQ(QFileInfo::exists(cachedIconFile(picked)), changed);
+    }
+    host->storeIcon = {};
+    const QString path = cachedIconFile(picked);
+    QProcess icotool;
+    icotool.start(QStringLiteral("icotool"), { QStringLiteral("-l"), path });
+    ASSERT_TRUE(icotool.waitForFinished()) << "icotool (icoutils) is missing";
+    EXPECT_EQ(icotool.exitCode(), 0);
+    const QString listed = QString::fromUtf8(icotool.readAllStandardOutput());
+    EXPECT_TRUE(listed.contains(QStringLiteral("--index=1 --width=32 --height=32"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("--index=2 --width=16 --height=16"))) << listed.toStdString();
+    QImageReader reader(path);
+    QImage read = reader.read();
+    EXPECT_EQ(read.size(), QSize(32, 32)) << reader.errorString().toStdString();
+    EXPECT_EQ(read.pixel(5, 5), qRgb(200, 30, 40));
+    ASSERT_TRUE(reader.jumpToNextImage());
+    read = reader.read();
+    EXPECT_EQ(read.size(), QSize(16, 16));
+    EXPECT_EQ(read.pixel(5, 5), qRgb(20, 160, 60));
+}
+
 // What one page's link box says, the other shows; "<none>" makes the
 // bookmark type 0 without a login.
 TEST_F(NodeSheets, Additional_MirrorsTheGeneralLinkAndNoneGivesTypeZero)
@@ -391,6 +479,41 @@ TEST_F(NodeSheets, AddSheet_ASplitScriptRequestFillsTheGeneralPage)
         EXPECT_EQ(add->GetFramesText(), QStringLiteral("Page"));
     });
     library.root()->AddItem(0, "", "javascript:run()\r\nPage", "/tmp/a.htm", &owner);
+}
+
+// What another program's add request (AddFolder, AddItem) hands the add
+// sheet: a script location splits at its line break into script and title
+// with the location in the third text; a plain one with a line break gives
+// the third text as location and the whole text as title; no name takes
+// the location, made a valid name.
+TEST(AddedLinks, TheThreeTextsGiveNameLocationScriptAndTitle)
+{
+    struct Case
+    {
+        const char *title, *url, *extra;
+        QString name, location, script, titleText;
+    };
+    const Case cases[] = {
+        { "Page", "http://a.test/x", "", QStringLiteral("Page"), QStringLiteral("http://a.test/x"), {}, {} },
+        { "", "/tmp/a.htm", "", QStringLiteral("-tmp-a.htm"), QStringLiteral("/tmp/a.htm"), {}, {} },
+        { "Run", "JavaScript:go()\r\nThe Title", "http://b.test/", QStringLiteral("Run"),
+            QStringLiteral("http://b.test/"), QStringLiteral("JavaScript:go()"),
+            QStringLiteral("The Title") },
+        { "Run", "javascript:go()", "http://b.test/", QStringLiteral("Run"), QStringLiteral("http://b.test/"),
+            QStringLiteral("javascript:go()"), {} },
+        { "Two", "http://c.test/\r\nMore", "http://d.test/", QStringLiteral("Two"),
+            QStringLiteral("http://d.test/"), {}, QStringLiteral("http://c.test/\r\nMore") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        QString name, location, script, title;
+        SplitAddedLink(QString::fromUtf8(c.title), QString::fromUtf8(c.url), QString::fromUtf8(c.extra),
+            &name, &location, &script, &title);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(location, c.location);
+        EXPECT_EQ(script, c.script);
+        EXPECT_EQ(title, c.titleText);
+    }
 }
 
 // Enter (OK) with the link box's suggestion list open only closes the list.
@@ -575,6 +698,61 @@ TEST_F(NodeSheets, BadInput_AHugeCommentAndABrokenIconOpenTheSheetAndCancelKeeps
     EXPECT_EQ(node->m_strName, QStringLiteral("Odd"));
     EXPECT_EQ(node->m_strComment.size(), 2 * 1024 * 1024);
     EXPECT_EQ(host->changes, changes);
+}
+
+// A channel whose declared charset is unknown here: its title is read as
+// UTF-8 when it is that, else as Windows-1252, so the new feed is named
+// readably, "RSS - Info" shows the same text, and OK stores exactly it.
+TEST_F(NodeSheets, BadInput_AChannelTitleInAnUnknownCharsetNamesTheFeedReadably)
+{
+    struct Case
+    {
+        const char *path;
+        QByteArray title;
+        QString name;
+    };
+    const Case cases[] = {
+        { "/utf8",
+            "Caf\xC3\xA9 \xC3\x9C"
+            "bersicht",
+            QStringLiteral("Caf\u00e9 \u00dcbersicht") },
+        { "/ansi",
+            "Caf\xE9 \xDC"
+            "bersicht \x93q\x94",
+            QStringLiteral("Caf\u00e9 \u00dcbersicht \u201cq\u201d") },
+    };
+    QHash<QByteArray, QByteArray> bodies;
+    for (const Case &c : cases)
+        bodies.insert(c.path,
+            "<?xml version=\"1.0\" encoding=\"x-velunor-nowhere\"?><rss version=\"2.0\"><channel><title>"
+                + c.title
+                + "</title><link>http://example.test/</link><description>d</description></channel></rss>");
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(200, bodies.value(r.path), "application/rss+xml");
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString url = QString::fromLatin1(server.url(c.path));
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 10000));
+            EXPECT_EQ(folder->lastCheckResult(), 5);
+            EXPECT_EQ(find<QLineEdit>(sheet, 1009)->text(), c.name);
+            auto *info = dynamic_cast<CPPF_RSS_Info *>(sheet.GetPage(1));
+            ASSERT_TRUE(info && sheet.SetActivePage(1));
+            EXPECT_EQ(info->value(3090)->text(), c.name);
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        CSF_Node *folder = makeChild(library.root(), 0, QString::fromLatin1(c.path).mid(1));
+        const int changes = host->changes;
+        ASSERT_EQ(folder->CreateNewItem(0, nullptr, {}, url, {}, {}, 0), 1);
+        NodeData *made = folder->children().back();
+        EXPECT_EQ(made->m_wType, 1);
+        EXPECT_EQ(made->m_strName, c.name);
+        EXPECT_EQ(made->m_strLocation, url);
+        EXPECT_GT(host->changes, changes);
+    }
 }
 
 TEST_F(NodeSheets, ExistingNode_ApplyStoresTheEditAndTheCaptionNamesTheNode)
@@ -1007,6 +1185,53 @@ TEST_F(NodeSheets, Pictures_WhenAsked)
             ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 20000));
         });
         work->CreateNewItem(0, nullptr, {}, QString::fromLatin1(server.url("/slow")), {}, {}, 0);
+    }
+    {
+        // A chosen icon of the store on the General page.
+        pf::image::ImageList large(32, 32, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+        pf::image::ImageList small(16, 16, pf::image::ImageList::color32 | pf::image::ImageList::mask, 1, 1);
+        QImage big(32, 32, QImage::Format_ARGB32);
+        big.fill(Qt::transparent);
+        {
+            QPainter p(&big);
+            p.setBrush(QColor(200, 30, 40));
+            p.drawEllipse(2, 2, 28, 28);
+        }
+        large.replaceIcon(-1, big);
+        small.replaceIcon(-1, big.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        host->storeIcon = [&](void **l, void **s, pf::Guid *icon, pf::i32 *index) {
+            *l = &large;
+            *s = &small;
+            *icon = pf::Guid::createNew();
+            *index = 0;
+            return pf::S_OK;
+        };
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            find<QPushButton>(sheet, 3036)->click();
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/bookmark-changed-icon.png")));
+        });
+        CSF_Node::fromData(work->children().front())->ShowNodeProperties(nullptr, false);
+        host->storeIcon = {};
+    }
+    {
+        // A channel title in a charset not known here.
+        LocalHttpServer odd([&](const LocalHttpRequest &) {
+            return LocalHttpServer::answer(200,
+                "<?xml version=\"1.0\" encoding=\"x-velunor-nowhere\"?><rss version=\"2.0\"><channel>"
+                "<title>Caf\xE9 \xDC"
+                "bersicht</title><link>http://example.test/</link><description>d</description></channel></"
+                "rss>",
+                "application/rss+xml");
+        });
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(folder);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 10000));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/unknown-charset-general.png")));
+            page(sheet, QStringLiteral("RSS - Info"));
+            EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/unknown-charset-rss-info.png")));
+        });
+        work->CreateNewItem(0, nullptr, {}, QString::fromLatin1(odd.url("/odd")), {}, {}, 0);
     }
     CEnterPasswordDlg password;
     password.show();

@@ -1,11 +1,19 @@
 // The service's category list: served by an HTTP server on 127.0.0.1,
-// downloaded, read as a tree; damaged and hostile files.
+// downloaded, read as a tree, cached compressed and read back; damaged and
+// hostile files and caches.
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/wizards/core/ServiceAccount.h"
 #include "links/wizards/core/ServiceCategories.h"
+#include "links/wizards/core/TextBlock.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <QFile>
 #include <QProcess>
@@ -117,3 +125,37 @@ TEST(ServiceCategories, TextsThatAreNotOpmlLeaveTheTree)
 }
 
 } // namespace
+
+// The cache keeps the list compressed under "Import Settings"\"Categories"
+// and gives back exactly what went in; a damaged value counts as none.
+TEST(ServiceCategories, TheCacheGivesBackTheListAndIgnoresADamagedValue)
+{
+    QTemporaryDir dir;
+    auto previous = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(dir.path()));
+    EXPECT_TRUE(ReadCachedCategories(false).isEmpty()) << "nothing cached yet";
+    // Large enough for many coder blocks, with text that repeats and text that does not.
+    QString big = QString::fromUtf8(kOpml);
+    for (int i = 0; i < 400; ++i)
+        big += QStringLiteral("<!-- category %1 \u00fcber %2 -->\n").arg(i).arg(i * 7919 % 1000);
+    WriteCachedCategories(big, false);
+    EXPECT_EQ(ReadCachedCategories(false), big);
+    EXPECT_TRUE(ReadCachedCategories(true).isEmpty()) << "the portable key is another";
+
+    pf::RegistryKey key;
+    ASSERT_EQ(
+        pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, ImportSettingsKey(false), &key), 0u);
+    QByteArray stored;
+    ASSERT_EQ(key.readBinary(QStringLiteral("Categories"), &stored), 0u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(stored.constData()), quint32(big.toUtf8().size()));
+    EXPECT_LT(stored.size(), big.toUtf8().size()) << "kept compressed";
+    QByteArray huge(4, '\0');
+    qToLittleEndian<quint32>(0xFFFFFFF0u, huge.data());
+    const QByteArray damaged[] = { stored.left(stored.size() / 2), stored.left(3), huge + stored.mid(4),
+        QByteArray(4, '\0'), QByteArray(64, '\xff') };
+    for (const QByteArray &value : damaged) {
+        SCOPED_TRACE(value.size());
+        ASSERT_EQ(key.setBinary(QStringLiteral("Categories"), value), 0u);
+        EXPECT_TRUE(ReadCachedCategories(false).isEmpty());
+    }
+    pf::Registry::replaceProgram(std::move(previous));
+}

@@ -1,0 +1,263 @@
+#include "links/wizards/AddHeadlineWiz.h"
+
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "links/core/FeedChoiceSeams.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Node.h"
+#include "links/feeds/RSS_Feed.h"
+#include "links/views/ShellTreeCtrl.h"
+#include "links/views/sheets/LocationPage.h"
+#include "links/wizards/HeadlineFields.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/ui/ControlId.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using pf::shell::IdList;
+
+namespace {
+
+constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
+constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
+constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
+
+constexpr int idHeader = 3065;
+constexpr int idTree = 3057;
+constexpr int idNewFolder = 3194;
+constexpr int idCancelButton = 2;
+
+constexpr int txtCaption = 36098;
+constexpr int txtContainerHeader = 36097;
+constexpr int txtHeadlineTitle = 36095;
+constexpr int txtHeadlineInfo = 36096;
+
+constexpr int kMargin = 5;
+
+QIcon sheetIcon(const QWidget *w)
+{
+    return w->style()->standardIcon(QStyle::SP_FileDialogNewFolder);
+}
+
+// The page's header band (full width) over a column the page fills.
+QVBoxLayout *pageWithHeader(WizardPage *page, int pageId, const QString &text)
+{
+    page->setPageId(pageId);
+    pf::ui::setControlId(page, pageId);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *header = new CCtrlCaptionStatic(page);
+    pf::ui::setControlId(header, idHeader);
+    header->SetIcon(sheetIcon(page));
+    header->SetText(text);
+    header->setMinimumHeight(60);
+    column->addWidget(header);
+    return column;
+}
+
+} // namespace
+
+// ---- the container page
+
+class CPPAH_VrTree : public WizardPage
+{
+public:
+    explicit CPPAH_VrTree(CPS_AddHeadlineWiz *sheet)
+        : WizardPage(LoadResString(txtCaption))
+        , m_pSheet(sheet)
+    {
+        QVBoxLayout *column
+            = pageWithHeader(this, CPS_AddHeadlineWiz::ContainerPage, LoadResString(txtContainerHeader));
+        auto *body = new QVBoxLayout;
+        body->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        column->addLayout(body, 1);
+        m_tree = new CShellTreeCtrl(this);
+        pf::ui::setControlId(m_tree, idTree);
+        // Link folders and feeds; virtual folders hold no headlines.
+        m_tree->SetFilter(
+            [](void *, const pf::u8 *absolute) {
+                const pf::u8 *last = pf::shell::lastItem(absolute);
+                return last && IsLinkItemId(last) && !links::isVirtualType(GetItemType(last));
+            },
+            nullptr);
+        body->addWidget(m_tree, 1);
+        m_newFolder = new QPushButton(QStringLiteral("&New Folder"), this);
+        pf::ui::setControlId(m_newFolder, idNewFolder);
+        m_newFolder->setAutoDefault(false);
+        body->addWidget(m_newFolder, 0, Qt::AlignRight);
+        connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
+        connect(m_newFolder, &QPushButton::clicked, this, [this] {
+            if (isVisible() && !m_tree->currentList().isNull())
+                NewLinkFolderInTree(m_tree, this, links::nodeContainer);
+        });
+    }
+
+    void OnInitDialog() override
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_tree->clear();
+        m_tree->InitShellTree();
+        const IdList &last = CPS_AddHeadlineWiz::lastContainer();
+        FillLinksFolderTree(m_tree, last.isNull() || last.count() <= 1 ? nullptr : last.data());
+        QApplication::restoreOverrideCursor();
+    }
+    bool OnSetActive() override
+    {
+        if (QPushButton *cancel = findCancel())
+            cancel->setEnabled(true);
+        UpdateButtons();
+        return true;
+    }
+
+    CShellTreeCtrl *tree() const { return m_tree; }
+    IdList Selection() const { return m_tree->currentList(); }
+
+private:
+    QPushButton *findCancel() const
+    {
+        return m_pSheet->findChild<QPushButton *>(QString::number(idCancelButton));
+    }
+    void UpdateButtons()
+    {
+        const IdList chosen = m_tree->currentList();
+        m_newFolder->setEnabled(!chosen.isNull() && LinkFolderCanHold(chosen));
+        // The first page: there is nothing to go back to.
+        if (m_pSheet->GetActivePage() == this)
+            setButtons(CPS_AddHeadlineWiz::IsRssContainer(chosen) ? kNext : 0);
+    }
+
+    CPS_AddHeadlineWiz *m_pSheet;
+    CShellTreeCtrl *m_tree;
+    QPushButton *m_newFolder;
+};
+
+// ---- the headline page
+
+class CPPAH_Headline : public WizardPage
+{
+public:
+    explicit CPPAH_Headline(CPS_AddHeadlineWiz *sheet)
+        : WizardPage(LoadResString(txtCaption))
+        , m_pSheet(sheet)
+    {
+        QVBoxLayout *column = pageWithHeader(this, CPS_AddHeadlineWiz::HeadlinePage,
+            LoadResString(txtHeadlineTitle) + u'\n' + LoadResString(txtHeadlineInfo));
+        m_fields = new CHeadlineFields(this);
+        auto *body = new QVBoxLayout;
+        body->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        body->addWidget(m_fields);
+        body->addStretch(1);
+        column->addLayout(body, 1);
+    }
+
+    void OnInitDialog() override
+    {
+        m_fields->Show({ m_pSheet->m_strTitle, m_pSheet->m_strLink, {}, {}, HeadlineDateNow(), {}, {} });
+    }
+    bool OnSetActive() override
+    {
+        setButtons(kBack | kFinish);
+        return true;
+    }
+    bool OnWizardFinish() override
+    {
+        // Enter in the link's open suggestion list takes the suggestion.
+        if (m_fields->CloseSuggestions())
+            return false;
+        m_pSheet->RememberContainer();
+        CSF_Node *node = LinkFolderOfList(m_pSheet->containerPage()->Selection());
+        if (!node)
+            return false;
+        if (!m_fields->Validate()) {
+            node->Release();
+            return false;
+        }
+        const HeadlineTexts t = m_fields->Read();
+        auto item = std::make_unique<CRSS_Item>();
+        item->title() = t.title;
+        item->link() = t.link;
+        item->description() = t.description;
+        item->texts[CRSS_Item::Comments] = t.comment;
+        item->texts[CRSS_Item::Category] = t.category;
+        item->texts[CRSS_Item::PubDate] = t.pubDate;
+        item->texts[CRSS_Item::Author] = t.author;
+        const int added = node->AddHeadlineToContainer(std::move(item), true, nullptr);
+        node->Release();
+        return added == 1;
+    }
+
+    CHeadlineFields *fields() const { return m_fields; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!m_fields->HandleKey(event))
+            WizardPage::keyPressEvent(event);
+    }
+
+private:
+    CPS_AddHeadlineWiz *m_pSheet;
+    CHeadlineFields *m_fields;
+};
+
+// ---- the sheet
+
+CPS_AddHeadlineWiz::CPS_AddHeadlineWiz(const QString &title, const QString &link, QWidget *parent)
+    : CWP_PropertySheetEx(LoadResString(txtCaption), parent)
+    , m_strTitle(title)
+    , m_strLink(link)
+    , m_container(new CPPAH_VrTree(this))
+    , m_headline(new CPPAH_Headline(this))
+{
+    setObjectName(QStringLiteral("AddHeadlineWiz"));
+    setWindowIcon(sheetIcon(this));
+    AddPage(m_container);
+    AddPage(m_headline);
+}
+
+CPS_AddHeadlineWiz::~CPS_AddHeadlineWiz()
+{
+    RememberContainer();
+}
+
+CHeadlineFields *CPS_AddHeadlineWiz::headlineFields() const
+{
+    return m_headline->fields();
+}
+
+IdList &CPS_AddHeadlineWiz::lastContainer()
+{
+    static IdList last;
+    return last;
+}
+
+bool CPS_AddHeadlineWiz::IsRssContainer(const IdList &absolute)
+{
+    if (absolute.isNull() || absolute == LinksRootIdList())
+        return false;
+    const pf::u8 *last = pf::shell::lastItem(absolute.data());
+    // The feed-side container of a section is not offered here.
+    return last && IsLinkItemId(last) && GetItemType(last) == links::nodeContainer;
+}
+
+void CPS_AddHeadlineWiz::RememberContainer()
+{
+    const IdList chosen = m_container->Selection();
+    if (!chosen.isNull())
+        lastContainer() = IdList::copyOf(chosen.data());
+}
+
+void InstallAddHeadlineWizard()
+{
+    feedChoiceSeams().addHeadline = [](const QString &title, const QString &link) {
+        CPS_AddHeadlineWiz wizard(title, link, nullptr);
+        wizard.DoModal();
+    };
+}
