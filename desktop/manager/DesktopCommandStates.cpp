@@ -403,7 +403,7 @@ bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
 
 bool CDesktopPanelCommandHost::engineInvokeVerb(const pf::u8 *list, const QByteArray &verb)
 {
-    const auto &invoke = m_manager->commandHooks().engineInvokeVerb;
+    const auto &invoke = m_manager->wiring().commandHooks().engineInvokeVerb;
     return invoke && list && invoke(list, verb);
 }
 

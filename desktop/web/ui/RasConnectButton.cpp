@@ -15,7 +15,7 @@ namespace {
 CZR_RasManager *currentRasManager()
 {
     CZRO_DesktopManager *dm = GetDesktopManager();
-    return dm ? dm->rasManager() : nullptr;
+    return dm ? dm->managers().rasManager() : nullptr;
 }
 
 } // namespace

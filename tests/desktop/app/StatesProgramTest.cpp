@@ -963,8 +963,8 @@ TEST_F(StatesWindow, ConnectTellsThatNoDialUpConnectionIsDefined)
     });
     EXPECT_TRUE(dm->OnCommand(ID_CONNECT, 0));
     EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_NO_DIALUP_CONNECTIONS) });
-    ASSERT_TRUE(dm->rasManager());
-    EXPECT_EQ(dm->rasManager()->connection(), 0);
+    ASSERT_TRUE(dm->managers().rasManager());
+    EXPECT_EQ(dm->managers().rasManager()->connection(), 0);
 }
 
 // The connect command's button: the catalogue's "Dial-up" category makes
@@ -989,7 +989,7 @@ TEST_F(StatesWindow, TheConnectButtonOnABarTellsThatNoConnectionIsDefined)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->m_id, unsigned(ID_CONNECT));
     EXPECT_EQ(made->m_text, QStringLiteral("Connect..."));
-    EXPECT_EQ(made->rasManager(), dm->rasManager());
+    EXPECT_EQ(made->rasManager(), dm->managers().rasManager());
 
     // A copy as a drop from the customisation pages makes it.
     CZRO_ToolbarManager *toolbars = CZRO_ToolbarManager::current();
@@ -1001,7 +1001,7 @@ TEST_F(StatesWindow, TheConnectButtonOnABarTellsThatNoConnectionIsDefined)
     copy->CopyFrom(*made);
     auto *button = dynamic_cast<CQXHToolbarRASConnectButton *>(copy.get());
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->rasManager(), dm->rasManager());
+    EXPECT_EQ(button->rasManager(), dm->managers().rasManager());
     const int index = bar->InsertButton(std::move(copy), 0);
     bar->notifyChanged();
 
@@ -1049,7 +1049,7 @@ TEST_F(StatesWindow, TheConnectButtonOnABarTellsThatNoConnectionIsDefined)
     std::unique_ptr<pf::Serializable> read(ar.ReadObject());
     auto *loaded = dynamic_cast<CQXHToolbarRASConnectButton *>(read.get());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->rasManager(), dm->rasManager());
+    EXPECT_EQ(loaded->rasManager(), dm->managers().rasManager());
     EXPECT_EQ(loaded->m_text, QStringLiteral("Connect..."));
 }
 

@@ -51,7 +51,7 @@ TEST(DesktopManager, SharedMenusGoThroughTheToolbarManager)
     QMainWindow frame;
     auto dm = std::make_unique<TestDesktopManager>(nullptr);
     ASSERT_TRUE(dm->CreateManagers(&frame, nullptr, 2));
-    ASSERT_NE(dm->toolbarManager(), nullptr);
+    ASSERT_NE(dm->managers().toolbarManager(), nullptr);
     pf::ui::Menu shared;
     pf::i32 widths[6] = {};
     EXPECT_EQ(dm->InsertSharedMenus(&shared, widths), pf::S_OK);
@@ -59,7 +59,7 @@ TEST(DesktopManager, SharedMenusGoThroughTheToolbarManager)
     EXPECT_EQ(widths[0], 2);
     EXPECT_EQ(widths[2], 2);
     EXPECT_EQ(widths[4], 1);
-    EXPECT_EQ(dm->SetSharedMenu(dm->panelAt(1), &shared, nullptr), pf::S_OK);
+    EXPECT_EQ(dm->SetSharedMenu(dm->paneLayout().panelAt(1), &shared, nullptr), pf::S_OK);
     EXPECT_EQ(dm->RemoveSharedMenus(&shared), pf::S_OK);
     EXPECT_EQ(shared.count(), 0);
 }
