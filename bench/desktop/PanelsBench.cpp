@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         frame.show();
         QElapsedTimer t;
         t.start();
-        dm->ShowPanels();
+        dm->panelSide().ShowPanels();
         QApplication::processEvents();
         open.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         bench::addCabinet(cabinets, c + 1, 30, 10);
     frame.resize(1200, 900);
     frame.show();
-    dm->ShowPanels();
+    dm->panelSide().ShowPanels();
     // The program's bars are made once the frame shows.
     QApplication::processEvents();
     // Twenty toolbars: the program's own and user toolbars for the rest, one

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         bench::addCabinet(cabinets, c + 1, 10, 100);
     frame.resize(1200, 900);
     frame.show();
-    dm->ShowPanels();
+    dm->panelSide().ShowPanels();
     QApplication::processEvents();
     CZR_PanelApp *panel = dm->firstPanel();
 

@@ -39,7 +39,7 @@ struct ShownDesktop
             addCabinet(cabinets, c + 1, 50, 20);
         frame.resize(1200, 900);
         frame.show();
-        dm->ShowPanels();
+        dm->panelSide().ShowPanels();
         QApplication::processEvents();
     }
 };

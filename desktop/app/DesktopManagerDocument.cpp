@@ -452,15 +452,15 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
 {
     if (frame && !m_manager->GetStatusBar()) {
         QStatusBar *bar = frame->statusBar();
-        m_manager->SetStatusBar(bar);
+        m_manager->panelSide().SetStatusBar(bar);
         CZRO_DesktopManager *manager = m_manager.get();
         m_statusBarGone = QObject::connect(bar, &QObject::destroyed, [manager, bar] {
             if (manager->GetStatusBar() == bar)
-                manager->SetStatusBar(nullptr);
+                manager->panelSide().SetStatusBar(nullptr);
         });
     }
     // The panels show their cabinets once every stream is read.
-    m_manager->ShowPanels();
+    m_manager->panelSide().ShowPanels();
     m_manager->SelectStartupState();
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->managers().aliasManager())

@@ -68,6 +68,9 @@ public:
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
 
+    // What the Toolbar Manager's object bars show (made with the manager).
+    CDesktopToolbarContent *toolbarContent() const { return m_toolbarContent.get(); }
+
 private:
     friend class CZRO_DesktopManager;
     // Deletes the managers and stores, the tools and web ones first.

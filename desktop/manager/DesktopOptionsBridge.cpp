@@ -607,7 +607,7 @@ int CDesktopOptionsBridge::listViewQueueSize() const
 
 void CDesktopOptionsBridge::setListViewQueueSize(int size)
 {
-    m_dm->SetListViewQueueSize(size);
+    m_dm->panelSide().SetListViewQueueSize(size);
 }
 
 std::pair<int, int> CDesktopOptionsBridge::tabTextLimits() const

@@ -567,15 +567,15 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
             m_wiring.m_commandHooks.showAddress(QString(), 1);
     }
     StartAddressBarTimer(m_activePanel);
-    RefreshObjectBars();
+    m_panelSide.RefreshObjectBars();
     UpdateTitle();
     SyncPreviewerFocus(true);
 }
 
 void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString &text)
 {
-    m_lastStatusCode = code;
-    m_lastStatusText = text;
+    m_panelSide.m_lastStatusCode = code;
+    m_panelSide.m_lastStatusText = text;
     // A change of the panel's arrangement goes to the history as well.
     if (CZRO_StateHistory::EventOf(pf::u32(code)) >= 0)
         m_states.RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
@@ -585,7 +585,7 @@ void CZRO_DesktopManager::panelMenusChanged(CZR_Panel *panel)
 {
     // The object bars show the active panel's cabinet.
     if (panel && panel == m_activePanel)
-        RefreshObjectBars();
+        m_panelSide.RefreshObjectBars();
 }
 
 IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
@@ -594,12 +594,12 @@ IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
         baseSetting(NewSectionPosition) != 0 };
 }
 
-void CZRO_DesktopManager::SetListViewQueueSize(int size)
+void CDesktopPanelSide::SetListViewQueueSize(int size)
 {
     size = std::clamp(size, 0, 100);
-    if (size == m_values.listViewQueueSize)
+    if (size == m_dm.m_values.listViewQueueSize)
         return;
-    m_values.listViewQueueSize = size;
+    m_dm.m_values.listViewQueueSize = size;
     // Deferred: both panels' queues of recently shown list views take the size (the panels' view queue).
 }
 
@@ -607,45 +607,45 @@ void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)
 {
     // A new cabinet or drawer shows in the captions first.
     if (panel && panel == m_activePanel) {
-        RefreshObjectBars();
+        m_panelSide.RefreshObjectBars();
         StartAddressBarTimer(m_activePanel);
     }
     UpdateTitle();
 }
 
-void CZRO_DesktopManager::setMaxOpenViews(int count)
+void CDesktopPanelSide::setMaxOpenViews(int count)
 {
     if (count < 0)
         return;
-    m_values.maxOpenViews = count;
-    if (m_firstPanel)
-        m_firstPanel->openViews().SetMaxCount(count);
-    if (m_secondPanel)
-        m_secondPanel->openViews().SetMaxCount(count);
+    m_dm.m_values.maxOpenViews = count;
+    if (m_dm.m_firstPanel)
+        m_dm.m_firstPanel->openViews().SetMaxCount(count);
+    if (m_dm.m_secondPanel)
+        m_dm.m_secondPanel->openViews().SetMaxCount(count);
 }
 
-void CZRO_DesktopManager::ShowPanels()
+void CDesktopPanelSide::ShowPanels()
 {
-    for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
+    for (CZR_PanelApp *panel : { m_dm.m_firstPanel, m_dm.m_secondPanel })
         if (panel) {
             panel->OnLoaded();
             panel->setStartupPending(false);
         }
-    ApplyPaneLayout();
-    FocusActivePane();
+    m_dm.ApplyPaneLayout();
+    m_dm.FocusActivePane();
     RefreshObjectBars();
     // The history starts at the desktop as it is shown now.
-    SetHistoryRecording(true);
-    if (m_managers.m_stateHistory) {
-        m_states.SyncHistorySettings(true);
-        m_managers.m_stateHistory->Clear(false);
+    m_dm.SetHistoryRecording(true);
+    if (m_dm.managers().stateHistory()) {
+        m_dm.m_states.SyncHistorySettings(true);
+        m_dm.managers().stateHistory()->Clear(false);
     }
 }
 
-void CZRO_DesktopManager::RefreshObjectBars()
+void CDesktopPanelSide::RefreshObjectBars()
 {
-    if (m_managers.m_toolbarContent)
-        m_managers.m_toolbarContent->RefreshObjectBars();
+    if (CDesktopToolbarContent *content = m_dm.managers().toolbarContent())
+        content->RefreshObjectBars();
 }
 
 void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)

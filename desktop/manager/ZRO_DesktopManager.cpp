@@ -722,7 +722,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 return m_wiring.m_commandHooks.setBusy ? m_wiring.m_commandHooks.setBusy(busy) : false;
             },
             [this] {
-                RefreshObjectBars();
+                m_panelSide.RefreshObjectBars();
                 if (m_wiring.m_commandHooks.saveIfModified)
                     m_wiring.m_commandHooks.saveIfModified();
             },
@@ -1248,9 +1248,9 @@ QWidget *CZRO_DesktopManager::GetStatusBar() const
     return m_statusBar;
 }
 
-void CZRO_DesktopManager::SetStatusBar(QWidget *bar)
+void CDesktopPanelSide::SetStatusBar(QWidget *bar)
 {
-    m_statusBar = bar;
+    m_dm.m_statusBar = bar;
 }
 
 QWidget *CZRO_DesktopManager::GetSelectedPanelView() const

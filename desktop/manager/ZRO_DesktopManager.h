@@ -32,6 +32,7 @@
 #include "desktop/manager/DesktopManagerWiring.h"
 #include "desktop/manager/DesktopPaneLayout.h"
 #include "desktop/manager/DesktopPaneTable.h"
+#include "desktop/manager/DesktopPanelSide.h"
 #include "desktop/manager/DesktopStates.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/PanelOwner.h"
@@ -129,6 +130,9 @@ public:
     // The values the settings records, the options tree and the history
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
+    // What the Desktop Manager does for its two panels: status notices, view limits, showing them.
+    CDesktopPanelSide &panelSide() { return m_panelSide; }
+
     // The managers' streams of the desktop file and the panels' streams.
     CDesktopManagerStreams &streams() { return m_streams; }
     const CDesktopManagerStreams &streams() const { return m_streams; }
@@ -213,18 +217,10 @@ public:
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_values.maxOpenViews; }
     DragOverSettings dragOverSettings() const override;
-    // The list views each panel keeps from recently visited sections (0
-    // none, up to 100).
-    void SetListViewQueueSize(int size);
     pf::HResult openPanelStream(
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     pf::HResult OpenPanelStream(
         CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream) override;
-    // 0: no limit. Both panels take the new maximum.
-    void setMaxOpenViews(int count);
-    // The last status notice of a panel (the status bar shows it).
-    int lastStatusCode() const { return m_lastStatusCode; }
-    QString lastStatusText() const { return m_lastStatusText; }
     bool IsActivePanel(const CZR_PanelApp *panel) const override;
     // While a Desktop Management window is up.
     bool IsObjectManagerOpen() const override;
@@ -233,12 +229,7 @@ public:
     // The main frame's status bar, as the frame recorded it when the
     // desktop became ready (none before, and after the frame is gone).
     QWidget *GetStatusBar() const override;
-    void SetStatusBar(QWidget *bar);
     void OnActivatePanel(CZR_PanelApp *panel) override;
-    // Both panels show their stored cabinets; the start-up hold ends.
-    void ShowPanels();
-    // The Cabinet, Drawer and Section Bars follow the active panel.
-    void RefreshObjectBars();
 
     // A splitter notice (code, the two values of -1009, the cell of -1000):
     // true when it was handled.
@@ -375,6 +366,8 @@ private:
     const DesktopServices *m_services;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
+    friend class CDesktopPanelSide;
+    CDesktopPanelSide m_panelSide { *this };
     friend class CDesktopManagerStreams;
     CDesktopManagerStreams m_streams { *this };
     friend class CDesktopManagerWiring;
@@ -401,8 +394,6 @@ private:
     bool m_historyRecording = false;
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
-    int m_lastStatusCode = 0;
-    QString m_lastStatusText;
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;

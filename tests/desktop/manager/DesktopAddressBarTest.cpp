@@ -57,7 +57,7 @@ protected:
     {
         dm = std::make_unique<AddressDesktop>(&services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
-        dm->ShowPanels();
+        dm->panelSide().ShowPanels();
         view = std::make_unique<LocationView>(dm->panel(0));
         dm->panel(0)->showView(view.get());
         DesktopCommandHooks hooks = dm->wiring().commandHooks();

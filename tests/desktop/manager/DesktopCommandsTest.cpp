@@ -83,7 +83,7 @@ protected:
     {
         dm = std::make_unique<CommandsDesktop>(&services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
-        dm->ShowPanels();
+        dm->panelSide().ShowPanels();
         dm->OnActivatePanel(dm->panel());
         DesktopCommandHooks hooks;
         hooks.postCommand = [this](unsigned id, qintptr lParam) { posted.push_back({ id, lParam }); };

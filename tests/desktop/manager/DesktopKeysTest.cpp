@@ -87,7 +87,7 @@ protected:
     {
         dm = std::make_unique<KeysDesktop>();
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
-        dm->ShowPanels();
+        dm->panelSide().ShowPanels();
         view = std::make_unique<CZR_PanelView>(dm->panel());
         dm->panel()->showView(view.get());
         dm->OnActivatePanel(dm->panel());

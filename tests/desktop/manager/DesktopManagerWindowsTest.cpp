@@ -21,7 +21,7 @@ TEST(DesktopManager, AnswersWhatItsWindowsShow)
     auto dm = std::make_unique<TestDesktopManager>(nullptr);
     ASSERT_TRUE(dm->CreateManagers(&frame, nullptr, 2));
     EXPECT_EQ(dm->GetStatusBar(), nullptr) << "until the frame records it";
-    dm->SetStatusBar(status);
+    dm->panelSide().SetStatusBar(status);
     EXPECT_EQ(dm->GetStatusBar(), status);
     EXPECT_FALSE(dm->IsUrlHistoryOpen());
 

@@ -92,12 +92,12 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
 
     // Another cabinet in the active panel: the bars follow.
     panel->ShowCabinet(dm->cabinet(1), 0, 0);
-    dm->RefreshObjectBars();
+    dm->panelSide().RefreshObjectBars();
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065 }));
     EXPECT_EQ(commandsOf(sections), (std::vector<unsigned> { 0, 35095 }));
     // Without a cabinet only the labels stay.
     panel->CloseCabinet();
-    dm->RefreshObjectBars();
+    dm->panelSide().RefreshObjectBars();
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0 }));
     EXPECT_EQ(commandsOf(sections), (std::vector<unsigned> { 0 }));
 }
@@ -339,7 +339,7 @@ protected:
 
         dm = std::make_unique<ViewDesktop>();
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
-        dm->ShowPanels();
+        dm->panelSide().ShowPanels();
         view = std::make_unique<FolderStandIn>(dm->panel());
         view->folder = dir.path();
         dm->panel()->showView(view.get());

@@ -429,8 +429,8 @@ TEST_F(PanelWindows, ChoosingInTheListControl_ChoosesInTheTreeControlOnce)
     ASSERT_TRUE(list->SelectTab(0, 2));
     EXPECT_EQ(tree->GetCurTab(), 2);
     EXPECT_EQ(panel->settings().currentTab, 2);
-    EXPECT_EQ(dm->lastStatusCode(), 0xC0000);
-    EXPECT_EQ(dm->lastStatusText(), QStringLiteral("Section 3"));
+    EXPECT_EQ(dm->panelSide().lastStatusCode(), 0xC0000);
+    EXPECT_EQ(dm->panelSide().lastStatusText(), QStringLiteral("Section 3"));
     ASSERT_TRUE(list->SelectRow(1));
     EXPECT_EQ(tree->GetCurRow(), 1);
     EXPECT_EQ(panel->settings().currentRow, 1);
@@ -439,7 +439,7 @@ TEST_F(PanelWindows, ChoosingInTheListControl_ChoosesInTheTreeControlOnce)
 
 TEST_F(PanelWindows, ThreeOpenViews_TheFourthSectionClosesTheOldest)
 {
-    dm->setMaxOpenViews(3);
+    dm->panelSide().setMaxOpenViews(3);
     CZR_PanelApp *panel = dm->firstPanel();
     CPanelTabsModel *tabs = panel->listTabs();
     tabs->SelectRow(1);
