@@ -8,6 +8,7 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "commands/CommandIds.h"
@@ -247,20 +248,6 @@ protected:
                 return f;
             }
         return nullptr;
-    }
-    // The screen as a picture for the developer, when VR_SHOTS_DIR names a
-    // folder (under a real display and window manager).
-    static void shootScreen(const QString &name)
-    {
-        const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
-        if (shots.isEmpty())
-            return;
-        bool painted = false;
-        QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
-        vrtest::waitUntil([&] { return painted; }, 5000);
-        QProcess::execute(QStringLiteral("import"),
-            { QStringLiteral("-window"), QStringLiteral("root"),
-                shots + u'/' + name + QStringLiteral(".png") });
     }
     // Runs the call while each dialog the library shows itself (its sheets
     // run without the responder) goes to `act` whenever the watch finds it
@@ -682,7 +669,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
 {
     writeTree(makeDisk());
     start(true);
-    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+    if (!qEnvironmentVariableIsEmpty("VR_SHOT_DIR")) {
         app->mainFrame()->resize(1100, 800);
         app->mainFrame()->show();
     }
@@ -754,7 +741,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(shown->pages().back()->pageType, 3);
             EXPECT_EQ(shown->pages().back()->title, QStringLiteral("News"));
             EXPECT_EQ(shown->pages().back()->address, QStringLiteral("https://example.org/feed.xml"));
-            shootScreen(QStringLiteral("found-feed-page"));
+            vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("found-feed-page.png"));
             shown->SelectPage(searchShown);
             feedOpened = true;
         }
@@ -959,7 +946,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
         EXPECT_TRUE(vrtest::waitUntil([&] { return selectedHeadlines() == QStringList { summary }; }))
             << selectedHeadlines().join(u'|').toStdString();
         if (way == Way::Command)
-            shootScreen(QStringLiteral("headline-location"));
+            vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("headline-location.png"));
     }
 
     // The link as a section of the panel's drawer, and as a link in the
@@ -987,7 +974,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
             [](QDialog *sheet) {
                 for (QPushButton *button : sheet->findChildren<QPushButton *>())
                     if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
-                        shootScreen(QStringLiteral("headline-add-sheet"));
+                        vrtest::saveScreenshot(*sheet, QStringLiteral("headline-add-sheet.png"));
                         for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
                             if (tree->isVisible() && tree->topLevelItemCount())
                                 tree->setCurrentItem(tree->topLevelItem(0));

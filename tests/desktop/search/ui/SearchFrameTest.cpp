@@ -139,6 +139,14 @@ struct Fixture
         CWnd_SearchFrame::setProgressTiming(100, 10);
     }
     CSearchTasksPane *pane() const { return frame->pane(); }
+    // A headline search for the text: the page's list of the host's headlines.
+    QTreeWidget *searchHeadlines(const QString &text)
+    {
+        pane()->showKind(3);
+        pane()->searchEdit(3)->setText(text);
+        pane()->runSearch();
+        return frame->headlineList();
+    }
     template <class T> T *control(int id) const { return findControl<T>(frame, id); }
     void shoot(const char *name)
     {
@@ -394,10 +402,7 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     f.host.headlines = { packed("First story", "http://example.org/1", 0),
         packed("<script>alert(1)</script>Second", "javascript:alert(2)", 0x100),
         packed("Third", "https://example.org/3", 0x202) };
-    f.pane()->showKind(3);
-    f.pane()->searchEdit(3)->setText(QStringLiteral("story"));
-    f.pane()->runSearch();
-    QTreeWidget *list = f.frame->headlineList();
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("story"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("First story"));
@@ -503,10 +508,7 @@ TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
             const QString location = QStringLiteral("\\Feeds\\News");
             f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
         }
-        f.pane()->showKind(3);
-        f.pane()->searchEdit(3)->setText(QStringLiteral("x"));
-        f.pane()->runSearch();
-        QTreeWidget *list = f.frame->headlineList();
+        QTreeWidget *list = f.searchHeadlines(QStringLiteral("x"));
         ASSERT_TRUE(list);
         // The first row shows unread with the list: chosen after another.
         if (c.focus == 0)
@@ -550,10 +552,7 @@ TEST(SearchHeadlineView, LocationAndAddCommandsTakeTheRightHeadline)
     f.host.headlines = { packed("Nowhere", "http://example.org/0", ""),
         packed("Local one", "file:///etc/passwd", "Velunor Bookmark\\Local"),
         packed("Web one", "https://example.org/2", "Velunor Bookmark\\News") };
-    f.pane()->showKind(3);
-    f.pane()->searchEdit(3)->setText(QStringLiteral("one"));
-    f.pane()->runSearch();
-    QTreeWidget *list = f.frame->headlineList();
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("one"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 3);
     auto choose = [&](std::initializer_list<int> rows) {
