@@ -39,6 +39,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -50,7 +51,10 @@
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
 #include "tests/support/MenuCatcher.h"
 #include "tests/support/WaitFor.h"
 
@@ -938,6 +942,23 @@ TEST_F(StatesWindow, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
 // The web tools' managers show their own pages on their nodes: the RSS
 // and Update pages, the Popup Manager's pages and the login list (empty:
 // no login store exists here).
+// "Connect..." has no dial-up connection to offer here: it says so once,
+// through the program's message box, and dials nothing.
+TEST_F(StatesWindow, ConnectTellsThatNoDialUpConnectionIsDefined)
+{
+    QStringList told;
+    // The fixture's answers go first: a scope gives back the one before it.
+    answers.reset();
+    answers = std::make_unique<ModalResponderScope>([&told](const ModalRequest &r) {
+        told << r.text;
+        return int(IDOK);
+    });
+    EXPECT_TRUE(dm->OnCommand(ID_CONNECT, 0));
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_NO_DIALUP_CONNECTIONS) });
+    ASSERT_TRUE(dm->rasManager());
+    EXPECT_EQ(dm->rasManager()->connection(), 0);
+}
+
 TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)
 {
     ASSERT_TRUE(open(dm->stateManager()));
