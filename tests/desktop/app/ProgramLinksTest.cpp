@@ -49,6 +49,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Search.h"
 
 #include <algorithm>
 
@@ -58,6 +60,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -199,6 +202,9 @@ protected:
         make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
         if (m_withHeadlines)
             addHeadlineNodes(root, make);
+        // A link whose placeholder no alias resolves.
+        if (m_withOddLink)
+            make(root, 0, QStringLiteral("Odd"), QStringLiteral("%NOSUCHPLACE%\\page.htm"));
         CZR_LinkLibraryHost *save = host.storageHost();
         void *s = nullptr;
         save->QueryInterface(IID_ILinkLibraryHost, &s);
@@ -370,6 +376,7 @@ protected:
 
     QString m_file;
     bool m_withHeadlines = false;
+    bool m_withOddLink = false;
     int answer = 0; // what every dialog answers
     std::function<int(const pf::ui::ModalRequest &)> respond; // or this, when set
     QStringList asked;
@@ -754,6 +761,44 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(sheets, QStringList { QStringLiteral("Reports Properties") });
         }
     }
+}
+
+// "Open Link" of a found folder that cannot show as a page tab tells why,
+// by the folder's kind, and opens nothing.
+TEST_F(ProgramLinks, LinksSearch_FoldersThatCannotOpenAsPagesTellWhy)
+{
+    m_withHeadlines = true;
+    m_withOddLink = true;
+    writeTree(makeDisk());
+    start(true);
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(2, &page);
+    ASSERT_TRUE(frame);
+    const QPointer<QTreeWidget> before = frame->resultList();
+    frame->pane()->setSearchText(QStringLiteral("work OR odd OR kept"));
+    pf::ui::findControl<QPushButton>(frame, 2447)->click();
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] { return frame->resultList() && (!before || before.isNull()) && !page->isRunning(); }));
+    ASSERT_TRUE(page->results());
+    const pf::ComPtr<ILinkItemAccess> access = items();
+    ASSERT_TRUE(access);
+    QMap<QString, QStringList> told;
+    for (int i = 0; i < page->results()->count(); ++i) {
+        char name[260] = {};
+        access->GetItemText(page->results()->folders.at(std::size_t(i)).data(), name, sizeof name);
+        CZR_PanelView *shown = doc->manager()->GetActivePanel()->activeView();
+        const int pages = shown->GetPageCount();
+        asked.clear();
+        EXPECT_FALSE(page->RunResultCommand(searchcmd::OpenFolderLink, i)) << name;
+        EXPECT_EQ(shown->GetPageCount(), pages) << name;
+        told[QString::fromUtf8(name)] = asked;
+    }
+    const QString cannot = pf::loadString(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    EXPECT_EQ(told.value(QStringLiteral("Work")), QStringList { cannot }) << "a folder without a link";
+    EXPECT_EQ(told.value(QStringLiteral("Kept")), QStringList { cannot }) << "a container";
+    EXPECT_EQ(told.value(QStringLiteral("Odd")),
+        QStringList { pf::loadString(
+            IDS_SEARCH_PERCENT_NOT_CONVERTED, { QStringLiteral("%NOSUCHPLACE%\\page.htm") }) });
 }
 
 // "Desktop Search" over the library's headlines: the search page's kind 3
