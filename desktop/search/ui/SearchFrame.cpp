@@ -369,7 +369,8 @@ void CWnd_SearchFrame::setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadli
         when.isValid() && h.received.m_dt.date != 0 ? QLocale::system().toString(when, QLocale::ShortFormat)
                                                     : QString());
     item->setData(2, headlineRole, when);
-    item->setText(3, h.location);
+    const QString section = m_page->host() ? m_page->host()->HeadlineLocationText(h.location) : QString();
+    item->setText(3, section.isEmpty() ? h.location : section);
     QFont font = item->font(1);
     font.setBold(!(h.flags & kHeadlineRead));
     for (int c = 0; c < 4; ++c)

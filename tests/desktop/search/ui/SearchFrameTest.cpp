@@ -68,6 +68,11 @@ public:
         opened << url;
         return true;
     }
+    QString HeadlineLocationText(const QString &location) const override
+    {
+        return location == QLatin1String("Velunor Bookmark\\News") ? QStringLiteral("Section: A/B/C")
+                                                                   : QString();
+    }
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override
     {
         shownLocations << location + QStringLiteral(" | ") + summary;
@@ -555,6 +560,9 @@ TEST(SearchHeadlineView, LocationAndAddCommandsTakeTheRightHeadline)
     QTreeWidget *list = f.searchHeadlines(QStringLiteral("one"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 3);
+    // A section's feed folder shows as the section.
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("Velunor Bookmark\\Local"));
+    EXPECT_EQ(list->topLevelItem(2)->text(3), QStringLiteral("Section: A/B/C"));
     auto choose = [&](std::initializer_list<int> rows) {
         list->clearSelection();
         for (int row : rows)
