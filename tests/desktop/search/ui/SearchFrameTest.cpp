@@ -539,6 +539,47 @@ TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
     }
 }
 
+// Rows take the feeds' headline colours by state, important first; another
+// state and a colour of -1 keep the list's own.
+TEST(SearchHeadlineView, RowsTakeTheHeadlineColoursByState)
+{
+    CWnd_SearchFrame::setHeadlineColoursHook([] {
+        return CWnd_SearchFrame::HeadlineColours { 0x000000FFu, 0x00808080u, 0xFFFFFFFFu, 0x00FF0000u };
+    });
+    Fixture f;
+    const struct
+    {
+        const char *title;
+        pf::u32 flags;
+        QColor colour; // invalid: the list's own
+    } rows[] = {
+        { "Current", 0, QColor(255, 0, 0) },
+        { "Old", kHeadlineOld, QColor(128, 128, 128) },
+        { "New", kHeadlineNew, QColor() }, // -1
+        { "Important old", kHeadlineOld | kHeadlineImportant, QColor(0, 0, 255) },
+        { "Other state", 5, QColor() },
+    };
+    for (const auto &row : rows) {
+        CSearchHeadline h;
+        h.title() = QString::fromLatin1(row.title);
+        h.flags = row.flags;
+        const QString location = QStringLiteral("\\Feeds\\News");
+        f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
+    }
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("x"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), int(std::size(rows)));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        SCOPED_TRACE(rows[i].title);
+        const QBrush brush = list->topLevelItem(i)->foreground(1);
+        if (rows[i].colour.isValid())
+            EXPECT_EQ(brush.color(), rows[i].colour);
+        else
+            EXPECT_EQ(brush.style(), Qt::NoBrush);
+    }
+    CWnd_SearchFrame::setHeadlineColoursHook({});
+}
+
 // The commands that lead out of the list: "Go to Headline Location" takes
 // the first chosen headline with a location (with its summary), a double
 // click opens the link or, with Shift, goes to the location (nothing for a
