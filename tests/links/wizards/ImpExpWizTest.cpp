@@ -67,6 +67,7 @@
 #include <QTcpServer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace linktest;
 
@@ -886,6 +887,12 @@ TEST_F(ImpExpWizard, TheFilePagesBrowseWithTheLibrarysFileDialogs)
             if (*row.proposed) {
                 EXPECT_EQ(
                     QFileInfo(dialog->selectedFiles().value(0)).fileName(), QLatin1String(row.proposed));
+            }
+            if (qEnvironmentVariableIsSet("VR_SHOT_DIR")) {
+                dialog->show();
+                vrtest::waitUntil(
+                    [&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); });
+                vrtest::saveScreenshot(*dialog, QStringLiteral("impexp-browse-%1.png").arg(row.argument));
             }
             dialog->selectFile(existing);
             static_cast<QDialog *>(dialog)->accept();
