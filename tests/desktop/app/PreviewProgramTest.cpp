@@ -21,6 +21,10 @@
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -546,6 +550,51 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
         QStringLiteral("openWindow"), "[\"" + server.url("/popped") + "\"]", [](const QByteArray &) {});
     EXPECT_TRUE(waitUntil([&] { return server.count("/popped") == 1; }, 20000));
     EXPECT_EQ(GetBrowserWindowCount(), windows + 1);
+}
+
+// A section whose link is a web address shows that page in its list, on
+// the engine's web item, and the address bar reads it.
+TEST_F(PreviewProgram, AWebAddressSectionShowsItsPageInTheList)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><head><title>Site</title></head><body>site</body></html>");
+    });
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    ASSERT_TRUE(m_panel);
+    CZRO_CabinetManager *cabinets = m_dm->GetCabinetManager();
+    ASSERT_FALSE(cabinets->children().empty());
+    CZRO_BaseObject *cabinet = cabinets->children().front();
+    ASSERT_FALSE(cabinet->children().empty());
+    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+    const QString address = QString::fromUtf8(server.url("/site"));
+    auto *section = new CZRO_Section(drawer);
+    section->SetName(QStringLiteral("Site"), true);
+    ASSERT_TRUE(section->SetWebLink(address, {}, {}, CGuid(), true));
+    ASSERT_EQ(section->link()->kind(), LinkKind::Web);
+    // The first drawer shows it as its last tab.
+    const int tab = int(drawer->children().size()) - 1;
+    ASSERT_TRUE(m_panel->InsertSectionTab(0, tab, section));
+    ASSERT_TRUE(m_panel->SelectTab(0, tab, true, true));
+    CFolderPanelView *view = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, tab));
+            return view && view->section() == section && view->HoldsWebPage();
+        },
+        20000));
+    EXPECT_TRUE(waitUntil([&] { return server.count("/site") == 1; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == address; }, 20000))
+        << view->currentLocation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return addressShown() == address; })) << addressShown().toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return previewer_ops::WebCommand(view->ShownPreviewer(), web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
+    shootScreen(QStringLiteral("web-address-section.png"));
 }
 
 namespace {
