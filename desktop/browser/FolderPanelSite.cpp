@@ -313,10 +313,18 @@ IPreviewer *CFolderPanelView::ShownPreviewer() const
 bool CFolderPanelView::ShowSectionPage()
 {
     CZR_Link *link = section() ? section()->link() : nullptr;
-    if (!link || link->kind() != LinkKind::Web || link->address().isEmpty() || !HoldsWebPage())
+    if (!link || link->kind() != LinkKind::Web || link->address().isEmpty())
         return false;
-    const ComPtr<IPreviewer> hosted = HostedPreviewer();
-    if (!hosted)
+    // With the links library the web item is its root: its view plays the
+    // page in place of its list.
+    if (ILinkView *links = HostedLinkView(); links && !HoldsWebPage()) {
+        if (links->GetViewState(linkview::webModeShown) != 1)
+            links->SetWebMode(1);
+        UpdatePlayModeFlag();
+    }
+    bool playing = false;
+    const ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
+    if (!hosted || !(playing || HoldsWebPage()))
         return false;
     // A login kept by the login manager cannot apply: that manager cannot be
     // made here, so the address opens as it is.

@@ -642,6 +642,41 @@ protected:
 
 } // namespace
 
+// With the links library the web item is its root: a web-address section's
+// list plays the page there.
+TEST_F(ListPagesProgram, AWebAddressSectionPlaysItsPageInTheLinksView)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithLinks());
+    CZRO_BaseObject *cabinet = m_dm->GetCabinetManager()->children().front();
+    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+    auto *section = new CZRO_Section(drawer);
+    section->SetName(QStringLiteral("Site"), true);
+    ASSERT_TRUE(section->SetWebLink(m_address, {}, {}, CGuid(), true));
+    const int tab = int(drawer->children().size()) - 1;
+    ASSERT_TRUE(m_panel->InsertSectionTab(0, tab, section));
+    ASSERT_TRUE(m_panel->SelectTab(0, tab, true, true));
+    CFolderPanelView *view = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, tab));
+            return view && view->HostedLinkView();
+        },
+        20000));
+    EXPECT_EQ(view->HostedLinkView()->GetViewState(linkview::webModeShown), 1);
+    // The links view's page shows the address.
+    QString shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            IPreviewer *page = view->ShownPreviewer();
+            return page && pf::succeeded(previewer_ops::Location(page, &shown)) && shown == m_address
+                && previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000))
+        << shown.toStdString();
+    EXPECT_GE(m_server.count("/site.html"), 1);
+}
+
 // A links folder with a page of its own plays that page in the list: while
 // it plays, its previewer writes the main window's status bar and the
 // address bar reads the page's address; back in its list it writes none.
