@@ -185,6 +185,24 @@ protected:
         ASSERT_EQ(associations->SetAssociation(extension, viewer_type::ImageText), pf::S_OK);
     }
 
+    // A new section of the first drawer linking the address, shown as its
+    // last tab.
+    void showWebSection(const QString &address, CZRO_Section **section, int *tab)
+    {
+        CZRO_CabinetManager *cabinets = m_dm->GetCabinetManager();
+        ASSERT_FALSE(cabinets->children().empty());
+        CZRO_BaseObject *cabinet = cabinets->children().front();
+        ASSERT_FALSE(cabinet->children().empty());
+        auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+        *section = new CZRO_Section(drawer);
+        (*section)->SetName(QStringLiteral("Site"), true);
+        ASSERT_TRUE((*section)->SetWebLink(address, {}, {}, CGuid(), true));
+        ASSERT_EQ((*section)->link()->kind(), LinkKind::Web);
+        *tab = int(drawer->children().size()) - 1;
+        ASSERT_TRUE(m_panel->InsertSectionTab(0, *tab, *section));
+        ASSERT_TRUE(m_panel->SelectTab(0, *tab, true, true));
+    }
+
     // What the address bar shows once its refresh has run.
     QString addressShown()
     {
@@ -563,20 +581,10 @@ TEST_F(PreviewProgram, AWebAddressSectionShowsItsPageInTheList)
     ASSERT_NO_FATAL_FAILURE(start());
     m_panel = m_dm->firstPanel();
     ASSERT_TRUE(m_panel);
-    CZRO_CabinetManager *cabinets = m_dm->GetCabinetManager();
-    ASSERT_FALSE(cabinets->children().empty());
-    CZRO_BaseObject *cabinet = cabinets->children().front();
-    ASSERT_FALSE(cabinet->children().empty());
-    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
     const QString address = QString::fromUtf8(server.url("/site"));
-    auto *section = new CZRO_Section(drawer);
-    section->SetName(QStringLiteral("Site"), true);
-    ASSERT_TRUE(section->SetWebLink(address, {}, {}, CGuid(), true));
-    ASSERT_EQ(section->link()->kind(), LinkKind::Web);
-    // The first drawer shows it as its last tab.
-    const int tab = int(drawer->children().size()) - 1;
-    ASSERT_TRUE(m_panel->InsertSectionTab(0, tab, section));
-    ASSERT_TRUE(m_panel->SelectTab(0, tab, true, true));
+    CZRO_Section *section = nullptr;
+    int tab = -1;
+    ASSERT_NO_FATAL_FAILURE(showWebSection(address, &section, &tab));
     CFolderPanelView *view = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -647,14 +655,9 @@ protected:
 TEST_F(ListPagesProgram, AWebAddressSectionPlaysItsPageInTheLinksView)
 {
     ASSERT_NO_FATAL_FAILURE(startWithLinks());
-    CZRO_BaseObject *cabinet = m_dm->GetCabinetManager()->children().front();
-    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
-    auto *section = new CZRO_Section(drawer);
-    section->SetName(QStringLiteral("Site"), true);
-    ASSERT_TRUE(section->SetWebLink(m_address, {}, {}, CGuid(), true));
-    const int tab = int(drawer->children().size()) - 1;
-    ASSERT_TRUE(m_panel->InsertSectionTab(0, tab, section));
-    ASSERT_TRUE(m_panel->SelectTab(0, tab, true, true));
+    CZRO_Section *section = nullptr;
+    int tab = -1;
+    ASSERT_NO_FATAL_FAILURE(showWebSection(m_address, &section, &tab));
     CFolderPanelView *view = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
