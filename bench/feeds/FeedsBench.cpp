@@ -6,11 +6,14 @@
 //   bin/feeds_bench <feed_server.py>   (tools/feeds-bench)
 
 #include "bench/support/BenchTiming.h"
+#include "links/core/NodeData.h"
+#include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/XmlRpc.h"
 #include "links/wizards/core/Favorites.h"
+#include "links/wizards/core/FavoritesImport.h"
 #include "links/wizards/core/FeedDiscovery.h"
 
 #include <QCoreApplication>
@@ -132,6 +135,22 @@ int main(int argc, char **argv)
         const qsizetype listed = ListFavoritesFolder(favourites).size();
         std::printf("favourites: %lld listed in %.0f ms, peak memory %lld kB\n", qlonglong(listed),
             double(t.nsecsElapsed()) / 1e6, peakKb());
+
+        // The same 10,000 imported into a links tree, twice: the second
+        // import finds every link there already; the peak must not grow
+        // with the number imported.
+        PlainNodeFactory factory;
+        NodeData *root = new NodeData(&factory, links::nodeRoot);
+        for (int round = 0; round < 2; ++round) {
+            const long long before = peakKb();
+            t.restart();
+            CFavoritesImport import;
+            const bool ok = import.ImportFolder(root, favourites, QStringLiteral("Favorites"));
+            std::printf(
+                "favourites: %d imported (%s) in %.0f ms, peak memory %lld kB before, %lld kB after\n",
+                import.imported(), ok ? "ok" : "failed", double(t.nsecsElapsed()) / 1e6, before, peakKb());
+        }
+        root->release();
     }
 
     if (!server.isEmpty()) {

@@ -106,6 +106,8 @@ public:
     QString CurrentFolder(int pane) const override;
     bool BrowseToFolder(const QString &folder, unsigned flags) override;
     bool BrowseToList(const pf::u8 *list, unsigned flags) override;
+    int AddShellViewPage(pf::shell::IShellFolder *folder, pf::shell::IShellView *view, const QString &title,
+        const QString &location) override;
     bool BrowseToNamedItem(const QString &name) override;
     // Named shell verbs ("cut", "paste", "ViewDetails", ...) and the shell
     // view's own command ids given as numbers.

@@ -132,6 +132,8 @@ struct DesktopCommandHooks
     std::function<bool(const QString &folder)> engineSelectFolder;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
+    // Runs a shell verb on an item's context menu; false when it has none.
+    std::function<bool(const pf::u8 *list, const QByteArray &verb)> engineInvokeVerb;
     // The file browser's view settings 1..4 (-1: cannot be read), the
     // archive types shown as folders (1..10) and the watching of archive
     // files; the setters answer whether anything changed and leave the

@@ -393,6 +393,12 @@ bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
     return QFileInfo(folder).isDir();
 }
 
+bool CDesktopPanelCommandHost::engineInvokeVerb(const pf::u8 *list, const QByteArray &verb)
+{
+    const auto &invoke = m_manager->commandHooks().engineInvokeVerb;
+    return invoke && list && invoke(list, verb);
+}
+
 void CDesktopPanelCommandHost::engineRefreshFolder(const QString &folder)
 {
     if (const auto &refresh = m_manager->commandHooks().engineRefreshFolder)

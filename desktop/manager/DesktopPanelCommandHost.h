@@ -32,6 +32,7 @@ public:
     bool engineSelectFolder(const QString &folder) override;
     void engineRefreshFolder(const QString &folder) override;
     void engineRefreshTree() override;
+    bool engineInvokeVerb(const pf::u8 *list, const QByteArray &verb) override;
     pf::IUserPrompts &prompts() override;
     void silenceStatus(bool silent) override { m_silent = silent; }
     bool isBlocked() const override;

@@ -68,6 +68,8 @@ public:
     virtual bool engineSelectFolder(const QString &) { return false; }
     virtual void engineRefreshFolder(const QString &) { }
     virtual void engineRefreshTree() { }
+    // The engine runs the verb of the item's context menu ("properties").
+    virtual bool engineInvokeVerb(const pf::u8 *, const QByteArray &) { return false; }
     // How the panels tell and ask the user (the Desktop Manager's prompts).
     virtual pf::IUserPrompts &prompts() = 0;
     // The panels' question: Yes/No in the program's message dialog with

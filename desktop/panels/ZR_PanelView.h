@@ -37,7 +37,9 @@ class IDataObject;
 }
 namespace shell {
 class IdList;
-}
+class IShellFolder;
+class IShellView;
+} // namespace shell
 } // namespace pf
 
 class CZR_PanelView
@@ -172,6 +174,13 @@ public:
     virtual bool BrowseToFolder(const QString &folder, unsigned flags);
     // The same for a folder by its absolute item list.
     virtual bool BrowseToList(const pf::u8 *list, unsigned flags);
+    // A page at the end showing a links folder through its own shell view,
+    // made current; its index, or -1 (the stand-in shows none).
+    virtual int AddShellViewPage(pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
+        const QString &title, const QString &location)
+    {
+        return -1;
+    }
     // Browses to the folder shown or one of its folders named by its
     // display name (any case); false when none has that name.
     virtual bool BrowseToNamedItem(const QString &name);

@@ -61,6 +61,8 @@ public:
 
 protected:
     void EnableCancel();
+    // A caption row's text in the highlight colour.
+    QLabel *MakeCaption(int id, const QString &text);
 
     CPS_Folder_ImpExp *m_pSheet;
     ImpExpPage m_kind;
@@ -244,6 +246,10 @@ protected:
     std::optional<Outcome> TakeOutcome();
     // The failure as the user reads it.
     void TellFailure(const Outcome &outcome);
+    // A fault that reads: its code, and the page's words for an overloaded
+    // server (812) and a wrong sign-in (801), else the service's own.
+    static std::optional<Outcome> ReadFault(
+        const QByteArray &body, const QString &overloaded, const QString &badLogin);
     virtual void EnableControls(bool enable) = 0;
 
 private:

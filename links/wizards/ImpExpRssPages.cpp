@@ -81,6 +81,17 @@ bool CPPIE_Page::OnSetActive()
     return true;
 }
 
+QLabel *CPPIE_Page::MakeCaption(int id, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    pf::ui::setControlId(label, id);
+    label->setForegroundRole(QPalette::HighlightedText);
+    label->setBackgroundRole(QPalette::Highlight);
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
+}
+
 void CPPIE_Page::EnableCancel()
 {
     if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
@@ -184,13 +195,7 @@ CPPIE_TickList::CPPIE_TickList(CPS_Folder_ImpExp *sheet, ImpExpPage kind, int pa
     : CPPIE_Page(sheet, kind, pageId)
 {
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(caption, this);
-    pf::ui::setControlId(label, captionId);
-    label->setForegroundRole(QPalette::HighlightedText);
-    label->setBackgroundRole(QPalette::Highlight);
-    label->setAutoFillBackground(true);
-    label->setContentsMargins(4, 0, 4, 0);
-    row->addWidget(label, 1);
+    row->addWidget(MakeCaption(captionId, caption), 1);
     m_bar = new QToolBar(this);
     m_bar->setIconSize(QSize(16, 15));
     const struct

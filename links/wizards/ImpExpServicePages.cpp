@@ -130,12 +130,26 @@ bool CPPIE_ServicePage::StartCall(std::function<Outcome(const std::atomic<bool> 
                 self->m_bEnded = true;
                 self->m_outcome = outcome;
                 self->EnableControls(true);
-                if (self->m_pSheet->GetActivePage() == self)
+                // A wizard closed meanwhile goes nowhere.
+                if (self->m_pSheet->isVisible() && self->m_pSheet->GetActivePage() == self)
                     self->m_pSheet->PressButton(CWP_PropertySheetEx::ID_WIZNEXT);
             },
             Qt::QueuedConnection);
     });
     return true;
+}
+
+std::optional<CPPIE_ServicePage::Outcome> CPPIE_ServicePage::ReadFault(
+    const QByteArray &body, const QString &overloaded, const QString &badLogin)
+{
+    QString text;
+    int code = 0;
+    if (!XmlRpcIsFault(body) || !XmlRpcGetFault(body, &text, &code))
+        return std::nullopt;
+    Outcome outcome;
+    outcome.code = code;
+    outcome.errorText = code == kFaultOverloaded ? overloaded : code == kFaultBadLogin ? badLogin : text;
+    return outcome;
 }
 
 std::optional<CPPIE_ServicePage::Outcome> CPPIE_ServicePage::TakeOutcome()
@@ -280,21 +294,14 @@ bool CPPIE_Account::OnKillActive()
         if (outcome.code != 0 || XmlRpcIsResponse(body))
             return outcome;
         // Only a well-formed answer is a good account; a fault says why not.
-        QString fault;
-        int faultCode = 0;
-        if (XmlRpcIsFault(body) && XmlRpcGetFault(body, &fault, &faultCode)) {
-            outcome.code = faultCode;
-            outcome.errorText = faultCode == kFaultOverloaded
-                ? QStringLiteral("UserID and password checking failed.\nThe Quillora server is "
-                                 "overloaded.\nTry again later.")
-                : faultCode == kFaultBadLogin
-                ? QStringLiteral("User name and/or password is incorrect.\nPlease change it and try again.")
-                : fault;
-        } else {
-            outcome.code = kUnreadableReply;
-            outcome.errorText
-                = QStringLiteral("Cannot connect to Quillora server.\nThe server's answer cannot be read.");
-        }
+        if (std::optional<Outcome> fault = ReadFault(body,
+                QStringLiteral("UserID and password checking failed.\nThe Quillora server is "
+                               "overloaded.\nTry again later."),
+                QStringLiteral("User name and/or password is incorrect.\nPlease change it and try again.")))
+            return *fault;
+        outcome.code = kUnreadableReply;
+        outcome.errorText
+            = QStringLiteral("Cannot connect to Quillora server.\nThe server's answer cannot be read.");
         return outcome;
     });
     // The check's result is taken here when it ends; a good one is
@@ -494,19 +501,14 @@ bool CPPIE_Categories::OnKillActive()
             QString::fromLatin1(kXmlRpcPath), host, kSearchSources, params, &header, &body, &progress);
         if (outcome.code != 0)
             return outcome;
-        QString fault;
-        int faultCode = 0;
-        if (XmlRpcIsFault(body) && XmlRpcGetFault(body, &fault, &faultCode)
-            && faultCode != kFaultNothingFound) {
-            outcome.code = faultCode;
-            outcome.errorText = faultCode == kFaultOverloaded
-                ? QStringLiteral("Your query was rejected by Quillora server\nbecause the server is "
-                                 "overloaded.\nTry again later.")
-                : faultCode == kFaultBadLogin ? QStringLiteral(
-                      "Username and password are incorrect, go to a previous screen and re-enter them.")
-                                              : fault;
-            return outcome;
-        }
+        // "Nothing found" is a search that went well.
+        std::optional<Outcome> fault = ReadFault(body,
+            QStringLiteral("Your query was rejected by Quillora server\nbecause the server is "
+                           "overloaded.\nTry again later."),
+            QStringLiteral(
+                "Username and password are incorrect, go to a previous screen and re-enter them."));
+        if (fault && fault->code != kFaultNothingFound)
+            return *fault;
         outcome.body = body;
         return outcome;
     });
@@ -522,13 +524,7 @@ CPPIE_Channels::CPPIE_Channels(CPS_Folder_ImpExp *sheet)
         QStringLiteral(
             "Select RSS Feeds from the list which you want to add as Velunor Bookmark folders. Use "
             "Ctrl-Click and Shift-Click to select more than one RSS Feed."));
-    auto *caption = new QLabel(QStringLiteral("RSS Feeds"), this);
-    pf::ui::setControlId(caption, idResultCaption);
-    caption->setForegroundRole(QPalette::HighlightedText);
-    caption->setBackgroundRole(QPalette::Highlight);
-    caption->setAutoFillBackground(true);
-    caption->setContentsMargins(4, 0, 4, 0);
-    m_body->addWidget(caption);
+    m_body->addWidget(MakeCaption(idResultCaption, QStringLiteral("RSS Feeds")));
     m_list = new CListCtrlExt(this);
     pf::ui::setControlId(m_list, idResults);
     m_list->setRootIsDecorated(false);

@@ -178,12 +178,6 @@ bool isExportAction(int action)
     return action >= actionExportFile && action <= actionExportContainer;
 }
 
-// The actions whose pages the sheet holds.
-bool actionBuilt(int action)
-{
-    return action >= actionImportFavorites && action <= actionExportContainer;
-}
-
 ImpExpItem itemOfList(const IdList &list, const QString &text)
 {
     ImpExpItem item;
@@ -256,10 +250,7 @@ private:
         const int type = m_pSheet->m_state.source.present ? m_pSheet->m_state.source.type
             : node                                        ? int(node->type() & 0xFF)
                                                           : 0;
-        m_entries.clear();
-        for (const ImpExpActionEntry &entry : ImpExpActionList(linkLibrary().g_bOpmlExport, type))
-            if (actionBuilt(entry.action))
-                m_entries.append(entry);
+        m_entries = ImpExpActionList(linkLibrary().g_bOpmlExport, type);
         for (const ImpExpActionEntry &entry : m_entries) {
             auto *row = new QListWidgetItem(entry.text, m_list);
             row->setData(Qt::UserRole, entry.action);
@@ -754,6 +745,10 @@ public:
     {
         post([text](CProgressDlg *p) { p->SetOperationText(text); });
     }
+    void SetAction(const QString &text) override
+    {
+        post([text](CProgressDlg *p) { p->SetActionText(text); });
+    }
     void SetPos(int pos) override
     {
         post([pos](CProgressDlg *p) { p->SetPos(pos); });
@@ -1121,12 +1116,15 @@ private:
         if (CSF_Node *into = m_pInto) {
             m_pInto = nullptr;
             // The worker added nodes without their item ids: a list built
-            // before is built again (a cleared one would stay empty).
+            // before, here or in a folder the import merged into, is built
+            // again (a cleared one would stay empty).
             if (into->IsItemListBuilt())
                 into->RebuildItemIds(false);
-            if (CSF_Node *made = CSF_Node::fromData(into->FindChildByName(m_sImported)))
+            if (CSF_Node *made = CSF_Node::fromData(into->FindChildByName(m_sImported))) {
+                RebuildBuiltLists(made);
                 into->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
                     pf::shell::shcnf::FLUSHNOWAIT);
+            }
             into->Release();
         }
         const bool saved = RequestHostSave(HostBrowser());
@@ -1139,6 +1137,14 @@ private:
             return;
         }
         ShowEnd(ImpExpSucceededText(m_pSheet->m_nAction));
+    }
+
+    static void RebuildBuiltLists(CSF_Node *node)
+    {
+        if (node->IsItemListBuilt())
+            node->RebuildItemIds(false);
+        for (NodeData *child : node->children())
+            RebuildBuiltLists(CSF_Node::fromData(child));
     }
 
     // The wizard's own error, and it closes.
@@ -1242,10 +1248,6 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS
 {
     const ImpExpSetup setup = ImpExpPagesFor(argument);
     const bool full = setup.pages.contains(ImpExpPage::action);
-    if (!full && !setup.pages.isEmpty()
-        && setup.pages != QList<ImpExpPage> { ImpExpPage::start, ImpExpPage::finish }
-        && !actionBuilt(setup.action))
-        return false;
     if (startNode) {
         m_pStartNode = startNode;
         m_pStartNode->AddRef();
@@ -1274,7 +1276,6 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS
         { ImpExpPage::categories, m_categories },
         { ImpExpPage::channels, m_channels },
     };
-    // The action list offers only the actions whose pages are here.
     for (ImpExpPage kind : setup.pages)
         if (WizardPage *page = built.value(kind))
             Add(kind, page);

@@ -1,17 +1,21 @@
 #pragma once
 // The links library's import/export wizard, on the rules of ImpExpFlow: the
-// sheet with its start, action, folder-tree, file and finish pages; the
+// sheet with its seventeen pages (ImpExpPages.h holds the middle ones); the
 // finish page runs the operation behind a progress pane and shows how it
-// ended. The quick favourites import (the two-page wizard) brings the whole
-// favourites folder into the links root as "Favorites" (a unique name); a
-// links, OPML or Netcaptor file is imported into a chosen folder; a folder
-// is exported to a links or an OPML file.
+// ended. Favourites come in from a favourites folder (the whole folder as
+// "Favorites" under the root in the quick two-page import, or the chosen
+// item under a typed name); a links, OPML or Netcaptor file is imported into
+// a chosen folder; feeds picked from the news service's search become feed
+// folders; a folder goes out to a links or an OPML file, its links to an RSS
+// file, a container's ticked headlines to an RSS file.
 //
-// The favourites import runs on a worker that gets what it needs when it starts;
-// it reports its end through a queued call. Cancel while it runs only asks
-// (the worker reads the flag between items); the cancelled text follows once
-// the worker has ended. The finish page's close box never closes the wizard
-// while the operation runs.
+// The favourites and the news-service imports run on a worker that gets
+// what it needs when it starts and reports its end through a queued call;
+// the feed nodes the service names are made on the wizard's thread. The file
+// import and the exports read the tree and run on the wizard's thread
+// behind the pane. Cancel while an operation runs only asks (the work reads
+// the flag between items); the cancelled text follows once it has ended.
+// The finish page's close box never closes the wizard while it runs.
 
 #include "desktop/controls/WP_PropertySheetEx.h"
 
@@ -71,8 +75,8 @@ public:
     CPS_Folder_ImpExp(const QString &caption, QWidget *parent);
     ~CPS_Folder_ImpExp() override;
 
-    // The pages of the start argument; false when it needs pages this sheet
-    // does not hold yet (nothing is added then). A container's headlines
+    // The pages of the start argument; false when it gives none (107 and
+    // above). A container's headlines
     // come as `feed`, their merge marks telling which are exported; without
     // it the start node's own store is copied with every headline marked.
     bool Initialize(CSF_Node *startNode, int argument, const CRSS_Feed *feed = nullptr);

@@ -54,6 +54,8 @@ public:
     virtual ~IExportProgress() = default;
     virtual void SetRange(int upper) = 0;
     virtual void SetOperation(const QString &text) = 0;
+    // The line under the operation (the item at work); ignored by default.
+    virtual void SetAction(const QString &text) { Q_UNUSED(text); }
     virtual void SetPos(int pos) = 0;
 };
 

@@ -14,8 +14,9 @@ constexpr int txtImportTooDeep = 36107;
 
 NodeData *CFavoritesImport::makeChild(NodeData *destination, const QString &name, const QString &location)
 {
-    // Deferred: the node sheets (CPS_NodeSheet and CSF_Node::CreateChildFromSheet, links views and property
-    // sheets) make the child with its notifications; until then the node is made and added here.
+    // Made here on the worker, without the notifications of a node made
+    // from a sheet (they belong to the tree's thread): the wizard rebuilds
+    // the folder's item list and tells the views once the import has ended.
     NodeData *child = destination->factory()->CreateNode(links::nodeLinkFolder);
     if (!child)
         return nullptr;

@@ -493,7 +493,7 @@ int ImportServiceFeeds(const QString &userId, const QString &passwordDigest,
     for (int i = 0; i < count && !cancelled(); ++i) {
         pacer.BeforeRequest();
         if (host.progress)
-            host.progress->SetOperation(QStringLiteral("Importing RSS Feed %1").arg(i + 1));
+            host.progress->SetAction(QStringLiteral("Importing RSS Feed %1").arg(i + 1));
         QByteArray header, body;
         const int code
             = XmlRpcCall(QStringLiteral("/RPC"), host.serviceHost, QStringLiteral("hpe.getSourceInfo"),

@@ -49,8 +49,10 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -986,6 +988,15 @@ TEST_F(ImpExpWizard, AnotherFolderOnTheSourceTreeIsListedWithoutTicks)
     none->trigger();
     EXPECT_TRUE(texts(list, true).isEmpty());
     EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+    // The keyboard ticks the current row.
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(1));
+    for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+        QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(list, &key);
+    }
+    EXPECT_EQ(texts(list, true), QStringList { QStringLiteral("Case") });
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
     all->trigger();
     back(wiz);
     selectFolder(wiz, QStringLiteral("Into"));
@@ -1336,6 +1347,8 @@ TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder
             QStringLiteral("http://127.0.0.1/old"));
         if (into->IsItemListBuilt())
             into->RebuildItemIds(false);
+        // The existing folder has been listed before the import.
+        existing->RebuildItemIds(false);
         Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
         ASSERT_TRUE(wiz.Initialize(library.root(), kImpExpKeepAction));
         wiz.m_sFavoritesFolder = favorites;
@@ -1375,6 +1388,14 @@ TEST_F(ImpExpWizard, TheNameCollisionMethodDecidesWhatBecomesOfTheExistingFolder
         for (NodeData *n : into->children().front()->children())
             got << n->m_strName + u'=' + n->m_strLocation;
         EXPECT_EQ(got, row.children);
+        // Its walk lists what came in.
+        pf::shell::IEnumIDList *walk = nullptr;
+        ASSERT_EQ(existing->EnumObjects(nullptr, 0, &walk), pf::S_OK);
+        int listed = 0;
+        for (pf::shell::IdList item; walk->Next(&item) == pf::S_OK;)
+            ++listed;
+        walk->Release();
+        EXPECT_EQ(listed, int(row.children.size()));
     }
 }
 
@@ -1617,8 +1638,12 @@ TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
         description(wiz).endsWith(QStringLiteral("Import RSS Feed(s) from Quillora into Velunor Bookmark.")));
     host->prompts.asked.clear();
     bool pictured = false;
+    QStringList lines;
     PaneWatch watch([&](CProgressDlg *pane) {
-        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&] {
+        QObject::connect(pane, &CProgressDlg::barMoved, &wiz, [&, pane] {
+            for (QLabel *label : pane->findChildren<QLabel *>())
+                if (label->text().startsWith(QStringLiteral("Importing RSS Feed")))
+                    lines << label->text();
             if (!pictured)
                 shot(wiz, "impexp-service-progress.png");
             pictured = true;
@@ -1627,6 +1652,9 @@ TEST_F(ImpExpService, PickedFeedsOfTheServiceComeInAfterSignInAndSearch)
     finish(wiz);
     ASSERT_TRUE(wiz.m_bDone);
     EXPECT_TRUE(description(wiz).startsWith(QStringLiteral("You have successfully import folders")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Importing RSS Feeds"))
+        && lines.contains(QStringLiteral("Importing RSS Feed 2")))
+        << "the operation and the feed at work, each on its line: " << lines.join(u'|').toStdString();
     shot(wiz, "impexp-service-finish.png");
     QStringList made;
     for (NodeData *n : into->children())
@@ -1670,8 +1698,13 @@ TEST_F(ImpExpService, AnOldStoredAccountIsOfferedAndStoredProtectedAfterTheCheck
         nextAfterCall(wiz);
         ASSERT_TRUE(on(wiz, ImpExpPage::categories));
         waitForCategories(wiz);
+        EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
+        // Refresh asks the service whatever the cache holds.
+        control<QPushButton>(*active(wiz), 3141)->click();
+        EXPECT_EQ(server->calls().filter(QStringLiteral("GET ")).size(), 1);
+        waitForCategories(wiz);
+        EXPECT_EQ(control<QTreeWidget>(*active(wiz), 1006)->topLevelItem(0)->childCount(), 2);
     }
-    EXPECT_TRUE(server->calls().filter(QStringLiteral("GET ")).isEmpty()) << "the cache served";
     QByteArray value;
     ASSERT_EQ(key.readBinary(QStringLiteral("Account"), &value), 0u);
     EXPECT_TRUE(pf::crypto::isProtectedBlob(value)) << "rewritten protected";
@@ -1769,4 +1802,52 @@ TEST_F(ImpExpService, ANewAccountFillsThePageAndItsLanguageIsTheSearchDefault)
     nextAfterCall(wiz);
     ASSERT_TRUE(on(wiz, ImpExpPage::categories));
     EXPECT_EQ(control<CComboBoxValues>(*active(wiz), 1019)->GetSelectedValue(), QStringLiteral("de"));
+}
+
+// Cancel while the service is asked closes the wizard at once, and the
+// call stops when the wizard goes, though the service never answers.
+TEST_F(ImpExpService, CancelDuringTheAccountCheckClosesTheWizardAndStopsTheCall)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    newsService().host = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    auto wiz = std::make_unique<Wiz>(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz->Initialize(library.root(), 102));
+    wiz->show();
+    signIn(*wiz, QStringLiteral("me"), QStringLiteral("secret"));
+    next(*wiz);
+    auto *page = static_cast<CPPIE_ServicePage *>(active(*wiz));
+    ASSERT_TRUE(page->running());
+    EXPECT_FALSE(control<QLineEdit>(*page, 1000)->isEnabled()) << "nothing to change while it asks";
+    EXPECT_TRUE(control<QLabel>(*page, 3191)->isVisibleTo(page));
+    EXPECT_EQ(wiz->wizButtons(), 0u);
+    wiz->PressButton(CWP_PropertySheetEx::IDCANCEL);
+    EXPECT_FALSE(wiz->isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    wiz.reset();
+    EXPECT_LT(clock.elapsed(), 5000) << "the call stopped when asked";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(LoadServiceAccount(false)) << "nothing was stored";
+}
+
+// The user id and the password digest go only over TLS or to this
+// computer: a plain address elsewhere is told and nothing is sent.
+TEST_F(ImpExpService, AccountDataIsNotSentToAPlainAddressElsewhere)
+{
+    newsService().host = QStringLiteral("news.invalid:8080");
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(library.root(), 102));
+    wiz.show();
+    signIn(wiz, QStringLiteral("me"), QStringLiteral("secret"));
+    host->prompts.asked.clear();
+    next(wiz);
+    auto *page = static_cast<CPPIE_ServicePage *>(active(wiz));
+    EXPECT_TRUE(on(wiz, ImpExpPage::account));
+    EXPECT_FALSE(page->running());
+    ASSERT_EQ(host->prompts.asked.size(), 1);
+    EXPECT_TRUE(host->prompts.last().text.contains(QStringLiteral("\"news.invalid:8080\"")))
+        << host->prompts.last().text.toStdString();
+    EXPECT_TRUE(control<QLineEdit>(*page, 1000)->isEnabled());
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT);
 }
