@@ -175,7 +175,8 @@ public:
     // title is "Blank"; the icons are the page's own (not owned). Its
     // index, or -1 when the view cannot be made.
     int AddLinksPage(int index, pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
-        const QString &title, const QString &location, const QVariant &largeIcon, const QVariant &smallIcon);
+        const QString &title, const QString &location, const QVariant &largeIcon,
+        const QVariant &smallIcon) override;
     // The links folder page hosting the view, from the last page; -1 none.
     int FindPageByView(const pf::shell::IShellView *view) const;
     // Hands the list pane's status bar to what the current page shows:

@@ -10,6 +10,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchCriteria.h"
 #include "desktop/search/ZR_TextMatcher.h"
 #include "links/core/ILinkFolder.h"
@@ -17,6 +18,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/IShellFolder.h"
+#include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -507,10 +509,29 @@ bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testO
     case 11:
         return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
     case 10:
-    case 12:
-        // Deferred: the links library's folder view as a page tab (the
-        // link-folder pages on screen); until then it cannot open here.
-        return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    case 12: {
+        // A feed or news query shows in a page of the list through the
+        // folder's own view.
+        ComPtr<pf::shell::IShellFolder> shellFolder;
+        void *made = nullptr;
+        if (failed(folder.queryInterface(pf::shell::IID_IShellFolder, shellFolder)) || !shellFolder
+            || failed(shellFolder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &made)) || !made)
+            return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+        const auto view = ComPtr<pf::shell::IShellView>::adopt(static_cast<pf::shell::IShellView *>(made));
+        CZR_PanelView *active = activeView();
+        if (!active || !active->hasWindows())
+            return false;
+        if (testOnly)
+            return true;
+        QString name;
+        ComPtr<ILinkItemAccess> items;
+        char buffer[260] = {};
+        if (succeeded(folder.queryInterface(IID_ILinkItemAccess, items)) && items
+            && succeeded(items->GetItemText(list.data(), buffer, sizeof buffer)))
+            name = QString::fromUtf8(buffer);
+        return active->AddLinksPage(-1, shellFolder.get(), view.get(), name, linkTextOf(folder.get()), {}, {})
+            >= 0;
+    }
     default:
         return false;
     }

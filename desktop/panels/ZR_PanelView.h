@@ -37,7 +37,9 @@ class IDataObject;
 }
 namespace shell {
 class IdList;
-}
+class IShellFolder;
+class IShellView;
+} // namespace shell
 } // namespace pf
 
 class CZR_PanelView
@@ -208,6 +210,14 @@ public:
     // view shows no links folder.
     virtual bool RunFeedCommand(pf::u32 code, qintptr argument) { return false; }
     virtual bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const { return false; }
+    // A page of the list pane showing a links folder through its own view
+    // (made by the folder when null): its index, or -1 (always for a view
+    // without such pages).
+    virtual int AddLinksPage(int index, pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
+        const QString &title, const QString &location, const QVariant &largeIcon, const QVariant &smallIcon)
+    {
+        return -1;
+    }
     // After the list's links view may have switched between its list and its
     // page: the status bar and the panel's bars follow.
     virtual void UpdatePlayModeFlag() { }

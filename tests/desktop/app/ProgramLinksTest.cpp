@@ -907,6 +907,34 @@ TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
     respond = nullptr;
 }
 
+// A feed found by a search opens as a page of the list that shows the
+// feed through the library's own view; a link folder with no address
+// cannot.
+TEST_F(ProgramLinks, FeedResult_OpensAsAPageOfTheList)
+{
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    ASSERT_EQ(panel->activeView(), view);
+    pf::shell::IdList news, work;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\News", &news), pf::S_OK);
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Work", &work), pf::S_OK);
+    asked.clear();
+    EXPECT_FALSE(panel->OpenFolderInPageTab(work, true));
+    EXPECT_TRUE(asked.isEmpty()) << "a test asks nothing";
+    ASSERT_TRUE(panel->OpenFolderInPageTab(news, true));
+    const int before = view->GetPageCount();
+    ASSERT_TRUE(panel->OpenFolderInPageTab(news, false));
+    ASSERT_EQ(view->GetPageCount(), before + 1);
+    const CPageRecord *page = view->pages().back().get();
+    EXPECT_EQ(page->title, QStringLiteral("News"));
+    EXPECT_EQ(page->address, QStringLiteral("https://example.org/feed.xml"));
+    EXPECT_EQ(page->pageType, 3);
+}
+
 // A section's feed folder in the links library shows in that section: in
 // this cabinet at once, in another one after the user agrees to switch.
 TEST_F(ProgramLinks, SectionFeedFolder_LocatesItsSection)
