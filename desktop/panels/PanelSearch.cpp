@@ -585,7 +585,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
         return h && !list.isNull() && h->engineSelectFolder(pf::shell::parsingNameOf(list.data()));
     case searchcmd::FolderProperties:
         // Deferred: the folder's "properties" verb through the shell-browser
-        // engine (its command hooks for the panels).
+        // engine (the command hooks give the panels no verb hook yet).
         return false;
     default:
         return false;
@@ -609,7 +609,8 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)
 {
-    // Deferred: the panel's own web browser window (the web browsing tools'
-    // browser of a panel); until then the link opens as a page tab.
+    // Deferred: the web browser of the current view's page navigated to the
+    // link (the views hand out no browser of their page yet); until then the
+    // link opens as a page tab.
     return !url.isEmpty() && Navigate(NavigateAddress, url, ListPane) >= 0;
 }

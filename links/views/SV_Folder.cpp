@@ -426,7 +426,8 @@ void CSV_Folder::ShowLoginPage()
     int result = 0;
     m_navigating = true;
     // A link with a recorded login opens blank until the login manager replays the login.
-    // Deferred: the recorded login replayed into the previewer (the module's login manager).
+    // Deferred: the recorded login replayed into the previewer (the outside login manager, not
+    // registered on this system).
     m_previewer->window()->ShowFile(kBlankPage, &result);
     m_navigating = false;
     m_previewer->window()->Show(show_command::Show);
