@@ -368,6 +368,11 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             return false;
         return e->FindTreeItem(list.data(), true, true, false) != 0;
     };
+    hooks.engineInvokeVerb
+        = [engine](QWidget *window, const pf::shell::IdList &item, const QByteArray &verb) {
+              CShellBrowserEngine *e = engine();
+              return e && !item.isNull() && e->InvokeVerb(window, item.data(), verb);
+          };
     hooks.engineRefreshFolder = [engine](const QString &folder) {
         CShellBrowserEngine *e = engine();
         const pf::shell::IdList list = PidlFromPath(folder);

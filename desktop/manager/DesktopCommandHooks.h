@@ -24,6 +24,9 @@ struct MailLinkNode;
 namespace pf::ui {
 class Menu;
 }
+namespace pf::shell {
+class IdList;
+}
 
 struct DesktopCommandHooks
 {
@@ -130,6 +133,8 @@ struct DesktopCommandHooks
     // ---- the shell-browser engine (none: a folder is selectable when it
     // exists, nothing is refreshed, the engine is never busy)
     std::function<bool(const QString &folder)> engineSelectFolder;
+    std::function<bool(QWidget *window, const pf::shell::IdList &item, const QByteArray &verb)>
+        engineInvokeVerb;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
     // The file browser's view settings 1..4 (-1: cannot be read), the

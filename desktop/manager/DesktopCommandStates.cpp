@@ -385,6 +385,13 @@ int CDesktopPanelCommandHost::searchOptions() const
     return owners ? owners->value(IOptionsOwners::Value::FolderSearchOrder) : 0x1F;
 }
 
+bool CDesktopPanelCommandHost::engineInvokeVerb(
+    QWidget *window, const pf::shell::IdList &item, const QByteArray &verb)
+{
+    const auto &invoke = m_manager->commandHooks().engineInvokeVerb;
+    return invoke && invoke(window, item, verb);
+}
+
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
 {
     const auto &select = m_manager->commandHooks().engineSelectFolder;

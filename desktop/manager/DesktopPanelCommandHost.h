@@ -30,6 +30,7 @@ public:
     bool isEngineBusy() const override;
     int searchOptions() const override;
     bool engineSelectFolder(const QString &folder) override;
+    bool engineInvokeVerb(QWidget *window, const pf::shell::IdList &item, const QByteArray &verb) override;
     void engineRefreshFolder(const QString &folder) override;
     void engineRefreshTree() override;
     pf::IUserPrompts &prompts() override;

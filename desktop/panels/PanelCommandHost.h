@@ -66,6 +66,9 @@ public:
     virtual int searchOptions() const { return 0x1F; }
     // The engine selects the folder in its tree; false when it cannot.
     virtual bool engineSelectFolder(const QString &) { return false; }
+    // Runs a verb of an item's shell menu over the window; false when the
+    // item has no such verb.
+    virtual bool engineInvokeVerb(QWidget *, const pf::shell::IdList &, const QByteArray &) { return false; }
     virtual void engineRefreshFolder(const QString &) { }
     virtual void engineRefreshTree() { }
     // How the panels tell and ask the user (the Desktop Manager's prompts).

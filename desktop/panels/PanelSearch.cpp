@@ -584,9 +584,9 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
     case searchcmd::SelectFolder:
         return h && !list.isNull() && h->engineSelectFolder(pf::shell::parsingNameOf(list.data()));
     case searchcmd::FolderProperties:
-        // Deferred: the folder's "properties" verb through the shell-browser
-        // engine (the command hooks give the panels no verb hook yet).
-        return false;
+        return h && !list.isNull()
+            && h->engineInvokeVerb(
+                m_activeView ? m_activeView->listWindow() : nullptr, list, QByteArrayLiteral("properties"));
     default:
         return false;
     }

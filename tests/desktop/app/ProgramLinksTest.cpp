@@ -935,6 +935,36 @@ TEST_F(ProgramLinks, FeedResult_OpensAsAPageOfTheList)
     EXPECT_EQ(page->pageType, 3);
 }
 
+// "Properties" of a bookmark-folder result opens the library's own sheet
+// of that folder, through the engine's shell menu of the item.
+TEST_F(ProgramLinks, FolderResultProperties_OpenTheFoldersSheet)
+{
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    SearchResultBlock results;
+    results.kind = SearchCriteria::BookmarkFolders;
+    results.folders.resize(1);
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Work", &results.folders[0]), pf::S_OK);
+    // The library runs the sheet itself: it is closed once it shows.
+    QStringList sheets;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *sheet = qobject_cast<QDialog *>(w); sheet && sheet->isVisible()) {
+                sheets << sheet->windowTitle();
+                sheet->reject();
+            }
+    });
+    closer.start(50);
+    doc->manager()->firstPanel()->RunResultCommand(searchcmd::FolderProperties, results, 0);
+    closer.stop();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_TRUE(sheets[0].contains(QStringLiteral("Work"))) << sheets[0].toStdString();
+}
+
 // A section's feed folder in the links library shows in that section: in
 // this cabinet at once, in another one after the user agrees to switch.
 TEST_F(ProgramLinks, SectionFeedFolder_LocatesItsSection)
