@@ -368,11 +368,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             return false;
         return e->FindTreeItem(list.data(), true, true, false) != 0;
     };
-    hooks.engineInvokeVerb
-        = [engine](QWidget *window, const pf::shell::IdList &item, const QByteArray &verb) {
-              CShellBrowserEngine *e = engine();
-              return e && !item.isNull() && e->InvokeVerb(window, item.data(), verb);
-          };
+    hooks.engineInvokeVerb = [engine](const pf::u8 *list, const QByteArray &verb) {
+        CShellBrowserEngine *e = engine();
+        return e && e->InvokeVerb(nullptr, list, verb);
+    };
     hooks.engineRefreshFolder = [engine](const QString &folder) {
         CShellBrowserEngine *e = engine();
         const pf::shell::IdList list = PidlFromPath(folder);
@@ -467,17 +466,17 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         return current ? current->toolbarManager() : nullptr;
     };
     ShellMenuHost &menus = ShellMenuHost::instance();
-    menus.insertMenus = [bars](pf::ui::Menu *shared, int widths[6]) {
-        CZRO_ToolbarManager *toolbars = bars();
-        return toolbars ? toolbars->InsertMenus(shared, widths) : pf::E_FAIL;
+    menus.insertMenus = [](pf::ui::Menu *shared, int widths[6]) {
+        CZRO_DesktopManager *current = GetDesktopManager();
+        return current ? current->InsertSharedMenus(shared, widths) : pf::E_FAIL;
     };
     menus.setMenu = [bars](pf::ui::Menu *shared, QObject *window, pf::shell::IViewCommands *view) {
         CZRO_ToolbarManager *toolbars = bars();
         return toolbars ? toolbars->SetMenu(shared, window, view) : pf::E_FAIL;
     };
-    menus.removeMenus = [bars](pf::ui::Menu *shared) {
-        CZRO_ToolbarManager *toolbars = bars();
-        return toolbars ? toolbars->RemoveMenus(shared) : pf::E_FAIL;
+    menus.removeMenus = [](pf::ui::Menu *shared) {
+        CZRO_DesktopManager *current = GetDesktopManager();
+        return current ? current->RemoveSharedMenus(shared) : pf::E_FAIL;
     };
     // The keys reach the Desktop Manager before the focus widget.
     auto *filter = new CDesktopKeyFilter(manager, frame);

@@ -448,6 +448,13 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         SetAutosave(0, autosaveMinutes());
     }
 
+    // The monitor window shows the steps of the change; a save or load below takes it over.
+    bool monitor = false;
+    m_progress.createMonitor(IDS_LOADING_NEW_VELUNOR_DESKTOP_DATA, &monitor);
+    auto end = [this, &done, &monitor](bool r) {
+        m_progress.destroyMonitor(monitor);
+        return done(r);
+    };
     if (!atStartup && (!storage() || m_host.sessionDocument().IsDesktopModified())) {
         bool save = true;
         bool all = true;
@@ -458,7 +465,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
             const int answer = m_host.message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
                 IDS_VELUNOR_DESKTOP_SAVE_DESKTOP);
             if (answer == IDCANCEL)
-                return done(false);
+                return end(false);
             if (answer == IDNO) {
                 if (isReadOnlyUse() || !storage())
                     save = false;
@@ -468,7 +475,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         }
         if (save && !SaveDesktopFile({}, all, true)
             && m_host.message(IDS_CONTINUE_CREATING_NEW_DESKTOP_WITHOUT, {}, MB_YESNO | MB_ICONSTOP) != IDYES)
-            return done(false);
+            return end(false);
     }
 
     // A template is loaded as it stands and then belongs to no file: the new
@@ -482,11 +489,13 @@ bool CDesktopSession::NewDesktop(bool atStartup)
     if (!fromTemplate) {
         m_password.hasPassword = false;
         m_password.password.clear();
+        if (m_progress.hasMonitor())
+            m_progress.setOperation(pf::loadString(IDS_WAIT));
         m_host.sessionDocument().ResetDesktop();
         if (atStartup)
             m_placement.SetDefaultWindowRect();
         if (!ResetToEmptyDesktop())
-            return done(false);
+            return end(false);
         if (!atStartup)
             m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
     }
@@ -503,5 +512,5 @@ bool CDesktopSession::NewDesktop(bool atStartup)
     }
     if (!atStartup)
         m_host.updateTitle();
-    return done(true);
+    return end(true);
 }

@@ -265,9 +265,14 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         const HTREEITEM made = FindTreeItem(head.data(), true, true, false);
         if (!made)
             return 0;
+        // A tree that listens to the engine shows it already.
+        bool shown = false;
+        for (quintptr c = tree->GetChildItem(node); c && !shown; c = tree->GetNextSiblingItem(c))
+            shown = tree->GetItemData(c) == made;
         if (!tree->IsExpandedOnce(node))
             tree->SetExpandedOnce(node);
-        tree->InsertCallbackItem(node, made, HasChildren(made, 0), tvi::LAST);
+        if (!shown)
+            tree->InsertCallbackItem(node, made, HasChildren(made, 0), tvi::LAST);
     }
     return 0;
 }

@@ -73,6 +73,15 @@ int CFolderPanelView::AddLinksPage(int index, IShellFolder *folder, IShellView *
     return at < 0 ? -1 : FindPageByView(shown.get());
 }
 
+int CFolderPanelView::AddShellViewPage(
+    IShellFolder *folder, IShellView *view, const QString &title, const QString &location)
+{
+    const int index = AddLinksPage(-1, folder, view, title, location, {}, {});
+    if (index > 0)
+        SelectPage(index);
+    return index;
+}
+
 int CFolderPanelView::FindPageByView(const IShellView *view) const
 {
     if (!view)

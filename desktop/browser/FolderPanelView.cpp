@@ -929,6 +929,9 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
         m_hook->Hook(m_view.get());
     InstallListDrops();
     m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
+    // A page shown in its place (a preview view) writes the status bar now.
+    if (m_activePane != 0 && m_activePane != CZR_Panel::PreviewPane)
+        AttachStatusBar();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
         owner->InvalidateCommandState();

@@ -106,6 +106,8 @@ public:
     QString CurrentFolder(int pane) const override;
     bool BrowseToFolder(const QString &folder, unsigned flags) override;
     bool BrowseToList(const pf::u8 *list, unsigned flags) override;
+    int AddShellViewPage(pf::shell::IShellFolder *folder, pf::shell::IShellView *view, const QString &title,
+        const QString &location) override;
     bool BrowseToNamedItem(const QString &name) override;
     // Named shell verbs ("cut", "paste", "ViewDetails", ...) and the shell
     // view's own command ids given as numbers.
@@ -175,8 +177,7 @@ public:
     // title is "Blank"; the icons are the page's own (not owned). Its
     // index, or -1 when the view cannot be made.
     int AddLinksPage(int index, pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
-        const QString &title, const QString &location, const QVariant &largeIcon,
-        const QVariant &smallIcon) override;
+        const QString &title, const QString &location, const QVariant &largeIcon, const QVariant &smallIcon);
     // The links folder page hosting the view, from the last page; -1 none.
     int FindPageByView(const pf::shell::IShellView *view) const;
     // Hands the list pane's status bar to what the current page shows:

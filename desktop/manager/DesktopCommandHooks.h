@@ -24,9 +24,6 @@ struct MailLinkNode;
 namespace pf::ui {
 class Menu;
 }
-namespace pf::shell {
-class IdList;
-}
 
 struct DesktopCommandHooks
 {
@@ -133,10 +130,10 @@ struct DesktopCommandHooks
     // ---- the shell-browser engine (none: a folder is selectable when it
     // exists, nothing is refreshed, the engine is never busy)
     std::function<bool(const QString &folder)> engineSelectFolder;
-    std::function<bool(QWidget *window, const pf::shell::IdList &item, const QByteArray &verb)>
-        engineInvokeVerb;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
+    // Runs a shell verb on an item's context menu; false when it has none.
+    std::function<bool(const pf::u8 *list, const QByteArray &verb)> engineInvokeVerb;
     // The file browser's view settings 1..4 (-1: cannot be read), the
     // archive types shown as folders (1..10) and the watching of archive
     // files; the setters answer whether anything changed and leave the

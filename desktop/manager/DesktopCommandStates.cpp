@@ -385,19 +385,18 @@ int CDesktopPanelCommandHost::searchOptions() const
     return owners ? owners->value(IOptionsOwners::Value::FolderSearchOrder) : 0x1F;
 }
 
-bool CDesktopPanelCommandHost::engineInvokeVerb(
-    QWidget *window, const pf::shell::IdList &item, const QByteArray &verb)
-{
-    const auto &invoke = m_manager->commandHooks().engineInvokeVerb;
-    return invoke && invoke(window, item, verb);
-}
-
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
 {
     const auto &select = m_manager->commandHooks().engineSelectFolder;
     if (select)
         return select(folder);
     return QFileInfo(folder).isDir();
+}
+
+bool CDesktopPanelCommandHost::engineInvokeVerb(const pf::u8 *list, const QByteArray &verb)
+{
+    const auto &invoke = m_manager->commandHooks().engineInvokeVerb;
+    return invoke && list && invoke(list, verb);
 }
 
 void CDesktopPanelCommandHost::engineRefreshFolder(const QString &folder)

@@ -30,9 +30,9 @@ public:
     bool isEngineBusy() const override;
     int searchOptions() const override;
     bool engineSelectFolder(const QString &folder) override;
-    bool engineInvokeVerb(QWidget *window, const pf::shell::IdList &item, const QByteArray &verb) override;
     void engineRefreshFolder(const QString &folder) override;
     void engineRefreshTree() override;
+    bool engineInvokeVerb(const pf::u8 *list, const QByteArray &verb) override;
     pf::IUserPrompts &prompts() override;
     void silenceStatus(bool silent) override { m_silent = silent; }
     bool isBlocked() const override;

@@ -1178,6 +1178,23 @@ bool CZRO_DesktopManager::HasGeneralPage() const
     return m_generalPage != nullptr;
 }
 
+pf::HResult CZRO_DesktopManager::InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths)
+{
+    return m_toolbarManager ? m_toolbarManager->InsertMenus(shared, groupWidths) : pf::E_NOTIMPL;
+}
+
+pf::HResult CZRO_DesktopManager::RemoveSharedMenus(pf::ui::Menu *shared)
+{
+    return m_toolbarManager ? m_toolbarManager->RemoveMenus(shared) : pf::E_NOTIMPL;
+}
+
+pf::HResult CZRO_DesktopManager::SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *)
+{
+    if (panel != m_activePanel)
+        return pf::S_OK;
+    return m_toolbarManager ? m_toolbarManager->SetMenu(shared, nullptr, nullptr) : pf::E_NOTIMPL;
+}
+
 bool CZRO_DesktopManager::IsObjectManagerOpen() const
 {
     return m_objectManager != nullptr;

@@ -231,6 +231,11 @@ public:
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
     bool HasGeneralPage() const override;
+    // A shell view's menus merged into the bars' menus, through the Toolbar
+    // Manager; only the active panel's view hands its menu over.
+    pf::HResult InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths) override;
+    pf::HResult RemoveSharedMenus(pf::ui::Menu *shared) override;
+    pf::HResult SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *oleMenu) override;
     // ---- what the panels ask (IPanelOwner)
     CZRO_Cabinet *panelCabinet(const CGuid &guid, bool firstWhenNull) const override;
     int panelNumber(const CZR_Panel *panel) const override;

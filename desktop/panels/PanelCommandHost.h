@@ -66,11 +66,10 @@ public:
     virtual int searchOptions() const { return 0x1F; }
     // The engine selects the folder in its tree; false when it cannot.
     virtual bool engineSelectFolder(const QString &) { return false; }
-    // Runs a verb of an item's shell menu over the window; false when the
-    // item has no such verb.
-    virtual bool engineInvokeVerb(QWidget *, const pf::shell::IdList &, const QByteArray &) { return false; }
     virtual void engineRefreshFolder(const QString &) { }
     virtual void engineRefreshTree() { }
+    // The engine runs the verb of the item's context menu ("properties").
+    virtual bool engineInvokeVerb(const pf::u8 *, const QByteArray &) { return false; }
     // How the panels tell and ask the user (the Desktop Manager's prompts).
     virtual pf::IUserPrompts &prompts() = 0;
     // The panels' question: Yes/No in the program's message dialog with

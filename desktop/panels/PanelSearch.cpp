@@ -15,16 +15,20 @@
 #include "desktop/search/ZR_TextMatcher.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
+#include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellIids.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 
 using namespace pf;
@@ -510,27 +514,27 @@ bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testO
         return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
     case 10:
     case 12: {
-        // A feed or news query shows in a page of the list through the
-        // folder's own view.
-        ComPtr<pf::shell::IShellFolder> shellFolder;
+        // A feed or news query shows through its own view in a page tab.
+        auto desktop = ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+        ComPtr<pf::shell::IShellFolder> bound;
         void *made = nullptr;
-        if (failed(folder.queryInterface(pf::shell::IID_IShellFolder, shellFolder)) || !shellFolder
-            || failed(shellFolder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &made)) || !made)
+        if (!desktop
+            || failed(desktop->BindToObject(
+                list.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(bound.put())))
+            || !bound || failed(bound->CreateViewObject(nullptr, pf::shell::IID_IShellView, &made)) || !made)
             return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
         const auto view = ComPtr<pf::shell::IShellView>::adopt(static_cast<pf::shell::IShellView *>(made));
-        CZR_PanelView *active = activeView();
-        if (!active || !active->hasWindows())
-            return false;
         if (testOnly)
-            return true;
+            return activeView() != nullptr;
+        if (!m_activeView)
+            return false;
         QString name;
         ComPtr<ILinkItemAccess> items;
         char buffer[260] = {};
         if (succeeded(folder.queryInterface(IID_ILinkItemAccess, items)) && items
             && succeeded(items->GetItemText(list.data(), buffer, sizeof buffer)))
             name = QString::fromUtf8(buffer);
-        return active->AddLinksPage(-1, shellFolder.get(), view.get(), name, linkTextOf(folder.get()), {}, {})
-            >= 0;
+        return m_activeView->AddShellViewPage(bound.get(), view.get(), name, linkTextOf(folder.get())) >= 0;
     }
     default:
         return false;
@@ -584,9 +588,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
     case searchcmd::SelectFolder:
         return h && !list.isNull() && h->engineSelectFolder(pf::shell::parsingNameOf(list.data()));
     case searchcmd::FolderProperties:
-        return h && !list.isNull()
-            && h->engineInvokeVerb(
-                m_activeView ? m_activeView->listWindow() : nullptr, list, QByteArrayLiteral("properties"));
+        return h && !list.isNull() && h->engineInvokeVerb(list.data(), QByteArrayLiteral("properties"));
     default:
         return false;
     }
@@ -605,6 +607,64 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
         return const_cast<CZR_PanelApp *>(this)->OpenFolderInPageTab(
             results.folders[std::size_t(index)], true);
     return false;
+}
+
+bool CZR_PanelApp::ShowHeadlineLocation(const QString &location, const QString &summary)
+{
+    IPanelCommandHost *h = host();
+    const ComPtr<ILinkFolder> root = h ? linkFolderOf(h->linksRootList()) : ComPtr<ILinkFolder>();
+    ComPtr<ILinkItemAccess> items;
+    pf::shell::IdList folder;
+    const QByteArray path = location.toUtf8();
+    if (!root || failed(root.queryInterface(IID_ILinkItemAccess, items)) || !items
+        || failed(items->FindByPath(path.constData(), &folder)) || folder.isNull())
+        return false;
+    if (!LocateFolder(folder.data(), h->searchOptions(), browseDefault))
+        return false;
+    // The section's own page shows the folder, not the search page.
+    if (m_activeView && m_activeView->currentPage() != 0)
+        m_activeView->SelectPage(0);
+    if (summary.isEmpty())
+        return true;
+    // The folder's view comes up a few messages later.
+    const ComPtr<ILinkFolder> shown = linkFolderOf(folder);
+    ComPtr<ILinkItemAccess> access;
+    if (!shown || failed(shown.queryInterface(IID_ILinkItemAccess, access)) || !access)
+        return true;
+    const QByteArray text = summary.toUtf8();
+    // A feed's view lists its headlines in web mode; the folder knows its
+    // views by their shell-view interface.
+    auto select = [&] {
+        ILinkView *view = m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        if (view && !view->GetViewState(linkview::webModeShown)) {
+            view->SetWebMode(1);
+            m_activeView->UpdatePlayModeFlag();
+        }
+        void *shell = nullptr;
+        if (!view || failed(view->QueryInterface(pf::shell::IID_IShellView, &shell)) || !shell)
+            return false;
+        const auto held = ComPtr<pf::IUnknown>::adopt(static_cast<pf::shell::IShellView *>(shell));
+        return access->SelectHeadline(held.get(), text.constData()) == S_OK;
+    };
+    for (int round = 0; round < 100 && !select(); ++round)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+bool CZR_PanelApp::AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner)
+{
+    IPanelCommandHost *h = host();
+    const ComPtr<ILinkFolder> root = h ? linkFolderOf(h->linksRootList()) : ComPtr<ILinkFolder>();
+    if (!root)
+        return false;
+    const QByteArray name = title.toUtf8(), text = url.toUtf8();
+    // A link of the root itself, through its add sheet.
+    return root->AddItem(0x80000000u, name.constData(), text.constData(), nullptr, owner) == 0;
+}
+
+bool CZR_PanelApp::AddLinkAsSection(const QString &url, const QString &title)
+{
+    return AddLink(-1, -1, url, title, {}, {}, false) != nullptr;
 }
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)

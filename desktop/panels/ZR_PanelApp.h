@@ -206,6 +206,9 @@ public:
     bool RunResultCommand(unsigned command, const SearchResultBlock &results, int index) override;
     bool CanOpenResult(const SearchResultBlock &results, int index) const override;
     bool OpenWebLink(const QString &url) override;
+    bool ShowHeadlineLocation(const QString &location, const QString &summary) override;
+    bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override;
+    bool AddLinkAsSection(const QString &url, const QString &title) override;
     // Why a section's link cannot open as a page tab (a message id; 0: it
     // can) and the path it opens.
     static int SectionLinkRefusal(CZRO_Section *section, QString *path);

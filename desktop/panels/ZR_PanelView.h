@@ -174,6 +174,13 @@ public:
     virtual bool BrowseToFolder(const QString &folder, unsigned flags);
     // The same for a folder by its absolute item list.
     virtual bool BrowseToList(const pf::u8 *list, unsigned flags);
+    // A page at the end showing a links folder through its own shell view,
+    // made current; its index, or -1 (the stand-in shows none).
+    virtual int AddShellViewPage(pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
+        const QString &title, const QString &location)
+    {
+        return -1;
+    }
     // Browses to the folder shown or one of its folders named by its
     // display name (any case); false when none has that name.
     virtual bool BrowseToNamedItem(const QString &name);
@@ -210,14 +217,6 @@ public:
     // view shows no links folder.
     virtual bool RunFeedCommand(pf::u32 code, qintptr argument) { return false; }
     virtual bool FeedCommandState(pf::u32 code, bool *enabled, bool *checked) const { return false; }
-    // A page of the list pane showing a links folder through its own view
-    // (made by the folder when null): its index, or -1 (always for a view
-    // without such pages).
-    virtual int AddLinksPage(int index, pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
-        const QString &title, const QString &location, const QVariant &largeIcon, const QVariant &smallIcon)
-    {
-        return -1;
-    }
     // After the list's links view may have switched between its list and its
     // page: the status bar and the panel's bars follow.
     virtual void UpdatePlayModeFlag() { }

@@ -30,6 +30,7 @@
 
 class CZRO_SearchManager;
 class CSearchPage;
+class QWidget;
 
 namespace pf {
 class IUserPrompts;
@@ -88,6 +89,16 @@ public:
     virtual bool CanOpenResult(const SearchResultBlock &results, int index) const { return false; }
     // A headline's web link opened in the panel's browser; true when it did.
     virtual bool OpenWebLink(const QString &url) { return false; }
+    // The links library's folder at a headline's location ("Velunor
+    // Bookmark\A\B") shown in the panel's tree and list; with a summary,
+    // that headline then selected in the folder's headline list. True when
+    // the folder was shown.
+    virtual bool ShowHeadlineLocation(const QString &location, const QString &summary) { return false; }
+    // A headline's web link added as a folder of the links library's root
+    // (through its add sheet, owned by `owner`) or as a section of the
+    // panel; true when it went ahead.
+    virtual bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) { return false; }
+    virtual bool AddLinkAsSection(const QString &url, const QString &title) { return false; }
 };
 
 // One running search: the worker, its end flag, its status and cancel word.

@@ -183,8 +183,7 @@ int CheckInternetConnection(QWidget *owner, const QString &location)
         return 2;
     const int state = pf::net::connectionState();
     if (owner && state != 2) {
-        // Deferred: the message dialog of the links wizards (CMessageDlg)
-        // shows this under its heading; until then the plain warning box.
+        // Headless: the host's prompts show it, captioned with its heading.
         const int textId = state == 1 ? 35025 : 35026;
         pf::UserPrompt prompt;
         prompt.text = LoadResString(textId);

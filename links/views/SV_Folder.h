@@ -16,9 +16,11 @@ class CRSS_Feed;
 class CRSS_Item;
 class CWnd_HtmlView;
 struct HeadlineDateCache;
+struct HeadlinePageLink;
 class IPreviewer;
 class IPreviewerWindow;
 class QSplitter;
+class QUrl;
 namespace pf::ui {
 class Menu;
 }
@@ -69,6 +71,8 @@ public:
     // "Copy To..." and "Move To...": the headlines go to the container the
     // user chooses.
     void CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, bool move);
+    // The link in a new page of the desktop's browser; 1 when it went there.
+    int OpenInHostBrowser(const QString &link);
     void RedrawHeadlines() override;
     void OnHeadlinesChanged() override;
     pf::IUnknown *ViewIdentity() override { return static_cast<pf::shell::IShellView *>(this); }
@@ -134,6 +138,10 @@ private:
     CRSS_Feed *headlineStore(bool create);
     QString fallbackDate(const CRSS_Feed *store) const;
     void writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item);
+    // How the page and the open command read a headline's link here.
+    HeadlinePageLink headlineLink() const;
+    bool mayOpenHeadlineLink(const QUrl &target) const;
+    void openLater(const QString &link);
     void markHeadlinesChanged(CRSS_Feed *store);
     int OnPageEvent(int event, const QString &address);
     void showNoLink();

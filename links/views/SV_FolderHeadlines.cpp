@@ -4,8 +4,10 @@
 // column settings kept in the registry, and the headline commands.
 #include "links/views/SV_Folder.h"
 
+#include "desktop/browser/IHostBrowser.h"
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/web/WebViewInterfaces.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
@@ -31,6 +33,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
+#include "platform/web/WebView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -530,10 +533,8 @@ int CSV_Folder::OnHeadlineListEvent(int event, qint64 value, qint64 extra)
     }
 }
 
-void CSV_Folder::writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item)
+HeadlinePageLink CSV_Folder::headlineLink() const
 {
-    if (!m_page || !store || !item)
-        return;
     HeadlinePageLink link;
     // A "%" link is a local path only in a container the user filled.
     if (links::isContainerType(m_folder->type() & 0xFF)) {
@@ -542,7 +543,59 @@ void CSV_Folder::writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item)
             return ExpandPathPlaceholders(text, &out, 2083) ? out : QString();
         };
     }
-    m_page->WritePage(FillHeadlinePage(*store, *item, link));
+    return link;
+}
+
+void CSV_Folder::writeHeadlinePage(CRSS_Feed *store, CRSS_Item *item)
+{
+    if (!m_page || !store || !item)
+        return;
+    m_page->WritePage(FillHeadlinePage(*store, *item, headlineLink()));
+}
+
+void CSV_Folder::openLater(const QString &link)
+{
+    // The engine is asking about its own navigation: the new page is made
+    // once it is done.
+    if (m_page)
+        QTimer::singleShot(0, m_page, [this, link] { OpenInHostBrowser(link); });
+}
+
+bool CSV_Folder::mayOpenHeadlineLink(const QUrl &target) const
+{
+    // A downloaded feed's page names web addresses only: nothing local opens
+    // from it. A container's headlines are the user's own.
+    static const QStringList webSchemes { QStringLiteral("http"), QStringLiteral("https"),
+        QStringLiteral("ftp") };
+    return target.isValid()
+        && (links::isContainerType(m_folder->type() & 0xFF)
+            || webSchemes.contains(target.scheme().toLower()));
+}
+
+int CSV_Folder::OpenInHostBrowser(const QString &link)
+{
+    IHostBrowser *host = IsHostAttached() ? HostBrowser() : nullptr;
+    if (!host || link.isEmpty())
+        return 0;
+    const QUrl target = QUrl::fromUserInput(link);
+    if (!mayOpenHeadlineLink(target))
+        return 0;
+    // The desktop's new page, as its first panel opens one for a page's
+    // own new window (256: asked by the user).
+    pf::IUnknown *page = nullptr;
+    pf::u32 flags = 256;
+    const pf::HResult asked = host->ForwardToFirstPanel(
+        pf::i64(reinterpret_cast<quintptr>(&page)), pf::i64(reinterpret_cast<quintptr>(&flags)));
+    auto held = pf::ComPtr<pf::IUnknown>::adopt(page);
+    void *raw = nullptr;
+    if (asked != pf::S_OK || !page || pf::failed(page->QueryInterface(IID_IWebView, &raw)) || !raw)
+        return 0;
+    auto view = pf::ComPtr<IWebView>::adopt(static_cast<IWebView *>(raw));
+    pf::web::WebView *browser = nullptr;
+    if (pf::failed(view->GetBrowser(&browser)) || !browser)
+        return 0;
+    browser->navigate(target);
+    return 1;
 }
 
 void CSV_Folder::ShowSelectedHeadline(int row)
@@ -569,11 +622,17 @@ int CSV_Folder::OnPageEvent(int event, const QString &address)
 {
     switch (event) {
     case CWnd_HtmlView::EventBeforeNavigate:
-        // Deferred: the link opened in a new page of the desktop's browser (the desktop host's new-page
-        // request); until it comes the page view follows the link itself.
-        return 0;
+        // A followed link opens in a page of the desktop; without one the
+        // page view follows it itself, but never to a local file of a feed.
+        if (!mayOpenHeadlineLink(QUrl::fromUserInput(address)))
+            return 1;
+        if (!IsHostAttached() || !HostBrowser())
+            return 0;
+        openLater(address);
+        return 1;
     case CWnd_HtmlView::EventNewWindow:
-        // Deferred: the new window as a page of the desktop's browser (the desktop host's new-page request).
+        // The page view never opens windows of its own.
+        openLater(address);
         return 1;
     case CWnd_HtmlView::EventDocumentComplete:
         if (address.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 && m_headlines
@@ -851,10 +910,16 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         if (m_folder->MarkAllHeadlines(command == hcmd::markAllRead ? 1 : 0) > 0 && store)
             markHeadlinesChanged(store);
         return 1;
-    case hcmd::openLink:
-        // Deferred: each headline's link opened in a new page of the desktop's browser (the desktop host's
-        // new-page request).
+    case hcmd::openLink: {
+        QStringList links;
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+            if (const QString link = HeadlineLinkOf(**it, headlineLink()); !link.isEmpty())
+                links << link;
+        lock.unlock();
+        for (const QString &link : links)
+            OpenInHostBrowser(link);
         return 1;
+    }
     case hcmd::remove: {
         if (!store || selected.empty())
             return 1;

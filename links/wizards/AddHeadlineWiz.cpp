@@ -1,6 +1,5 @@
 #include "links/wizards/AddHeadlineWiz.h"
 
-#include "desktop/controls/CtrlCaptionStatic.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
@@ -11,6 +10,7 @@
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/wizards/HeadlineFields.h"
+#include "links/wizards/WizardParts.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/ControlId.h"
 
@@ -29,9 +29,6 @@ constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
 
-constexpr int idHeader = 3065;
-constexpr int idTree = 3057;
-constexpr int idNewFolder = 3194;
 constexpr int idCancelButton = 2;
 
 constexpr int txtCaption = 36098;
@@ -49,17 +46,7 @@ QIcon sheetIcon(const QWidget *w)
 // The page's header band (full width) over a column the page fills.
 QVBoxLayout *pageWithHeader(WizardPage *page, int pageId, const QString &text)
 {
-    page->setPageId(pageId);
-    pf::ui::setControlId(page, pageId);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *header = new CCtrlCaptionStatic(page);
-    pf::ui::setControlId(header, idHeader);
-    header->SetIcon(sheetIcon(page));
-    header->SetText(text);
-    header->setMinimumHeight(60);
-    column->addWidget(header);
-    return column;
+    return PageWithHeaderBand(page, pageId, sheetIcon(page), text, 60);
 }
 
 } // namespace
@@ -75,23 +62,9 @@ public:
     {
         QVBoxLayout *column
             = pageWithHeader(this, CPS_AddHeadlineWiz::ContainerPage, LoadResString(txtContainerHeader));
-        auto *body = new QVBoxLayout;
-        body->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-        column->addLayout(body, 1);
-        m_tree = new CShellTreeCtrl(this);
-        pf::ui::setControlId(m_tree, idTree);
-        // Link folders and feeds; virtual folders hold no headlines.
-        m_tree->SetFilter(
-            [](void *, const pf::u8 *absolute) {
-                const pf::u8 *last = pf::shell::lastItem(absolute);
-                return last && IsLinkItemId(last) && !links::isVirtualType(GetItemType(last));
-            },
-            nullptr);
-        body->addWidget(m_tree, 1);
-        m_newFolder = new QPushButton(QStringLiteral("&New Folder"), this);
-        pf::ui::setControlId(m_newFolder, idNewFolder);
-        m_newFolder->setAutoDefault(false);
-        body->addWidget(m_newFolder, 0, Qt::AlignRight);
+        const FolderChooser chooser = AddFolderChooser(this, column, kMargin, Qt::AlignRight);
+        m_tree = chooser.tree;
+        m_newFolder = chooser.newFolder;
         connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
         connect(m_newFolder, &QPushButton::clicked, this, [this] {
             if (isVisible() && !m_tree->currentList().isNull())
@@ -110,7 +83,7 @@ public:
     }
     bool OnSetActive() override
     {
-        if (QPushButton *cancel = findCancel())
+        if (QPushButton *cancel = WizardButton(m_pSheet, idCancelButton))
             cancel->setEnabled(true);
         UpdateButtons();
         return true;
@@ -120,10 +93,6 @@ public:
     IdList Selection() const { return m_tree->currentList(); }
 
 private:
-    QPushButton *findCancel() const
-    {
-        return m_pSheet->findChild<QPushButton *>(QString::number(idCancelButton));
-    }
     void UpdateButtons()
     {
         const IdList chosen = m_tree->currentList();

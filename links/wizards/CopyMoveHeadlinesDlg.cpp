@@ -13,6 +13,7 @@
 #include "links/core/SF_Top.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
+#include "links/wizards/WizardParts.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
@@ -229,12 +230,7 @@ CCopyMoveHeadlinesDlg::CCopyMoveHeadlinesDlg(CSF_Node *source, bool move, QWidge
     pf::ui::setControlId(m_tabs, IDC_TABS);
     m_links = new CShellTreeCtrl;
     pf::ui::setControlId(m_links, IDC_LINKS_TREE);
-    m_links->SetFilter(
-        [](void *, const pf::u8 *absolute) {
-            const pf::u8 *last = pf::shell::lastItem(absolute);
-            return last && IsLinkItemId(last) && !links::isVirtualType(GetItemType(last));
-        },
-        nullptr);
+    ShowLinkFoldersOnly(m_links);
     m_sections = new CSectionsTreeCtrl;
     pf::ui::setControlId(m_sections, IDC_SECTIONS_TREE);
     IHostBrowser *host = HostBrowser();

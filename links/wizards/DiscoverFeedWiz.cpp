@@ -1,6 +1,5 @@
 #include "links/wizards/DiscoverFeedWiz.h"
 
-#include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WizardIntro.h"
 #include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
@@ -42,13 +41,10 @@ constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
 
 // Controls.
-constexpr int idHeader = 3065;
 constexpr int idDescription = 3233;
 constexpr int idProgress = 1063;
 constexpr int idCount = 3237;
 constexpr int idFeedList = 3235;
-constexpr int idTree = 3057;
-constexpr int idNewFolder = 3194;
 constexpr int idStartTitle = 3232;
 constexpr int idFinishTitle = 3236;
 constexpr int idPicture = 3234;
@@ -106,17 +102,8 @@ QString filled(const QString &format, std::initializer_list<int> values)
 // the page fills; the column.
 QVBoxLayout *pageWithHeader(WizardPage *page, int pageId, int titleId, int infoId)
 {
-    page->setPageId(pageId);
-    pf::ui::setControlId(page, pageId);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *header = new CCtrlCaptionStatic(page);
-    pf::ui::setControlId(header, idHeader);
-    header->SetIcon(page->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    header->SetText(LoadResString(titleId) + u'\n' + LoadResString(infoId));
-    header->setMinimumHeight(84);
-    column->addWidget(header);
-    return column;
+    return PageWithHeaderBand(page, pageId, page->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+        LoadResString(titleId) + u'\n' + LoadResString(infoId), 84);
 }
 
 // The pause before and after each feed, by the number of feeds.
@@ -526,23 +513,10 @@ public:
     {
         QVBoxLayout *column
             = pageWithHeader(this, CPS_ImpFeedWiz::DestinationPage, txtDestinationTitle, txtDestinationInfo);
-        auto *body = new QVBoxLayout;
-        body->setContentsMargins(12, 8, 12, 8);
-        column->addLayout(body, 1);
-        m_tree = new CShellTreeCtrl(this);
-        pf::ui::setControlId(m_tree, idTree);
         // Only the root and the link folders that can hold feeds.
-        m_tree->SetFilter(
-            [](void *, const pf::u8 *absolute) {
-                const pf::u8 *last = pf::shell::lastItem(absolute);
-                return last && IsLinkItemId(last) && !links::isVirtualType(GetItemType(last));
-            },
-            nullptr);
-        body->addWidget(m_tree, 1);
-        m_newFolder = new QPushButton(QStringLiteral("&New Folder"), this);
-        pf::ui::setControlId(m_newFolder, idNewFolder);
-        m_newFolder->setAutoDefault(false);
-        body->addWidget(m_newFolder, 0, Qt::AlignLeft);
+        const FolderChooser chooser = AddFolderChooser(this, column, 10, Qt::AlignLeft);
+        m_tree = chooser.tree;
+        m_newFolder = chooser.newFolder;
         connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
         connect(m_newFolder, &QPushButton::clicked, this, [this] { NewLinkFolderInTree(m_tree, this); });
     }

@@ -56,6 +56,46 @@ int nameOrder(const ItemOrder::Key &a, const ItemOrder::Key &b)
         naturalSortText(QString::fromUtf8(a.nameBytes)), naturalSortText(QString::fromUtf8(b.nameBytes)));
 }
 
+ushort unit(QChar c)
+{
+    return c.unicode();
+}
+
+ushort unit(char c)
+{
+    return uchar(c);
+}
+
+// The natural-order text of n characters (see naturalSortText), each one
+// passed through fold.
+template <class Ch, class Fold> QString naturalText(const Ch *c0, qsizetype n, Fold fold)
+{
+    const auto isDigit = [](Ch c) { return unit(c) >= u'0' && unit(c) <= u'9'; };
+    // A run of m digits becomes at most 2m characters.
+    QString out(2 * n, Qt::Uninitialized);
+    QChar *o = out.data();
+    for (qsizetype i = 0; i < n;) {
+        if (!isDigit(c0[i])) {
+            *o++ = fold(c0[i++]);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isDigit(c0[end]))
+            ++end;
+        qsizetype first = i;
+        while (first + 1 < end && unit(c0[first]) == u'0')
+            ++first;
+        const qsizetype digits = end - first - 1;
+        for (qsizetype nines = digits / 9; nines > 0; --nines)
+            *o++ = u'9';
+        *o++ = QChar(u'0' + int(digits % 9));
+        o = std::transform(c0 + first, c0 + end, o, fold);
+        i = end;
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
 } // namespace
 
 QString naturalSortText(const QString &name)
@@ -64,34 +104,22 @@ QString naturalSortText(const QString &name)
     // written in digits ('9' for each nine digits, then the rest), so that
     // any collator orders runs by their value: the collator's own numeric
     // mode is not there in every locale (the C locale has none).
-    const qsizetype n = name.size();
     const QChar *c0 = name.constData();
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (std::none_of(c0, c0 + n, isDigit))
+    if (std::none_of(c0, c0 + name.size(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return name;
-    // A run of m digits becomes at most 2m characters.
-    QString out(2 * n, Qt::Uninitialized);
-    QChar *o = out.data();
-    for (qsizetype i = 0; i < n;) {
-        if (!isDigit(c0[i])) {
-            *o++ = c0[i++];
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && isDigit(c0[end]))
-            ++end;
-        qsizetype first = i;
-        while (first + 1 < end && c0[first] == u'0')
-            ++first;
-        const qsizetype digits = end - first - 1;
-        for (qsizetype nines = digits / 9; nines > 0; --nines)
-            *o++ = u'9';
-        *o++ = QChar(u'0' + int(digits % 9));
-        o = std::copy(c0 + first, c0 + end, o);
-        i = end;
+    return naturalText(c0, name.size(), [](QChar c) { return c; });
+}
+
+QString nameSortText(QByteArrayView utf8)
+{
+    // Names are mostly ASCII, where case folding changes only A to Z: such a
+    // name is decoded, folded and given its runs' lengths in one pass.
+    const char *s = utf8.data();
+    if (std::all_of(s, s + utf8.size(), [](char c) { return uchar(c) < 0x80; })) {
+        return naturalText(s, utf8.size(),
+            [](char c) { return QChar(QLatin1Char(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c)); });
     }
-    out.truncate(o - out.constData());
-    return out;
+    return naturalSortText(QString::fromUtf8(utf8).toCaseFolded());
 }
 
 QCollatorSortKey nameSortKey(QByteArrayView utf8)
@@ -99,7 +127,7 @@ QCollatorSortKey nameSortKey(QByteArrayView utf8)
     // Folded first: in the C locale the collator's keys keep case, though
     // its comparisons do not. Case folding changes only case, so the keys
     // give the collator's case-insensitive order.
-    return nameCollator().sortKey(naturalSortText(QString::fromUtf8(utf8).toCaseFolded()));
+    return nameCollator().sortKey(nameSortText(utf8));
 }
 
 ItemOrder::Key ItemOrder::keyOf(const u8 *item, bool withName)

@@ -21,6 +21,10 @@ class IShellFolder;
 // before "photo 10"): runs of digits compare by their value.
 QString naturalSortText(const QString &name);
 
+// The text a file-system name's key is made from: the name case-folded, in
+// the natural order (naturalSortText).
+QString nameSortText(QByteArrayView utf8);
+
 // The key a file-system name sorts by in a sort of many names (list views,
 // ItemOrder): the collation key of the case-folded name in the natural
 // order, whose order is the collator's case-insensitive order.

@@ -214,6 +214,65 @@ QString bridgeScript(const QString &token)
     }
     return out;
   };
+  // Calls for a frame of another site go to that frame's own bridge as a
+  // message signed with the token (HMAC-SHA-256), which the page's scripts
+  // can read but not forge.
+  const sha256 = (function () {
+    const K = new Uint32Array(64), H = new Uint32Array(8);
+    for (let p = 2, n = 0; n < 64; ++p) {
+      let prime = true;
+      for (let d = 2; d * d <= p; ++d) if (p % d === 0) { prime = false; break; }
+      if (!prime) continue;
+      if (n < 8) H[n] = Math.floor((Math.sqrt(p) % 1) * 4294967296);
+      K[n++] = Math.floor((Math.cbrt(p) % 1) * 4294967296);
+    }
+    const rotr = function (x, n) { return (x >>> n) | (x << (32 - n)); };
+    return function (bytes) {
+      const total = ((bytes.length + 72) >> 6) << 6;
+      const m = new Uint8Array(total);
+      m.set(bytes);
+      m[bytes.length] = 0x80;
+      const dv = new DataView(m.buffer);
+      dv.setUint32(total - 8, Math.floor(bytes.length / 536870912));
+      dv.setUint32(total - 4, (bytes.length * 8) >>> 0);
+      const h = H.slice(), w = new Uint32Array(64);
+      for (let o = 0; o < total; o += 64) {
+        for (let i = 0; i < 16; ++i) w[i] = dv.getUint32(o + 4 * i);
+        for (let i = 16; i < 64; ++i) {
+          const s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >>> 3);
+          const s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >>> 10);
+          w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        let a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+        for (let i = 0; i < 64; ++i) {
+          const t1 = (k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + K[i] + w[i]) | 0;
+          const t2 = ((rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c))) | 0;
+          k = g; g = f; f = e; e = (d + t1) | 0; d = c; c = b; b = a; a = (t1 + t2) | 0;
+        }
+        h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e; h[5] += f; h[6] += g; h[7] += k;
+      }
+      const out = new Uint8Array(32);
+      const odv = new DataView(out.buffer);
+      for (let i = 0; i < 8; ++i) odv.setUint32(4 * i, h[i]);
+      return out;
+    };
+  })();
+  // HMAC-SHA-256 of the text under the token, as hex.
+  const mac = function (text) {
+    const utf8 = function (s) { return new TextEncoder().encode(s); };
+    let key = utf8(TOKEN);
+    if (key.length > 64) key = sha256(key);
+    const message = utf8(text);
+    const inner = new Uint8Array(64 + message.length), outer = new Uint8Array(96);
+    for (let i = 0; i < 64; ++i) {
+      const b = i < key.length ? key[i] : 0;
+      inner[i] = b ^ 0x36;
+      outer[i] = b ^ 0x5c;
+    }
+    inner.set(message, 64);
+    outer.set(sha256(inner), 64);
+    return Array.prototype.map.call(sha256(outer), function (x) { return (x + 256).toString(16).slice(1); }).join('');
+  };
   const recorder = {
     // The forms of this document and its same-origin frames, by frame path.
     forms: function () {
@@ -330,6 +389,55 @@ QString bridgeScript(const QString &token)
       return true;
     }
   };
+  // The recorder's calls that name a frame by its path first. One for a
+  // frame of another site is posted to it (only while it still shows the
+  // origin its frame element names) and answers later over the token path:
+  // the caller gets { pending: id }. Null when the path is within reach.
+  const FRAME_CALLS = new Set(['formInfo', 'applyFill', 'clickHtml', 'submitForm', 'clickAt']);
+  let callCount = 0;
+  const forward = function (fn, args, id) {
+    const parts = String(args[0]).split(';').filter(function (p) { return p !== ''; });
+    let w = window;
+    for (let n = 0; n < parts.length; ++n) {
+      const k = parseInt(parts[n], 10);
+      if (isNaN(k) || k < 0 || k >= w.frames.length) return null;
+      const child = w.frames[k];
+      let reachable = false;
+      try { reachable = !!child.document; } catch (e) { reachable = false; }
+      if (reachable) { w = child; continue; }
+      let origin = '';
+      for (const f of w.document.querySelectorAll('iframe, frame')) {
+        if (f.contentWindow !== child) continue;
+        try { origin = new URL(f.src, w.document.baseURI).origin; } catch (e) { origin = ''; }
+      }
+      if (origin === '' || origin === 'null') return { found: false };
+      const rest = parts.slice(n + 1).map(function (p) { return p + ';'; }).join('');
+      const body = JSON.stringify({ id: id || (++callCount + '.' + Math.random().toString(36).slice(2)), fn: fn,
+        args: [rest].concat(args.slice(1)) });
+      child.postMessage({ vrCall: body, mac: mac(body) }, origin);
+      return { pending: JSON.parse(body).id };
+    }
+    return null;
+  };
+  const callRecorder = function (fn, args, id) {
+    if (!Object.prototype.hasOwnProperty.call(recorder, fn)) return null;
+    const sent = FRAME_CALLS.has(fn) ? forward(fn, args, id) : null;
+    return sent || recorder[fn].apply(null, args);
+  };
+  const seenCalls = new Set();
+  window.addEventListener('message', function (e) {
+    const d = e.data;
+    if (!d || typeof d.vrCall !== 'string' || typeof d.mac !== 'string' || d.mac !== mac(d.vrCall)) return;
+    if (seenCalls.has(d.vrCall)) return;
+    seenCalls.add(d.vrCall);
+    let call = null;
+    try { call = JSON.parse(d.vrCall); } catch (x) { return; }
+    if (!call || !FRAME_CALLS.has(call.fn) || !Array.isArray(call.args)) return;
+    order = null;
+    const r = callRecorder(call.fn, call.args, call.id);
+    if (r && r.pending) return; // a frame further in answers
+    send('answer', { id: String(call.id), result: JSON.stringify(r) });
+  });
   const elementAt = function (index) {
     const all = document.getElementsByTagName('*');
     return index >= 0 && index < all.length ? all[index] : null;
@@ -368,6 +476,7 @@ QString bridgeScript(const QString &token)
     cssZoom: function () { return document.body ? text(document.body.style.zoom) : ''; },
     setCssZoom: function (z) { if (!document.body) return false; document.body.style.zoom = z; return true; },
     recorder: recorder,
+    recorderCall: function (fn, args) { return JSON.stringify(callRecorder(fn, args, null)); },
     frames: function () {
       const out = [];
       for (const fr of document.querySelectorAll('iframe, frame')) out.push(text(fr.src));

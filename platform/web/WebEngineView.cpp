@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -216,6 +217,12 @@ public:
             }
             if (top && kind == QLatin1String("ready"))
                 m_readyState = qMax(m_readyState, 3);
+            if (kind == QLatin1String("answer")) {
+                const auto done = m_frameAnswers.take(data.value(QLatin1String("id")).toString());
+                if (done)
+                    done(data.value(QLatin1String("result")).toString().toUtf8());
+                return;
+            }
             Q_EMIT bridgeEvent(kind, data, top);
             return;
         }
@@ -256,12 +263,20 @@ public:
                 QTimer::singleShot(0, this, [done]() { done({}); });
             return;
         }
+        QPointer<EngineView> self(this);
         callBridge(
-            QStringLiteral("recorder ? JSON.stringify(window.__vrBridge.recorder.%1.apply(null, %2)) : null")
-                .arg(function, QString::fromUtf8(jsonArguments)),
-            [done](const QVariant &v) {
+            QStringLiteral("recorderCall(%1, %2)").arg(jsString(function), QString::fromUtf8(jsonArguments)),
+            [self, done](const QVariant &v) {
+                const QByteArray answer = v.toString().toUtf8();
+                // A frame of another site answers later, over the bridge.
+                const QJsonValue pending
+                    = QJsonDocument::fromJson(answer).object().value(QLatin1String("pending"));
+                if (self && pending.isString()) {
+                    self->awaitFrameAnswer(pending.toString(), done);
+                    return;
+                }
                 if (done)
-                    done(v.toString().toUtf8());
+                    done(answer);
             });
     }
 
@@ -446,6 +461,18 @@ private:
         };
     }
 
+    // A frame's answer to a call posted to it; none after the wait gives an
+    // empty answer (the frame went, or left the site).
+    void awaitFrameAnswer(const QString &id, std::function<void(const QByteArray &)> done)
+    {
+        m_frameAnswers.insert(
+            id, done ? done : [](const QByteArray &) {});
+        QTimer::singleShot(kFrameAnswerWaitMs, this, [this, id]() {
+            if (const auto late = m_frameAnswers.take(id))
+                late({});
+        });
+    }
+
     // Calls into the main frame's bridge; the answer comes later, dropped
     // when the view is gone.
     void callBridge(const QString &call, std::function<void(const QVariant &)> done)
@@ -556,6 +583,8 @@ private:
     QWebEngineView *m_view;
     EnginePage *m_page = nullptr;
     const QString m_token;
+    static constexpr int kFrameAnswerWaitMs = 10000;
+    QHash<QString, std::function<void(const QByteArray &)>> m_frameAnswers;
     WebViewClient *m_client = nullptr;
     std::uint32_t m_downloadControl = DlImages | DlVideos | DlSounds;
     int m_textSize = 2;

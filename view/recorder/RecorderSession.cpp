@@ -702,10 +702,17 @@ void CRecorderSession::setProgress(int position)
         m_messageView->setPosition(position);
 }
 
-bool CRecorderSession::onRecordedSite(const QString &pageUrl, int step)
+bool CRecorderSession::onRecordedSite(const QString &pageUrl, int step, const QUrl &topUrl)
 {
-    const QByteArray recorded = playback_rules::lastAddressBefore(m_list.actions, step);
-    if (playback_rules::sameSite(QUrl(pageUrl), QUrl(QString::fromUtf8(recorded))))
+    const QUrl recorded(QString::fromUtf8(playback_rules::lastAddressBefore(m_list.actions, step)));
+    const QUrl page(pageUrl);
+    if (playback_rules::sameSite(page, recorded))
+        return true;
+    // A frame of another site counts as the page that holds it: that page is
+    // on the recorded site, and the frame showed the origin it names there
+    // (the bridge posts to that origin only).
+    if (!topUrl.isEmpty() && !playback_rules::sameSite(page, topUrl)
+        && playback_rules::sameSite(topUrl, recorded))
         return true;
     // Recorded values go only to the site they were typed into.
     qCInfo(lcRecorder) << "playback stopped: the page is not on the recorded site";
@@ -795,7 +802,7 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
             followLink(page, a, step);
         return;
     }
-    if (!onRecordedSite(info.value(QLatin1String("url")).toString(), step))
+    if (!onRecordedSite(info.value(QLatin1String("url")).toString(), step, page->location()))
         return;
     if (submit)
         advance();

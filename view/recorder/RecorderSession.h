@@ -104,8 +104,9 @@ private:
     void linksAnswered(
         QPointer<pf::web::WebView> page, const CRecordedAction &action, int step, const QByteArray &answer);
     // False (and the playback stopped) when the page is not on the site the
-    // action was recorded on.
-    bool onRecordedSite(const QString &pageUrl, int step);
+    // action was recorded on; `topUrl` is the page holding it (a frame of
+    // another site is judged by it).
+    bool onRecordedSite(const QString &pageUrl, int step, const QUrl &topUrl = {});
     void showPseudoPage(pf::web::WebView *browser, const QString &address);
     void detachViews();
     void setProgress(int position);

@@ -42,6 +42,8 @@ public:
     // The typed value of a field by frame path and source index (tests).
     QByteArray typedValue(const QString &key) const { return m_typed.value(key); }
     qsizetype hookedFormCount() const { return m_hooked.size(); }
+    // Text fields whose typed values are kept for the page.
+    qsizetype typedCount() const { return m_typed.size(); }
 
 private:
     struct HookedForm

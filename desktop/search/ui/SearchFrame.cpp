@@ -10,6 +10,8 @@
 #include "desktop/search/ui/DlgSearchProgress.h"
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/web/MailLinks.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
@@ -23,11 +25,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -321,6 +325,22 @@ public:
     }
 };
 
+// The headline list keeps the keys held at its last double click (which
+// the click's signal does not carry).
+class HeadlineList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    Qt::KeyboardModifiers doubleClickKeys;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        doubleClickKeys = event->modifiers();
+        QTreeWidget::mouseDoubleClickEvent(event);
+    }
+};
+
 // The state image as a glyph: read or unread, important marked.
 QString stateGlyph(int image)
 {
@@ -360,7 +380,7 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
 {
     auto *splitter = new QSplitter(Qt::Vertical, m_client);
     pf::ui::setControlId(splitter, resultListId);
-    auto *list = new QTreeWidget(splitter);
+    auto *list = new HeadlineList(splitter);
     list->setObjectName(QStringLiteral("LV_Frame"));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -403,13 +423,26 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     connect(list, &QWidget::customContextMenuRequested, this,
         [this, list](const QPoint &at) { showHeadlineMenu(list->viewport()->mapToGlobal(at)); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
-    connect(list, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem *current) { showHeadline(current, true); });
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!m_refilling)
+            showHeadline(current, true);
+    });
     // The first row shows at once; only the user's choice reads it.
     showHeadline(list->currentItem(), false);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (resultIndexOf(item) >= 0)
-            runHeadlineCommand(headlinecmd::OpenLink);
+    // A double click opens the headline's link, with Shift shows it in its
+    // folder.
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem *item) {
+        const int index = resultIndexOf(item);
+        if (index < 0 || index >= int(m_feed.items.size()))
+            return;
+        const CSearchHeadline &h = *m_feed.items[std::size_t(index)];
+        ISearchHost *host = m_page->host();
+        if (list->doubleClickKeys & Qt::ShiftModifier) {
+            if (host && !h.location.isEmpty())
+                host->ShowHeadlineLocation(h.location, h.GetSummary(5));
+        } else if (const QString link = headlines::webLinkOf(h); host && !link.isEmpty()) {
+            host->OpenWebLink(link);
+        }
     });
     m_clientLayout->addWidget(splitter);
     m_view = splitter;
@@ -431,10 +464,19 @@ void CWnd_SearchFrame::showHeadline(QTreeWidgetItem *item, bool markRead)
     }
 }
 
-void CWnd_SearchFrame::refreshHeadlineRows()
+CSearchHeadline *CWnd_SearchFrame::focusedHeadline() const
+{
+    const int i = m_headlines ? resultIndexOf(m_headlines->currentItem()) : -1;
+    return i >= 0 && i < int(m_feed.items.size()) ? m_feed.items[std::size_t(i)].get() : nullptr;
+}
+
+void CWnd_SearchFrame::refreshHeadlineRows(const CSearchHeadline *focus, bool inherited)
 {
     if (!m_headlines)
         return;
+    if (!focus)
+        focus = focusedHeadline();
+    m_refilling = true;
     const SearchResultBlock *results = m_page->results();
     const int rows
         = std::min(int(m_feed.items.size()), results ? m_page->maxRows() : int(m_feed.items.size()));
@@ -448,14 +490,34 @@ void CWnd_SearchFrame::refreshHeadlineRows()
             selected.insert(m_feed.items[std::size_t(i)].get());
     }
     m_headlines->clear();
+    // The rows go in at once: one insertion for the view, not one a row.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         auto *item = new HeadlineItem;
         item->setData(0, indexRole, i);
         setHeadlineRow(item, *m_feed.items[std::size_t(i)]);
-        m_headlines->addTopLevelItem(item);
-        item->setSelected(selected.count(m_feed.items[std::size_t(i)].get()) > 0);
+        items << item;
+    }
+    m_headlines->addTopLevelItems(items);
+    QTreeWidgetItem *focused = nullptr;
+    for (int i = 0; i < rows; ++i) {
+        const CSearchHeadline *h = m_feed.items[std::size_t(i)].get();
+        if (selected.count(h))
+            items[i]->setSelected(true);
+        if (h == focus)
+            focused = items[i];
     }
     m_headlines->setSortingEnabled(sorting);
+    // The row that had or inherited the focus is selected, the first when
+    // none did.
+    if (!focused && !items.isEmpty())
+        focused = m_headlines->topLevelItem(0);
+    if (focused)
+        m_headlines->setCurrentItem(focused, 0, QItemSelectionModel::Select);
+    m_refilling = false;
+    if (focused && inherited)
+        showHeadline(focused, true);
 }
 
 std::vector<CSearchHeadline *> CWnd_SearchFrame::chosenHeadlines() const
@@ -493,16 +555,44 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
             refreshHeadlineRows();
         break;
     case headlinecmd::Delete: {
+        // A deleted focused row hands the focus to the next row below that
+        // stays, else to the nearest above.
+        CSearchHeadline *focus = focusedHeadline();
+        const bool focusGoes = focus && std::find(chosen.begin(), chosen.end(), focus) != chosen.end();
+        if (focusGoes) {
+            const int row = m_headlines->indexOfTopLevelItem(m_headlines->currentItem());
+            auto survivor = [&](int r) -> CSearchHeadline * {
+                const int i = resultIndexOf(m_headlines->topLevelItem(r));
+                CSearchHeadline *h
+                    = i >= 0 && i < int(m_feed.items.size()) ? m_feed.items[std::size_t(i)].get() : nullptr;
+                return h && std::find(chosen.begin(), chosen.end(), h) == chosen.end() ? h : nullptr;
+            };
+            focus = nullptr;
+            for (int r = row + 1; !focus && r < m_headlines->topLevelItemCount(); ++r)
+                focus = survivor(r);
+            for (int r = row - 1; !focus && r >= 0; --r)
+                focus = survivor(r);
+        }
         bool changed = false;
         for (CSearchHeadline *h : chosen) {
             const CSearchHeadline copy = *h;
             changed = m_feed.RemoveItem(copy) == 0 || changed;
         }
         if (changed)
-            refreshHeadlineRows();
+            refreshHeadlineRows(focus, focusGoes);
         break;
     }
     case headlinecmd::OpenLink:
+        // With Shift the last chosen one's folder is shown instead.
+        if (QApplication::keyboardModifiers() & Qt::ShiftModifier) {
+            for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+                if (!(*it)->location.isEmpty()) {
+                    if (m_page->host())
+                        m_page->host()->ShowHeadlineLocation((*it)->location, {});
+                    break;
+                }
+            break;
+        }
         // The last chosen first; only web links, never expanded.
         for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
             if (const QString link = headlines::webLinkOf(**it); !link.isEmpty() && m_page->host())
@@ -537,11 +627,39 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
         break;
     }
     case headlinecmd::GoToLocation:
-    case headlinecmd::AddAsFolder:
-    case headlinecmd::AddAsSection:
-        // Deferred: the links library's headline location, folder and
-        // section commands; until they come these do nothing.
+        // The first chosen one with a location, in its folder's list.
+        for (const CSearchHeadline *h : chosen)
+            if (!h->location.isEmpty()) {
+                if (m_page->host())
+                    m_page->host()->ShowHeadlineLocation(h->location, h->GetSummary(5));
+                break;
+            }
         break;
+    case headlinecmd::AddAsFolder:
+    case headlinecmd::AddAsSection: {
+        if (chosen.empty())
+            break;
+        // Only a web link is ever added.
+        const QString link = headlines::webLinkOf(*chosen.front());
+        if (link.isEmpty()) {
+            pf::UserPrompt prompt;
+            prompt.textId = IDS_SEARCH_NO_URL;
+            prompt.text = pf::loadString(IDS_SEARCH_NO_URL);
+            prompt.captionId = IDS_SEARCH_WARNING;
+            prompt.caption = pf::loadString(IDS_SEARCH_WARNING);
+            prompt.style = pf::ui::MB_ICONWARNING;
+            m_page->prompts().messageBox(prompt);
+            break;
+        }
+        if (ISearchHost *host = m_page->host()) {
+            const QString title = chosen.front()->title();
+            if (command == headlinecmd::AddAsFolder)
+                host->AddLinkAsFolder(link, title, m_headlines);
+            else
+                host->AddLinkAsSection(link, title);
+        }
+        break;
+    }
     default:
         if (command >= headlinecmd::SelectAll && command <= headlinecmd::SelectUnimportant)
             for (int i = 0; i < m_headlines->topLevelItemCount(); ++i) {

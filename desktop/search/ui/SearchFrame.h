@@ -76,7 +76,10 @@ private:
     void fillObjectOrFolderList(const SearchResultBlock &results, int maxRows);
     void showResultMenu(const QPoint &global);
     void fillHeadlineView(const SearchResultBlock &results, int maxRows);
-    void refreshHeadlineRows();
+    // The rows again from the page's copy, the focus on the headline given
+    // (none: the one that had it), which is shown when it inherited it.
+    void refreshHeadlineRows(const CSearchHeadline *focus = nullptr, bool inherited = false);
+    CSearchHeadline *focusedHeadline() const;
     // The row's headline as the page below; with markRead an unread one
     // becomes read.
     void showHeadline(QTreeWidgetItem *item, bool markRead);
@@ -93,6 +96,8 @@ private:
     QWidget *m_view = nullptr;
     QTreeWidget *m_list = nullptr;
     QTreeWidget *m_headlines = nullptr;
+    // The rows are being made again: a new current row is no choice.
+    bool m_refilling = false;
     CSearchHeadlineView *m_headlineView = nullptr;
     std::shared_ptr<ICopyHeadlinesHost> m_copyHost;
     pf::shell::IdList m_copyRoot;

@@ -9,6 +9,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DlgNewDesktop.h"
+#include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/DlgSaveError.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/StartWizard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
@@ -870,6 +873,27 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_EQ(readAll(office), templateBytes) << "the template stays as it was";
     EXPECT_EQ(app->session().title(), QStringLiteral("Fresh"));
+
+    // A blank desktop is made under the monitor window, which goes at the end.
+    pickTemplate = pf::loadString(IDS_SW_BLANK_DESKTOP);
+    name = QStringLiteral("Blank");
+    QStringList shown;
+    doc->onEmpty = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *monitor = qobject_cast<CDlgProgress *>(w); monitor && monitor->isVisible()) {
+                QStringList lines;
+                for (const QLabel *label : monitor->findChildren<QLabel *>())
+                    if (!label->text().isEmpty())
+                        lines << label->text();
+                shown << monitor->windowTitle() + u'|' + lines.join(u'|');
+            }
+    };
+    ASSERT_TRUE(app->NewDesktop(false));
+    EXPECT_EQ(shown, QStringList { QStringLiteral("Loading new Velunor Desktop Data...|Please wait!") });
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(),
+        [](QWidget *w) { return qobject_cast<CDlgProgress *>(w) && w->isVisible(); }));
+    doc->onEmpty = {};
     app->CloseDesktop(true);
 }
 

@@ -242,6 +242,15 @@ protected:
     pf::shell::FolderView *m_list = nullptr;
 };
 
+// Whether one of the main window's status parts reads `text`.
+bool statusShows(CZR_MainFrame *frame, const QString &text)
+{
+    for (int i = 0; i < frame->statusParts()->partCount(); ++i)
+        if (frame->statusParts()->text(i) == text)
+            return true;
+    return false;
+}
+
 // Runs an event loop that waits for events, as the program's own does (its
 // idle work runs whenever the loop is about to wait), until `done` holds.
 bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
@@ -431,12 +440,7 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     QVariant icon;
     EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 3);
     EXPECT_EQ(text, address);
-    const auto zoneShown = [&] {
-        for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
-            if (status(i) == QLatin1String("Local Intranet"))
-                return true;
-        return false;
-    };
+    const auto zoneShown = [&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
     IPreviewer *page = view->GetPageLink(1)->previewer();
     EXPECT_TRUE(waitUntil(
@@ -481,6 +485,13 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
     EXPECT_EQ(view->GetPageCount(), 1) << "no page tab";
     IPreviewer *page = view->ShownPreviewer();
     ASSERT_TRUE(page);
+    // The web item is in the section tree once, chosen.
+    CCtrlBrowserTree *tree = view->sectionTree();
+    QStringList names;
+    for (quintptr c = tree->GetChildItem(tree->GetRootItem()); c; c = tree->GetNextSiblingItem(c))
+        names << tree->GetItemText(c);
+    EXPECT_EQ(names.count(QStringLiteral("Internet")), 1) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(tree->GetItemText(tree->GetCaret()), QStringLiteral("Internet"));
     // The page reports to the view: where it is, and the folder page's
     // state once it is complete.
     EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == one; }, 20000))
@@ -488,7 +499,6 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
     EXPECT_TRUE(waitUntil([&] { return view->pages()[0]->iconKind == 7; }, 20000))
         << view->pages()[0]->iconKind;
     EXPECT_TRUE(waitUntil([&] { return addressShown() == one; })) << addressShown().toStdString();
-    shootScreen(QStringLiteral("list-web-item.png"));
 
     // A second address goes to the same page; the panel's Back returns.
     m_dm->OpenAddress(two, 3);
@@ -511,6 +521,10 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
     EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == one; }, 20000))
         << view->currentLocation().toStdString();
     EXPECT_TRUE(waitUntil([&] { return addressShown() == one; })) << addressShown().toStdString();
+    // With the list pane active its page writes the main status bar.
+    const auto zoneShown = [&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); };
+    EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
+    shootScreen(QStringLiteral("list-web-item.png"));
 
     // Zoom: the page's own zoom follows the panel's command.
     EXPECT_TRUE(m_panel->OnCommand(ID_WEB_ZOOM_IN_10_PERCENT, 0));
@@ -535,15 +549,6 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
 }
 
 namespace {
-
-// Whether one of the main window's status parts reads `text`.
-bool statusShows(CZR_MainFrame *frame, const QString &text)
-{
-    for (int i = 0; i < frame->statusParts()->partCount(); ++i)
-        if (frame->statusParts()->text(i) == text)
-            return true;
-    return false;
-}
 
 // The program with the links library registered, and a web page answered
 // from 127.0.0.1 for a links view that plays it in the list pane.

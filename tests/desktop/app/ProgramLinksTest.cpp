@@ -33,6 +33,7 @@
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
@@ -42,6 +43,7 @@
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
+#include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/shell/Shell.h"
@@ -248,6 +250,50 @@ protected:
             }
         return nullptr;
     }
+    // The screen as a picture for the developer, when VR_SHOTS_DIR names a
+    // folder (under a real display and window manager).
+    static void shootScreen(const QString &name)
+    {
+        const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+        if (shots.isEmpty())
+            return;
+        bool painted = false;
+        QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
+        vrtest::waitUntil([&] { return painted; }, 5000);
+        QProcess::execute(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                shots + u'/' + name + QStringLiteral(".png") });
+    }
+    // Runs the call while each dialog the library shows itself (its sheets
+    // run without the responder) goes to `act` whenever the watch finds it
+    // shown; the titles seen.
+    QStringList withLibraryDialogs(
+        const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+    {
+        QStringList titles;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible()) {
+                    if (!titles.contains(dialog->windowTitle()))
+                        titles << dialog->windowTitle();
+                    act(dialog);
+                }
+        });
+        watch.start(50);
+        call();
+        return titles;
+    }
+    // A headline search for the text on the page, waited for.
+    bool searchHeadlines(CWnd_SearchFrame *frame, CSearchPage *page, const char *text)
+    {
+        const QPointer<QTreeWidget> before = frame->headlineList();
+        const bool hadList = before;
+        frame->pane()->setSearchText(QString::fromLatin1(text));
+        pf::ui::findControl<QPushButton>(frame, 7114)->click();
+        return vrtest::waitUntil(
+            [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); });
+    }
     // The unread-count display mode (1: "[ n ]") in the library's settings.
     void showUnreadCounts(pf::u32 mode)
     {
@@ -296,10 +342,13 @@ protected:
     }
 
     // A folder section on the desktop showing the desktop's tree, opened in
-    // the first panel: its view and the bookmark root's node in its tree.
-    void openBookmarkTree(CFolderPanelView **view, quintptr *top)
+    // the panel (the first when none is given): its view and the bookmark
+    // root's node in its tree.
+    void openBookmarkTree(CFolderPanelView **view, quintptr *top, CZR_PanelApp *panel = nullptr)
     {
         CZRO_DesktopManager *dm = doc->manager();
+        if (!panel)
+            panel = dm->firstPanel();
         CZRO_BaseObject *cabinet = dm->GetCabinetManager()->GetChildAt(0);
         ASSERT_NE(cabinet, nullptr);
         auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
@@ -308,8 +357,8 @@ protected:
         CZR_MainFrame *frame = app->mainFrame();
         frame->resize(1100, 800);
         frame->show();
-        ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
-        *view = dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
+        ASSERT_TRUE(panel->ActivateSection(0, 0));
+        *view = dynamic_cast<CFolderPanelView *>(panel->treeTabs()->TabView(0, 0));
         ASSERT_NE(*view, nullptr);
         ASSERT_TRUE(vrtest::waitUntil([&] { return (*view)->sectionTree() != nullptr; }));
         CCtrlBrowserTree *tree = (*view)->sectionTree();
@@ -635,6 +684,10 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
 {
     writeTree(makeDisk());
     start(true);
+    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+        app->mainFrame()->resize(1100, 800);
+        app->mainFrame()->show();
+    }
     CSearchPage *page = nullptr;
     CWnd_SearchFrame *frame = openSearchPage(2, &page);
     ASSERT_TRUE(frame);
@@ -687,6 +740,33 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
         if (row.found.isEmpty()) {
             ASSERT_EQ(list->topLevelItemCount(), 1);
             EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("No Folders found"));
+        }
+        // A found feed opens through its own view as a page tab.
+        bool feedOpened = false;
+        for (int i = 0; i < page->results()->count(); ++i) {
+            if (paths(page->results()->folders.at(std::size_t(i)))
+                != QStringLiteral("Velunor Bookmark\\News"))
+                continue;
+            CZR_PanelView *shown = doc->manager()->GetActivePanel()->activeView();
+            ASSERT_TRUE(shown);
+            const int pages = shown->GetPageCount(), searchShown = shown->currentPage();
+            EXPECT_TRUE(page->RunResultCommand(searchcmd::OpenFolderLink, i));
+            ASSERT_EQ(shown->GetPageCount(), pages + 1);
+            EXPECT_EQ(shown->currentPage(), pages);
+            EXPECT_EQ(shown->pages().back()->pageType, 3);
+            EXPECT_EQ(shown->pages().back()->title, QStringLiteral("News"));
+            EXPECT_EQ(shown->pages().back()->address, QStringLiteral("https://example.org/feed.xml"));
+            shootScreen(QStringLiteral("found-feed-page"));
+            shown->SelectPage(searchShown);
+            feedOpened = true;
+        }
+        EXPECT_EQ(feedOpened, row.found.contains(QStringLiteral("Velunor Bookmark\\News")));
+        // "Properties..." of a found folder shows the library's sheet of it.
+        if (row.found.size() == 1) {
+            const QStringList sheets = withLibraryDialogs(
+                [&] { EXPECT_TRUE(page->RunResultCommand(searchcmd::FolderProperties, 0)); },
+                [](QDialog *sheet) { sheet->reject(); });
+            EXPECT_EQ(sheets, QStringList { QStringLiteral("Reports Properties") });
         }
     }
 }
@@ -763,15 +843,7 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     CSearchPage *page = nullptr;
     CWnd_SearchFrame *frame = openSearchPage(3, &page);
     ASSERT_TRUE(frame);
-    auto searchFor = [&](const char *text) {
-        const QPointer<QTreeWidget> before = frame->headlineList();
-        const bool hadList = before;
-        frame->pane()->setSearchText(QString::fromLatin1(text));
-        pf::ui::findControl<QPushButton>(frame, 7114)->click();
-        return vrtest::waitUntil(
-            [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); });
-    };
-    ASSERT_TRUE(searchFor("jerry"));
+    ASSERT_TRUE(searchHeadlines(frame, page, "jerry"));
     ASSERT_EQ(frame->feed().items.size(), 1u);
     frame->headlineList()->topLevelItem(0)->setSelected(true);
 
@@ -821,7 +893,7 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     respond = nullptr;
     ASSERT_TRUE(sawDialog);
 
-    ASSERT_TRUE(searchFor("jerry"));
+    ASSERT_TRUE(searchHeadlines(frame, page, "jerry"));
     QStringList found;
     for (const auto &h : frame->feed().items)
         found << h->title() + QStringLiteral(" | ") + h->location;
@@ -829,6 +901,112 @@ TEST_F(ProgramLinks, CopyHeadlines_IntoTheChosenContainer)
     EXPECT_EQ(found,
         QStringList({ QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Daily"),
             QStringLiteral("Tom & Jerry <live> | Velunor Bookmark\\Kept") }));
+}
+
+// The headline commands that lead into the links tree: "Go to Headline
+// Location" leaves the search page for the section's own page, whose tree
+// selects the feed's folder and whose list selects the headline; Shift
+// with a double click does the same; "Add Headline Link as Section" and
+// "as Folder" add the headline's link, and a headline without a web link
+// only gets the warning.
+TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
+{
+    m_withHeadlines = true;
+    writeTree(makeDisk());
+    start(true);
+    // The tree in the panel whose list shows the search page.
+    CZR_PanelApp *panel = doc->manager()->GetActivePanel();
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top, panel));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(3, &page);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(panel->activeView(), view);
+    ASSERT_TRUE(searchHeadlines(frame, page, "jerry"));
+    ASSERT_EQ(frame->feed().items.size(), 1u);
+    QTreeWidget *found = frame->headlineList();
+    found->setCurrentItem(found->topLevelItem(0));
+    const QString summary = frame->feed().items.front()->GetSummary(5);
+    // The library's own list, under its frame in the folder's view (the
+    // search page's list is a frame of its own name).
+    auto selectedHeadlines = [&] {
+        QStringList rows;
+        for (QWidget *frameOfList : app->mainFrame()->findChildren<QWidget *>(QStringLiteral("LV_Frame")))
+            for (QTreeView *list : frameOfList->findChildren<QTreeView *>())
+                if (list->isVisible() && frameOfList->isVisible()
+                    && !qobject_cast<QTreeWidget *>(frameOfList))
+                    for (const QModelIndex &row : list->selectionModel()->selectedRows(ColumnTitle))
+                        rows << row.data().toString();
+        return rows;
+    };
+    enum class Way { Command, ShiftDoubleClick };
+    for (Way way : { Way::Command, Way::ShiftDoubleClick }) {
+        SCOPED_TRACE(way == Way::Command ? "the command" : "Shift and a double click");
+        // Back to the search page, the tree elsewhere.
+        ASSERT_GT(view->SelectPage(view->GetPageCount() - 1), 0);
+        tree->SelectItem(top);
+        if (way == Way::Command) {
+            frame->runHeadlineCommand(headlinecmd::GoToLocation);
+        } else {
+            const QRect cell = found->visualItemRect(found->topLevelItem(0));
+            // A double click follows a press on the same row.
+            QTest::mouseClick(found->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
+            QTest::mouseDClick(found->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
+        }
+        EXPECT_EQ(view->currentPage(), 0) << "the section's own page";
+        EXPECT_EQ(tree->GetItemText(tree->GetCaret()), QStringLiteral("Daily"));
+        ASSERT_TRUE(view->HostedLinkView());
+        EXPECT_TRUE(vrtest::waitUntil([&] { return selectedHeadlines() == QStringList { summary }; }))
+            << selectedHeadlines().join(u'|').toStdString();
+        if (way == Way::Command)
+            shootScreen(QStringLiteral("headline-location"));
+    }
+
+    // The link as a section of the panel's drawer, and as a link in the
+    // links root through its add sheet (OK takes it).
+    ASSERT_GT(view->SelectPage(view->GetPageCount() - 1), 0);
+    // A link no one answers at (the sheet and the section try it).
+    const QString link = QStringLiteral("http://127.0.0.1:9/jerry");
+    frame->feed().items.front()->link() = link;
+    auto sectionsWithLink = [&] {
+        int n = 0;
+        for (CZRO_BaseObject *cabinet : doc->manager()->GetCabinetManager()->children())
+            for (CZRO_BaseObject *drawer : cabinet->children())
+                for (CZRO_BaseObject *section : drawer->children())
+                    n += static_cast<CZRO_Section *>(section)->link()->GetAddressOrPath() == link;
+        return n;
+    };
+    ASSERT_EQ(sectionsWithLink(), 0);
+    frame->runHeadlineCommand(headlinecmd::AddAsSection);
+    EXPECT_EQ(sectionsWithLink(), 1);
+    // Add is pressed once the sheet's check of the link is done, into the
+    // tree's top (the root).
+    const QStringList before = topNames();
+    const QStringList sheets
+        = withLibraryDialogs([&] { frame->runHeadlineCommand(headlinecmd::AddAsFolder); },
+            [](QDialog *sheet) {
+                for (QPushButton *button : sheet->findChildren<QPushButton *>())
+                    if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
+                        shootScreen(QStringLiteral("headline-add-sheet"));
+                        for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
+                            if (tree->isVisible() && tree->topLevelItemCount())
+                                tree->setCurrentItem(tree->topLevelItem(0));
+                        button->click();
+                    }
+            });
+    EXPECT_EQ(sheets, QStringList { QStringLiteral("Add To Velunor Bookmark") });
+    // The sheet checks the link in the background before it adds it.
+    EXPECT_TRUE(vrtest::waitUntil([&] { return topNames().size() == before.size() + 1; }))
+        << topNames().join(u'|').toStdString() << " asked " << asked.join(u'|').toStdString();
+
+    // Without a web link: the warning and nothing added.
+    frame->feed().items.front()->link() = QStringLiteral("javascript:alert(1)");
+    asked.clear();
+    frame->runHeadlineCommand(headlinecmd::AddAsSection);
+    EXPECT_EQ(asked, QStringList { QStringLiteral("Selected headline does not contain a URL link!") });
+    EXPECT_EQ(sectionsWithLink(), 1);
 }
 
 // The library's question before a headline is deleted follows the
@@ -905,64 +1083,6 @@ TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
         EXPECT_EQ(after[optionslot::feedConfirmFirst], c.switchAfter) << c.switchOn << c.tickDontShow;
     }
     respond = nullptr;
-}
-
-// A feed found by a search opens as a page of the list that shows the
-// feed through the library's own view; a link folder with no address
-// cannot.
-TEST_F(ProgramLinks, FeedResult_OpensAsAPageOfTheList)
-{
-    writeTree(makeDisk());
-    start(true);
-    CFolderPanelView *view = nullptr;
-    quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
-    CZR_PanelApp *panel = doc->manager()->firstPanel();
-    ASSERT_EQ(panel->activeView(), view);
-    pf::shell::IdList news, work;
-    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\News", &news), pf::S_OK);
-    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Work", &work), pf::S_OK);
-    asked.clear();
-    EXPECT_FALSE(panel->OpenFolderInPageTab(work, true));
-    EXPECT_TRUE(asked.isEmpty()) << "a test asks nothing";
-    ASSERT_TRUE(panel->OpenFolderInPageTab(news, true));
-    const int before = view->GetPageCount();
-    ASSERT_TRUE(panel->OpenFolderInPageTab(news, false));
-    ASSERT_EQ(view->GetPageCount(), before + 1);
-    const CPageRecord *page = view->pages().back().get();
-    EXPECT_EQ(page->title, QStringLiteral("News"));
-    EXPECT_EQ(page->address, QStringLiteral("https://example.org/feed.xml"));
-    EXPECT_EQ(page->pageType, 3);
-}
-
-// "Properties" of a bookmark-folder result opens the library's own sheet
-// of that folder, through the engine's shell menu of the item.
-TEST_F(ProgramLinks, FolderResultProperties_OpenTheFoldersSheet)
-{
-    writeTree(makeDisk());
-    start(true);
-    CFolderPanelView *view = nullptr;
-    quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
-    SearchResultBlock results;
-    results.kind = SearchCriteria::BookmarkFolders;
-    results.folders.resize(1);
-    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Work", &results.folders[0]), pf::S_OK);
-    // The library runs the sheet itself: it is closed once it shows.
-    QStringList sheets;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *sheet = qobject_cast<QDialog *>(w); sheet && sheet->isVisible()) {
-                sheets << sheet->windowTitle();
-                sheet->reject();
-            }
-    });
-    closer.start(50);
-    doc->manager()->firstPanel()->RunResultCommand(searchcmd::FolderProperties, results, 0);
-    closer.stop();
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_TRUE(sheets[0].contains(QStringLiteral("Work"))) << sheets[0].toStdString();
 }
 
 // A section's feed folder in the links library shows in that section: in

@@ -63,6 +63,14 @@ public:
         return file.GetErrorCode(nullptr, true);
     }
     void ResetData(pf::u32 bit) override { resetBits << bit; }
+    // Called as the desktop is emptied for a blank one.
+    std::function<void()> onEmpty;
+    bool ResetToEmptyDesktop() override
+    {
+        if (onEmpty)
+            onEmpty();
+        return CEmptyDesktopDocument::ResetToEmptyDesktop();
+    }
     void FocusActivePane() override { ++focusedPane; }
     void OnDesktopSaved() override
     {

@@ -7,7 +7,9 @@
 #include "tests/support/RecordingPrompts.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/objects/IObjectIconStore.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/serial/Archive.h"
@@ -157,6 +159,33 @@ protected:
             EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         return prompts.texts();
     }
+};
+
+// A new desktop's content tree: the templates and the cabinet manager
+// under one top object, the manager holding its default cabinet.
+class ContentTreeTest : public ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        ContentTest::SetUp();
+        top = new CZRO_BaseObject;
+        templates = new CZRO_TemplateManager;
+        contentServices().templates = templates;
+        ASSERT_TRUE(templates->Init(top, top));
+        manager = new CZRO_CabinetManager;
+        contentServices().cabinets = manager;
+        manager->AttachToParent(top);
+    }
+    void TearDown() override
+    {
+        CZRO_BaseObject::deleteOwned(top);
+        ContentTest::TearDown();
+    }
+
+    CZRO_BaseObject *top = nullptr;
+    CZRO_TemplateManager *templates = nullptr;
+    CZRO_CabinetManager *manager = nullptr;
 };
 
 } // namespace contenttest

@@ -23,25 +23,13 @@ using namespace contenttest;
 
 namespace {
 
-class ContentTree : public ContentTest
+class ContentTree : public ContentTreeTest
 {
 protected:
     void SetUp() override
     {
-        ContentTest::SetUp();
-        top = new CZRO_BaseObject;
-        templates = new CZRO_TemplateManager;
-        contentServices().templates = templates;
-        ASSERT_TRUE(templates->Init(top, top));
-        manager = new CZRO_CabinetManager;
-        contentServices().cabinets = manager;
-        manager->AttachToParent(top);
+        ContentTreeTest::SetUp();
         panel.notices.clear();
-    }
-    void TearDown() override
-    {
-        CZRO_BaseObject::deleteOwned(top);
-        ContentTest::TearDown();
     }
     CZRO_Cabinet *cabinet(int i) const { return manager->cabinetAt(i); }
     CZRO_Section *addSection(CZRO_Drawer *drawer, const QString &name)
@@ -50,10 +38,6 @@ protected:
         s->SetName(name, true);
         return s;
     }
-
-    CZRO_BaseObject *top = nullptr;
-    CZRO_TemplateManager *templates = nullptr;
-    CZRO_CabinetManager *manager = nullptr;
 };
 
 TEST_F(ContentTree, NewDesktop_HoldsPrivateSystemHome)

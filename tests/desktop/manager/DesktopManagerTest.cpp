@@ -573,7 +573,7 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
     EXPECT_EQ(dm->GetSelectedPanelView(), nullptr);
     EXPECT_EQ(dm->CZRO_DesktopManagerBase::QueryDragEnd(0), pf::HResult(0x40101));
     EXPECT_EQ(dm->OpenPanelStream(nullptr, {}, 0, nullptr), pf::E_POINTER);
-    EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_NOTIMPL);
+    EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_FAIL) << "no menu to fill";
 }
 
 TEST(DesktopManager, NewAndClearedDesktops_HoldExactlyTheAllFilter)

@@ -6,6 +6,8 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 
+#include "platform/ui/Menu.h"
+
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -40,4 +42,24 @@ TEST(DesktopManager, AnswersWhatItsWindowsShow)
     EXPECT_TRUE(dm->IsObjectManagerOpen());
     contentServices().setObjectManager(nullptr);
     EXPECT_FALSE(dm->IsObjectManagerOpen());
+}
+
+// A shell view's shared menu: its groups come from the Toolbar Manager and go
+// again; only the active panel's view hands the menu over.
+TEST(DesktopManager, SharedMenusGoThroughTheToolbarManager)
+{
+    QMainWindow frame;
+    auto dm = std::make_unique<TestDesktopManager>(nullptr);
+    ASSERT_TRUE(dm->CreateManagers(&frame, nullptr, 2));
+    ASSERT_NE(dm->toolbarManager(), nullptr);
+    pf::ui::Menu shared;
+    pf::i32 widths[6] = {};
+    EXPECT_EQ(dm->InsertSharedMenus(&shared, widths), pf::S_OK);
+    EXPECT_EQ(shared.count(), 5);
+    EXPECT_EQ(widths[0], 2);
+    EXPECT_EQ(widths[2], 2);
+    EXPECT_EQ(widths[4], 1);
+    EXPECT_EQ(dm->SetSharedMenu(dm->panelAt(1), &shared, nullptr), pf::S_OK);
+    EXPECT_EQ(dm->RemoveSharedMenus(&shared), pf::S_OK);
+    EXPECT_EQ(shared.count(), 0);
 }

@@ -139,7 +139,12 @@ public:
     {
         return pf::E_FAIL;
     }
-    pf::HResult ForwardToFirstPanel(pf::i64, pf::i64) override { return pf::E_FAIL; }
+    // The first panel's new page (its object, the request's flags); none by default.
+    std::function<pf::HResult(pf::i64 object, pf::i64 flags)> firstPanelPage;
+    pf::HResult ForwardToFirstPanel(pf::i64 object, pf::i64 flags) override
+    {
+        return firstPanelPage ? firstPanelPage(object, flags) : pf::E_FAIL;
+    }
     pf::HResult ForwardToActivePanel(pf::i64, pf::i64, pf::i64) override { return pf::E_FAIL; }
     pf::HResult QueueChangeDispatch(const pf::u8 *, pf::u32) override { return pf::E_FAIL; }
     pf::HResult HasSection(const QString &, const QString &guidText) override
@@ -161,6 +166,29 @@ struct Library
     Library() { InitModule(); }
     ~Library() { ExitModule(); }
     CSF_Top *root() const { return linkLibrary().g_pRoot; }
+};
+
+// A new desktop file in the folder with its host attached to the started
+// library's root, the root on the links root item; detached when it goes.
+struct AttachedDesktop
+{
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+
+    void attach(const QString &folder)
+    {
+        file = createDesktopFile(folder + QStringLiteral("/Desktop.vrd"));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(linkLibrary().g_pRoot->AttachHost(host.get(), 0), pf::S_OK);
+        linkLibrary().g_pRoot->Initialize(LinksRootIdList().data());
+    }
+    void detach()
+    {
+        if (host && linkLibrary().g_pRoot)
+            linkLibrary().g_pRoot->AttachHost(nullptr, 0);
+        host.reset();
+    }
+    ~AttachedDesktop() { detach(); }
 };
 
 // A child of the node made directly (no save, no notice).

@@ -55,6 +55,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Headlines with the titles (linked under https://news.test/), copies of
+// them put into the container's store; the originals for a data object.
+std::vector<std::unique_ptr<CRSS_Item>> storeHeadlines(
+    CSF_Node *container, std::initializer_list<const char *> titles)
+{
+    std::vector<std::unique_ptr<CRSS_Item>> made;
+    for (const char *title : titles) {
+        auto h = std::make_unique<CRSS_Item>();
+        h->title() = QString::fromLatin1(title);
+        h->link() = QStringLiteral("https://news.test/") + QString::fromLatin1(title).left(4);
+        h->received.setNow();
+        made.push_back(std::move(h));
+    }
+    QMutexLocker lock(&container->m_cs);
+    CRSS_Feed *store = container->GetFeed(nullptr, true);
+    EXPECT_TRUE(store);
+    for (auto &h : made)
+        if (store)
+            store->m_items.push_back(std::make_unique<CRSS_Item>(*h));
+    return made;
+}
+
 class ViewBrowser final : public vrtest::StubShellBrowser
 {
 public:
@@ -694,21 +716,7 @@ TEST_F(DragDrop, Headlines_TheirShortcutAndXmlAndAMoveIntoAContainer)
 {
     CSF_Node *from = make(source, 2, u"Saved"_s);
     CSF_Node *into = make(target, 2, u"Kept"_s);
-    std::vector<std::unique_ptr<CRSS_Item>> made;
-    for (const char *title : { "What: now?", "Second" }) {
-        auto h = std::make_unique<CRSS_Item>();
-        h->title() = QString::fromLatin1(title);
-        h->link() = u"https://news.test/"_s + QString::fromLatin1(title).left(4);
-        h->received.setNow();
-        made.push_back(std::move(h));
-    }
-    {
-        QMutexLocker lock(&from->m_cs);
-        CRSS_Feed *store = from->GetFeed(nullptr, true);
-        ASSERT_TRUE(store);
-        for (auto &h : made)
-            store->m_items.push_back(std::make_unique<CRSS_Item>(*h));
-    }
+    const std::vector<std::unique_ptr<CRSS_Item>> made = storeHeadlines(from, { "What: now?", "Second" });
     auto *object = new CI_HeadlinesDataObject(from, { made[0].get(), made[1].get() });
     pf::ComPtr<pf::dnd::IDataObject> data(static_cast<pf::dnd::IDataObject *>(object));
 
@@ -768,21 +776,7 @@ TEST_F(DragDrop, Headlines_AMoveWhoseLastHeadlineIsGoneStillMarksTheSourceChange
 {
     CSF_Node *from = make(source, 2, u"Saved"_s);
     CSF_Node *into = make(target, 2, u"Kept"_s);
-    std::vector<std::unique_ptr<CRSS_Item>> made;
-    for (const char *title : { "First", "Gone" }) {
-        auto h = std::make_unique<CRSS_Item>();
-        h->title() = QString::fromLatin1(title);
-        h->link() = u"https://news.test/"_s + QString::fromLatin1(title);
-        h->received.setNow();
-        made.push_back(std::move(h));
-    }
-    {
-        QMutexLocker lock(&from->m_cs);
-        CRSS_Feed *store = from->GetFeed(nullptr, true);
-        ASSERT_TRUE(store);
-        for (auto &h : made)
-            store->m_items.push_back(std::make_unique<CRSS_Item>(*h));
-    }
+    const std::vector<std::unique_ptr<CRSS_Item>> made = storeHeadlines(from, { "First", "Gone" });
     from->SetUnreadCount(-1);
     ASSERT_EQ(from->m_nUnread, 2u);
     auto *object = new CI_HeadlinesDataObject(from, { made[0].get(), made[1].get() });

@@ -4,12 +4,15 @@
 
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/views/LinksNamespace.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/StubShellBrowser.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/web/ui/VelunorHTMLView.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/NodeSheetHooks.h"
@@ -439,7 +442,7 @@ TEST_F(HeadlinePane, MailSendsTheSelectedHeadlinesToTheMailProgram)
 
 // 258 adds the first headline's link to the links tree through the add
 // sheet, 259 hands it to the running desktop as a new section; a headline
-// without a link says "No Link !" for both.
+// without a link says "No Link !" for both. 210 opens the feed's sheet.
 TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
 {
     CSF_Node *node = feed(QStringLiteral("Adding"), three());
@@ -454,7 +457,16 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
         sheets << QStringLiteral("%1|%2|%3|%4").arg(into->m_strName).arg(type).arg(name, location);
         return 1;
     };
+    QList<CSF_Node *> sheetsShown;
+    hooks.showForNode = [&](CSF_Node *shown, QWidget *, bool feedOnly) {
+        EXPECT_FALSE(feedOnly);
+        sheetsShown << shown;
+        return 1;
+    };
     SetNodeSheetHooks(std::move(hooks));
+    // 210 "RSS P&roperties": the feed's own sheet.
+    EXPECT_EQ(folder->RunHeadlineCommand(210), 1);
+    EXPECT_EQ(sheetsShown, QList<CSF_Node *> { node });
     auto desktop = pf::ipc::makeDesktopInstanceManager();
     ASSERT_TRUE(desktop->registerInstance()) << desktop->errorString().toStdString();
     QStringList received;
@@ -477,6 +489,11 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
     EXPECT_EQ(received,
         QStringList {
             QStringLiteral("ZR_ADDURLTOVELUNORDESKTOP 0 0 http://example.org/First-news\bFirst news\b") });
+    // The desktop's receiver reads the address and the title back.
+    const pf::ipc::AddUrlRequest read
+        = pf::ipc::AddUrlRequest::fromBlockText(received.first().section(u' ', 3));
+    EXPECT_EQ(read.address, QStringLiteral("http://example.org/First-news"));
+    EXPECT_EQ(read.title, QStringLiteral("First news"));
 
     // Without a link neither goes anywhere.
     list->itemAt(0)->link().clear();
@@ -558,6 +575,70 @@ TEST_F(HeadlinePane, CopyAndMoveToTheChosenContainer)
     EXPECT_EQ(titles(list).size(), 2) << "the source's list follows";
     EXPECT_EQ(captions, (QStringList { QStringLiteral("Copy Headlines"), QStringLiteral("Move Headlines") }));
     feedChoiceSeams() = {};
+}
+
+// 256 and a followed link of the page open in new pages of the desktop's
+// browser (one per headline, last first); a feed's page never opens a local
+// file, there or in itself.
+TEST_F(HeadlinePane, LinksOpenInNewPagesOfTheDesktop)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 16\r\n\r\n"
+                          "<p>a headline</p>");
+    });
+    std::vector<std::unique_ptr<CRSS_Item>> items;
+    for (int i = 0; i < 2; ++i) {
+        auto item = headline(QStringLiteral("Served %1").arg(i), kHeadlineNew);
+        item->link() = QString::fromLatin1(server.url("/page")) + QStringLiteral("?n=%1").arg(i);
+        items.push_back(std::move(item));
+    }
+    CSF_Node *node = feed(QStringLiteral("Opening"), std::move(items));
+    CSV_Folder *folder = openView(node);
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    const auto pagesAsked = [&] {
+        int n = 0;
+        for (const LocalHttpRequest &r : server.requests())
+            n += r.path.startsWith("/page?") ? 1 : 0;
+        return n;
+    };
+    // The desktop's pages: real web views in a window, as its browser
+    // windows hold them.
+    QWidget desktopWindow;
+    std::vector<CVelunorHTMLView *> pages;
+    QList<pf::u32> flagsSeen;
+    host->firstPanelPage = [&](pf::i64 object, pf::i64 flags) {
+        flagsSeen << *reinterpret_cast<pf::u32 *>(quintptr(flags));
+        pages.push_back(new CVelunorHTMLView(&desktopWindow));
+        IWebView *view = pages.back();
+        view->AddRef();
+        *reinterpret_cast<pf::IUnknown **>(quintptr(object)) = view;
+        return pf::S_OK;
+    };
+    list->SelectAllRows();
+    EXPECT_EQ(folder->RunHeadlineCommand(256), 1);
+    EXPECT_EQ(flagsSeen, (QList<pf::u32> { 256, 256 }));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return pagesAsked() == 2; }, 20000));
+
+    // A link followed in the headline's page goes to a new page too, and
+    // the pane's page stays on the headline.
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return folder->headlinePage()->hasDocument(); }, 20000));
+    folder->headlinePage()->browser()->navigate(
+        QUrl(QString::fromLatin1(server.url("/page")) + QStringLiteral("?n=followed")));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return pagesAsked() == 3; }, 20000));
+    EXPECT_EQ(pages.size(), 3u);
+    // A local file from a feed opens nowhere.
+    const QString secret = dir.filePath(QStringLiteral("secret.html"));
+    vrtest::writeFileBytes(secret, "<p>local</p>");
+    list->itemAt(0)->link() = secret;
+    list->selectionModel()->clearSelection();
+    list->SetRowSelected(0, true);
+    EXPECT_EQ(folder->RunHeadlineCommand(256), 1);
+    EXPECT_EQ(pages.size(), 3u) << "no page for a local file of a feed";
+    host->firstPanelPage = {};
+    closeView();
 }
 
 TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)

@@ -11,6 +11,7 @@
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/wizards/AddHeadlineWiz.h"
@@ -51,10 +52,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
-        host = std::make_unique<DesktopHost>(file.get());
-        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
-        library.root()->Initialize(LinksRootIdList().data());
+        desktop.attach(dir.path());
         work = makeChild(library.root(), 0, QStringLiteral("Work"));
         news = makeChild(work, links::nodeContainer, QStringLiteral("News"));
         makeChild(work, links::nodeFeed, QStringLiteral("Served"), QStringLiteral("http://127.0.0.1:9/x"));
@@ -68,8 +66,7 @@ protected:
         Wiz::lastContainer() = {};
         feedChoiceSeams().addHeadline = {};
         SetNodeSheetHooks({});
-        library.root()->AttachHost(nullptr, 0);
-        host.reset();
+        desktop.detach();
     }
 
     template <typename T> static T *control(QWidget &w, int id)
@@ -129,8 +126,7 @@ protected:
     QTemporaryDir dir;
     LinksNamespace names;
     Library library;
-    pf::ComPtr<pf::IStorage> file;
-    std::unique_ptr<DesktopHost> host;
+    AttachedDesktop desktop;
     CSF_Node *work = nullptr;
     CSF_Node *news = nullptr;
     CSF_Node *kept = nullptr;
@@ -286,9 +282,7 @@ TEST_F(AddHeadlineWizard, EnterInTheOpenSuggestionListDoesNotFinish)
     link->setFocus();
     ASSERT_TRUE(vrtest::waitUntil([&] { return link->hasFocus(); }));
     // Typing the start of a file's name opens the file-system suggestions.
-    QFile page(dir.filePath(QStringLiteral("page.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("page.html")), "<p>page</p>");
     QTest::keyClicks(link, dir.path() + QStringLiteral("/pa"));
     CHeadlineFields *fields = wiz.headlineFields();
     ASSERT_TRUE(vrtest::waitUntil([&] { return fields->completion().IsDropDownVisible(); }, 5000));

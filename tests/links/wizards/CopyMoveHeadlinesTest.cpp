@@ -32,28 +32,18 @@ using namespace linktest;
 
 namespace {
 
-class CopyMoveHeadlines : public contenttest::ContentTest
+class CopyMoveHeadlines : public contenttest::ContentTreeTest
 {
 protected:
     void SetUp() override
     {
-        ContentTest::SetUp();
-        top = new CZRO_BaseObject;
-        templates = new CZRO_TemplateManager;
-        contentServices().templates = templates;
-        ASSERT_TRUE(templates->Init(top, top));
-        manager = new CZRO_CabinetManager;
-        contentServices().cabinets = manager;
-        manager->AttachToParent(top);
+        ContentTreeTest::SetUp();
         drawer = manager->cabinetAt(0)->drawerAt(0);
 
         ASSERT_TRUE(dir.isValid());
-        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
-        host = std::make_unique<DesktopHost>(file.get());
-        host->sectionService = static_cast<IDesktopSectionService *>(manager->sectionService());
-        host->sectionServiceId = IID_IDesktopSectionService;
-        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
-        library.root()->Initialize(LinksRootIdList().data());
+        desktop.attach(dir.path());
+        desktop.host->sectionService = static_cast<IDesktopSectionService *>(manager->sectionService());
+        desktop.host->sectionServiceId = IID_IDesktopSectionService;
         source = makeChild(library.root(), links::nodeContainer, QStringLiteral("Source"));
         makeChild(library.root(), links::nodeContainer, QStringLiteral("Other"));
         library.root()->ClearItemList();
@@ -62,10 +52,8 @@ protected:
     void TearDown() override
     {
         CCopyMoveHeadlinesDlg::lastTarget() = {};
-        library.root()->AttachHost(nullptr, 0);
-        host.reset();
-        CZRO_BaseObject::deleteOwned(top);
-        ContentTest::TearDown();
+        desktop.detach();
+        ContentTreeTest::TearDown();
     }
     // A section of RSS container kind with its feed group in the links tree.
     CZRO_Section *feedSection(const QString &name, bool withGroup = true)
@@ -103,15 +91,11 @@ protected:
         }
     }
 
-    CZRO_BaseObject *top = nullptr;
-    CZRO_TemplateManager *templates = nullptr;
-    CZRO_CabinetManager *manager = nullptr;
     CZRO_Drawer *drawer = nullptr;
     QTemporaryDir dir;
     LinksNamespace names;
     Library library;
-    pf::ComPtr<pf::IStorage> file;
-    std::unique_ptr<DesktopHost> host;
+    AttachedDesktop desktop;
     CSF_Node *source = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/wizards/FileDialogs.h"
@@ -132,9 +133,7 @@ TEST(SelectFileDialog, OpensInTheInitialFolderAndAnswersTheChosenFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("links.opml")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("links.opml")), "<opml/>");
     auto scope = answerFile({ {}, QStringLiteral("links.opml"), true, [&](QFileDialog *d) {
                                  EXPECT_EQ(d->windowTitle(), QStringLiteral("Select a File"));
                                  EXPECT_EQ(d->directory().absolutePath(), dir.path());
@@ -143,7 +142,7 @@ TEST(SelectFileDialog, OpensInTheInitialFolderAndAnswersTheChosenFile)
     CSelectFileDialog dialog(QStringLiteral("OPML Files (*.opml)|*.opml||"));
     dialog.m_strInitialFolder = dir.path();
     ASSERT_EQ(dialog.DoModal(), 1);
-    EXPECT_EQ(dialog.GetPathName(), file.fileName());
+    EXPECT_EQ(dialog.GetPathName(), dir.filePath(QStringLiteral("links.opml")));
 }
 
 // The question names the folder in quotes, dates both and shows each
@@ -241,25 +240,20 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
-        host = std::make_unique<DesktopHost>(file.get());
-        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
-        library.root()->Initialize(LinksRootIdList().data());
+        desktop.attach(dir.path());
         InstallFileDialogs();
     }
     void TearDown() override
     {
         SetFolderReplaceAsker({});
         SetExportFileAsker({});
-        library.root()->AttachHost(nullptr, 0);
-        host.reset();
+        desktop.detach();
     }
 
     QTemporaryDir dir;
     LinksNamespace names;
     Library library;
-    pf::ComPtr<pf::IStorage> file;
-    std::unique_ptr<DesktopHost> host;
+    AttachedDesktop desktop;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The headline edit dialogs, driven through their controls and keys.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/feeds/RSS_Feed.h"
@@ -144,9 +145,7 @@ TEST(FeedItemDialog, BrowseForFileTakesTheChosenFileAsTheLink)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile notes(dir.filePath(QStringLiteral("Notes.txt")));
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.close();
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("Notes.txt")), "notes");
     int browses = 0;
     bool choose = true;
     pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
@@ -186,9 +185,7 @@ TEST(FeedItemDialog, OkWithTheSuggestionListOpenOnlyClosesIt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile page(dir.filePath(QStringLiteral("page.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("page.html")), "<p>page</p>");
     CFeedItemDlg dialog(QStringLiteral("T"), QString(), nullptr);
     dialog.show();
     auto *link = control<QLineEdit>(&dialog, CFeedItemDlg::IDC_LINK);

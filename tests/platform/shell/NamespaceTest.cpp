@@ -304,6 +304,35 @@ TEST(NaturalSortText, RunsOfDigitsLedByTheirLength)
         EXPECT_EQ(naturalSortText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
+// The text a name's sort key is made from: the case-folded name in the
+// natural order, the same whether the name takes the ASCII road or not.
+TEST(NameSortText, FoldsCaseAndLeadsRunsOfDigitsByTheirLength)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        { "", "" },
+        { "plain", "plain" },
+        { "File 003.TXT", "file 03.txt" },
+        { "AZ az", "az az" },
+        // The bytes beside A and Z keep their case-less selves.
+        { "@[`{", "@[`{" },
+        { "Photo 10", "photo 110" },
+        { "0", "00" },
+        { "A1B22C333", "a01b122c2333" },
+        { "X123456789012345678Y", "x98123456789012345678y" },
+        { "\x01Tab\tEnd\x7f", "\x01tab\tend\x7f" },
+        // Beyond ASCII the collator's case folding holds.
+        { "\xc3\x89T\xc3\xa9 7", "\xc3\xa9t\xc3\xa9 07" },
+        { "STRA\xc3\x9f"
+          "E 1",
+            "stra\xc3\x9f"
+            "e 01" },
+    };
+    for (const auto &[in, out] : rows) {
+        EXPECT_EQ(nameSortText(in), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(nameSortText(in), naturalSortText(QString::fromUtf8(in).toCaseFolded())) << in;
+    }
+}
+
 TEST(ArchiveClasses, TheLastExtensionWithoutCaseNamesTheClass)
 {
     struct Row

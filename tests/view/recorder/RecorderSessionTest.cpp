@@ -80,6 +80,20 @@ protected:
             return LocalHttpServer::answer(303, "", "text/html", "Location: /welcome\r\n");
         if (r.path == "/welcome")
             return LocalHttpServer::answer(200, kWelcomePage);
+        // A frameset whose login frame is the other server's. Its own script
+        // tries a forged call into the frame's bridge; the frame's page posts
+        // every call it sees again.
+        if (r.path == "/frames")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>frames</title><script>onload = function () { frames[1].postMessage({ "
+                "vrCall: JSON.stringify({ id: 'f', fn: 'submitForm', args: ['', 0] }), mac: '00' }, '*'); "
+                "};</script></head><frameset cols='50%,50%'><frame src='/p-left'><frame src='"
+                    + other.url("/echo-login") + "'></frameset></html>");
+        if (r.path == "/echo-login")
+            return LocalHttpServer::answer(200,
+                QByteArray(kLoginPage)
+                    + "<script>addEventListener('message', function (e) { if (e.data && e.data.vrCall) "
+                      "postMessage(e.data, '*'); });</script>");
         if (r.path == "/twins")
             return LocalHttpServer::answer(200, kTwinsPage);
         if (r.path == "/redir")
@@ -480,4 +494,85 @@ TEST_F(RecorderSession, ABackStepIsRecordedAndPlayedBackBeforeTheNextPage)
         << shown.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(vrtest::waitUntil([&]() { return state(player) == 0; }));
     EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("h1 h2 h1 h4"));
+}
+
+// A form in a frame of another site is filled and submitted there, through
+// that frame's own bridge: the other server sees the recorded body once,
+// neither a forged call nor a call posted again submitting it.
+TEST_F(RecorderSession, PlaybackFillsAndSubmitsAFormInAFrameOfAnotherSite)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/frames")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.framePath = "1;";
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 },
+        { 0, 2, "keep", "checkbox", "", 0 } };
+    list.actions.append(submit);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/welcome") == 1; }, 30000))
+        << other.count("/login") << " " << other.count("/in");
+    EXPECT_TRUE(vrtest::waitUntil([&]() { return state(player) == 0; }));
+    QList<QByteArray> posts;
+    for (const LocalHttpRequest &r : other.requests())
+        if (r.path == "/in")
+            posts.append(r.body);
+    // The page's own script empties the password as the form goes.
+    EXPECT_EQ(posts, QList<QByteArray>({ "user=ann&pass=" }));
+    EXPECT_EQ(server.count("/in"), 0);
+}
+
+// A login typed into a frame of another site is recorded with its frame's
+// path and played back into that frame: the other server sees the same
+// body twice.
+TEST_F(RecorderSession, ALoginTypedInAFrameOfAnotherSiteIsRecordedAndPlayedThere)
+{
+    auto view = makeView();
+    ASSERT_TRUE(load(*view, server.url("/frames")));
+    auto session = newSession();
+    int hide = 1;
+    ASSERT_EQ(session->StartRecording(view.get(), &callback, &hide), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return impl(session)->capture().hookedFormCount() > 0; }, 20000));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    // The user field at the top left of the right-hand frame.
+    QWidget *input = view->browser()->inputWidget();
+    const QPoint field(view->width() / 2 + 20, 14);
+    bool focused = false;
+    for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, field);
+        QTest::keyClicks(input, QStringLiteral("ann"));
+        QTest::keyClick(input, Qt::Key_Tab);
+        focused = vrtest::waitUntil([&]() { return impl(session)->capture().typedCount() > 0; }, 2000);
+    }
+    ASSERT_TRUE(focused);
+    QTest::keyClicks(input, QStringLiteral("s3cret"));
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/welcome") == 1; }, 20000));
+    ASSERT_EQ(session->FinishRecording(nullptr, 1), S_OK);
+    const RecordedActionList &list = impl(session)->actions();
+    const auto dump = QJsonDocument(asJson(list)).toJson().toStdString();
+    ASSERT_GE(list.actions.size(), 2) << dump;
+    const CRecordedAction &submit = list.actions[1];
+    EXPECT_EQ(submit.kind, action_kind::SubmitForm) << dump;
+    EXPECT_EQ(submit.framePath, QByteArray("1;")) << dump;
+    ASSERT_GE(submit.fields.size(), 2) << dump;
+    EXPECT_EQ(submit.fields[0].value, QByteArray("ann")) << dump;
+
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto second = makeView();
+    ASSERT_EQ(player->Play(second.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/welcome") == 2; }, 30000)) << dump;
+    QList<QByteArray> posts;
+    for (const LocalHttpRequest &r : other.requests())
+        if (r.path == "/in")
+            posts.append(r.body);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1], posts[0]);
+    EXPECT_TRUE(posts[0].startsWith("user=ann&")) << posts[0].toStdString();
 }

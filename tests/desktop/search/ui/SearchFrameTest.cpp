@@ -61,9 +61,26 @@ public:
     QStringList opened;
     int removed = 0;
 
+    QStringList shownLocations; // "location | summary"
+    QStringList added; // "folder|section: url | title"
     bool OpenWebLink(const QString &url) override
     {
         opened << url;
+        return true;
+    }
+    bool ShowHeadlineLocation(const QString &location, const QString &summary) override
+    {
+        shownLocations << location + QStringLiteral(" | ") + summary;
+        return true;
+    }
+    bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override
+    {
+        added << QStringLiteral("folder: ") + url + QStringLiteral(" | ") + title;
+        return owner != nullptr;
+    }
+    bool AddLinkAsSection(const QString &url, const QString &title) override
+    {
+        added << QStringLiteral("section: ") + url + QStringLiteral(" | ") + title;
         return true;
     }
 
@@ -454,6 +471,140 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     EXPECT_EQ(mail[1], QStringLiteral("Velunor Desktop Links"));
     EXPECT_TRUE(mail[3].startsWith(QLatin1String("News"))) << mail[3].toStdString();
     EXPECT_TRUE(mail[3].contains(QLatin1String("http://example.org/1")));
+}
+
+// After a delete the focus goes to the next row below that stays, else to
+// the nearest above, and that headline shows; after a mark the focused row
+// keeps the focus and is not read again by it.
+TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
+{
+    const struct
+    {
+        const char *what;
+        int focus;
+        std::initializer_list<int> chosen;
+        unsigned command;
+        QStringList rows; // left, in order
+        QString focused;
+    } cases[] = {
+        { "the middle one", 1, { 1 }, headlinecmd::Delete, { "A", "C", "D" }, "C" },
+        { "the last one", 3, { 3 }, headlinecmd::Delete, { "A", "B", "C" }, "C" },
+        { "it and the one below", 1, { 1, 2 }, headlinecmd::Delete, { "A", "D" }, "D" },
+        { "another one", 0, { 0, 2 }, headlinecmd::Delete, { "B", "D" }, "B" },
+        { "a mark", 2, { 2 }, headlinecmd::MarkUnread, { "A", "B", "C", "D" }, "C" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        for (const char *title : { "A", "B", "C", "D" }) {
+            CSearchHeadline h;
+            h.title() = QString::fromLatin1(title);
+            h.link() = QStringLiteral("http://example.org/") + h.title();
+            const QString location = QStringLiteral("\\Feeds\\News");
+            f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
+        }
+        f.pane()->showKind(3);
+        f.pane()->searchEdit(3)->setText(QStringLiteral("x"));
+        f.pane()->runSearch();
+        QTreeWidget *list = f.frame->headlineList();
+        ASSERT_TRUE(list);
+        // The first row shows unread with the list: chosen after another.
+        if (c.focus == 0)
+            list->setCurrentItem(list->topLevelItem(3));
+        list->setCurrentItem(list->topLevelItem(c.focus));
+        ASSERT_TRUE(f.frame->feed().items[std::size_t(c.focus)]->flags & kHeadlineRead) << "read when chosen";
+        list->clearSelection();
+        for (int row : c.chosen)
+            list->topLevelItem(row)->setSelected(true);
+        f.frame->runHeadlineCommand(c.command);
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(1);
+        EXPECT_EQ(rows, c.rows);
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(1), c.focused);
+        EXPECT_TRUE(list->currentItem()->isSelected());
+        const int index = CWnd_SearchFrame::resultIndexOf(list->currentItem());
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(bool(f.frame->feed().items[std::size_t(index)]->flags & kHeadlineRead),
+            c.command == headlinecmd::Delete)
+            << "an inherited focus reads its headline, a kept one stays as marked";
+    }
+}
+
+// The commands that lead out of the list: "Go to Headline Location" takes
+// the first chosen headline with a location (with its summary), a double
+// click opens the link or, with Shift, goes to the location (nothing for a
+// headline without one), and the Add commands take only a web link, warning
+// for any other.
+TEST(SearchHeadlineView, LocationAndAddCommandsTakeTheRightHeadline)
+{
+    Fixture f;
+    auto packed = [](const char *title, const char *link, const char *location) {
+        CSearchHeadline h;
+        h.title() = QString::fromUtf8(title);
+        h.link() = QString::fromUtf8(link);
+        const QString where = QString::fromUtf8(location);
+        return h.PackHeadline(QStringLiteral("utf-8"), &where);
+    };
+    f.host.headlines = { packed("Nowhere", "http://example.org/0", ""),
+        packed("Local one", "file:///etc/passwd", "Velunor Bookmark\\Local"),
+        packed("Web one", "https://example.org/2", "Velunor Bookmark\\News") };
+    f.pane()->showKind(3);
+    f.pane()->searchEdit(3)->setText(QStringLiteral("one"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->headlineList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    auto choose = [&](std::initializer_list<int> rows) {
+        list->clearSelection();
+        for (int row : rows)
+            list->topLevelItem(row)->setSelected(true);
+        list->setCurrentItem(list->topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+    };
+    const struct
+    {
+        const char *what;
+        std::initializer_list<int> rows;
+        unsigned command; // 0: a double click on the first row
+        Qt::KeyboardModifiers keys;
+        QStringList shown, added, opened;
+        QList<int> warnings;
+    } cases[] = {
+        { "go to: the first with a location", { 0, 1, 2 }, headlinecmd::GoToLocation, {},
+            { QStringLiteral("Velunor Bookmark\\Local | Local one") }, {}, {}, {} },
+        { "go to: none has one", { 0 }, headlinecmd::GoToLocation, {}, {}, {}, {}, {} },
+        { "Shift double click", { 2 }, 0, Qt::ShiftModifier,
+            { QStringLiteral("Velunor Bookmark\\News | Web one") }, {}, {}, {} },
+        { "Shift double click without a location", { 0 }, 0, Qt::ShiftModifier, {}, {}, {}, {} },
+        { "double click", { 2 }, 0, {}, {}, {}, { QStringLiteral("https://example.org/2") }, {} },
+        { "as folder", { 2, 1 }, headlinecmd::AddAsFolder, {}, {},
+            { QStringLiteral("folder: https://example.org/2 | Web one") }, {}, {} },
+        { "as section", { 2 }, headlinecmd::AddAsSection, {}, {},
+            { QStringLiteral("section: https://example.org/2 | Web one") }, {}, {} },
+        { "as section, no web link", { 1 }, headlinecmd::AddAsSection, {}, {}, {}, {},
+            { IDS_SEARCH_NO_URL } },
+        { "as folder, no web link", { 1 }, headlinecmd::AddAsFolder, {}, {}, {}, {}, { IDS_SEARCH_NO_URL } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.host.shownLocations.clear();
+        f.host.added.clear();
+        f.host.opened.clear();
+        f.services.recorder.clear();
+        choose(c.rows);
+        if (c.command) {
+            f.frame->runHeadlineCommand(c.command);
+        } else {
+            const QPoint at = list->visualItemRect(list->topLevelItem(*c.rows.begin())).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, c.keys, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, c.keys, at);
+        }
+        EXPECT_EQ(f.host.shownLocations, c.shown);
+        EXPECT_EQ(f.host.added, c.added);
+        EXPECT_EQ(f.host.opened, c.opened);
+        EXPECT_EQ(f.services.recorder.textIds(), c.warnings);
+    }
 }
 
 // The options page shows the manager's values (the combo as the negated
