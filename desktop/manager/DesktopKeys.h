@@ -29,7 +29,8 @@ public:
     // Ctrl+Shift+Alt+Menu: the stored value turns to 1 when it was 0 or
     // less, else to 0; the new value.
     int ToggleExtendedMenu();
-    void setPortableKeys(bool portable) { m_portableKeys = portable; }
+    // The program's own registry key is the portable one while it runs portable.
+    bool usesPortableKeys() const;
     CHotkeyTable &hotkeys() { return m_hotkeys; }
     // Takes a combination from the command that holds it: state commands go
     // to the State Manager, user commands keep theirs (false), others lose it.
@@ -43,5 +44,4 @@ private:
     // ---- the commands' state
     bool cycleFocus(bool backwards);
     mutable int m_extendedMenu = -1;
-    bool m_portableKeys = false;
 };
