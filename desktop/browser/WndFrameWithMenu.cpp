@@ -97,8 +97,8 @@ void CWnd_FrameWithMenu::SetMenu(const pf::ui::Menu *menu)
         m_menuBar = std::make_unique<CQXHMenuBar>();
         m_menuWidget = new pf::ui::BarWidget(m_menuBar.get(), this);
         m_menuWidget->setObjectName(QStringLiteral("FrameMenuBar"));
-        QObject::connect(m_menuWidget, &pf::ui::BarWidget::commandInvoked, this,
-            [this](unsigned id) { OnCommand(id); });
+        QObject::connect(
+            m_menuWidget, &pf::ui::BarWidget::commandInvoked, this, [this](unsigned id) { OnCommand(id); });
         QObject::connect(m_menuWidget, &pf::ui::BarWidget::popupRequested, this,
             [this](pf::ui::ToolbarButton *button, QPoint at) {
                 showPopup(unsigned(m_menuBar->ButtonToIndex(button)), at);

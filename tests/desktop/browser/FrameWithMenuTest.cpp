@@ -59,7 +59,8 @@ TEST(FrameWithMenu, ShowsThePreviewersMenusAndSendsTheirCommandsToThePage)
 
     ASSERT_EQ(previewer_ops::Open(link.previewer(), QString::fromLatin1(server.url("/page.html"))), S_OK);
     ASSERT_TRUE(waitUntil([&] { return server.count("/page.html") == 1; }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return locationOf(link.previewer()).endsWith(QStringLiteral("/page.html")); }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return locationOf(link.previewer()).endsWith(QStringLiteral("/page.html")); }, 20000));
 
     ASSERT_TRUE(frame->SetPreviewerMenu());
     ui::Menu expected;
@@ -93,6 +94,7 @@ TEST(FrameWithMenu, ShowsThePreviewersMenusAndSendsTheirCommandsToThePage)
     window->SetParent(&host);
     frame->SysClose();
     EXPECT_TRUE(waitUntil([&] { return frame.isNull(); }));
-    EXPECT_TRUE(waitUntil([&] { return locationOf(link.previewer()) == QStringLiteral("about:blank"); }, 20000));
+    EXPECT_TRUE(
+        waitUntil([&] { return locationOf(link.previewer()) == QStringLiteral("about:blank"); }, 20000));
     link.reset();
 }
