@@ -683,7 +683,7 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     return RunArchiveOperation(ownerWindow, op) != ui::IDNO && completed(op);
 }
 
-bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action)
+bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action, bool cutAtComma)
 {
     const QString path = m_selectedPath;
     int span = 0;
@@ -697,7 +697,7 @@ bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action)
     const bool convertAllowed = zipNotSpanned;
     QString name = QFileInfo(path).fileName();
     const qsizetype comma = name.indexOf(QLatin1Char(','));
-    if (comma > 0)
+    if (cutAtComma && comma > 0)
         name.truncate(comma);
 
     ui::PropertySheet sheet(loadString(IDS_DECOMPRESS_TITLE), ownerWindow);
@@ -750,7 +750,7 @@ extern "C" void UnZIPFile(QWidget *owner, void *, const char *commandLine, int)
             return;
         const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
         ext->setSelectedPath(path.left(259));
-        ext->DecompressSheet(owner, 0);
+        ext->DecompressSheet(owner, 0, false);
     } catch (const std::exception &) {
         // Nothing crosses the entry point.
     }
