@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QScreen>
 #include <QTimer>
 
@@ -407,6 +408,28 @@ TEST_F(ViewPages, NewPages_ShowBlankForAnEmptyTitleAndBlankPagesAreFound)
     EXPECT_EQ(view->pages()[2]->iconKind, 0);
     EXPECT_FALSE(view->pages()[2]->iconsOwned);
     EXPECT_FALSE(view->BlankPage(0)) << "page 0 shows the section, not a previewer";
+}
+
+// A page's title with "&" shows as typed on its tab: the strip's text has
+// it doubled and no mnemonic, while the page keeps its title.
+TEST_F(ViewPages, PageTabs_TitlesWithAmpersandsShowAsTyped)
+{
+    const struct
+    {
+        const char *title, *tabText;
+    } cases[] = { { "Tom & Jerry", "Tom && Jerry" }, { "A && B", "A &&&& B" }, { "Trail &", "Trail &&" } };
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::ListPane), 1);
+    for (const auto &c : cases) {
+        view->pages()[1]->title = QString::fromUtf8(c.title);
+        bar->RefreshTab(1);
+        const QString shown = bar->strip()->GetTabText(1);
+        EXPECT_EQ(shown, QString::fromUtf8(c.tabText)) << c.title;
+        EXPECT_TRUE(QKeySequence::mnemonic(shown).isEmpty()) << c.title;
+        EXPECT_EQ(view->pages()[1]->title, QString::fromUtf8(c.title));
+        // Opening another page merges the tabs again: the shown text stays.
+        ASSERT_GT(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::ListPane), 1);
+        EXPECT_EQ(bar->strip()->GetTabText(1), QString::fromUtf8(c.tabText)) << c.title;
+    }
 }
 
 TEST_F(ViewPages, PageMenu_OverATabOfTheListPaneBar)
