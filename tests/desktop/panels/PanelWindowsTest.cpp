@@ -54,6 +54,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -496,6 +497,42 @@ TEST_F(PanelWindows, TabSettings_TheStoredStylesReachBothTabControls)
         EXPECT_EQ(tree->control()->rowStrip()->imageValue(), r.treeRow + 100);
         EXPECT_EQ(list->control()->tabStrip()->imageValue(), r.listTab + 200);
         EXPECT_EQ(list->rowStripShown(), r.listRow != 12);
+    }
+}
+
+// A drawer's or section's name with "&" shows as typed on both tab
+// controls: the tab text has it doubled and no mnemonic; the name and the
+// tab's caption keep what the user typed.
+TEST_F(PanelWindows, TabTexts_NamesWithAmpersandsShowAsTyped)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    auto *tree = dynamic_cast<CPanelTabControl *>(panel->treeTabs());
+    auto *list = dynamic_cast<CPanelTabControl *>(panel->listTabs());
+    ASSERT_TRUE(tree && list);
+    ASSERT_GT(tree->TabCount(0), 0);
+    CZRO_BaseObject *drawer = tree->RowDrawer(0);
+    ASSERT_TRUE(drawer && tree->TabView(0, 0));
+    CZRO_BaseObject *section = tree->TabView(0, 0)->section();
+    ASSERT_NE(section, nullptr);
+    const struct
+    {
+        const char *name, *tabText;
+    } cases[] = { { "Tom & Jerry", "Tom && Jerry" }, { "A && B", "A &&&& B" }, { "Trail &", "Trail &&" } };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        drawer->SetName(name, true);
+        section->SetName(name, true);
+        panel->RefreshTabTexts();
+        for (CPanelTabControl *tabs : { tree, list }) {
+            const QString row = tabs->control()->GetRowText(0), tab = tabs->control()->GetTabText(0, 0);
+            EXPECT_EQ(row, QString::fromUtf8(c.tabText)) << c.name;
+            EXPECT_EQ(tab, QString::fromUtf8(c.tabText)) << c.name;
+            EXPECT_TRUE(QKeySequence::mnemonic(row).isEmpty() && QKeySequence::mnemonic(tab).isEmpty())
+                << c.name;
+            EXPECT_EQ(tabs->RowItem(0)->caption, name);
+            EXPECT_EQ(tabs->TabItem(0, 0)->caption, name);
+        }
+        EXPECT_EQ(section->GetName(), name);
     }
 }
 
