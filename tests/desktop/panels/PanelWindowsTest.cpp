@@ -46,6 +46,7 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
+#include "platform/ui/MenuUtilities.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -500,9 +501,10 @@ TEST_F(PanelWindows, TabSettings_TheStoredStylesReachBothTabControls)
     }
 }
 
-// A drawer's or section's name with "&" shows as typed on both tab
-// controls: the tab text has it doubled and no mnemonic; the name and the
-// tab's caption keep what the user typed.
+// A cabinet's, drawer's or section's name with "&" shows as typed on both
+// tab controls and in the cabinet, drawer and section menus: the text has it
+// doubled and no mnemonic; the name and the tab's caption keep what the user
+// typed.
 TEST_F(PanelWindows, TabTexts_NamesWithAmpersandsShowAsTyped)
 {
     CZR_PanelApp *panel = dm->firstPanel();
@@ -533,6 +535,22 @@ TEST_F(PanelWindows, TabTexts_NamesWithAmpersandsShowAsTyped)
             EXPECT_EQ(tabs->TabItem(0, 0)->caption, name);
         }
         EXPECT_EQ(section->GetName(), name);
+        panel->cabinet()->SetName(name, true);
+        pf::ui::Menu cabinets, drawers, sections;
+        panel->FillCabinetsMenu(&cabinets, 34809, 34936, true);
+        panel->FillDrawersMenu(&drawers, 35065, 35094);
+        panel->FillSectionsMenu(&sections, 35095, 36118, 0);
+        // The panel's own cabinet is the checked one.
+        int cabinet = 0;
+        while (cabinet < cabinets.count() && !(cabinets.itemAt(cabinet)->flags & pf::ui::mf::CHECKED))
+            ++cabinet;
+        ASSERT_LT(cabinet, cabinets.count());
+        EXPECT_EQ(cabinets.itemAt(cabinet)->text, QString::fromUtf8(c.tabText)) << c.name;
+        for (const auto &[menu, id] : { std::pair { &drawers, 35065u }, std::pair { &sections, 35095u } }) {
+            const int at = FindMenuItemByCommand(menu, id);
+            ASSERT_GE(at, 0) << c.name << id;
+            EXPECT_EQ(menu->itemAt(at)->text, QString::fromUtf8(c.tabText)) << c.name << id;
+        }
     }
 }
 
