@@ -1179,7 +1179,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     ASSERT_TRUE(own);
     ASSERT_TRUE(focusPreviewPane(panel));
     LocalHttpServer server([](const LocalHttpRequest &r) {
-        const QByteArray title = r.path.mid(1);
+        const QByteArray title = r.path == "/first" ? QByteArray("Tom &amp; Jerry") : r.path.mid(1);
         return LocalHttpServer::answer(
             200, "<html><head><title>" + title + "</title></head><body>x</body></html>");
     });
@@ -1192,7 +1192,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
             20000);
     };
     previewer_ops::Open(own, QString::fromUtf8(server.url("/first")));
-    ASSERT_TRUE(titled("first"));
+    ASSERT_TRUE(titled("Tom & Jerry"));
     previewer_ops::Open(own, QString::fromUtf8(server.url("/second")));
     ASSERT_TRUE(titled("second"));
     ASSERT_TRUE(vrtest::waitUntil([&] {
@@ -1204,9 +1204,9 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     ASSERT_TRUE(panel->FillWebMenu(&back, false, true));
     ASSERT_EQ(back.count(), 1);
     EXPECT_EQ(back.itemAt(0)->id, 37771u);
-    EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("first"));
+    EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("Tom && Jerry")) << "the title shows as typed";
     EXPECT_TRUE(panel->OnCommand(37621, 0));
-    EXPECT_TRUE(titled("first"));
+    EXPECT_TRUE(titled("Tom & Jerry"));
     // The forward list's first entry is one step ahead.
     ASSERT_TRUE(waitForwardList(panel));
     EXPECT_TRUE(panel->OnCommand(37771, 0));
