@@ -4,6 +4,7 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/PreviewerLibrary.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -426,6 +427,8 @@ TEST_F(ViewPages, PageTabs_TitlesWithAmpersandsShowAsTyped)
         EXPECT_EQ(shown, QString::fromUtf8(c.tabText)) << c.title;
         EXPECT_TRUE(QKeySequence::mnemonic(shown).isEmpty()) << c.title;
         EXPECT_EQ(view->pages()[1]->title, QString::fromUtf8(c.title));
+        if (c.title == cases[0].title)
+            vrtest::saveScreenshot(*frame, QStringLiteral("page-tab-ampersand.png"));
         // Opening another page merges the tabs again: the shown text stays.
         ASSERT_GT(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::ListPane), 1);
         EXPECT_EQ(bar->strip()->GetTabText(1), QString::fromUtf8(c.tabText)) << c.title;
