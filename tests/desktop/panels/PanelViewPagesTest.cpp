@@ -20,6 +20,7 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
+#include "platform/ui/MenuUtilities.h"
 #include "strings/Commands.h"
 
 #include <QApplication>
@@ -411,8 +412,9 @@ TEST_F(ViewPages, NewPages_ShowBlankForAnEmptyTitleAndBlankPagesAreFound)
     EXPECT_FALSE(view->BlankPage(0)) << "page 0 shows the section, not a previewer";
 }
 
-// A page's title with "&" shows as typed on its tab: the strip's text has
-// it doubled and no mnemonic, while the page keeps its title.
+// A page's title with "&" shows as typed on its tab and in the page-tabs
+// menu: the text has it doubled and no mnemonic, while the page keeps its
+// title.
 TEST_F(ViewPages, PageTabs_TitlesWithAmpersandsShowAsTyped)
 {
     const struct
@@ -429,6 +431,13 @@ TEST_F(ViewPages, PageTabs_TitlesWithAmpersandsShowAsTyped)
         EXPECT_EQ(view->pages()[1]->title, QString::fromUtf8(c.title));
         if (c.title == cases[0].title)
             vrtest::saveScreenshot(*frame, QStringLiteral("page-tab-ampersand.png"));
+        // The page-tabs menu lists it the same way.
+        panel->menuContext().pane = CZR_Panel::ListPane;
+        pf::ui::Menu pagesMenu;
+        panel->FillPagesMenu(&pagesMenu, 38155);
+        const int item = FindMenuItemByCommand(&pagesMenu, 38156);
+        ASSERT_GE(item, 0) << c.title;
+        EXPECT_EQ(pagesMenu.itemAt(item)->text, QString::fromUtf8(c.tabText)) << c.title;
         // Opening another page merges the tabs again: the shown text stays.
         ASSERT_GT(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::ListPane), 1);
         EXPECT_EQ(bar->strip()->GetTabText(1), QString::fromUtf8(c.tabText)) << c.title;
