@@ -692,7 +692,8 @@ bool CZR_PanelApp::AddLinkAsSection(const QString &url, const QString &title)
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)
 {
-    // Deferred: the panel's own web browser window (the web browsing tools'
-    // browser of a panel); until then the link opens as a page tab.
+    // Deferred: the web browser of the current view's page navigated to the
+    // link (the views hand out no browser of their page yet); until then the
+    // link opens as a page tab.
     return !url.isEmpty() && Navigate(NavigateAddress, url, ListPane) >= 0;
 }

@@ -39,6 +39,7 @@
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/text/Guid.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
@@ -61,6 +62,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -1037,6 +1039,82 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
     frame->runHeadlineCommand(headlinecmd::AddAsSection);
     EXPECT_EQ(asked, QStringList { QStringLiteral("Selected headline does not contain a URL link!") });
     EXPECT_EQ(sectionsWithLink(), 1);
+}
+
+// The library's question before a headline is deleted follows the
+// desktop's "Delete RSS Feed Headline" switch, set through the options.
+TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
+{
+    m_withHeadlines = true;
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    tree->Expand(top, tve::EXPAND);
+    quintptr daily = 0;
+    ASSERT_TRUE(
+        vrtest::waitUntil([&] { return (daily = childNamed(tree, top, QStringLiteral("Daily"))) != 0; }));
+    tree->SelectItem(daily);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return view->HostedLinkView() != nullptr; }));
+    // A feed shows its headlines in the web mode.
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    panel->OnPaneActivated(CFolderPanelView::ListPaneId, true);
+    panel->OnCommand(ID_WEB_MODE, 0);
+    QTreeView *list = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        list = app->mainFrame()->findChild<QTreeView *>(QStringLiteral("1"));
+        return list && list->model()->rowCount() >= 3;
+    }));
+    IOptionsOwners *owners = doc->manager()->optionsOwners();
+    ASSERT_TRUE(owners);
+    bool tick = false;
+    QStringList questions;
+    respond = [&](const pf::ui::ModalRequest &r) -> int {
+        auto *box = qobject_cast<QMessageBox *>(r.dialog);
+        if (!box)
+            return answer;
+        questions << box->text();
+        if (auto *dontShow = box->findChild<QCheckBox *>(QStringLiteral("dontShowAgain")))
+            dontShow->setChecked(tick);
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+            yes->click();
+        return box->result();
+    };
+    // The view's code for the headline "&Delete".
+    constexpr pf::u32 deleteHeadlines = 4;
+    struct Case
+    {
+        int switchOn;
+        bool tickDontShow;
+        int switchAfter; // as the options read it back
+    } cases[] = { { 0, false, 0 }, { 1, false, 1 }, { 1, true, 0 } };
+    for (const Case &c : cases) {
+        OptionsBlock block {};
+        pf::u32 browser = 0;
+        CaptureOptionsBlock(*owners, block, &browser);
+        block[optionslot::feedConfirmFirst] = c.switchOn;
+        ApplyOptionsBlock(*owners, block, &browser);
+        const int rows = list->model()->rowCount();
+        ASSERT_GT(rows, 0);
+        list->selectionModel()->select(
+            list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        questions.clear();
+        tick = c.tickDontShow;
+        ASSERT_TRUE(view->RunFeedCommand(deleteHeadlines, 0));
+        EXPECT_EQ(list->model()->rowCount(), rows - 1) << c.switchOn;
+        ASSERT_EQ(questions.size(), c.switchOn);
+        if (c.switchOn) {
+            EXPECT_TRUE(
+                questions[0].startsWith(QStringLiteral("Are you sure you want to remove the headline item")))
+                << questions[0].toStdString();
+        }
+        OptionsBlock after {};
+        CaptureOptionsBlock(*owners, after, &browser);
+        EXPECT_EQ(after[optionslot::feedConfirmFirst], c.switchAfter) << c.switchOn << c.tickDontShow;
+    }
+    respond = nullptr;
 }
 
 // A section's feed folder in the links library shows in that section: in
