@@ -1054,6 +1054,11 @@ bool CDesktopApp::CloseDesktop(bool forced)
     m_session.enter();
     m_session.stopAutosaveTimer();
     if (!m_bClosed && m_document) {
+        // Work the engine still has would run against a desktop gone.
+        if (!forced && m_document->HasQueuedEngineWork()) {
+            m_session.leave();
+            return false;
+        }
         m_bClosed = true;
         m_document->OnApplicationClosing();
         m_document->ResetDesktop();
