@@ -258,15 +258,27 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
             // Folder texts are kept with backslashes; the disk wants slashes.
             return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
         });
-        feeds->setLinkHooks({ [this](pf::u32 *block) {
-                                 const pf::ComPtr<ILinkFolder> root
-                                     = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();
-                                 return root && pf::succeeded(root->GetDisplaySettings(block));
+        const auto root
+            = [this] { return m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>(); };
+        feeds->setLinkHooks({ [root](pf::u32 *block) {
+                                 const pf::ComPtr<ILinkFolder> links = root();
+                                 return links && pf::succeeded(links->GetDisplaySettings(block));
                              },
-            [this](const pf::u32 *block) {
-                if (const pf::ComPtr<ILinkFolder> root
-                    = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>())
-                    root->SetDisplaySettings(block);
+            [root](const pf::u32 *block) {
+                if (const pf::ComPtr<ILinkFolder> links = root())
+                    links->SetDisplaySettings(block);
+            },
+            [root] {
+                const pf::ComPtr<ILinkFolder> links = root();
+                const pf::HResult asked = links
+                    ? links->Command(linkfolder::commandHeadlineDeleteQuestion, nullptr, nullptr)
+                    : pf::E_FAIL;
+                return asked == pf::S_OK ? 1 : asked == pf::S_FALSE ? 0 : -1;
+            },
+            [root](bool ask) {
+                pf::i32 value = ask ? 1 : 0;
+                if (const pf::ComPtr<ILinkFolder> links = root())
+                    links->Command(linkfolder::commandHeadlineDeleteQuestion, &value, nullptr);
             } });
     }
     // Drags out of the panes: the Desktop Manager's feedback over this frame.

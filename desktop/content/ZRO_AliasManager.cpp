@@ -29,6 +29,7 @@
 
 bool CZRO_AliasManager::s_askRemoveMedia = true;
 bool CZRO_AliasManager::s_askRemoveUser = true;
+bool CZRO_AliasManager::s_askConvert = true;
 int CZRO_AliasManager::s_activeRow = 0;
 int CZRO_AliasManager::s_activeTab = 0;
 
@@ -850,7 +851,9 @@ int CZRO_AliasManager::RunConversion(
 void CZRO_AliasManager::ConvertPathToAlias(QWidget *window, const QString &path, const QString &alias)
 {
     QString source = path, target = alias;
-    const int count = RunConversion(window, source, target, true, true);
+    // With both texts fixed the dialog only confirms.
+    const int count
+        = s_askConvert ? RunConversion(window, source, target, true, true) : ConvertLinks(source, target);
     if (count < 0)
         return;
     message(window,

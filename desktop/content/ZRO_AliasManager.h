@@ -135,7 +135,8 @@ public:
     // The conversion dialog, then the links rewritten: the count, -1 after
     // Cancel. The texts come back as confirmed.
     int RunConversion(QWidget *window, QString &source, QString &target, bool sourceFixed, bool targetFixed);
-    // RunConversion with both texts fixed, then the report.
+    // RunConversion with both texts fixed (or, while s_askConvert is off,
+    // the conversion at once), then the report.
     void ConvertPathToAlias(QWidget *window, const QString &path, const QString &alias);
     void ConvertAliasToPath(QWidget *window, const QString &alias, const QString &path);
     // Rewrites the links whose path is the source or lies below it to begin
@@ -182,6 +183,10 @@ public:
     bool useUserAliases = true;
     static bool s_askRemoveMedia;
     static bool s_askRemoveUser;
+    // The conversion dialog of the two fixed-text conversions; while off
+    // they convert at once. For the program's run: the alias file holds
+    // only the two removal flags.
+    static bool s_askConvert;
     // The page shown when the properties were last closed.
     static int s_activeRow;
     static int s_activeTab;

@@ -72,6 +72,7 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
         { os::closeDrawerSectionViews, &CZR_PanelApp::s_confirmCloseDrawer },
         { os::removeMediaAlias, &CZRO_AliasManager::s_askRemoveMedia },
         { os::removeUserAlias, &CZRO_AliasManager::s_askRemoveUser },
+        { os::convertPathToAlias, &CZRO_AliasManager::s_askConvert },
         { os::disableFiltersWithBar, &filters.disableWithBar },
         { os::enableFiltersWithBar, &filters.enableWithBar },
         { os::movingHomeSection, &contentServices().homeHints },
@@ -216,9 +217,11 @@ int CDesktopOptionsBridge::feedConfirm(int i) const
 
 void CDesktopOptionsBridge::setFeedConfirms(int deleteHeadline, int removeOld)
 {
-    if (CZRO_RSSManager *rss = m_dm->rssManager())
+    if (CZRO_RSSManager *rss = m_dm->rssManager()) {
         rss->setFeedConfirms(deleteHeadline, removeOld);
-    else
+        // The library asks its own question before a headline goes.
+        rss->PushLinkSettings();
+    } else
         m_feedConfirms = { deleteHeadline, removeOld };
 }
 

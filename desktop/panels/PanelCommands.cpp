@@ -418,8 +418,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             view->SelectRootFolder();
         return true;
     case ID_INTERNET_HOME:
-        // Deferred: the home page of the links library's root in the view's
-        // current page (the links library's views).
+        // Deferred: a home-page navigation of the section views (their browse
+        // modes have none yet), with the links library's root as the item.
         qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
         return false;
     case ID_USE_CABINET_SKIN:
@@ -1157,7 +1157,9 @@ bool CZR_PanelApp::RunWebCommand(int id)
     } else if (id == kZoomIn || id == kZoomOut) {
         previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
     } else {
-        // Deferred: Web Search's page choice (the web options' search pages).
+        // Deferred: Web Search's choice of page (a new page tab by the page
+        // options, else the preview pane or the located folder's page); the
+        // focused page searches until then.
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;

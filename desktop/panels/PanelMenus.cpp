@@ -577,7 +577,7 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
 
 bool CZR_PanelApp::OnShowPopupMenu(pf::ui::Menu *)
 {
-    // Deferred: a web page's own menu filled into the pop-up opened from it
-    // (the web browsing tools' page menus); the bars fill every other pop-up.
+    // The panel's pop-ups, the page-tab lists among them, fill through their
+    // placeholders for the panel the command reaches (FillPlaceholder).
     return false;
 }

@@ -351,8 +351,8 @@ CZRO_Section *CZR_PanelApp::AddLink(int page, int position, const QString &addre
     const QString &script, const QString &extraText, bool properties)
 {
     Q_UNUSED(page); // every page of a panel shows the current drawer's sections
-    // Deferred: a stored login for the page address and the script's extra text go to the Login
-    // Manager (the web login recorder); until then the link keeps its address and script.
+    // Deferred: a stored login for the page address and the script's extra text go to the outside
+    // login store, which the Login Manager cannot create here; the link keeps its address and script.
     Q_UNUSED(extraText);
     CZRO_Section *section = AddSectionFromUrl(this, -1, position, address, title, script, 0, properties);
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.

@@ -13,6 +13,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchCriteria.h"
 #include "desktop/search/ZR_TextMatcher.h"
+#include "desktop/text/Guid.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
@@ -30,6 +31,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace pf;
 
@@ -609,6 +612,26 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
     return false;
 }
 
+QString CZR_PanelApp::HeadlineLocationText(const QString &location) const
+{
+    // A section's feed folder is named by the section's GUID.
+    const QString last = location.section(u'\\', -1);
+    const std::optional<CGuid> guid = last.size() == 32 ? CGuid::ParseText(last) : std::nullopt;
+    IPanelCommandHost *h = host();
+    CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+    if (!guid || !cabinets)
+        return {};
+    int cabinetIndex = -1, drawerIndex = -1;
+    const int tab = cabinets->FindSection(*guid, cabinetIndex, drawerIndex);
+    CZRO_BaseObject *cabinet = tab >= 0 ? cabinets->GetChildAt(cabinetIndex) : nullptr;
+    CZRO_BaseObject *drawer = cabinet ? cabinet->GetChildAt(drawerIndex) : nullptr;
+    CZRO_BaseObject *section = drawer ? drawer->GetChildAt(tab) : nullptr;
+    if (!section)
+        return {};
+    return pf::loadString(
+        IDS_SECTION_2, { cabinet->GetDisplayName(), drawer->GetDisplayName(), section->GetDisplayName() });
+}
+
 bool CZR_PanelApp::ShowHeadlineLocation(const QString &location, const QString &summary)
 {
     IPanelCommandHost *h = host();
@@ -669,7 +692,8 @@ bool CZR_PanelApp::AddLinkAsSection(const QString &url, const QString &title)
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)
 {
-    // Deferred: the panel's own web browser window (the web browsing tools'
-    // browser of a panel); until then the link opens as a page tab.
+    // Deferred: the web browser of the current view's page navigated to the
+    // link (the views hand out no browser of their page yet); until then the
+    // link opens as a page tab.
     return !url.isEmpty() && Navigate(NavigateAddress, url, ListPane) >= 0;
 }

@@ -140,6 +140,9 @@ QString CZRO_RSSManager::defaultFolderText() const
 
 void CZRO_RSSManager::PullLinkSettings()
 {
+    // The library's user may have ticked "Don't show this dialog again".
+    if (const int ask = m_links.readDeleteQuestion ? m_links.readDeleteQuestion() : -1; ask >= 0)
+        m_confirmDeleteHeadline = ask;
     if (!m_links.read)
         return;
     RssSettings theirs;
@@ -153,6 +156,8 @@ void CZRO_RSSManager::PushLinkSettings()
 {
     if (m_links.write)
         m_links.write(m_settings.words.data());
+    if (m_links.writeDeleteQuestion)
+        m_links.writeDeleteQuestion(m_confirmDeleteHeadline != 0);
 }
 
 void CZRO_RSSManager::Serialize(pf::Archive &ar)

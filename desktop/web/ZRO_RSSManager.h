@@ -74,6 +74,10 @@ struct RssLinkHooks
     // Copies the library's block; false when none can be had.
     std::function<bool(pf::u32 *block)> read;
     std::function<void(const pf::u32 *block)> write;
+    // The library's question before a headline is deleted: its state (-1
+    // when none can be had), and setting it.
+    std::function<int()> readDeleteQuestion;
+    std::function<void(bool ask)> writeDeleteQuestion;
 };
 
 // What the RSS and Update pages show and edit.
@@ -124,9 +128,10 @@ public:
 
     void setLinkHooks(RssLinkHooks hooks) { m_links = std::move(hooks); }
     // Takes the links library's block when it differs (and marks the
-    // manager modified).
+    // manager modified), and its headline delete question.
     void PullLinkSettings();
-    // Hands the block to the links library.
+    // Hands the block and the headline delete question to the links
+    // library.
     void PushLinkSettings();
     // The Desktop Manager's name for PullLinkSettings before a save.
     void RefreshSettings() { PullLinkSettings(); }

@@ -46,6 +46,9 @@ enum ItemKind : pf::u32 {
 // Command codes.
 inline constexpr pf::u32 commandIsDirty = 13; // S_OK changed since the last save, S_FALSE not
 inline constexpr pf::u32 commandSave = 14; // argument: the ILinkLibraryHost to write into
+// The question before headlines are deleted: S_OK while it is asked, S_FALSE
+// not; an argument (a pf::i32, 0 or 1) sets it first.
+inline constexpr pf::u32 commandHeadlineDeleteQuestion = 15;
 // AttachHost's flag bits.
 inline constexpr pf::u32 hostReadOnly = 0x01;
 inline constexpr pf::u32 hostPortable = 0x02;
@@ -77,7 +80,7 @@ public:
         = 0;
     // 0 shown; 1 refused.
     virtual pf::i32 RunImportExportWizard(pf::u32 flags) = 0;
-    // 13 and 14 (above); E_NOTIMPL for other codes. For 14 the argument is
+    // 13 to 15 (above); E_NOTIMPL for other codes. For 14 the argument is
     // the ILinkLibraryHost (the caller keeps its reference).
     virtual pf::HResult Command(pf::u32 code, void *argument, void *reserved) = 0;
     virtual pf::HResult Reserved8(void *a, void *b) = 0;

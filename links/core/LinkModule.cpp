@@ -8,6 +8,8 @@ LinkModule *g_current = nullptr;
 
 } // namespace
 
+bool LinkModule::s_confirmHeadlineDelete = true;
+
 LinkModule::LinkModule(pf::IUserPrompts &prompts)
     : prompts(prompts)
 {

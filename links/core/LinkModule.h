@@ -56,6 +56,10 @@ public:
     // read in part never replaces data it could not read.
     bool saveRefused = false;
 
+    // The question before headlines are deleted: the process's, kept
+    // over a host's attaching again; the host may set it.
+    static bool s_confirmHeadlineDelete;
+
     // The records read from an old data file (g_pRecordList).
     NodeRecordList recordList;
     // The tree's progress dialog while an operation runs (not owned).

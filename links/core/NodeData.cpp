@@ -82,8 +82,8 @@ void NodeData::PrepareFeedTextForWrite()
 
 void NodeData::OnChildLoginRead(NodeData *child)
 {
-    // Deferred: the module's CreateLoginManager (library module) hands a
-    // child's non-zero login GUID to the outside login manager here.
+    // Deferred: a child's non-zero login GUID goes to the outside login
+    // manager (its class is not registered on this system).
     Q_UNUSED(child);
 }
 

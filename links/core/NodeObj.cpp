@@ -192,8 +192,8 @@ bool AddNodeRecordToList(std::unique_ptr<CNodeObj> record, NodeRecordList &list,
                 links::formatNumbers(links::linkString(32992), { progress->GetPos(), progress->GetUpper() }));
         }
     }
-    // Deferred: the module's CreateLoginManager (library module) registers
-    // a non-zero login GUID of a record of the library's own list here.
+    // Deferred: a non-zero login GUID of a record of the library's own list
+    // goes to the outside login manager (not registered on this system).
     Q_UNUSED(login);
     return true;
 }

@@ -539,6 +539,11 @@ pf::HResult CSF_Node::Command(pf::u32 code, void *argument, void *)
         return SaveTreeToHostStorage(static_cast<ILinkLibraryHost *>(argument), HostBrowser()) ? pf::S_OK
                                                                                                : pf::E_FAIL;
     }
+    if (code == linkfolder::commandHeadlineDeleteQuestion) {
+        if (argument)
+            LinkModule::s_confirmHeadlineDelete = *static_cast<const pf::i32 *>(argument) != 0;
+        return LinkModule::s_confirmHeadlineDelete ? pf::S_OK : pf::S_FALSE;
+    }
     return pf::E_NOTIMPL;
 }
 

@@ -385,12 +385,21 @@ void CSV_Folder::ShowNodePage()
         if (ExpandPathPlaceholders(location, &expanded, 2048))
             location = expanded;
     }
+    // The page request: the previewer runs the script once the page is
+    // there; a location of an old record may still carry it.
+    const QString script
+        = m_folder->m_strScript.isEmpty() ? GetJavascriptPart(location) : m_folder->m_strScript;
     location = StripJavascript(location);
-    const QByteArray address = location.toUtf8();
-    // Deferred: the node's script text run on the opened page (the previewer's page requests).
+    const QByteArray address = location.toUtf8(), frames = m_folder->m_strFeedText.toUtf8(),
+                     appended = script.toUtf8();
+    ShowWithFramesRecord request;
+    request.unused = 24; // the request's size
+    request.address = address.constData();
+    request.frameAddresses = frames.constData();
+    request.appended = appended.constData();
     m_navigating = true;
     int result = 0;
-    const int shown = m_previewer->window()->ShowFile(address.constData(), &result);
+    const int shown = m_previewer->window()->ShowWithFrames(&request, &result);
     m_navigating = false;
     if (shown == show_result::Shown) {
         m_pageShown = true;
@@ -417,7 +426,8 @@ void CSV_Folder::ShowLoginPage()
     int result = 0;
     m_navigating = true;
     // A link with a recorded login opens blank until the login manager replays the login.
-    // Deferred: the recorded login replayed into the previewer (the module's login manager).
+    // Deferred: the recorded login replayed into the previewer (the outside login manager, not
+    // registered on this system).
     m_previewer->window()->ShowFile(kBlankPage, &result);
     m_navigating = false;
     m_previewer->window()->Show(show_command::Show);

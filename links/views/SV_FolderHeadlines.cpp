@@ -63,9 +63,6 @@ constexpr int getNew = 249, markImportant = 250, unmarkImportant = 251, markRead
               exportContainer = 278;
 } // namespace hcmd
 
-// Confirmation of deletes for the rest of the process.
-bool g_confirmHeadlineDelete = true;
-
 bool isFeed(pf::u16 type)
 {
     return links::isFeedType(type & 0xFF);
@@ -926,7 +923,7 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
     case hcmd::remove: {
         if (!store || selected.empty())
             return 1;
-        if (g_confirmHeadlineDelete) {
+        if (LinkModule::s_confirmHeadlineDelete) {
             pf::UserPrompt prompt;
             prompt.captionId = 35016;
             prompt.caption = LoadResString(35016);
@@ -940,7 +937,7 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
             bool dontShow = false;
             const int answer = m ? m->prompts.askDontShow(prompt, &dontShow) : pf::ui::IDNO;
             if (dontShow)
-                g_confirmHeadlineDelete = false;
+                LinkModule::s_confirmHeadlineDelete = false;
             if (answer != pf::ui::IDYES)
                 return 1;
         }

@@ -24,6 +24,7 @@
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/MessageDialogBase.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -64,6 +65,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
+#include "strings/VrDesktop.h"
 #include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
@@ -576,6 +578,8 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
             [] { return CZRO_AliasManager::s_askRemoveMedia; } },
         { optionslot::removeUserAlias, "Remove user Alias",
             [] { return CZRO_AliasManager::s_askRemoveUser; } },
+        { optionslot::convertPathToAlias, "Convert path to Alias",
+            [] { return CZRO_AliasManager::s_askConvert; } },
         { optionslot::undoInDesktopManager, "\"Undo\" in Desktop Manager",
             [] { return CZR_ObjectManagerWindow::s_askBeforeDiscarding; } },
         { optionslot::deleteFilter, "Delete Filter", [] { return CZRO_Filter::confirmDeleteSwitch(); } },
@@ -734,6 +738,38 @@ TEST_F(OptionsProgram, TheCleanupRecordIsSavedInTheDesktopRecordAndReadBack)
     ASSERT_TRUE(cleanup);
     EXPECT_EQ(values(), stored);
     set({ 0, 0, 0, 0, 0, 1, 1, 1 });
+}
+
+// "Convert path to Alias" off: it is still off once the desktop file is
+// opened again, and a conversion of fixed texts shows only its report.
+TEST_F(OptionsProgram, TheConversionSwitchStaysOffOverAReopen)
+{
+    OptionsBlock block {};
+    pf::u32 browser = 0;
+    CaptureOptionsBlock(*dm->optionsOwners(), block, &browser);
+    ASSERT_EQ(block[optionslot::convertPathToAlias], 1);
+    block[optionslot::convertPathToAlias] = 0;
+    ApplyOptionsBlock(*dm->optionsOwners(), block, &browser);
+    vrtest::TempDir dir;
+    const QString file = dir.file(QStringLiteral("aliases.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    ASSERT_TRUE(app->OpenDesktopFile(file, false, false, true, false));
+    dm = dynamic_cast<CDesktopManagerDocument *>(app->document())->manager();
+    OptionsBlock again {};
+    CaptureOptionsBlock(*dm->optionsOwners(), again, &browser);
+    EXPECT_EQ(again[optionslot::convertPathToAlias], 0);
+
+    QStringList shown;
+    answer = [&shown](const ModalRequest &r) {
+        auto *box = dynamic_cast<MessageDialogBase *>(r.dialog);
+        shown << (box ? box->m_strMessage : r.dialog ? r.dialog->windowTitle() : r.text);
+        return IDOK;
+    };
+    const QString path = dir.file(QStringLiteral("Unused"));
+    ASSERT_TRUE(dm->aliasManager());
+    dm->aliasManager()->ConvertPathToAlias(frame, path, QStringLiteral("%PERSONAL%"));
+    EXPECT_EQ(shown, QStringList { pf::loadString(IDS_ALIAS_NO_LINKS_FOUND, { path }) });
+    CZRO_AliasManager::s_askConvert = true;
 }
 
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)

@@ -8,6 +8,7 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "commands/CommandIds.h"
@@ -38,6 +39,7 @@
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/text/Guid.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
@@ -48,6 +50,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Search.h"
 
 #include <algorithm>
 
@@ -57,6 +61,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -198,6 +204,9 @@ protected:
         make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
         if (m_withHeadlines)
             addHeadlineNodes(root, make);
+        // A link whose placeholder no alias resolves.
+        if (m_withOddLink)
+            make(root, 0, QStringLiteral("Odd"), QStringLiteral("%NOSUCHPLACE%\\page.htm"));
         CZR_LinkLibraryHost *save = host.storageHost();
         void *s = nullptr;
         save->QueryInterface(IID_ILinkLibraryHost, &s);
@@ -247,20 +256,6 @@ protected:
                 return f;
             }
         return nullptr;
-    }
-    // The screen as a picture for the developer, when VR_SHOTS_DIR names a
-    // folder (under a real display and window manager).
-    static void shootScreen(const QString &name)
-    {
-        const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
-        if (shots.isEmpty())
-            return;
-        bool painted = false;
-        QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
-        vrtest::waitUntil([&] { return painted; }, 5000);
-        QProcess::execute(QStringLiteral("import"),
-            { QStringLiteral("-window"), QStringLiteral("root"),
-                shots + u'/' + name + QStringLiteral(".png") });
     }
     // Runs the call while each dialog the library shows itself (its sheets
     // run without the responder) goes to `act` whenever the watch finds it
@@ -383,6 +378,7 @@ protected:
 
     QString m_file;
     bool m_withHeadlines = false;
+    bool m_withOddLink = false;
     int answer = 0; // what every dialog answers
     std::function<int(const pf::ui::ModalRequest &)> respond; // or this, when set
     QStringList asked;
@@ -682,7 +678,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
 {
     writeTree(makeDisk());
     start(true);
-    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+    if (!qEnvironmentVariableIsEmpty("VR_SHOT_DIR")) {
         app->mainFrame()->resize(1100, 800);
         app->mainFrame()->show();
     }
@@ -754,7 +750,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(shown->pages().back()->pageType, 3);
             EXPECT_EQ(shown->pages().back()->title, QStringLiteral("News"));
             EXPECT_EQ(shown->pages().back()->address, QStringLiteral("https://example.org/feed.xml"));
-            shootScreen(QStringLiteral("found-feed-page"));
+            vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("found-feed-page.png"));
             shown->SelectPage(searchShown);
             feedOpened = true;
         }
@@ -767,6 +763,44 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(sheets, QStringList { QStringLiteral("Reports Properties") });
         }
     }
+}
+
+// "Open Link" of a found folder that cannot show as a page tab tells why,
+// by the folder's kind, and opens nothing.
+TEST_F(ProgramLinks, LinksSearch_FoldersThatCannotOpenAsPagesTellWhy)
+{
+    m_withHeadlines = true;
+    m_withOddLink = true;
+    writeTree(makeDisk());
+    start(true);
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(2, &page);
+    ASSERT_TRUE(frame);
+    const QPointer<QTreeWidget> before = frame->resultList();
+    frame->pane()->setSearchText(QStringLiteral("work OR odd OR kept"));
+    pf::ui::findControl<QPushButton>(frame, 2447)->click();
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] { return frame->resultList() && (!before || before.isNull()) && !page->isRunning(); }));
+    ASSERT_TRUE(page->results());
+    const pf::ComPtr<ILinkItemAccess> access = items();
+    ASSERT_TRUE(access);
+    QMap<QString, QStringList> told;
+    for (int i = 0; i < page->results()->count(); ++i) {
+        char name[260] = {};
+        access->GetItemText(page->results()->folders.at(std::size_t(i)).data(), name, sizeof name);
+        CZR_PanelView *shown = doc->manager()->GetActivePanel()->activeView();
+        const int pages = shown->GetPageCount();
+        asked.clear();
+        EXPECT_FALSE(page->RunResultCommand(searchcmd::OpenFolderLink, i)) << name;
+        EXPECT_EQ(shown->GetPageCount(), pages) << name;
+        told[QString::fromUtf8(name)] = asked;
+    }
+    const QString cannot = pf::loadString(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    EXPECT_EQ(told.value(QStringLiteral("Work")), QStringList { cannot }) << "a folder without a link";
+    EXPECT_EQ(told.value(QStringLiteral("Kept")), QStringList { cannot }) << "a container";
+    EXPECT_EQ(told.value(QStringLiteral("Odd")),
+        QStringList { pf::loadString(
+            IDS_SEARCH_PERCENT_NOT_CONVERTED, { QStringLiteral("%NOSUCHPLACE%\\page.htm") }) });
 }
 
 // "Desktop Search" over the library's headlines: the search page's kind 3
@@ -959,7 +993,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
         EXPECT_TRUE(vrtest::waitUntil([&] { return selectedHeadlines() == QStringList { summary }; }))
             << selectedHeadlines().join(u'|').toStdString();
         if (way == Way::Command)
-            shootScreen(QStringLiteral("headline-location"));
+            vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("headline-location.png"));
     }
 
     // The link as a section of the panel's drawer, and as a link in the
@@ -987,7 +1021,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
             [](QDialog *sheet) {
                 for (QPushButton *button : sheet->findChildren<QPushButton *>())
                     if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
-                        shootScreen(QStringLiteral("headline-add-sheet"));
+                        vrtest::saveScreenshot(*sheet, QStringLiteral("headline-add-sheet.png"));
                         for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
                             if (tree->isVisible() && tree->topLevelItemCount())
                                 tree->setCurrentItem(tree->topLevelItem(0));
@@ -1005,6 +1039,82 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
     frame->runHeadlineCommand(headlinecmd::AddAsSection);
     EXPECT_EQ(asked, QStringList { QStringLiteral("Selected headline does not contain a URL link!") });
     EXPECT_EQ(sectionsWithLink(), 1);
+}
+
+// The library's question before a headline is deleted follows the
+// desktop's "Delete RSS Feed Headline" switch, set through the options.
+TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
+{
+    m_withHeadlines = true;
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    tree->Expand(top, tve::EXPAND);
+    quintptr daily = 0;
+    ASSERT_TRUE(
+        vrtest::waitUntil([&] { return (daily = childNamed(tree, top, QStringLiteral("Daily"))) != 0; }));
+    tree->SelectItem(daily);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return view->HostedLinkView() != nullptr; }));
+    // A feed shows its headlines in the web mode.
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    panel->OnPaneActivated(CFolderPanelView::ListPaneId, true);
+    panel->OnCommand(ID_WEB_MODE, 0);
+    QTreeView *list = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        list = app->mainFrame()->findChild<QTreeView *>(QStringLiteral("1"));
+        return list && list->model()->rowCount() >= 3;
+    }));
+    IOptionsOwners *owners = doc->manager()->optionsOwners();
+    ASSERT_TRUE(owners);
+    bool tick = false;
+    QStringList questions;
+    respond = [&](const pf::ui::ModalRequest &r) -> int {
+        auto *box = qobject_cast<QMessageBox *>(r.dialog);
+        if (!box)
+            return answer;
+        questions << box->text();
+        if (auto *dontShow = box->findChild<QCheckBox *>(QStringLiteral("dontShowAgain")))
+            dontShow->setChecked(tick);
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+            yes->click();
+        return box->result();
+    };
+    // The view's code for the headline "&Delete".
+    constexpr pf::u32 deleteHeadlines = 4;
+    struct Case
+    {
+        int switchOn;
+        bool tickDontShow;
+        int switchAfter; // as the options read it back
+    } cases[] = { { 0, false, 0 }, { 1, false, 1 }, { 1, true, 0 } };
+    for (const Case &c : cases) {
+        OptionsBlock block {};
+        pf::u32 browser = 0;
+        CaptureOptionsBlock(*owners, block, &browser);
+        block[optionslot::feedConfirmFirst] = c.switchOn;
+        ApplyOptionsBlock(*owners, block, &browser);
+        const int rows = list->model()->rowCount();
+        ASSERT_GT(rows, 0);
+        list->selectionModel()->select(
+            list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        questions.clear();
+        tick = c.tickDontShow;
+        ASSERT_TRUE(view->RunFeedCommand(deleteHeadlines, 0));
+        EXPECT_EQ(list->model()->rowCount(), rows - 1) << c.switchOn;
+        ASSERT_EQ(questions.size(), c.switchOn);
+        if (c.switchOn) {
+            EXPECT_TRUE(
+                questions[0].startsWith(QStringLiteral("Are you sure you want to remove the headline item")))
+                << questions[0].toStdString();
+        }
+        OptionsBlock after {};
+        CaptureOptionsBlock(*owners, after, &browser);
+        EXPECT_EQ(after[optionslot::feedConfirmFirst], c.switchAfter) << c.switchOn << c.tickDontShow;
+    }
+    respond = nullptr;
 }
 
 // A section's feed folder in the links library shows in that section: in

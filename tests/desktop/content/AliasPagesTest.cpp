@@ -119,6 +119,7 @@ protected:
         contentServices().desktopLoading = [] { return false; };
         InstallAliasManagerUi();
         CZRO_AliasManager::s_askRemoveMedia = CZRO_AliasManager::s_askRemoveUser = true;
+        CZRO_AliasManager::s_askConvert = true;
         CZRO_AliasManager::s_activeRow = CZRO_AliasManager::s_activeTab = 0;
         aliases = makeManager();
         contentServices().aliases = aliases;
@@ -532,6 +533,44 @@ TEST_F(AliasPages, Conversion_ChecksTheTextsAndReportsTheCount)
         Responder answers; // Cancel: nothing reported
         aliases->ConvertPathToAlias(&fixed, folder(), QStringLiteral("%UA_1%"));
         EXPECT_TRUE(answers.texts.isEmpty());
+    }
+}
+
+// The two fixed-text conversions show their dialog only while its switch
+// is on (an unanswered dialog cancels); while off they convert at once and
+// report the count.
+TEST_F(AliasPages, Conversion_OfFixedTextsAsksOnlyWhileItsSwitchIsOn)
+{
+    const QString alias = QStringLiteral("%UA_1%");
+    ASSERT_TRUE(aliases->AddUserAlias(nullptr, alias, folder(), {}));
+    CZR_Link *link = useLink(folder() + QStringLiteral("/2004.doc"));
+    struct Case
+    {
+        bool ask;
+        bool toAlias;
+        QString linkAfter;
+        QStringList reported;
+    };
+    const QString done
+        = pf::loadString(IDS_ALIAS_REPLACEMENTS_DONE, { QStringLiteral("1"), folder(), alias });
+    const QString back
+        = pf::loadString(IDS_ALIAS_REPLACEMENTS_DONE, { QStringLiteral("1"), alias, folder() });
+    const Case cases[] = {
+        { true, true, folder() + QStringLiteral("/2004.doc"), {} },
+        { false, true, alias + QStringLiteral("/2004.doc"), { done } },
+        { true, false, alias + QStringLiteral("/2004.doc"), {} },
+        { false, false, folder() + QStringLiteral("/2004.doc"), { back } },
+    };
+    QWidget owner;
+    for (const Case &c : cases) {
+        CZRO_AliasManager::s_askConvert = c.ask;
+        Responder answers;
+        if (c.toAlias)
+            aliases->ConvertPathToAlias(&owner, folder(), alias);
+        else
+            aliases->ConvertAliasToPath(&owner, alias, folder());
+        EXPECT_EQ(link->targetText(), c.linkAfter) << c.ask << c.toAlias;
+        EXPECT_EQ(answers.texts, c.reported) << c.ask << c.toAlias;
     }
 }
 

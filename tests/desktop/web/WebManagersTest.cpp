@@ -90,11 +90,14 @@ TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
 TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
 {
     CZRO_RSSManager m;
-    m.setLinkHooks({ [](pf::u32 *block) {
-                        linkSettings().read(reinterpret_cast<pf::i32 *>(block));
-                        return true;
-                    },
-        [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); } });
+    RssLinkHooks hooks;
+    hooks.read = [](pf::u32 *block) {
+        linkSettings().read(reinterpret_cast<pf::i32 *>(block));
+        return true;
+    };
+    hooks.write
+        = [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); };
+    m.setLinkHooks(hooks);
     RssSettings s = m.settings();
     s.setWord(Interval, 11);
     s.setWord(ColourNew, 0x00AA00);

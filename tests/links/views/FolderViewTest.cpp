@@ -518,6 +518,25 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
     EXPECT_FALSE(flags() & linkview::flagWebMode);
 }
 
+// A link's script runs on its page once the page is there: the page asks
+// the server for what the script names.
+TEST_F(FolderView, WebMode_TheLinksScriptRunsOnItsPage)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 41\r\n\r\n"
+                          "<html><title>Served</title>page</html>\r\n");
+    });
+    CSF_Node *page = make(work, 0, QStringLiteral("Scripted"), QString::fromLatin1(server.url("/page")));
+    page->m_strScript = QStringLiteral("javascript:fetch('/ran')");
+    CSV_Folder *v = openView(page, 4, 0);
+    ASSERT_TRUE(v);
+    v->execCommand(linkcmd::webMode);
+    ASSERT_TRUE(v->pageShown());
+    EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/ran") > 0; }, 15000));
+    EXPECT_EQ(server.count("/page"), 1);
+}
+
 TEST_F(FolderView, Details_AFolderOfThirtyLinksCountsThemInTheStatusBar)
 {
     for (int i = 1; i <= 30; ++i)

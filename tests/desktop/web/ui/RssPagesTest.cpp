@@ -36,7 +36,9 @@ struct RssFixture
         manager.setPathExpander([this](const QString &text) {
             return QString(text).replace(QStringLiteral("%HOME%"), dir.path());
         });
-        manager.setLinkHooks({ {}, [this](const pf::u32 *) { ++pushes; } });
+        RssLinkHooks hooks;
+        hooks.write = [this](const pf::u32 *) { ++pushes; };
+        manager.setLinkHooks(hooks);
         dialog.PageActivateCallback = [this](void *, CCtrlTab2DDlgPage *page, bool shown) {
             manager.OnPageNotify(&dialog, page, shown);
         };
