@@ -883,6 +883,9 @@ int ALArchive::Extract(ALEntryList &list)
             out.m_name.StripPath();
         if (!e->GetMark() || isDirectoryEntry(*e))
             continue;
+#ifndef AL_SELF_EXTRACTOR_STUB
+        bool nameFree = false;
+#endif
         if (out.GetType() == AL_FILE_OBJECT
 #ifndef AL_SELF_EXTRACTOR_STUB
             && !(ahead && ahead->Owns(*e))
@@ -891,6 +894,9 @@ int ALArchive::Extract(ALEntryList &list)
             int exists = 0;
             if (ALCheckExtractTarget(out, &exists) != 0)
                 continue; // an entry error, reported by ScanStatus
+#ifndef AL_SELF_EXTRACTOR_STUB
+            nameFree = !exists;
+#endif
             if (exists) {
                 const std::string target = diskPathOf(out);
                 const int readOnly = ::access(target.c_str(), W_OK) != 0 ? 1 : 0;
@@ -949,6 +955,9 @@ int ALArchive::Extract(ALEntryList &list)
             // Create starts the new file at size 0; the decoders that stop at
             // the member's size (Shrink, Implode) need the size from the directory.
             const long size = out.GetSize();
+#ifndef AL_SELF_EXTRACTOR_STUB
+            out.m_nameSeenFree = nameFree;
+#endif
             out.Create(size);
             e->m_decompressor->Decompress(*m_storage, out, count, size);
             if (e->m_crypto) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -208,6 +210,11 @@ int ALFile::createPath(const char *path)
 
 int ALFile::Create(long size)
 {
+#ifndef AL_SELF_EXTRACTOR_STUB
+    const bool seenFree = std::exchange(m_nameSeenFree, false);
+#else
+    constexpr bool seenFree = false;
+#endif
     if (ALStorage::Create(size) < 0)
         return m_status;
     closeHandle();
@@ -246,7 +253,7 @@ int ALFile::Create(long size)
     // A directory entry counts as created without a file.
     if (m_attributes.Directory())
         return 0;
-    if ((m_spanMode ? createPath(path.c_str()) : createStaged(path.c_str())) < 0)
+    if ((m_spanMode ? createPath(path.c_str()) : createStaged(path.c_str(), seenFree)) < 0)
         return m_status;
     return 0;
 }
@@ -304,22 +311,37 @@ bool unnamedFilesLinkable()
     return linkable;
 }
 
-bool linkDescriptor(int fd, const char *path)
-{
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
-}
 #endif
 } // namespace
 
-int ALFile::createStaged(const char *path)
+#ifndef AL_SELF_EXTRACTOR_STUB
+bool alLinkUnnamed(int fd, const char *path)
+{
+    // By the descriptor itself where the kernel lets its opener do so (Linux
+    // 6.10 on): no walk through /proc. Told no once, /proc from then on.
+    static std::atomic<bool> byDescriptor { true };
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno == EEXIST)
+            return false;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    byDescriptor.store(false, std::memory_order_relaxed);
+    return true;
+}
+#endif
+
+int ALFile::createStaged(const char *path, bool seenFree)
 {
     struct stat st
     {
     };
-    const bool present = ::lstat(path, &st) == 0;
-    const bool nameFree = !present && errno == ENOENT;
+    const bool present = !seenFree && ::lstat(path, &st) == 0;
+    const bool nameFree = seenFree || (!present && errno == ENOENT);
     // A folder cannot be replaced by a file: said now, not after the work.
     if (present && S_ISDIR(st.st_mode))
         return m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(EISDIR).c_str());
@@ -392,7 +414,7 @@ void ALFile::linkUnnamed(const struct stat &st)
     if (m_created && m_timeDate.Valid() && modeToGive(m_attributes, st, wanted))
         ::fchmod(m_handle, wanted);
     const char *target = staged->target.c_str();
-    if (linkDescriptor(m_handle, target))
+    if (alLinkUnnamed(m_handle, target))
         return;
     int err = errno;
     if (err == EEXIST) {
@@ -403,7 +425,7 @@ void ALFile::linkUnnamed(const struct stat &st)
                 err = ENAMETOOLONG;
                 break;
             }
-            if (linkDescriptor(m_handle, temp.c_str())) {
+            if (alLinkUnnamed(m_handle, temp.c_str())) {
                 if (::rename(temp.c_str(), target) == 0)
                     return;
                 err = errno;

@@ -76,8 +76,9 @@ private:
     void findVolumeToRead(bool isLast, const char *name);
     int renameFiles(const char *source, const char *target, int deleteFirst, bool checkSame);
 
-    // Writes the new file under a temporary name beside path (see above).
-    int createStaged(const char *path);
+    // Writes the new file under a temporary name beside path (see above);
+    // seenFree: the caller has just found the name free.
+    int createStaged(const char *path, bool seenFree);
     // The temporary file takes its name, or goes when the status is bad.
     void finishStaged();
     // The unnamed file takes its name while it is still open (st: its state).
@@ -115,3 +116,7 @@ ALFileInfo alFileInfo(const char *path, const struct stat &st);
 // holds (their lock is free): what killed extractions and updates left.
 // Returns how many were removed.
 int removeLeftTemporaries(const std::string &folder);
+
+// Gives the unnamed file open on fd (O_TMPFILE) the name path, which must be
+// free (EEXIST when it is not); false with errno set when it cannot.
+bool alLinkUnnamed(int fd, const char *path);

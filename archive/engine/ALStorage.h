@@ -173,6 +173,10 @@ public:
     // Set while a job only reads this storage: a seek inside the bytes the
     // read buffer holds then moves in the buffer instead of dropping it.
     bool m_keepReadBuffer = false;
+    // Set by an extraction that has just found the target's name free: the
+    // next Create does not look again (a file that takes the name meanwhile
+    // is still replaced whole, never written through). Create clears it.
+    bool m_nameSeenFree = false;
     ALCrypto *m_crypto = nullptr; // not owned
     ALMonitor *m_monitor = nullptr; // not owned
     ALTimeDate m_timeDate;

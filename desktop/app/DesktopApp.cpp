@@ -920,6 +920,14 @@ bool CDesktopApp::PrepareToClose(bool forced)
 {
     if (!m_document)
         return true;
+    if (m_document->IsObjectManagerOpen()) {
+        if (!forced) {
+            messageText(desktopapp::text(IDS_CLOSE_DESKTOP_MANAGER_TRY_AGAIN, {}), MB_OK | MB_ICONEXCLAMATION,
+                IDS_VELUNOR_DESKTOP_WARNING);
+            return false;
+        }
+        m_document->CloseObjectManager();
+    }
     if (!forced && !ConfirmOpenWindows())
         return false;
     if (m_monitor.dialog() && !forced) {

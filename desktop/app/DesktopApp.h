@@ -174,7 +174,7 @@ public:
     // changed only by a finished conversion; otherwise it stays as it was.
     int IntegrateLinksData(const QString &path) override;
     // The program runs in one of its portable modes.
-    bool isPortableMode() const { return m_bPortable; }
+    bool isPortableMode() const override { return m_bPortable; }
     const CPortableEnvironment &portableEnvironment() const { return m_portable; }
     bool CheckKeyContainer();
     DesktopPasswordState &passwordState() { return m_session.password(); }

@@ -53,6 +53,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
@@ -451,6 +452,18 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
             m_manager->EnsureReservedIcons();
     }
     return result;
+}
+
+bool CDesktopManagerDocument::IsObjectManagerOpen() const
+{
+    return m_manager->IsObjectManagerOpen();
+}
+
+void CDesktopManagerDocument::CloseObjectManager()
+{
+    if (CZR_ObjectManager *window
+        = m_manager->IsObjectManagerOpen() ? m_manager->GetObjectManager() : nullptr)
+        window->CloseWindow();
 }
 
 void CDesktopManagerDocument::FocusActivePane()

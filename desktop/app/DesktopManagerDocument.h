@@ -64,6 +64,8 @@ public:
     void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }
     void FocusActivePane() override;
+    bool IsObjectManagerOpen() const override;
+    void CloseObjectManager() override;
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }

@@ -66,6 +66,9 @@ public:
     // Loading converted old data, so the desktop is saved at once.
     virtual bool LoadChangedData() const = 0;
     virtual void ClearLoadChangedData() = 0;
+    // The Desktop Management window: whether it is open; closing it.
+    virtual bool IsObjectManagerOpen() const { return false; }
+    virtual void CloseObjectManager() { }
     // The desktop's "ask before saving" setting.
     virtual bool AskBeforeSaving() const = 0;
 

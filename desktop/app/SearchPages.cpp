@@ -6,10 +6,12 @@
 
 #include "desktop/app/DesktopApp.h"
 
+#include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ZR_DialogPanel.h"
 #include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -18,6 +20,7 @@
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/web/ZRO_RSSManager.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
@@ -147,6 +150,17 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
 void InstallSearchPages()
 {
     CZR_Panel::setSearchPageMaker(makeSearchPage);
+    // The headline colours of the feeds' options.
+    CWnd_SearchFrame::setHeadlineColoursHook([] {
+        CWnd_SearchFrame::HeadlineColours colours;
+        colours.fill(0xFFFFFFFFu);
+        CDesktopApp *app = CDesktopApp::instance();
+        auto *doc = app ? dynamic_cast<CDesktopManagerDocument *>(app->document()) : nullptr;
+        const CZRO_RSSManager *rss = doc && doc->manager() ? doc->manager()->rssManager() : nullptr;
+        for (int i = 0; rss && i < 4; ++i)
+            colours[std::size_t(i)] = rss->settings().word(rss::ColourCurrent + i);
+        return colours;
+    });
     // No autosave and no other command while a search runs.
     CWnd_SearchFrame::setBusyHook([](bool busy) {
         if (CDesktopApp *app = CDesktopApp::instance())

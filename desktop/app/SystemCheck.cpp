@@ -80,7 +80,7 @@ bool CSystemCheck::Run()
         result = result && l.sufficient;
     for (Extension &e : m_extensions) {
         e.state = IsComObjectAvailable(e.library, e.clsid, e.iid);
-        if (e.required && e.state == State::Failed)
+        if (e.required && e.state != State::Available)
             result = false;
     }
     m_bResult = result;

@@ -6,10 +6,8 @@
 // GetPreviewerInstance) and the links namespace folder of VrLink. The archive
 // folder class is shown but decides nothing.
 //
-// A sibling library that is not in the program folder counts as not
-// installed: it is shown so and fails neither the check nor the start (the
-// build does not make every library yet). A library that is there but
-// cannot give its class fails the check.
+// A required sibling library that is missing from the program folder, or
+// that is there but cannot give its class, fails the check and the start.
 //
 // Threading: the UI thread (libraries are loaded). Never throws.
 

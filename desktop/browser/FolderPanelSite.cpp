@@ -6,6 +6,8 @@
 #include "desktop/browser/FolderPanelView.h"
 
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -306,4 +308,32 @@ IPreviewer *CFolderPanelView::ShownPreviewer() const
     const ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
     // The hosted view keeps its previewer: the pointer outlives this reference.
     return hosted && (playing || HoldsWebPage()) ? hosted.get() : nullptr;
+}
+
+bool CFolderPanelView::ShowSectionPage()
+{
+    CZR_Link *link = section() ? section()->link() : nullptr;
+    if (!link || link->kind() != LinkKind::Web || link->address().isEmpty())
+        return false;
+    // With the links library the web item is its root: its view plays the
+    // page in place of its list.
+    if (ILinkView *links = HostedLinkView(); links && !HoldsWebPage()) {
+        if (links->GetViewState(linkview::webModeShown) != 1)
+            links->SetWebMode(1);
+        UpdatePlayModeFlag();
+    }
+    bool playing = false;
+    const ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
+    if (!hosted || !(playing || HoldsWebPage()))
+        return false;
+    // A login kept by the login manager cannot apply: that manager cannot be
+    // made here, so the address opens as it is.
+    const QString address = link->address();
+    const HResult r = link->frames().isEmpty() && link->script().isEmpty()
+        ? previewer_ops::Open(hosted.get(), address)
+        : previewer_ops::ShowWithFrames(hosted.get(), address, link->frames(), link->script());
+    if (r != S_OK)
+        return false;
+    m_location = address;
+    return true;
 }

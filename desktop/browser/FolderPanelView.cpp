@@ -325,8 +325,7 @@ CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *pare
     auto *child = new CZR_TreeView(owner, m_engine, this, 0);
     pf::ComPtr<CZR_TreeView> made = pf::ComPtr<CZR_TreeView>::adopt(child);
     m_childView = child;
-    const IdList root
-        = section() && section()->link() ? section()->link()->GetItemIdList(false, true) : IdList();
+    const IdList root = sectionRoot();
     if (!child->SetFolder(root.isNull() ? nullptr : root.data())
         || !child->Create(parent, 1, false, true, false) || !child->CopyNodesFrom(m_tree)) {
         child->Detach();
@@ -569,7 +568,18 @@ CWndBrowserFrame *CFolderPanelView::listFrame() const
 bool CFolderPanelView::ShowsFolder(CZRO_Section *section)
 {
     CZR_Link *link = section ? section->link() : nullptr;
-    return link && (link->resolvedKind() & LinkKind::FolderLikeMask);
+    // A web address shows its page in the list, on the engine's web item.
+    return link && ((link->resolvedKind() & LinkKind::FolderLikeMask) || link->kind() == LinkKind::Web);
+}
+
+IdList CFolderPanelView::sectionRoot() const
+{
+    CZR_Link *link = section() ? section()->link() : nullptr;
+    if (!link)
+        return {};
+    if (link->kind() == LinkKind::Web)
+        return m_engine ? m_engine->GetSpecialFolderPidl(csidl::INTERNET) : IdList();
+    return link->GetItemIdList(false, true);
 }
 
 bool CFolderPanelView::AttachSection(CZRO_Section *section)
@@ -767,7 +777,7 @@ void CFolderPanelView::OnLinkChanged(bool reload)
     m_listItem = 0;
     m_listNode = 0;
     m_tree->DeleteAllItems();
-    const IdList root = section()->link()->GetItemIdList(false, true);
+    const IdList root = sectionRoot();
     if (!root.isNull() && m_engine->AddBrowserRoot(m_tree, root.data()))
         m_tree->SelectItem(m_tree->GetRootItem());
     UpdateList(1, 0, SectionTree);
@@ -811,7 +821,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_treeDrops->setOptions(treeDropOptions());
     m_treeDrops->Register();
     installKeys();
-    const IdList root = section()->link()->GetItemIdList(false, true);
+    const IdList root = sectionRoot();
     if (!root.isNull() && m_engine->AddBrowserRoot(tree, root.data()))
         tree->SelectItem(tree->GetRootItem());
     // Shown as soon as the panel places the windows; the current view shows the panel's trees too.
@@ -932,6 +942,9 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     // A page shown in its place (a preview view) writes the status bar now.
     if (m_activePane != 0 && m_activePane != CZR_Panel::PreviewPane)
         AttachStatusBar();
+    // A web-address section's own page, at the tree's root.
+    if (node == m_tree->GetRootItem())
+        ShowSectionPage();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
         owner->InvalidateCommandState();

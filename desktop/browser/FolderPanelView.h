@@ -151,6 +151,9 @@ public:
     void RefitStatusBar();
 
     // ---- the previewers the view hosts (FolderPanelSite.cpp)
+    // A web-address section's page opens in the list's preview view, with
+    // the link's frames and script; false when none shows it.
+    bool ShowSectionPage();
     // The site a hosted view's previewer reports to (null once closed).
     IPreviewerSite *previewerSite() const;
     // A previewer reports where it is: the page holding it keeps the text,
@@ -310,6 +313,9 @@ private:
     // The page index holding the previewer: a page's, or 0 for the hosted
     // view's; -1 for none.
     int pageOfPreviewer(IPreviewer *previewer) const;
+    // The section tree's root: the link's folder, or the engine's web item
+    // for a web address.
+    pf::shell::IdList sectionRoot() const;
     // The site lets go of the view (its previewers may outlive it).
     void detachPreviewerSite();
     void setPageState(int index, int state);

@@ -16,20 +16,7 @@ void CDlgMessageDontShow::SetOptions(pf::i32 kind, bool hideCheck, int titleId)
 
 void CDlgMessageDontShow::OnInitDialog()
 {
-    switch (m_nKind & 0xFF) {
-    case 1:
-        setIcon(Icon::Stop);
-        break;
-    case 2:
-        setIcon(Icon::Exclamation);
-        break;
-    case 3:
-        setIcon(Icon::Question);
-        break;
-    default:
-        setIcon(Icon::Information);
-        break;
-    }
+    setIconOfKind(m_nKind & 0xFF);
     setUpText(m_strTitle, m_nKind == 1, m_bHideCheck);
     const bool question = m_nKind < 0;
     if (!question)

@@ -109,6 +109,24 @@ void MessageDialogBase::setIcon(Icon icon)
     m_icon->setPixmap(iconPixmap(icon));
 }
 
+void MessageDialogBase::setIconOfKind(int kind)
+{
+    switch (kind) {
+    case 1:
+        setIcon(Icon::Stop);
+        break;
+    case 2:
+        setIcon(Icon::Exclamation);
+        break;
+    case 3:
+        setIcon(Icon::Question);
+        break;
+    default:
+        setIcon(Icon::Information);
+        break;
+    }
+}
+
 int MessageDialogBase::fitText()
 {
     const QFontMetrics fm(font());

@@ -53,6 +53,9 @@ protected:
     // Puts every control back where the template has it.
     void layoutTemplate();
     void setIcon(Icon icon);
+    // The icon of a message kind: 1 stop, 2 exclamation, 3 question, any other
+    // information.
+    void setIconOfKind(int kind);
     // Fits the text control to the message (at least two lines of the sample
     // "Test"); answers the growth of the text control.
     int fitText();

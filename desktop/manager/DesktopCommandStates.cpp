@@ -445,6 +445,12 @@ CPageOptions *CDesktopPanelCommandHost::pageOptions() const
     return m_manager->pageOptions();
 }
 
+bool CDesktopPanelCommandHost::isPortableEdition() const
+{
+    const DesktopServices *services = m_manager->services();
+    return services && services->isPortableMode();
+}
+
 IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
 {
     // The panels preview their selection while auto-preview is on.

@@ -8,6 +8,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/web/BrowserWindows.h"
 #include "platform/registry/Registry.h"
@@ -37,13 +38,18 @@ int panelKeyOf(int qtKey)
 
 } // namespace
 
+bool CZRO_DesktopManager::usesPortableKeys() const
+{
+    return m_services->isPortableMode();
+}
+
 int CZRO_DesktopManager::extendedMenuSetting() const
 {
     if (m_extendedMenu == -1) {
         pf::u32 value = 0;
         pf::RegistryKey key;
         if (pf::Registry::program().openKey(
-                pf::RegistryRoot::CurrentUser, programKey(m_portableKeys), pf::RegistryAccess::Read, &key)
+                pf::RegistryRoot::CurrentUser, programKey(usesPortableKeys()), pf::RegistryAccess::Read, &key)
                 == 0
             && key.readDword(extendedMenuValue, &value) == 0)
             m_extendedMenu = int(value);
@@ -57,7 +63,7 @@ int CZRO_DesktopManager::ToggleExtendedMenu()
 {
     pf::u32 old = 0;
     pf::RegistryKey key;
-    if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, programKey(m_portableKeys), &key)
+    if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, programKey(usesPortableKeys()), &key)
         != 0) {
         qCWarning(lcDesktopCore) << "the extended menu switch cannot be stored";
         return extendedMenuSetting();

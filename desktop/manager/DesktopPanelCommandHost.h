@@ -40,6 +40,7 @@ public:
     void knowMenuCommand(unsigned id) override;
     int extendedMenuSetting() const override;
     CPageOptions *pageOptions() const override;
+    bool isPortableEdition() const override;
     bool autoPreview() const override;
     void addDesktopItems(pf::ui::Menu *menu, int x, int y) override;
     QString commandText(unsigned id) const override;

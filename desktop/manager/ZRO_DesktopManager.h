@@ -445,7 +445,8 @@ public:
     // Ctrl+Shift+Alt+Menu: the stored value turns to 1 when it was 0 or
     // less, else to 0; the new value.
     int ToggleExtendedMenu();
-    void setPortableKeys(bool portable) { m_portableKeys = portable; }
+    // The program's own registry key is the portable one while it runs portable.
+    bool usesPortableKeys() const;
 
     // The one operation the Desktop Manager adds: the view that has the
     // selection in the active panel (none yet).
@@ -743,7 +744,6 @@ private:
     int m_dropDownWidth = 200;
     int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;
-    bool m_portableKeys = false;
     bool m_linksDataChanged = false;
     LinksLibraryHooks m_linksLibrary;
 };

@@ -22,6 +22,8 @@ public:
     // The container of the desktop file in use (not owned; a holder takes a
     // reference), null while none is open.
     virtual CDesktopFileStorage *desktopContainer() const { return nullptr; }
+    // The program runs portable (-m, or from a removable or CD-ROM volume).
+    virtual bool isPortableMode() const { return false; }
 
 protected:
     ~DesktopServices() = default;

@@ -34,6 +34,8 @@ public:
     // The properties dialog forgets its changes: no modified mark, Undo and
     // Apply disabled.
     virtual void clearPropertiesModified() = 0;
+    // The window goes, as its close box would close it.
+    virtual void CloseWindow() { }
 
 protected:
     ~CZR_ObjectManager() = default;

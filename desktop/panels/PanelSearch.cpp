@@ -13,6 +13,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchCriteria.h"
 #include "desktop/search/ZR_TextMatcher.h"
+#include "desktop/text/Guid.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
@@ -30,6 +31,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace pf;
 
@@ -607,6 +610,26 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
         return const_cast<CZR_PanelApp *>(this)->OpenFolderInPageTab(
             results.folders[std::size_t(index)], true);
     return false;
+}
+
+QString CZR_PanelApp::HeadlineLocationText(const QString &location) const
+{
+    // A section's feed folder is named by the section's GUID.
+    const QString last = location.section(u'\\', -1);
+    const std::optional<CGuid> guid = last.size() == 32 ? CGuid::ParseText(last) : std::nullopt;
+    IPanelCommandHost *h = host();
+    CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+    if (!guid || !cabinets)
+        return {};
+    int cabinetIndex = -1, drawerIndex = -1;
+    const int tab = cabinets->FindSection(*guid, cabinetIndex, drawerIndex);
+    CZRO_BaseObject *cabinet = tab >= 0 ? cabinets->GetChildAt(cabinetIndex) : nullptr;
+    CZRO_BaseObject *drawer = cabinet ? cabinet->GetChildAt(drawerIndex) : nullptr;
+    CZRO_BaseObject *section = drawer ? drawer->GetChildAt(tab) : nullptr;
+    if (!section)
+        return {};
+    return pf::loadString(
+        IDS_SECTION_2, { cabinet->GetDisplayName(), drawer->GetDisplayName(), section->GetDisplayName() });
 }
 
 bool CZR_PanelApp::ShowHeadlineLocation(const QString &location, const QString &summary)

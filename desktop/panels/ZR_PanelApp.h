@@ -206,6 +206,7 @@ public:
     bool RunResultCommand(unsigned command, const SearchResultBlock &results, int index) override;
     bool CanOpenResult(const SearchResultBlock &results, int index) const override;
     bool OpenWebLink(const QString &url) override;
+    QString HeadlineLocationText(const QString &location) const override;
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override;
     bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override;
     bool AddLinkAsSection(const QString &url, const QString &title) override;

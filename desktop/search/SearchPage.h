@@ -89,6 +89,9 @@ public:
     virtual bool CanOpenResult(const SearchResultBlock &results, int index) const { return false; }
     // A headline's web link opened in the panel's browser; true when it did.
     virtual bool OpenWebLink(const QString &url) { return false; }
+    // How a headline's location shows: "Section: cabinet/drawer/section" for
+    // the feed folder of a desktop section, else empty (the location as it is).
+    virtual QString HeadlineLocationText(const QString &location) const { return {}; }
     // The links library's folder at a headline's location ("Velunor
     // Bookmark\A\B") shown in the panel's tree and list; with a summary,
     // that headline then selected in the folder's headline list. True when

@@ -250,6 +250,18 @@ void CZRO_ToolbarManager::SnapshotOptions()
     m_snapshot.hotImages = m_bHotImages;
 }
 
+void CZRO_ToolbarManager::OnAddressWidthChanged(int width)
+{
+    if (!IsCustomizing() || !SetAddressBarWidth(width))
+        return;
+    // The Bars page shows the dragged width, so that applying it keeps it.
+    m_pageData.addressWidth = m_nAddressWidth;
+    if (m_pages) {
+        m_pages->reload(ToolbarPage::BarOptions, true);
+        m_pages->markChanged(ToolbarPage::BarOptions);
+    }
+}
+
 bool CZRO_ToolbarManager::ApplyPage(CCtrlTab2DDlgPage *page)
 {
     const bool changed = ApplyGeneralPage(page);

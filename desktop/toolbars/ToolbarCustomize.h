@@ -119,6 +119,9 @@ public:
     // The page's fields from the copies again; with keepChanges false its
     // changed mark goes too.
     virtual void reload(ToolbarPage kind, bool keepChanges) = 0;
+    // Marks the page changed as a change by the user would (the dialog's
+    // Apply and Undo follow).
+    virtual void markChanged(ToolbarPage kind) = 0;
     // A bar was shown or hidden anywhere (the setup page's check box).
     virtual void barVisibilityChanged(pf::ui::ToolBar *bar, bool visible) = 0;
     // The General page's command list after the user commands changed.

@@ -549,7 +549,7 @@ int CZRO_ToolbarManager::CreateBars()
             m_nAddressWidth,
             [](int width) {
                 if (CZRO_ToolbarManager *m = current())
-                    m->SetAddressBarWidth(width);
+                    m->OnAddressWidthChanged(width);
             },
             CQXH_AddressBar::editCommand))
         qCWarning(lcToolbars) << "the address bar could not be set up";

@@ -105,6 +105,9 @@ public:
     pf::ui::ToolBar *CreateUserToolBar(const QString &name);
     bool DeleteUserToolBar(pf::ui::ToolBar *bar, bool ask = true);
     bool SetAddressBarWidth(int &width);
+    // The user dragged the address box to this width: kept only while the
+    // bars are customised, and shown on the open Bars page.
+    void OnAddressWidthChanged(int width);
     void BuildDrawersMenuButton(int cabinet);
     void BuildSectionsMenuButton(int cabinet, int drawer);
     void BuildCabinetsMenuButton();

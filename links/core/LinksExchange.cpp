@@ -350,8 +350,13 @@ ExportFileAsker &exportAsker()
     static ExportFileAsker asker;
     return asker;
 }
-QString g_lastExportFolder; // for the lifetime of the process
 } // namespace
+
+QString &LastExportFolder()
+{
+    static QString folder; // for the lifetime of the process
+    return folder;
+}
 
 void SetExportFileAsker(ExportFileAsker asker)
 {
@@ -371,21 +376,21 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
         return 1;
     ExportFileRequest request;
     request.proposedName = exported->m_strName + QStringLiteral(".vrx");
-    if (!g_lastExportFolder.isEmpty())
-        request.proposedName = QDir(g_lastExportFolder).filePath(request.proposedName);
+    if (!LastExportFolder().isEmpty())
+        request.proposedName = QDir(LastExportFolder()).filePath(request.proposedName);
     for (const pf::shell::IdList &item : items)
         request.offerVirtualFolders
             |= !links::isVirtualType(GetItemType(pf::shell::lastItem(item.data())) & 0xFF);
     QString path;
     bool includeVirtual = false;
-    request.folder = g_lastExportFolder;
+    request.folder = LastExportFolder();
     const bool chosen = ask(owner, request, &path, &includeVirtual) && !path.isEmpty();
     if (!request.folder.isEmpty())
-        g_lastExportFolder = request.folder;
+        LastExportFolder() = request.folder;
     if (!chosen)
         return 2;
     if (request.folder.isEmpty())
-        g_lastExportFolder = QFileInfo(path).absolutePath();
+        LastExportFolder() = QFileInfo(path).absolutePath();
     // Only virtual folders chosen: they go out, there is no box to ask.
     if (!request.offerVirtualFolders)
         includeVirtual = true;

@@ -63,6 +63,9 @@ struct ExportFileRequest
 using ExportFileAsker = std::function<bool(
     QWidget *owner, ExportFileRequest &request, QString *path, bool *includeVirtualFolders)>;
 void SetExportFileAsker(ExportFileAsker asker);
+// The folder the file dialogs of exports and imports last ended in, one for
+// the whole library while it is loaded.
+QString &LastExportFolder();
 
 // The views' Export command: the single item (or, with several, the node
 // itself) to a ".vrx" file the user names, behind the progress dialog. 0

@@ -2,7 +2,6 @@
 #include "links/wizards/ImpExpPages.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
-#include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/WizardIntro.h"
 #include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
@@ -18,6 +17,7 @@
 #include "links/views/NodeNameCheck.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
+#include "links/wizards/FileDialogs.h"
 #include "links/wizards/MessageDlg.h"
 #include "links/wizards/WizardParts.h"
 #include "links/wizards/core/Favorites.h"
@@ -149,10 +149,6 @@ constexpr int kMessageInformation = 4;
 constexpr int kMessageYes = 1;
 
 const QString kBrowseTip = QStringLiteral("Browse for File (Ctrl + B)");
-const QString kImportFilter
-    = QStringLiteral("All supported formats (.vrx;.vrt;.ndf;.opml)|*.vrx;*.vrt;*.ndf;*.opml|"
-                     "VR Exported Files (.vrx)|*.vrx|VR Data Files (.vrt)|*.vrt|NDF Files "
-                     "(.ndf)|*.ndf|OMPL Files (.opml)|*.opml|All Files (*.*)|*.*||");
 
 // The header band's two lines of the folder-tree page by action.
 struct TreeTexts
@@ -494,12 +490,30 @@ protected:
     }
     void Browse()
     {
-        CFileDialogEx dialog(isImport(), QString(), QFileInfo(m_sPath).fileName(), 0, filter(), this);
-        dialog.setDirectory(ImpExpLastDirectory().isEmpty() ? QDir::currentPath() : ImpExpLastDirectory());
-        if (dialog.DoModal() == 1 && !dialog.GetPathName().isEmpty()) {
-            m_sPath = QDir::toNativeSeparators(dialog.GetPathName());
+        const QString start = ImpExpLastDirectory().isEmpty() ? QDir::currentPath() : ImpExpLastDirectory();
+        QString chosen;
+        QString folder;
+        if (isImport()) {
+            CSelectFileDialog dialog(filter(), this);
+            dialog.m_strInitialFolder = start;
+            if (dialog.DoModal() == 1) {
+                chosen = dialog.GetPathName();
+                folder = QFileInfo(chosen).absolutePath();
+            }
+        } else {
+            CExportFileDialog dialog(QFileInfo(m_sPath).fileName(), filter(), false, this);
+            // Leaving the page asks before an existing file is replaced.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.m_strCurrentFolder = start;
+            if (dialog.DoModal() == 1) {
+                chosen = dialog.GetPathName();
+                folder = dialog.currentFolder();
+            }
+        }
+        if (!chosen.isEmpty()) {
+            m_sPath = QDir::toNativeSeparators(chosen);
             ShowPath();
-            ImpExpLastDirectory() = QFileInfo(dialog.GetPathName()).absolutePath();
+            ImpExpLastDirectory() = folder;
             Chosen(m_sPath);
         }
         UpdateButtons();
@@ -663,7 +677,7 @@ public:
     }
 
 protected:
-    QString filter() const override { return kImportFilter; }
+    QString filter() const override { return ExportFilter(actionImportFile); }
     void Chosen(const QString &path) override { m_sPath = path; }
 };
 

@@ -29,21 +29,9 @@ void CMessageDlg::SetOptions(int iconKind, bool hideBox, bool yesNo, int caption
 
 void CMessageDlg::OnInitDialog()
 {
-    switch (m_nIconKind) {
-    case 1:
+    if (m_nIconKind == 1)
         QApplication::beep();
-        setIcon(Icon::Stop);
-        break;
-    case 2:
-        setIcon(Icon::Exclamation);
-        break;
-    case 3:
-        setIcon(Icon::Question);
-        break;
-    default:
-        setIcon(Icon::Information);
-        break;
-    }
+    setIconOfKind(m_nIconKind);
     // Template 3024's own caption, unless one is given.
     setWindowTitle(QStringLiteral("Dialog"));
     QString caption = m_strCaption;

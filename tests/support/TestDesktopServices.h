@@ -13,8 +13,10 @@ public:
     pf::IUserPrompts &prompts() const override { return recorder; }
     CProgressSink *progressSink() const override { return sink; }
     CDesktopFileStorage *desktopContainer() const override { return container; }
+    bool isPortableMode() const override { return portable; }
 
     mutable RecordingPrompts recorder;
     CProgressSink *sink = nullptr;
     CDesktopFileStorage *container = nullptr;
+    bool portable = false;
 };

@@ -169,14 +169,6 @@ bool writeAll(int fd, const unsigned char *p, std::size_t n)
     return true;
 }
 
-// Gives the unnamed file of fd the name path, which must be free.
-bool linkUnnamed(int fd, const char *path)
-{
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
-}
-
 unsigned get16(const unsigned char *p)
 {
     return p[0] | (unsigned(p[1]) << 8);
@@ -399,7 +391,7 @@ bool ZipExtractAhead::replaceWith(std::size_t index)
             & 0xFFFFFFu;
         if (std::snprintf(temp, sizeof temp, "%s/~a~%06x", folder.c_str(), tag) >= int(sizeof temp))
             break;
-        if (linkUnnamed(fd, temp)) {
+        if (alLinkUnnamed(fd, temp)) {
             ok = ::rename(temp, target.c_str()) == 0;
             if (!ok)
                 ::unlink(temp);
@@ -565,7 +557,7 @@ bool ZipExtractAhead::run(std::size_t index, Tools &tools)
     }
     if (ok) {
         // Never in place of a file that appeared since the job looked.
-        ok = linkUnnamed(fd, w.target.c_str());
+        ok = alLinkUnnamed(fd, w.target.c_str());
     }
     if (fd >= 0)
         ::close(fd);

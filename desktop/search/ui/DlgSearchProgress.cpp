@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 CDlgSearchProgress::CDlgSearchProgress(SearchRun &run, QWidget *parent, int tickMs, int hiddenTicks)
     : QDialog(parent)
@@ -45,6 +47,11 @@ bool CDlgSearchProgress::wait()
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     m_timer->start();
+    // A quick search ends without waiting a whole tick (not counted as one).
+    QTimer::singleShot(std::max(1, m_timer->interval() / 10), this, [this] {
+        if (m_run.isDone() && !m_finished)
+            tick();
+    });
     loop.exec(QEventLoop::DialogExec);
     m_timer->stop();
     hide();

@@ -45,6 +45,12 @@ std::function<void(bool)> &busyHook()
     return hook;
 }
 
+std::function<CWnd_SearchFrame::HeadlineColours()> &coloursHook()
+{
+    static std::function<CWnd_SearchFrame::HeadlineColours()> hook;
+    return hook;
+}
+
 constexpr int resultListId = 0xE900;
 constexpr int indexRole = Qt::UserRole + 1;
 
@@ -90,6 +96,11 @@ QString commandText(unsigned id)
 void CWnd_SearchFrame::setBusyHook(std::function<void(bool)> hook)
 {
     busyHook() = std::move(hook);
+}
+
+void CWnd_SearchFrame::setHeadlineColoursHook(std::function<HeadlineColours()> hook)
+{
+    coloursHook() = std::move(hook);
 }
 
 void CWnd_SearchFrame::setProgressTiming(int tickMs, int hiddenTicks)
@@ -369,11 +380,22 @@ void CWnd_SearchFrame::setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadli
         when.isValid() && h.received.m_dt.date != 0 ? QLocale::system().toString(when, QLocale::ShortFormat)
                                                     : QString());
     item->setData(2, headlineRole, when);
-    item->setText(3, h.location);
+    const QString section = m_page->host() ? m_page->host()->HeadlineLocationText(h.location) : QString();
+    item->setText(3, section.isEmpty() ? h.location : section);
     QFont font = item->font(1);
     font.setBold(!(h.flags & kHeadlineRead));
-    for (int c = 0; c < 4; ++c)
+    // Important ones, then the current, old and new states take their
+    // colours; others and a colour of -1 the list's own.
+    const pf::u32 state = h.flags & kHeadlineStateMask;
+    const int kind = (h.flags & kHeadlineImportant) ? 3 : state <= kHeadlineNew ? int(state) : -1;
+    const pf::u32 word = kind >= 0 ? m_colours[std::size_t(kind)] : 0xFFFFFFFFu;
+    const QBrush text = word == 0xFFFFFFFFu
+        ? QBrush()
+        : QBrush(QColor(int(word & 0xFF), int((word >> 8) & 0xFF), int((word >> 16) & 0xFF)));
+    for (int c = 0; c < 4; ++c) {
         item->setFont(c, font);
+        item->setForeground(c, text);
+    }
 }
 
 void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int maxRows)
@@ -476,6 +498,8 @@ void CWnd_SearchFrame::refreshHeadlineRows(const CSearchHeadline *focus, bool in
         return;
     if (!focus)
         focus = focusedHeadline();
+    if (coloursHook())
+        m_colours = coloursHook()();
     m_refilling = true;
     const SearchResultBlock *results = m_page->results();
     const int rows

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -70,6 +71,11 @@ public:
     // Told true while a search runs and false after it (the program holds
     // off its autosave and other commands meanwhile).
     static void setBusyHook(std::function<void(bool)> hook);
+    // The headline rows' text colours by state, read as rows are made:
+    // current, old, new and important, as colour words (0x00BBGGRR; -1 the
+    // list's own colour). None: the list's colour throughout.
+    using HeadlineColours = std::array<pf::u32, 4>;
+    static void setHeadlineColoursHook(std::function<HeadlineColours()> hook);
 
 private:
     void clearResults();
@@ -98,6 +104,8 @@ private:
     QTreeWidget *m_headlines = nullptr;
     // The rows are being made again: a new current row is no choice.
     bool m_refilling = false;
+    // The colours as the rows were last made.
+    HeadlineColours m_colours { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu };
     CSearchHeadlineView *m_headlineView = nullptr;
     std::shared_ptr<ICopyHeadlinesHost> m_copyHost;
     pf::shell::IdList m_copyRoot;

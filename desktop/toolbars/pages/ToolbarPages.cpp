@@ -165,6 +165,12 @@ void CToolbarPages::reload(ToolbarPage kind, bool keepChanges)
         basic->Reload(keepChanges);
 }
 
+void CToolbarPages::markChanged(ToolbarPage kind)
+{
+    if (CCtrlTab2DDlgPage *p = page(kind); p && p->isCreated())
+        p->OnDataChanged();
+}
+
 void CToolbarPages::barVisibilityChanged(pf::ui::ToolBar *bar, bool visible)
 {
     if (CDP_Toolbars_Setup *setup = setupPage())

@@ -30,6 +30,7 @@ public:
     void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override;
     void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override;
     void reload(ToolbarPage kind, bool keepChanges) override;
+    void markChanged(ToolbarPage kind) override;
     void barVisibilityChanged(pf::ui::ToolBar *bar, bool visible) override;
     void fillCommands() override;
     bool focusOwnsDefaultKeys() const override;

@@ -6,6 +6,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
 
 #include <QAbstractItemView>
@@ -307,7 +308,9 @@ void CAddressBarHost::place()
 bool CAddressBarHost::onGrip(QPoint pos) const
 {
     const CQXH_AddressBarEditButton *button = m_bar ? m_bar->GetEditButton() : nullptr;
-    if (!button || !button->m_rect.isValid() || m_bar->isStretchMode())
+    // The box is sized only while the bars are customised.
+    if (!button || !button->m_rect.isValid() || m_bar->isStretchMode()
+        || !pf::ui::BarKit::instance().isCustomizeMode())
         return false;
     const int edge = button->m_rect.right();
     return pos.x() >= edge - 1 && pos.x() <= edge + kGripWidth && pos.y() >= button->m_rect.top()

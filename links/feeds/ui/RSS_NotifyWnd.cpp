@@ -441,8 +441,8 @@ void CRSS_NotifyWnd::showHeadline(QTreeWidgetItem *item)
 {
     if (!item || !item->data(0, kNodeRole).value<void *>())
         return;
-    // Deferred: the host opens the feed in its links view with the headline selected (the host's open
-    // operation, the desktop's shell browser engine, whose slot answers nothing yet).
+    // Deferred: the host opens the feed in its links view with the headline selected (an open operation of
+    // the host's browser interface: the engine's table has none, its reserved slot always fails).
 }
 
 void CRSS_NotifyWnd::showMenu(const QPoint &at)

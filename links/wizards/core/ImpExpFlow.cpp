@@ -2,6 +2,7 @@
 
 #include "links/core/LinkRegistry.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/LinksExchange.h"
 #include "links/core/NodeData.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/XmlRpc.h"
@@ -438,8 +439,8 @@ void SaveImpExpHistory(const QString &key, const QString &current, const QString
 
 QString &ImpExpLastDirectory()
 {
-    static QString directory;
-    return directory;
+    // The views' export to a file starts where the wizard's pages ended, and back.
+    return LastExportFolder();
 }
 
 QString ImpExpDefaultPath(const QString &name, bool typed, const QString &currentPath)

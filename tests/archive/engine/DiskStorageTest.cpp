@@ -141,6 +141,63 @@ TEST(ALFile, ANewFileIsInItsFolderOnlyOnceItIsWhole)
     }
 }
 
+// An extraction that found the name free tells the file so; what is on the
+// disk by the time the file is whole still wins: a file or a link there is
+// replaced, never written through; a folder there stays, and the new file
+// fails with the reason.
+TEST(ALFile, ANameSeenFreeThatIsTakenBeforeTheFileIsWhole_IsNeverWrittenThrough)
+{
+    vrtest::TempDir dir;
+    enum Taken { File, Link, Folder };
+    struct Case
+    {
+        const char *name;
+        Taken taken;
+        bool whole;
+    };
+    const Case cases[] = {
+        { "a file with a second name", File, true },
+        { "a link to another file", Link, true },
+        { "a folder", Folder, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.file(QString::fromUtf8(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray p = QFile::encodeName(folder + QStringLiteral("/out.txt"));
+        const QByteArray other = QFile::encodeName(folder + QStringLiteral("/other.txt"));
+        ALFile f(p.constData());
+        f.m_nameSeenFree = true;
+        ASSERT_EQ(f.Create(), 0) << f.m_status.GetStatusDetail();
+        EXPECT_EQ(f.WriteBuffer(reinterpret_cast<const unsigned char *>("whole"), 5), 5u);
+        writeFile(other, "theirs");
+        if (c.taken == File)
+            ASSERT_EQ(::link(other.constData(), p.constData()), 0);
+        else if (c.taken == Link)
+            ASSERT_EQ(::symlink(other.constData(), p.constData()), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(QFile::decodeName(p)));
+        const int closed = f.Close();
+        EXPECT_EQ(readFile(other), "theirs");
+        if (c.whole) {
+            EXPECT_EQ(closed, 0) << f.m_status.GetStatusDetail();
+            EXPECT_EQ(readFile(p), "whole");
+            EXPECT_FALSE(QFileInfo(QFile::decodeName(p)).isSymLink());
+        } else {
+            EXPECT_EQ(closed, -1995);
+            // The words of a folder found there at the start.
+            ALFile early(p.constData());
+            EXPECT_EQ(early.Create(), -1995);
+            EXPECT_STREQ(f.m_status.GetStatusDetail(), early.m_status.GetStatusDetail());
+            EXPECT_TRUE(QFileInfo(QFile::decodeName(p)).isDir());
+        }
+        EXPECT_EQ(
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({ QStringLiteral("other.txt"), QStringLiteral("out.txt") }))
+            << "no temporary name stays";
+    }
+}
+
 TEST(ALFile, ReadOnlyAttribute_IsStampedOnClose)
 {
     vrtest::TempDir dir;

@@ -21,6 +21,10 @@
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -179,6 +183,24 @@ protected:
         auto associations
             = pf::ComPtr<IPreviewerAssociations>::adopt(static_cast<IPreviewerAssociations *>(p));
         ASSERT_EQ(associations->SetAssociation(extension, viewer_type::ImageText), pf::S_OK);
+    }
+
+    // A new section of the first drawer linking the address, shown as its
+    // last tab.
+    void showWebSection(const QString &address, CZRO_Section **section, int *tab)
+    {
+        CZRO_CabinetManager *cabinets = m_dm->GetCabinetManager();
+        ASSERT_FALSE(cabinets->children().empty());
+        CZRO_BaseObject *cabinet = cabinets->children().front();
+        ASSERT_FALSE(cabinet->children().empty());
+        auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+        *section = new CZRO_Section(drawer);
+        (*section)->SetName(QStringLiteral("Site"), true);
+        ASSERT_TRUE((*section)->SetWebLink(address, {}, {}, CGuid(), true));
+        ASSERT_EQ((*section)->link()->kind(), LinkKind::Web);
+        *tab = int(drawer->children().size()) - 1;
+        ASSERT_TRUE(m_panel->InsertSectionTab(0, *tab, *section));
+        ASSERT_TRUE(m_panel->SelectTab(0, *tab, true, true));
     }
 
     // What the address bar shows once its refresh has run.
@@ -548,6 +570,41 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
     EXPECT_EQ(GetBrowserWindowCount(), windows + 1);
 }
 
+// A section whose link is a web address shows that page in its list, on
+// the engine's web item, and the address bar reads it.
+TEST_F(PreviewProgram, AWebAddressSectionShowsItsPageInTheList)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return LocalHttpServer::answer(200, "<html><head><title>Site</title></head><body>site</body></html>");
+    });
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    ASSERT_TRUE(m_panel);
+    const QString address = QString::fromUtf8(server.url("/site"));
+    CZRO_Section *section = nullptr;
+    int tab = -1;
+    ASSERT_NO_FATAL_FAILURE(showWebSection(address, &section, &tab));
+    CFolderPanelView *view = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, tab));
+            return view && view->section() == section && view->HoldsWebPage();
+        },
+        20000));
+    EXPECT_TRUE(waitUntil([&] { return server.count("/site") == 1; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == address; }, 20000))
+        << view->currentLocation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return addressShown() == address; })) << addressShown().toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return previewer_ops::WebCommand(view->ShownPreviewer(), web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
+    shootScreen(QStringLiteral("web-address-section.png"));
+}
+
 namespace {
 
 // The program with the links library registered, and a web page answered
@@ -592,6 +649,36 @@ protected:
 };
 
 } // namespace
+
+// With the links library the web item is its root: a web-address section's
+// list plays the page there.
+TEST_F(ListPagesProgram, AWebAddressSectionPlaysItsPageInTheLinksView)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithLinks());
+    CZRO_Section *section = nullptr;
+    int tab = -1;
+    ASSERT_NO_FATAL_FAILURE(showWebSection(m_address, &section, &tab));
+    CFolderPanelView *view = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, tab));
+            return view && view->HostedLinkView();
+        },
+        20000));
+    EXPECT_EQ(view->HostedLinkView()->GetViewState(linkview::webModeShown), 1);
+    // The links view's page shows the address.
+    QString shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            IPreviewer *page = view->ShownPreviewer();
+            return page && pf::succeeded(previewer_ops::Location(page, &shown)) && shown == m_address
+                && previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000))
+        << shown.toStdString();
+    EXPECT_GE(m_server.count("/site.html"), 1);
+}
 
 // A links folder with a page of its own plays that page in the list: while
 // it plays, its previewer writes the main window's status bar and the

@@ -8,6 +8,7 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "commands/CommandIds.h"
@@ -49,6 +50,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Search.h"
 
 #include <algorithm>
 
@@ -58,6 +61,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -200,6 +204,9 @@ protected:
         make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
         if (m_withHeadlines)
             addHeadlineNodes(root, make);
+        // A link whose placeholder no alias resolves.
+        if (m_withOddLink)
+            make(root, 0, QStringLiteral("Odd"), QStringLiteral("%NOSUCHPLACE%\\page.htm"));
         CZR_LinkLibraryHost *save = host.storageHost();
         void *s = nullptr;
         save->QueryInterface(IID_ILinkLibraryHost, &s);
@@ -249,20 +256,6 @@ protected:
                 return f;
             }
         return nullptr;
-    }
-    // The screen as a picture for the developer, when VR_SHOTS_DIR names a
-    // folder (under a real display and window manager).
-    static void shootScreen(const QString &name)
-    {
-        const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
-        if (shots.isEmpty())
-            return;
-        bool painted = false;
-        QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
-        vrtest::waitUntil([&] { return painted; }, 5000);
-        QProcess::execute(QStringLiteral("import"),
-            { QStringLiteral("-window"), QStringLiteral("root"),
-                shots + u'/' + name + QStringLiteral(".png") });
     }
     // Runs the call while each dialog the library shows itself (its sheets
     // run without the responder) goes to `act` whenever the watch finds it
@@ -385,6 +378,7 @@ protected:
 
     QString m_file;
     bool m_withHeadlines = false;
+    bool m_withOddLink = false;
     int answer = 0; // what every dialog answers
     std::function<int(const pf::ui::ModalRequest &)> respond; // or this, when set
     QStringList asked;
@@ -684,7 +678,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
 {
     writeTree(makeDisk());
     start(true);
-    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+    if (!qEnvironmentVariableIsEmpty("VR_SHOT_DIR")) {
         app->mainFrame()->resize(1100, 800);
         app->mainFrame()->show();
     }
@@ -756,7 +750,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(shown->pages().back()->pageType, 3);
             EXPECT_EQ(shown->pages().back()->title, QStringLiteral("News"));
             EXPECT_EQ(shown->pages().back()->address, QStringLiteral("https://example.org/feed.xml"));
-            shootScreen(QStringLiteral("found-feed-page"));
+            vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("found-feed-page.png"));
             shown->SelectPage(searchShown);
             feedOpened = true;
         }
@@ -769,6 +763,44 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(sheets, QStringList { QStringLiteral("Reports Properties") });
         }
     }
+}
+
+// "Open Link" of a found folder that cannot show as a page tab tells why,
+// by the folder's kind, and opens nothing.
+TEST_F(ProgramLinks, LinksSearch_FoldersThatCannotOpenAsPagesTellWhy)
+{
+    m_withHeadlines = true;
+    m_withOddLink = true;
+    writeTree(makeDisk());
+    start(true);
+    CSearchPage *page = nullptr;
+    CWnd_SearchFrame *frame = openSearchPage(2, &page);
+    ASSERT_TRUE(frame);
+    const QPointer<QTreeWidget> before = frame->resultList();
+    frame->pane()->setSearchText(QStringLiteral("work OR odd OR kept"));
+    pf::ui::findControl<QPushButton>(frame, 2447)->click();
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] { return frame->resultList() && (!before || before.isNull()) && !page->isRunning(); }));
+    ASSERT_TRUE(page->results());
+    const pf::ComPtr<ILinkItemAccess> access = items();
+    ASSERT_TRUE(access);
+    QMap<QString, QStringList> told;
+    for (int i = 0; i < page->results()->count(); ++i) {
+        char name[260] = {};
+        access->GetItemText(page->results()->folders.at(std::size_t(i)).data(), name, sizeof name);
+        CZR_PanelView *shown = doc->manager()->GetActivePanel()->activeView();
+        const int pages = shown->GetPageCount();
+        asked.clear();
+        EXPECT_FALSE(page->RunResultCommand(searchcmd::OpenFolderLink, i)) << name;
+        EXPECT_EQ(shown->GetPageCount(), pages) << name;
+        told[QString::fromUtf8(name)] = asked;
+    }
+    const QString cannot = pf::loadString(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    EXPECT_EQ(told.value(QStringLiteral("Work")), QStringList { cannot }) << "a folder without a link";
+    EXPECT_EQ(told.value(QStringLiteral("Kept")), QStringList { cannot }) << "a container";
+    EXPECT_EQ(told.value(QStringLiteral("Odd")),
+        QStringList { pf::loadString(
+            IDS_SEARCH_PERCENT_NOT_CONVERTED, { QStringLiteral("%NOSUCHPLACE%\\page.htm") }) });
 }
 
 // "Desktop Search" over the library's headlines: the search page's kind 3
@@ -961,7 +993,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
         EXPECT_TRUE(vrtest::waitUntil([&] { return selectedHeadlines() == QStringList { summary }; }))
             << selectedHeadlines().join(u'|').toStdString();
         if (way == Way::Command)
-            shootScreen(QStringLiteral("headline-location"));
+            vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("headline-location.png"));
     }
 
     // The link as a section of the panel's drawer, and as a link in the
@@ -989,7 +1021,7 @@ TEST_F(ProgramLinks, HeadlineCommands_GoToTheFeedsFolderAndAddTheLink)
             [](QDialog *sheet) {
                 for (QPushButton *button : sheet->findChildren<QPushButton *>())
                     if (button->text() == QStringLiteral("Add") && button->isEnabled()) {
-                        shootScreen(QStringLiteral("headline-add-sheet"));
+                        vrtest::saveScreenshot(*sheet, QStringLiteral("headline-add-sheet.png"));
                         for (QTreeWidget *tree : sheet->findChildren<QTreeWidget *>())
                             if (tree->isVisible() && tree->topLevelItemCount())
                                 tree->setCurrentItem(tree->topLevelItem(0));

@@ -5,6 +5,7 @@
 // Search Manager's options page takes a change on Apply.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
@@ -33,10 +34,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QTreeWidget>
 
 using pf::ui::findControl;
@@ -176,14 +175,7 @@ TEST_F(SearchProgram, TheOptionsPageTakesAChangeOnApplyOnly)
 
     QSpinBox *hits = open();
     ASSERT_TRUE(hits);
-    if (const QString shots = qEnvironmentVariable("VR_SHOTS_DIR"); !shots.isEmpty()) {
-        bool painted = false;
-        QTimer::singleShot(1500, [&] { painted = true; }); // only for the picture
-        vrtest::waitUntil([&] { return painted; }, 5000);
-        QProcess::execute(QStringLiteral("import"),
-            { QStringLiteral("-window"), QStringLiteral("root"),
-                shots + QStringLiteral("/search-options.png") });
-    }
+    vrtest::saveScreenshot(*dialog, QStringLiteral("search-options.png"));
     hits->setValue(1200);
     EXPECT_EQ(manager->options().maxHits, 500) << "not before Apply";
     EXPECT_FALSE(manager->IsModified(false));

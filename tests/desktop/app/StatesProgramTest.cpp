@@ -1051,6 +1051,32 @@ TEST_F(StatesWindow, TheConnectButtonOnABarTellsThatNoConnectionIsDefined)
     EXPECT_EQ(loaded->m_text, QStringLiteral("Connect..."));
 }
 
+// Closing the program while the Desktop Management window is open: the
+// user is asked to close it first and the program stays; at a forced close
+// (the program's exit) it goes without a question.
+TEST_F(StatesWindow, ClosingWhileTheDesktopManagementWindowIsOpenAsksToCloseItFirst)
+{
+    ASSERT_TRUE(open(dm->stateManager()));
+    QStringList told;
+    answers.reset();
+    answers = std::make_unique<ModalResponderScope>([&told](const ModalRequest &r) {
+        told << r.text;
+        return int(IDOK);
+    });
+    EXPECT_FALSE(app->PrepareToClose(false));
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_CLOSE_DESKTOP_MANAGER_TRY_AGAIN) });
+    EXPECT_TRUE(dm->IsObjectManagerOpen());
+    told.clear();
+    answers.reset();
+    answers = std::make_unique<ModalResponderScope>([&told](const ModalRequest &r) {
+        told << r.text;
+        return answerYes(r);
+    });
+    app->PrepareToClose(true);
+    EXPECT_FALSE(dm->IsObjectManagerOpen());
+    EXPECT_FALSE(told.contains(pf::StringTable::text(IDS_CLOSE_DESKTOP_MANAGER_TRY_AGAIN)));
+}
+
 TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)
 {
     ASSERT_TRUE(open(dm->stateManager()));

@@ -1,6 +1,6 @@
-// The system check: a previewer library that lacks GetPreviewerInstance fails
-// it with 52177 and its dialog; with only the libraries the build makes it
-// passes without a word.
+// The system check: a missing sibling library, or a previewer library that
+// lacks GetPreviewerInstance, fails it with 52177 and its dialog; with the
+// libraries the build makes it passes without a word.
 
 #include "tests/support/GTestQt.h"
 
@@ -25,16 +25,34 @@ struct Shown
     } };
 };
 
-TEST(SystemCheck, PreviewerLibraryWithoutItsExport_FailsWithTheDialog)
+// A required sibling that is absent or cannot give its class fails the check
+// and shows the dialog; the archive folder, absent, decides nothing.
+TEST(SystemCheck, SiblingLibraries_DecideTheResult)
 {
-    Shown shown;
-    CSystemCheck check;
-    ASSERT_FALSE(check.m_extensions.isEmpty());
-    // A library of ours that loads but exports no GetPreviewerInstance.
-    check.m_extensions[0].library = QStringLiteral("VrTestModule.dll");
-    EXPECT_FALSE(check.Run(false, true, nullptr));
-    EXPECT_EQ(check.m_extensions[0].state, CSystemCheck::State::Failed);
-    EXPECT_EQ(shown.results, QStringList { pf::loadString(IDS_SYSTEM_CHECK_FAILED) });
+    struct Case
+    {
+        const char *what;
+        int extension;
+        const char *library;
+        CSystemCheck::State state;
+        bool result;
+    } const cases[] = {
+        { "previewer library without its export", 0, "VrTestModule.dll", CSystemCheck::State::Failed, false },
+        { "previewer library missing", 0, "VrNoSuchView.dll", CSystemCheck::State::NotInstalled, false },
+        { "links library missing", 1, "VrNoSuchLink.dll", CSystemCheck::State::NotInstalled, false },
+        { "archive library missing", 2, "VrNoSuchArchive.dll", CSystemCheck::State::NotInstalled, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown shown;
+        CSystemCheck check;
+        ASSERT_EQ(check.m_extensions.size(), 3);
+        check.m_extensions[c.extension].library = QString::fromLatin1(c.library);
+        EXPECT_EQ(check.Run(false, true, nullptr), c.result);
+        EXPECT_EQ(check.m_extensions[c.extension].state, c.state);
+        EXPECT_EQ(shown.results,
+            c.result ? QStringList() : QStringList { pf::loadString(IDS_SYSTEM_CHECK_FAILED) });
+    }
 }
 
 TEST(SystemCheck, WithTheBuiltLibraries_PassesSilently)

@@ -676,6 +676,31 @@ TEST_F(DesktopCommands, ExtendedMenu_TogglesAndANegativeValueCountsAsOff)
     key.deleteValue(QStringLiteral("Panel Extended Menu"));
 }
 
+// A portable program keeps the switch under its own portable key and leaves
+// the installed program's value alone.
+TEST_F(DesktopCommands, ExtendedMenu_APortableProgramUsesItsOwnKey)
+{
+    const QString installed = QStringLiteral("Software\\Corvana\\Velunor Desktop");
+    const QString portable = QStringLiteral("Software\\Corvana\\Velunor Desktop Roamix");
+    const QString value = QStringLiteral("Panel Extended Menu");
+    pf::RegistryKey installedKey, portableKey;
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, installed, &installedKey), 0u);
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, portable, &portableKey), 0u);
+    installedKey.setDword(value, 1);
+    portableKey.deleteValue(value);
+    services.portable = true;
+    EXPECT_EQ(dm->ToggleExtendedMenu(), 1) << "the portable key had no value";
+    pf::u32 stored = 0;
+    EXPECT_EQ(portableKey.readDword(value, &stored), 0u);
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(dm->ToggleExtendedMenu(), 0);
+    EXPECT_EQ(installedKey.readDword(value, &stored), 0u);
+    EXPECT_EQ(stored, 1u) << "the installed program's value stays";
+    services.portable = false;
+    installedKey.deleteValue(value);
+    portableKey.deleteValue(value);
+}
+
 TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
 {
     auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());

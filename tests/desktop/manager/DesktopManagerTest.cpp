@@ -28,6 +28,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/StringTable.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -123,6 +124,20 @@ TEST(DesktopManager, OnePanel_LeavesTheSecondOut)
     EXPECT_TRUE(dm->OnDesktopReady());
     dm->SetPanelHistorySize(0);
     EXPECT_EQ(dm->firstPanel()->historySize(), 0);
+}
+
+TEST(DesktopManager, APortableProgramTellsThePanelsPreviewersSo)
+{
+    // The previewer keeps its own settings beside the program when told it
+    // does not run from an installation.
+    for (const bool portable : { false, true }) {
+        SCOPED_TRACE(portable);
+        TestDesktopServices services;
+        services.portable = portable;
+        auto dm = makeDesktop(2, &services);
+        for (CZR_PanelApp *panel : { dm->firstPanel(), dm->secondPanel() })
+            EXPECT_EQ(panel->previewerSite()->IsStandardInstallation(), portable ? 0 : 1);
+    }
 }
 
 TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)

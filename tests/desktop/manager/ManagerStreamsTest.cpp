@@ -9,6 +9,7 @@
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/text/StorageName.h"
 #include "desktop/web/ZRO_RSSManager.h"
 
@@ -16,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+
+#include <functional>
 
 using namespace mgrtest;
 
@@ -459,30 +462,58 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamLoad,
         LoadCase { "IconsDamagedVerified", "ZR Icons", LoadCase::Damage, streammask::Icons, true, -4 }),
     [](const auto &info) { return std::string(info.param.label); });
 
-// A Filters stream of another version is not read: -1, and the Filter
-// Manager is cleared and gets its default filter.
+// A stream of another version is not read: -1, and its manager goes back
+// to its defaults (the Filter Manager to its default filter alone, the
+// Search Manager to its options, marked modified).
 TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
 {
-    saveThree();
+    const struct
     {
+        const char *stream, *version;
+        int routine;
+        std::function<void(CZRO_DesktopManager &)> change;
+        std::function<void(CZRO_DesktopManager &)> check;
+    } rows[] = {
+        { "ZR Filters", "Filters Ver.0.9", streammask::Filters,
+            [](CZRO_DesktopManager &dm) {
+                ASSERT_NE(dm.filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
+            },
+            [](CZRO_DesktopManager &dm) {
+                EXPECT_TRUE(dm.filterManager()->hasDefaultFilter());
+                EXPECT_EQ(dm.filterManager()->filterCount(), 1);
+            } },
+        { "ZR Search Manager", "Search Manager Ver.1.02", streammask::SearchManager,
+            [](CZRO_DesktopManager &dm) {
+                dm.searchManager()->ApplyOptions({ 0, 7, 1200, 1, 0 });
+                dm.searchManager()->ClearModified(true);
+            },
+            [](CZRO_DesktopManager &dm) {
+                EXPECT_EQ(dm.searchManager()->options(), CZRO_SearchManager::Options());
+                EXPECT_TRUE(dm.searchManager()->IsModified(false));
+            } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stream);
+        saveThree();
+        {
+            DesktopFile file(path(), false);
+            CChecksumStreamFile stream;
+            ASSERT_TRUE(stream.CreateStream(file.get(), QString::fromLatin1(row.stream),
+                pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
+            COXCompressedFile coder;
+            coder.Attach(&stream, COXCompressedFile::modeWrite);
+            pf::Archive ar(&coder, pf::Archive::store);
+            ar << QString::fromLatin1(row.version);
+            ar.Close();
+            coder.Close();
+            stream.Close();
+        }
+        auto dm = makeDesktop(2, &m_services);
+        row.change(*dm);
         DesktopFile file(path(), false);
-        CChecksumStreamFile stream;
-        ASSERT_TRUE(stream.CreateStream(file.get(), QStringLiteral("ZR Filters"),
-            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
-        COXCompressedFile coder;
-        coder.Attach(&stream, COXCompressedFile::modeWrite);
-        pf::Archive ar(&coder, pf::Archive::store);
-        ar << QStringLiteral("Filters Ver.0.9");
-        ar.Close();
-        coder.Close();
-        stream.Close();
+        EXPECT_EQ(dm->Stream(row.routine, file.get(), true, true, nullptr), -1);
+        row.check(*dm);
     }
-    auto dm = makeDesktop(2, &m_services);
-    ASSERT_NE(dm->filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
-    DesktopFile file(path(), false);
-    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
-    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
-    EXPECT_EQ(dm->filterManager()->filterCount(), 1);
 }
 
 // A Filters record that holds no filter at all (as a desktop made from an

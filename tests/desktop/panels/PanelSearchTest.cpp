@@ -7,7 +7,9 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelSearch.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/SearchCriteria.h"
+#include "desktop/text/Guid.h"
 #include "links/core/ILinkItemAccess.h"
 
 using namespace paneltest;
@@ -104,6 +106,29 @@ TEST_F(PanelSearch, TheLinksPathStandsInForAnEmptyTooltip)
     EXPECT_EQ(run("budget", 4, 1 | 16), (QStringList { "Budget" }));
     work->SetTooltip(QStringLiteral("where the money goes"));
     EXPECT_EQ(run("money", 1, 4), (QStringList { "Work Report" }));
+}
+
+// A headline's location shows as its section when its folder is a
+// section's feed folder (named by the section's GUID), else as it is.
+TEST_F(PanelSearch, AHeadlineFromASectionsFeedShowsThatSection)
+{
+    CZRO_BaseObject *section = work->GetChildAt(0)->GetChildAt(1);
+    ASSERT_TRUE(section);
+    section->setObjectGuid(CGuid::fromGuid(pf::Guid::createNew()));
+    const QString feedFolder = section->objectGuid().Format().remove(u'{').remove(u'}').remove(u'-');
+    ASSERT_EQ(feedFolder.size(), 32);
+    const struct
+    {
+        QString location, shown;
+    } rows[] = {
+        { QStringLiteral("Velunor Bookmark\\Sections\\") + feedFolder,
+            QStringLiteral("Section: Work Report/D0/Budget") },
+        { QStringLiteral("Velunor Bookmark\\News"), QString() },
+        { QStringLiteral("Velunor Bookmark\\") + QString(32, u'0'), QString() }, // no such section
+        { QStringLiteral("Velunor Bookmark\\") + feedFolder.left(31), QString() },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(searcher->HeadlineLocationText(row.location), row.shown) << row.location.toStdString();
 }
 
 TEST_F(PanelSearch, RequestKinds)

@@ -11,6 +11,7 @@
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/wizards/AccountWiz.h"
@@ -24,6 +25,7 @@
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
+#include "links/core/LinksExchange.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/FeedPrompts.h"
@@ -32,6 +34,7 @@
 #include "links/views/SV_View.h"
 #include "links/views/SheetControls.h"
 #include "links/views/ShellTreeCtrl.h"
+#include "links/wizards/FileDialogs.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/MessageDlg.h"
 #include "links/wizards/core/ServiceAccount.h"
@@ -64,6 +67,7 @@
 #include <QTcpServer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace linktest;
 
@@ -830,6 +834,89 @@ TEST_F(ImpExpWizard, BrowsingForAFileFillsThePathAndRemembersItsFolder)
         EXPECT_EQ(pathText(wiz), picked);
         EXPECT_EQ(ImpExpLastDirectory(), QFileInfo(picked).absolutePath());
         EXPECT_TRUE(wiz.wizButtons() & CWP_PropertySheetEx::PSWIZB_NEXT);
+    }
+}
+
+// The file pages browse with the library's own dialogs: the open one for
+// imports, the save one for exports with the action's file type and no box
+// of its own. The save dialog leaves the replace question to the page, so
+// an existing file is asked about once, and the folder chosen is where the
+// views' export to a file starts next.
+TEST_F(ImpExpWizard, TheFilePagesBrowseWithTheLibrarysFileDialogs)
+{
+    makeTree();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("picked")));
+    struct Row
+    {
+        int argument;
+        ImpExpPage page;
+        bool save;
+        const char *filter; // one of the offered file types
+        const char *proposed; // the file name the dialog opens with; empty for none
+        const char *picked; // an existing file
+    };
+    const Row rows[] = {
+        { 101, ImpExpPage::fromFile, false, "*.ndf", "", "picked/old.opml" },
+        { 103, ImpExpPage::toFile, true, "VR Exported Files (*.vrx)", "Work.vrx", "picked/old.vrx" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.argument);
+        const QString existing = QDir(dir.path()).filePath(QLatin1String(row.picked));
+        vrtest::writeFileBytes(existing, "keep");
+        ImpExpLastDirectory() = dir.path();
+        QStringList seen;
+        QStringList messages;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            if (auto *message = dynamic_cast<CMessageDlg *>(request.dialog)) {
+                messages << message->m_strMessage;
+                return 1;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(request.dialog);
+            if (!dialog)
+                return 0;
+            const bool isSave = dialog->acceptMode() == QFileDialog::AcceptSave;
+            EXPECT_EQ(isSave, row.save);
+            EXPECT_EQ(isSave, dynamic_cast<CExportFileDialog *>(dialog) != nullptr);
+            EXPECT_EQ(!isSave, dynamic_cast<CSelectFileDialog *>(dialog) != nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select a File"));
+            EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+            EXPECT_TRUE(dialog->nameFilters().join(u'|').contains(QLatin1String(row.filter)))
+                << dialog->nameFilters().join(u'|').toStdString();
+            EXPECT_FALSE(control<QCheckBox>(*dialog, CExportFileDialog::IDC_INCLUDE_VFOLDERS))
+                << "the page has its own boxes";
+            if (*row.proposed) {
+                EXPECT_EQ(
+                    QFileInfo(dialog->selectedFiles().value(0)).fileName(), QLatin1String(row.proposed));
+            }
+            if (qEnvironmentVariableIsSet("VR_SHOT_DIR")) {
+                dialog->show();
+                vrtest::waitUntil(
+                    [&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); });
+                vrtest::saveScreenshot(*dialog, QStringLiteral("impexp-browse-%1.png").arg(row.argument));
+            }
+            dialog->selectFile(existing);
+            static_cast<QDialog *>(dialog)->accept();
+            seen << dialog->selectedFiles().value(0);
+            return dialog->result();
+        });
+        Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+        ASSERT_TRUE(wiz.Initialize(work, row.argument));
+        wiz.show();
+        if (row.page == ImpExpPage::toFile) {
+            selectFolder(wiz, QStringLiteral("Work"));
+            next(wiz);
+        }
+        ASSERT_TRUE(on(wiz, row.page));
+        control<QToolButton>(*active(wiz), 32780)->click();
+        EXPECT_EQ(seen, QStringList { existing }) << "the dialog took the existing file at once";
+        EXPECT_EQ(pathText(wiz), existing);
+        EXPECT_EQ(LastExportFolder(), QFileInfo(existing).absolutePath());
+        next(wiz);
+        EXPECT_EQ(messages.size(), row.save ? 1 : 0) << messages.join(u'|').toStdString();
+        if (row.save) {
+            EXPECT_TRUE(messages.value(0).startsWith(existing + QStringLiteral(" already exist.")));
+        }
+        EXPECT_TRUE(on(wiz, row.save ? ImpExpPage::finish : ImpExpPage::targetTree));
     }
 }
 

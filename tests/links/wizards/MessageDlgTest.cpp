@@ -161,3 +161,38 @@ TEST(MessageDlg, EscapeKeepsTheBoxAsPreset)
         EXPECT_EQ(seen.dontShow, r.dontShow) << r.name;
     }
 }
+
+// Each kind shows its own icon; an error without a caption of its own takes
+// the library's error caption, the others keep the template's.
+TEST(MessageDlg, TheKindPicksTheIconAndAnErrorItsCaption)
+{
+    using Icon = MessageDialogBase::Icon;
+    struct Row
+    {
+        int kind;
+        Icon icon;
+        const char *caption;
+    };
+    const Row rows[] = {
+        { 1, Icon::Stop, "Error" },
+        { 2, Icon::Exclamation, "Dialog" },
+        { 3, Icon::Question, "Dialog" },
+        { 4, Icon::Information, "Dialog" },
+        { 0, Icon::Information, "Dialog" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.kind);
+        CMessageDlg dialog;
+        dialog.SetOptions(row.kind, true, false, 0);
+        QImage shown;
+        QImage expected;
+        const Seen seen = run(dialog, [&](QDialog *d) {
+            shown = control<QLabel>(d, CMessageDlg::IDC_ICON_BOX)->pixmap().toImage();
+            expected = dialog.iconPixmap(row.icon).toImage();
+            press(d, 1);
+        });
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(seen.caption, QLatin1String(row.caption));
+    }
+}

@@ -437,9 +437,14 @@ TEST_F(WebViewer, ProgressIsAPercentageClampedAndZeroOfZeroEndsIt)
         { 7, 0, 0, true, { "0" } },
         { 0, 0, 0, false, {} },
     };
+    EXPECT_TRUE(waitUntil([&]() { return statusPart(3) == QLatin1String("Local Intranet"); }));
     for (const Step &s : steps) {
         site.percents.clear();
         web()->onProgress(s.progress, s.maximum);
+        // The zone is the last pane, the one before it holds no text.
+        const int zone = s.inBar ? 4 : 3;
+        EXPECT_EQ(statusPart(zone), QStringLiteral("Local Intranet")) << s.progress << "/" << s.maximum;
+        EXPECT_EQ(statusPart(zone - 1), QString()) << s.progress << "/" << s.maximum;
         EXPECT_EQ(web()->progressPercent(), s.percent) << s.progress << "/" << s.maximum;
         EXPECT_EQ(web()->progressInStatusBar(), s.inBar) << s.progress << "/" << s.maximum;
         EXPECT_EQ(site.percents, s.reported) << s.progress << "/" << s.maximum;

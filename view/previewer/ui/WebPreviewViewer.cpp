@@ -1030,9 +1030,16 @@ void CPV_WEBBrowser::SetupStatusBar()
     bar->SetSimple(false);
     const int width = frame() && frame()->Widget() ? frame()->Widget()->window()->width() : 640;
     const QList<int> edges = browserrules::StatusPaneEdges(width, m_progressInBar);
+    // The panes move when the progress comes or goes: no icon stays behind.
+    if (m_partCount != int(edges.size()))
+        for (int i = 1; i <= 4; ++i)
+            bar->SetIcon(i, QString());
     bar->SetParts(std::vector<int>(edges.begin(), edges.end()));
     m_partCount = int(edges.size());
     const int padlockPart = m_progressInBar ? 2 : 1;
+    // The padlock and the spare pane hold no text (the zone's may be left there).
+    bar->SetText(padlockPart, QString());
+    bar->SetText(padlockPart + 1, QString());
     const int zonePart = m_partCount - 1;
     m_statusTexts = QStringList(m_partCount, QString());
     m_statusTexts[0] = m_statusText;

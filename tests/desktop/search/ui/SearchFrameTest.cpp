@@ -68,6 +68,11 @@ public:
         opened << url;
         return true;
     }
+    QString HeadlineLocationText(const QString &location) const override
+    {
+        return location == QLatin1String("Velunor Bookmark\\News") ? QStringLiteral("Section: A/B/C")
+                                                                   : QString();
+    }
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override
     {
         shownLocations << location + QStringLiteral(" | ") + summary;
@@ -139,6 +144,14 @@ struct Fixture
         CWnd_SearchFrame::setProgressTiming(100, 10);
     }
     CSearchTasksPane *pane() const { return frame->pane(); }
+    // A headline search for the text: the page's list of the host's headlines.
+    QTreeWidget *searchHeadlines(const QString &text)
+    {
+        pane()->showKind(3);
+        pane()->searchEdit(3)->setText(text);
+        pane()->runSearch();
+        return frame->headlineList();
+    }
     template <class T> T *control(int id) const { return findControl<T>(frame, id); }
     void shoot(const char *name)
     {
@@ -394,10 +407,7 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     f.host.headlines = { packed("First story", "http://example.org/1", 0),
         packed("<script>alert(1)</script>Second", "javascript:alert(2)", 0x100),
         packed("Third", "https://example.org/3", 0x202) };
-    f.pane()->showKind(3);
-    f.pane()->searchEdit(3)->setText(QStringLiteral("story"));
-    f.pane()->runSearch();
-    QTreeWidget *list = f.frame->headlineList();
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("story"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("First story"));
@@ -503,10 +513,7 @@ TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
             const QString location = QStringLiteral("\\Feeds\\News");
             f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
         }
-        f.pane()->showKind(3);
-        f.pane()->searchEdit(3)->setText(QStringLiteral("x"));
-        f.pane()->runSearch();
-        QTreeWidget *list = f.frame->headlineList();
+        QTreeWidget *list = f.searchHeadlines(QStringLiteral("x"));
         ASSERT_TRUE(list);
         // The first row shows unread with the list: chosen after another.
         if (c.focus == 0)
@@ -532,6 +539,47 @@ TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
     }
 }
 
+// Rows take the feeds' headline colours by state, important first; another
+// state and a colour of -1 keep the list's own.
+TEST(SearchHeadlineView, RowsTakeTheHeadlineColoursByState)
+{
+    CWnd_SearchFrame::setHeadlineColoursHook([] {
+        return CWnd_SearchFrame::HeadlineColours { 0x000000FFu, 0x00808080u, 0xFFFFFFFFu, 0x00FF0000u };
+    });
+    Fixture f;
+    const struct
+    {
+        const char *title;
+        pf::u32 flags;
+        QColor colour; // invalid: the list's own
+    } rows[] = {
+        { "Current", 0, QColor(255, 0, 0) },
+        { "Old", kHeadlineOld, QColor(128, 128, 128) },
+        { "New", kHeadlineNew, QColor() }, // -1
+        { "Important old", kHeadlineOld | kHeadlineImportant, QColor(0, 0, 255) },
+        { "Other state", 5, QColor() },
+    };
+    for (const auto &row : rows) {
+        CSearchHeadline h;
+        h.title() = QString::fromLatin1(row.title);
+        h.flags = row.flags;
+        const QString location = QStringLiteral("\\Feeds\\News");
+        f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
+    }
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("x"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), int(std::size(rows)));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        SCOPED_TRACE(rows[i].title);
+        const QBrush brush = list->topLevelItem(i)->foreground(1);
+        if (rows[i].colour.isValid())
+            EXPECT_EQ(brush.color(), rows[i].colour);
+        else
+            EXPECT_EQ(brush.style(), Qt::NoBrush);
+    }
+    CWnd_SearchFrame::setHeadlineColoursHook({});
+}
+
 // The commands that lead out of the list: "Go to Headline Location" takes
 // the first chosen headline with a location (with its summary), a double
 // click opens the link or, with Shift, goes to the location (nothing for a
@@ -550,12 +598,12 @@ TEST(SearchHeadlineView, LocationAndAddCommandsTakeTheRightHeadline)
     f.host.headlines = { packed("Nowhere", "http://example.org/0", ""),
         packed("Local one", "file:///etc/passwd", "Velunor Bookmark\\Local"),
         packed("Web one", "https://example.org/2", "Velunor Bookmark\\News") };
-    f.pane()->showKind(3);
-    f.pane()->searchEdit(3)->setText(QStringLiteral("one"));
-    f.pane()->runSearch();
-    QTreeWidget *list = f.frame->headlineList();
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("one"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 3);
+    // A section's feed folder shows as the section.
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("Velunor Bookmark\\Local"));
+    EXPECT_EQ(list->topLevelItem(2)->text(3), QStringLiteral("Section: A/B/C"));
     auto choose = [&](std::initializer_list<int> rows) {
         list->clearSelection();
         for (int row : rows)

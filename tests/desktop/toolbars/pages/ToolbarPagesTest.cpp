@@ -743,6 +743,34 @@ TEST_F(ToolbarPagesTest, Bars_TheAddressBarTakesItsWidthAndGoButton)
     EXPECT_EQ(address->GetButton(2)->m_text, QStringLiteral("Go"));
 }
 
+// The address box dragged wider while the bars are customised: the width is
+// kept, the Bars page shows it, and applying that page later keeps it.
+TEST_F(ToolbarPagesTest, Bars_AWidthDraggedWhileCustomisingIsShownOnTheBarsPageAndKept)
+{
+    openDialog();
+    select(0, 0);
+    ASSERT_TRUE(manager->IsCustomizing());
+    CQXH_AddressBar *address = manager->addressBar();
+    ASSERT_NE(address, nullptr);
+    manager->ClearModified(false);
+    address->SetBoxWidth(640);
+    EXPECT_EQ(manager->m_nAddressWidth, 640);
+    EXPECT_TRUE(manager->IsModified(false));
+
+    select(2, 3);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::BarOptions);
+    auto *edit = control<QLineEdit>(page, 4942);
+    auto *go = control<QCheckBox>(page, 4950);
+    ASSERT_TRUE(edit && go);
+    EXPECT_EQ(edit->text(), QStringLiteral("640"));
+    go->click();
+    select(2, 4);
+    manager->SaveEditState(0);
+    EXPECT_EQ(manager->m_nAddressWidth, 640);
+    EXPECT_EQ(address->boxWidth(), 640);
+    EXPECT_FALSE(manager->m_bShowGoButton);
+}
+
 TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
 {
     openDialog();
