@@ -66,6 +66,7 @@
 #include "desktop/web/ZRO_RSSManager.h"
 #include "desktop/web/ui/LoginPages.h"
 #include "desktop/web/ui/PopupPages.h"
+#include "desktop/web/ui/RasConnectButton.h"
 #include "desktop/web/ui/RssPages.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -242,6 +243,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     popuppages::RegisterPopupPages();
     rsspages::RegisterRssPages();
     loginpages::RegisterLoginPages();
+    RegisterRasConnectButton();
     RegisterToolbarPages();
     RegisterFilterPages();
     RegisterFilterEditors();

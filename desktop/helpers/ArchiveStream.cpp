@@ -33,7 +33,9 @@ HResult CArchiveStream::Read(void *buffer, u32 count, u32 *read)
             *read = n;
         return S_OK;
     } catch (const pf::Exception &) {
-        return STG_E_READFAULT;
+        // What the components that persist into the stream expect: nothing
+        // read, as at the end.
+        return S_FALSE;
     }
 }
 

@@ -4,7 +4,7 @@
 // archive is flushed, then its file moved) and commit only.
 //
 // Reference count starts at 0 (see FileStream.h). Errors: HResults; a read
-// that fails is STG_E_READFAULT, a short read at the end is S_OK.
+// that fails is S_FALSE with nothing read, a short read at the end is S_OK.
 
 #include "platform/com/RefCounted.h"
 #include "platform/serial/Archive.h"

@@ -34,6 +34,7 @@
 class CProgressSink;
 class CQXHMenuBar;
 class CQXH_AddressBar;
+class CQXHToolbarButton;
 class CQXHUserTool;
 class CQXHToolBar;
 class IToolbarFrame;
@@ -195,6 +196,15 @@ public:
     static void setCustomizeModeHook(std::function<void(bool on)> hook);
     // The information sound of a refused reset.
     static void setBeepHook(std::function<void()> hook);
+    // The dial-up connection's part in the bars, given by the web tools:
+    // the connect command's button (a plain one without them) and the
+    // active connection's name for its tooltip (false while none is up).
+    struct DialUpHooks
+    {
+        std::function<std::unique_ptr<CQXHToolbarButton>(const QString &label)> makeConnectButton;
+        std::function<bool(QString *name)> activeConnectionName;
+    };
+    static DialUpHooks &dialUpHooks();
 
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     bool SaveEditState(int reserved) override;

@@ -610,6 +610,12 @@ bool CZRO_ToolbarManager::BuildFavoritesMenu(Menu *popup, unsigned placeholder, 
     return popup->count() > 0;
 }
 
+CZRO_ToolbarManager::DialUpHooks &CZRO_ToolbarManager::dialUpHooks()
+{
+    static DialUpHooks hooks;
+    return hooks;
+}
+
 bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString *text) const
 {
     const unsigned id = button.m_id;
@@ -636,9 +642,14 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
                 *text = loadString(IDS_SELECT_USER_STATE_QUOTED).replace(QStringLiteral("%s"), state.name);
         return !text->isEmpty();
     }
-    // The hang-up text of the connect button (IDS_HANG_UP_CONNECTION_TIP)
-    // is for a connection that is up; none can be on this system, so the
-    // command keeps its own text.
+    if (id == ID_CONNECT) {
+        const auto &name = dialUpHooks().activeConnectionName;
+        QString connection;
+        if (!name || !name(&connection))
+            return false;
+        *text = loadString(IDS_HANG_UP_CONNECTION_TIP).replace(QStringLiteral("%s"), connection);
+        return true;
+    }
     if (id == ID_GO_TO_ADDRESS) {
         QString box;
         if (m_addressText)

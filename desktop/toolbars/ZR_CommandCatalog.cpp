@@ -216,11 +216,10 @@ void CZR_CommandCatalog::AddMenuCommands(const Menu *menu, bool inCategory, cons
             QString label = commandPart(ID_CONNECT, 2);
             if (label.isEmpty())
                 label = text;
-            // The connect button shows the disconnect picture only while a
-            // connection is up, and no dial-up connection can be known on
-            // this system: the plain button is the whole of it.
-            CQXHToolbarButton connect(32866, -1, label);
-            AddButton(target, connect);
+            const auto &make = CZRO_ToolbarManager::dialUpHooks().makeConnectButton;
+            std::unique_ptr<CQXHToolbarButton> connect
+                = make ? make(label) : std::make_unique<CQXHToolbarButton>(ID_CONNECT, -1, label);
+            AddButton(target, *connect);
             continue;
         }
         if (item->subMenu) {

@@ -6,6 +6,7 @@
 #include "tests/support/TestFiles.h"
 
 #include "desktop/app/DlgNewDesktop.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ControlId.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -167,3 +169,31 @@ TEST_F(NewDesktop, Templates_BlankFirst_OkNeedsANameAndTheViewModePersists)
 }
 
 } // namespace
+
+// The name's button picks a place and a name; whether an existing file may
+// be replaced is asked once, at OK, never in the file dialog.
+TEST_F(NewDesktop, TheNamesButtonTakesAFileAndAsksNothingAboutIt)
+{
+    QDir().mkpath(dir.file(QStringLiteral("elsewhere")));
+    const QString existing = dir.file(QStringLiteral("elsewhere/Old.zrd"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool asksOverwrite = true;
+    QString title;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        auto *files = qobject_cast<QFileDialog *>(r.dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        asksOverwrite = !files->testOption(QFileDialog::DontConfirmOverwrite);
+        title = files->windowTitle();
+        files->selectFile(existing);
+        return int(QDialog::Accepted);
+    });
+    emit findControl<CCtrlXPDropEditWithIcon>(dialog.get(), CDlgNewDesktop::IDC_NAME)
+        ->buttonCommand(CDlgNewDesktop::IDC_NAME);
+    EXPECT_FALSE(asksOverwrite);
+    EXPECT_EQ(title, pf::loadString(IDS_SAVE_DESKTOP_AS));
+    EXPECT_EQ(name()->text(), QStringLiteral("Old"));
+    EXPECT_EQ(dialog->m_strFolder, dir.file(QStringLiteral("elsewhere")));
+}

@@ -242,6 +242,15 @@ protected:
     pf::shell::FolderView *m_list = nullptr;
 };
 
+// Whether one of the main window's status parts reads `text`.
+bool statusShows(CZR_MainFrame *frame, const QString &text)
+{
+    for (int i = 0; i < frame->statusParts()->partCount(); ++i)
+        if (frame->statusParts()->text(i) == text)
+            return true;
+    return false;
+}
+
 // Runs an event loop that waits for events, as the program's own does (its
 // idle work runs whenever the loop is about to wait), until `done` holds.
 bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
@@ -431,12 +440,7 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     QVariant icon;
     EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 3);
     EXPECT_EQ(text, address);
-    const auto zoneShown = [&] {
-        for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
-            if (status(i) == QLatin1String("Local Intranet"))
-                return true;
-        return false;
-    };
+    const auto zoneShown = [&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
     IPreviewer *page = view->GetPageLink(1)->previewer();
     EXPECT_TRUE(waitUntil(
@@ -518,12 +522,7 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
         << view->currentLocation().toStdString();
     EXPECT_TRUE(waitUntil([&] { return addressShown() == one; })) << addressShown().toStdString();
     // With the list pane active its page writes the main status bar.
-    const auto zoneShown = [&] {
-        for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
-            if (status(i) == QLatin1String("Local Intranet"))
-                return true;
-        return false;
-    };
+    const auto zoneShown = [&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
     shootScreen(QStringLiteral("list-web-item.png"));
 
@@ -550,15 +549,6 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
 }
 
 namespace {
-
-// Whether one of the main window's status parts reads `text`.
-bool statusShows(CZR_MainFrame *frame, const QString &text)
-{
-    for (int i = 0; i < frame->statusParts()->partCount(); ++i)
-        if (frame->statusParts()->text(i) == text)
-            return true;
-    return false;
-}
 
 // The program with the links library registered, and a web page answered
 // from 127.0.0.1 for a links view that plays it in the list pane.

@@ -682,6 +682,10 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
 {
     writeTree(makeDisk());
     start(true);
+    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+        app->mainFrame()->resize(1100, 800);
+        app->mainFrame()->show();
+    }
     CSearchPage *page = nullptr;
     CWnd_SearchFrame *frame = openSearchPage(2, &page);
     ASSERT_TRUE(frame);
@@ -750,6 +754,7 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
             EXPECT_EQ(shown->pages().back()->pageType, 3);
             EXPECT_EQ(shown->pages().back()->title, QStringLiteral("News"));
             EXPECT_EQ(shown->pages().back()->address, QStringLiteral("https://example.org/feed.xml"));
+            shootScreen(QStringLiteral("found-feed-page"));
             shown->SelectPage(searchShown);
             feedOpened = true;
         }

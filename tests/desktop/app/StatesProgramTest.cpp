@@ -39,10 +39,13 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/StatePages.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "desktop/web/ui/RasConnectButton.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/Shell.h"
@@ -52,6 +55,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
@@ -63,6 +67,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -957,6 +963,92 @@ TEST_F(StatesWindow, ConnectTellsThatNoDialUpConnectionIsDefined)
     EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_NO_DIALUP_CONNECTIONS) });
     ASSERT_TRUE(dm->rasManager());
     EXPECT_EQ(dm->rasManager()->connection(), 0);
+}
+
+// The connect command's button: the catalogue's "Dial-up" category makes
+// the dial-up button bound to the desktop's dial-up manager; on a bar it
+// draws the connect picture (no connection is up), has no hang-up tooltip,
+// tells on a click that no connection is defined, and a stored bar reads
+// it back bound again.
+TEST_F(StatesWindow, TheConnectButtonOnABarTellsThatNoConnectionIsDefined)
+{
+    QStringList told;
+    answers.reset();
+    answers = std::make_unique<ModalResponderScope>([&told](const ModalRequest &r) {
+        told << r.text;
+        return int(IDOK);
+    });
+    CZR_CommandCatalog catalog;
+    catalog.Build();
+    const CZR_CommandCatalog::ButtonList *dialUp = catalog.buttons(QStringLiteral("Dial-up"));
+    ASSERT_TRUE(dialUp);
+    ASSERT_EQ(dialUp->size(), 1u);
+    auto *made = dynamic_cast<CQXHToolbarRASConnectButton *>(dialUp->front().get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->m_id, unsigned(ID_CONNECT));
+    EXPECT_EQ(made->m_text, QStringLiteral("Connect..."));
+    EXPECT_EQ(made->rasManager(), dm->rasManager());
+
+    // A copy as a drop from the customisation pages makes it.
+    CZRO_ToolbarManager *toolbars = CZRO_ToolbarManager::current();
+    ASSERT_TRUE(toolbars);
+    ToolBar *bar = toolbars->barById(CZRO_ToolbarManager::idCommandsBar);
+    ASSERT_TRUE(bar);
+    std::unique_ptr<ToolbarButton> copy(
+        static_cast<ToolbarButton *>(made->GetRuntimeClass()->createObject()));
+    copy->CopyFrom(*made);
+    auto *button = dynamic_cast<CQXHToolbarRASConnectButton *>(copy.get());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->rasManager(), dm->rasManager());
+    const int index = bar->InsertButton(std::move(copy), 0);
+    bar->notifyChanged();
+
+    QString tip;
+    EXPECT_FALSE(toolbars->GetCommandTooltip(*button, &tip)) << tip.toStdString();
+
+    // Drawn with its own picture, never the disconnect one.
+    const ImageCollection *images = bar->imagesFor(*button, false);
+    const auto drawn = [images](ToolbarButton &b) {
+        QImage image(40, 30, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        b.OnDraw(p, QRect(0, 0, 40, 30), images, true, false, false, false, true);
+        return image;
+    };
+    CQXHToolbarButton connectPicture(ID_CONNECT, -1), disconnectPicture(ID_DISCONNECT, -1);
+    EXPECT_NE(drawn(connectPicture), drawn(disconnectPicture));
+    EXPECT_EQ(drawn(*button), drawn(connectPicture));
+
+    BarContainer *container = app->mainFrame()->bars()->container(CZRO_ToolbarManager::idCommandsBar);
+    ASSERT_TRUE(container);
+    auto *widget
+        = container->findChild<BarWidget *>(QStringLiteral("bar%1").arg(CZRO_ToolbarManager::idCommandsBar));
+    ASSERT_TRUE(widget);
+    widget->relayout();
+    if (const QString shots = qEnvironmentVariable("VR_SHOTS"); !shots.isEmpty()) {
+        QTest::qWait(400); // the window manager's frame and the bar painted for the shot
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/connect-button.png"));
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+        widget->mapFromGlobal(widget->globalButtonRect(index).center()));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return !told.isEmpty(); }));
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_NO_DIALUP_CONNECTIONS) });
+
+    // A stored bar reads the button back as the dial-up button, bound.
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        ar.WriteObject(button);
+        ar.Close();
+    }
+    pf::MemFile in;
+    in.Attach(file.Detach());
+    pf::Archive ar(&in, pf::Archive::load);
+    std::unique_ptr<pf::Serializable> read(ar.ReadObject());
+    auto *loaded = dynamic_cast<CQXHToolbarRASConnectButton *>(read.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->rasManager(), dm->rasManager());
+    EXPECT_EQ(loaded->m_text, QStringLiteral("Connect..."));
 }
 
 TEST_F(StatesWindow, TheWebManagersNodesShowTheirPages)

@@ -94,6 +94,24 @@ TEST(ArchiveStream, ShortReadAtTheEndIsOk)
     EXPECT_EQ(s.Write("x", 1, &n), STG_E_MEDIUMFULL); // a loading archive cannot store
 }
 
+// A file whose reads fail, as a damaged medium's would.
+class UnreadableFile : public MemFile
+{
+public:
+    u32 Read(void *, u32) override { throw FileException(FileException::genericException, 5, QString()); }
+};
+
+TEST(ArchiveStream, AFailedReadAnswersSFalseWithNothingRead)
+{
+    UnreadableFile f;
+    Archive ar(&f, Archive::load);
+    CArchiveStream s(&ar);
+    char buf[16];
+    u32 n = 7;
+    EXPECT_EQ(s.Read(buf, 16, &n), S_FALSE);
+    EXPECT_EQ(n, 0u);
+}
+
 struct LineCase
 {
     const char *name;

@@ -6,6 +6,7 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestDesktopServices.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/IObjectIconStore.h"
 #include "desktop/objects/ZRO_BaseObject.h"
@@ -371,6 +372,18 @@ TEST_F(UserCommandsTest, TooltipsNameWhatACommandOpensAndWhereGoGoes)
     EXPECT_EQ(tip, QStringLiteral("Go to \"/srv/a b\""));
     manager->m_addressText = nullptr;
     EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(32769, -1), &tip));
+    // "Connect..." offers the hang-up only while a connection is up.
+    auto &connection = CZRO_ToolbarManager::dialUpHooks().activeConnectionName;
+    QString up;
+    connection = [&up](QString *name) {
+        *name = up;
+        return !up.isEmpty();
+    };
+    EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(ID_CONNECT, -1), &tip));
+    up = QStringLiteral("Work");
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(ID_CONNECT, -1), &tip));
+    EXPECT_EQ(tip, QStringLiteral("Hang up open Internet connection to \"Work\""));
+    connection = nullptr;
 }
 
 // Pop-up entries without a kit image: a user tool shows its icon, a state
