@@ -490,13 +490,17 @@ TEST_F(FolderView, WebMode_ALinkWithoutLocationStaysInTheListWithTheButtonOff)
     }
 }
 
+// A small page, whatever was asked for.
+QByteArray servedPage(const LocalHttpRequest &)
+{
+    return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 41\r\n\r\n"
+                      "<html><title>Served</title>page</html>\r\n");
+}
+
 TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
 {
     vrtest::loadPreviewerLibrary();
-    LocalHttpServer server([](const LocalHttpRequest &) {
-        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 41\r\n\r\n"
-                          "<html><title>Served</title>page</html>\r\n");
-    });
+    LocalHttpServer server(servedPage);
     CSF_Node *page = make(work, 0, QStringLiteral("Served"), QString::fromLatin1(server.url("/page")));
     CSV_Folder *v = openView(page, 4, 0);
     ASSERT_TRUE(v);
@@ -523,10 +527,7 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
 TEST_F(FolderView, WebMode_TheLinksScriptRunsOnItsPage)
 {
     vrtest::loadPreviewerLibrary();
-    LocalHttpServer server([](const LocalHttpRequest &) {
-        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 41\r\n\r\n"
-                          "<html><title>Served</title>page</html>\r\n");
-    });
+    LocalHttpServer server(servedPage);
     CSF_Node *page = make(work, 0, QStringLiteral("Scripted"), QString::fromLatin1(server.url("/page")));
     page->m_strScript = QStringLiteral("javascript:fetch('/ran')");
     CSV_Folder *v = openView(page, 4, 0);
