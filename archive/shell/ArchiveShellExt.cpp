@@ -647,6 +647,14 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     QString dir = targetDirectory.isEmpty() ? QFileInfo(source).absolutePath() : targetDirectory;
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
+    // Only the name's extension changes (a dot in a folder name is no
+    // extension), and one already right in any case stays as typed.
+    auto named = [&](bool exe) {
+        const QString suffix = exe ? QStringLiteral(".exe") : QStringLiteral(".zip");
+        return dir
+            + (fileName.endsWith(suffix, Qt::CaseInsensitive) ? fileName
+                                                              : ForceArchiveExtension(fileName, exe));
+    };
     QString target = dir + fileName;
     const QString title = loadString(IDS_TITLE_WARNING2);
     auto ask = [&](int id) {
@@ -658,11 +666,11 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
             == ui::IDYES;
     };
     if (selfExtracting) {
-        target = ForceArchiveExtension(target, true);
+        target = named(true);
         if (QFileInfo::exists(target) && !ask(IDS_CONVERT_OVERWRITE))
             return false;
     } else if (multiVolume) {
-        target = ForceArchiveExtension(target, false);
+        target = named(false);
         const bool same = target.compare(source, Qt::CaseInsensitive) == 0;
         if (QFileInfo::exists(target) && !same && !ask(IDS_CONVERT_OVERWRITE))
             return false;
@@ -675,7 +683,7 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     return RunArchiveOperation(ownerWindow, op) != ui::IDNO && completed(op);
 }
 
-bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action)
+bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action, bool cutAtComma)
 {
     const QString path = m_selectedPath;
     int span = 0;
@@ -689,7 +697,7 @@ bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action)
     const bool convertAllowed = zipNotSpanned;
     QString name = QFileInfo(path).fileName();
     const qsizetype comma = name.indexOf(QLatin1Char(','));
-    if (comma > 0)
+    if (cutAtComma && comma > 0)
         name.truncate(comma);
 
     ui::PropertySheet sheet(loadString(IDS_DECOMPRESS_TITLE), ownerWindow);
@@ -742,7 +750,7 @@ extern "C" void UnZIPFile(QWidget *owner, void *, const char *commandLine, int)
             return;
         const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
         ext->setSelectedPath(path.left(259));
-        ext->DecompressSheet(owner, 0);
+        ext->DecompressSheet(owner, 0, false);
     } catch (const std::exception &) {
         // Nothing crosses the entry point.
     }

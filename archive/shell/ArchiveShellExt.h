@@ -92,7 +92,9 @@ public:
         bool deleteSource, bool multiVolume, bool selfExtracting, long volumeSize, const QString &comment);
     // The "Velunor Archive Decompress" sheet for the selected archive; action 0
     // extract, 1 convert. False when the archive cannot be read or nothing ran.
-    bool DecompressSheet(QWidget *owner, int action);
+    // `cutAtComma`: the handler's sheet names the archive up to a comma that
+    // follows its first character; the direct entry keeps the whole name.
+    bool DecompressSheet(QWidget *owner, int action, bool cutAtComma = true);
 
     void setOwner(QWidget *owner) { m_owner = owner; }
     void setSelectedPath(const QString &path) { m_selectedPath = path; }

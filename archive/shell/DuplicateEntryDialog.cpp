@@ -30,9 +30,9 @@ QString dateText(const ALEntry *e)
     const QLocale l = QLocale::system();
     QString timeFormat = l.timeFormat(QLocale::ShortFormat);
     timeFormat.remove(QLatin1String(":ss"));
-    return loadString(IDS_DUP_MODIFIED)
-        .replace(QLatin1String("%s"), l.toString(dt.date(), QLocale::LongFormat))
-        .replace(QLatin1String("%s"), l.toString(dt.time(), timeFormat));
+    // The date fills the first "%s" only, the time the second.
+    return loadString(
+        IDS_DUP_MODIFIED, { l.toString(dt.date(), QLocale::LongFormat), l.toString(dt.time(), timeFormat) });
 }
 } // namespace
 

@@ -61,6 +61,7 @@
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -126,6 +127,10 @@ struct CDesktopApp::InstanceRequests
 namespace {
 
 CDesktopApp *g_app = nullptr;
+
+// How often the main frame tries the close again while browser windows are
+// still going.
+constexpr int kBrowserWindowsCloseRetryMs = 500;
 
 // A state's pages: the Description page of every object (not for the
 // current desktop, whose name is its kind's), then the state's own.
@@ -896,23 +901,51 @@ int CDesktopApp::showMessage(const QString &text, const QString &caption, unsign
 
 bool CDesktopApp::ConfirmOpenWindows()
 {
+    IBrowserWindows *browsers = browserWindows();
     if (m_bCloseCheckDone)
-        return true;
+        return !browsers || browsers->GetBrowserWindowCount() == 0;
+    const auto warn = [this](const QString &text, bool question) {
+        CDlgWarningQuestion dlg(m_pMainFrame);
+        dlg.m_strMessage = text;
+        if (question) {
+            // A Yes/No question: SetOptions would leave only OK.
+            dlg.m_bHideCheck = true;
+            dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
+        } else {
+            dlg.SetOptions(true, false, IDS_VELUNOR_DESKTOP_WARNING);
+        }
+        return dlg.DoModal() == MessageDialogBase::IDOK;
+    };
+    // A browser window busy in a dialog of its own cannot be closed under it.
+    if (const int busy = browsers ? browsers->QueryCloseBrowserWindows() : 0; busy > 0) {
+        warn(desktopapp::text(IDS_POPUPS_WITH_DIALOGS_BEFORE_CLOSING, { QString::number(busy) }), false);
+        return false;
+    }
     int dialogs = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != m_pMainFrame && w != m_monitor.dialog() && w->isVisible() && qobject_cast<QDialog *>(w))
             ++dialogs;
     }
-    if (dialogs > 0) {
-        CDlgWarningQuestion dlg(m_pMainFrame);
-        dlg.m_strMessage = desktopapp::text(IDS_OPEN_DIALOG_BOXES, { QString::number(dialogs) });
-        // A Yes/No question: SetOptions would leave only OK.
-        dlg.m_bHideCheck = true;
-        dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
-        if (dlg.DoModal() != MessageDialogBase::IDOK)
+    const int popups = browsers ? browsers->GetBrowserWindowCount() : 0;
+    if (dialogs > 0 || popups > 0) {
+        QString text;
+        if (popups == 0)
+            text = desktopapp::text(IDS_OPEN_DIALOG_BOXES, { QString::number(dialogs) });
+        else if (dialogs == 0)
+            text = desktopapp::text(IDS_OPEN_POPUP_WEB_WINDOWS, { QString::number(popups) });
+        else
+            text = desktopapp::text(
+                IDS_OPEN_DIALOGS_AND_POPUPS, { QString::number(dialogs), QString::number(popups) });
+        if (!warn(text, true))
             return false;
     }
     m_bCloseCheckDone = true;
+    if (browsers && !browsers->CloseAllBrowserWindows()) {
+        // The main frame tries the close again until the last one has gone.
+        if (m_pMainFrame)
+            QTimer::singleShot(kBrowserWindowsCloseRetryMs, m_pMainFrame, &QWidget::close);
+        return false;
+    }
     return true;
 }
 
@@ -930,6 +963,11 @@ bool CDesktopApp::PrepareToClose(bool forced)
     }
     if (!forced && !ConfirmOpenWindows())
         return false;
+    if (forced) {
+        // Nobody is asked: the browser windows go before their pages' engine.
+        if (IBrowserWindows *browsers = browserWindows())
+            browsers->CloseAllBrowserWindows();
+    }
     if (m_monitor.dialog() && !forced) {
         m_monitor.dialog()->Cancel();
         return false;
@@ -1016,6 +1054,11 @@ bool CDesktopApp::CloseDesktop(bool forced)
     m_session.enter();
     m_session.stopAutosaveTimer();
     if (!m_bClosed && m_document) {
+        // Work the engine still has would run against a desktop gone.
+        if (!forced && m_document->HasQueuedEngineWork()) {
+            m_session.leave();
+            return false;
+        }
         m_bClosed = true;
         m_document->OnApplicationClosing();
         m_document->ResetDesktop();

@@ -65,6 +65,7 @@ public:
     void CommitPendingEdits() override { }
     void FocusActivePane() override;
     bool IsObjectManagerOpen() const override;
+    bool HasQueuedEngineWork() const override { return m_engine && m_engine->isBusy(); }
     void CloseObjectManager() override;
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }

@@ -69,6 +69,8 @@ public:
     // The Desktop Management window: whether it is open; closing it.
     virtual bool IsObjectManagerOpen() const { return false; }
     virtual void CloseObjectManager() { }
+    // The shell engine's workers still have work queued.
+    virtual bool HasQueuedEngineWork() const { return false; }
     // The desktop's "ask before saving" setting.
     virtual bool AskBeforeSaving() const = 0;
 

@@ -4,7 +4,6 @@
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/StatusBarParts.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
-#include "desktop/web/BrowserWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/LookStyle.h"
@@ -145,15 +144,6 @@ void CZR_MainFrame::closeEvent(QCloseEvent *event)
     if (!m_app || m_closing) {
         QMainWindow::closeEvent(event);
         return;
-    }
-    // The internal browser windows close first; one that is busy keeps the
-    // program open.
-    if (IBrowserWindows *browsers = browserWindows()) {
-        if (browsers->QueryCloseBrowserWindows() > 0) {
-            event->ignore();
-            return;
-        }
-        browsers->CloseAllBrowserWindows();
     }
     if (!m_app->isCloseConfirmed() && !m_app->PrepareToClose(false)) {
         event->ignore();

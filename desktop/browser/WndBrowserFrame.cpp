@@ -1,38 +1,8 @@
 #include "desktop/browser/WndBrowserFrame.h"
 
+#include "desktop/browser/WndFrameWithMenu.h"
+
 #include <QResizeEvent>
-
-namespace {
-
-// The host child: its one child, the shell view's window, fills it.
-class ViewHost final : public QWidget
-{
-public:
-    explicit ViewHost(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        setAutoFillBackground(true);
-        setBackgroundRole(QPalette::Base);
-    }
-    QPointer<QWidget> view;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (view)
-            view->setGeometry(rect());
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QWidget::focusInEvent(event);
-        if (view)
-            view->setFocus(event->reason());
-    }
-};
-
-} // namespace
 
 CWndBrowserFrame::CWndBrowserFrame() = default;
 
@@ -40,9 +10,14 @@ bool CWndBrowserFrame::Create(QWidget *parent, int id, int paneId)
 {
     if (!CWndBrowserView::Create(parent, id, paneId))
         return false;
-    m_host = new ViewHost(this);
-    m_host->setGeometry(0, 0, 100, 100);
-    m_host->show();
+    // The shell view lives in a frame with menu, whose menus are those of
+    // the previewer bound to it.
+    auto *host = new CWnd_FrameWithMenu;
+    host->Create(this, QRect(0, 0, 100, 100));
+    host->setAutoFillBackground(true);
+    host->setBackgroundRole(QPalette::Base);
+    host->show();
+    m_host = host;
     return true;
 }
 
@@ -75,16 +50,20 @@ QWidget *CWndBrowserFrame::RemoveBar(bool relayout)
 
 void CWndBrowserFrame::AttachViewWindow(QWidget *window)
 {
-    auto *host = static_cast<ViewHost *>(m_host);
-    if (!host || host->view == window)
+    if (!m_host || m_viewWindow == window)
         return;
     m_viewWindow = window;
-    host->view = window;
-    if (window) {
-        window->setParent(host);
-        window->setGeometry(host->rect());
-        window->show();
-    }
+    m_host->AdoptWindow(window);
+}
+
+QWidget *CWndBrowserFrame::hostChild() const
+{
+    return m_host;
+}
+
+QWidget *CWndBrowserFrame::currentContent() const
+{
+    return m_host;
 }
 
 QRect CWndBrowserFrame::GetContentRect() const

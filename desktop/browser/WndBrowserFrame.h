@@ -1,12 +1,14 @@
 #pragma once
 // CWndBrowserFrame: the list pane of a folder panel view. Its content is a
-// host child in which the shell view of the current folder lives, with one
+// host child (a frame with menu) in which the shell view of the current folder lives, with one
 // docked bar (the filter bar) along the bottom. The content windows of the
 // view's other pages are children too and share the host's rectangle.
 //
 // Threading: the main thread only.
 
 #include "desktop/browser/WndBrowserView.h"
+
+class CWnd_FrameWithMenu;
 
 class CWndBrowserFrame final : public CWndBrowserView
 {
@@ -21,17 +23,16 @@ public:
     // Hands a shell view's window to the host child (null: none).
     void AttachViewWindow(QWidget *window);
     QWidget *viewWindow() const { return m_viewWindow; }
-    QWidget *hostChild() const { return m_host; }
+    QWidget *hostChild() const;
+    CWnd_FrameWithMenu *menuFrame() const { return m_host; }
     QRect GetContentRect() const;
     void Layout() override;
 
 protected:
-    QWidget *currentContent() const override { return m_host; }
+    QWidget *currentContent() const override;
 
 private:
-    // Deferred: the menu bar hand-over of the frame-with-menu child, whose menus are its previewer's (the
-    // web browsing tools' frame with menu).
-    QWidget *m_host = nullptr;
+    CWnd_FrameWithMenu *m_host = nullptr;
     QPointer<QWidget> m_bar;
     QList<QPointer<QWidget>> m_bars; // every bar docked so far
     QPointer<QWidget> m_viewWindow;

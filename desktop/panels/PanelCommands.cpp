@@ -10,6 +10,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
@@ -1181,6 +1182,6 @@ bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
     m_webHistoryBack = back;
     const QStringList titles = previewer_ops::HistoryList(target, back);
     for (int k = 0; k < titles.size() && kHistoryFirst + pf::u32(k) <= kHistoryLast; ++k)
-        menu->append(pf::ui::mf::STRING, kHistoryFirst + pf::u32(k), titles[k]);
+        menu->append(pf::ui::mf::STRING, kHistoryFirst + pf::u32(k), DoubleAmpersands(titles[k]));
     return !titles.isEmpty();
 }

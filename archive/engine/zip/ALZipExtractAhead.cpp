@@ -498,7 +498,8 @@ bool ZipExtractAhead::unpack(Member &m, const Work &w, Tools &tools, int fd)
                 }
             }
             m.consumed = position - start;
-            if (m_jobWaits) {
+            // Only a member the job follows as it passes is waited on for its bytes.
+            if (w.count > kFollowed && m_jobWaits) {
                 std::lock_guard lock(m_mutex);
                 m_doneCv.notify_all();
             }

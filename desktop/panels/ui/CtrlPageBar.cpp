@@ -1,6 +1,7 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 
 #include "desktop/controls/CtrlSftTab.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/panels/ui/WndViewFrame.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
@@ -14,7 +15,17 @@
 #include <QStyle>
 #include <QUrl>
 
-// The bar's strip as the merge sees it; a tab's window is kept beside it.
+namespace {
+
+// The strip reads "&" as a mnemonic; a page's title shows as typed.
+QString shownTabText(const QString &text)
+{
+    return DoubleAmpersands(text);
+}
+
+} // namespace
+
+// The bar's strip as the merge sees it (texts as typed); a tab's window is kept beside it.
 class CCtrlPageBar::Strip : public IPageStrip
 {
 public:
@@ -24,7 +35,10 @@ public:
     }
     int count() const override { return int(m_bar.m_windows.size()); }
     QWidget *tabWindow(int index) const override { return m_bar.m_windows[index]; }
-    QString tabText(int index) const override { return m_bar.m_strip->GetTabText(index); }
+    QString tabText(int index) const override
+    {
+        return m_bar.m_strip->GetTabText(index).replace(QLatin1String("&&"), QLatin1String("&"));
+    }
     QString tabTooltip(int index) const override
     {
         CtrlTabInfo info;
@@ -36,7 +50,7 @@ public:
     {
         CtrlTabInfo info;
         info.mask = CtrlTabInfo::Text | CtrlTabInfo::ToolTip;
-        info.text = text;
+        info.text = shownTabText(text);
         info.toolTip = tooltip;
         m_bar.m_strip->InsertTab(index, info);
         m_bar.m_windows.insert(m_bar.m_windows.begin() + index, window);
@@ -48,7 +62,7 @@ public:
     }
     void setTabTexts(int index, const QString &text, const QString &tooltip) override
     {
-        m_bar.m_strip->SetTabText(index, text);
+        m_bar.m_strip->SetTabText(index, shownTabText(text));
         m_bar.m_strip->SetTabToolTip(index, tooltip);
     }
 
@@ -154,7 +168,7 @@ void CCtrlPageBar::RefreshTab(int index)
     if (!m_pages || index < 0 || index >= int(m_pages->size()) || index >= int(m_windows.size()))
         return;
     CPageRecord *page = (*m_pages)[std::size_t(index)].get();
-    m_strip->SetTabText(index, pagetext::GetPageTabText(*page, maxTextLength));
+    m_strip->SetTabText(index, shownTabText(pagetext::GetPageTabText(*page, maxTextLength)));
     m_strip->SetTabToolTip(index, pagetext::GetPageTooltip(*page, maxTextLength));
     setTabIcon(index);
 }

@@ -1,5 +1,6 @@
 #include "desktop/panels/ui/PanelTabControl.h"
 
+#include "desktop/helpers/TextHelpers.h"
 #include "platform/ui/ControlId.h"
 
 namespace {
@@ -59,7 +60,8 @@ CtrlTabInfo CPanelTabControl::infoOf(const PanelTabItem &item, pf::u32 mask)
 {
     CtrlTabInfo info;
     info.mask = mask;
-    info.text = item.caption;
+    // A drawer's or section's name shows as typed, not as a mnemonic.
+    info.text = DoubleAmpersands(item.caption);
     info.toolTip = item.tooltip;
     for (int i = 0; i < 5; ++i)
         info.colors[i] = item.settings[i];

@@ -1,6 +1,7 @@
 #include "desktop/search/ui/CtrlFilterBar.h"
 
 #include "desktop/controls/CtrlSftTab.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -49,6 +50,18 @@ int optionValue(int id)
     default:
         return 0;
     }
+}
+
+// A filter's name shows as typed: the strip reads "&" as a mnemonic.
+CtrlTabInfo tabInfo(const FilterBarTab &tab, bool enabled)
+{
+    CtrlTabInfo info;
+    info.mask = CtrlTabInfo::Text | CtrlTabInfo::ToolTip | CtrlTabInfo::State;
+    info.text = DoubleAmpersands(tab.text);
+    info.toolTip = tab.tooltip;
+    info.stateMask = CtrlTabInfo::Enabled | CtrlTabInfo::Disabled;
+    info.state = enabled ? CtrlTabInfo::Enabled : CtrlTabInfo::Disabled;
+    return info;
 }
 
 } // namespace
@@ -153,13 +166,7 @@ int CCtrlFilterBar::InsertTab(int index, const FilterBarTab &tab, bool select, b
     else if (m_current >= at)
         ++m_current;
     if (!m_comboForm) {
-        CtrlTabInfo info;
-        info.mask = CtrlTabInfo::Text | CtrlTabInfo::ToolTip | CtrlTabInfo::State;
-        info.text = tab.text;
-        info.toolTip = tab.tooltip;
-        info.stateMask = CtrlTabInfo::Enabled | CtrlTabInfo::Disabled;
-        info.state = m_enabled ? CtrlTabInfo::Enabled : CtrlTabInfo::Disabled;
-        m_strip->InsertTab(at, info);
+        m_strip->InsertTab(at, tabInfo(tab, m_enabled));
         if (m_current >= 0)
             m_strip->setCurrentSilently(m_current);
         if (relayout)
@@ -186,13 +193,7 @@ void CCtrlFilterBar::buildTabs()
     if (m_current < 0 || m_current >= int(m_tabs.size()))
         m_current = 0;
     for (std::size_t i = 0; i < m_tabs.size(); ++i) {
-        CtrlTabInfo info;
-        info.mask = CtrlTabInfo::Text | CtrlTabInfo::ToolTip | CtrlTabInfo::State;
-        info.text = m_tabs[i].text;
-        info.toolTip = m_tabs[i].tooltip;
-        info.stateMask = CtrlTabInfo::Enabled | CtrlTabInfo::Disabled;
-        info.state = m_enabled ? CtrlTabInfo::Enabled : CtrlTabInfo::Disabled;
-        m_strip->InsertTab(int(i), info);
+        m_strip->InsertTab(int(i), tabInfo(m_tabs[i], m_enabled));
     }
     m_strip->setCurrentSilently(m_current);
     LayoutContents(-1, -1);

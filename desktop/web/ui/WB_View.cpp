@@ -4,6 +4,7 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/states/OptionsBlock.h"
@@ -444,7 +445,8 @@ void CWB_View::FillHistoryMenu(QMenu *menu, bool back)
     // The nearest step on top, with id 37771, in both lists.
     const QStringList titles = browser()->historyTitles(back);
     for (int k = 1; k <= titles.size() && k <= kHistoryLast - kHistoryFirst + 1; ++k) {
-        QAction *action = menu->addAction(titles[k - 1]);
+        // A page's title shows as typed, not with a mnemonic.
+        QAction *action = menu->addAction(DoubleAmpersands(titles[k - 1]));
         action->setObjectName(QString::number(37770 + k));
     }
     m_bLastBack = back;

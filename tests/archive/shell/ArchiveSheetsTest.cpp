@@ -146,6 +146,39 @@ TEST_F(Sheets, TooManyParentsAreRefusedAndAMissingFolderIsAsked)
     EXPECT_EQ(target, tmp.file(QStringLiteral("sub")));
 }
 
+// The converted archive's name gets its extension, and an existing file of
+// that name is asked about before anything runs (answered No here).
+TEST_F(Sheets, ConvertingNamesTheTargetByItsOwnExtensionAndAsksBeforeReplacingIt)
+{
+    struct Row
+    {
+        const char *folder, *name, *existing;
+        bool selfExtracting;
+    };
+    const Row rows[] = {
+        { "set.d", "a", "a.exe", true }, // a dot in the folder is no extension
+        { "set.d", "A.EXE", "A.EXE", true }, // the right extension stays as typed
+        { "vol.d", "b", "b.zip", false },
+        { "vol.d", "b.tar", "b.zip", false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = tmp.file(QLatin1String(row.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString existing = folder + QLatin1Char('/') + QLatin1String(row.existing);
+        vrtest::writeFileBytes(existing, "old");
+        Boxes no(ui::IDNO);
+        const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        ext->setSelectedPath(tmp.file(QStringLiteral("source.zip")));
+        EXPECT_FALSE(ext->ConvertRun(nullptr, folder, QLatin1String(row.name), false, !row.selfExtracting,
+            row.selfExtracting, 100000, QString()));
+        EXPECT_EQ(no.texts,
+            QStringList({ QStringLiteral("File: \"%1\" already exists!\nWould you like to overwrite it?")
+                              .arg(existing) }));
+        EXPECT_EQ(no.captions, QStringList({ QStringLiteral("Velunor Archive Warning") }));
+    }
+}
+
 TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
 {
     Boxes boxes;

@@ -265,6 +265,45 @@ TEST_P(ExtractSheet, TargetRulesThenByteExactFiles)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExtractSheet, testing::ValuesIn(kExtractRows), vrtest::RowName());
 
+// The direct extraction entry names the archive by its whole file name; the
+// handler's "Extract to ..." cuts it at a comma after its first character.
+// A damaged archive gets the open error and no sheet.
+TEST_F(Tool, TheDirectEntryProposesTheWholeNameAndRefusesADamagedArchive)
+{
+    const QString comma = tmp.file(QStringLiteral("a,b.zip"));
+    ASSERT_TRUE(QFile::copy(tmp.file(QStringLiteral("x.zip")), comma));
+    struct Row
+    {
+        const char *name;
+        std::function<void()> open;
+        const char *proposed;
+    };
+    const Row rows[] = {
+        { "entry", [&] { UnZIPFile(nullptr, nullptr, QFile::encodeName(comma).constData(), 0); }, "a,b" },
+        { "handler", [&] { invoke({ comma }, 4); }, "a" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QString proposed;
+        SheetAnswer answer(
+            [&](ui::PropertySheet *sheet) { proposed = control<QComboBox>(sheet, 4060)->currentText(); },
+            ui::IDNO); // to creating the proposed folder: nothing is extracted
+        row.open();
+        EXPECT_EQ(answer.sheets, 1);
+        EXPECT_EQ(proposed, tmp.file(QLatin1String(row.proposed)));
+    }
+
+    const QString bad = tmp.file(QStringLiteral("bad.zip"));
+    vrtest::writeFileBytes(bad, QByteArrayLiteral("PK\x03\x04 this is no archive"));
+    SheetAnswer answer([](ui::PropertySheet *) {});
+    UnZIPFile(nullptr, nullptr, QFile::encodeName(bad).constData(), 0);
+    EXPECT_EQ(answer.sheets, 0);
+    ASSERT_EQ(answer.boxes.size(), 1);
+    EXPECT_TRUE(answer.boxes.first().startsWith(
+        QStringLiteral("Archive file: \"%1\" can not be opened due to error:\n").arg(bad)))
+        << answer.boxes.first().toStdString();
+}
+
 TEST_F(Tool, ConvertMakesVolumesZipMergesAndASelfExtractorUnzipLists)
 {
     // Enough data that does not compress for three 100 KB volumes.

@@ -627,10 +627,23 @@ TEST(ArchiveDialogs, DuplicatesPairThreeSameNameEntries)
     ALEntry *b = add("DUP.txt", -1);
     ALEntry *c = add("dup.txt", -1);
     add("other.txt", 1);
+    ALTimeDate &when = a->m_storage->m_timeDate;
+    when.m_year = 2003;
+    when.m_month = 5;
+    when.m_day = 17;
+    when.m_hour = 14;
+    when.m_minute = 25;
     CDuplicateEntryDialog d(QStringLiteral("/x.zip"), list);
     ASSERT_TRUE(d.start());
     EXPECT_EQ(d.first(), b);
     EXPECT_EQ(d.second(), a);
+    // The second entry's line names its date and then its time.
+    const QString modified = d.findChild<QLabel *>(QStringLiteral("1024"))->text();
+    EXPECT_TRUE(modified.startsWith(QStringLiteral("modified on "))) << modified.toStdString();
+    EXPECT_TRUE(modified.contains(QStringLiteral("2003"))) << modified.toStdString();
+    const QString time = modified.mid(modified.lastIndexOf(QStringLiteral(", ")) + 2);
+    EXPECT_TRUE(time.contains(QStringLiteral("25")) && !time.contains(QStringLiteral("2003")))
+        << modified.toStdString();
     d.findChild<QPushButton *>(QStringLiteral("1048"))->click(); // First: b goes
     EXPECT_EQ(b->GetMark(), 0);
     EXPECT_EQ(a->GetMark(), 1);

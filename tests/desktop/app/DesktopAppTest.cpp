@@ -196,6 +196,31 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     EXPECT_FALSE(app->mainFrame()->isVisible());
 }
 
+// Work the shell engine still has queued keeps the desktop open at an
+// unforced close; the program's exit closes it anyway.
+TEST_F(DesktopApp, CloseDesktop_WaitsForTheEnginesQueuedWorkUnlessForced)
+{
+    struct Case
+    {
+        bool queued;
+        bool forced;
+        bool closes;
+    } const cases[] = { { true, false, false }, { true, true, true }, { false, false, true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "queued " << c.queued << " forced " << c.forced);
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        doc->engineWorkQueued = c.queued;
+        EXPECT_EQ(app->CloseDesktop(c.forced), c.closes);
+        EXPECT_EQ(app->isClosed(), c.closes);
+        doc->engineWorkQueued = false;
+        EXPECT_TRUE(app->CloseDesktop(false)) << "closes once the work is done";
+        EXPECT_TRUE(app->isClosed());
+    }
+}
+
 TEST_F(DesktopApp, IniDesktopFile_OpenedThroughALockedWorkingCopy)
 {
     makeDesktopFile("stored");

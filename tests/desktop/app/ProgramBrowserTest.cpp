@@ -1,7 +1,7 @@
 // The internal browser windows in the running program: the New Browser
 // Window command opens one, a typed address loads a page from a server the
 // test runs, a page's pop-up opens a window of its own, and closing the
-// program closes them all.
+// program asks about them and closes them all.
 
 #include "tests/support/GTestQt.h"
 
@@ -16,6 +16,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
@@ -29,9 +30,12 @@
 #include "desktop/web/ui/WB_View.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
 #include "platform/web/WebView.h"
+#include "strings/VrDesktop.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,9 +184,61 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 2 && clicked; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/popup.html") == 1; }, 10000));
 
-    // The program's own close closes every browser window first.
+    // The program's close: a window busy in a dialog of its own refuses it
+    // with a word; then the user is asked, and No keeps everything open.
+    QStringList asked;
+    int answer = MessageDialogBase::IDOK;
+    scope.reset();
+    scope = std::make_unique<ModalResponderScope>([&](const ModalRequest &r) {
+        if (auto *dlg = dynamic_cast<CDlgWarningQuestion *>(r.dialog)) {
+            asked << dlg->m_strMessage;
+            return answer;
+        }
+        return 0;
+    });
+    browser->BeginCommand();
     frame->close();
+    browser->EndCommand();
+    EXPECT_EQ(asked,
+        QStringList { pf::loadString(IDS_POPUPS_WITH_DIALOGS_BEFORE_CLOSING, { QStringLiteral("1") }) });
+    asked.clear();
+    answer = MessageDialogBase::IDC_NO;
+    frame->close();
+    EXPECT_EQ(asked, QStringList { pf::loadString(IDS_OPEN_POPUP_WEB_WINDOWS, { QStringLiteral("2") }) });
+    EXPECT_EQ(GetBrowserWindowCount(), 2);
+    EXPECT_TRUE(frame->isVisible()) << "the program stays";
+    EXPECT_FALSE(app->isCloseConfirmed());
+
+    // Yes closes every browser window with the program.
+    asked.clear();
+    answer = MessageDialogBase::IDOK;
+    frame->close();
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 0; }, 5000));
+}
+
+// An open dialog box and a browser window: both are counted in one question.
+TEST_F(ProgramBrowser, ClosingWithADialogAndABrowserWindowOpenAsksAboutBoth)
+{
+    dm->OnCommand(32863, 0);
+    ASSERT_EQ(GetBrowserWindowCount(), 1);
+    QDialog dialog(frame);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QStringList asked;
+    scope.reset();
+    scope = std::make_unique<ModalResponderScope>([&](const ModalRequest &r) {
+        if (auto *dlg = dynamic_cast<CDlgWarningQuestion *>(r.dialog)) {
+            asked << dlg->m_strMessage;
+            return int(MessageDialogBase::IDC_NO);
+        }
+        return 0;
+    });
+    EXPECT_FALSE(app->PrepareToClose(false));
+    EXPECT_EQ(asked,
+        QStringList {
+            pf::loadString(IDS_OPEN_DIALOGS_AND_POPUPS, { QStringLiteral("1"), QStringLiteral("1") }) });
+    EXPECT_EQ(GetBrowserWindowCount(), 1);
 }
 
 TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)

@@ -27,8 +27,11 @@ public:
     int failLoadOf = 0; // a bit whose load answers 0
     int saves = 0;
     int focusedPane = 0;
+    bool engineWorkQueued = false;
     // Called as the payload's stream is read.
     std::function<void()> onLoad;
+
+    bool HasQueuedEngineWork() const override { return engineWorkQueued; }
 
     int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override
     {

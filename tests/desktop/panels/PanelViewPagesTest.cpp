@@ -4,6 +4,7 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/PreviewerLibrary.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -19,10 +20,12 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
+#include "platform/ui/MenuUtilities.h"
 #include "strings/Commands.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QScreen>
 #include <QTimer>
 
@@ -407,6 +410,38 @@ TEST_F(ViewPages, NewPages_ShowBlankForAnEmptyTitleAndBlankPagesAreFound)
     EXPECT_EQ(view->pages()[2]->iconKind, 0);
     EXPECT_FALSE(view->pages()[2]->iconsOwned);
     EXPECT_FALSE(view->BlankPage(0)) << "page 0 shows the section, not a previewer";
+}
+
+// A page's title with "&" shows as typed on its tab and in the page-tabs
+// menu: the text has it doubled and no mnemonic, while the page keeps its
+// title.
+TEST_F(ViewPages, PageTabs_TitlesWithAmpersandsShowAsTyped)
+{
+    const struct
+    {
+        const char *title, *tabText;
+    } cases[] = { { "Tom & Jerry", "Tom && Jerry" }, { "A && B", "A &&&& B" }, { "Trail &", "Trail &&" } };
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::ListPane), 1);
+    for (const auto &c : cases) {
+        view->pages()[1]->title = QString::fromUtf8(c.title);
+        bar->RefreshTab(1);
+        const QString shown = bar->strip()->GetTabText(1);
+        EXPECT_EQ(shown, QString::fromUtf8(c.tabText)) << c.title;
+        EXPECT_TRUE(QKeySequence::mnemonic(shown).isEmpty()) << c.title;
+        EXPECT_EQ(view->pages()[1]->title, QString::fromUtf8(c.title));
+        if (c.title == cases[0].title)
+            vrtest::saveScreenshot(*frame, QStringLiteral("page-tab-ampersand.png"));
+        // The page-tabs menu lists it the same way.
+        panel->menuContext().pane = CZR_Panel::ListPane;
+        pf::ui::Menu pagesMenu;
+        panel->FillPagesMenu(&pagesMenu, 38155);
+        const int item = FindMenuItemByCommand(&pagesMenu, 38156);
+        ASSERT_GE(item, 0) << c.title;
+        EXPECT_EQ(pagesMenu.itemAt(item)->text, QString::fromUtf8(c.tabText)) << c.title;
+        // Opening another page merges the tabs again: the shown text stays.
+        ASSERT_GT(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::ListPane), 1);
+        EXPECT_EQ(bar->strip()->GetTabText(1), QString::fromUtf8(c.tabText)) << c.title;
+    }
 }
 
 TEST_F(ViewPages, PageMenu_OverATabOfTheListPaneBar)

@@ -46,6 +46,7 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
+#include "platform/ui/MenuUtilities.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -54,6 +55,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -496,6 +498,59 @@ TEST_F(PanelWindows, TabSettings_TheStoredStylesReachBothTabControls)
         EXPECT_EQ(tree->control()->rowStrip()->imageValue(), r.treeRow + 100);
         EXPECT_EQ(list->control()->tabStrip()->imageValue(), r.listTab + 200);
         EXPECT_EQ(list->rowStripShown(), r.listRow != 12);
+    }
+}
+
+// A cabinet's, drawer's or section's name with "&" shows as typed on both
+// tab controls and in the cabinet, drawer and section menus: the text has it
+// doubled and no mnemonic; the name and the tab's caption keep what the user
+// typed.
+TEST_F(PanelWindows, TabTexts_NamesWithAmpersandsShowAsTyped)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    auto *tree = dynamic_cast<CPanelTabControl *>(panel->treeTabs());
+    auto *list = dynamic_cast<CPanelTabControl *>(panel->listTabs());
+    ASSERT_TRUE(tree && list);
+    ASSERT_GT(tree->TabCount(0), 0);
+    CZRO_BaseObject *drawer = tree->RowDrawer(0);
+    ASSERT_TRUE(drawer && tree->TabView(0, 0));
+    CZRO_BaseObject *section = tree->TabView(0, 0)->section();
+    ASSERT_NE(section, nullptr);
+    const struct
+    {
+        const char *name, *tabText;
+    } cases[] = { { "Tom & Jerry", "Tom && Jerry" }, { "A && B", "A &&&& B" }, { "Trail &", "Trail &&" } };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        drawer->SetName(name, true);
+        section->SetName(name, true);
+        panel->RefreshTabTexts();
+        for (CPanelTabControl *tabs : { tree, list }) {
+            const QString row = tabs->control()->GetRowText(0), tab = tabs->control()->GetTabText(0, 0);
+            EXPECT_EQ(row, QString::fromUtf8(c.tabText)) << c.name;
+            EXPECT_EQ(tab, QString::fromUtf8(c.tabText)) << c.name;
+            EXPECT_TRUE(QKeySequence::mnemonic(row).isEmpty() && QKeySequence::mnemonic(tab).isEmpty())
+                << c.name;
+            EXPECT_EQ(tabs->RowItem(0)->caption, name);
+            EXPECT_EQ(tabs->TabItem(0, 0)->caption, name);
+        }
+        EXPECT_EQ(section->GetName(), name);
+        panel->cabinet()->SetName(name, true);
+        pf::ui::Menu cabinets, drawers, sections;
+        panel->FillCabinetsMenu(&cabinets, 34809, 34936, true);
+        panel->FillDrawersMenu(&drawers, 35065, 35094);
+        panel->FillSectionsMenu(&sections, 35095, 36118, 0);
+        // The panel's own cabinet is the checked one.
+        int cabinet = 0;
+        while (cabinet < cabinets.count() && !(cabinets.itemAt(cabinet)->flags & pf::ui::mf::CHECKED))
+            ++cabinet;
+        ASSERT_LT(cabinet, cabinets.count());
+        EXPECT_EQ(cabinets.itemAt(cabinet)->text, QString::fromUtf8(c.tabText)) << c.name;
+        for (const auto &[menu, id] : { std::pair { &drawers, 35065u }, std::pair { &sections, 35095u } }) {
+            const int at = FindMenuItemByCommand(menu, id);
+            ASSERT_GE(at, 0) << c.name << id;
+            EXPECT_EQ(menu->itemAt(at)->text, QString::fromUtf8(c.tabText)) << c.name << id;
+        }
     }
 }
 
@@ -1124,7 +1179,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     ASSERT_TRUE(own);
     ASSERT_TRUE(focusPreviewPane(panel));
     LocalHttpServer server([](const LocalHttpRequest &r) {
-        const QByteArray title = r.path.mid(1);
+        const QByteArray title = r.path == "/first" ? QByteArray("Tom &amp; Jerry") : r.path.mid(1);
         return LocalHttpServer::answer(
             200, "<html><head><title>" + title + "</title></head><body>x</body></html>");
     });
@@ -1137,7 +1192,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
             20000);
     };
     previewer_ops::Open(own, QString::fromUtf8(server.url("/first")));
-    ASSERT_TRUE(titled("first"));
+    ASSERT_TRUE(titled("Tom & Jerry"));
     previewer_ops::Open(own, QString::fromUtf8(server.url("/second")));
     ASSERT_TRUE(titled("second"));
     ASSERT_TRUE(vrtest::waitUntil([&] {
@@ -1149,9 +1204,9 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     ASSERT_TRUE(panel->FillWebMenu(&back, false, true));
     ASSERT_EQ(back.count(), 1);
     EXPECT_EQ(back.itemAt(0)->id, 37771u);
-    EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("first"));
+    EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("Tom && Jerry")) << "the title shows as typed";
     EXPECT_TRUE(panel->OnCommand(37621, 0));
-    EXPECT_TRUE(titled("first"));
+    EXPECT_TRUE(titled("Tom & Jerry"));
     // The forward list's first entry is one step ahead.
     ASSERT_TRUE(waitForwardList(panel));
     EXPECT_TRUE(panel->OnCommand(37771, 0));

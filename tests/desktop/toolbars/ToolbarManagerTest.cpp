@@ -335,10 +335,24 @@ TEST_F(ToolbarManagerTest, ObjectBarsTakeTheirCommandRanges)
     auto cabinetPopup = dynamic_cast<ToolbarMenuButton *>(cabinets->GetButton(2))->CreateMenu();
     EXPECT_EQ(cabinetPopup->itemAt(0)->id, 38995u);
 
-    // A name with an ampersand shows it.
-    content.sectionCounts = { { { QStringLiteral("R&D"), CGuid() } } };
-    manager->BuildSectionsMenuButton(-1, 0);
-    EXPECT_EQ(manager->barById(59450)->GetButton(1)->m_text, QStringLiteral("R&&D"));
+    // A cabinet's, drawer's or section's name with ampersands shows as typed:
+    // the button's text has them doubled.
+    const struct
+    {
+        const char *name, *text;
+    } names[] = { { "R&D", "R&&D" }, { "A && B", "A &&&& B" }, { "Trail &", "Trail &&" } };
+    for (const auto &n : names) {
+        const std::vector<IToolbarContent::Object> one { { QString::fromUtf8(n.name), CGuid() } };
+        content.cabinetList = one;
+        content.drawerList = { one };
+        content.sectionCounts = { one };
+        manager->BuildCabinetsMenuButton();
+        manager->BuildDrawersMenuButton(-1);
+        manager->BuildSectionsMenuButton(-1, 0);
+        for (unsigned bar : { 59448u, 59449u, 59450u })
+            EXPECT_EQ(manager->barById(bar)->GetButton(1)->m_text, QString::fromUtf8(n.text))
+                << n.name << bar;
+    }
 }
 
 TEST_F(ToolbarManagerTest, PopupsFillTheirPlaceholdersAsTheyOpen)

@@ -736,6 +736,13 @@ TEST(ALPkArchive, HostileMembers_AreDamageAndWriteNothing)
         = static_cast<pf::u32>(::crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), 10000000u));
     const QByteArray expands = buildZip({ bomb });
 
+    // A small member whose stream ends after 5 of its 1,000 bytes (the sum is
+    // of those 5).
+    RawEntry cut { "ends early.txt", deflated("short"), 8 };
+    cut.size = 1000;
+    cut.crc = static_cast<pf::u32>(::crc32(0, reinterpret_cast<const Bytef *>("short"), 5u));
+    const QByteArray endsEarly = buildZip({ cut });
+
     // Three members whose records all point at the first one's bytes.
     QByteArray shared = buildZip({ { "one.txt", "shared data" }, { "two.txt", "x" }, { "six.txt", "y" } });
     for (qsizetype at : centralHeaders(shared))
@@ -748,11 +755,13 @@ TEST(ALPkArchive, HostileMembers_AreDamageAndWriteNothing)
         const char *member;
         int listed;
         int code; // the member's status
+        int text = 0; // the library text it gives, if one is looked at
     };
     const Row rows[] = {
         { "claims more than it holds", claimsMore, "claims.bin", 1, -1984 },
         { "expands past its size", expands, "expands.bin", 1, -1984 },
-        { "overlapping members", shared, "two.txt", 3, -1980 },
+        { "ends before its size", endsEarly, "ends early.txt", 1, -1980, 32024 },
+        { "overlapping members", shared, "two.txt", 3, -1980, 32031 },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -764,8 +773,8 @@ TEST(ALPkArchive, HostileMembers_AreDamageAndWriteNothing)
         EXPECT_EQ(extractTo(o.archive, o.list, dest), r.code);
         const ALStatus &status = byName(o.list).at(r.member)->m_storage->m_status;
         EXPECT_EQ(status.GetStatusCode(), r.code);
-        if (r.code == -1980) {
-            EXPECT_EQ(status.GetStatusDetail(), text(ALString(32031), zip.toStdString().c_str()));
+        if (r.text) {
+            EXPECT_EQ(status.GetStatusDetail(), text(ALString(r.text), zip.toStdString().c_str()));
         }
         EXPECT_TRUE(QDir(dest).entryList(QDir::Files | QDir::Hidden).isEmpty())
             << QDir(dest).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();

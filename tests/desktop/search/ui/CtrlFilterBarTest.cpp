@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -132,6 +133,30 @@ TEST_F(FilterBarTest, Tabs_FollowTheRecordsAndAChoiceIsSent)
     bar->RemoveAllTabs();
     EXPECT_EQ(bar->currentTab(), -1);
     EXPECT_EQ(bar->strip()->count(), 0);
+}
+
+// A filter's name with "&" shows as typed in both the insert and the
+// rebuild after the combo form: the strip's text has it doubled and no
+// mnemonic.
+TEST_F(FilterBarTest, Tabs_NamesWithAmpersandsShowAsTyped)
+{
+    const struct
+    {
+        const char *name, *tabText;
+    } cases[] = { { "Tom & Jerry", "Tom && Jerry" }, { "A && B", "A &&&& B" }, { "Trail &", "Trail &&" } };
+    for (const auto &c : cases) {
+        bar->RemoveAllTabs();
+        bar->InsertTab(-1, { QString::fromUtf8(c.name), {}, 1, true }, true, true);
+        for (const bool rebuilt : { false, true }) {
+            if (rebuilt) {
+                bar->SetComboForm(true);
+                bar->SetComboForm(false);
+            }
+            const QString shown = bar->strip()->GetTabText(0);
+            EXPECT_EQ(shown, QString::fromUtf8(c.tabText)) << c.name << rebuilt;
+            EXPECT_TRUE(QKeySequence::mnemonic(shown).isEmpty()) << c.name << rebuilt;
+        }
+    }
 }
 
 // A right click on a tab, or on the strip beside the tabs, asks for the

@@ -130,6 +130,8 @@ protected:
             return page("Menu",
                 "<p style='height:2000px'>menu</p><script>document.addEventListener('contextmenu',"
                 "function(){document.title='asked';});</script>");
+        if (r.path == "/p2")
+            return page("Page 2 &amp; more");
         if (r.path.startsWith("/p"))
             return page("Page " + r.path.mid(2));
         if (r.path == "/opener.html")
@@ -186,7 +188,7 @@ TEST_F(BrowserWindows, TypedAddressLoadsWithTitleZoneAndHistory)
     for (QAction *a : menu.actions())
         items << a->objectName() + QLatin1Char(' ') + a->text();
     EXPECT_EQ(items,
-        QStringList({ QStringLiteral("37771 Page 3"), QStringLiteral("37772 Page 2"),
+        QStringList({ QStringLiteral("37771 Page 3"), QStringLiteral("37772 Page 2 && more"),
             QStringLiteral("37773 Page 1") }));
     QSignalSpy finished(view->browser(), &pf::web::WebView::loadFinished);
     EXPECT_TRUE(frame->OnCommand(37773));
