@@ -1095,6 +1095,17 @@ CZRO_Section *CZR_PanelApp::GetSectionOfCommand(unsigned id) const
     return m_cabinet->GetSectionAt(r, t);
 }
 
+IPreviewer *CZR_PanelApp::ActiveViewPage(int index) const
+{
+    if (!m_activeView || index < 0)
+        return nullptr;
+    CPreviewerLink *link = m_activeView->GetPageLink(index);
+    if (link && link->previewer())
+        return link->previewer();
+    // The folder page's own web page.
+    return index == 0 ? m_activeView->ShownPreviewer() : nullptr;
+}
+
 IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
 {
     auto pageOf = [](const PageList &pages, int index) -> IPreviewer * {
@@ -1102,15 +1113,7 @@ IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
             ? pages[size_t(index)]->link.previewer()
             : nullptr;
     };
-    auto viewPage = [this]() -> IPreviewer * {
-        if (!m_activeView || m_activeView->currentPage() < 0)
-            return nullptr;
-        CPreviewerLink *link = m_activeView->GetPageLink(m_activeView->currentPage());
-        if (link && link->previewer())
-            return link->previewer();
-        // The folder page's own web page.
-        return m_activeView->currentPage() == 0 ? m_activeView->ShownPreviewer() : nullptr;
-    };
+    auto viewPage = [this] { return ActiveViewPage(m_activeView ? m_activeView->currentPage() : -1); };
     if (m_menu.pane == PreviewPane && m_menu.pageIndex >= -1)
         return pageOf(m_previewPages, m_menu.pageIndex);
     if (m_menu.pane == ListPane && m_menu.pageIndex >= -1) {

@@ -9,6 +9,7 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchCriteria.h"
@@ -692,8 +693,12 @@ bool CZR_PanelApp::AddLinkAsSection(const QString &url, const QString &title)
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)
 {
-    // Deferred: the web browser of the current view's page navigated to the
-    // link (the views hand out no browser of their page yet); until then the
-    // link opens as a page tab.
-    return !url.isEmpty() && Navigate(NavigateAddress, url, ListPane) >= 0;
+    if (url.isEmpty())
+        return false;
+    // The current page's browser takes the link; a view without a web page
+    // opens it as a page tab.
+    IPreviewer *page = ActiveViewPage(m_activeView ? m_activeView->currentPage() : -1);
+    if (page && pf::succeeded(previewer_ops::Navigate(page, url)))
+        return true;
+    return Navigate(NavigateAddress, url, ListPane) >= 0;
 }

@@ -169,6 +169,8 @@ public:
     // The previewer "the current page" commands act on: a page menu's page,
     // else (with `focus`) by the active pane, else the active view's page
     // or the preview pane's previewer. Null when there is none.
+    // The previewer of the active view's page (null when it has none).
+    IPreviewer *ActiveViewPage(int index) const;
     IPreviewer *FocusedItemPreviewer(bool focus) const;
     // Web commands 37621..37770 on that previewer; false without one.
     bool RunWebCommand(int id);

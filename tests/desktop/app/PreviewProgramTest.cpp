@@ -480,6 +480,56 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
         EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
 }
 
+// Pages named by their path, for the tests that look where an address went.
+class WebPagesProgram : public PreviewProgram
+{
+protected:
+    // The program with one web page tab after the folder page, in the list
+    // pane.
+    void startWithAPageTab()
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        m_panel = m_dm->firstPanel();
+        m_dm->OpenAddress(address("/listed.html"), 2);
+        ASSERT_TRUE(waitUntil([&] { return m_server.count("/listed.html") == 1; }, 20000));
+        m_view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+        ASSERT_TRUE(m_view);
+        ASSERT_EQ(m_view->GetPageCount(), 2);
+        m_panel->windows()->focusPane(CZR_Panel::ListPane);
+        ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
+    }
+    QString address(const char *path) const { return QString::fromUtf8(m_server.url(path)); }
+    QString location(int index) const
+    {
+        QString shown;
+        if (CPreviewerLink *link = m_view->GetPageLink(index))
+            previewer_ops::Location(link->previewer(), &shown);
+        return shown;
+    }
+
+    LocalHttpServer m_server { [](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(
+            200, "<html><head><title>" + r.path + "</title></head><body>here</body></html>");
+    } };
+    CFolderPanelView *m_view = nullptr;
+};
+
+// A web link of the search results goes to the current page's browser; the
+// folder page, which shows no web page, gets it as a new page tab.
+TEST_F(WebPagesProgram, ASearchResultsWebLinkOpensInTheCurrentPage)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    m_view->SelectPage(1);
+    ASSERT_TRUE(m_panel->OpenWebLink(address("/linked")));
+    EXPECT_TRUE(waitUntil([&] { return location(1) == address("/linked"); }, 20000))
+        << location(1).toStdString();
+    EXPECT_EQ(m_view->GetPageCount(), 2);
+    m_view->SelectPage(0);
+    ASSERT_TRUE(m_panel->OpenWebLink(address("/again")));
+    ASSERT_TRUE(waitUntil([&] { return m_server.count("/again") == 1; }, 20000));
+    EXPECT_EQ(m_view->GetPageCount(), 3);
+}
+
 // An address opened for the list rather than as a page tab shows in the
 // list's web item: its preview view's previewer reports to the folder view
 // (where it is, the folder page's state), the panel's Back and zoom reach

@@ -838,6 +838,9 @@ TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
     tree->DeleteAllItems();
     ASSERT_EQ(tree->FindItemByData(quintptr(cabinet), 0), 0u);
     panel->OnObjectNotify(cabinet, 19, nullptr, 0, 0);
+    // The notice may make the trees anew: the object tree is looked up again.
+    tree = set->trees().tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
     EXPECT_NE(tree->FindItemByData(quintptr(cabinet), 0), 0u);
     // VR_SHOT_DIR=<dir> on a display with a window manager: the whole screen with the tree open.
     if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
