@@ -403,6 +403,12 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
             contentServices().linkLibrary->SetClient(nullptr);
         m_engine->StopWatching(true);
         m_engine->Shutdown();
+        // The panels' trees let go of the engine as the manager goes, so the
+        // manager (and what was made after it) goes first, in member order.
+        m_paneDrags.reset();
+        m_recordingAccess.reset();
+        m_recorderBinding.reset();
+        m_manager.reset();
         m_engine.reset();
     }
 }
