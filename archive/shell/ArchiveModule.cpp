@@ -90,8 +90,8 @@ public:
             const ArchiveUiHooks &ui = archiveUiHooks();
             return ui.makeShellExt ? ui.makeShellExt(iid, out) : E_NOINTERFACE;
         }
-        if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder && iid != IID_IArchiveFolder
-            && iid != IID_IUnknown)
+        // A folder is made only for these two; the shell reaches the rest through them.
+        if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder)
             return E_NOINTERFACE;
         return pf::answerNewObject(new (std::nothrow) CArchiveFolder(), iid, out);
     }
