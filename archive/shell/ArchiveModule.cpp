@@ -39,6 +39,7 @@ struct ModuleState
     ArchiveCopyHookRecord record {};
     bool recordValid = false;
     bool rootEnumeration = false;
+    int monitorNotify = QEvent::registerEventType();
 };
 ModuleState &state()
 {
@@ -115,6 +116,7 @@ struct Registrations
             if (com::ClassRegistry::instance().registerClass(*clsid, f.get()))
                 factories[n++] = { *clsid, f };
         }
+        ArchiveModule::monitorNotifyEvent(); // registered when the library loads
         const QString self
             = Module::pathOfAddress(reinterpret_cast<const void *>(&ArchiveModule::portableMode));
         ArchiveModule::setPortableMode(ArchiveModule::decidePortable(self, fs::tempFolder()));
@@ -298,6 +300,11 @@ bool copyHookData(ArchiveCopyHookRecord *record)
         return false;
     *record = s.record;
     return true;
+}
+
+int monitorNotifyEvent()
+{
+    return state().monitorNotify;
 }
 
 bool rootEnumerationFlag()

@@ -11,6 +11,7 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
 #include "archive/shell/ArchiveDropTarget.h"
+#include "archive/shell/ArchiveExports.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
@@ -616,6 +617,39 @@ TEST_F(ArchiveViewTest, ARenamedMemberShowsAtOnceAndTheHostHearsOfIt)
     EXPECT_EQ(heard.event, shcne::RENAMEFOLDER);
     EXPECT_EQ(heard.first, QByteArray("small.txt"));
     EXPECT_EQ(heard.second, QByteArray("tiny.txt"));
+}
+
+// The notices a host sends to the view's window read the archive again:
+// a member another program added shows after each of them, not before.
+TEST_F(ArchiveViewTest, TheReloadNoticesReadTheArchiveAgain)
+{
+    InstallArchiveUi();
+    const struct
+    {
+        const char *what;
+        int type;
+    } rows[] = {
+        { "reload", QEvent::User + kArchiveViewReloadEvent },
+        { "reload again", QEvent::User + kArchiveViewReloadAgainEvent },
+        { "the monitor's notice", ArchiveModule::monitorNotifyEvent() },
+    };
+    int n = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString zip = tmp.file(QStringLiteral("n%1.zip").arg(n++));
+        ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' small.txt").arg(zip)));
+        Shown s;
+        show(s, zip);
+        ASSERT_TRUE(s.list);
+        ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' mid.dat").arg(zip)));
+        QApplication::processEvents();
+        EXPECT_EQ(columnTexts(s.list, 0), QStringList { QStringLiteral("small.txt") });
+        QEvent notice(QEvent::Type(r.type));
+        QApplication::sendEvent(s.window, &notice);
+        EXPECT_EQ(
+            columnTexts(s.list, 0), (QStringList { QStringLiteral("mid.dat"), QStringLiteral("small.txt") }));
+    }
+    EXPECT_GT(ArchiveModule::monitorNotifyEvent(), int(QEvent::User)) << "a type of its own";
 }
 
 // A paste moves the files when an archive's cut or the drop effect says so
