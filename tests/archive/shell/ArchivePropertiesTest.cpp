@@ -23,6 +23,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/StringTable.h"
 
 #include "ArchiveFolderFixtures.h"
 #include "ArchiveSheetFixtures.h"
@@ -231,6 +232,36 @@ TEST_F(Properties, LoadRestoreAndClear)
     EXPECT_EQ(edit->toPlainText(), QString());
     EXPECT_TRUE(page->m_bModified);
     sheet.PressButton(ui::IDCANCEL);
+}
+
+// The comment's texts stand under their own ids, and the file dialogs take
+// their filters from the string table.
+TEST(ArchiveTexts, CommentTextsAndFileFilters)
+{
+    const struct
+    {
+        int id;
+        const char *text;
+    } texts[] = {
+        { 42096, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||" },
+        { 42097, "Open Comment File" },
+        { 42098, "File: \"%s\"\ncan not be opened due to error:\n%s" },
+        { 42099, "File: \"%s\" is not a text file\nIts contents can not be used as a comment!" },
+        { 42100, "Comment can not be updated due to following error:\n%s" },
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(pf::loadString(t.id), QString::fromUtf8(t.text)) << t.id;
+    const struct
+    {
+        int id;
+        QStringList filters;
+    } filters[] = {
+        { 42096, { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") } },
+        { 42108, { QStringLiteral("Executable Files (*.exe)") } },
+        { 42109, { QStringLiteral("ZIP Files (*.zip)") } },
+    };
+    for (const auto &f : filters)
+        EXPECT_EQ(ArchiveFileFilters(f.id), f.filters) << f.id;
 }
 
 TEST_F(Properties, ACommentThatCouldNotBeSavedStaysToBeAppliedAgain)
