@@ -219,7 +219,7 @@ HResult CArchiveFolder::BindToObject(const u8 *list, const Guid &iid, void **out
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
-    if (iid != IID_IShellFolder && iid != IID_IArchiveFolder)
+    if (iid != IID_IShellFolder)
         return E_NOINTERFACE;
     if (!EnsureLoaded(nullptr))
         return E_FAIL;

@@ -289,6 +289,11 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     root->BindToObject(
         byName[QStringLiteral("docs")].data(), IID_IShellFolder, reinterpret_cast<void **>(again.put()));
     EXPECT_EQ(again.get(), docs.get());
+    void *other = reinterpret_cast<void *>(1);
+    EXPECT_EQ(
+        root->BindToObject(byName[QStringLiteral("docs")].data(), IID_IArchiveFolder, &other), E_NOINTERFACE)
+        << "a folder binds as a shell folder only";
+    EXPECT_EQ(other, nullptr);
 
     // Attributes by type and state.
     const u8 *one[] = { byName[QStringLiteral("a.txt")].data() };
