@@ -5,6 +5,7 @@
 // boxes written back, checked with python's zipfile external attributes.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/shell/ArchiveFolder.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -231,6 +233,23 @@ TEST_F(Properties, LoadRestoreAndClear)
     page->Clear();
     EXPECT_EQ(edit->toPlainText(), QString());
     EXPECT_TRUE(page->m_bModified);
+    // Load from file opens the comment file dialog with the table's title and filters.
+    QString title;
+    QStringList filters;
+    boxes.onDialog = [&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        title = files->windowTitle();
+        filters = files->nameFilters();
+        files->show();
+        vrtest::saveScreenshot(*files, QStringLiteral("archive-comment-file-dialog.png"));
+        return int(QDialog::Rejected);
+    };
+    child<QToolButton>(page, 40072)->click();
+    EXPECT_EQ(title, QStringLiteral("Open Comment File"));
+    EXPECT_EQ(
+        filters, (QStringList { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") }));
     sheet.PressButton(ui::IDCANCEL);
 }
 

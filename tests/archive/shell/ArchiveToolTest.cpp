@@ -7,6 +7,7 @@
 
 #include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/shell/ArchiveShellExt.h"
@@ -35,6 +36,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <string_view>
 #include <unistd.h>
 
 using namespace pf;
@@ -296,7 +298,13 @@ TEST_F(Tool, TheDirectEntryProposesTheWholeNameAndRefusesADamagedArchive)
         SCOPED_TRACE(row.name);
         QString proposed;
         SheetAnswer answer(
-            [&](ui::PropertySheet *sheet) { proposed = control<QComboBox>(sheet, 4060)->currentText(); },
+            [&](ui::PropertySheet *sheet) {
+                proposed = control<QComboBox>(sheet, 4060)->currentText();
+                if (row.name == std::string_view("folder")) {
+                    sheet->show();
+                    vrtest::saveScreenshot(*sheet, QStringLiteral("archive-folder-extract-sheet.png"));
+                }
+            },
             ui::IDNO); // to creating the proposed folder: nothing is extracted
         row.open();
         EXPECT_EQ(answer.sheets, 1);

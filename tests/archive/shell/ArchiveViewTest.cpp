@@ -3,6 +3,7 @@
 // into the browser's; the prompts.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
@@ -614,6 +615,7 @@ TEST_F(ArchiveViewTest, ARenamedMemberShowsAtOnceAndTheHostHearsOfIt)
     ArchiveModule::unregisterCallback(callback);
     EXPECT_EQ(
         columnTexts(s.list, 0), (QStringList { QStringLiteral("mid.dat"), QStringLiteral("tiny.txt") }));
+    vrtest::saveScreenshot(s.browser->window, QStringLiteral("archive-view-renamed.png"));
     EXPECT_EQ(heard.event, shcne::RENAMEFOLDER);
     EXPECT_EQ(heard.first, QByteArray("small.txt"));
     EXPECT_EQ(heard.second, QByteArray("tiny.txt"));
