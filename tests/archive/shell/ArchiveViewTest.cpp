@@ -583,9 +583,9 @@ TEST_F(ArchiveViewTest, AFilePastedOrDroppedIntoTheViewIsListedAtOnce)
     })) << columnTexts(s.list, 0).join(QLatin1Char(' ')).toStdString();
 }
 
-// A rename shows in the view at once and reaches the host's change
-// callback with the old and the new item.
-TEST_F(ArchiveViewTest, ARenamedMemberShowsAtOnceAndTheHostHearsOfIt)
+// A rename and a new folder show in the view at once and reach the host's
+// change callback: the old and the new item, the new folder's list.
+TEST_F(ArchiveViewTest, ARenamedMemberAndANewFolderShowAtOnceAndTheHostHearsOfThem)
 {
     InstallArchiveUi();
     ASSERT_TRUE(sh(src, QStringLiteral("zip -q ../r.zip small.txt mid.dat")));
@@ -619,6 +619,18 @@ TEST_F(ArchiveViewTest, ARenamedMemberShowsAtOnceAndTheHostHearsOfIt)
     EXPECT_EQ(heard.event, shcne::RENAMEFOLDER);
     EXPECT_EQ(heard.first, QByteArray("small.txt"));
     EXPECT_EQ(heard.second, QByteArray("tiny.txt"));
+
+    // A new folder too: the host hears of it with the folder's own list.
+    heard = {};
+    ArchiveModule::registerCallback(callback, &heard);
+    ComPtr<IArchiveFolder> archive;
+    ASSERT_EQ(s.folder.queryInterface(IID_IArchiveFolder, archive), S_OK);
+    EXPECT_EQ(archive->NewFolder(nullptr, QStringLiteral("fresh")), S_OK);
+    ArchiveModule::unregisterCallback(callback);
+    EXPECT_EQ(heard.event, shcne::MKDIR);
+    EXPECT_EQ(heard.first, QByteArray("fresh"));
+    EXPECT_TRUE(heard.second.isEmpty());
+    EXPECT_TRUE(columnTexts(s.list, 0).contains(QStringLiteral("fresh")));
 }
 
 // The notices a host sends to the view's window read the archive again:
