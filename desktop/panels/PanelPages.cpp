@@ -233,10 +233,9 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
         return -1;
     }
     CZRO_SearchManager *manager = h->searchManager();
-    auto *page = new CSearchPage(searchHost, manager, h->prompts());
-    SearchPageWindow made = s_searchPageMaker(page, view->listWindow(), 0, request);
-    // The window holds its own reference.
-    page->Release();
+    // The window takes a reference of its own; this one goes on every way out.
+    const auto page = pf::ComPtr<CSearchPage>::adopt(new CSearchPage(searchHost, manager, h->prompts()));
+    SearchPageWindow made = s_searchPageMaker(page.get(), view->listWindow(), 0, request);
     if (!made.window)
         return -1;
     const auto record = newPageRecord();
@@ -247,7 +246,7 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
     record->smallIcon = made.smallIcon;
     record->largeIcon = made.largeIcon;
     record->iconsOwned = made.smallIcon.isValid();
-    record->searchPage = page;
+    record->searchPage = page.get();
     record->destroyWindow = std::move(made.destroy);
     const bool first = manager && manager->options().openFirst;
     const int index = view->AddSearchPage(first ? 1 : -1, record);
