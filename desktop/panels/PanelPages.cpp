@@ -13,6 +13,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Search.h"
@@ -350,11 +351,17 @@ int CZR_Panel::Navigate(
     const int maxTabs = options ? options->maxPageTabs : 10;
     if (CountLockedPages(&view->pages()) >= maxTabs)
         return showError(IDS_PAGE_TAB_LIMIT);
-    // Deferred: the web tools' page factory (a page of the internal browser);
-    // until it exists every page is a previewer of the previewer class.
+    // The web tools make the page's previewer; without them (a program with
+    // no internal browser) one of the previewer class shows the page.
+    pf::ComPtr<IPreviewer> made;
+    if (IBrowserWindows *browsers = browserWindows())
+        if (browsers->CreatePageContent(m_previewer.previewer(), view->listWindow(), previewerSite(),
+                IBrowserWindows::kPageContentPreviewer, made.put())
+            != 2)
+            return -1;
     const int position = options && options->insertNextToCurrent ? m_listPageBar->currentIndex() + 1 : -1;
     CPreviewerLink link;
-    if (!link.Create()) {
+    if (made ? !link.Attach(made.get()) : !link.Create()) {
         qCWarning(lcDesktopCore) << "no previewer can show a new page";
         return -1;
     }

@@ -185,6 +185,21 @@ public:
             *target = previewer.detach();
         return r;
     }
+    int CreatePageContent(IPreviewer *, QWidget *hostWindow, IPreviewerSite *site, std::uint32_t flags,
+        IPreviewer **previewer) override
+    {
+        if (!previewer)
+            return 0;
+        *previewer = nullptr;
+        CZRO_DesktopManager *manager = GetDesktopManager();
+        if (!(flags & kPageContentPreviewer) || !manager)
+            return 0;
+        const PreviewerRect client = hostWindow
+            ? PreviewerRect { 0, 0, hostWindow->width(), hostWindow->height() }
+            : PreviewerRect {};
+        *previewer = manager->GetPreviewerForWindow(hostWindow, client, site).detach();
+        return *previewer ? 2 : 0;
+    }
 };
 
 } // namespace

@@ -340,6 +340,31 @@ TEST_F(ProgramBrowser, ARequestAnsweredWithAPreviewerHandsOverOneReference)
     EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
 }
 
+// A page tab's content: the Desktop Manager's previewer for the window,
+// with the first panel's viewers, and nothing without the previewer flag.
+TEST_F(ProgramBrowser, APageTabsContentIsTheDesktopsPreviewerForItsWindow)
+{
+    QWidget host;
+    host.resize(300, 200);
+    host.show();
+    IBrowserWindows *windows = browserWindows();
+    ASSERT_NE(windows, nullptr);
+    IPreviewer *made = reinterpret_cast<IPreviewer *>(1);
+    EXPECT_EQ(windows->CreatePageContent(nullptr, &host, nullptr, 0, &made), 0);
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(
+        windows->CreatePageContent(nullptr, &host, nullptr, IBrowserWindows::kPageContentPreviewer, &made),
+        2);
+    ASSERT_NE(made, nullptr);
+    QWidget *window = previewer_ops::Window(made);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &host);
+    IPreviewer *first = dm->paneLayout().panelAt(0)->ownPreviewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(made->GetViewerCount(), first->GetViewerCount());
+    EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(made)), pf::S_OK);
+}
+
 TEST_F(ProgramBrowser, APreviewerAskedForInsideAWebViewNamesItsPageToTheViews)
 {
     auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());

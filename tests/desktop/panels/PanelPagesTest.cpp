@@ -159,6 +159,53 @@ public:
     bool browser = true;
 };
 
+// The web tools' windows as the panel reaches them: a new-window request
+// answers `answer` with `made`, and a page's content comes from `content`
+// (a new previewer with the caller's reference for 2).
+class FakeBrowserWindows final : public IBrowserWindows
+{
+public:
+    bool OpenNewBrowserWindow(bool) override { return false; }
+    bool OpenAddressWindow(const QString &) override { return false; }
+    QString WebPage(bool) override { return {}; }
+    bool OfferCommandToFocusedFrame(unsigned) override { return false; }
+    bool HasFocusedBrowserFrame() override { return false; }
+    bool FocusAddressBarOfFocusedFrame() override { return false; }
+    int GetBrowserWindowCount() override { return 0; }
+    int QueryCloseBrowserWindows() override { return 0; }
+    bool CloseAllBrowserWindows() override { return true; }
+    int OpenBrowserRequest(QWidget *, int, std::uint32_t, int *, pf::IUnknown **target) override
+    {
+        made.AddRef();
+        *target = &made;
+        return answer;
+    }
+    int CreatePageContent(IPreviewer *parent, QWidget *hostWindow, IPreviewerSite *site, std::uint32_t flags,
+        IPreviewer **previewer) override
+    {
+        asked = { parent, hostWindow, site, flags };
+        *previewer = nullptr;
+        if (content != 2)
+            return content;
+        auto *p = new FakePreviewer;
+        p->AddRef();
+        pageContent = pf::ComPtr<FakePreviewer>(p);
+        *previewer = p;
+        return 2;
+    }
+    int answer = 1;
+    vrtest::CountedUnknown made;
+    int content = 0;
+    struct Asked
+    {
+        IPreviewer *parent = nullptr;
+        QWidget *hostWindow = nullptr;
+        IPreviewerSite *site = nullptr;
+        std::uint32_t flags = 0;
+    } asked;
+    pf::ComPtr<FakePreviewer> pageContent;
+};
+
 class FakePageBar final : public IPageBar
 {
 public:
@@ -487,6 +534,33 @@ TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
     EXPECT_EQ(view()->GetPageCount(), pages);
 }
 
+// With the web tools there, a new page shows in the previewer their page
+// factory makes for the list pane (the page keeps the one reference handed
+// over); a factory that makes none refuses the page.
+TEST_F(PanelPages, Navigate_TheWebToolsMakeThePagesPreviewer)
+{
+    FakeBrowserWindows windows;
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const int pages = view()->GetPageCount();
+    windows.content = 0;
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), -1);
+    EXPECT_EQ(view()->GetPageCount(), pages);
+
+    windows.content = 2;
+    const int index = panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0);
+    ASSERT_GE(index, 1);
+    EXPECT_EQ(windows.asked.parent, panel->ownPreviewer());
+    EXPECT_EQ(windows.asked.hostWindow, view()->listWindow());
+    EXPECT_EQ(windows.asked.site, panel->previewerSite());
+    EXPECT_TRUE(windows.asked.flags & IBrowserWindows::kPageContentPreviewer);
+    ASSERT_TRUE(windows.pageContent);
+    EXPECT_EQ(view()->GetPageLink(index)->previewer(), static_cast<IPreviewer *>(windows.pageContent.get()));
+    EXPECT_EQ(windows.pageContent->refCount(), 2u) << "the page's and the test's";
+    ASSERT_TRUE(view()->ClosePage(index));
+    EXPECT_EQ(windows.pageContent->refCount(), 1u);
+}
+
 // Asking a previewer for one of its interfaces keeps no reference beyond
 // what the asker holds: a link keeps exactly one while attached, and an
 // object that is no previewer is left as it was.
@@ -521,27 +595,7 @@ TEST(PreviewerReferences, QuestionsKeepNothingAndALinkKeepsOne)
 // browser window.
 TEST_F(PanelPages, NewWindow_TheMadeWindowsReferenceGoesToTheAskerOrBack)
 {
-    class Windows final : public IBrowserWindows
-    {
-    public:
-        bool OpenNewBrowserWindow(bool) override { return false; }
-        bool OpenAddressWindow(const QString &) override { return false; }
-        QString WebPage(bool) override { return {}; }
-        bool OfferCommandToFocusedFrame(unsigned) override { return false; }
-        bool HasFocusedBrowserFrame() override { return false; }
-        bool FocusAddressBarOfFocusedFrame() override { return false; }
-        int GetBrowserWindowCount() override { return 0; }
-        int QueryCloseBrowserWindows() override { return 0; }
-        bool CloseAllBrowserWindows() override { return true; }
-        int OpenBrowserRequest(QWidget *, int, std::uint32_t, int *, pf::IUnknown **target) override
-        {
-            made.AddRef();
-            *target = &made;
-            return answer;
-        }
-        int answer = 1;
-        vrtest::CountedUnknown made;
-    } windows;
+    FakeBrowserWindows windows;
     setBrowserWindows(&windows);
     const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
     const struct
