@@ -55,6 +55,7 @@
 #include "desktop/states/ui/OptionPages.h"
 #include "desktop/states/ui/StateManagerPages.h"
 #include "desktop/states/ui/StatePages.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -86,6 +87,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "strings/Commands.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
@@ -611,6 +613,11 @@ bool CDesktopApp::Startup::startInstance()
     if (!m_app.m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
     m_app.m_settingsSetup->readSettings();
+    // The user tools: their command range and the filter of the dialog
+    // that picks a tool's program.
+    if (!pf::ui::BarKit::instance().userTools())
+        pf::ui::BarKit::instance().setUserToolsManager(std::make_unique<CQXHUserToolsManager>());
+    pf::ui::BarKit::instance().userTools()->fileFilter = pf::loadString(IDS_USER_TOOL_PROGRAM_FILTER);
     if (m_app.m_env.systemIntegration)
         m_app.m_integration.RegisterFileTypes();
     m_app.m_settingsSetup->readPasswordSettings();

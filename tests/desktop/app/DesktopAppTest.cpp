@@ -28,6 +28,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/UserTool.h"
 #include "strings/StartWizard.h"
 
 #include <QApplication>
@@ -194,6 +196,9 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     })) << "the New Desktop dialog";
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52494)));
     EXPECT_EQ(app->session().autosaveMode(), 0);
+    // The user tools are enabled with the program's filter for their programs.
+    ASSERT_TRUE(pf::ui::BarKit::instance().userTools());
+    EXPECT_EQ(pf::ui::BarKit::instance().userTools()->fileFilter, pf::loadString(52061));
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
