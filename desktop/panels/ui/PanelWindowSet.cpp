@@ -326,3 +326,8 @@ void CPanelWindowSet::destroySectionWindows(const SectionViewWindows &windows)
     delete windows.tree;
     delete windows.list;
 }
+
+bool CPanelWindowSet::isTabDropActive() const
+{
+    return m_tabDrops && m_tabDrops->IsTabDropActive();
+}

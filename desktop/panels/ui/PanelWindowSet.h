@@ -51,6 +51,7 @@ public:
     IPreviewFrame *previewFrame() override;
     bool choosePagesToClose(const PageList &pages) override;
     void setFilterBarLook(const CBackgroundSettings &look) override;
+    bool isTabDropActive() const override;
 
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }

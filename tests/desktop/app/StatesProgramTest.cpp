@@ -284,6 +284,67 @@ TEST_F(StatesProgram, Shots)
     app.CloseDesktop(true);
 }
 
+// A section copied with its GUID: the state finds the last one of the GUID,
+// as the panel's own lookup does.
+TEST_F(StatesProgram, AStateSelectsTheLastSectionOfItsGuid)
+{
+    ModalResponderScope answers(answerYes);
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZRO_Cabinet *cabinet = addCabinet(dm, QStringLiteral("Work"), 3);
+    CZRO_BaseObject *drawer = cabinet->GetChildAt(0);
+    for (int t = 0; t < 3; ++t)
+        static_cast<CZRO_Section *>(drawer->GetChildAt(t))
+            ->SetWebLink(QStringLiteral("https://example.org/%1").arg(t), {}, {}, CGuid(), true);
+    drawer->GetChildAt(2)->setObjectGuid(drawer->GetChildAt(0)->objectGuid());
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_TRUE(panel->ShowCabinet(cabinet, 0, 0));
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_TRUE(state && state->Capture());
+    ASSERT_TRUE(panel->SelectTab(0, 1, true, true));
+    ASSERT_TRUE(dm->OnStateCommand(state->GetCommandId()));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 2);
+    app.CloseDesktop(true);
+}
+
+// The bars' layout kept in a state belongs to the bar style it was taken in:
+// in the other style it is refused ("Toolbar Positions" invalid), and valid
+// again once the bars are back in their style.
+TEST_F(StatesProgram, ABarLayoutTakenInTheOtherBarStyleIsRefused)
+{
+    ModalResponderScope answers(answerYes);
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
+    ASSERT_TRUE(bars->isRebarActive());
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(state, nullptr);
+    state->options().main[stateoption::toolbarLayout] = 1;
+    ASSERT_TRUE(state->Capture());
+    EXPECT_EQ(state->snapshot().toolbarLayoutVersion, CDesktopStateBridge::rebarLayoutVersion);
+    EXPECT_TRUE(state->CheckComponents().toolbar);
+
+    bars->m_bUseReBar = false;
+    ASSERT_EQ(bars->CreateBars(), 1);
+    EXPECT_FALSE(state->CheckComponents().toolbar);
+    // A state taken now carries the docking style and is refused under the rebar.
+    CZRO_DesktopState *docked = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(docked, nullptr);
+    docked->options().main[stateoption::toolbarLayout] = 1;
+    ASSERT_TRUE(docked->Capture());
+    EXPECT_EQ(docked->snapshot().toolbarLayoutVersion, CDesktopStateBridge::dockingLayoutVersion);
+    EXPECT_TRUE(docked->CheckComponents().toolbar);
+
+    bars->m_bUseReBar = true;
+    ASSERT_EQ(bars->CreateBars(), 1);
+    EXPECT_TRUE(state->CheckComponents().toolbar);
+    EXPECT_FALSE(docked->CheckComponents().toolbar);
+    app.CloseDesktop(true);
+}
+
 // Three cabinets: a state puts back the cabinet and a bar after both
 // changed; three selections and Back twice reach the first, and Forward
 // lists both.

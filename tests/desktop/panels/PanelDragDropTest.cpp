@@ -308,6 +308,36 @@ TEST_F(PanelDrops, RestingOverADrawerTabSwitchesOnceAndAMoveRearms)
     leave(control);
 }
 
+// Resting over a section that cannot show asks nothing in the middle of the
+// drag: the tab stays unselected and is marked unavailable.
+TEST_F(PanelDrops, ADragRestingOverAnUnavailableSectionAsksNothing)
+{
+    // A section shown once whose link then lost its address.
+    CZRO_Section *dead = drawer(0)->sectionAt(3);
+    const int deadTab = 3;
+    panel->setStartupPending(false);
+    ASSERT_TRUE(panel->SelectTab(0, deadTab, true, true));
+    ASSERT_TRUE(panel->SelectTab(0, 0, true, true));
+    ASSERT_TRUE(dead->ShareText(QString(), LinkKind::RssContainer, {}, {}, CGuid()));
+    int asked = 0;
+    auto &ask = contentServices().ui.checkLinkAvailability;
+    const auto saved = ask;
+    ask = [&](CZRO_Section *, QWidget *) {
+        ++asked;
+        return 0;
+    };
+    std::unique_ptr<QMimeData> mime(textData("http://a.b/"));
+    const QPoint at = pointOf(4, deadTab);
+    dragTo(control, mime.get(), at, Qt::LeftButton, Qt::NoModifier, false);
+    now += 5000 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(panel->treeTabs()->CurTab(), deadTab);
+    EXPECT_FALSE(panel->treeTabs()->IsTabEnabled(0, deadTab)) << "marked unavailable";
+    leave(control);
+    ask = saved;
+}
+
 // The delay is the Desktop Manager's setting, as it stands when the drag
 // comes in.
 TEST_F(PanelDrops, TheRestBeforeASwitchIsTheOwnersDelay)
@@ -512,7 +542,11 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     CCtrlPageBar *bar = set->listPageBar();
     const QPoint empty(bar->width() - 3, bar->height() / 2);
     std::unique_ptr<QMimeData> file(fileData(folder, QStringLiteral("page.html")));
-    dragTo(bar, file.get(), empty);
+    // A new page: the drop answers a copy, though the hover offered a link.
+    EXPECT_EQ(
+        dragTo(bar, file.get(), empty, Qt::LeftButton, Qt::NoModifier, true, Qt::CopyAction | Qt::LinkAction),
+        Qt::CopyAction);
+    EXPECT_EQ(lastMoveAction, Qt::LinkAction);
     EXPECT_EQ(opened, QStringList { folder + QStringLiteral("/page.html 1 -1") });
     // A links-library link carries its script part and frame lines with it.
     QMimeData links;
