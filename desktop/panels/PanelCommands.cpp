@@ -341,8 +341,11 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         switchStrip(id == ID_VIEW_DRAWERS);
         return true;
     case ID_VELUNOR_BOOKMARK: {
+        // Handled whether or not the folder could be shown.
         const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
-        return !root.isNull() && LocateFolder(root.data(), h->searchOptions(), browseDefault);
+        if (!root.isNull())
+            LocateFolder(root.data(), h->searchOptions(), browseDefault);
+        return true;
     }
     case ID_NEW_CABINET:
         NewCabinet(this);
@@ -464,7 +467,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     }
     case ID_CUSTOMIZE_SKIN:
         if (h)
-            h->showObjectManager(h->root(IPanelCommandHost::SkinsRoot), nullptr, -1, -1, IDS_CUSTOMIZE_SKIN);
+            h->showObjectManager(
+                h->root(IPanelCommandHost::SkinsRoot), shownSkin(), -1, -1, IDS_CUSTOMIZE_SKIN);
         return true;
     case ID_OPEN_LINK:
     case ID_SELECT_ITEM:

@@ -66,6 +66,14 @@ public:
         standIns.push_back(id);
         return false;
     }
+    CZRO_Skin *findSkin(const CGuid &guid, bool) const override
+    {
+        for (CZRO_Skin *skin : skins)
+            if (skin->objectGuid() == guid)
+                return skin;
+        return nullptr;
+    }
+    std::vector<CZRO_Skin *> skins;
     bool clipboardOffers(const QString &mimeType) const override { return clipboard.contains(mimeType); }
     QStringList clipboard;
     bool desktopEditingAllowed() const override { return editable; }
@@ -436,6 +444,18 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     EXPECT_TRUE(panel->OnCommand(34618, 0));
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].first, cabinet->GetSectionAt(1, 2));
+    // Customize Skin opens the skins with the panel's own skin selected.
+    CZRO_Skin skin;
+    skin.setObjectGuid(contenttest::guidOf(903));
+    host.skins = { &skin };
+    panel->ShowSkin(&skin);
+    EXPECT_TRUE(panel->OnCommand(34622, 0));
+    ASSERT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(host.shown[1].first, &skin);
+    EXPECT_EQ(host.shown[1].second, 52204);
+    panel->ShowSkin(nullptr);
+    // Select Velunor Bookmark is handled even when the links library has no root to show.
+    EXPECT_TRUE(panel->OnCommand(34589, 0));
     // Commands of subsystems not built: the manager's stand-in says no.
     for (unsigned id : { 37712u, 38219u }) {
         host.standIns.clear();
