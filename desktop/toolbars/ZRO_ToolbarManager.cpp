@@ -4,12 +4,14 @@
 #include "platform/shell/ItemIds.h"
 
 #include "desktop/content/SkinSettings.h"
+#include "desktop/helpers/PathHelpers.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/toolbars/CommandImageStrips.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/MenuResources.h"
+#include "desktop/toolbars/QXHLogoButton.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -31,6 +33,8 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcToolbars, "vr.desktop.toolbars.manager")
@@ -669,12 +673,14 @@ void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
         m_content->barVisibilityChanged(bar->controlId(), visible);
 }
 
-ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)
+ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int controlId)
 {
     int id = idFirstUserToolbar;
     for (; id <= idLastUserToolbar; ++id)
         if (!barById(id))
             break;
+    if (controlId && !barById(controlId))
+        id = controlId;
     if (id > idLastUserToolbar) {
         prompts().error({ .text
             = loadString(IDS_CANNOT_CREATE_MORE_THAN_USER)
@@ -811,8 +817,33 @@ void CZRO_ToolbarManager::BuildCabinetsMenuButton()
     notifyBar(m_pCabinetBar);
 }
 
+int CZRO_ToolbarManager::UpdateLogoBar()
+{
+    ToolBar *logo = barById(idLogoToolbar);
+    const QString folder = m_logoFolder.isEmpty() ? GetAppFolder() : m_logoFolder;
+    const QString path = QDir(folder).filePath(QStringLiteral("Logo.bmp"));
+    if (!QFileInfo(path).isFile()) {
+        if (logo)
+            DeleteUserToolBar(logo, true);
+        return 0;
+    }
+    if (!logo) {
+        logo = CreateUserToolBar(QStringLiteral("Logo"), idLogoToolbar);
+        if (!logo || logo->controlId() != idLogoToolbar)
+            return 0;
+        logo->InsertButton(std::make_unique<CQXHLogoButton>(0), 0);
+    }
+    if (auto *button = dynamic_cast<CQXHLogoButton *>(logo->GetButton(0)))
+        button->LoadPicture(path);
+    logo->EnableCustomizeButton(false, 0, QString());
+    logo->AdjustLayout();
+    notifyBar(logo);
+    return 1;
+}
+
 void CZRO_ToolbarManager::RefreshBars()
 {
+    UpdateLogoBar();
     if (m_pCabinetBar)
         m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
     if (m_pDrawerBar)
