@@ -841,8 +841,80 @@ int CZRO_ToolbarManager::UpdateLogoBar()
     return 1;
 }
 
+namespace {
+// The icon-store picture a button shows in place of a command image.
+bool hasOwnIcon(const ToolbarButton &b)
+{
+    if (const auto *own = dynamic_cast<const CQXHToolbarButton *>(&b))
+        return !(own->GetIconGuid() == CGuid());
+    if (const auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(&b))
+        return !(menu->GetIconGuid() == CGuid());
+    return false;
+}
+
+bool hasCommand(const ToolbarButton &b)
+{
+    return b.m_id != 0 && b.m_id != ToolbarButton::noCommand;
+}
+} // namespace
+
+void CZRO_ToolbarManager::RefreshMenuButtonImages(ToolbarMenuButton &button)
+{
+    CommandImages &images = BarKit::instance().images;
+    for (const auto &item : button.commands()) {
+        if (!item || item->IsSeparator())
+            continue;
+        if (item->IsMenuButton() && !hasCommand(*item))
+            RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*item));
+        else if (hasCommand(*item))
+            (item->m_userButton ? item->m_userImage : item->m_image)
+                = images.imageOf(item->m_id, item->m_userButton);
+    }
+}
+
+void CZRO_ToolbarManager::RefreshButtonImages()
+{
+    CommandImages &images = BarKit::instance().images;
+    for (auto it = m_mapCommandImages.cbegin(); it != m_mapCommandImages.cend(); ++it) {
+        if (it.value() < 0)
+            images.removeImage(it.key());
+        else
+            images.setImage(it.key(), it.value());
+    }
+    for (ToolBar *bar : bars()) {
+        bool relayout = false;
+        for (int i = bar->GetCount() - 1; i >= 0; --i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (!b || b->IsSeparator() || b == bar->customizeButton())
+                continue;
+            if (b->IsMenuButton() && !hasCommand(*b)) {
+                RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*b));
+                continue;
+            }
+            // User and state commands draw their own pictures, as do icon-store buttons.
+            if (!hasCommand(*b) || (b->m_id >= dynmenu::userCommandFirst && b->m_id <= dynmenu::stateLast)
+                || hasOwnIcon(*b))
+                continue;
+            const int now = images.imageOf(b->m_id, b->m_userButton);
+            int &shown = b->m_userButton ? b->m_userImage : b->m_image;
+            if (now == shown)
+                continue;
+            shown = now;
+            if (now == -1 && !b->m_showText) {
+                b->m_showText = true;
+                b->m_showImage = false;
+                relayout = true;
+            }
+        }
+        if (relayout)
+            bar->AdjustLayout();
+        notifyBar(bar);
+    }
+}
+
 void CZRO_ToolbarManager::RefreshBars()
 {
+    RefreshButtonImages();
     UpdateLogoBar();
     if (m_pCabinetBar)
         m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);

@@ -114,6 +114,10 @@ public:
     void BuildSectionsMenuButton(int cabinet, int drawer);
     void BuildCabinetsMenuButton();
     void RefreshBars();
+    // Every button takes the image the command table has for its command; one
+    // left without an image shows its label.
+    void RefreshButtonImages();
+    void RefreshMenuButtonImages(pf::ui::ToolbarMenuButton &button);
     // The "Logo" toolbar exists while Logo.bmp is in the program's folder;
     // 1 when it shows the picture.
     int UpdateLogoBar();

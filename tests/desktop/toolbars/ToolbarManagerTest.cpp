@@ -612,6 +612,8 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     const unsigned moved = commands->GetButton(0)->m_id;
     commands->InsertButton(commands->TakeButton(0));
     const std::vector<unsigned> commandOrder = commandsOf(commands);
+    // As after every load: a command of several strips takes its first strip's image.
+    manager->RefreshBars();
 
     const QByteArray first = toolbarsRecord();
     ASSERT_FALSE(first.isEmpty());
@@ -922,4 +924,33 @@ TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
     manager->RefreshBars();
     EXPECT_EQ(manager->barById(59519), nullptr);
     EXPECT_NE(manager->barById(59456), nullptr);
+}
+
+// Refreshing the bars after a load puts the command table's images back on
+// the buttons: a stale image index is put right, and a command the table has
+// no image for shows its label in place of the picture.
+TEST_F(ToolbarManagerTest, RefreshingTheBarsPutsTheCommandImagesBack)
+{
+    manager->CreateBars();
+    CommandImages &images = BarKit::instance().images;
+    const int right = images.imageOf(32769);
+    ASSERT_GT(right, 0);
+    ToolBar *mine = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    ASSERT_NE(mine, nullptr);
+    // Buttons as a record of other strips left them: the kit's table went with them.
+    mine->InsertButton(std::make_unique<CQXHToolbarButton>(32769, 0, QStringLiteral("Help")), 0);
+    mine->InsertButton(std::make_unique<CQXHToolbarButton>(34598, 3, QStringLiteral("Restore")), 1);
+    ASSERT_EQ(images.imageOf(32769), 0);
+    const ToolbarButton *stale = mine->GetButton(0);
+    const ToolbarButton *none = mine->GetButton(1);
+    ASSERT_FALSE(none->m_showText);
+
+    manager->RefreshBars();
+    EXPECT_EQ(images.imageOf(32769), right);
+    EXPECT_EQ(stale->m_image, right);
+    EXPECT_FALSE(stale->m_showText);
+    EXPECT_EQ(images.imageOf(34598), -1);
+    EXPECT_EQ(none->m_image, -1);
+    EXPECT_TRUE(none->m_showText);
+    EXPECT_FALSE(none->m_showImage);
 }
