@@ -361,6 +361,11 @@ public:
     void ApplyUserCmdAutoSelect();
     int CountCommandButtons(unsigned id) const;
     void RemoveCommandFromToolbars(unsigned id);
+    // A desktop state changed: its buttons without a label and without an
+    // icon of the state show their label.
+    void UpdateStateButtons(unsigned id);
+    // A desktop state was renamed: its buttons with the old text take the new one.
+    void RenameCommandButtons(unsigned id, const QString &oldText, const QString &newText);
     void ResolveUserToolsUnderPath(const QString &prefix);
     // With no new prefix only counts the tools an alias change would touch.
     int RenameUserToolPaths(const QString &oldPrefix, const QString *newPrefix);

@@ -38,6 +38,7 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/StatePages.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
@@ -812,6 +813,36 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
         entries << back.itemAt(i)->text;
     EXPECT_EQ(entries.count(QStringLiteral("Multiple changes in \"Current Desktop\" dialog")), 1)
         << entries.join('|').toStdString();
+    app.CloseDesktop(true);
+}
+
+// A state renamed in its pages: its buttons on the bars take the new name,
+// and one that showed only its picture shows its label, the state having no
+// icon of its own.
+TEST_F(StatesProgram, ARenamedStatesButtonsTakeItsNewName)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_TRUE(state && state->hasCommand());
+    ASSERT_TRUE(state->SetName(QStringLiteral("Work"), true));
+    pf::ui::ToolBar *mine = dm->managers().toolbarManager()->CreateUserToolBar(QStringLiteral("Mine"));
+    ASSERT_NE(mine, nullptr);
+    mine->InsertButton(
+        std::make_unique<CQXHToolbarZRButton>(state->GetCommandId(), state->GetDisplayName(), CGuid()), 0);
+    pf::ui::ToolbarButton *button = mine->GetButton(0);
+    button->m_showText = false;
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), state, ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(state->SetName(QStringLiteral("Home"), true));
+    ASSERT_TRUE(state->SaveEditState(0));
+    EXPECT_EQ(button->m_text, QStringLiteral("Home"));
+    EXPECT_TRUE(button->m_showText);
+    window->Close();
     app.CloseDesktop(true);
 }
 
