@@ -327,7 +327,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
     case ID_WEB_MODE:
-        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr) {
+        // Not while page tabs stand beside the section's own page.
+        if (ILinkView *links = m_activeView && m_activeView->OtherPageCount() == 0
+                ? m_activeView->HostedLinkView()
+                : nullptr) {
             links->SetWebMode(links->GetViewState(linkview::webModeShown) ? 0 : 1);
             m_activeView->UpdatePlayModeFlag();
         }
@@ -859,7 +862,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_VIEW_TYPE:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
     case ID_WEB_MODE: {
-        ILinkView *links = m_listPaneUsed && m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        ILinkView *links = m_listPaneUsed && m_activeView && m_activeView->OtherPageCount() == 0
+            ? m_activeView->HostedLinkView()
+            : nullptr;
         return set(links != nullptr, links && links->GetViewState(linkview::webModeShown) == 1);
     }
     case ID_VIEW_DRAWERS:
