@@ -32,6 +32,7 @@
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -568,6 +569,46 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     EXPECT_EQ(dragTo(control, address.get(), pointOf(2, 1)), Qt::IgnoreAction);
     EXPECT_EQ(drawer(1)->children().size(), 4u);
     contentServices().desktopLoading = savedLoading;
+}
+
+// A file dropped on a tab of the preview pane's page bar shows in that
+// preview page, not in a page of the list pane's view.
+TEST_F(PanelDrops, AFileOnAPreviewPageTabShowsInThatPreviewPage)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set && set->previewPageBar() && set->previewPageBarDrops());
+    // The first panel's preview pane into corner 1 of the desktop view.
+    ASSERT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 0 + 2));
+    ASSERT_TRUE(panel->isPreviewPaneShown());
+    CCtrlPageBar *bar = set->previewPageBar();
+    CCtrlSftTab *strip = bar->strip();
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return bar->isVisible() && strip->width() > 0; }));
+    QPoint onTab;
+    for (int y = 0; y < strip->height() && onTab.isNull(); ++y)
+        for (int x = 0; x < strip->width() && onTab.isNull(); ++x) {
+            int t = -1;
+            if (strip->TestHit(QPoint(x, y), &t) == pf::ui::TabStrip::hitTab && t == 0)
+                onTab = bar->mapFromGlobal(strip->mapToGlobal(QPoint(x, y)));
+        }
+    ASSERT_FALSE(onTab.isNull()) << "the preview pane's own page";
+    CPreviewerLink *page = panel->GetPreviewPageLink(0);
+    ASSERT_TRUE(page && page->previewer());
+    const int listPages = panel->pageView() ? panel->pageView()->pageCount() : 0;
+    QFile f(m_dir.file(QStringLiteral("shown.html")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>shown</p>");
+    f.close();
+    std::unique_ptr<QMimeData> file(fileData(m_dir.path(), QStringLiteral("shown.html")));
+    EXPECT_EQ(
+        dragTo(bar, file.get(), onTab, Qt::LeftButton, Qt::NoModifier, true, Qt::CopyAction | Qt::LinkAction),
+        Qt::LinkAction);
+    QString location;
+    EXPECT_TRUE(vrtest::waitUntil([&] {
+        return pf::succeeded(previewer_ops::Location(page->previewer(), &location))
+            && location.endsWith(QStringLiteral("shown.html"));
+    })) << location.toStdString();
+    EXPECT_EQ(panel->pageView() ? panel->pageView()->pageCount() : 0, listPages);
 }
 
 TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)
