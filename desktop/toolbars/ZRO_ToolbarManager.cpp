@@ -915,6 +915,7 @@ void CZRO_ToolbarManager::RefreshButtonImages()
 void CZRO_ToolbarManager::RefreshBars()
 {
     RefreshButtonImages();
+    ApplyRebarBackground();
     UpdateLogoBar();
     if (m_pCabinetBar)
         m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);

@@ -953,4 +953,15 @@ TEST_F(ToolbarManagerTest, RefreshingTheBarsPutsTheCommandImagesBack)
     EXPECT_EQ(none->m_image, -1);
     EXPECT_TRUE(none->m_showText);
     EXPECT_FALSE(none->m_showImage);
+
+    // The toolbar background chosen meanwhile goes behind every band.
+    manager->m_bToolbarBackground = true;
+    manager->m_guidToolbarBackground = bitmaps.GetBitmapGuid(0);
+    manager->RefreshBars();
+    ASSERT_NE(manager->rebar(), nullptr);
+    for (const Rebar::Band &band : manager->rebar()->bands()) {
+        if (ToolBar *bar = manager->barById(band.childId)) {
+            EXPECT_FALSE(bar->bandBackground().isNull()) << bar->controlId();
+        }
+    }
 }
