@@ -127,6 +127,14 @@ protected:
         env.documentFactory = CDesktopManagerDocument::programFactory();
         return env;
     }
+    // The program started on its new desktop: the Desktop Manager (null when the start failed).
+    static CZRO_DesktopManager *started(CDesktopApp &app)
+    {
+        if (!app.InitInstance())
+            return nullptr;
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+        return doc ? doc->manager() : nullptr;
+    }
 };
 
 } // namespace
@@ -291,8 +299,8 @@ TEST_F(StatesProgram, AStateSelectsTheLastSectionOfItsGuid)
 {
     ModalResponderScope answers(answerYes);
     CDesktopApp app({}, {}, environment());
-    ASSERT_TRUE(app.InitInstance());
-    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZRO_DesktopManager *dm = started(app);
+    ASSERT_NE(dm, nullptr);
     CZRO_Cabinet *cabinet = addCabinet(dm, QStringLiteral("Work"), 3);
     CZRO_BaseObject *drawer = cabinet->GetChildAt(0);
     for (int t = 0; t < 3; ++t)
@@ -317,14 +325,21 @@ TEST_F(StatesProgram, ABarLayoutTakenInTheOtherBarStyleIsRefused)
 {
     ModalResponderScope answers(answerYes);
     CDesktopApp app({}, {}, environment());
-    ASSERT_TRUE(app.InitInstance());
-    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZRO_DesktopManager *dm = started(app);
+    ASSERT_NE(dm, nullptr);
     CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     ASSERT_TRUE(bars->isRebarActive());
-    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    // A state that holds the bars' layout, taken now.
+    const auto layoutState = [dm] {
+        CZRO_DesktopState *s = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+        if (s) {
+            s->options().main[stateoption::toolbarLayout] = 1;
+            EXPECT_TRUE(s->Capture());
+        }
+        return s;
+    };
+    CZRO_DesktopState *state = layoutState();
     ASSERT_NE(state, nullptr);
-    state->options().main[stateoption::toolbarLayout] = 1;
-    ASSERT_TRUE(state->Capture());
     EXPECT_EQ(state->snapshot().toolbarLayoutVersion, CDesktopStateBridge::rebarLayoutVersion);
     EXPECT_TRUE(state->CheckComponents().toolbar);
 
@@ -332,10 +347,8 @@ TEST_F(StatesProgram, ABarLayoutTakenInTheOtherBarStyleIsRefused)
     ASSERT_EQ(bars->CreateBars(), 1);
     EXPECT_FALSE(state->CheckComponents().toolbar);
     // A state taken now carries the docking style and is refused under the rebar.
-    CZRO_DesktopState *docked = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    CZRO_DesktopState *docked = layoutState();
     ASSERT_NE(docked, nullptr);
-    docked->options().main[stateoption::toolbarLayout] = 1;
-    ASSERT_TRUE(docked->Capture());
     EXPECT_EQ(docked->snapshot().toolbarLayoutVersion, CDesktopStateBridge::dockingLayoutVersion);
     EXPECT_TRUE(docked->CheckComponents().toolbar);
 
@@ -824,9 +837,8 @@ TEST_F(StatesProgram, ARenamedStatesButtonsTakeItsNewName)
     ModalResponderScope answers(answerYes);
     installContentUi();
     CDesktopApp app({}, {}, environment());
-    ASSERT_TRUE(app.InitInstance());
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
-    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_DesktopManager *dm = started(app);
+    ASSERT_NE(dm, nullptr);
     CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
     ASSERT_TRUE(state && state->hasCommand());
     ASSERT_TRUE(state->SetName(QStringLiteral("Work"), true));
