@@ -487,6 +487,8 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
                 manager->panelSide().SetStatusBar(nullptr);
         });
     }
+    // The bars take their images and the logo before the panels show.
+    m_manager->RefreshToolbars();
     // The panels show their cabinets once every stream is read.
     m_manager->panelSide().ShowPanels();
     m_manager->SelectStartupState();
