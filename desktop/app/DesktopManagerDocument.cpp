@@ -473,6 +473,11 @@ void CDesktopManagerDocument::CloseObjectManager()
         window->CloseWindow();
 }
 
+QString CDesktopManagerDocument::CommandText(unsigned id) const
+{
+    return m_manager->commandSupport().GetCommandText(id);
+}
+
 void CDesktopManagerDocument::FocusActivePane()
 {
     m_manager->FocusActivePane();

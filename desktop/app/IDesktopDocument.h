@@ -14,6 +14,7 @@
 #include "platform/core/Types.h"
 
 #include <QByteArray>
+#include <QString>
 
 class CZR_MainFrame;
 class CProgressSink;
@@ -69,6 +70,13 @@ public:
     // The Desktop Management window: whether it is open; closing it.
     virtual bool IsObjectManagerOpen() const { return false; }
     virtual void CloseObjectManager() { }
+    // The desktop's status-bar text of a command (a cabinet, state or
+    // section of a generated list); empty when it has none of its own.
+    virtual QString CommandText(unsigned id) const
+    {
+        (void)id;
+        return {};
+    }
     // The shell engine's workers still have work queued.
     virtual bool HasQueuedEngineWork() const { return false; }
     // The desktop's "ask before saving" setting.

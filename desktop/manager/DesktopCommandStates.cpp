@@ -5,6 +5,7 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/controls/RegHistoryEntries.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -745,16 +746,19 @@ CZRO_SearchManager *CDesktopPanelCommandHost::searchManager() const
     return m_manager->managers().searchManager();
 }
 
+QStringList CDesktopPanelCommandHost::filterHistory() const
+{
+    CRegHistoryEntries *history = m_manager->managers().filterHistory();
+    QStringList entries = history ? history->entries() : QStringList();
+    entries.removeAll(QString());
+    return entries;
+}
+
 void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
 {
-    if (text.isEmpty())
-        return;
     // Newest first, each text once (case ignored), as many as the setting keeps.
-    m_filterHistory.removeIf([&](const QString &t) { return t.compare(text, Qt::CaseInsensitive) == 0; });
-    m_filterHistory.prepend(text);
-    const int size = m_manager->values().filterHistorySize;
-    while (m_filterHistory.size() > qMax(0, size))
-        m_filterHistory.removeLast();
+    if (CRegHistoryEntries *history = m_manager->managers().filterHistory(); history && !text.isEmpty())
+        history->Add(text);
 }
 
 bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
