@@ -32,6 +32,11 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     m_bars = std::make_unique<CMainFrameBars>(this);
     m_bars->frameCommand = [this](unsigned id) { OnCommand(id, 0); };
     m_bars->menuPrompt = [this](unsigned id) { SetMessageString(int(id)); };
+    // The desktop hears when the program becomes active or inactive.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (m_app && m_app->document())
+            m_app->document()->OnActivateApp(state == Qt::ApplicationActive);
+    });
     // Pop-up menus, combos on bars and tab bars follow the bars' look.
     pf::ui::LookStyle::installLookStyle();
     CSplashWindow::ShowSplash(this);

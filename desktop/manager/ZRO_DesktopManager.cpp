@@ -1181,7 +1181,8 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
         flags |= omflag::Modal;
     if (top != this)
         flags |= omflag::TreeFixed;
-    // Deferred: the window's remembered place and tree-pane state (the main frame's window settings).
+    // Deferred: the saved values 1 and 2 handed over and taken back (the Desktop Management window's
+    // remembered position, which its close callback keeps).
     return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
 }
 

@@ -311,6 +311,9 @@ public:
     // it are told to the panels, which ask their state again.
     void RefreshAliasLinks(const QString &aliasName, bool available);
 
+    // The program became active or inactive (IsApplicationActive); the
+    // previewers' windows hear of it from Qt itself.
+    void OnActivateApp(bool active) { m_applicationActive = active; }
     // The program tells while it closes (IsApplicationClosing).
     void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
     // The options page's four-way save choice (0 ask, 1 never, 2 after a

@@ -478,6 +478,19 @@ TEST_F(DesktopApp, MainFrame_PromptsComeFromTheDesktopThenTheStringTable)
     EXPECT_FALSE(pf::commandSubString(pf::loadString(32803), 0).isEmpty());
 }
 
+// The desktop hears when the program becomes inactive and active again.
+TEST_F(DesktopApp, MainFrame_TellsTheDesktopWhenTheProgramIsActive)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    doc->activations.clear();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(doc->activations, (QList<bool> { false, true }));
+}
+
 // While the Desktop Management window is open the main window cannot be
 // minimised.
 TEST_F(DesktopApp, MainFrame_StaysUpWhileTheManagementWindowIsOpen)

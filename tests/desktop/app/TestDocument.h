@@ -33,6 +33,8 @@ public:
     std::function<void()> onLoad;
 
     bool HasQueuedEngineWork() const override { return engineWorkQueued; }
+    QList<bool> activations;
+    void OnActivateApp(bool active) override { activations << active; }
     bool objectManagerOpen = false;
     bool IsObjectManagerOpen() const override { return objectManagerOpen; }
     // The status-bar texts of the commands that have one of their own.

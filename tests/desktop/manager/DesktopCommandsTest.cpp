@@ -253,6 +253,18 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
     }
 }
 
+// Without a previewer the "Preview" menu holds one disabled "Empty" item.
+TEST_F(DesktopCommands, PreviewMenu_WithoutAPreviewerSaysEmpty)
+{
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, ID_PREVIEW_DUMMY, QStringLiteral("Preview Dummy ID"));
+    ASSERT_TRUE(dm->commandSupport().FillPopup(&menu, ID_PREVIEW_DUMMY));
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->id, 1u);
+    EXPECT_EQ(menu.itemAt(0)->text, pf::StringTable::text(54513));
+    EXPECT_TRUE(menu.itemAt(0)->flags & pf::ui::mf::GRAYED);
+}
+
 // "Mail To Support..." writes to the profile's support address, by default
 // the string table's; "New Mail..." to no one.
 TEST_F(DesktopCommands, MailCommands_TheSupportAddressComesFromTheProfile)

@@ -636,6 +636,11 @@ TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
 TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
 {
     auto dm = makeDesktop();
+    EXPECT_TRUE(dm->IsApplicationActive());
+    dm->OnActivateApp(false);
+    EXPECT_FALSE(dm->IsApplicationActive());
+    dm->OnActivateApp(true);
+    EXPECT_TRUE(dm->IsApplicationActive());
     EXPECT_FALSE(dm->IsApplicationClosing());
     dm->SetApplicationClosing(true);
     EXPECT_TRUE(dm->IsApplicationClosing());
