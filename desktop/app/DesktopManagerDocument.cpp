@@ -93,6 +93,11 @@ public:
         CZRO_DesktopManager *manager = m_document.m_manager.get();
         return manager ? manager->keys().rememberedWebViewText() : QString();
     }
+    bool IsPortableInstall() const override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        return manager && manager->services()->isPortableMode();
+    }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())
@@ -469,6 +474,16 @@ void CDesktopManagerDocument::CloseObjectManager()
     if (CZR_ObjectManager *window
         = m_manager->IsObjectManagerOpen() ? m_manager->GetObjectManager() : nullptr)
         window->CloseWindow();
+}
+
+void CDesktopManagerDocument::OnActivateApp(bool active)
+{
+    m_manager->OnActivateApp(active);
+}
+
+QString CDesktopManagerDocument::CommandText(unsigned id) const
+{
+    return m_manager->commandSupport().GetCommandText(id);
 }
 
 void CDesktopManagerDocument::FocusActivePane()

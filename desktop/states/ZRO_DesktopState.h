@@ -218,6 +218,8 @@ public:
     int orientation() const { return m_orientation; }
     void setOrientation(int orientation) { m_orientation = orientation; }
     pf::u16 GetCommandId() const { return m_commandId; }
+    // The item number lists of states show: the command id (65535 until set).
+    int GetItemIndex() const override { return m_commandId; }
     void setCommandId(pf::u16 id) { m_commandId = id; }
     // The manager whose slot the id takes; it frees the slot when the state
     // goes.
