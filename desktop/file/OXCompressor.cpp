@@ -62,8 +62,6 @@ struct COXCompressor::Search
     u16 *const member;
     u16 *const stamp;
     u64 *const live;
-    // A bit for each word of live that is not 0.
-    u32 words = 0;
     int matchLength = 0;
     int matchPosition = 0;
 
@@ -86,11 +84,7 @@ struct COXCompressor::Search
         stamp[0] = 1;
     }
 
-    void Set(int k)
-    {
-        live[k >> 6] |= u64(1) << (k & 63);
-        words |= 1u << (k >> 6);
-    }
+    void Set(int k) { live[k >> 6] |= u64(1) << (k & 63); }
     // The class in the tree next below k, and next above.
     int Below(int k) const
     {
@@ -98,7 +92,10 @@ struct COXCompressor::Search
         const u64 m = live[w] & ((u64(1) << (k & 63)) - 1);
         if (m) [[likely]]
             return (w << 6) | (63 - __builtin_clzll(m));
-        const int v = 31 - __builtin_clz(words & ((1u << w) - 1));
+        // Class 0 ends the search.
+        int v = w - 1;
+        while (live[v] == 0)
+            --v;
         return (v << 6) | (63 - __builtin_clzll(live[v]));
     }
     int Above(int k) const
@@ -107,7 +104,10 @@ struct COXCompressor::Search
         const u64 m = live[w] & (~u64(1) << (k & 63));
         if (m) [[likely]]
             return (w << 6) | __builtin_ctzll(m);
-        const int v = __builtin_ctz(words & (~1u << w));
+        // The top class ends it.
+        int v = w + 1;
+        while (live[v] == 0)
+            ++v;
         return (v << 6) | __builtin_ctzll(live[v]);
     }
 
@@ -125,9 +125,7 @@ struct COXCompressor::Search
         const int b = member[Above(k)];
         const unsigned sa = stamp[a];
         stamp[a] = u16(pick((sa > st) & (stamp[b] > st), int(st), int(sa)));
-        u64 &w = live[k >> 6];
-        w &= ~(u64(1) << (k & 63));
-        words &= ~(u32(w == 0) << (k >> 6));
+        live[k >> 6] &= ~(u64(1) << (k & 63));
         stamp[s] = 0;
     }
 
