@@ -172,7 +172,8 @@ struct COXCompressor::Search
 // that share 8 bytes are sorted by the rest. The rounds cover n + 15
 // positions (the text's n + 16 bytes hold the strings by 8 up to n + 8, each
 // string of the block and the one 8 on); those beyond rank only as far as
-// the text goes, as second halves of strings that do not need them.
+// the text goes, as second halves of strings that do not need them (their
+// run keys read the text up to n + 30).
 void COXCompressor::RankStrings(int n)
 {
     const u8 *const text = m_text.data();

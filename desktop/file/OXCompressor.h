@@ -49,8 +49,9 @@ private:
     // The ring as the last block left it.
     std::array<pf::u8, RingSize> m_ring {};
     // The strings of the block being coded: its bytes, then the 16 ring
-    // bytes its last strings reach into, then 8 spare bytes for word reads.
-    std::array<pf::u8, MaxBlock + MaxMatch - 1 + 8> m_text {};
+    // bytes its last strings reach into, then 8 zero bytes for word reads,
+    // then room for the ranking's reads past them (RankStrings).
+    std::array<pf::u8, MaxBlock + MaxMatch - 1 + 16> m_text {};
 
     // The search tree is not kept as links. Its in-order sequence is the
     // sorted list of its strings, and its shape follows from one number per
