@@ -418,11 +418,12 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         if (view && view->HasTreePane())
             view->SelectRootFolder();
         return true;
-    case ID_INTERNET_HOME:
-        // Deferred: a home-page navigation of the section views (their browse
-        // modes have none yet), with the links library's root as the item.
-        qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-        return false;
+    case ID_INTERNET_HOME: {
+        const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
+        if (m_activeView && !root.isNull())
+            m_activeView->BrowseToList(root.data(), browseHomePage);
+        return true;
+    }
     case ID_USE_CABINET_SKIN:
         // Switched on, the panel takes the cabinet's skin again; switched
         // off, it keeps the skin it shows.
@@ -927,8 +928,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(page && page->results() && page->results()->count() > 0);
     }
     case ID_SHOW_RSS_PROPERTIES:
-    case ID_INTERNET_HOME:
         return set(false);
+    case ID_INTERNET_HOME:
+        // Greyed while it cannot be carried out.
+        return set(m_activeView && h && !h->linksRootList().isNull());
     case ID_VIEW_FILE:
         return set(!(h && h->autoPreview()) && !m_pendingPreviewPath.isEmpty());
     case ID_CLEAR_PREVIEWER: {

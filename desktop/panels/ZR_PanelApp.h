@@ -126,6 +126,8 @@ public:
         SearchDrawer = 0x10,
     };
     static constexpr unsigned browseDefault = 0x8000000F;
+    // The view's home-page navigation (Internet Home).
+    static constexpr unsigned browseHomePage = 8;
     // Shows the folder in the section that holds it most closely (the
     // flags in the order 1, 0x10, 2, 4, 8); false after its message.
     bool LocateFolder(const QString &folder, int searchFlags, unsigned browseFlags);
