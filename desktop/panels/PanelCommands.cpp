@@ -24,6 +24,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -1163,13 +1164,41 @@ bool CZR_PanelApp::RunWebCommand(int id)
         previewer_ops::WebCommand(target, kZoomTo, zooms[id - kZoomFirst]);
     } else if (id == kZoomIn || id == kZoomOut) {
         previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
+    } else if (id == int(ID_WEB_SEARCH)) {
+        if (IPreviewer *page = WebSearchPage()) {
+            previewer_ops::WebCommand(page, web_command::FirstAddressIsHome, 1);
+            // The previewer's own search knows no page of the desktop's: the
+            // desktop's search page is opened in it where the web tools are.
+            if (IBrowserWindows *windows = browserWindows())
+                previewer_ops::Navigate(page, windows->WebPage(true));
+            else
+                previewer_ops::RunCommand(page, previewer_command::Search);
+        }
     } else {
-        // Deferred: Web Search's choice of page (a new page tab by the page
-        // options, else the preview pane or the located folder's page); the
-        // focused page searches until then.
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;
+}
+
+IPreviewer *CZR_PanelApp::WebSearchPage()
+{
+    IPreviewer *page = nullptr;
+    if ((m_activePane == TreePane || m_activePane == ListPane) && m_activeView) {
+        const CPageOptions *options = pageOptions();
+        int index = m_activeView->currentPage();
+        if (m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
+            index = Navigate(NavigateBlank, {}, ListPane);
+        page = ActiveViewPage(index);
+    }
+    if (!page && m_previewPaneShown && m_activePreview) {
+        const IPanelCommandHost *h = host();
+        const int mode = h ? h->previewSettings().mode : 0;
+        if (mode == 2 || (mode == 1 && m_activePane == PreviewPane))
+            page = m_activePreview;
+    }
+    // Deferred: else the shell-browser engine's current folder located and its view in web-page mode
+    // (the engine keeps no current folder).
+    return page;
 }
 
 bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)

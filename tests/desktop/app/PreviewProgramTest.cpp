@@ -534,6 +534,38 @@ TEST_F(WebPagesProgram, ASearchResultsWebLinkOpensInTheCurrentPage)
     EXPECT_EQ(m_view->GetPageCount(), 3);
 }
 
+// "Web Search" opens the desktop's search page in a new page tab when the
+// page options ask for one, else in the list's current page.
+TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
+{
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    const QString search = address("/search");
+    m_dm->values().setPageAddresses({}, search);
+    struct Case
+    {
+        const char *way;
+        int newPage;
+        int pagesAfter;
+        int searchedPage;
+    };
+    const Case cases[] = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        m_dm->managers().pageOptions()->newPageFromWebSearch = c.newPage;
+        m_view->SelectPage(1);
+        const int searched = m_server.count("/search");
+        ASSERT_TRUE(m_panel->RunWebCommand(ID_WEB_SEARCH));
+        EXPECT_TRUE(waitUntil([&] { return m_server.count("/search") == searched + 1; }, 20000));
+        EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
+        EXPECT_TRUE(waitUntil([&] { return location(c.searchedPage) == search; }, 20000))
+            << location(c.searchedPage).toStdString();
+        if (c.newPage) {
+            EXPECT_EQ(location(1), address("/listed.html"));
+        }
+    }
+}
+
 // The pop-up blocker's add-filter dialog lists, after the browser windows,
 // the web pages of the panels' page tabs (a file's page is none) with the
 // panel's current page chosen, and Kill closes the page through its panel.
