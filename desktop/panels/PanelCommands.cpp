@@ -1196,8 +1196,8 @@ IPreviewer *CZR_PanelApp::WebSearchPage()
         if (mode == 2 || (mode == 1 && m_activePane == PreviewPane))
             page = m_activePreview;
     }
-    // Deferred: else the shell-browser engine's current folder located and its view in web-page mode
-    // (the engine keeps no current folder).
+    // The shell-browser engine keeps no current folder to locate and show
+    // in web-page mode, so without such a page nothing searches.
     return page;
 }
 
