@@ -608,6 +608,13 @@ TEST_F(WebPagesProgram, TheAddFilterDialogListsAndClosesThePanelsWebPages)
     EXPECT_EQ(column(2).mid(1), (QStringList { address("/listed.html"), address("/second.html") }));
     ASSERT_EQ(rows->indexOfTopLevelItem(rows->currentItem()), 2) << "the panel's current page";
     EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("6934"))->text(), address("/second.html"));
+    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+        dialog.move(80, 80);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        shootScreen(QStringLiteral("popup-add-filter-pages.png"));
+        dialog.hide();
+    }
 
     dialog.OnCommand(popuppages::ID_KILL_WINDOW);
     EXPECT_EQ(m_view->GetPageCount(), 3);
