@@ -2,16 +2,22 @@
 // The other streams are rows of the stream table (DesktopStreamTable.cpp);
 // the cabinets' streams are the cabinet manager's own (CabinetStreams.cpp).
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/file/ProgressSink.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/text/StorageName.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "platform/com/ComPtr.h"
@@ -21,6 +27,9 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
 using namespace StreamResult;
@@ -29,6 +38,24 @@ using namespace StreamResult;
 // record, and taking it would reserve gigabytes of empty entries.
 constexpr pf::i32 kMostUrlHistoryEntries = 1000;
 
+// The class-wide switches the record keeps, each with its value: the
+// ask-before-deleting flag of each object class and the cabinets' Home hints.
+// The other values stay as the record held them.
+std::array<std::pair<pf::i32 *, bool *>, 8> classSwitches(
+    DesktopManagerValues::StaticData &d, StateContext &states)
+{
+    return { {
+        { &d.classValues[0], &CZRO_Filter::confirmDeleteSwitch() },
+        { &d.classValues[1], &CZRO_FilterGroup::confirmDeleteSwitch() },
+        { &d.classValues[2], &CZRO_Section::confirmDeleteSwitch() },
+        { &d.classValues[3], &CZRO_Drawer::confirmDeleteSwitch() },
+        { &d.classValues[4], &CZRO_Cabinet::confirmDeleteSwitch() },
+        { &d.classValues[5], &CZRO_Skin::confirmDeleteSwitch() },
+        { &d.classValues[8], &states.confirmStateDelete },
+        { &d.cabinetSecond, &contentServices().homeHints },
+    } };
+}
+
 } // namespace
 
 void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *progress)
@@ -36,8 +63,12 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
     if (progress)
         progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
     DesktopManagerValues::StaticData &d = m_values.staticData;
-    if (ar.IsStoring())
+    const auto switches = classSwitches(d, m_states.stateContext());
+    if (ar.IsStoring()) {
         m_states.SyncHistorySettings(false);
+        for (const auto &[value, flag] : switches)
+            *value = *flag ? 1 : 0;
+    }
     pf::i32 historyEnabled = m_values.historyEnabled ? 1 : 0;
     pf::i32 historySize = m_values.historySize;
     pf::i32 urlHistorySize = m_values.urlHistorySize;
@@ -85,6 +116,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
                 get(d.stateHistoryBlock);
             ar >> d.cabinetSecond >> d.stateHistory[0];
             get(d.toolbarManager);
+            for (const auto &[value, flag] : switches)
+                *flag = *value != 0;
         }
         if (version >= 2)
             ar >> d.stateHistory[1];
