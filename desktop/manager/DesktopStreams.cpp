@@ -39,9 +39,10 @@ using namespace StreamResult;
 constexpr pf::i32 kMostUrlHistoryEntries = 1000;
 
 // The class-wide switches the record keeps, each with its value: the
-// ask-before-deleting flag of each object class and the cabinets' Home hints.
-// The other values stay as the record held them.
-std::array<std::pair<pf::i32 *, bool *>, 8> classSwitches(
+// ask-before-deleting flag of each object class (the State Manager's is the
+// one of its option sets) and the cabinets' Home hints. The other values stay
+// as the record held them.
+std::array<std::pair<pf::i32 *, bool *>, 9> classSwitches(
     DesktopManagerValues::StaticData &d, StateContext &states)
 {
     return { {
@@ -52,6 +53,7 @@ std::array<std::pair<pf::i32 *, bool *>, 8> classSwitches(
         { &d.classValues[4], &CZRO_Cabinet::confirmDeleteSwitch() },
         { &d.classValues[5], &CZRO_Skin::confirmDeleteSwitch() },
         { &d.classValues[8], &states.confirmStateDelete },
+        { &d.classValues[9], &states.confirmOptionSetDelete },
         { &d.cabinetSecond, &contentServices().homeHints },
     } };
 }

@@ -443,6 +443,7 @@ TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
         { "cabinet", &CZRO_Cabinet::confirmDeleteSwitch(), 1 + 4 * 4 },
         { "skin", &CZRO_Skin::confirmDeleteSwitch(), 1 + 4 * 5 },
         { "state", &states.confirmStateDelete, 1 + 4 * 8 },
+        { "option set", &states.confirmOptionSetDelete, 1 + 4 * 9 },
         { "home hints", &contentServices().homeHints, cabinetSecond },
     };
     auto allOn = [&rows] {
