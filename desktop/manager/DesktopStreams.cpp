@@ -2,22 +2,17 @@
 // The other streams are rows of the stream table (DesktopStreamTable.cpp);
 // the cabinets' streams are the cabinet manager's own (CabinetStreams.cpp).
 
-#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
-#include "desktop/content/ZRO_Drawer.h"
-#include "desktop/content/ZRO_Section.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/file/ProgressSink.h"
-#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
-#include "desktop/search/ZRO_Filter.h"
-#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/text/StorageName.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "platform/com/ComPtr.h"
@@ -28,7 +23,6 @@
 #include "strings/VrDesktop.h"
 
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -38,23 +32,31 @@ using namespace StreamResult;
 // record, and taking it would reserve gigabytes of empty entries.
 constexpr pf::i32 kMostUrlHistoryEntries = 1000;
 
-// The class-wide switches the record keeps, each with its value: the
-// ask-before-deleting flag of each object class (the State Manager's is the
-// one of its option sets) and the cabinets' Home hints. The other values stay
-// as the record held them.
-std::array<std::pair<pf::i32 *, bool *>, 9> classSwitches(
-    DesktopManagerValues::StaticData &d, StateContext &states)
+// The class-wide switches the record keeps, by their slots of the options
+// block: each object class's ask-before-deleting switch (the State
+// Manager's is the one of its option sets), the object manager's question
+// before an undo and the cabinets' Home hints. The record's other values
+// stay as it held them.
+struct ClassSwitch
 {
+    pf::i32 *value;
+    int slot;
+};
+
+std::array<ClassSwitch, 10> classSwitches(DesktopManagerValues::StaticData &d)
+{
+    namespace os = optionslot;
     return { {
-        { &d.classValues[0], &CZRO_Filter::confirmDeleteSwitch() },
-        { &d.classValues[1], &CZRO_FilterGroup::confirmDeleteSwitch() },
-        { &d.classValues[2], &CZRO_Section::confirmDeleteSwitch() },
-        { &d.classValues[3], &CZRO_Drawer::confirmDeleteSwitch() },
-        { &d.classValues[4], &CZRO_Cabinet::confirmDeleteSwitch() },
-        { &d.classValues[5], &CZRO_Skin::confirmDeleteSwitch() },
-        { &d.classValues[8], &states.confirmStateDelete },
-        { &d.classValues[9], &states.confirmOptionSetDelete },
-        { &d.cabinetSecond, &contentServices().homeHints },
+        { &d.classValues[0], os::deleteFilter },
+        { &d.classValues[1], os::deleteFilterGroup },
+        { &d.classValues[2], os::deleteSection },
+        { &d.classValues[3], os::deleteDrawer },
+        { &d.classValues[4], os::deleteCabinet },
+        { &d.classValues[5], os::deleteSkin },
+        { &d.classValues[6], os::undoInDesktopManager },
+        { &d.classValues[8], os::deleteState },
+        { &d.classValues[9], os::deleteOptionSet },
+        { &d.cabinetSecond, os::movingHomeSection },
     } };
 }
 
@@ -65,11 +67,12 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
     if (progress)
         progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
     DesktopManagerValues::StaticData &d = m_values.staticData;
-    const auto switches = classSwitches(d, m_states.stateContext());
+    const auto switches = classSwitches(d);
+    IOptionsOwners *owners = m_states.optionsOwners();
     if (ar.IsStoring()) {
         m_states.SyncHistorySettings(false);
-        for (const auto &[value, flag] : switches)
-            *value = *flag ? 1 : 0;
+        for (const ClassSwitch &s : switches)
+            *s.value = owners->programSwitch(s.slot) != 0 ? 1 : 0;
     }
     pf::i32 historyEnabled = m_values.historyEnabled ? 1 : 0;
     pf::i32 historySize = m_values.historySize;
@@ -118,8 +121,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
                 get(d.stateHistoryBlock);
             ar >> d.cabinetSecond >> d.stateHistory[0];
             get(d.toolbarManager);
-            for (const auto &[value, flag] : switches)
-                *flag = *value != 0;
+            for (const ClassSwitch &s : switches)
+                owners->setProgramSwitch(s.slot, *s.value != 0 ? 1 : 0);
         }
         if (version >= 2)
             ar >> d.stateHistory[1];

@@ -19,6 +19,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -391,7 +392,7 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
 {
     auto dm = makeDesktop();
     auto &d = dm->values().staticData;
-    d.classValues[6] = 44;
+    d.classValues[7] = 44;
     d.toolbarManager[12] = 1212;
     d.advancedOptions[1] = 81;
     d.panelP7 = 3;
@@ -411,7 +412,7 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
     in.Attach(bytes);
     pf::Archive ar(&in, pf::Archive::load);
     other->SerializeStaticData(ar, nullptr);
-    EXPECT_EQ(other->values().staticData.classValues[6], 44);
+    EXPECT_EQ(other->values().staticData.classValues[7], 44);
     EXPECT_EQ(other->values().staticData.toolbarManager[12], 1212);
     EXPECT_EQ(other->values().staticData.advancedOptions[1], 81);
     EXPECT_EQ(other->values().staticData.panelP7, 14);
@@ -426,6 +427,10 @@ TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
 {
     auto dm = makeDesktop();
     StateContext &states = dm->states().stateContext();
+    // The object manager's question before an undo belongs to its window,
+    // which registers it as the program does.
+    bool askBeforeUndo = true;
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::undoInDesktopManager, &askBeforeUndo);
     struct Row
     {
         const char *name;
@@ -442,6 +447,7 @@ TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
         { "drawer", &CZRO_Drawer::confirmDeleteSwitch(), 1 + 4 * 3 },
         { "cabinet", &CZRO_Cabinet::confirmDeleteSwitch(), 1 + 4 * 4 },
         { "skin", &CZRO_Skin::confirmDeleteSwitch(), 1 + 4 * 5 },
+        { "undo", &askBeforeUndo, 1 + 4 * 6 },
         { "state", &states.confirmStateDelete, 1 + 4 * 8 },
         { "option set", &states.confirmOptionSetDelete, 1 + 4 * 9 },
         { "home hints", &contentServices().homeHints, cabinetSecond },
@@ -473,6 +479,7 @@ TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
             EXPECT_EQ(*r.flag, r.flag != row.flag) << r.name;
     }
     allOn();
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::undoInDesktopManager, nullptr);
 }
 
 TEST(DesktopManagerStaticData, AHugeUrlHistorySizeIsIgnored)
