@@ -192,6 +192,33 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
             QStringLiteral("52260"), QStringLiteral("52280"), QStringLiteral("Saving Cabinet 2 of 3") }));
 }
 
+// The ZOZ Ivuravo takes the links library's settings before its save is
+// decided: settings changed there make the next save write its stream, the
+// same settings do not.
+TEST_F(ManagerStreams, SecondSave_WritesTheFeedStreamWhenTheLinksLibraryChangedItsSettings)
+{
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed);
+        auto dm = saveThree();
+        dm->ClearModified(true);
+        CZRO_RSSManager *feeds = dm->managers().rssManager();
+        ASSERT_NE(feeds, nullptr);
+        RssSettings theirs = feeds->settings();
+        if (changed)
+            theirs.setWord(0, theirs.word(0) + 1);
+        RssLinkHooks hooks;
+        hooks.read = [theirs](pf::u32 *block) {
+            std::copy(theirs.words.begin(), theirs.words.end(), block);
+            return true;
+        };
+        feeds->setLinkHooks(hooks);
+        RecordingSink sink;
+        DesktopFile file(path(), false);
+        EXPECT_EQ(dm->streams().Stream(streammask::ZozIvuravo, file.get(), false, false, &sink), 1);
+        EXPECT_EQ(sink.actions, changed ? QStringList { QStringLiteral("53068") } : QStringList {});
+    }
+}
+
 TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
 {
     auto dm = makeDesktop(2, &m_services);
