@@ -233,6 +233,15 @@ CZRO_DesktopManager::CZRO_DesktopManager(
         if (m_managers.m_toolbarManager)
             m_managers.m_toolbarManager->RemoveCommandFromToolbars(command);
     };
+    m_states.m_stateContext.renameCommandButtons
+        = [this](unsigned command, const QString &oldName, const QString &newName) {
+              if (m_managers.m_toolbarManager)
+                  m_managers.m_toolbarManager->RenameCommandButtons(command, oldName, newName);
+          };
+    m_states.m_stateContext.updateStateButtons = [this](unsigned command) {
+        if (m_managers.m_toolbarManager)
+            m_managers.m_toolbarManager->UpdateStateButtons(command);
+    };
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;

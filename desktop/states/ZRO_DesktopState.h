@@ -85,6 +85,11 @@ struct StateContext
     // Every toolbar button and menu-button entry of a command goes (a
     // deleted state's).
     std::function<void(unsigned command)> removeCommandFromToolbars;
+    // A state's buttons follow its new name, and show their label when the
+    // state has no icon.
+    std::function<void(unsigned command, const QString &oldName, const QString &newName)>
+        renameCommandButtons;
+    std::function<void(unsigned command)> updateStateButtons;
     // The error sound of a key that does nothing here.
     std::function<void()> beep;
 };
@@ -299,6 +304,9 @@ private:
         StateOptions options;
         int orientation = 0;
         std::vector<pf::ui::Accelerator> shortcuts;
+        // The name and icon the buttons showed when editing began.
+        QString caption;
+        CGuid icon;
     };
     std::unique_ptr<IStatePages> m_pages;
     std::unique_ptr<EditCopy> m_edit;
