@@ -93,6 +93,11 @@ public:
         CZRO_DesktopManager *manager = m_document.m_manager.get();
         return manager ? manager->keys().rememberedWebViewText() : QString();
     }
+    bool RunsPortable() const override
+    {
+        const CZRO_DesktopManager *manager = m_document.m_manager.get();
+        return manager && manager->services()->isPortableMode();
+    }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())

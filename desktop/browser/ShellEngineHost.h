@@ -30,6 +30,9 @@ public:
     // Whether some section of the desktop has the GUID text, in the
     // category "VD_Sections".
     virtual bool HasSection(const QString &category, const QString &guidText) { return false; }
+    // The program runs portable: started with -m, or from a removable or
+    // CD-ROM volume (both fixed at start-up).
+    virtual bool RunsPortable() const { return false; }
     // An error box (stop icon, OK) with the title given.
     virtual void ShowError(const QString &text, const QString &title) { ShowWarning(text, title); }
     // A pop-up menu of the engine is shown (on) or closed (off), so that
