@@ -388,7 +388,7 @@ HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
 
 HResult CShellBrowserEngine::IsLocalInstall()
 {
-    return HResult(m_host && m_host->RunsPortable() ? 0 : 1);
+    return HResult(m_host && m_host->IsPortableInstall() ? 0 : 1);
 }
 
 HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)

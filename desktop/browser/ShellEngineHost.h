@@ -30,9 +30,6 @@ public:
     // Whether some section of the desktop has the GUID text, in the
     // category "VD_Sections".
     virtual bool HasSection(const QString &category, const QString &guidText) { return false; }
-    // The program runs portable: started with -m, or from a removable or
-    // CD-ROM volume (both fixed at start-up).
-    virtual bool RunsPortable() const { return false; }
     // An error box (stop icon, OK) with the title given.
     virtual void ShowError(const QString &text, const QString &title) { ShowWarning(text, title); }
     // A pop-up menu of the engine is shown (on) or closed (off), so that
@@ -44,6 +41,8 @@ public:
     // The window text of the web view around the window a previewer was
     // last asked for (empty when none).
     virtual QString WebViewLocationText() const { return {}; }
+    // The program runs portable (-m, or from a removable or CD-ROM drive).
+    virtual bool IsPortableInstall() const { return false; }
     // The current panel shows the item (the menus' "Explore"); false when
     // there is no panel to show it.
     virtual bool BrowseCurrentPanelTo(const pf::u8 *list) { return false; }
