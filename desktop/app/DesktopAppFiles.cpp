@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 
@@ -126,10 +127,12 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
 {
     if (!bar)
         return false;
-    // Deferred: each item becomes a toolbar menu button of the menu bar, its
-    // command registered with the docking kit first (the bar kit).
+    // The kit shows each item as a menu button of the bar; every id is one
+    // it knows, so that its recently-used filtering never hides a desktop.
+    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
     const QStringList recent = recentFiles();
     if (recent.isEmpty()) {
+        kit.addBasicCommand(firstId);
         bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(IDS_NO_DESKTOPS));
         return true;
     }
@@ -142,6 +145,7 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
         const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + name;
         const bool current = i == 0 && recent.at(i) == m_session.currentFile();
+        kit.addBasicCommand(firstId + u32(i));
         bar->append(current ? mf::CHECKED : mf::STRING, firstId + u32(i), text);
     }
     return true;

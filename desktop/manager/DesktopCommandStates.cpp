@@ -41,9 +41,25 @@
 
 namespace {
 
+// The ids the previewer's own commands take in the "Preview" menu.
+constexpr unsigned kFirstPreviewCommand = 37621, kLastPreviewCommand = 37770;
+
 bool inRange(unsigned id, unsigned first, unsigned last)
 {
     return id >= first && id <= last;
+}
+
+// Every command of a generated menu is one the kit knows, so that its
+// recently-used filtering never hides it.
+void knowCommands(const pf::ui::Menu &menu)
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->subMenu)
+            knowCommands(*item->subMenu);
+        else if (!item->isSeparator() && item->id)
+            pf::ui::BarKit::instance().addBasicCommand(item->id);
+    }
 }
 
 // The panel commands the focused (else the active) panel answers.
@@ -278,9 +294,18 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         return true;
     }
     if (placeholder == ID_PREVIEW_DUMMY) {
-        // Deferred: the previewer's dynamic items as the desktop's generated
-        // "Preview" menu (the Desktop Manager's preview menu fill).
-        return false;
+        // The whole pop-up is the previewer's: its commands, numbered from
+        // the list's first id, else a disabled "Empty".
+        namespace mf = pf::ui::mf;
+        menu->clear();
+        CZR_PanelApp *panel = m_dm.GetActivePanel();
+        if (IPreviewer *previewer = panel ? panel->FocusedItemPreviewer(true) : nullptr)
+            previewer_ops::MergeCommands(
+                previewer, menu, 0, int(kFirstPreviewCommand), int(kLastPreviewCommand));
+        knowCommands(*menu);
+        if (menu->count() == 0)
+            menu->append(mf::STRING | mf::GRAYED | mf::DISABLED, 1, pf::StringTable::text(IDS_EMPTY));
+        return true;
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;
     CZR_PanelApp *panel = activeOnly ? m_dm.GetActivePanel() : commandPanel();
@@ -438,9 +463,7 @@ bool CDesktopPanelCommandHost::desktopEditingAllowed() const
 
 void CDesktopPanelCommandHost::knowMenuCommand(unsigned id)
 {
-    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
-    if (!kit.isBasicCommand(id))
-        kit.addBasicCommand(id);
+    pf::ui::BarKit::instance().addBasicCommand(id);
 }
 
 int CDesktopPanelCommandHost::extendedMenuSetting() const

@@ -63,6 +63,9 @@ pf::HResult GoHistory(IPreviewer *p, int delta);
 // The page's encoding menu merged into `menu` (ids from firstId + 1), and
 // item `index` of it chosen.
 pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId);
+// The current viewer's own commands merged into `menu`, each id moved up by
+// firstId and none above lastId.
+bool MergeCommands(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId);
 void RunEncoding(IPreviewer *p, int index);
 // Whether one of the previewer's viewers shows the file.
 bool CanShowFile(IPreviewer *p, const QString &path);

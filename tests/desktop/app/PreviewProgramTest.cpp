@@ -41,8 +41,11 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "platform/web/WebView.h"
 #include "strings/VrToolbars.h"
 
@@ -367,6 +370,58 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
     EXPECT_LE(message.top(), frame->height() / 2);
     EXPECT_GE(message.bottom(), frame->height() / 2);
     shootScreen(QStringLiteral("preview-pane-archive.png"));
+}
+
+// The "Preview" menu holds the shown viewer's own commands: a text file's
+// font commands, enabled, and the larger font runs from it; with nothing
+// shown the menu says "Empty".
+TEST_F(PreviewProgram, ThePreviewMenuHoldsTheShownViewersCommands)
+{
+    namespace mf = pf::ui::mf;
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showFilesWithThePreviewPane());
+    auto fill = [this](pf::ui::Menu *menu) {
+        menu->clear();
+        menu->append(mf::STRING, ID_PREVIEW_DUMMY, QStringLiteral("Preview Dummy ID"));
+        return m_dm->commandSupport().FillPopup(menu, ID_PREVIEW_DUMMY);
+    };
+    pf::ui::Menu menu;
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("bundle.zip")));
+    ASSERT_TRUE(fill(&menu));
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->text, pf::StringTable::text(IDS_EMPTY));
+    EXPECT_TRUE(menu.itemAt(0)->flags & mf::GRAYED);
+
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(fill(&menu));
+    QStringList texts;
+    unsigned larger = 0;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        texts << item->text;
+        EXPECT_GE(item->id, 37621u);
+        EXPECT_LE(item->id, 37770u);
+        EXPECT_TRUE(pf::ui::BarKit::instance().isBasicCommand(item->id)) << item->id;
+        bool enabled = false, checked = false;
+        m_dm->OnUpdateCommandUI(item->id, 0, &enabled, &checked);
+        EXPECT_TRUE(enabled) << item->text.toStdString();
+        if (i == 0)
+            larger = item->id;
+    }
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("&Increase Font Size"), QStringLiteral("&Decrease Font Size"),
+            QStringLiteral("&Change Font") }));
+    auto *text = previewFrame()->findChild<QWidget *>(QStringLiteral("TextViewerWindow"));
+    ASSERT_TRUE(text);
+    // The three lines take more room in the larger font.
+    auto linesHeight = [text] {
+        QApplication::processEvents();
+        return drawnArea(text->grab().toImage()).height();
+    };
+    const int before = linesHeight();
+    ASSERT_GT(before, 0);
+    m_dm->OnCommand(larger, 0);
+    EXPECT_TRUE(waitUntil([&] { return linesHeight() > before; })) << before << " -> " << linesHeight();
 }
 
 // The extension's viewer and the fitted picture are the previewer's
