@@ -11,6 +11,7 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -142,8 +143,7 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
         const QFileInfo info(name);
         if (!info.suffix().isEmpty())
             name.chop(info.suffix().size() + 1);
-        name.replace(QLatin1Char('&'), QLatin1String("&&"));
-        const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + name;
+        const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + DoubleAmpersands(name);
         const bool current = i == 0 && recent.at(i) == m_session.currentFile();
         kit.addBasicCommand(firstId + u32(i));
         bar->append(current ? mf::CHECKED : mf::STRING, firstId + u32(i), text);
