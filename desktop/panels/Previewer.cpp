@@ -221,7 +221,7 @@ pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int 
 
 bool MergeCommands(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId)
 {
-    auto commands = sibling<IPreviewerCommands>(p, IID_IPreviewerCommands);
+    auto commands = pf::queryInterface<IPreviewerCommands>(p, IID_IPreviewerCommands);
     return commands && commands->MergeMenu(menu, position, firstId, lastId);
 }
 
