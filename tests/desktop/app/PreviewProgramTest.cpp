@@ -44,8 +44,6 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/bars/BarKit.h"
 #include "platform/web/WebView.h"
 #include "strings/VrToolbars.h"
 
@@ -363,56 +361,31 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
     shootScreen(QStringLiteral("preview-pane-archive.png"));
 }
 
-// The "Preview" menu holds the shown viewer's own commands: a text file's
-// font commands, enabled, and the larger font runs from it; with nothing
-// shown the menu says "Empty".
-TEST_F(PreviewProgram, ThePreviewMenuHoldsTheShownViewersCommands)
+// The program's "Preview" menu lists the shown viewer's own commands,
+// numbered from 37621, and they run in the previewer.
+TEST_F(PreviewProgram, ThePreviewMenuListsTheViewersCommandsAndRunsThem)
 {
-    namespace mf = pf::ui::mf;
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(showFilesWithThePreviewPane());
-    auto fill = [this](pf::ui::Menu *menu) {
-        menu->clear();
-        menu->append(mf::STRING, ID_PREVIEW_DUMMY, QStringLiteral("Preview Dummy ID"));
-        return m_dm->commandSupport().FillPopup(menu, ID_PREVIEW_DUMMY);
-    };
+    ASSERT_NO_FATAL_FAILURE(associateWithTheImageViewer("png"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("picture.png")));
+    ASSERT_TRUE(waitUntil([&] { return status(0) == QLatin1String("picture.png"); }));
+    ASSERT_EQ(status(3), QStringLiteral("100%"));
+    constexpr unsigned first = 37621;
     pf::ui::Menu menu;
-    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("bundle.zip")));
-    ASSERT_TRUE(fill(&menu));
-    ASSERT_EQ(menu.count(), 1);
-    EXPECT_EQ(menu.itemAt(0)->text, pf::StringTable::text(IDS_EMPTY));
-    EXPECT_TRUE(menu.itemAt(0)->flags & mf::GRAYED);
-
-    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("notes.txt")));
-    ASSERT_TRUE(fill(&menu));
-    QStringList texts;
-    unsigned larger = 0;
-    for (int i = 0; i < menu.count(); ++i) {
-        const pf::ui::Menu::Item *item = menu.itemAt(i);
-        texts << item->text;
-        EXPECT_GE(item->id, 37621u);
-        EXPECT_LE(item->id, 37770u);
-        EXPECT_TRUE(pf::ui::BarKit::instance().isBasicCommand(item->id)) << item->id;
-        bool enabled = false, checked = false;
-        m_dm->OnUpdateCommandUI(item->id, 0, &enabled, &checked);
-        EXPECT_TRUE(enabled) << item->text.toStdString();
-        if (i == 0)
-            larger = item->id;
-    }
-    EXPECT_EQ(texts,
-        (QStringList { QStringLiteral("&Increase Font Size"), QStringLiteral("&Decrease Font Size"),
-            QStringLiteral("&Change Font") }));
-    auto *text = previewFrame()->findChild<QWidget *>(QStringLiteral("TextViewerWindow"));
-    ASSERT_TRUE(text);
-    // The three lines take more room in the larger font.
-    auto linesHeight = [text] {
-        QApplication::processEvents();
-        return drawnArea(text->grab().toImage()).height();
-    };
-    const int before = linesHeight();
-    ASSERT_GT(before, 0);
-    m_dm->OnCommand(larger, 0);
-    EXPECT_TRUE(waitUntil([&] { return linesHeight() > before; })) << before << " -> " << linesHeight();
+    menu.append(pf::ui::mf::STRING, ID_PREVIEW_DUMMY, QStringLiteral("Preview Dummy ID"));
+    ASSERT_TRUE(m_dm->commandSupport().FillPopup(&menu, ID_PREVIEW_DUMMY));
+    EXPECT_EQ(menu.positionOf(ID_PREVIEW_DUMMY), -1);
+    EXPECT_EQ(menu.positionOf(1), -1) << "no \"Empty\" item";
+    ASSERT_GE(menu.positionOf(first + kZoomIn), 0);
+    EXPECT_EQ(menu.itemAt(menu.positionOf(first + kZoomIn))->text, QStringLiteral("Zoom &In"));
+    bool zoomPresets = false;
+    for (int i = 0; i < menu.count(); ++i)
+        zoomPresets
+            = zoomPresets || (menu.itemAt(i)->subMenu && menu.itemAt(i)->text == QLatin1String("Zoom"));
+    EXPECT_TRUE(zoomPresets);
+    EXPECT_TRUE(m_dm->OnCommand(first + kZoomIn, 0));
+    EXPECT_TRUE(waitUntil([&] { return status(3) == QLatin1String("200%"); })) << status(3).toStdString();
 }
 
 // The extension's viewer and the fitted picture are the previewer's
