@@ -370,7 +370,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.engineInvokeVerb = [engine](const pf::u8 *list, const QByteArray &verb) {
         CShellBrowserEngine *e = engine();
-        return e && e->InvokeVerb(nullptr, list, verb);
+        return e && e->menus().InvokeVerb(nullptr, list, verb);
     };
     hooks.engineRefreshFolder = [engine](const QString &folder) {
         CShellBrowserEngine *e = engine();

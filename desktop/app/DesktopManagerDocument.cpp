@@ -303,7 +303,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
             CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last) {
             auto *folder = dynamic_cast<CFolderPanelView *>(view);
             return m_engine && folder && owner
-                && m_engine->RunMenuCommand(folder, owner.data(), menu, id, first, last, {}, false);
+                && m_engine->menus().RunMenuCommand(folder, owner.data(), menu, id, first, last, {}, false);
         } });
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {

@@ -591,7 +591,7 @@ void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
         return;
     }
     const auto data = GetItemData(handleOf(node));
-    const bool renamed = m_engine->RenameTreeItem(window(), data, to);
+    const bool renamed = m_engine->menus().RenameTreeItem(window(), data, to);
     if (m_owner)
         m_owner->SetBusy(browsertree::Pane, false);
     if (renamed) {

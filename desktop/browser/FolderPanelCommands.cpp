@@ -71,7 +71,7 @@ bool CFolderPanelView::runOnNode(quintptr node, const QByteArray &verb, QWidget 
     if (!item)
         return false;
     m_commandNode = node;
-    const bool ok = m_engine->ShowItemContextMenu(this, anchor, 0, 0, item, verb);
+    const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, item, verb);
     m_commandNode = 0;
     return ok;
 }
@@ -222,7 +222,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
         m_commandNode = pane == TreePaneId ? m_tree->GetCaret() : pane == ListPaneId ? m_listNode : 0;
         QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
                                              : static_cast<QWidget *>(m_listFrame.data());
-        const bool ok = m_engine->ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
+        const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
         m_commandNode = 0;
         return ok;
     }
@@ -234,8 +234,8 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
         const bool wake = isActive() && owner && owner->owner() && !owner->owner()->isActivePanel(owner);
         if (wake)
             m_view->UIActivate(1);
-        const bool ok
-            = m_engine->RunViewCommand(this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
+        const bool ok = m_engine->menus().RunViewCommand(
+            this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
         if (wake)
             m_view->UIActivate(0);
         return ok;
@@ -260,7 +260,8 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             return runOnNode(m_listNode, verb, m_treePane);
         }
         return m_view
-            && m_engine->RunViewCommand(this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
+            && m_engine->menus().RunViewCommand(
+                this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
     }
     return false;
 }
@@ -302,7 +303,7 @@ bool CFolderPanelView::BuildEditMenu(
         const ui::Menu::Item *it = menu->itemAt(i);
         if (!it || it->isSeparator() || it->id < firstId || it->id > lastId)
             continue;
-        const QByteArray verb = CShellBrowserEngine::MenuCommandVerb(cm.get(), it->id - firstId);
+        const QByteArray verb = CEngineMenus::MenuCommandVerb(cm.get(), it->id - firstId);
         if (verb == "paste" || (!tree && (verb == "cut" || verb == "copy")))
             menu->deleteAt(i);
         else if (onRoot && (verb == "delete" || verb == "rename"))
@@ -311,9 +312,9 @@ bool CFolderPanelView::BuildEditMenu(
     if (!list.isNull()) {
         u32 attributes = 0;
         bool isArchive = false;
-        m_engine->AddArchiveMenuItems(cm.get(), menu, list.data(), firstId, &attributes, &isArchive);
+        m_engine->menus().AddArchiveMenuItems(cm.get(), menu, list.data(), firstId, &attributes, &isArchive);
     }
-    CShellBrowserEngine::TidyMenuSeparators(*menu);
+    CEngineMenus::TidyMenuSeparators(*menu);
     *menuOut = std::move(cm);
     return true;
 }

@@ -1189,7 +1189,7 @@ void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
     if (!m_tree || !m_engine || !node)
         return;
     m_commandNode = node;
-    m_engine->ShowItemContextMenu(this, m_tree, x, y, m_tree->GetItemData(node), {});
+    m_engine->menus().ShowItemContextMenu(this, m_tree, x, y, m_tree->GetItemData(node), {});
     m_commandNode = 0;
 }
 
@@ -1335,7 +1335,7 @@ bool CFolderPanelView::InvokeDefaultOnSelection()
 {
     // Archives open here as folders; for folders the engine answers false
     // and the folder view opens them itself.
-    return m_engine && m_view && m_engine->InvokeSelectionDefault(this, m_view.get(), m_listFrame);
+    return m_engine && m_view && m_engine->menus().InvokeSelectionDefault(this, m_view.get(), m_listFrame);
 }
 
 namespace {
@@ -1512,7 +1512,7 @@ bool CFolderPanelView::ShowListMenu(int x, int y)
         at = list->mapToGlobal(c);
     }
     const bool shown
-        = m_engine->TrackViewContextMenu(this, m_view.get(), at.x(), at.y(), list, m_listItem, false);
+        = m_engine->menus().TrackViewContextMenu(this, m_view.get(), at.x(), at.y(), list, m_listItem, false);
     if (shown)
         if (CBrowserStatusBar *status = m_listFrame ? m_listFrame->statusBar() : nullptr)
             status->setSimple(false);

@@ -24,6 +24,7 @@
 #include "desktop/browser/EngineEnvironment.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
+#include "desktop/browser/EngineMenus.h"
 #include "desktop/browser/EngineUiHooks.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ShellItemData.h"
@@ -136,6 +137,9 @@ public:
     const CEngineUiHooks &uiHooks() const { return m_uiHooks; }
 
     const CEngineListViews &listViews() const { return m_listViewSet; }
+
+    // The item context menus and verbs.
+    CEngineMenus &menus() { return m_menus; }
 
     // --- Host interface (IHostBrowser) ---
     pf::HResult ItemChanged(pf::u8 *list) override;
@@ -315,53 +319,10 @@ public:
     bool ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
         const QString &archiveFolder, const QString &target, bool move);
 
-    // --- Item context menus and verbs ---
-    static constexpr pf::u32 kFirstShellCommand = 0x2001;
-    static constexpr pf::u32 kLastShellCommand = 0x3000;
-    static constexpr pf::u32 kExploreArchiveCommand = 0x3001;
-    static constexpr pf::u32 kPasteArchiveCommand = 0x3002;
-    static constexpr pf::u32 kFirstViewCommand = 0x3021;
-    static constexpr pf::u32 kLastViewCommand = 0x3060;
-    bool ShowItemContextMenu(
-        IBrowserMenuView *view, QWidget *window, int x, int y, HTREEITEM item, const QByteArray &verb);
-    bool RunMenuCommand(IBrowserMenuView *view, QWidget *window, pf::shell::IContextMenu *menu,
-        pf::u32 command, pf::u32 firstId, pf::u32 lastId, const QByteArray &verb, bool byName,
-        HTREEITEM item = 0);
-    // `shownItem`: the view's folder, for "NewFolder".
-    bool RunViewCommand(IBrowserMenuView *view, pf::shell::IShellView *shellView,
-        pf::shell::IShellFolder *folder, QWidget *window, const QByteArray &verb, HTREEITEM shownItem = 0);
-    bool InvokeSelectionDefault(IBrowserMenuView *view, pf::shell::IShellView *shellView, QWidget *window);
-    bool InvokeVerb(QWidget *window, const pf::u8 *list, const QByteArray &verb);
-    bool FindInItem(QWidget *window, HTREEITEM item);
-    bool HasContextMenu(const pf::u8 *list);
-    bool GetMenuHelpText(IBrowserMenuView *view, pf::u32 command, QString *text);
-    int TrackItemContextMenu(
-        QWidget *window, int x, int y, const pf::u8 *list, bool allowRename, pf::shell::IdList *newList);
-    int TrackViewContextMenu(IBrowserMenuView *view, pf::shell::IShellView *shellView, int x, int y,
-        QWidget *window, HTREEITEM shownItem, bool goOnWithoutSelection);
-    // The verb of a command offset (at most 260 characters); empty when none.
-    static QByteArray MenuCommandVerb(pf::shell::IContextMenu *menu, pf::u32 offset);
-    // Leading, trailing and doubled separators go.
-    static void TidyMenuSeparators(pf::ui::Menu &menu);
-    int AddArchiveMenuItems(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const pf::u8 *list,
-        pf::u32 firstId, pf::u32 *attributes, bool *isArchive);
-    int RemoveMenuVerb(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const QByteArray &verb,
-        pf::u32 commandId, pf::u32 firstId);
-    int InvokeItemVerb(QWidget *window, const pf::u8 *list, pf::u32 commandId, const QByteArray &verb);
-    int HasContextVerb(const pf::u8 *list, const QByteArray &verb);
-    // The verbs of the item's context menu (explore, rename and static
-    // items), in menu order.
-    QList<QByteArray> ContextMenuVerbs(const pf::u8 *list);
-    int InvokeNetworkCommand(QWidget *window, bool map);
-    int RenameTreeItem(QWidget *window, HTREEITEM item, const QString &name);
-    pf::shell::IdList RenamePidl(QWidget *window, const pf::u8 *list, const QString &name);
     // The new-folder dialog: false when the item is no folder of the disk.
     // A made folder is selected in the view once the view shows it (10 s
     // at most).
     bool NewFolderDialog(QWidget *window, HTREEITEM item, pf::shell::IShellView *view = nullptr);
-    // The menu's interfaces while it is shown (owner windows forward to them).
-    pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
-
     // --- Browser trees (panel folder trees) ---
     void FillBrowserNode(IBrowserNodeTree *tree, quintptr node, pf::u32 filter);
     bool AddBrowserRoot(IBrowserNodeTree *tree, const pf::u8 *list);
@@ -529,9 +490,8 @@ private:
     friend class CEngineListViews;
     CEngineListViews m_listViewSet { *this };
 
-    // The item menu being shown.
-    pf::ComPtr<pf::shell::IContextMenu> m_menuCM;
-    pf::ComPtr<pf::shell::IContextMenu2> m_menuCM2;
+    friend class CEngineMenus;
+    CEngineMenus m_menus { *this };
     struct ArchiveViewHook
     {
         QString path;

@@ -87,7 +87,7 @@ public:
         const pf::u8 *rel = last.data();
         if (pf::succeeded(parent->GetAttributesOf(1, &rel, &attributes)))
             *isFolder = (attributes & pf::shell::sfgao::FOLDER) != 0;
-        return m_engine->ContextMenuVerbs(item.data());
+        return m_engine->menus().ContextMenuVerbs(item.data());
     }
 
     IdList chooseFolder(

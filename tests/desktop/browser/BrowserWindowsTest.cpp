@@ -307,7 +307,8 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
         ASSERT_GE(row, 0) << c.name;
         view->SelectItem(
             view->model()->row(row).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
-        EXPECT_EQ(engine->InvokeSelectionDefault(&panel, view.get(), &browser->window), c.answer) << c.name;
+        EXPECT_EQ(engine->menus().InvokeSelectionDefault(&panel, view.get(), &browser->window), c.answer)
+            << c.name;
         EXPECT_EQ(panel.explored, c.explored) << c.name;
     }
     // Nothing ran through the shell's verbs: the view opens what is left.
@@ -377,8 +378,8 @@ TEST_F(SelectionDefault, ViewVerbsByName)
             view->SelectItem(view->model()->row(row).item.data(), svsi::SELECT | svsi::FOCUSED);
         }
         const u32 before = mode();
-        EXPECT_EQ(
-            engine->RunViewCommand(&panel, view.get(), nullptr, &browser->window, QByteArray(c.verb), 0),
+        EXPECT_EQ(engine->menus().RunViewCommand(
+                      &panel, view.get(), nullptr, &browser->window, QByteArray(c.verb), 0),
             c.answer);
         EXPECT_EQ(mode(), c.mode ? c.mode : before);
         EXPECT_EQ(beeps, c.beeps);

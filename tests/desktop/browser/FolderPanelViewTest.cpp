@@ -862,8 +862,7 @@ TEST_F(FolderPanel, TheEditMenuDropsClipboardVerbsAndGreysTheRoot)
             const ui::Menu::Item *it = menu.itemAt(i);
             if (it->isSeparator() || it->id < 100 || it->id > 200)
                 continue;
-            const QString v
-                = QString::fromLatin1(CShellBrowserEngine::MenuCommandVerb(cm.get(), it->id - 100));
+            const QString v = QString::fromLatin1(CEngineMenus::MenuCommandVerb(cm.get(), it->id - 100));
             out << v;
             if (greyed && (it->flags & ui::mf::GRAYED))
                 *greyed << v;
