@@ -389,23 +389,23 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.engineArchiveType = [engine](int type) {
         CShellBrowserEngine *e = engine();
-        return e && e->IsExtensionEnabled(type);
+        return e && e->archives().IsExtensionEnabled(type);
     };
     hooks.setEngineArchiveType = [engine](int type, bool shown) {
         CShellBrowserEngine *e = engine();
-        return e && e->SetExtensionEnabled(type, shown, false);
+        return e && e->archives().SetExtensionEnabled(type, shown, false);
     };
     hooks.engineArchiveWatching = [engine] {
         CShellBrowserEngine *e = engine();
-        return e && e->fileOption() != 0;
+        return e && e->archives().fileOption() != 0;
     };
     hooks.setEngineArchiveWatching = [engine](bool on) {
         CShellBrowserEngine *e = engine();
-        return e && e->SetFileOption(on ? 1 : 0, false);
+        return e && e->archives().SetFileOption(on ? 1 : 0, false);
     };
     hooks.engineApplyArchiveOptions = [engine] {
         if (CShellBrowserEngine *e = engine())
-            e->ApplyArchiveOptions();
+            e->archives().ApplyArchiveOptions();
     };
     hooks.defaultBrowserState = [](pf::u32 mask) {
         return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));

@@ -27,6 +27,13 @@
 using namespace pf;
 using namespace pf::shell;
 
+CEngineArchives::CEngineArchives(CShellBrowserEngine &owner)
+    : m_engine(owner)
+{
+}
+
+CEngineArchives::~CEngineArchives() = default;
+
 namespace {
 const char *const kCodeExtensions[]
     = { nullptr, ".zip", ".cab", ".arj", ".lha", ".lzh", ".rar", ".tar", ".jar", ".ear", ".war" };
@@ -53,14 +60,14 @@ QString extensionOfKind(int kind)
 }
 } // namespace
 
-bool CShellBrowserEngine::IsExtensionEnabled(int code) const
+bool CEngineArchives::IsExtensionEnabled(int code) const
 {
     if (code < 1 || code > 10)
         return false;
     return m_extensions.contains(QLatin1String(kCodeExtensions[code]), Qt::CaseInsensitive);
 }
 
-bool CShellBrowserEngine::SetExtensionEnabled(int code, bool on, bool apply)
+bool CEngineArchives::SetExtensionEnabled(int code, bool on, bool apply)
 {
     if (code < 1 || code > 10 || IsExtensionEnabled(code) == on)
         return false;
@@ -75,19 +82,19 @@ bool CShellBrowserEngine::SetExtensionEnabled(int code, bool on, bool apply)
     return true;
 }
 
-bool CShellBrowserEngine::IsKindEnabled(int kind) const
+bool CEngineArchives::IsKindEnabled(int kind) const
 {
     if (!isArchiveKind(kind))
         return false;
     return m_extensions.contains(extensionOfKind(kind), Qt::CaseInsensitive);
 }
 
-int CShellBrowserEngine::ArchiveKindOfPath(const QString &path, bool listOnly) const
+int CEngineArchives::ArchiveKindOfPath(const QString &path, bool listOnly) const
 {
     return archiveKindOf(path, m_extensions, listOnly);
 }
 
-bool CShellBrowserEngine::SetFileOption(i32 value, bool apply)
+bool CEngineArchives::SetFileOption(i32 value, bool apply)
 {
     if (value == m_fileOption)
         return false;
@@ -97,18 +104,18 @@ bool CShellBrowserEngine::SetFileOption(i32 value, bool apply)
     return true;
 }
 
-void CShellBrowserEngine::ApplyArchiveOptions()
+void CEngineArchives::ApplyArchiveOptions()
 {
-    RenewFolderWatches();
-    RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, false);
+    m_engine.RenewFolderWatches();
+    m_engine.RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, false);
 }
 
-bool CShellBrowserEngine::zipClassUsable() const
+bool CEngineArchives::zipClassUsable() const
 {
     return com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder);
 }
 
-void CShellBrowserEngine::bindArchiveLibrary()
+void CEngineArchives::bindArchiveLibrary()
 {
     Registry *reg = pf::shell::registry();
     QString path;
@@ -142,34 +149,34 @@ void CShellBrowserEngine::bindArchiveLibrary()
     m_archive.handle = h;
     m_archive.bound = true;
     if (auto reg = reinterpret_cast<RegisterNotifyCallbackFn>(m_archive.fn[fRegNotify]))
-        reg(&CShellBrowserEngine::archiveCallback, this);
+        reg(&CEngineArchives::archiveCallback, &m_engine);
     else if (auto regB = reinterpret_cast<RegisterSHBrowserFn>(m_archive.fn[fRegBrowser]))
-        regB(m_window.get());
+        regB(m_engine.m_window.get());
 }
 
-void CShellBrowserEngine::unbindArchiveLibrary()
+void CEngineArchives::unbindArchiveLibrary()
 {
     if (!m_archive.handle)
         return;
     if (auto un = reinterpret_cast<UnregisterNotifyCallbackFn>(m_archive.fn[fUnregNotify]))
-        un(&CShellBrowserEngine::archiveCallback);
+        un(&CEngineArchives::archiveCallback);
     else if (auto unB = reinterpret_cast<UnregisterSHBrowserFn>(m_archive.fn[fUnregBrowser]))
-        unB(m_window.get());
+        unB(m_engine.m_window.get());
     // Archive folders of the tree still hold the library's code.
-    if (m_tree)
-        m_tree->DeleteAllItems();
+    if (m_engine.m_tree)
+        m_engine.m_tree->DeleteAllItems();
     ::dlclose(m_archive.handle);
     m_archive = ArchiveBinding();
 }
 
-void CShellBrowserEngine::archiveCallback(u32 event, const u8 *list1, const u8 *list2, void *context)
+void CEngineArchives::archiveCallback(u32 event, const u8 *list1, const u8 *list2, void *context)
 {
     auto *e = static_cast<CShellBrowserEngine *>(context);
     if (e)
         e->appendChange(event, list1, list2);
 }
 
-IdList CShellBrowserEngine::PidlFromArchivePath(const QString &text)
+IdList CEngineArchives::PidlFromArchivePath(const QString &text)
 {
     const int slash = int(text.indexOf(QLatin1Char('/'), 1));
     // Our paths start with "/": the archive file is the longest leading part
@@ -203,14 +210,14 @@ IdList CShellBrowserEngine::PidlFromArchivePath(const QString &text)
     return {};
 }
 
-bool CShellBrowserEngine::GetDisplayName(const u8 *list, u32 flags, QString *name)
+bool CEngineArchives::GetDisplayName(const u8 *list, u32 flags, QString *name)
 {
     if (!name)
         return false;
     name->clear();
     ComPtr<IShellFolder> folder;
     IdList last;
-    if (BindPidl(list, folder.put(), &last) && folder) {
+    if (m_engine.BindPidl(list, folder.put(), &last) && folder) {
         StrRet s;
         if (succeeded(folder->GetDisplayNameOf(last.data(), flags, &s))) {
             *name = strRetToString(s, last.data());
@@ -244,9 +251,9 @@ bool CShellBrowserEngine::GetDisplayName(const u8 *list, u32 flags, QString *nam
     return false;
 }
 
-bool CShellBrowserEngine::CanModifyArchive(HTREEITEM item)
+bool CEngineArchives::CanModifyArchive(HTREEITEM item)
 {
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return false;
     ComPtr<IUnknown> source = d->archiveFolder ? d->archiveFolder : ComPtr<IUnknown>(d->parentFolder.get());
@@ -256,7 +263,7 @@ bool CShellBrowserEngine::CanModifyArchive(HTREEITEM item)
     return af->IsArchiveReadOnly() == 0;
 }
 
-bool CShellBrowserEngine::ReloadArchive(ShellItemData *data, QWidget *window)
+bool CEngineArchives::ReloadArchive(ShellItemData *data, QWidget *window)
 {
     if (!data || !data->archiveFolder)
         return false;
@@ -266,7 +273,7 @@ bool CShellBrowserEngine::ReloadArchive(ShellItemData *data, QWidget *window)
     return succeeded(af->RefreshArchive(window));
 }
 
-void CShellBrowserEngine::OnCopyHookNotify()
+void CEngineArchives::OnCopyHookNotify()
 {
     auto get = reinterpret_cast<GetCopyHookDataFn>(m_archive.fn[fCopyHook]);
     if (!get)
@@ -278,16 +285,16 @@ void CShellBrowserEngine::OnCopyHookNotify()
     rec.secondPath[sizeof rec.secondPath - 1] = 0;
     const QString first = QString::fromUtf8(rec.firstPath);
     if (rec.operation == 1 || rec.operation == 3 || rec.operation == 4) {
-        DeferViewRefreshForPath(first);
+        m_engine.DeferViewRefreshForPath(first);
     } else if (rec.operation >= 0x1001 && rec.operation <= 0x1003) {
         m_copyHooks.push_back(std::make_unique<ArchiveCopyHookRecord>(rec));
         m_copyHookLists.push_back(first.isEmpty() ? IdList() : listFromPath(QFile::encodeName(first)));
     }
 }
 
-void CShellBrowserEngine::ProcessCopyHookRecords()
+void CEngineArchives::ProcessCopyHookRecords()
 {
-    if (isBusy()) {
+    if (m_engine.isBusy()) {
         // Runs again on the poll once the refresh has ended.
         m_copyHookRetry = true;
         return;
@@ -301,26 +308,26 @@ void CShellBrowserEngine::ProcessCopyHookRecords()
             continue;
         const bool go = true;
         const QByteArray first(rec->firstPath);
-        if (!m_desktopDirPath.isEmpty() && first.startsWith(m_desktopDirPath + '/')) {
+        if (!m_engine.m_desktopDirPath.isEmpty() && first.startsWith(m_engine.m_desktopDirPath + '/')) {
             // The same file seen from the desktop root.
-            const int skip = m_listDesktopDir.count();
+            const int skip = m_engine.m_listDesktopDir.count();
             const IdList below = IdList::copyOf(list.data() + prefixBytes(list.data(), skip));
-            const HTREEITEM h = FindTreeItem(below.data(), false, true, false);
-            ShellItemData *d = m_tree->GetItemData(h);
+            const HTREEITEM h = m_engine.FindTreeItem(below.data(), false, true, false);
+            ShellItemData *d = m_engine.m_tree->GetItemData(h);
             if (d && d->archiveFolder)
-                RefreshItemChildren(h, false, &go, 2, nullptr);
+                m_engine.RefreshItemChildren(h, false, &go, 2, nullptr);
         }
-        const HTREEITEM h = FindTreeItem(list.data(), false, true, false);
-        ShellItemData *d = m_tree ? m_tree->GetItemData(h) : nullptr;
+        const HTREEITEM h = m_engine.FindTreeItem(list.data(), false, true, false);
+        ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(h) : nullptr;
         if (d && d->archiveFolder) {
-            RefreshItemChildren(h, false, &go, 2, nullptr);
-            for (ChangeListener *l : listeners())
+            m_engine.RefreshItemChildren(h, false, &go, 2, nullptr);
+            for (ChangeListener *l : m_engine.listeners())
                 l->ArchiveOperationDone(0);
         }
     }
 }
 
-bool CShellBrowserEngine::ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
+bool CEngineArchives::ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
     const QString &archiveFolder, const QString &target, bool move)
 {
     auto extract = reinterpret_cast<ExtractFromArchiveFn>(m_archive.fn[fExtract]);
@@ -336,18 +343,18 @@ bool CShellBrowserEngine::ExtractFromArchive(QObject *owner, const QString &arch
         != 0;
 }
 
-bool CShellBrowserEngine::PasteIntoFolder(HTREEITEM target, QObject *window)
+bool CEngineArchives::PasteIntoFolder(HTREEITEM target, QObject *window)
 {
-    dnd::ClipboardAccess *clip = m_environment.m_clipboard ? m_environment.m_clipboard : nullptr;
+    dnd::ClipboardAccess *clip = m_engine.m_environment.clipboard();
     if (!clip)
         return false;
     const u32 hdropFormat = dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));
     if (!clip->hasFormat(hdropFormat) && !clip->hasFormat(dnd::cf::HDROP))
         return false;
-    ShellItemData *d = m_tree ? m_tree->GetItemData(target) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(target) : nullptr;
     if (!d)
         return false;
-    const QByteArray path = fsPathOf(d);
+    const QByteArray path = m_engine.fsPathOf(d);
     if (path.isEmpty())
         return false;
     if (!clip->hasFormat(hdropFormat) || d->kind != KindFileSystemFolder)

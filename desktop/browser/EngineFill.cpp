@@ -413,7 +413,9 @@ void CShellBrowserEngine::RefreshItemAttributes(ShellItemData *data)
 unsigned CShellBrowserEngine::remoteWatchFilter() const
 {
     return DirWatch::Folders
-        | ((m_fileOption && (m_archivesShown || m_archiveClassUsable)) ? unsigned(DirWatch::Names) : 0u);
+        | ((m_archives.m_fileOption && (m_archives.m_archivesShown || m_archives.m_archiveClassUsable))
+                ? unsigned(DirWatch::Names)
+                : 0u);
 }
 
 bool CShellBrowserEngine::WatchFolder(ShellItemData *data, HTREEITEM item)
@@ -477,9 +479,9 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
         if (!(data->flags & itemflag::ListsFiles) && IsUnderHistoryOrFavorites(data->absolute.data()))
             data->flags |= itemflag::ListsFiles;
         FolderReadConfig cfg;
-        cfg.extensions = m_extensions;
-        cfg.archivesShown = m_archivesShown;
-        cfg.archiveClassUsable = m_archiveClassUsable;
+        cfg.extensions = m_archives.m_extensions;
+        cfg.archivesShown = m_archives.m_archivesShown;
+        cfg.archiveClassUsable = m_archives.m_archiveClassUsable;
         cfg.showHidden = m_showHidden;
         cfg.listsFiles = data->flags & itemflag::ListsFiles;
         cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
@@ -495,8 +497,8 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
             u32 flags = 0;
             if (en.archive) {
                 const auto d = fsItemData(en.relative.data());
-                kind = d ? archiveKindOf(
-                           QFile::decodeName(QByteArray(d->name.data(), d->name.size())), m_extensions, false)
+                kind = d ? archiveKindOf(QFile::decodeName(QByteArray(d->name.data(), d->name.size())),
+                           m_archives.m_extensions, false)
                          : KindFile;
                 flags = itemflag::Container;
             } else if (isFolder) {
@@ -698,7 +700,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
         return true;
     }
     if (mode == 3 && isArchiveOrInnerKind(data->kind) && data->archiveFolder)
-        ReloadArchive(data, window);
+        m_archives.ReloadArchive(data, window);
     const bool indicator = m_tree->ItemHasChildren(item);
     const bool hasSub = CheckItemChildren(data, mode != 3, true);
     bool hasFiles = false;
@@ -732,7 +734,8 @@ bool CShellBrowserEngine::RefreshItemChildren(
         return false;
     for (HTREEITEM c : m_tree->children(item)) {
         ShellItemData *cd = m_tree->GetItemData(c);
-        if (cd && (cd->flags & itemflag::Leaf) && isArchiveKind(cd->kind) && IsKindEnabled(cd->kind)) {
+        if (cd && (cd->flags & itemflag::Leaf) && isArchiveKind(cd->kind)
+            && m_archives.IsKindEnabled(cd->kind)) {
             cd->flags = (cd->flags & ~itemflag::Leaf) | itemflag::Container;
             m_tree->SetChildIndicator(c, true);
         }
@@ -757,9 +760,9 @@ bool CShellBrowserEngine::RefreshItemChildren(
         }
     }
     FolderReadConfig cfg;
-    cfg.extensions = m_extensions;
-    cfg.archivesShown = m_archivesShown;
-    cfg.archiveClassUsable = m_archiveClassUsable;
+    cfg.extensions = m_archives.m_extensions;
+    cfg.archivesShown = m_archives.m_archivesShown;
+    cfg.archiveClassUsable = m_archives.m_archiveClassUsable;
     cfg.showHidden = m_showHidden;
     cfg.listsFiles = data->flags & itemflag::ListsFiles;
     cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
@@ -800,7 +803,7 @@ void CShellBrowserEngine::RefreshTreeItem(HTREEITEM item, bool notify)
     if (!d)
         return;
     if (d->kind == KindArchiveSubfolder)
-        ReloadArchive(m_tree->GetItemData(m_tree->GetParentItem(item)), nullptr);
+        m_archives.ReloadArchive(m_tree->GetItemData(m_tree->GetParentItem(item)), nullptr);
     const bool go = true;
     RefreshItemChildren(item, true, &go, 3, nullptr);
     if (notify)
@@ -841,7 +844,7 @@ bool CShellBrowserEngine::ItemExists(const u8 *list)
 bool CShellBrowserEngine::CheckArchiveItem(QObject *frame, HTREEITEM item)
 {
     ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!d || !isArchiveOrInnerKind(d->kind) || m_fileOption)
+    if (!d || !isArchiveOrInnerKind(d->kind) || m_archives.m_fileOption)
         return true;
     while (d && d->kind == KindArchiveSubfolder) {
         item = m_tree->GetParentItem(item);

@@ -112,8 +112,9 @@ HTREEITEM CShellBrowserEngine::descend(
                     : itemflag::LookedUpItem;
                 break;
             default:
-                flags
-                    = isArchiveKind(kind) ? (IsKindEnabled(kind) ? itemflag::Container : itemflag::Leaf) : 0;
+                flags = isArchiveKind(kind)
+                    ? (m_archives.IsKindEnabled(kind) ? itemflag::Container : itemflag::Leaf)
+                    : 0;
                 break;
             }
             child = InsertChildItem(
@@ -304,13 +305,13 @@ bool CShellBrowserEngine::CheckItemChildren(ShellItemData *data, bool attributes
         if (succeeded(pf_->GetAttributesOf(1, &rel, &attrs)))
             data->attributes = attrs;
         const bool fsFolder = (data->attributes & sfgao::FILESYSTEM) && (data->attributes & sfgao::FOLDER);
-        if (m_archivesShown && fsFolder && !(data->attributes & sfgao::HASSUBFOLDER)) {
+        if (m_archives.m_archivesShown && fsFolder && !(data->attributes & sfgao::HASSUBFOLDER)) {
             const QByteArray path = fsPathOf(data);
             if (DIR *dir = ::opendir(path.constData())) {
                 bool found = false;
                 while (dirent *e = ::readdir(dir)) {
                     const QString name = QFile::decodeName(QByteArray(e->d_name));
-                    if (e->d_type != DT_DIR && isArchiveKind(ArchiveKindOfPath(name, true))) {
+                    if (e->d_type != DT_DIR && isArchiveKind(m_archives.ArchiveKindOfPath(name, true))) {
                         found = true;
                         break;
                     }

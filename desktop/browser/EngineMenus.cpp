@@ -155,7 +155,7 @@ bool CEngineMenus::ShowItemContextMenu(
     if (verb.isEmpty()) {
         const u8 *list = m_engine.GetItemPidl(item);
         const auto path = list ? pathOfList(list) : std::nullopt;
-        if ((m_engine.m_archivesShown || m_engine.m_archiveClassUsable) && path
+        if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable) && path
             && m_engine.IsArchiveFile(QFile::decodeName(*path), true)) {
             RemoveMenuVerb(cm.get(), &popup, "explore", 0, kFirstShellCommand);
             popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
@@ -211,7 +211,7 @@ bool CEngineMenus::RunMenuCommand(IBrowserMenuView *view, QWidget *window, ICont
         if (command == kPasteArchiveCommand || verb == "PasteArchive") {
             // The headless engine sees widgets only declared; QObject is
             // QWidget's first base, so the address is the same.
-            m_engine.PasteIntoFolder(item, reinterpret_cast<QObject *>(window));
+            m_engine.archives().PasteIntoFolder(item, reinterpret_cast<QObject *>(window));
             return true;
         }
     }
@@ -334,8 +334,8 @@ bool CEngineMenus::InvokeSelectionDefault(IBrowserMenuView *view, IShellView *sh
     bool ok = false;
     const auto path = pathOfList(selected.data());
     const QString p = path ? QFile::decodeName(*path) : QString();
-    if ((m_engine.m_archivesShown || m_engine.m_archiveClassUsable) && path && QFileInfo(p).isFile()
-        && m_engine.ArchiveKindOfPath(p, false) != KindFile) {
+    if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable) && path
+        && QFileInfo(p).isFile() && m_engine.archives().ArchiveKindOfPath(p, false) != KindFile) {
         ok = RunMenuCommand(
             view, window, cm.get(), kExploreArchiveCommand, kFirstShellCommand, kLastShellCommand, {}, false);
     } else if (((attrs & sfgao::FOLDER) && !(attrs & sfgao::STREAM)) && path) {
@@ -452,8 +452,8 @@ int CEngineMenus::TrackItemContextMenu(
             allowRename ? kQueryExploreRenameStatic : kQueryExploreStatic)))
         return done(0);
     const auto path = pathOfList(list);
-    if ((m_engine.m_archivesShown || m_engine.m_archiveClassUsable) && (attrs & sfgao::FILESYSTEM) && path
-        && m_engine.IsArchiveFile(QFile::decodeName(*path), true)) {
+    if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable)
+        && (attrs & sfgao::FILESYSTEM) && path && m_engine.IsArchiveFile(QFile::decodeName(*path), true)) {
         popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
         popup.setDefaultItem(kExploreArchiveCommand);
     }
@@ -570,7 +570,8 @@ int CEngineMenus::AddArchiveMenuItems(
     const auto path = pathOfList(target.data());
     const QString p = path ? QFile::decodeName(*path).left(2048) : QString();
     const bool zip = !p.isEmpty() && p.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)
-        && m_engine.zipClassUsable() && (m_engine.m_archivesShown || m_engine.m_archiveClassUsable)
+        && m_engine.archives().zipClassUsable()
+        && (m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable)
         && (attrs & sfgao::FILESYSTEM);
     bool shownAsFolder = false;
     if (zip) {

@@ -41,10 +41,10 @@ Registry *shellRegistry()
 int CShellBrowserEngine::ResetBrowserOptions()
 {
     m_pollPeriod = 100;
-    m_archivesShown = false;
-    m_archiveClassUsable = zipClassUsable();
-    m_fileOption = 0;
-    m_extensions.clear();
+    m_archives.m_archivesShown = false;
+    m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
+    m_archives.m_fileOption = 0;
+    m_archives.m_extensions.clear();
     if (m_tree)
         m_tree->SetPollPeriod(m_pollPeriod);
     return 0;
@@ -67,14 +67,14 @@ bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
         list.append(pf::cp::fromSystemKeepingBom(QByteArrayView(block.constData() + pos, end - pos)));
         pos = end + 1;
     }
-    m_extensions = list;
+    m_archives.m_extensions = list;
     return true;
 }
 
 QByteArray CShellBrowserEngine::extensionBlock() const
 {
     QByteArray b;
-    for (const QString &e : m_extensions) {
+    for (const QString &e : m_archives.m_extensions) {
         const QByteArray x = pf::cp::toSystem(e);
         if (x.isEmpty())
             continue; // an empty entry would end the list
@@ -91,7 +91,8 @@ QByteArray CShellBrowserEngine::extensionBlock() const
 void CShellBrowserEngine::SerializeBrowserOptions(Archive &ar)
 {
     if (ar.IsStoring()) {
-        ar << u8(1) << i32(m_pollPeriod) << u32(zipClassUsable() ? 1 : 0) << u32(m_fileOption);
+        ar << u8(1) << i32(m_pollPeriod) << u32(m_archives.zipClassUsable() ? 1 : 0)
+           << u32(m_archives.m_fileOption);
         const QByteArray block = extensionBlock();
         ar.Write(block.constData(), u32(block.size()));
         return;
@@ -107,17 +108,17 @@ void CShellBrowserEngine::SerializeBrowserOptions(Archive &ar)
         ar.readExact(block.data(), kExtensionBytes);
         // A period the timer cannot keep reads as the default.
         m_pollPeriod = (period < 10 || period > 10000) ? 100 : period;
-        m_fileOption = i32(fileOption);
+        m_archives.m_fileOption = i32(fileOption);
         readExtensionsFrom(block);
-        m_extensions.removeIf([](const QString &e) {
+        m_archives.m_extensions.removeIf([](const QString &e) {
             return e.compare(QLatin1String(".lha"), Qt::CaseInsensitive) == 0
                 || e.compare(QLatin1String(".lzh"), Qt::CaseInsensitive) == 0;
         });
         if (m_tree)
             m_tree->SetPollPeriod(m_pollPeriod);
     }
-    m_archiveClassUsable = zipClassUsable();
-    m_archivesShown = !m_extensions.isEmpty() && m_archiveClassUsable;
+    m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
+    m_archives.m_archivesShown = !m_archives.m_extensions.isEmpty() && m_archives.m_archiveClassUsable;
 }
 
 IdList CShellBrowserEngine::GetSpecialFolderPidl(int number) const
@@ -202,14 +203,14 @@ bool CShellBrowserEngine::IsArchiveFolderAvailable(int kind) const
 
 bool CShellBrowserEngine::IsArchivePathFolderAvailable(const QString &path) const
 {
-    return IsArchiveFolderAvailable(ArchiveKindOfPath(path, false));
+    return IsArchiveFolderAvailable(m_archives.ArchiveKindOfPath(path, false));
 }
 
 bool CShellBrowserEngine::IsArchiveFile(const QString &path, bool checkClass) const
 {
     FolderReadConfig cfg;
-    cfg.extensions = m_extensions;
-    cfg.archiveClassUsable = m_archiveClassUsable;
+    cfg.extensions = m_archives.m_extensions;
+    cfg.archiveClassUsable = m_archives.m_archiveClassUsable;
     return isArchiveFileWith(path, cfg, checkClass);
 }
 
@@ -469,7 +470,8 @@ void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
 bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
 {
     const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!folder || !d || !(m_archivesShown || m_archiveClassUsable) || !(d->attributes & sfgao::FILESYSTEM)
+    if (!folder || !d || !(m_archives.m_archivesShown || m_archives.m_archiveClassUsable)
+        || !(d->attributes & sfgao::FILESYSTEM)
         || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder) || fsPathOf(d).isEmpty())
         return false;
     // The hook is our record of the folder object: its archive files are
@@ -482,11 +484,11 @@ bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
     return true;
 }
 
-bool CShellBrowserEngine::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
+bool CEngineArchives::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
 {
     if (skip || !folder)
         return false;
-    return m_archiveViewHooks.contains(folder);
+    return m_engine.m_archiveViewHooks.contains(folder);
 }
 
 bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)

@@ -326,21 +326,21 @@ u32 preferredEffect(dnd::IDataObject *data, u32 fallback)
 }
 } // namespace
 
-HResult CShellBrowserEngine::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
+HResult CEngineArchives::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
     dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)
 {
     if (!owner || !parent || !relative || !data)
         return E_FAIL;
-    IEngineListView *view = m_listViewSet.IsListWindow(owner);
+    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(owner);
     if (!view || !view->engineListItem())
         return E_FAIL;
-    const HTREEITEM child = FindChildByPidl(view->engineListItem(), relative, true);
+    const HTREEITEM child = m_engine.FindChildByPidl(view->engineListItem(), relative, true);
     if (!child)
         return E_FAIL;
     u32 effect = effectInOut ? *effectInOut : (preferredEffect(data, 1) & 3);
     if (!effect)
         effect = 1;
-    auto folder = ComPtr<IShellFolder>::adopt(BindItemOwnFolder(child));
+    auto folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
     void *raw = nullptr;
     if (!folder || failed(folder->CreateViewObject(owner, dnd::IID_IDropTarget, &raw)) || !raw)
         return E_FAIL;
@@ -351,16 +351,16 @@ HResult CShellBrowserEngine::DropOnFolderChild(QWidget *owner, IShellFolder *par
     return r;
 }
 
-HResult CShellBrowserEngine::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
+HResult CEngineArchives::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
     dnd::IDataObject *data, u32 keys, QPoint point, u32 *effectInOut)
 {
     if (!list || !folder || !relative || !data || !effectInOut)
         return E_FAIL;
-    IEngineListView *view = m_listViewSet.IsListWindow(list);
-    const HTREEITEM child = view ? FindChildByPidl(view->engineListItem(), relative, true) : 0;
+    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(list);
+    const HTREEITEM child = view ? m_engine.FindChildByPidl(view->engineListItem(), relative, true) : 0;
     if (!child)
         return E_FAIL;
-    auto own = ComPtr<IShellFolder>::adopt(BindItemOwnFolder(child));
+    auto own = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
     void *raw = nullptr;
     if (!own || failed(own->CreateViewObject(list, dnd::IID_IDropTarget, &raw)) || !raw)
         return E_FAIL;

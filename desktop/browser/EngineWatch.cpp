@@ -187,9 +187,9 @@ void EngineWorker::oneShot(SharedPtr shared, CShellBrowserEngine *engine, std::v
 FolderReadConfig CShellBrowserEngine::readConfigFor(const ShellItemData *d) const
 {
     FolderReadConfig cfg;
-    cfg.extensions = m_extensions;
-    cfg.archivesShown = m_archivesShown;
-    cfg.archiveClassUsable = m_archiveClassUsable;
+    cfg.extensions = m_archives.m_extensions;
+    cfg.archivesShown = m_archives.m_archivesShown;
+    cfg.archiveClassUsable = m_archives.m_archiveClassUsable;
     cfg.showHidden = m_showHidden;
     cfg.listsFiles = d->flags & itemflag::ListsFiles;
     cfg.fileSystem = (d->attributes & sfgao::FILESYSTEM) || !d->parentFolder;
@@ -457,9 +457,9 @@ void CShellBrowserEngine::PollChanges()
     m_pollGuard = true;
     RunDeferredViewRefresh();
     const bool busy = isBusy();
-    if (!busy && m_copyHookRetry) {
-        m_copyHookRetry = false;
-        ProcessCopyHookRecords();
+    if (!busy && m_archives.m_copyHookRetry) {
+        m_archives.m_copyHookRetry = false;
+        m_archives.ProcessCopyHookRecords();
     }
     if (!busy && !m_changeQueue.empty())
         DrainChangeQueue();

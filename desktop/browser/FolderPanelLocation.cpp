@@ -161,7 +161,7 @@ bool CFolderPanelView::CanCreateFolderHere() const
     if (!m_engine || !m_listItem)
         return false;
     if (m_engine->IsArchiveItem(m_listItem))
-        return m_engine->CanModifyArchive(m_listItem);
+        return m_engine->archives().CanModifyArchive(m_listItem);
     const u32 attributes = m_engine->GetItemAttributes(m_listItem);
     if ((attributes & sfgao::FOLDER) && (attributes & sfgao::FILESYSTEM))
         return true;

@@ -263,7 +263,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_flags(flags)
 {
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel); app && engine)
-        app->setArchiveExtensions(engine->archiveExtensions());
+        app->setArchiveExtensions(engine->archives().archiveExtensions());
     if (m_engine)
         m_engine->listViews().AddListView(this);
 }
@@ -1521,7 +1521,7 @@ bool CFolderPanelView::ShowListMenu(int x, int y)
 
 bool CFolderPanelView::ReapplyArchiveViewHook()
 {
-    return m_engine && m_folder && m_engine->ReapplyArchiveViewHook(m_folder.get(), false);
+    return m_engine && m_folder && m_engine->archives().ReapplyArchiveViewHook(m_folder.get(), false);
 }
 
 void CFolderPanelView::RememberViewMode()
@@ -1633,7 +1633,7 @@ bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *s
     state->desktop = list && isListEnd(list);
     state->startFolder = m_engine->IsStartFolder(list);
     state->archive = m_engine->IsArchiveItem(item);
-    state->archiveAcceptsAdditions = state->archive && m_engine->CanModifyArchive(item);
+    state->archiveAcceptsAdditions = state->archive && m_engine->archives().CanModifyArchive(item);
     return true;
 }
 

@@ -394,7 +394,7 @@ void CFolderListDrops::setEffectHint(int effect)
 
 QStringList CFolderListDrops::archiveExtensions() const
 {
-    return m_engine ? m_engine->archiveExtensions() : QStringList();
+    return m_engine ? m_engine->archives().archiveExtensions() : QStringList();
 }
 
 HResult CFolderListDrops::extractFromArchive(QWidget *list, const QString &archive, const QStringList &items,
@@ -402,7 +402,9 @@ HResult CFolderListDrops::extractFromArchive(QWidget *list, const QString &archi
 {
     if (!m_engine)
         return E_FAIL;
-    return m_engine->ExtractFromArchive(list, archive, items, archiveFolder, target, move) ? S_OK : E_FAIL;
+    return m_engine->archives().ExtractFromArchive(list, archive, items, archiveFolder, target, move)
+        ? S_OK
+        : E_FAIL;
 }
 
 HResult CFolderListDrops::dropOnArchiveItem(
@@ -413,7 +415,7 @@ HResult CFolderListDrops::dropOnArchiveItem(
     // The archive's item in the list, by its parsing name.
     for (int i = 0; i < m_access->itemCount(); ++i)
         if (itemParsingName(i) == archive)
-            return m_engine->DropOnArchiveItem(
+            return m_engine->archives().DropOnArchiveItem(
                 list, m_folder.get(), m_access->itemId(i), data, keyState, point, effect);
     return E_FAIL;
 }
@@ -763,7 +765,7 @@ HResult CFolderTreeDrops::OnDrop(IDataObject *data, u32 keyState, QPoint screen,
                 base.chop(1);
             const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
             base = slash > 0 ? base.left(slash) : QString();
-            m_engine->ExtractFromArchive(
+            m_engine->archives().ExtractFromArchive(
                 m_tree, archive, entries, base, destination.left(2048), chosen == DROPEFFECT_MOVE);
             *effect = chosen;
         }

@@ -43,11 +43,11 @@ public:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::Type(QEvent::User + 0x800)) {
-            m_engine->OnCopyHookNotify();
+            m_engine->archives().OnCopyHookNotify();
             return true;
         }
         if (e->type() == QEvent::Type(QEvent::User + 0x802)) {
-            m_engine->ProcessCopyHookRecords();
+            m_engine->archives().ProcessCopyHookRecords();
             return true;
         }
         return QObject::event(e);
@@ -63,7 +63,7 @@ CShellBrowserEngine::CShellBrowserEngine()
     : m_shared(std::make_shared<Shared>())
 {
     m_browser.engine = this;
-    m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
+    m_archives.m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
         QStringLiteral(".tar"), QStringLiteral(".rar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
         QStringLiteral(".war") };
     m_showHidden = GetExplorerOption(1) == 1;
@@ -221,9 +221,9 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
     }
     // The system image lists and the icons of items by kind are the widget
     // layer's (its icon source); ZIP icons are cached here once asked.
-    bindArchiveLibrary();
-    m_archiveClassUsable = zipClassUsable();
-    m_archivesShown = !m_extensions.isEmpty() && m_archiveClassUsable;
+    m_archives.bindArchiveLibrary();
+    m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
+    m_archives.m_archivesShown = !m_archives.m_extensions.isEmpty() && m_archives.m_archiveClassUsable;
     m_fileListingFolders.clear();
     if (!m_listHistory.isNull())
         m_fileListingFolders.push_back(m_listHistory);
@@ -238,7 +238,7 @@ bool CShellBrowserEngine::Shutdown()
     m_links.AttachLinksRoot(false);
     AttachAdministratorItem(false);
     StopWatching(true);
-    unbindArchiveLibrary();
+    m_archives.unbindArchiveLibrary();
     m_changeQueue.clear();
     {
         std::lock_guard lock(m_dispatchLock);
@@ -623,10 +623,10 @@ int CShellBrowserEngine::GetItemKindOf(IShellFolder *folder, const u8 *relative)
         }
         // A stream in the file system: an archive of the list the library can open.
         if ((attrs & sfgao::STREAM) && isPath && IsArchiveFile(path, true))
-            return ArchiveKindOfPath(path, false);
+            return m_archives.ArchiveKindOfPath(path, false);
     }
     if (isPath)
-        return ArchiveKindOfPath(path, false);
+        return m_archives.ArchiveKindOfPath(path, false);
     return KindUnknown;
 }
 
@@ -643,13 +643,13 @@ int CShellBrowserEngine::GetPidlKind(const u8 *list)
         const QString p = parsingNameOf(l.data());
         if (p.startsWith(QLatin1Char('/'))) {
             if (removed) {
-                const int k = ArchiveKindOfPath(p, false);
+                const int k = m_archives.ArchiveKindOfPath(p, false);
                 return isArchiveKind(k) ? KindArchiveSubfolder : KindUnknown;
             }
             const QFileInfo fi(p);
             if (fi.isDir())
                 return KindFileSystemFolder;
-            return ArchiveKindOfPath(p, false);
+            return m_archives.ArchiveKindOfPath(p, false);
         }
         l = l.parent();
         ++removed;

@@ -21,6 +21,7 @@
 // own the listeners or the host. Reference count: starts at 0.
 
 #include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/EngineArchives.h"
 #include "desktop/browser/EngineEnvironment.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
@@ -140,6 +141,9 @@ public:
 
     // The item context menus and verbs.
     CEngineMenus &menus() { return m_menus; }
+    // Archives as folders: their settings, the archive library, paste and drop.
+    CEngineArchives &archives() { return m_archives; }
+    const CEngineArchives &archives() const { return m_archives; }
 
     // --- Host interface (IHostBrowser) ---
     pf::HResult ItemChanged(pf::u8 *list) override;
@@ -255,31 +259,12 @@ public:
     // Frees each list of the array and nulls its slot.
     static void FreePidlArray(pf::u8 **array, int count);
 
-    // --- Archives as folders ---
-    bool IsExtensionEnabled(int code) const;
-    bool SetExtensionEnabled(int code, bool on, bool apply);
-    bool IsKindEnabled(int kind) const;
-    int ArchiveKindOfPath(const QString &path, bool listOnly) const;
-    bool SetFileOption(pf::i32 value, bool apply);
-    void ApplyArchiveOptions();
-    pf::shell::IdList PidlFromArchivePath(const QString &text);
-    bool GetDisplayName(const pf::u8 *list, pf::u32 flags, QString *name);
-    bool CanModifyArchive(HTREEITEM item);
-    bool ReloadArchive(ShellItemData *data, QWidget *window);
-    bool archiveLibraryBound() const { return m_archive.bound; }
-    bool archivesShownAsFolders() const { return m_archivesShown; }
-    QStringList archiveExtensions() const { return m_extensions; }
-    void OnCopyHookNotify();
-    void ProcessCopyHookRecords();
-    bool PasteIntoFolder(HTREEITEM target, QObject *window);
-
     // --- Special folders and options ---
     bool CreateTree();
     int ResetBrowserOptions();
     void SerializeBrowserOptions(pf::Archive &archive);
     pf::shell::IdList GetSpecialFolderPidl(int number) const;
     int pollPeriod() const { return m_pollPeriod; }
-    pf::i32 fileOption() const { return m_fileOption; }
     bool showsHiddenItems() const { return m_showHidden; }
     static pf::i64 GetDiskFreeSpaceOfPath(const QString &path);
     static int GetExplorerOption(int option);
@@ -304,20 +289,6 @@ public:
     // The panel views call these around the creation of a folder's view.
     bool HookArchiveView(pf::IUnknown *folder, HTREEITEM item);
     bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
-    // Whether the folder object is one the hook knows (skip: never).
-    bool ReapplyArchiveViewHook(pf::IUnknown *folder, bool skip);
-    // A drop on a child item of the folder a panel view shows; E_FAIL when
-    // no registered view owns the window or no child matches.
-    pf::HResult DropOnFolderChild(QWidget *owner, pf::shell::IShellFolder *parent, const pf::u8 *relative,
-        pf::dnd::IDataObject *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
-    // Files dropped on an archive file of a view's list: the archive's own
-    // folder takes them.
-    pf::HResult DropOnArchiveItem(QWidget *list, pf::shell::IShellFolder *folder, const pf::u8 *relative,
-        pf::dnd::IDataObject *data, pf::u32 keyState, QPoint point, pf::u32 *effect);
-    // The archive library's extraction of archive items into a folder;
-    // false when the library is not bound or it failed.
-    bool ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
-        const QString &archiveFolder, const QString &target, bool move);
 
     // The new-folder dialog: false when the item is no folder of the disk.
     // A made folder is selected in the view once the view shows it (10 s
@@ -352,12 +323,6 @@ public:
 
 private:
     friend struct EngineWorker;
-    struct ArchiveBinding
-    {
-        void *handle = nullptr;
-        bool bound = false;
-        void *fn[9] = {};
-    };
 
     void ensureWindow();
     std::vector<ChangeListener *> listeners() const { return m_listeners; }
@@ -384,13 +349,9 @@ private:
     void removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &children);
     void startWorkerRefresh(std::vector<HTREEITEM> items);
     void drainDispatchQueue();
-    void bindArchiveLibrary();
-    void unbindArchiveLibrary();
-    static void archiveCallback(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2, void *context);
     void appendChange(pf::u32 event, const pf::u8 *l1, const pf::u8 *l2);
     bool readExtensionsFrom(const QByteArray &block);
     QByteArray extensionBlock() const;
-    bool zipClassUsable() const;
     bool isRemotePath(const QByteArray &path) const;
     bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
 
@@ -426,10 +387,6 @@ private:
     int m_pollPeriod = 100;
     bool m_watching = false;
     bool m_started = false;
-    bool m_archivesShown = false;
-    bool m_archiveClassUsable = true;
-    pf::i32 m_fileOption = 0;
-    QStringList m_extensions;
     bool m_showHidden = false;
 
     QHash<HTREEITEM, int> m_deleted; // lately deleted handles
@@ -437,8 +394,6 @@ private:
     std::vector<ChangeListener *> m_listeners;
     std::deque<ChangeListener *> m_deferred;
     std::deque<ChangeRecord> m_changeQueue;
-    std::vector<std::unique_ptr<ArchiveCopyHookRecord>> m_copyHooks;
-    std::vector<pf::shell::IdList> m_copyHookLists;
     bool m_pollGuard = false;
     int m_idleTime = 0;
     int m_idleThreshold = 4000;
@@ -467,7 +422,6 @@ private:
     std::vector<WatchedFolder> m_remoteWatches;
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<std::thread> m_folderWorker;
-    bool m_copyHookRetry = false;
 
     // Dispatch queue (any thread may queue).
     std::mutex m_dispatchLock;
@@ -479,7 +433,6 @@ private:
     bool m_lastResult = false;
     qint64 m_lastTime = 0;
 
-    ArchiveBinding m_archive;
     int m_cachedZipIcon[2] = { -1, -1 };
     friend class CEngineEnvironment;
     CEngineEnvironment m_environment { *this };
@@ -492,6 +445,8 @@ private:
 
     friend class CEngineMenus;
     CEngineMenus m_menus { *this };
+    friend class CEngineArchives;
+    CEngineArchives m_archives { *this };
     struct ArchiveViewHook
     {
         QString path;

@@ -42,7 +42,7 @@ public:
         bool ok = false;
         *name = GetPidlAddressName(folder.data(), &ok);
         if (!ok || name->isEmpty())
-            m_engine->GetDisplayName(folder.data(), pf::shell::shgdn::NORMAL, name);
+            m_engine->archives().GetDisplayName(folder.data(), pf::shell::shgdn::NORMAL, name);
         *icon = smallIcon(folder);
         return true;
     }

@@ -255,11 +255,11 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
             EXPECT_TRUE(!table[cell].occupied() || table[cell].panel == 0) << cell;
         // The archives the archive library opens show as folders.
         ASSERT_NE(doc->engine(), nullptr);
-        EXPECT_EQ(doc->engine()->archiveExtensions(),
+        EXPECT_EQ(doc->engine()->archives().archiveExtensions(),
             (QStringList { QStringLiteral(".zip"), QStringLiteral(".arj"), QStringLiteral(".rar"),
                 QStringLiteral(".tar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
                 QStringLiteral(".war") }));
-        EXPECT_TRUE(doc->engine()->archivesShownAsFolders());
+        EXPECT_TRUE(doc->engine()->archives().archivesShownAsFolders());
     }
     app.CloseDesktop(true);
 }
@@ -455,7 +455,7 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
         doc.SerializeNameSpace(ar);
     }
     EXPECT_EQ(doc.engine()->pollPeriod(), 250);
-    EXPECT_EQ(doc.engine()->fileOption(), 2);
+    EXPECT_EQ(doc.engine()->archives().fileOption(), 2);
 
     pf::MemFile out;
     {

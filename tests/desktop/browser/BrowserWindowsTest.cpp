@@ -284,7 +284,7 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     ASSERT_EQ(::symlink("docs", QFile::encodeName(root + QStringLiteral("/link")).constData()), 0);
     makeEngine();
     pf::dnd::installShellDataObjects(); // the view's selection reaches the engine as a data object
-    ASSERT_TRUE(engine->archivesShownAsFolders());
+    ASSERT_TRUE(engine->archives().archivesShownAsFolders());
     VerbHooks hooks;
     QStringList executed;
     hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {

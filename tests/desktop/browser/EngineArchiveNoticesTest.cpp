@@ -89,7 +89,7 @@ public:
                 { QStringLiteral("-c"), QStringLiteral("cd '%1/src' && zip -qr ../x.zip docs").arg(root) }),
             0);
         makeEngine();
-        ASSERT_TRUE(engine->archiveLibraryBound());
+        ASSERT_TRUE(engine->archives().archiveLibraryBound());
         const HTREEITEM rootItem = itemOf(root);
         ASSERT_NE(rootItem, 0u);
         engine->tree()->Expand(rootItem);

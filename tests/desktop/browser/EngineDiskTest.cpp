@@ -69,8 +69,8 @@ TEST_F(EngineTest, OptionsRecordRoundTripsByteExact)
     ASSERT_EQ(golden.size(), 273);
     load(*engine, golden);
     EXPECT_EQ(engine->pollPeriod(), 250);
-    EXPECT_EQ(engine->fileOption(), 2);
-    EXPECT_EQ(engine->archiveExtensions(), QStringList({ ".zip", ".tar" }));
+    EXPECT_EQ(engine->archives().fileOption(), 2);
+    EXPECT_EQ(engine->archives().archiveExtensions(), QStringList({ ".zip", ".tar" }));
     EXPECT_EQ(store(*engine), golden);
 }
 
@@ -93,7 +93,7 @@ TEST_P(BadRecord, ReadsAsMended)
     const BadRecordRow &row = GetParam();
     load(*engine, recordBytes(row.period, 1, 0, row.list));
     EXPECT_EQ(engine->pollPeriod(), row.expectedPeriod);
-    EXPECT_EQ(engine->archiveExtensions(), row.expectedList);
+    EXPECT_EQ(engine->archives().archiveExtensions(), row.expectedList);
     // The stored archive-class flag is ignored: what is written is whether
     // the class can be made now.
     const char usable = com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder) ? 1 : 0;
@@ -127,7 +127,7 @@ TEST_F(EngineTest, OptionsRecordWithoutPresentByteLeavesOptions)
     makeEngine();
     load(*engine, QByteArray(1, '\0'));
     EXPECT_EQ(engine->pollPeriod(), 100);
-    EXPECT_EQ(engine->archiveExtensions().size(), 8);
+    EXPECT_EQ(engine->archives().archiveExtensions().size(), 8);
 }
 
 // The folder d with the sub-folders x, y, z, expanded.

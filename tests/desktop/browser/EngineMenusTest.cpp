@@ -305,7 +305,7 @@ TEST_F(Menus, AZipShowsExploreFirstAndExploresInTheView)
     setArchiveLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeVrArchive.so"));
     write(QStringLiteral("a.zip"), "docs/\ndocs/readme.txt\ntop.txt\n");
     makeEngine();
-    ASSERT_TRUE(engine->archivesShownAsFolders());
+    ASSERT_TRUE(engine->archives().archivesShownAsFolders());
     const HTREEITEM zip = itemOf(root + QStringLiteral("/a.zip"));
     ASSERT_NE(zip, 0u);
     MenuAnswer answer;

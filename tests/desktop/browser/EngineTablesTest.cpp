@@ -84,28 +84,28 @@ TEST_F(EngineTest, ExtensionSettings_CodesListAndKinds)
 {
     makeEngine();
     // The default list: no ".lzh" or ".lha".
-    EXPECT_EQ(engine->archiveExtensions(),
+    EXPECT_EQ(engine->archives().archiveExtensions(),
         QStringList({ ".zip", ".cab", ".arj", ".tar", ".rar", ".jar", ".ear", ".war" }));
-    EXPECT_FALSE(engine->IsKindEnabled(KindLzh));
-    EXPECT_FALSE(engine->SetExtensionEnabled(1, true, false)); // ".zip" is there already
-    EXPECT_EQ(engine->archiveExtensions().count(QStringLiteral(".zip")), 1);
-    EXPECT_TRUE(engine->SetExtensionEnabled(4, true, false)); // ".lha"
-    EXPECT_TRUE(engine->IsKindEnabled(KindLzh));
-    EXPECT_FALSE(engine->IsExtensionEnabled(5)); // ".lzh" stays off
-    EXPECT_TRUE(engine->SetExtensionEnabled(8, false, false)); // ".jar" off
-    EXPECT_TRUE(engine->IsKindEnabled(KindEar));
-    EXPECT_FALSE(engine->IsKindEnabled(KindJar));
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x/a.jar"), true), KindFile);
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x/a.jar"), false), KindJar);
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral(".TAR"), true), KindTar);
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x.zip/a"), false), KindFile);
-    EXPECT_FALSE(engine->SetExtensionEnabled(11, true, false));
+    EXPECT_FALSE(engine->archives().IsKindEnabled(KindLzh));
+    EXPECT_FALSE(engine->archives().SetExtensionEnabled(1, true, false)); // ".zip" is there already
+    EXPECT_EQ(engine->archives().archiveExtensions().count(QStringLiteral(".zip")), 1);
+    EXPECT_TRUE(engine->archives().SetExtensionEnabled(4, true, false)); // ".lha"
+    EXPECT_TRUE(engine->archives().IsKindEnabled(KindLzh));
+    EXPECT_FALSE(engine->archives().IsExtensionEnabled(5)); // ".lzh" stays off
+    EXPECT_TRUE(engine->archives().SetExtensionEnabled(8, false, false)); // ".jar" off
+    EXPECT_TRUE(engine->archives().IsKindEnabled(KindEar));
+    EXPECT_FALSE(engine->archives().IsKindEnabled(KindJar));
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral("/x/a.jar"), true), KindFile);
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral("/x/a.jar"), false), KindJar);
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral(".TAR"), true), KindTar);
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral("/x.zip/a"), false), KindFile);
+    EXPECT_FALSE(engine->archives().SetExtensionEnabled(11, true, false));
     for (int code = 1; code <= 10; ++code)
-        engine->SetExtensionEnabled(code, false, false);
-    EXPECT_TRUE(engine->archiveExtensions().isEmpty());
-    EXPECT_FALSE(engine->archivesShownAsFolders());
+        engine->archives().SetExtensionEnabled(code, false, false);
+    EXPECT_TRUE(engine->archives().archiveExtensions().isEmpty());
+    EXPECT_FALSE(engine->archives().archivesShownAsFolders());
     // Without a class for ".rar" a list check without class check still counts.
-    engine->SetExtensionEnabled(6, true, false);
+    engine->archives().SetExtensionEnabled(6, true, false);
     EXPECT_TRUE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), false));
     EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), true));
     EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.zip"), false));
