@@ -285,7 +285,7 @@ void CEngineArchives::OnCopyHookNotify()
     rec.secondPath[sizeof rec.secondPath - 1] = 0;
     const QString first = QString::fromUtf8(rec.firstPath);
     if (rec.operation == 1 || rec.operation == 3 || rec.operation == 4) {
-        m_engine.DeferViewRefreshForPath(first);
+        m_engine.dispatch().DeferViewRefreshForPath(first);
     } else if (rec.operation >= 0x1001 && rec.operation <= 0x1003) {
         m_copyHooks.push_back(std::make_unique<ArchiveCopyHookRecord>(rec));
         m_copyHookLists.push_back(first.isEmpty() ? IdList() : listFromPath(QFile::encodeName(first)));
@@ -321,7 +321,7 @@ void CEngineArchives::ProcessCopyHookRecords()
         ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(h) : nullptr;
         if (d && d->archiveFolder) {
             m_engine.RefreshItemChildren(h, false, &go, 2, nullptr);
-            for (ChangeListener *l : m_engine.listeners())
+            for (ChangeListener *l : m_engine.dispatch().listeners())
                 l->ArchiveOperationDone(0);
         }
     }

@@ -516,7 +516,7 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
             if (!announced && !(data->attributes & sfgao::HASSUBFOLDER)) {
                 data->attributes |= sfgao::HASSUBFOLDER;
                 m_tree->SetChildIndicator(item, true);
-                for (ChangeListener *l : snapshotOf(m_listeners))
+                for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
                     l->FolderState(item, true, false);
             }
             announced = true;
@@ -536,7 +536,7 @@ void CShellBrowserEngine::notifyRenamed(HTREEITEM item, const u8 *oldList, const
 {
     if (retarget && m_host)
         m_host->UpdateLinksAfterRename(oldList, newList);
-    for (ChangeListener *l : snapshotOf(m_listeners))
+    for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
         l->ItemRenamed(item, oldList, newList);
 }
 
@@ -554,7 +554,7 @@ void CShellBrowserEngine::removeChildren(HTREEITEM parent, const std::vector<HTR
     }
     for (const IdList &l : lists)
         raw.push_back(l.data());
-    for (ChangeListener *l : snapshotOf(m_listeners))
+    for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
         l->ItemsRemoved(parent, int(gone.size()), gone.data(), raw.data());
     for (HTREEITEM h : gone)
         m_tree->DeleteItem(h);
@@ -617,7 +617,7 @@ bool CShellBrowserEngine::applySnapshot(
             insertSorted(added[0].item);
         else
             SortChildren(item);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
             l->ItemsAdded(item, int(added.size()), added.data());
     };
 
@@ -633,7 +633,7 @@ bool CShellBrowserEngine::applySnapshot(
         const bool someSeen = gone.size() < existing.size();
         removeChildren(item, gone);
         if (mode == 0 && someSeen)
-            for (ChangeListener *l : snapshotOf(m_listeners))
+            for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
                 l->ItemsKept(item);
     } else if (unseen.empty()) {
         insertFresh(fresh);
@@ -654,7 +654,7 @@ bool CShellBrowserEngine::applySnapshot(
             insertSorted(unseen[0]);
             notifyRenamed(unseen[0], oldList.data(), cd->absolute.data(), true);
             if (mode == 0 && !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
-                for (ChangeListener *l : snapshotOf(m_listeners))
+                for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
                     l->ItemReset(unseen[0]);
         } else {
             // Another file took the place of the one that went.
@@ -665,7 +665,7 @@ bool CShellBrowserEngine::applySnapshot(
         m_tree->DeleteChildren(item);
         ResetItemExpansion(item, true);
         m_tree->Expand(item);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
             l->ItemRefilled(item);
         return true;
     }
@@ -695,7 +695,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
         m_tree->Collapse(item);
         m_tree->DeleteChildren(item);
         ResetItemExpansion(item, true);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
             l->ItemReset(item);
         return true;
     }
@@ -707,7 +707,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
     if (!hasSub && (data->flags & itemflag::ListsFiles))
         hasFiles = CheckItemChildren(data, false, false);
     if (indicator && !hasSub && !hasFiles) {
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
             l->FolderState(item, false, false);
         // Every child that cannot be opened goes (a vanished last folder too).
         std::vector<HTREEITEM> gone;
@@ -723,7 +723,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
     }
     if (!indicator && (hasSub || hasFiles)) {
         m_tree->SetChildIndicator(item, true);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
             l->FolderState(item, hasSub, hasFiles);
         return true;
     }
@@ -748,7 +748,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
                         = !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind);
                     if (missing && !(cd->flags & itemflag::MediaMissing)) {
                         cd->flags |= itemflag::MediaMissing;
-                        for (ChangeListener *l : snapshotOf(m_listeners))
+                        for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
                             l->ItemReset(c);
                         m_tree->DeleteChildren(c);
                         ResetItemExpansion(c, true);
@@ -818,9 +818,9 @@ void CShellBrowserEngine::RefreshTreeItemOfPidl(const u8 *list, bool notify)
 
 int CShellBrowserEngine::NotifyListenersRefresh(i64 v1, i64 v2, i64 v3)
 {
-    for (ChangeListener *l : snapshotOf(m_listeners))
+    for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
         l->Refresh(v1, v2, v3);
-    return int(m_listeners.size());
+    return int(m_dispatch.m_listeners.size());
 }
 
 bool CShellBrowserEngine::ItemExists(const u8 *list)

@@ -128,7 +128,7 @@ HTREEITEM CShellBrowserEngine::descend(
             const bool readable = succeeded(folder->GetAttributesOf(1, &r, &sub));
             AddedItem rec { child, cd,
                 (!readable || isArchiveOrInnerKind(kind)) ? 0x80000000u : (sub & 0x80000000u) };
-            for (ChangeListener *l : std::vector<ChangeListener *>(m_listeners))
+            for (ChangeListener *l : std::vector<ChangeListener *>(m_dispatch.m_listeners))
                 l->ItemsAdded(item, 1, &rec);
         }
         item = child;

@@ -705,7 +705,7 @@ int CEngineMenus::RenameTreeItem(QWidget *window, HTREEITEM item, const QString 
     const IdList newList = oldList.parent().concat(newRel);
     if (m_engine.m_host)
         m_engine.m_host->UpdateLinksAfterRename(oldList.data(), newList.data());
-    for (ChangeListener *l : m_engine.listeners())
+    for (ChangeListener *l : m_engine.dispatch().listeners())
         l->ItemRenamed(item, oldList.data(), newList.data());
     return 1;
 }

@@ -56,7 +56,7 @@ void EngineWorker::refreshBranch(
         const bool hasFiles
             = !hasFolders && (d->flags & itemflag::ListsFiles) && engine->CheckItemChildren(d, false, false);
         if (indicator && !hasFolders && !hasFiles) {
-            for (ChangeListener *l : engine->listeners())
+            for (ChangeListener *l : engine->dispatch().listeners())
                 l->FolderState(item, false, false);
             std::vector<HTREEITEM> gone;
             for (HTREEITEM c : tree->children(item)) {
@@ -72,7 +72,7 @@ void EngineWorker::refreshBranch(
         }
         if (!indicator && (hasFolders || hasFiles)) {
             engine->ResetItemExpansion(item, true);
-            for (ChangeListener *l : engine->listeners())
+            for (ChangeListener *l : engine->dispatch().listeners())
                 l->FolderState(item, hasFolders, hasFiles);
             return;
         }
@@ -379,7 +379,7 @@ HResult CShellBrowserEngine::OnChangeNotify(u32 event, const u8 *list1, const u8
 
 void CShellBrowserEngine::appendChange(u32 event, const u8 *l1, const u8 *l2)
 {
-    m_changeQueue.push_back({ event, IdList::copyOf(l1), IdList::copyOf(l2) });
+    m_dispatch.m_changeQueue.push_back({ event, IdList::copyOf(l1), IdList::copyOf(l2) });
 }
 
 int CShellBrowserEngine::QueueFolderRefresh(const u8 *list)
@@ -422,7 +422,7 @@ void CShellBrowserEngine::drainDispatchQueue()
         m_dispatchPosted = false;
     }
     for (const auto &[flags, list] : work)
-        DispatchChange(list.data(), int(flags & 1));
+        m_dispatch.DispatchChange(list.data(), int(flags & 1));
 }
 
 void CShellBrowserEngine::startWorkerRefresh(std::vector<HTREEITEM> items)
@@ -455,14 +455,14 @@ void CShellBrowserEngine::PollChanges()
     if (m_deletedCountdown > 0 && --m_deletedCountdown == 0)
         m_deleted.clear();
     m_pollGuard = true;
-    RunDeferredViewRefresh();
+    m_dispatch.RunDeferredViewRefresh();
     const bool busy = isBusy();
     if (!busy && m_archives.m_copyHookRetry) {
         m_archives.m_copyHookRetry = false;
         m_archives.ProcessCopyHookRecords();
     }
-    if (!busy && !m_changeQueue.empty())
-        DrainChangeQueue();
+    if (!busy && !m_dispatch.m_changeQueue.empty())
+        m_dispatch.DrainChangeQueue();
     bool signalled = false;
     for (WatchedFolder &w : m_remoteWatches) {
         if (w.watch && (w.watch->isSignalled() || w.watch->changedByTime())) {

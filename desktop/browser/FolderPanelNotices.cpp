@@ -70,7 +70,7 @@ void CFolderPanelView::loseRoot()
     if (m_listFrame && m_listFrame->statusBar())
         m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
     if (m_engine)
-        m_engine->CancelDeferredViewRefresh(this);
+        m_engine->dispatch().CancelDeferredViewRefresh(this);
     // The tab greys; the panel moves to another once the notice is over.
     if (CZR_Panel *owner = panel(); owner && m_listFrame)
         QTimer::singleShot(0, m_listFrame.data(), [this, owner] {

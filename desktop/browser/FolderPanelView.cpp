@@ -276,7 +276,7 @@ CFolderPanelView::~CFolderPanelView()
     ContentWindowsClosing();
     detachPreviewerSite();
     if (m_listening && m_engine)
-        m_engine->RemoveChangeListener(this);
+        m_engine->dispatch().RemoveChangeListener(this);
     if (m_engine)
         m_engine->listViews().RemoveListView(this);
 }
@@ -587,7 +587,7 @@ bool CFolderPanelView::AttachSection(CZRO_Section *section)
     if (!CZR_PanelView::AttachSection(section))
         return false;
     if (m_engine && !m_listening)
-        m_listening = m_engine->AddChangeListener(this);
+        m_listening = m_engine->dispatch().AddChangeListener(this);
     return m_listening;
 }
 
@@ -595,7 +595,7 @@ void CFolderPanelView::Close()
 {
     CZR_PanelView::Close();
     if (m_listening && m_engine)
-        m_engine->RemoveChangeListener(this);
+        m_engine->dispatch().RemoveChangeListener(this);
     m_listening = false;
 }
 

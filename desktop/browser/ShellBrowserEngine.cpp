@@ -239,7 +239,7 @@ bool CShellBrowserEngine::Shutdown()
     AttachAdministratorItem(false);
     StopWatching(true);
     m_archives.unbindArchiveLibrary();
-    m_changeQueue.clear();
+    m_dispatch.m_changeQueue.clear();
     {
         std::lock_guard lock(m_dispatchLock);
         m_dispatchQueue.clear();
@@ -332,7 +332,7 @@ HResult CShellBrowserEngine::ItemChanged(u8 *list)
                 if (ShellItemData *cd = m_tree->GetItemData(c))
                     cd->parentFolder = fresh;
     }
-    for (ChangeListener *l : std::vector<ChangeListener *>(m_listeners))
+    for (ChangeListener *l : std::vector<ChangeListener *>(m_dispatch.m_listeners))
         l->ItemUpdated(item, owned.data());
     return 0;
 }

@@ -22,6 +22,7 @@
 
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/EngineArchives.h"
+#include "desktop/browser/EngineDispatch.h"
 #include "desktop/browser/EngineEnvironment.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
@@ -144,6 +145,9 @@ public:
     // Archives as folders: their settings, the archive library, paste and drop.
     CEngineArchives &archives() { return m_archives; }
     const CEngineArchives &archives() const { return m_archives; }
+    // The views' listeners and the change queue's dispatch.
+    CEngineDispatch &dispatch() { return m_dispatch; }
+    const CEngineDispatch &dispatch() const { return m_dispatch; }
 
     // --- Host interface (IHostBrowser) ---
     pf::HResult ItemChanged(pf::u8 *list) override;
@@ -233,29 +237,7 @@ public:
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
-    struct ChangeRecord
-    {
-        pf::u32 event = 0;
-        pf::shell::IdList list1;
-        pf::shell::IdList list2;
-    };
-    const std::deque<ChangeRecord> &changeQueue() const { return m_changeQueue; }
 
-    // --- Dispatch and listeners ---
-    bool AddChangeListener(ChangeListener *listener);
-    bool RemoveChangeListener(ChangeListener *listener);
-    void DrainChangeQueue();
-    int DispatchChange(const pf::u8 *list, int flag);
-    int OnItemRenamed(const pf::u8 *oldList, const pf::u8 *newList);
-    pf::HResult OnItemCreated(const pf::u8 *list, bool reparse);
-    pf::HResult OnItemDeleted(const pf::u8 *list);
-    int OnMediaInserted(const pf::u8 *list);
-    int OnMediaRemoved(const pf::u8 *list);
-    int OnAttributesChanged(const pf::u8 *list);
-    void DeferViewRefreshForPath(const QString &path);
-    void RunDeferredViewRefresh();
-    void CancelDeferredViewRefresh(ChangeListener *listener);
-    bool IsShellFolderEmptyOf(const pf::u8 *list);
     // Frees each list of the array and nulls its slot.
     static void FreePidlArray(pf::u8 **array, int count);
 
@@ -325,7 +307,6 @@ private:
     friend struct EngineWorker;
 
     void ensureWindow();
-    std::vector<ChangeListener *> listeners() const { return m_listeners; }
     FolderReadConfig readConfigFor(const ShellItemData *data) const;
     void refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next);
     void applyWorkerSnapshot(HTREEITEM item, Snapshot &snap, bool deep, std::vector<HTREEITEM> *next);
@@ -391,9 +372,6 @@ private:
 
     QHash<HTREEITEM, int> m_deleted; // lately deleted handles
     int m_deletedCountdown = 0;
-    std::vector<ChangeListener *> m_listeners;
-    std::deque<ChangeListener *> m_deferred;
-    std::deque<ChangeRecord> m_changeQueue;
     bool m_pollGuard = false;
     int m_idleTime = 0;
     int m_idleThreshold = 4000;
@@ -447,6 +425,8 @@ private:
     CEngineMenus m_menus { *this };
     friend class CEngineArchives;
     CEngineArchives m_archives { *this };
+    friend class CEngineDispatch;
+    CEngineDispatch m_dispatch { *this };
     struct ArchiveViewHook
     {
         QString path;

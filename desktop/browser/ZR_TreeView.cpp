@@ -39,7 +39,7 @@ int CZR_TreeView::SetFolder(const pf::u8 *list)
     if (m_ownPidl.isNull())
         return 0;
     if (!m_listening)
-        m_listening = m_engine->AddChangeListener(this);
+        m_listening = m_engine->dispatch().AddChangeListener(this);
     return m_listening ? 1 : 0;
 }
 
@@ -150,7 +150,7 @@ void CZR_TreeView::Detach()
     }
     if (m_engine) {
         if (m_listening)
-            m_engine->RemoveChangeListener(this);
+            m_engine->dispatch().RemoveChangeListener(this);
         m_listening = false;
         if (m_tree)
             m_tree->SetOwner(nullptr);

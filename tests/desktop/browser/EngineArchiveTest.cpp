@@ -178,14 +178,14 @@ TEST_F(Archives, TheLibrarysCallbackReachesTheListeners)
 TEST_F(Archives, ACopyHookNoticeDefersTheViewsRefresh)
 {
     Views views;
-    engine->AddChangeListener(&views);
+    engine->dispatch().AddChangeListener(&views);
     engine->StartWatching();
     fake<void (*)(QObject *, u32, const char *)>("FakeArchive_SendCopyHook")(
         engine->treeWindow(), 1, QFile::encodeName(fav).constData());
     EXPECT_EQ(views.refreshes, 0); // not while the library reports
     ASSERT_TRUE(waitPumping([&] { return views.refreshes == 1; }, 5000));
     engine->StopWatching(true);
-    engine->RemoveChangeListener(&views);
+    engine->dispatch().RemoveChangeListener(&views);
 }
 
 TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
@@ -193,7 +193,7 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     const HTREEITEM a = child(favItem, QStringLiteral("a.zip"));
     childNames(a);
     Views views;
-    engine->AddChangeListener(&views);
+    engine->dispatch().AddChangeListener(&views);
     auto release = std::make_shared<Event>(Event::Reset::Manual);
     auto entered = std::make_shared<Event>(Event::Reset::Manual);
     engine->environment().setWorkerEntryHook([release, entered] {
@@ -220,7 +220,7 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     release->set();
     ASSERT_TRUE(waitPumping([&] { return views.operationsDone == 1; }, 5000));
     engine->StopWatching(true);
-    engine->RemoveChangeListener(&views);
+    engine->dispatch().RemoveChangeListener(&views);
 }
 
 struct PathRow

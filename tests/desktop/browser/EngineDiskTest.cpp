@@ -454,7 +454,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     const HTREEITEM e = itemOf(dir);
     engine->tree()->Expand(e);
     Mirror mirror(engine.get(), e);
-    engine->AddChangeListener(&mirror);
+    engine->dispatch().AddChangeListener(&mirror);
     engine->StartWatching();
     const QString script
         = QStringLiteral("import os\n"
@@ -489,7 +489,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
                            << t.elapsed() << " ms, " << mirror.ancestorRefills << " refills above the folder";
     EXPECT_EQ(mirror.outOfOrder, 0);
     engine->StopWatching(true);
-    engine->RemoveChangeListener(&mirror);
+    engine->dispatch().RemoveChangeListener(&mirror);
 }
 
 } // namespace

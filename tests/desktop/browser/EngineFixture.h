@@ -152,7 +152,7 @@ protected:
         recorder = std::make_unique<Recorder>(engine.get());
         recorder->scope = root;
         host.scope = root;
-        engine->AddChangeListener(recorder.get());
+        engine->dispatch().AddChangeListener(recorder.get());
     }
     HTREEITEM itemOf(const QString &path, bool expand = true, bool create = true)
     {

@@ -187,15 +187,15 @@ TEST_F(EngineTest, OnChangeNotifySplitsEventsAndDropsMediaNotices)
     engine->OnChangeNotify(shcne::RENAMEITEM, a.data(), b.data());
     engine->OnChangeNotify(shcne::ALLEVENTS, a.data(), nullptr);
     std::vector<u32> events;
-    for (const auto &r : engine->changeQueue())
+    for (const auto &r : engine->dispatch().changeQueue())
         events.push_back(r.event);
     EXPECT_EQ(events,
         (std::vector<u32> {
             shcne::CREATE, shcne::ATTRIBUTES, shcne::LINKS_LIBRARY, shcne::RENAMEITEM, shcne::ALLEVENTS }));
-    const auto &rename = engine->changeQueue()[3];
+    const auto &rename = engine->dispatch().changeQueue()[3];
     EXPECT_TRUE(rename.list1 == a);
     EXPECT_TRUE(rename.list2 == b);
-    EXPECT_TRUE(engine->changeQueue()[2].list2.isNull());
+    EXPECT_TRUE(engine->dispatch().changeQueue()[2].list2.isNull());
     EXPECT_EQ(host.menuInvalidations, 2); // create and rename
 }
 
@@ -215,11 +215,11 @@ TEST_F(EngineTest, DrainStopsAtAFolderRefreshButNotAtMyComputer)
     engine->OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);
     engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/one")).data(), nullptr);
     engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/two")).data(), nullptr);
-    engine->DrainChangeQueue();
-    ASSERT_EQ(engine->changeQueue().size(), 2u);
-    EXPECT_EQ(engine->changeQueue().front().event, shcne::CREATE);
-    engine->DrainChangeQueue();
-    EXPECT_TRUE(engine->changeQueue().empty());
+    engine->dispatch().DrainChangeQueue();
+    ASSERT_EQ(engine->dispatch().changeQueue().size(), 2u);
+    EXPECT_EQ(engine->dispatch().changeQueue().front().event, shcne::CREATE);
+    engine->dispatch().DrainChangeQueue();
+    EXPECT_TRUE(engine->dispatch().changeQueue().empty());
 }
 
 TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)

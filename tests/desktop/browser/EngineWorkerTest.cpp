@@ -38,7 +38,7 @@ protected:
         vrtest::writeFileBytes(fav + QStringLiteral("/open/keep.txt"), "x");
         mkdir(QStringLiteral("plain/sub"));
         makeEngine();
-        engine->AddChangeListener(&states);
+        engine->dispatch().AddChangeListener(&states);
         favItem = itemOf(fav);
         engine->tree()->Expand(favItem);
         engine->tree()->Expand(itemOf(fav + QStringLiteral("/open")));
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        engine->RemoveChangeListener(&states);
+        engine->dispatch().RemoveChangeListener(&states);
         QDir(fav).removeRecursively();
         EngineTest::TearDown();
     }
@@ -65,7 +65,8 @@ TEST_F(Handlers, AFileInANeverExpandedFavoritesFolderOnlyMarksItsParent)
     ASSERT_FALSE(engine->tree()->WasExpanded(shut));
     vrtest::writeFileBytes(fav + QStringLiteral("/shut/new.txt"), "x");
     const size_t before = engine->tree()->itemCount();
-    EXPECT_EQ(engine->OnItemCreated(listOf(fav + QStringLiteral("/shut/new.txt")).data(), true), S_OK);
+    EXPECT_EQ(
+        engine->dispatch().OnItemCreated(listOf(fav + QStringLiteral("/shut/new.txt")).data(), true), S_OK);
     EXPECT_EQ(engine->tree()->itemCount(), before);
     EXPECT_TRUE(engine->tree()->ItemHasChildren(shut));
     EXPECT_EQ(states.log, QStringList({ "0 1" }));
@@ -75,33 +76,36 @@ TEST_F(Handlers, AFileOutsideTheListingFoldersIsRefused)
 {
     write(QStringLiteral("plain/file.txt"));
     const size_t before = engine->tree()->itemCount();
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/plain/file.txt")).data(), true), E_FAIL);
+    EXPECT_EQ(engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/plain/file.txt")).data(), true),
+        E_FAIL);
     EXPECT_EQ(engine->tree()->itemCount(), before);
     // A folder there is inserted.
     mkdir(QStringLiteral("plain/made"));
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true), S_OK);
+    EXPECT_EQ(
+        engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true), S_OK);
     EXPECT_NE(
         engine->FindTreeItem(listOf(root + QStringLiteral("/plain/made")).data(), false, false, false), 0u);
     // Already there: 1.
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true), HResult(1));
+    EXPECT_EQ(engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true),
+        HResult(1));
 }
 
 TEST_F(Handlers, AListenerRegistersOnceAndABusyViewIsTriedAgainOnTheNextPoll)
 {
-    EXPECT_FALSE(engine->AddChangeListener(&states));
+    EXPECT_FALSE(engine->dispatch().AddChangeListener(&states));
     states.busyTries = 1;
     engine->StartWatching();
-    engine->DeferViewRefreshForPath(fav + QStringLiteral("/open"));
-    engine->DeferViewRefreshForPath(fav + QStringLiteral("/open")); // once in the list
-    engine->RunDeferredViewRefresh();
+    engine->dispatch().DeferViewRefreshForPath(fav + QStringLiteral("/open"));
+    engine->dispatch().DeferViewRefreshForPath(fav + QStringLiteral("/open")); // once in the list
+    engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 1); // busy: kept for the next poll
-    engine->RunDeferredViewRefresh();
+    engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 2);
-    engine->RunDeferredViewRefresh();
+    engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 2); // done: out of the list
     engine->StopWatching(true);
-    EXPECT_TRUE(engine->RemoveChangeListener(&states));
-    EXPECT_FALSE(engine->RemoveChangeListener(&states));
+    EXPECT_TRUE(engine->dispatch().RemoveChangeListener(&states));
+    EXPECT_FALSE(engine->dispatch().RemoveChangeListener(&states));
 }
 
 TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
@@ -241,7 +245,8 @@ TEST_F(EngineTest, ANoticeAboutAnUnlistedFolderDoesNotGrowTheTree)
     mkdir(QStringLiteral("far/away/made"));
     makeEngine();
     const size_t before = engine->tree()->itemCount();
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/far/away/made")).data(), true), S_OK);
+    EXPECT_EQ(
+        engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/far/away/made")).data(), true), S_OK);
     EXPECT_EQ(engine->tree()->itemCount(), before);
 }
 
