@@ -47,7 +47,7 @@ bool CBrowserTreeUpkeep::rootAtOrUnder(HTREEITEM item) const
         return true;
     const pf::u8 *itemList = m_engine->GetItemPidl(item);
     const pf::u8 *rootList = m_engine->GetItemPidl(rootItem);
-    return itemList && rootList && CShellBrowserEngine::IsPidlUnder(itemList, rootList);
+    return itemList && rootList && CEngineItemTests::IsPidlUnder(itemList, rootList);
 }
 
 bool CBrowserTreeUpkeep::showsFiles() const

@@ -135,7 +135,7 @@ HResult CEngineDispatch::OnItemCreated(const u8 *list, bool reparse)
         if (failed(pf_->GetAttributesOf(1, &p, &attrs)))
             return 0;
     }
-    const bool underListing = m_engine.IsUnderHistoryOrFavorites(list);
+    const bool underListing = m_engine.itemTests().IsUnderHistoryOrFavorites(list);
     const bool fs = attrs & sfgao::FILESYSTEM;
     bool isFolder = attrs & sfgao::FOLDER;
     if (!fs && !isFolder && !underListing)
@@ -148,7 +148,7 @@ HResult CEngineDispatch::OnItemCreated(const u8 *list, bool reparse)
     } else {
         const auto path = pathOfList(list);
         const QString p = path ? QFile::decodeName(*path) : QString();
-        if (!isFolder && !p.isEmpty() && m_engine.IsArchiveFile(p, true)) {
+        if (!isFolder && !p.isEmpty() && m_engine.itemTests().IsArchiveFile(p, true)) {
             attrs |= sfgao::FOLDER | sfgao::HASSUBFOLDER;
             isFolder = true;
         } else if (isFolder && !p.isEmpty() && QFileInfo(p).isDir()) {

@@ -476,7 +476,8 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
     watchFolderOf(item, data);
     ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
     if (folder) {
-        if (!(data->flags & itemflag::ListsFiles) && IsUnderHistoryOrFavorites(data->absolute.data()))
+        if (!(data->flags & itemflag::ListsFiles)
+            && m_itemTests.IsUnderHistoryOrFavorites(data->absolute.data()))
             data->flags |= itemflag::ListsFiles;
         FolderReadConfig cfg;
         cfg.extensions = m_archives.m_extensions;
@@ -626,7 +627,7 @@ bool CShellBrowserEngine::applySnapshot(
         for (HTREEITEM c : unseen) {
             ShellItemData *cd = m_tree->GetItemData(c);
             if (cd && (cd->flags & itemflag::Kept)
-                && CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+                && m_itemTests.CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                 continue;
             gone.push_back(c);
         }
@@ -653,7 +654,8 @@ bool CShellBrowserEngine::applySnapshot(
             }
             insertSorted(unseen[0]);
             notifyRenamed(unseen[0], oldList.data(), cd->absolute.data(), true);
-            if (mode == 0 && !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+            if (mode == 0
+                && !m_itemTests.CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                 for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))
                     l->ItemReset(unseen[0]);
         } else {
@@ -691,7 +693,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
     if (!data)
         return false;
     if (checkAccess && item != m_tree->GetRootItem()
-        && !CanOpenItem(window, data->parentFolder.get(), data->relative.data(), data->kind)) {
+        && !m_itemTests.CanOpenItem(window, data->parentFolder.get(), data->relative.data(), data->kind)) {
         m_tree->Collapse(item);
         m_tree->DeleteChildren(item);
         ResetItemExpansion(item, true);
@@ -713,7 +715,8 @@ bool CShellBrowserEngine::RefreshItemChildren(
         std::vector<HTREEITEM> gone;
         for (HTREEITEM c : m_tree->children(item)) {
             ShellItemData *cd = m_tree->GetItemData(c);
-            if (cd && !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+            if (cd
+                && !m_itemTests.CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                 gone.push_back(c);
         }
         removeChildren(item, gone);
@@ -744,8 +747,8 @@ bool CShellBrowserEngine::RefreshItemChildren(
             if (fs && fs->kind == ItemKind::VolumeRoot) {
                 const QString root = QFile::decodeName(QByteArray(fs->name.data(), fs->name.size()));
                 if (isRemovableRoot(root)) {
-                    const bool missing
-                        = !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind);
+                    const bool missing = !m_itemTests.CanOpenItem(
+                        nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind);
                     if (missing && !(cd->flags & itemflag::MediaMissing)) {
                         cd->flags |= itemflag::MediaMissing;
                         for (ChangeListener *l : snapshotOf(m_dispatch.m_listeners))

@@ -106,7 +106,7 @@ bool CEngineLinks::IsLinksFolder(IShellFolder *parent, const u8 *relative, u32 k
 bool CEngineLinks::GetLinksItemName(HTREEITEM item, QString *name)
 {
     const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
-    if (!name || !d || !d->parentFolder || !m_engine.IsUnderLinksRoot(d->absolute.data()))
+    if (!name || !d || !d->parentFolder || !m_engine.itemTests().IsUnderLinksRoot(d->absolute.data()))
         return false;
     ComPtr<ILinkItemAccess> access;
     if (failed(d->parentFolder.queryInterface(IID_ILinkItemAccess, access)))

@@ -92,7 +92,7 @@ HTREEITEM CShellBrowserEngine::descend(
             if (!folder)
                 return nearest ? item : 0;
             const int kind = GetItemKindOf(folder.get(), rel.data());
-            if (!CanOpenItem(window, folder.get(), rel.data(), kind))
+            if (!m_itemTests.CanOpenItem(window, folder.get(), rel.data(), kind))
                 return nearest ? item : kRefused;
             u32 flags = 0;
             switch (kind) {
@@ -143,7 +143,7 @@ HTREEITEM CShellBrowserEngine::FindTreeItem(
         return 0;
     HTREEITEM start = m_tree->GetRootItem();
     int depth = 0;
-    if (IsUnderLinksRoot(list) && m_linksRootItem != TVI_ROOT_MARKER) {
+    if (m_itemTests.IsUnderLinksRoot(list) && m_linksRootItem != TVI_ROOT_MARKER) {
         if (!m_linksRootItem) {
             m_linksRootItem = TVI_ROOT_MARKER;
             const HTREEITEM r
@@ -238,7 +238,7 @@ bool accepts(CShellBrowserEngine *e, const ShellItemData *parent, const ShellIte
     if (ok && (filter & 0x02) && linksRoot && child == linksRoot)
         ok = false;
     // Folders of the links library's kinds 6 and 7 (only below its root).
-    if (ok && (filter & 0x18) && e->IsUnderLinksRoot(c->absolute.data())) {
+    if (ok && (filter & 0x18) && e->itemTests().IsUnderLinksRoot(c->absolute.data())) {
         IShellFolder *folder = c->parentFolder.get();
         if ((filter & 0x08) && e->links().IsLinksFolder(folder, c->relative.data(), linkfolder::kindVirtual))
             ok = false;

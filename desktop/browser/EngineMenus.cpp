@@ -156,7 +156,7 @@ bool CEngineMenus::ShowItemContextMenu(
         const u8 *list = m_engine.GetItemPidl(item);
         const auto path = list ? pathOfList(list) : std::nullopt;
         if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable) && path
-            && m_engine.IsArchiveFile(QFile::decodeName(*path), true)) {
+            && m_engine.itemTests().IsArchiveFile(QFile::decodeName(*path), true)) {
             RemoveMenuVerb(cm.get(), &popup, "explore", 0, kFirstShellCommand);
             popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
             popup.setDefaultItem(kExploreArchiveCommand);
@@ -393,7 +393,7 @@ bool CEngineMenus::HasContextMenu(const u8 *list)
     IdList last;
     if (!m_engine.BindPidl(list, parent.put(), &last))
         return false;
-    if (!m_engine.CheckFolderAccess(nullptr, list, m_engine.GetPidlKind(list)))
+    if (!m_engine.itemTests().CheckFolderAccess(nullptr, list, m_engine.GetPidlKind(list)))
         return false;
     return bool(menuOfList(parent.get(), nullptr, last));
 }
@@ -453,7 +453,8 @@ int CEngineMenus::TrackItemContextMenu(
         return done(0);
     const auto path = pathOfList(list);
     if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable)
-        && (attrs & sfgao::FILESYSTEM) && path && m_engine.IsArchiveFile(QFile::decodeName(*path), true)) {
+        && (attrs & sfgao::FILESYSTEM) && path
+        && m_engine.itemTests().IsArchiveFile(QFile::decodeName(*path), true)) {
         popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
         popup.setDefaultItem(kExploreArchiveCommand);
     }
@@ -577,7 +578,7 @@ int CEngineMenus::AddArchiveMenuItems(
     if (zip) {
         if (isArchive)
             *isArchive = true;
-        shownAsFolder = m_engine.IsArchiveFile(p, false);
+        shownAsFolder = m_engine.itemTests().IsArchiveFile(p, false);
     }
     if (attributes)
         *attributes = attrs | linkBit;

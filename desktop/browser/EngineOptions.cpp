@@ -191,7 +191,7 @@ void CShellBrowserEngine::SetExplorerOption(int option, int value)
 
 // --- Item tests ---
 
-bool CShellBrowserEngine::IsArchiveFolderAvailable(int kind) const
+bool CEngineItemTests::IsArchiveFolderAvailable(int kind) const
 {
     if (!isArchiveKind(kind))
         return false;
@@ -201,43 +201,43 @@ bool CShellBrowserEngine::IsArchiveFolderAvailable(int kind) const
     return clsid && com::ClassRegistry::instance().isRegistered(*clsid);
 }
 
-bool CShellBrowserEngine::IsArchivePathFolderAvailable(const QString &path) const
+bool CEngineItemTests::IsArchivePathFolderAvailable(const QString &path) const
 {
-    return IsArchiveFolderAvailable(m_archives.ArchiveKindOfPath(path, false));
+    return IsArchiveFolderAvailable(m_engine.m_archives.ArchiveKindOfPath(path, false));
 }
 
-bool CShellBrowserEngine::IsArchiveFile(const QString &path, bool checkClass) const
+bool CEngineItemTests::IsArchiveFile(const QString &path, bool checkClass) const
 {
     FolderReadConfig cfg;
-    cfg.extensions = m_archives.m_extensions;
-    cfg.archiveClassUsable = m_archives.m_archiveClassUsable;
+    cfg.extensions = m_engine.m_archives.m_extensions;
+    cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
     return isArchiveFileWith(path, cfg, checkClass);
 }
 
-bool CShellBrowserEngine::CheckDirectoryReadable(QWidget *window, const QString &path)
+bool CEngineItemTests::CheckDirectoryReadable(QWidget *window, const QString &path)
 {
     const QFileInfo fi(path);
     const QString title = QStringLiteral("Velunor Desktop Warning!");
     if (!fi.exists() || !fi.isDir()) {
-        if (window && m_host)
-            m_host->ShowWarning(QStringLiteral("Directory \"%1\" does not exist!").arg(path), title);
+        if (window && m_engine.m_host)
+            m_engine.m_host->ShowWarning(QStringLiteral("Directory \"%1\" does not exist!").arg(path), title);
         return false;
     }
     if (QDir(path).isReadable())
         return true;
-    if (window && m_host)
-        m_host->ShowWarning(
+    if (window && m_engine.m_host)
+        m_engine.m_host->ShowWarning(
             QStringLiteral("An error occured.\nDirectory \"%1\" may be locked!").arg(path), title);
     return false;
 }
 
-bool CShellBrowserEngine::CanOpenItem(QWidget *window, IShellFolder *parent, const u8 *item, int kind)
+bool CEngineItemTests::CanOpenItem(QWidget *window, IShellFolder *parent, const u8 *item, int kind)
 {
     if (!item)
         return false;
-    IShellFolder *p = parent ? parent : m_desktop.get();
+    IShellFolder *p = parent ? parent : m_engine.m_desktop.get();
     if (kind == KindUnknown)
-        kind = GetItemKindOf(p, item);
+        kind = m_engine.GetItemKindOf(p, item);
     const auto parsing = [&]() -> QString {
         StrRet s;
         if (isListEnd(item) || failed(p->GetDisplayNameOf(item, shgdn::FORPARSING, &s)))
@@ -252,7 +252,8 @@ bool CShellBrowserEngine::CanOpenItem(QWidget *window, IShellFolder *parent, con
             return false;
         ComPtr<IEnumIDList> e;
         return succeeded(f->EnumObjects(window,
-                   shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                   shcontf::FOLDERS | shcontf::NONFOLDERS
+                       | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
                    e.put()))
             && e;
     };
@@ -275,31 +276,31 @@ bool CShellBrowserEngine::CanOpenItem(QWidget *window, IShellFolder *parent, con
     return parent ? enumerable() : false;
 }
 
-bool CShellBrowserEngine::CheckFolderAccess(QWidget *window, const u8 *list, int kind)
+bool CEngineItemTests::CheckFolderAccess(QWidget *window, const u8 *list, int kind)
 {
     if (!list)
         return false;
-    const qint64 now = m_environment.m_clock();
+    const qint64 now = m_engine.m_environment.m_clock();
     if (!m_lastChecked.isNull() && listsEqual(m_lastChecked.data(), list) && now - m_lastTime < 500)
         return m_lastResult;
     m_lastChecked = IdList();
     bool result = false;
     if (IsUnderLinksRoot(list)) {
-        const int rootCount = m_listLinksRoot.count();
+        const int rootCount = m_engine.m_listLinksRoot.count();
         if (listCount(list) == rootCount) {
             result = true;
         } else {
             // The desktop binds the root item and asks its folder for the rest.
             ComPtr<IShellFolder> f;
             result = succeeded(
-                m_desktop->BindToObject(list, IID_IShellFolder, reinterpret_cast<void **>(f.put())));
+                m_engine.m_desktop->BindToObject(list, IID_IShellFolder, reinterpret_cast<void **>(f.put())));
         }
     } else {
         ComPtr<IShellFolder> parent;
         IdList last;
         if (listCount(list) == 0) {
             result = true;
-        } else if (BindPidl(list, parent.put(), &last) && parent) {
+        } else if (m_engine.BindPidl(list, parent.put(), &last) && parent) {
             StrRet s;
             QString path;
             if (succeeded(parent->GetDisplayNameOf(last.data(), shgdn::FORPARSING, &s)))
@@ -324,29 +325,29 @@ bool CShellBrowserEngine::CheckFolderAccess(QWidget *window, const u8 *list, int
     return result;
 }
 
-bool CShellBrowserEngine::IsUnderHistoryOrFavorites(const u8 *list) const
+bool CEngineItemTests::IsUnderHistoryOrFavorites(const u8 *list) const
 {
     if (!list)
         return false;
-    for (auto it = m_fileListingFolders.rbegin(); it != m_fileListingFolders.rend(); ++it)
+    for (auto it = m_engine.m_fileListingFolders.rbegin(); it != m_engine.m_fileListingFolders.rend(); ++it)
         if (!it->isNull() && listCount(list) >= it->count() && listStartsWith(list, it->data()))
             return true;
     return false;
 }
 
-bool CShellBrowserEngine::IsStartFolder(const u8 *list) const
+bool CEngineItemTests::IsStartFolder(const u8 *list) const
 {
-    return list && !m_listLinksRoot.isNull() && IdList::copyOf(list) == m_listLinksRoot;
+    return list && !m_engine.m_listLinksRoot.isNull() && IdList::copyOf(list) == m_engine.m_listLinksRoot;
 }
 
-bool CShellBrowserEngine::IsUnderLinksRoot(const u8 *list) const
+bool CEngineItemTests::IsUnderLinksRoot(const u8 *list) const
 {
-    if (m_listLinksRoot.isNull() || !list || listCount(list) < m_listLinksRoot.count())
+    if (m_engine.m_listLinksRoot.isNull() || !list || listCount(list) < m_engine.m_listLinksRoot.count())
         return false;
-    return listStartsWith(list, m_listLinksRoot.data());
+    return listStartsWith(list, m_engine.m_listLinksRoot.data());
 }
 
-bool CShellBrowserEngine::IsPidlUnder(const u8 *parent, const u8 *list)
+bool CEngineItemTests::IsPidlUnder(const u8 *parent, const u8 *list)
 {
     if (!parent || isListEnd(parent))
         return true;
@@ -355,9 +356,14 @@ bool CShellBrowserEngine::IsPidlUnder(const u8 *parent, const u8 *list)
     return listStartsWith(list, parent);
 }
 
-bool CShellBrowserEngine::IsLeafOrVirtualItem(HTREEITEM item) const
+bool CEngineItemTests::IsDeletedItem(HTREEITEM item) const
 {
-    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    return m_engine.m_deleted.contains(item);
+}
+
+bool CEngineItemTests::IsLeafOrVirtualItem(HTREEITEM item) const
+{
+    const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     return d && (d->flags & itemflag::Kept);
 }
 
@@ -467,18 +473,19 @@ void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
     }
 }
 
-bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
+bool CEngineItemTests::HookArchiveView(IUnknown *folder, HTREEITEM item)
 {
-    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!folder || !d || !(m_archives.m_archivesShown || m_archives.m_archiveClassUsable)
+    const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
+    if (!folder || !d || !(m_engine.m_archives.m_archivesShown || m_engine.m_archives.m_archiveClassUsable)
         || !(d->attributes & sfgao::FILESYSTEM)
-        || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder) || fsPathOf(d).isEmpty())
+        || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder)
+        || m_engine.fsPathOf(d).isEmpty())
         return false;
     // The hook is our record of the folder object: its archive files are
     // opened as folders by the panel views that host its view (their list
     // hook sends the default action through InvokeSelectionDefault).
     auto &hook = m_archiveViewHooks[folder];
-    hook.path = QFile::decodeName(fsPathOf(d));
+    hook.path = QFile::decodeName(m_engine.fsPathOf(d));
     ++hook.uses;
     m_hookedItem = item;
     return true;
@@ -488,10 +495,10 @@ bool CEngineArchives::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
 {
     if (skip || !folder)
         return false;
-    return m_engine.m_archiveViewHooks.contains(folder);
+    return m_engine.itemTests().m_archiveViewHooks.contains(folder);
 }
 
-bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
+bool CEngineItemTests::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
 {
     if (m_hookedItem == item)
         m_hookedItem = 0;

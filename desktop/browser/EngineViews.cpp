@@ -71,12 +71,12 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     }
     if (!folder)
         return E_FAIL;
-    const bool hooked = IsArchiveItem(item) ? false : HookArchiveView(folder.get(), item);
+    const bool hooked = IsArchiveItem(item) ? false : m_itemTests.HookArchiveView(folder.get(), item);
     IShellView *raw = nullptr;
     HResult r = folder->CreateViewObject(owner, IID_IShellView, reinterpret_cast<void **>(&raw));
     if (failed(r) || !raw) {
         if (hooked)
-            UnhookArchiveView(folder.get(), item);
+            m_itemTests.UnhookArchiveView(folder.get(), item);
         return failed(r) ? r : E_FAIL;
     }
     auto view = ComPtr<IShellView>::adopt(raw);
@@ -86,7 +86,7 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     r = view->CreateViewWindow(*viewInOut, fs, browser, rect, &window);
     if (failed(r)) {
         if (hooked)
-            UnhookArchiveView(folder.get(), item);
+            m_itemTests.UnhookArchiveView(folder.get(), item);
         return r;
     }
     *viewInOut = view.detach();
@@ -246,7 +246,7 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         return 0;
     if (listCount(mine) == listCount(list))
         return ComparePidls(mine, list, true) ? qintptr(node) : 0;
-    if (!IsPidlUnder(mine, list))
+    if (!m_itemTests.IsPidlUnder(mine, list))
         return 0;
     if (!tree->IsExpanded(node)) {
         if (!expand)

@@ -62,7 +62,8 @@ void EngineWorker::refreshBranch(
             for (HTREEITEM c : tree->children(item)) {
                 ShellItemData *cd = tree->GetItemData(c);
                 if (cd && (deep || (cd->flags & itemflag::Kept))
-                    && !engine->CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+                    && !engine->itemTests().CanOpenItem(
+                        nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                     gone.push_back(c);
             }
             engine->removeChildrenOf(item, gone);

@@ -25,7 +25,7 @@ bool itemAtOrUnder(CShellBrowserEngine *engine, HTREEITEM item, HTREEITEM top)
         return true;
     const u8 *topList = engine->GetItemPidl(top);
     const u8 *itemList = engine->GetItemPidl(item);
-    return topList && itemList && CShellBrowserEngine::IsPidlUnder(topList, itemList);
+    return topList && itemList && CEngineItemTests::IsPidlUnder(topList, itemList);
 }
 
 } // namespace

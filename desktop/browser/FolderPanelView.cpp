@@ -509,7 +509,7 @@ void CFolderPanelView::OnTreeTabChanging(int index)
     const pf::u8 *list = m_engine->GetItemPidl(item);
     if (!list)
         return;
-    if (kind == browsertree::Bookmarks && !m_engine->IsUnderLinksRoot(list))
+    if (kind == browsertree::Bookmarks && !m_engine->itemTests().IsUnderLinksRoot(list))
         return;
     const quintptr theirs = target->GetCaret();
     if (theirs && target->GetItemData(theirs) == item)
@@ -969,7 +969,7 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
         view->SaveViewState();
     view->UIActivate(0);
     if (m_folder && m_engine && m_listItem)
-        m_engine->UnhookArchiveView(m_folder.get(), m_listItem);
+        m_engine->itemTests().UnhookArchiveView(m_folder.get(), m_listItem);
     if (m_listFrame)
         m_listFrame->AttachViewWindow(nullptr);
     DropListDrops();
@@ -992,7 +992,7 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
 
 HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
 {
-    if (!m_engine || !m_stateItem || m_engine->IsDeletedItem(m_stateItem))
+    if (!m_engine || !m_stateItem || m_engine->itemTests().IsDeletedItem(m_stateItem))
         return E_FAIL;
     QString name;
     if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
@@ -1631,7 +1631,7 @@ bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *s
     state->attributes = m_engine->GetItemAttributes(item) & mask;
     const u8 *list = m_engine->GetItemPidl(item);
     state->desktop = list && isListEnd(list);
-    state->startFolder = m_engine->IsStartFolder(list);
+    state->startFolder = m_engine->itemTests().IsStartFolder(list);
     state->archive = m_engine->IsArchiveItem(item);
     state->archiveAcceptsAdditions = state->archive && m_engine->archives().CanModifyArchive(item);
     return true;

@@ -699,8 +699,8 @@ HResult CFolderTreeDrops::OnDragOver(IDataObject *data, u32 keyState, QPoint scr
     if (m_onExpandSpot && m_hoverExpand != 0 && now() - m_hoverStart >= m_options.hoverDelayMs) {
         const HTREEITEM item = m_tree->GetItemData(m_node);
         if (m_hoverExpand == 1)
-            m_hoverExpand
-                = item && m_engine && m_engine->CanOpenItem(m_tree, nullptr, m_engine->GetItemPidl(item), -1)
+            m_hoverExpand = item && m_engine
+                    && m_engine->itemTests().CanOpenItem(m_tree, nullptr, m_engine->GetItemPidl(item), -1)
                 ? 2
                 : 0;
         if (m_hoverExpand == 2) {

@@ -161,7 +161,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
 {
     m_mainFrame = mainFrame;
     // The archive view hook's table of hooked folder objects starts empty.
-    m_archiveViewHooks.clear();
+    m_itemTests.m_archiveViewHooks.clear();
     m_desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
     if (!m_desktop) {
         if (m_host)
@@ -468,7 +468,7 @@ int CShellBrowserEngine::GetItemIconIndex(HTREEITEM item, bool open)
 bool CShellBrowserEngine::GetItemDisplayInfo(
     HTREEITEM item, QString *name, int *icon, int *openIcon, bool *shared)
 {
-    if (IsDeletedItem(item))
+    if (m_itemTests.IsDeletedItem(item))
         return false;
     ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
     if (!d)
@@ -622,7 +622,7 @@ int CShellBrowserEngine::GetItemKindOf(IShellFolder *folder, const u8 *relative)
             return KindVirtualItem;
         }
         // A stream in the file system: an archive of the list the library can open.
-        if ((attrs & sfgao::STREAM) && isPath && IsArchiveFile(path, true))
+        if ((attrs & sfgao::STREAM) && isPath && m_itemTests.IsArchiveFile(path, true))
             return m_archives.ArchiveKindOfPath(path, false);
     }
     if (isPath)

@@ -24,6 +24,7 @@
 #include "desktop/browser/EngineArchives.h"
 #include "desktop/browser/EngineDispatch.h"
 #include "desktop/browser/EngineEnvironment.h"
+#include "desktop/browser/EngineItemTests.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/EngineMenus.h"
@@ -148,6 +149,9 @@ public:
     // The views' listeners and the change queue's dispatch.
     CEngineDispatch &dispatch() { return m_dispatch; }
     const CEngineDispatch &dispatch() const { return m_dispatch; }
+    // The item tests and folder access checks.
+    CEngineItemTests &itemTests() { return m_itemTests; }
+    const CEngineItemTests &itemTests() const { return m_itemTests; }
 
     // --- Host interface (IHostBrowser) ---
     pf::HResult ItemChanged(pf::u8 *list) override;
@@ -252,25 +256,9 @@ public:
     static int GetExplorerOption(int option);
     void SetExplorerOption(int option, int value);
 
-    // --- Item tests and access checks ---
-    bool IsArchiveFolderAvailable(int kind) const;
-    bool IsArchivePathFolderAvailable(const QString &path) const;
-    bool IsArchiveFile(const QString &path, bool checkClass) const;
-    bool CheckDirectoryReadable(QWidget *window, const QString &path);
-    bool CanOpenItem(QWidget *window, pf::shell::IShellFolder *parent, const pf::u8 *item, int kind);
-    bool CheckFolderAccess(QWidget *window, const pf::u8 *list, int kind);
-    bool IsUnderHistoryOrFavorites(const pf::u8 *list) const;
-    bool IsUnderLinksRoot(const pf::u8 *list) const;
     // The start folder is the links library's root folder (none when the
     // library is not there).
     const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
-    bool IsStartFolder(const pf::u8 *list) const;
-    static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
-    bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
-    bool IsLeafOrVirtualItem(HTREEITEM item) const;
-    // The panel views call these around the creation of a folder's view.
-    bool HookArchiveView(pf::IUnknown *folder, HTREEITEM item);
-    bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
 
     // The new-folder dialog: false when the item is no folder of the disk.
     // A made folder is selected in the view once the view shows it (10 s
@@ -384,7 +372,6 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
-    HTREEITEM m_hookedItem = 0;
 
     // Change watching.
     pf::u32 m_subscription = 0;
@@ -406,11 +393,6 @@ private:
     std::deque<std::pair<pf::u32, pf::shell::IdList>> m_dispatchQueue;
     bool m_dispatchPosted = false;
 
-    // Folder-access cache.
-    pf::shell::IdList m_lastChecked;
-    bool m_lastResult = false;
-    qint64 m_lastTime = 0;
-
     int m_cachedZipIcon[2] = { -1, -1 };
     friend class CEngineEnvironment;
     CEngineEnvironment m_environment { *this };
@@ -427,10 +409,6 @@ private:
     CEngineArchives m_archives { *this };
     friend class CEngineDispatch;
     CEngineDispatch m_dispatch { *this };
-    struct ArchiveViewHook
-    {
-        QString path;
-        int uses = 0;
-    };
-    QHash<pf::IUnknown *, ArchiveViewHook> m_archiveViewHooks;
+    friend class CEngineItemTests;
+    CEngineItemTests m_itemTests { *this };
 };

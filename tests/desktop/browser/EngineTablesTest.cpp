@@ -106,9 +106,9 @@ TEST_F(EngineTest, ExtensionSettings_CodesListAndKinds)
     EXPECT_FALSE(engine->archives().archivesShownAsFolders());
     // Without a class for ".rar" a list check without class check still counts.
     engine->archives().SetExtensionEnabled(6, true, false);
-    EXPECT_TRUE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), false));
-    EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), true));
-    EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.zip"), false));
+    EXPECT_TRUE(engine->itemTests().IsArchiveFile(QStringLiteral("/x/a.rar"), false));
+    EXPECT_FALSE(engine->itemTests().IsArchiveFile(QStringLiteral("/x/a.rar"), true));
+    EXPECT_FALSE(engine->itemTests().IsArchiveFile(QStringLiteral("/x/a.zip"), false));
 }
 
 struct FindRow
@@ -229,14 +229,14 @@ TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)
     qint64 now = 1000;
     engine->environment().setClock([&] { return now; });
     const IdList l = listOf(root + QStringLiteral("/c"));
-    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    EXPECT_TRUE(engine->itemTests().CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     QDir(root + QStringLiteral("/c")).removeRecursively();
     now += 499;
-    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    EXPECT_TRUE(engine->itemTests().CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     now += 1;
-    EXPECT_FALSE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    EXPECT_FALSE(engine->itemTests().CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     // Another list is checked afresh.
-    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, listOf(root).data(), KindFileSystemFolder));
+    EXPECT_TRUE(engine->itemTests().CheckFolderAccess(nullptr, listOf(root).data(), KindFileSystemFolder));
 }
 
 struct FtpRow
@@ -373,12 +373,12 @@ TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
         EXPECT_EQ(start.isNull(), !registered);
         if (registered) {
             EXPECT_TRUE(rootItemClass(start.data()));
-            EXPECT_TRUE(engine->IsStartFolder(start.data()));
-            EXPECT_TRUE(engine->IsUnderLinksRoot(start.data()));
+            EXPECT_TRUE(engine->itemTests().IsStartFolder(start.data()));
+            EXPECT_TRUE(engine->itemTests().IsUnderLinksRoot(start.data()));
         }
-        EXPECT_FALSE(engine->IsStartFolder(IdList::empty().data()));
-        EXPECT_FALSE(engine->IsStartFolder(listOf(root).data()));
-        EXPECT_FALSE(engine->IsStartFolder(nullptr));
+        EXPECT_FALSE(engine->itemTests().IsStartFolder(IdList::empty().data()));
+        EXPECT_FALSE(engine->itemTests().IsStartFolder(listOf(root).data()));
+        EXPECT_FALSE(engine->itemTests().IsStartFolder(nullptr));
         engine.reset();
     }
 }
