@@ -342,7 +342,7 @@ void CCtrlBrowserTree::SetExpandedOnce(quintptr handle)
 void CCtrlBrowserTree::fill(CBrowserTreeNode *node)
 {
     if (m_engine)
-        m_engine->FillBrowserNode(this, handleOf(node), m_fillFlags);
+        m_engine->views().FillBrowserNode(this, handleOf(node), m_fillFlags);
 }
 
 bool CCtrlBrowserTree::Expand(quintptr handle, pf::u32 action)

@@ -281,7 +281,7 @@ bool CEngineMenus::RunViewCommand(IBrowserMenuView *view, IShellView *shellView,
             return true;
         }
     if (verb.compare("NewFolder", Qt::CaseInsensitive) == 0) {
-        if (!m_engine.NewFolderDialog(window, shownItem, shellView))
+        if (!m_engine.views().NewFolderDialog(window, shownItem, shellView))
             sendViewCommand(shellView, viewcmd::NEW_FOLDER);
         return true;
     }
@@ -724,16 +724,16 @@ IdList CEngineMenus::RenamePidl(QWidget *window, const u8 *list, const QString &
     return IdList::copyOf(list).parent().concat(newRel);
 }
 
-bool CShellBrowserEngine::NewFolderDialog(QWidget *window, HTREEITEM item, IShellView *view)
+bool CEngineViews::NewFolderDialog(QWidget *window, HTREEITEM item, IShellView *view)
 {
-    const u8 *list = GetItemPidl(item);
+    const u8 *list = m_engine.GetItemPidl(item);
     const auto path = list ? pathOfList(list) : std::nullopt;
     const QString dir = path ? QFile::decodeName(*path) : QString();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return false;
-    if (!m_uiHooks.m_newFolderPrompt)
+    if (!m_engine.m_uiHooks.m_newFolderPrompt)
         return false;
-    const QString name = m_uiHooks.m_newFolderPrompt(window, dir);
+    const QString name = m_engine.m_uiHooks.m_newFolderPrompt(window, dir);
     if (name.isEmpty())
         return true; // cancelled, or nothing to make
     const QByteArray made = QFile::encodeName(QDir(dir).filePath(name));
@@ -742,8 +742,8 @@ bool CShellBrowserEngine::NewFolderDialog(QWidget *window, HTREEITEM item, IShel
         QString why = pf::systemErrorText(pf::win32FromErrno(err)).trimmed();
         if (why.isEmpty())
             why = QStringLiteral("Unknown error");
-        if (m_host)
-            m_host->ShowError(
+        if (m_engine.m_host)
+            m_engine.m_host->ShowError(
                 QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
                 QStringLiteral("Velunor Desktop Error!"));
         return true;

@@ -26,37 +26,41 @@ using namespace pf::shell;
 namespace {
 constexpr u32 kNoClientEdge = 0x200;
 
-CShellBrowserEngine::WebShellViewFactory &webShellViewFactory()
+CEngineViews::WebShellViewFactory &webShellViewFactory()
 {
-    static CShellBrowserEngine::WebShellViewFactory factory;
+    static CEngineViews::WebShellViewFactory factory;
     return factory;
 }
 } // namespace
 
-void CShellBrowserEngine::setWebShellViewFactory(WebShellViewFactory factory)
+void CEngineViews::setWebShellViewFactory(WebShellViewFactory factory)
 {
     webShellViewFactory() = std::move(factory);
 }
 
-HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *owner, HTREEITEM item,
+HResult CEngineViews::CreateShellView(IShellBrowser *browser, QWidget *owner, HTREEITEM item,
     const QRect &rect, const FolderSettings &settings, IShellFolder **folderOut, IShellView **viewInOut,
     QWidget **windowInOut)
 {
     if (folderOut)
         *folderOut = nullptr;
-    if (!browser || !viewInOut || !windowInOut || !m_tree || !m_tree->GetItemData(item))
+    if (!browser || !viewInOut || !windowInOut || !m_engine.m_tree || !m_engine.m_tree->GetItemData(item))
         return E_INVALIDARG;
-    if (IsArchiveItem(item) && !CheckArchiveItem(m_mainFrame.data(), item))
+    if (m_engine.IsArchiveItem(item) && !m_engine.CheckArchiveItem(m_engine.m_mainFrame.data(), item))
         return E_FAIL; // its archive is gone
-    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(GetFolderOfItem(item));
-    const u8 *list = GetItemPidl(item);
-    const bool webItem = list && !m_listWeb.isNull() && ComparePidls(list, m_listWeb.data(), true)
-        && (m_listLinksRoot.isNull() || !ComparePidls(list, m_listLinksRoot.data(), true));
-    const bool internet = list && !m_listInternet.isNull() && ComparePidls(list, m_listInternet.data(), true);
-    if (webItem || internet || GetItemKind(item) == KindFile) {
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOfItem(item));
+    const u8 *list = m_engine.GetItemPidl(item);
+    const bool webItem = list && !m_engine.m_listWeb.isNull()
+        && m_engine.ComparePidls(list, m_engine.m_listWeb.data(), true)
+        && (m_engine.m_listLinksRoot.isNull()
+            || !m_engine.ComparePidls(list, m_engine.m_listLinksRoot.data(), true));
+    const bool internet = list && !m_engine.m_listInternet.isNull()
+        && m_engine.ComparePidls(list, m_engine.m_listInternet.data(), true);
+    if (webItem || internet || m_engine.GetItemKind(item) == KindFile) {
         if (!webShellViewFactory())
             return E_NOTIMPL;
-        IShellView *made = webShellViewFactory()(webItem || internet ? QString() : GetItemTargetPath(item));
+        IShellView *made
+            = webShellViewFactory()(webItem || internet ? QString() : m_engine.GetItemTargetPath(item));
         if (!made)
             return E_OUTOFMEMORY;
         made->AddRef();
@@ -71,12 +75,13 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     }
     if (!folder)
         return E_FAIL;
-    const bool hooked = IsArchiveItem(item) ? false : m_itemTests.HookArchiveView(folder.get(), item);
+    const bool hooked
+        = m_engine.IsArchiveItem(item) ? false : m_engine.m_itemTests.HookArchiveView(folder.get(), item);
     IShellView *raw = nullptr;
     HResult r = folder->CreateViewObject(owner, IID_IShellView, reinterpret_cast<void **>(&raw));
     if (failed(r) || !raw) {
         if (hooked)
-            m_itemTests.UnhookArchiveView(folder.get(), item);
+            m_engine.m_itemTests.UnhookArchiveView(folder.get(), item);
         return failed(r) ? r : E_FAIL;
     }
     auto view = ComPtr<IShellView>::adopt(raw);
@@ -86,7 +91,7 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     r = view->CreateViewWindow(*viewInOut, fs, browser, rect, &window);
     if (failed(r)) {
         if (hooked)
-            m_itemTests.UnhookArchiveView(folder.get(), item);
+            m_engine.m_itemTests.UnhookArchiveView(folder.get(), item);
         return r;
     }
     *viewInOut = view.detach();
@@ -96,21 +101,21 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     return r;
 }
 
-dnd::IDropTarget *CShellBrowserEngine::GetItemDropTarget(HTREEITEM item, QWidget *window)
+dnd::IDropTarget *CEngineViews::GetItemDropTarget(HTREEITEM item, QWidget *window)
 {
-    auto folder = ComPtr<IShellFolder>::adopt(GetFolderOfItem(item));
+    auto folder = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOfItem(item));
     void *raw = nullptr;
     if (!folder || failed(folder->CreateViewObject(window, dnd::IID_IDropTarget, &raw)))
         return nullptr;
     return static_cast<dnd::IDropTarget *>(raw);
 }
 
-dnd::IDataObject *CShellBrowserEngine::GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles)
+dnd::IDataObject *CEngineViews::GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles)
 {
     if (hasArchiveFiles)
         *hasArchiveFiles = false;
     void *raw = nullptr;
-    if (!GetItemUIObject(nullptr, item, dnd::IID_IDataObject, &raw) || !raw)
+    if (!m_engine.GetItemUIObject(nullptr, item, dnd::IID_IDataObject, &raw) || !raw)
         return nullptr;
     auto *data = static_cast<dnd::IDataObject *>(raw);
     if (hasArchiveFiles)
@@ -119,7 +124,7 @@ dnd::IDataObject *CShellBrowserEngine::GetItemDataObject(HTREEITEM item, bool *h
     return data;
 }
 
-bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *attributes)
+bool CEngineViews::GetDataObjectAttributes(dnd::IDataObject *data, u32 *attributes)
 {
     if (!attributes)
         return false;
@@ -140,9 +145,9 @@ bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *a
         return false;
     ComPtr<IShellFolder> parent;
     if (archive)
-        parent = ComPtr<IShellFolder>::adopt(GetFolderOf(array.parent.data()));
+        parent = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOf(array.parent.data()));
     else if (array.parent.isEmpty())
-        parent = m_desktop;
+        parent = m_engine.m_desktop;
     else
         parent = ComPtr<IShellFolder>::adopt(PidlBindToFolder(array.parent.data()));
     if (!parent)
@@ -159,7 +164,7 @@ bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *a
     return true;
 }
 
-IdList CShellBrowserEngine::GetSelectedItemPidl(QWidget *, IShellView *view, bool resolve)
+IdList CEngineViews::GetSelectedItemPidl(QWidget *, IShellView *view, bool resolve)
 {
     if (GetShellViewSelCount(view) != 1)
         return {};
@@ -172,18 +177,20 @@ IdList CShellBrowserEngine::GetSelectedItemPidl(QWidget *, IShellView *view, boo
     return target.isEmpty() ? IdList() : listFromPath(QFile::encodeName(target));
 }
 
-IdList CShellBrowserEngine::FindDesktopItemByName(const QString &name)
+IdList CEngineViews::FindDesktopItemByName(const QString &name)
 {
     bool ok = false;
-    if (GetPidlName(m_listDesktop.data(), shgdn::NORMAL, &ok).compare(name, Qt::CaseInsensitive) == 0 && ok)
-        return m_listDesktop;
+    if (GetPidlName(m_engine.m_listDesktop.data(), shgdn::NORMAL, &ok).compare(name, Qt::CaseInsensitive) == 0
+        && ok)
+        return m_engine.m_listDesktop;
     auto findIn = [&](const IdList &where) -> IdList {
-        ComPtr<IShellFolder> folder
-            = where.isEmpty() ? m_desktop : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
+        ComPtr<IShellFolder> folder = where.isEmpty()
+            ? m_engine.m_desktop
+            : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
         if (!folder)
             return {};
         IEnumIDList *raw = nullptr;
-        const u32 what = shcontf::FOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
+        const u32 what = shcontf::FOLDERS | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
         if (failed(folder->EnumObjects(nullptr, what, &raw)) || !raw)
             return {};
         auto e = ComPtr<IEnumIDList>::adopt(raw);
@@ -195,17 +202,17 @@ IdList CShellBrowserEngine::FindDesktopItemByName(const QString &name)
     };
     if (IdList hit = findIn(IdList::empty()); !hit.isNull())
         return hit;
-    return m_listComputer.isNull() ? IdList() : findIn(m_listComputer);
+    return m_engine.m_listComputer.isNull() ? IdList() : findIn(m_engine.m_listComputer);
 }
 
-void CShellBrowserEngine::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)
+void CEngineViews::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)
 {
-    if (!tree || !m_tree)
+    if (!tree || !m_engine.m_tree)
         return;
     const HTREEITEM item = tree->GetItemData(node);
     bool any = false;
-    for (HTREEITEM c = GetFirstChild(item, filter); c; c = GetNextSibling(c, filter)) {
-        tree->InsertCallbackItem(node, c, HasChildren(c, filter), tvi::LAST);
+    for (HTREEITEM c = m_engine.GetFirstChild(item, filter); c; c = m_engine.GetNextSibling(c, filter)) {
+        tree->InsertCallbackItem(node, c, m_engine.HasChildren(c, filter), tvi::LAST);
         any = true;
     }
     if (!any) {
@@ -214,11 +221,11 @@ void CShellBrowserEngine::FillBrowserNode(IBrowserNodeTree *tree, quintptr node,
     }
 }
 
-bool CShellBrowserEngine::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
+bool CEngineViews::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
 {
     if (!tree || !list)
         return false;
-    const HTREEITEM item = FindTreeItem(list, true, true, false);
+    const HTREEITEM item = m_engine.FindTreeItem(list, true, true, false);
     if (!item)
         return false;
     const quintptr node = tree->InsertCallbackItem(tvi::ROOT, item, true, tvi::FIRST);
@@ -229,8 +236,7 @@ bool CShellBrowserEngine::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
     return true;
 }
 
-qintptr CShellBrowserEngine::FindBrowserNode(
-    IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
+qintptr CEngineViews::FindBrowserNode(IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
 {
     constexpr qintptr kBelowUnexpanded = -16;
     if (!tree || !list)
@@ -241,12 +247,12 @@ qintptr CShellBrowserEngine::FindBrowserNode(
                 return r;
         return 0;
     }
-    const u8 *mine = GetItemPidl(tree->GetItemData(node));
+    const u8 *mine = m_engine.GetItemPidl(tree->GetItemData(node));
     if (!mine)
         return 0;
     if (listCount(mine) == listCount(list))
-        return ComparePidls(mine, list, true) ? qintptr(node) : 0;
-    if (!m_itemTests.IsPidlUnder(mine, list))
+        return m_engine.ComparePidls(mine, list, true) ? qintptr(node) : 0;
+    if (!m_engine.m_itemTests.IsPidlUnder(mine, list))
         return 0;
     if (!tree->IsExpanded(node)) {
         if (!expand)
@@ -262,7 +268,7 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         // Not shown yet: the item is made below the node's item, and the
         // listeners hear of it, then the search runs again.
         const IdList head = IdList::copyFirst(list, listCount(mine) + 1);
-        const HTREEITEM made = FindTreeItem(head.data(), true, true, false);
+        const HTREEITEM made = m_engine.FindTreeItem(head.data(), true, true, false);
         if (!made)
             return 0;
         // A tree that listens to the engine shows it already.
@@ -272,7 +278,7 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         if (!tree->IsExpandedOnce(node))
             tree->SetExpandedOnce(node);
         if (!shown)
-            tree->InsertCallbackItem(node, made, HasChildren(made, 0), tvi::LAST);
+            tree->InsertCallbackItem(node, made, m_engine.HasChildren(made, 0), tvi::LAST);
     }
     return 0;
 }

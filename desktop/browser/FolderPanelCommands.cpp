@@ -79,7 +79,7 @@ bool CFolderPanelView::runOnNode(quintptr node, const QByteArray &verb, QWidget 
 bool CFolderPanelView::listHasSelection() const
 {
     return m_engine && m_view && m_listFrame
-        && !m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false).isNull();
+        && !m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false).isNull();
 }
 
 void CFolderPanelView::postToMainWindow(unsigned id)
@@ -293,7 +293,7 @@ bool CFolderPanelView::BuildEditMenu(
             || !raw)
             return false;
         cm = ComPtr<IContextMenu>::adopt(raw);
-        list = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
+        list = m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     }
     if (failed(cm->QueryContextMenu(
             menu, 0, firstId, lastId, cmf::EXPLORE | cmf::CANRENAME | cmf::INCLUDESTATIC)))

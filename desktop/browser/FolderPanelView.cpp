@@ -295,7 +295,7 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
         if (!list)
             return false;
         *item = IdList::copyOf(list);
-        *data = m_engine->GetItemDataObject(shown, nullptr);
+        *data = m_engine->views().GetItemDataObject(shown, nullptr);
         return true;
     }
     IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
@@ -520,7 +520,7 @@ void CFolderPanelView::OnTreeTabChanging(int index)
         target->CollapseBranch(root, true);
         target->Expand(root, tve::EXPAND);
     }
-    const qintptr found = m_engine->FindBrowserNode(target, list, true, tvi::ROOT);
+    const qintptr found = m_engine->views().FindBrowserNode(target, list, true, tvi::ROOT);
     if (found > 0)
         target->SelectItem(quintptr(found));
     m_syncingTrees = false;
@@ -778,7 +778,7 @@ void CFolderPanelView::OnLinkChanged(bool reload)
     m_listNode = 0;
     m_tree->DeleteAllItems();
     const IdList root = sectionRoot();
-    if (!root.isNull() && m_engine->AddBrowserRoot(m_tree, root.data()))
+    if (!root.isNull() && m_engine->views().AddBrowserRoot(m_tree, root.data()))
         m_tree->SelectItem(m_tree->GetRootItem());
     UpdateList(1, 0, SectionTree);
 }
@@ -822,7 +822,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_treeDrops->Register();
     installKeys();
     const IdList root = sectionRoot();
-    if (!root.isNull() && m_engine->AddBrowserRoot(tree, root.data()))
+    if (!root.isNull() && m_engine->views().AddBrowserRoot(tree, root.data()))
         tree->SelectItem(tree->GetRootItem());
     // Shown as soon as the panel places the windows; the current view shows the panel's trees too.
     QTimer::singleShot(0, frame, [this] {
@@ -917,7 +917,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     // The new view reads the state of its own folder; the old one, released
     // below, saves the state of the folder it showed.
     m_stateItem = item;
-    const HResult r = m_engine->CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
+    const HResult r = m_engine->views().CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
         m_listFrame->GetContentRect(), m_settings, &folder, &view, &window);
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
@@ -1049,17 +1049,17 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list)
     // A shared tree being set to the section tree's own folder.
     if (m_syncingTrees)
         return S_OK;
-    qintptr node = m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT);
+    qintptr node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
     if (node <= 0) {
         // A folder the tree does not know yet (made outside the program):
         // its parent is read again, then the path is tried once more.
         const IdList parent = IdList::copyOf(list).parent();
         const qintptr parentNode
-            = parent.isNull() ? 0 : m_engine->FindBrowserNode(m_tree, parent.data(), true, tvi::ROOT);
+            = parent.isNull() ? 0 : m_engine->views().FindBrowserNode(m_tree, parent.data(), true, tvi::ROOT);
         if (parentNode > 0) {
             if (const HTREEITEM parentItem = m_tree->GetItemData(quintptr(parentNode)))
                 m_engine->RefreshTreeItem(parentItem, true);
-            node = m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT);
+            node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
         }
     }
     if (node <= 0)
@@ -1276,7 +1276,7 @@ bool CFolderPanelView::ExploreInPlace()
             return succeeded(BrowseObject(item.data(), sbsp::RELATIVE));
         }
     }
-    const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
+    const IdList selected = m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
 }
 

@@ -573,7 +573,7 @@ void CFolderTreeDrops::enterNode(quintptr node, IDataObject *data, u32 *effect)
     *effect = DROPEFFECT_NONE;
     const HTREEITEM item = m_tree && node ? m_tree->GetItemData(node) : 0;
     if (item && m_engine)
-        m_target = ComPtr<IDropTarget>::adopt(m_engine->GetItemDropTarget(item, m_tree));
+        m_target = ComPtr<IDropTarget>::adopt(m_engine->views().GetItemDropTarget(item, m_tree));
     if (m_target) {
         u32 e = allowed;
         if (succeeded(m_target->DragEnter(data, m_keys, m_lastPoint, &e)))

@@ -133,7 +133,7 @@ void CPanelTrees::fillRoot(int slot)
         = bit == StartFolderTree ? m_engine->StartFolderPidl() : pf::shell::IdList();
     const pf::shell::IdList root = !start.isNull() ? start : m_engine->GetSpecialFolderPidl(csidl);
     if (!root.isNull())
-        m_engine->AddBrowserRoot(tree, root.data());
+        m_engine->views().AddBrowserRoot(tree, root.data());
 }
 
 bool CPanelTrees::FillObjectTree()

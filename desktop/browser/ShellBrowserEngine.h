@@ -29,6 +29,7 @@
 #include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/EngineMenus.h"
 #include "desktop/browser/EngineUiHooks.h"
+#include "desktop/browser/EngineViews.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/ShellItemTree.h"
@@ -108,11 +109,6 @@ public:
     bool Shutdown();
     void setHost(IShellEngineHost *host) { m_host = host; }
     IShellEngineHost *host() const { return m_host; }
-    // The program's own shell view for web items and files, made by the web
-    // tools' widget layer: (the file's path, empty for a web item) -> a new
-    // view (count 0). Program-wide; without it such items show no view.
-    using WebShellViewFactory = std::function<pf::shell::IShellView *(const QString &path)>;
-    static void setWebShellViewFactory(WebShellViewFactory factory);
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::u32 AddRef() override;
@@ -152,6 +148,8 @@ public:
     // The item tests and folder access checks.
     CEngineItemTests &itemTests() { return m_itemTests; }
     const CEngineItemTests &itemTests() const { return m_itemTests; }
+    // Shell views, new folders and the panels' folder trees.
+    CEngineViews &views() { return m_views; }
 
     // --- Host interface (IHostBrowser) ---
     pf::HResult ItemChanged(pf::u8 *list) override;
@@ -259,27 +257,6 @@ public:
     // The start folder is the links library's root folder (none when the
     // library is not there).
     const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
-
-    // The new-folder dialog: false when the item is no folder of the disk.
-    // A made folder is selected in the view once the view shows it (10 s
-    // at most).
-    bool NewFolderDialog(QWidget *window, HTREEITEM item, pf::shell::IShellView *view = nullptr);
-    // --- Browser trees (panel folder trees) ---
-    void FillBrowserNode(IBrowserNodeTree *tree, quintptr node, pf::u32 filter);
-    bool AddBrowserRoot(IBrowserNodeTree *tree, const pf::u8 *list);
-    // The node showing the list (made when missing), 0, or -16 when it lies
-    // below a node never expanded and `expand` is off.
-    qintptr FindBrowserNode(IBrowserNodeTree *tree, const pf::u8 *list, bool expand, quintptr node);
-
-    // --- Shell views and items for the panels' folder views ---
-    pf::HResult CreateShellView(pf::shell::IShellBrowser *browser, QWidget *owner, HTREEITEM item,
-        const QRect &rect, const pf::shell::FolderSettings &settings, pf::shell::IShellFolder **folder,
-        pf::shell::IShellView **view, QWidget **window);
-    pf::dnd::IDropTarget *GetItemDropTarget(HTREEITEM item, QWidget *window);
-    pf::dnd::IDataObject *GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles);
-    bool GetDataObjectAttributes(pf::dnd::IDataObject *data, pf::u32 *attributes);
-    pf::shell::IdList GetSelectedItemPidl(QWidget *window, pf::shell::IShellView *view, bool resolve);
-    pf::shell::IdList FindDesktopItemByName(const QString &name);
 
     // --- Names, icons and FTP addresses ---
     int GetIconIndex(const pf::u8 *list, bool open, int kind);
@@ -411,4 +388,6 @@ private:
     CEngineDispatch m_dispatch { *this };
     friend class CEngineItemTests;
     CEngineItemTests m_itemTests { *this };
+    friend class CEngineViews;
+    CEngineViews m_views { *this };
 };

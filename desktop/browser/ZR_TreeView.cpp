@@ -75,7 +75,7 @@ bool CZR_TreeView::EnsureTreeFilled()
         return true;
     if (!m_engine || !m_tree || m_ownPidl.isNull())
         return false;
-    m_treeFilled = m_engine->AddBrowserRoot(m_tree, m_ownPidl.data());
+    m_treeFilled = m_engine->views().AddBrowserRoot(m_tree, m_ownPidl.data());
     return m_treeFilled;
 }
 
@@ -118,8 +118,8 @@ bool CZR_TreeView::SelectPath(const pf::u8 *list, bool expand)
 {
     if (!m_engine || !m_tree || !m_treeFilled)
         return false;
-    const qintptr node
-        = list ? m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT) : qintptr(m_tree->GetRootItem());
+    const qintptr node = list ? m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT)
+                              : qintptr(m_tree->GetRootItem());
     if (node <= 0)
         return false;
     m_tree->SelectItem(quintptr(node));

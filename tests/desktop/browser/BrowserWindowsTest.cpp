@@ -473,7 +473,7 @@ protected:
         host.resize(200, 300);
         tree.resize(200, 300);
         const IdList list = listOf(root);
-        if (!engine->AddBrowserRoot(&tree, list.data()))
+        if (!engine->views().AddBrowserRoot(&tree, list.data()))
             return nullptr;
         host.show();
         return tree.treeWindow();
@@ -501,7 +501,7 @@ TEST_F(BrowserTree, FillsLazilyAndDropsCollapsedBranchesOnHide)
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
     tree.resize(300, 400);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(&tree, list.data()));
     const quintptr top = tree.GetRootItem();
     ASSERT_NE(top, 0u);
     const quintptr a = childNamed(tree, top, QStringLiteral("a"));
@@ -606,7 +606,7 @@ TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
     tree.resize(200, 300);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(&tree, list.data()));
     host.show();
     QTreeWidget *w = tree.treeWindow();
     ASSERT_NE(w, nullptr);
@@ -820,7 +820,7 @@ TEST_F(BrowserTree, ACutNodeIsGreyedUntilTheClipboardChanges)
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
     tree.resize(200, 300);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(&tree, list.data()));
     host.show();
     const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
     const quintptr b = childNamed(tree, tree.GetRootItem(), QStringLiteral("b"));
@@ -868,7 +868,7 @@ TEST_F(BrowserTree, Picture_TreeInAPageControl)
     pages->SetPage(0, QStringLiteral("Section Tree"), tree);
     pages->AddPage(QStringLiteral("Desktop"), new QWidget);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(tree, list.data()));
     const quintptr projects = childNamed(*tree, tree->GetRootItem(), QStringLiteral("Projects"));
     ASSERT_NE(projects, 0u);
     tree->Expand(projects, tve::EXPAND);

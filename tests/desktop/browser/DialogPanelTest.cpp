@@ -530,7 +530,7 @@ protected:
         const IdList top = listOf(root);
         for (auto &t : trees) {
             t = new CCtrlBrowserTree(nullptr, engine.get(), browsertree::Desktop, 0, &host);
-            ASSERT_TRUE(engine->AddBrowserRoot(t, top.data()));
+            ASSERT_TRUE(engine->views().AddBrowserRoot(t, top.data()));
             t->Expand(t->GetRootItem(), tve::EXPAND);
         }
         host.resize(300, 400);

@@ -2578,20 +2578,22 @@ TEST_F(EngineTest, AFilesViewComesFromTheWebShellViewFactory)
     pf::shell::IShellView *view = nullptr;
     QWidget *window = nullptr;
     const QRect rect(1, 2, 300, 200);
-    EXPECT_EQ(engine->CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
+    EXPECT_EQ(
+        engine->views().CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
         pf::E_NOTIMPL);
     EXPECT_EQ(view, nullptr);
 
     QStringList paths;
     Made *made = nullptr;
-    CShellBrowserEngine::setWebShellViewFactory([&](const QString &path) {
+    CEngineViews::setWebShellViewFactory([&](const QString &path) {
         paths << path;
         made = new Made;
         return made;
     });
-    ASSERT_EQ(engine->CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
+    ASSERT_EQ(
+        engine->views().CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
         pf::S_OK);
-    CShellBrowserEngine::setWebShellViewFactory({});
+    CEngineViews::setWebShellViewFactory({});
     EXPECT_EQ(paths, QStringList { root + QStringLiteral("/notes.txt") });
     ASSERT_EQ(view, static_cast<pf::shell::IShellView *>(made));
     EXPECT_EQ(window, &made->window);
