@@ -249,7 +249,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     setRecordingAccess(m_recordingAccess.get());
     // The feed options travel as one block to and from the links library.
     if (CZRO_RSSManager *feeds = m_manager->managers().rssManager()) {
-        feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
+        feeds->setPortable(m_engine && m_engine->hostBrowser().IsLocalInstall() != pf::HResult(1));
         feeds->setPathExpander([](const QString &text) {
             QString path;
             CZR_PathResolver *resolver = GetPathResolver();

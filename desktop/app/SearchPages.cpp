@@ -124,7 +124,7 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
                 const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
                 const pf::shell::IdList &root = engine->StartFolderPidl();
                 pf::shell::IdList chosen;
-                if (pf::failed(engine->ShowFolderDropDown(
+                if (pf::failed(engine->hostBrowser().ShowFolderDropDown(
                         root.data(), root.data(), field, rect, 270, kind == 2 ? 16 : 8, &chosen))
                     || chosen.isNull())
                     return false;

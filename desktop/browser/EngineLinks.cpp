@@ -50,9 +50,10 @@ bool CEngineLinks::AttachLinksRoot(bool attach)
     // The desktop's feed options block reached the root before this (the
     // document pushes the ZOZ Ivuravo's block first).
     u32 flags = linkfolder::hostFeeds | linkfolder::hostOpmlExport;
-    if (m_engine.IsLocalInstall() != HResult(1))
+    if (m_engine.hostBrowser().IsLocalInstall() != HResult(1))
         flags |= linkfolder::hostPortable;
-    const HResult r = links->AttachHost(attach ? static_cast<IHostBrowser *>(&m_engine) : nullptr, flags);
+    const HResult r
+        = links->AttachHost(attach ? static_cast<IHostBrowser *>(&m_engine.m_hostBrowser) : nullptr, flags);
     m_linksAttached = attach && succeeded(r);
     if (m_linksAttached && m_linkClient)
         m_linkClient->Attach(links.get());

@@ -510,13 +510,14 @@ bool CEngineItemTests::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
     return true;
 }
 
-IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
+IdList CEngineHostBrowser::TranslateLinksPath(const u8 *list)
 {
-    if (!list || isListEnd(list) || m_listLinksRoot.isNull())
+    if (!list || isListEnd(list) || m_engine.m_listLinksRoot.isNull())
         return {};
     const IdList first = IdList::copyFirst(list, 1);
     const IdList linksItem = makeRootItem(CLSID_LinksRoot);
-    if (itemSize(first.data()) != 20 || m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
+    if (itemSize(first.data()) != 20
+        || m_engine.m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
         return {};
-    return m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
+    return m_engine.m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
 }

@@ -64,6 +64,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineHostBrowser;
     friend class CEngineViews;
     friend class CEngineMenus;
     CShellBrowserEngine &m_engine;

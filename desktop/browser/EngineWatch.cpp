@@ -258,7 +258,7 @@ void CShellBrowserEngine::StartWatching()
     m_subscription = ChangeBus::instance().subscribe(
         &m_context,
         [this](u32 e, const IdList &a, const IdList &b) {
-            OnChangeNotify(e, a.data(), b.isNull() ? nullptr : b.data());
+            m_hostBrowser.OnChangeNotify(e, a.data(), b.isNull() ? nullptr : b.data());
         },
         shcne::ALLEVENTS, IdList::empty(), true);
     m_watcher->start();
@@ -325,22 +325,22 @@ bool CShellBrowserEngine::ResetEngine()
 {
     StopWatching(true);
     m_links.AttachLinksRoot(false);
-    AttachAdministratorItem(false);
+    m_hostBrowser.AttachAdministratorItem(false);
     return CreateTree();
 }
 
-bool CShellBrowserEngine::AttachAdministratorItem(bool attach)
+bool CEngineHostBrowser::AttachAdministratorItem(bool attach)
 {
-    if (m_listAdmin.isNull())
+    if (m_engine.m_listAdmin.isNull())
         return false;
     // Deferred: the administrator folder's host operation (the outside administrator component's interface).
     return false;
 }
 
-HResult CShellBrowserEngine::OnChangeNotify(u32 event, const u8 *list1, const u8 *list2)
+HResult CEngineHostBrowser::OnChangeNotify(u32 event, const u8 *list1, const u8 *list2)
 {
     if (event == shcne::ALLEVENTS) {
-        appendChange(event, list1, list2);
+        m_engine.appendChange(event, list1, list2);
         return 0;
     }
     for (int bit = 0; bit < 32; ++bit) {
@@ -356,20 +356,20 @@ HResult CShellBrowserEngine::OnChangeNotify(u32 event, const u8 *list1, const u8
         case shcne::UPDATEDIR:
         case shcne::UPDATEITEM:
         case shcne::RENAMEFOLDER:
-            if (m_host)
-                m_host->InvalidateShellMenus();
-            appendChange(e, list1, list2);
+            if (m_engine.m_host)
+                m_engine.m_host->InvalidateShellMenus();
+            m_engine.appendChange(e, list1, list2);
             break;
         case shcne::DRIVEREMOVED:
         case shcne::DRIVEADD:
         case shcne::NETSHARE:
         case shcne::NETUNSHARE:
         case shcne::ATTRIBUTES:
-            appendChange(e, list1, list2);
+            m_engine.appendChange(e, list1, list2);
             break;
         case shcne::LINKS_LIBRARY:
             if (list1 == list2)
-                appendChange(e, list1, nullptr);
+                m_engine.appendChange(e, list1, nullptr);
             break;
         default:
             break; // media notices and the rest never reach the queue
@@ -395,22 +395,22 @@ int CShellBrowserEngine::QueueFolderRefresh(const u8 *list)
     return 0;
 }
 
-HResult CShellBrowserEngine::QueueChangeDispatch(const u8 *list, u32 flags)
+HResult CEngineHostBrowser::QueueChangeDispatch(const u8 *list, u32 flags)
 {
     if (!list) {
-        if (m_host)
-            m_host->RefreshPanelViews();
+        if (m_engine.m_host)
+            m_engine.m_host->RefreshPanelViews();
         return 0;
     }
     bool post = false;
     {
-        std::lock_guard lock(m_dispatchLock);
-        m_dispatchQueue.emplace_back(flags, IdList::copyOf(list));
-        post = !std::exchange(m_dispatchPosted, true);
+        std::lock_guard lock(m_engine.m_dispatchLock);
+        m_engine.m_dispatchQueue.emplace_back(flags, IdList::copyOf(list));
+        post = !std::exchange(m_engine.m_dispatchPosted, true);
     }
     if (post)
         QMetaObject::invokeMethod(
-            &m_context, [this] { drainDispatchQueue(); }, Qt::QueuedConnection);
+            &m_engine.m_context, [this] { m_engine.drainDispatchQueue(); }, Qt::QueuedConnection);
     return 0;
 }
 

@@ -162,11 +162,11 @@ public:
             shellFree(list);
             return E_FAIL;
         }
-        return engine()->ItemChanged(list);
+        return engine()->hostBrowser().ItemChanged(list);
     }
     HResult OnChangeNotify(u32 event, const u8 *list1, const u8 *list2) override
     {
-        return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
+        return engine() ? engine()->hostBrowser().OnChangeNotify(event, list1, list2) : E_FAIL;
     }
     // A links view's new preview: the links views never report one here (the
     // view reads their play mode in UpdatePlayModeFlag, and their previewers
@@ -175,27 +175,32 @@ public:
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
     {
-        return engine() ? engine()->GetStoreIcon(window, largeList, smallList, iconId, index, choose)
-                        : E_FAIL;
+        return engine()
+            ? engine()->hostBrowser().GetStoreIcon(window, largeList, smallList, iconId, index, choose)
+            : E_FAIL;
     }
     HResult GetPreviewer(QWidget *window, IUnknown **previewer) override
     {
         // The previewer reports to the view.
         if (engine())
-            return engine()->GetSitedPreviewer(window, m_view ? m_view->previewerSite() : nullptr, previewer);
+            return engine()->hostBrowser().GetSitedPreviewer(
+                window, m_view ? m_view->previewerSite() : nullptr, previewer);
         if (previewer)
             *previewer = nullptr;
         return E_FAIL;
     }
     HResult RegisterPreviewer(IUnknown *previewer) override
     {
-        return engine() ? engine()->RegisterPreviewer(previewer) : E_FAIL;
+        return engine() ? engine()->hostBrowser().RegisterPreviewer(previewer) : E_FAIL;
     }
     HResult GetLocationText(char *buffer, u32 size) override
     {
-        return engine() ? engine()->GetLocationText(buffer, size) : E_FAIL;
+        return engine() ? engine()->hostBrowser().GetLocationText(buffer, size) : E_FAIL;
     }
-    HResult IsLocalInstall() override { return engine() ? engine()->IsLocalInstall() : HResult(1); }
+    HResult IsLocalInstall() override
+    {
+        return engine() ? engine()->hostBrowser().IsLocalInstall() : HResult(1);
+    }
     HResult QueryService(const Guid &iid, void **out) override
     {
         if (!out)
@@ -206,8 +211,9 @@ public:
     HResult ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window, const QRectLike &rect,
         int height, u32 flags, IdList *out) override
     {
-        return engine() ? engine()->ShowFolderDropDown(root, select, window, rect, height, flags, out)
-                        : E_FAIL;
+        return engine()
+            ? engine()->hostBrowser().ShowFolderDropDown(root, select, window, rect, height, flags, out)
+            : E_FAIL;
     }
     // A links view wants a new window: the panel opens it as a page.
     HResult ForwardToFirstPanel(i64 value1, i64 value2) override
@@ -230,11 +236,11 @@ public:
     }
     HResult QueueChangeDispatch(const u8 *list, u32 flags) override
     {
-        return engine() ? engine()->QueueChangeDispatch(list, flags) : E_FAIL;
+        return engine() ? engine()->hostBrowser().QueueChangeDispatch(list, flags) : E_FAIL;
     }
     HResult HasSection(const QString &category, const QString &guidText) override
     {
-        return engine() ? engine()->HasSection(category, guidText) : E_FAIL;
+        return engine() ? engine()->hostBrowser().HasSection(category, guidText) : E_FAIL;
     }
 
 private:

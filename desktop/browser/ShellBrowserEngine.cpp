@@ -91,11 +91,26 @@ HResult CShellBrowserEngine::QueryInterface(const Guid &iid, void **out)
         return S_OK;
     }
     if (iid == IID_IHostBrowser || iid == IID_IHostBrowser2) {
-        *out = static_cast<IHostBrowser *>(this);
+        *out = static_cast<IHostBrowser *>(&m_hostBrowser);
         AddRef();
         return S_OK;
     }
     return E_NOINTERFACE;
+}
+
+HResult CEngineHostBrowser::QueryInterface(const Guid &iid, void **out)
+{
+    return m_engine.QueryInterface(iid, out);
+}
+
+u32 CEngineHostBrowser::AddRef()
+{
+    return m_engine.AddRef();
+}
+
+u32 CEngineHostBrowser::Release()
+{
+    return m_engine.Release();
 }
 
 HResult CShellBrowserEngine::BrowserIdentity::GetWindow(QWidget **w)
@@ -236,7 +251,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
 bool CShellBrowserEngine::Shutdown()
 {
     m_links.AttachLinksRoot(false);
-    AttachAdministratorItem(false);
+    m_hostBrowser.AttachAdministratorItem(false);
     StopWatching(true);
     m_archives.unbindArchiveLibrary();
     m_dispatch.m_changeQueue.clear();
@@ -311,72 +326,75 @@ bool CShellBrowserEngine::CreateTree()
 
 // --- Host interface ---
 
-HResult CShellBrowserEngine::ItemChanged(u8 *list)
+HResult CEngineHostBrowser::ItemChanged(u8 *list)
 {
     const IdList owned = IdList::adopt(list);
     if (owned.isNull())
         return 0;
-    const HTREEITEM item = FindTreeItem(owned.data(), false, false, false);
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    const HTREEITEM item = m_engine.FindTreeItem(owned.data(), false, false, false);
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return 0;
-    d->icon = GetIconIndex(d->absolute.data(), false, d->kind);
-    d->openIcon = GetIconIndex(d->absolute.data(), true, d->kind);
+    d->icon = m_engine.GetIconIndex(d->absolute.data(), false, d->kind);
+    d->openIcon = m_engine.GetIconIndex(d->absolute.data(), true, d->kind);
     notifyChange(shcne::UPDATEIMAGE, owned.data());
     // The parent's folder is bound afresh for the item and its siblings.
-    const HTREEITEM parent = m_tree->GetParentItem(item);
-    if (ShellItemData *pd = m_tree->GetItemData(parent)) {
-        ComPtr<IShellFolder> fresh = ComPtr<IShellFolder>::adopt(BindItemFolder(pd));
+    const HTREEITEM parent = m_engine.m_tree->GetParentItem(item);
+    if (ShellItemData *pd = m_engine.m_tree->GetItemData(parent)) {
+        ComPtr<IShellFolder> fresh = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(pd));
         if (fresh)
-            for (HTREEITEM c : m_tree->children(parent))
-                if (ShellItemData *cd = m_tree->GetItemData(c))
+            for (HTREEITEM c : m_engine.m_tree->children(parent))
+                if (ShellItemData *cd = m_engine.m_tree->GetItemData(c))
                     cd->parentFolder = fresh;
     }
-    for (ChangeListener *l : std::vector<ChangeListener *>(m_dispatch.m_listeners))
+    for (ChangeListener *l : m_engine.m_dispatch.listeners())
         l->ItemUpdated(item, owned.data());
     return 0;
 }
 
-HResult CShellBrowserEngine::Reserved()
+HResult CEngineHostBrowser::Reserved()
 {
     return E_FAIL;
 }
 
-HResult CShellBrowserEngine::GetStoreIcon(
+HResult CEngineHostBrowser::GetStoreIcon(
     QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose)
 {
     if (!largeList || !smallList || !index || (!choose && !iconId) || (choose && !window))
         return E_FAIL;
     // The store and its chooser are the widget layer's.
-    return m_uiHooks.m_storeIcon ? m_uiHooks.m_storeIcon(window, largeList, smallList, iconId, index, choose)
-                                 : E_FAIL;
+    return m_engine.m_uiHooks.m_storeIcon
+        ? m_engine.m_uiHooks.m_storeIcon(window, largeList, smallList, iconId, index, choose)
+        : E_FAIL;
 }
 
-HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
+HResult CEngineHostBrowser::GetPreviewer(QWidget *window, IUnknown **previewer)
 {
     return GetSitedPreviewer(window, nullptr, previewer);
 }
 
-HResult CShellBrowserEngine::GetSitedPreviewer(QWidget *window, IPreviewerSite *site, IUnknown **previewer)
+HResult CEngineHostBrowser::GetSitedPreviewer(QWidget *window, IPreviewerSite *site, IUnknown **previewer)
 {
     if (!previewer)
         return E_INVALIDARG;
     *previewer = nullptr;
-    return m_uiHooks.m_previewerHooks.get ? m_uiHooks.m_previewerHooks.get(window, site, previewer) : E_FAIL;
+    return m_engine.m_uiHooks.m_previewerHooks.get
+        ? m_engine.m_uiHooks.m_previewerHooks.get(window, site, previewer)
+        : E_FAIL;
 }
 
-HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
+HResult CEngineHostBrowser::RegisterPreviewer(IUnknown *previewer)
 {
     if (!previewer)
         return E_INVALIDARG;
-    if (m_uiHooks.m_previewerHooks.keep)
-        m_uiHooks.m_previewerHooks.keep(previewer);
+    if (m_engine.m_uiHooks.m_previewerHooks.keep)
+        m_engine.m_uiHooks.m_previewerHooks.keep(previewer);
     return S_OK;
 }
 
-HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
+HResult CEngineHostBrowser::GetLocationText(char *buffer, u32 size)
 {
-    const QByteArray text = m_host ? m_host->WebViewLocationText().toUtf8() : QByteArray();
+    const QByteArray text = m_engine.m_host ? m_engine.m_host->WebViewLocationText().toUtf8() : QByteArray();
     if (!buffer)
         return HResult(text.size());
     if (size)
@@ -386,57 +404,57 @@ HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
     return 0;
 }
 
-HResult CShellBrowserEngine::IsLocalInstall()
+HResult CEngineHostBrowser::IsLocalInstall()
 {
     // Deferred: the portable mode and the program drive's type (the desktop core's start-up state).
     return HResult(1);
 }
 
-HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)
+HResult CEngineHostBrowser::QueryService(const Guid &iid, void **out)
 {
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
     // The desktop answers for its own services: the path resolver, its
     // section service and the links-library host over the open desktop file.
-    return m_host ? m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;
+    return m_engine.m_host ? m_engine.m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;
 }
 
-HResult CShellBrowserEngine::ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window,
+HResult CEngineHostBrowser::ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window,
     const QRectLike &rect, int height, u32 flags, IdList *out)
 {
     if (!out)
         return E_INVALIDARG;
     *out = IdList();
-    if (m_uiHooks.m_folderDropDown)
-        *out = m_uiHooks.m_folderDropDown(root, select, window, rect, height, flags);
+    if (m_engine.m_uiHooks.m_folderDropDown)
+        *out = m_engine.m_uiHooks.m_folderDropDown(root, select, window, rect, height, flags);
     return out->data() ? S_OK : E_FAIL;
 }
 
-HResult CShellBrowserEngine::ForwardToFirstPanel(i64 value1, i64 value2)
+HResult CEngineHostBrowser::ForwardToFirstPanel(i64 value1, i64 value2)
 {
     // The first panel's new-window request without a requester: the new
     // page's object goes to value 1, value 2 holds the request's flags.
-    if (!m_host)
+    if (!m_engine.m_host)
         return E_FAIL;
-    return m_host->ForwardNewWindow(
+    return m_engine.m_host->ForwardNewWindow(
         true, reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2));
 }
 
-HResult CShellBrowserEngine::ForwardToActivePanel(i64, i64 value2, i64 value3)
+HResult CEngineHostBrowser::ForwardToActivePanel(i64, i64 value2, i64 value3)
 {
     // The current panel's request (the requester, the new page's object,
     // the flags); value 1 names the requester, which the panel needs not.
-    if (!m_host)
+    if (!m_engine.m_host)
         return E_FAIL;
-    const HResult r = m_host->ForwardNewWindow(
+    const HResult r = m_engine.m_host->ForwardNewWindow(
         false, reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3));
     return r == S_OK ? S_OK : E_FAIL;
 }
 
-HResult CShellBrowserEngine::HasSection(const QString &category, const QString &guidText)
+HResult CEngineHostBrowser::HasSection(const QString &category, const QString &guidText)
 {
-    return m_host && m_host->HasSection(category, guidText) ? S_OK : S_FALSE;
+    return m_engine.m_host && m_engine.m_host->HasSection(category, guidText) ? S_OK : S_FALSE;
 }
 
 // --- Accessors ---

@@ -24,6 +24,7 @@
 #include "desktop/browser/EngineArchives.h"
 #include "desktop/browser/EngineDispatch.h"
 #include "desktop/browser/EngineEnvironment.h"
+#include "desktop/browser/EngineHostBrowser.h"
 #include "desktop/browser/EngineItemTests.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
@@ -94,7 +95,7 @@ protected:
     ~IEngineListView() = default;
 };
 
-class CShellBrowserEngine final : public IHostBrowser
+class CShellBrowserEngine final : public pf::IUnknown
 {
 public:
     CShellBrowserEngine();
@@ -150,26 +151,9 @@ public:
     const CEngineItemTests &itemTests() const { return m_itemTests; }
     // Shell views, new folders and the panels' folder trees.
     CEngineViews &views() { return m_views; }
-
-    // --- Host interface (IHostBrowser) ---
-    pf::HResult ItemChanged(pf::u8 *list) override;
-    pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) override;
-    pf::HResult Reserved() override;
-    pf::HResult GetStoreIcon(QWidget *window, void **largeList, void **smallList, pf::Guid *iconId,
-        pf::i32 *index, bool choose) override;
-    pf::HResult GetPreviewer(QWidget *window, pf::IUnknown **previewer) override;
-    // As GetPreviewer, the previewer reporting to `site`.
-    pf::HResult GetSitedPreviewer(QWidget *window, IPreviewerSite *site, pf::IUnknown **previewer);
-    pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override;
-    pf::HResult GetLocationText(char *buffer, pf::u32 size) override;
-    pf::HResult IsLocalInstall() override;
-    pf::HResult QueryService(const pf::Guid &iid, void **out) override;
-    pf::HResult ShowFolderDropDown(const pf::u8 *root, const pf::u8 *select, QWidget *window,
-        const QRectLike &rect, int height, pf::u32 flags, pf::shell::IdList *out) override;
-    pf::HResult ForwardToFirstPanel(pf::i64 value1, pf::i64 value2) override;
-    pf::HResult ForwardToActivePanel(pf::i64 value1, pf::i64 value2, pf::i64 value3) override;
-    pf::HResult QueueChangeDispatch(const pf::u8 *list, pf::u32 flags) override;
-    pf::HResult HasSection(const QString &category, const QString &guidText) override;
+    // The second identity: the host interface of the links library and
+    // the administrator item.
+    CEngineHostBrowser &hostBrowser() { return m_hostBrowser; }
 
     // --- Item tree and item data ---
     const pf::u8 *GetItemPidl(HTREEITEM item) const;
@@ -232,10 +216,6 @@ public:
     void RenewFolderWatches();
     void ReleaseWatchUser(HTREEITEM item);
     bool ResetEngine();
-    bool AttachAdministratorItem(bool attach);
-    // A list saved from the desktop's links item, re-rooted at the bookmark
-    // root; null for any other list.
-    pf::shell::IdList TranslateLinksPath(const pf::u8 *list);
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -390,4 +370,6 @@ private:
     CEngineItemTests m_itemTests { *this };
     friend class CEngineViews;
     CEngineViews m_views { *this };
+    friend class CEngineHostBrowser;
+    CEngineHostBrowser m_hostBrowser { *this };
 };

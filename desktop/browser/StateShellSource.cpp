@@ -97,8 +97,8 @@ public:
         constexpr int height = 300;
         const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
         IdList chosen;
-        if (pf::failed(
-                m_engine->ShowFolderDropDown(root.data(), start.data(), anchor, rect, height, 0, &chosen)))
+        if (pf::failed(m_engine->hostBrowser().ShowFolderDropDown(
+                root.data(), start.data(), anchor, rect, height, 0, &chosen)))
             return {};
         return chosen;
     }

@@ -486,16 +486,16 @@ TEST_F(ManagerHooks, Engine_AsksTheDesktopForSectionsAndItsPathResolver)
     ASSERT_NE(cabinet, nullptr);
     const QString section = cabinet->GetChildAt(0)->GetChildAt(0)->objectGuid().Format();
     const QString category = QStringLiteral("VD_Sections");
-    EXPECT_EQ(engine->HasSection(category, section), pf::S_OK);
-    EXPECT_EQ(engine->HasSection(category, QString(32, QLatin1Char('0'))), pf::S_FALSE);
-    EXPECT_EQ(engine->HasSection(QStringLiteral("Other"), section), pf::S_FALSE);
+    EXPECT_EQ(engine->hostBrowser().HasSection(category, section), pf::S_OK);
+    EXPECT_EQ(engine->hostBrowser().HasSection(category, QString(32, QLatin1Char('0'))), pf::S_FALSE);
+    EXPECT_EQ(engine->hostBrowser().HasSection(QStringLiteral("Other"), section), pf::S_FALSE);
 
     void *resolver = nullptr;
-    ASSERT_EQ(engine->QueryService(IID_IPathResolver, &resolver), pf::S_OK);
+    ASSERT_EQ(engine->hostBrowser().QueryService(IID_IPathResolver, &resolver), pf::S_OK);
     ASSERT_NE(resolver, nullptr);
     static_cast<IPathResolver *>(resolver)->Release();
     void *other = reinterpret_cast<void *>(1);
-    EXPECT_EQ(engine->QueryService(IID_ILinkLibraryHost, &other), pf::E_NOINTERFACE);
+    EXPECT_EQ(engine->hostBrowser().QueryService(IID_ILinkLibraryHost, &other), pf::E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
 }
 

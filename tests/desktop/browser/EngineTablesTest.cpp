@@ -180,12 +180,12 @@ TEST_F(EngineTest, OnChangeNotifySplitsEventsAndDropsMediaNotices)
     makeEngine();
     const IdList a = listOf(root);
     const IdList b = listOf(tmp.path());
-    engine->OnChangeNotify(shcne::CREATE | shcne::ATTRIBUTES, a.data(), nullptr);
-    engine->OnChangeNotify(shcne::MEDIAINSERTED | shcne::MEDIAREMOVED, a.data(), nullptr);
-    engine->OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), b.data());
-    engine->OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), a.data());
-    engine->OnChangeNotify(shcne::RENAMEITEM, a.data(), b.data());
-    engine->OnChangeNotify(shcne::ALLEVENTS, a.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::CREATE | shcne::ATTRIBUTES, a.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::MEDIAINSERTED | shcne::MEDIAREMOVED, a.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), b.data());
+    engine->hostBrowser().OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), a.data());
+    engine->hostBrowser().OnChangeNotify(shcne::RENAMEITEM, a.data(), b.data());
+    engine->hostBrowser().OnChangeNotify(shcne::ALLEVENTS, a.data(), nullptr);
     std::vector<u32> events;
     for (const auto &r : engine->dispatch().changeQueue())
         events.push_back(r.event);
@@ -210,11 +210,13 @@ TEST_F(EngineTest, DrainStopsAtAFolderRefreshButNotAtMyComputer)
     write(QStringLiteral("d/two"));
     const IdList computer = specialFolderList(csidl::DRIVES);
     EXPECT_EQ(engine->QueueFolderRefresh(computer.data()), 1);
-    engine->OnChangeNotify(shcne::UPDATEDIR, computer.data(), nullptr);
-    engine->OnChangeNotify(shcne::MKDIR, listOf(root + QStringLiteral("/d")).data(), nullptr);
-    engine->OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);
-    engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/one")).data(), nullptr);
-    engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/two")).data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, computer.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::MKDIR, listOf(root + QStringLiteral("/d")).data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(
+        shcne::CREATE, listOf(root + QStringLiteral("/d/one")).data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(
+        shcne::CREATE, listOf(root + QStringLiteral("/d/two")).data(), nullptr);
     engine->dispatch().DrainChangeQueue();
     ASSERT_EQ(engine->dispatch().changeQueue().size(), 2u);
     EXPECT_EQ(engine->dispatch().changeQueue().front().event, shcne::CREATE);
@@ -336,13 +338,13 @@ TEST_F(EngineTest, NewWindowRequestsGoToTheFirstOrTheCurrentPanel)
     for (const Case &c :
         { Case { S_OK, S_OK, S_OK }, Case { S_FALSE, S_FALSE, E_FAIL }, Case { E_FAIL, E_FAIL, E_FAIL } }) {
         forwarding.answer = c.panelAnswer;
-        EXPECT_EQ(engine->ForwardToFirstPanel(out, in), c.first);
-        EXPECT_EQ(engine->ForwardToActivePanel(0, out, in), c.current);
+        EXPECT_EQ(engine->hostBrowser().ForwardToFirstPanel(out, in), c.first);
+        EXPECT_EQ(engine->hostBrowser().ForwardToActivePanel(0, out, in), c.current);
     }
     EXPECT_EQ(forwarding.calls.first(), QStringLiteral("first 256"));
     EXPECT_EQ(forwarding.calls.at(1), QStringLiteral("current 256"));
     engine->setHost(nullptr);
-    EXPECT_EQ(engine->ForwardToActivePanel(0, out, in), E_FAIL);
+    EXPECT_EQ(engine->hostBrowser().ForwardToActivePanel(0, out, in), E_FAIL);
     engine->setHost(&host);
 }
 

@@ -114,7 +114,7 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     const QString open = fav + QStringLiteral("/open");
     QDir(open).rename(QStringLiteral("keep.txt"), QStringLiteral("kept.txt"));
     engine->StartWatching();
-    engine->OnChangeNotify(shcne::UPDATEDIR, listOf(open).data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, listOf(open).data(), nullptr);
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "renamed keep.txt -> kept.txt" }));
     vrtest::writeFileBytes(open + QStringLiteral("/a.txt"), "x");
@@ -225,7 +225,7 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
 
     // No links library here: nothing is re-rooted, nothing is saved.
     const IdList saved = makeRootItem(CLSID_LinksRoot).concat(makeFsItem(ItemKind::Folder, 0, "x"));
-    EXPECT_TRUE(engine->TranslateLinksPath(saved.data()).isNull());
+    EXPECT_TRUE(engine->hostBrowser().TranslateLinksPath(saved.data()).isNull());
     EXPECT_EQ(engine->links().SaveLinksData(nullptr, false), HResult(1));
     EXPECT_EQ(engine->links().SaveLinksData(nullptr, true), HResult(1))
         << "a save never fails for its absence";

@@ -2285,7 +2285,7 @@ TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
         i32 index = 1234;
         void *large = nullptr;
         void *small = nullptr;
-        EXPECT_EQ(engine->GetStoreIcon(
+        EXPECT_EQ(engine->hostBrowser().GetStoreIcon(
                       r.window ? &window : nullptr, &large, &small, r.id ? &id : nullptr, &index, r.choose),
             r.result);
         const CGuid expectedId = r.idAfter == -2 ? given : imageId(r.idAfter);
@@ -2314,7 +2314,7 @@ TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
     i32 index = 0;
     void *large = nullptr;
     void *small = nullptr;
-    EXPECT_EQ(engine->GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
+    EXPECT_EQ(engine->hostBrowser().GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
     setIconChooser({});
 }
 
