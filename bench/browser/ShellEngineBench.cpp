@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (mode == "changes" && argc > 2) {
-        engine.StartWatching();
+        engine.watch().StartWatching();
         if (QProcess::execute(QStringLiteral("/bin/sh"), { QString::fromLocal8Bit(argv[2]) }) != 0)
             return 1;
         QHash<QString, QSet<QString>> disk;
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
         t.restart();
         const bool ok = waitPumping([&] { return isCurrent(engine, fav, disk); }, 60000);
         std::printf("%lld %s\n", static_cast<long long>(t.elapsed()), ok ? "current" : "NOT-CURRENT");
-        engine.StopWatching(true);
+        engine.watch().StopWatching(true);
         return ok ? 0 : 1;
     }
     if (mode == "memory") {

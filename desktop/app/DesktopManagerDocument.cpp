@@ -401,7 +401,7 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
         InstallStateShellSource(nullptr);
         if (contentServices().linkLibrary->client() == m_engine->links().linkClient())
             contentServices().linkLibrary->SetClient(nullptr);
-        m_engine->StopWatching(true);
+        m_engine->watch().StopWatching(true);
         m_engine->Shutdown();
         // The panels' trees let go of the engine as the manager goes, so the
         // manager (and what was made after it) goes first, in member order.
@@ -497,7 +497,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
         aliases->Start();
     // The folders the desktop has met follow the disk from now on.
     if (m_engine) {
-        m_engine->StartWatching();
+        m_engine->watch().StartWatching();
         // The links library reads its tree from the file now open: a tree
         // of the desktop before is dropped with the old attachment.
         if (m_engine->links().linksAttached())

@@ -106,7 +106,7 @@ bool CEngineArchives::SetFileOption(i32 value, bool apply)
 
 void CEngineArchives::ApplyArchiveOptions()
 {
-    m_engine.RenewFolderWatches();
+    m_engine.watch().RenewFolderWatches();
     m_engine.RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, false);
 }
 
@@ -173,7 +173,7 @@ void CEngineArchives::archiveCallback(u32 event, const u8 *list1, const u8 *list
 {
     auto *e = static_cast<CShellBrowserEngine *>(context);
     if (e)
-        e->appendChange(event, list1, list2);
+        e->watch().appendChange(event, list1, list2);
 }
 
 IdList CEngineArchives::PidlFromArchivePath(const QString &text)
@@ -294,7 +294,7 @@ void CEngineArchives::OnCopyHookNotify()
 
 void CEngineArchives::ProcessCopyHookRecords()
 {
-    if (m_engine.isBusy()) {
+    if (m_engine.watch().isBusy()) {
         // Runs again on the poll once the refresh has ended.
         m_copyHookRetry = true;
         return;

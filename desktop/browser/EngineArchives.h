@@ -77,6 +77,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineWatch;
     friend class CEngineItemTests;
     friend class CEngineMenus;
     struct ArchiveBinding

@@ -93,7 +93,7 @@ void CEngineDispatch::DrainChangeQueue()
             break;
         case shcne::UPDATEDIR:
             // A folder refresh waits its turn: the rest waits for the next poll.
-            if (m_engine.QueueFolderRefresh(r.list1.data()) != 1)
+            if (m_engine.watch().QueueFolderRefresh(r.list1.data()) != 1)
                 return;
             break;
         case shcne::LINKS_LIBRARY:
@@ -398,7 +398,7 @@ void CEngineDispatch::DeferViewRefreshForPath(const QString &path)
 
 void CEngineDispatch::RunDeferredViewRefresh()
 {
-    while (m_engine.m_started && !m_deferred.empty()) {
+    while (m_engine.watch().m_started && !m_deferred.empty()) {
         ChangeListener *l = m_deferred.front();
         m_deferred.pop_front();
         if (!l->CanRefreshView(0))

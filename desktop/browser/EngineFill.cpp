@@ -103,7 +103,7 @@ bool isArchiveFileWith(const QString &path, const FolderReadConfig &config, bool
     return false;
 }
 
-bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrowserEngine::Snapshot *out,
+bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CEngineWatch::Snapshot *out,
     const CancelToken *token, const std::function<void()> *entryHook)
 {
     out->entries.clear();
@@ -122,7 +122,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         dirOpened = true;
         return dirFd;
     };
-    const auto identify = [&](CShellBrowserEngine::Snapshot::Entry &en) {
+    const auto identify = [&](CEngineWatch::Snapshot::Entry &en) {
         const auto d = fsItemData(en.relative.data());
         if (config.path.isEmpty() || !d)
             return;
@@ -146,7 +146,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     // would give (after every other entry): the folder is read once.
     const bool archivesMet
         = config.listsFiles && config.archivesShown && config.fileSystem && !config.path.isEmpty();
-    std::vector<CShellBrowserEngine::Snapshot::Entry> archives;
+    std::vector<CEngineWatch::Snapshot::Entry> archives;
     // Where files are listed, a folder has children when its first entry
     // shows (InsertChildItem looks): its own search for subfolders would
     // read it once more.
@@ -174,7 +174,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                     const int kind = archiveKindOf(name, config.extensions, true);
                     if (archivesMet && isArchiveKind(kind) && folderClassAvailable(kind)
                         && (config.showHidden || !name.startsWith(QLatin1Char('.')))) {
-                        CShellBrowserEngine::Snapshot::Entry en;
+                        CEngineWatch::Snapshot::Entry en;
                         en.relative = std::move(item);
                         en.attributes = attrs | 0xA0000000;
                         if (kind != KindZip)
@@ -187,7 +187,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                 }
             }
         }
-        CShellBrowserEngine::Snapshot::Entry en;
+        CEngineWatch::Snapshot::Entry en;
         en.relative = std::move(item);
         en.attributes = attrs;
         identify(en);
@@ -224,7 +224,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                 attrs |= 0xA0000000;
                 if (kind != KindZip)
                     attrs &= ~sfgao::DROPTARGET;
-                CShellBrowserEngine::Snapshot::Entry en;
+                CEngineWatch::Snapshot::Entry en;
                 en.relative = std::move(rel);
                 en.attributes = attrs;
                 en.archive = true;
@@ -410,17 +410,18 @@ void CShellBrowserEngine::RefreshItemAttributes(ShellItemData *data)
         data->attributes |= sfgao::HASSUBFOLDER;
 }
 
-unsigned CShellBrowserEngine::remoteWatchFilter() const
+unsigned CEngineWatch::remoteWatchFilter() const
 {
     return DirWatch::Folders
-        | ((m_archives.m_fileOption && (m_archives.m_archivesShown || m_archives.m_archiveClassUsable))
+        | ((m_engine.m_archives.m_fileOption
+               && (m_engine.m_archives.m_archivesShown || m_engine.m_archives.m_archiveClassUsable))
                 ? unsigned(DirWatch::Names)
                 : 0u);
 }
 
-bool CShellBrowserEngine::WatchFolder(ShellItemData *data, HTREEITEM item)
+bool CEngineWatch::WatchFolder(ShellItemData *data, HTREEITEM item)
 {
-    const QByteArray path = fsPathOf(data);
+    const QByteArray path = m_engine.fsPathOf(data);
     if (path.isEmpty() || !isRemotePath(path))
         return false;
     // Remote mounts send no inotify events: their folders are polled. Two
@@ -440,7 +441,7 @@ bool CShellBrowserEngine::WatchFolder(ShellItemData *data, HTREEITEM item)
     return true;
 }
 
-void CShellBrowserEngine::RenewFolderWatches()
+void CEngineWatch::RenewFolderWatches()
 {
     for (WatchedFolder &w : m_remoteWatches) {
         w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false, remoteWatchFilter());
@@ -448,13 +449,13 @@ void CShellBrowserEngine::RenewFolderWatches()
     }
 }
 
-void CShellBrowserEngine::watchFolderOf(HTREEITEM item, ShellItemData *data)
+void CEngineWatch::watchFolderOf(HTREEITEM item, ShellItemData *data)
 {
     if (!(data->attributes & sfgao::FILESYSTEM) || !(data->attributes & sfgao::FOLDER))
         return;
     if (WatchFolder(data, item))
         return;
-    const QByteArray path = fsPathOf(data);
+    const QByteArray path = m_engine.fsPathOf(data);
     if (path.isEmpty())
         return;
     int &users = m_watchedPaths[path];
@@ -473,7 +474,7 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
     if (!m_tree || !data)
         return 0;
     int count = 0;
-    watchFolderOf(item, data);
+    m_watch.watchFolderOf(item, data);
     ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
     if (folder) {
         if (!(data->flags & itemflag::ListsFiles)
@@ -487,10 +488,10 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
         cfg.listsFiles = data->flags & itemflag::ListsFiles;
         cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
         cfg.path = cfg.fileSystem ? fsPathOf(data) : QByteArray();
-        Snapshot snap;
+        CEngineWatch::Snapshot snap;
         readFolder(folder.get(), cfg, &snap, nullptr, nullptr);
         bool announced = false;
-        for (Snapshot::Entry &en : snap.entries) {
+        for (CEngineWatch::Snapshot::Entry &en : snap.entries) {
             const bool isFolder = en.attributes & sfgao::FOLDER;
             if (!isFolder && !cfg.listsFiles && !en.archive)
                 continue;
@@ -567,7 +568,7 @@ void CShellBrowserEngine::removeChildren(HTREEITEM parent, const std::vector<HTR
 // the user refresh and the workers' refresh). Mode 0 is the user-interface
 // refresh, 1 the workers' refresh, 2 the workers' deep refresh.
 bool CShellBrowserEngine::applySnapshot(
-    HTREEITEM item, Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse)
+    HTREEITEM item, CEngineWatch::Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse)
 {
     ShellItemData *data = m_tree->GetItemData(item);
     if (!data)
@@ -577,8 +578,8 @@ bool CShellBrowserEngine::applySnapshot(
         return false;
     std::vector<HTREEITEM> existing = m_tree->children(item);
     QHash<HTREEITEM, bool> seen;
-    std::vector<Snapshot::Entry *> fresh;
-    for (Snapshot::Entry &en : snap.entries) {
+    std::vector<CEngineWatch::Snapshot::Entry *> fresh;
+    for (CEngineWatch::Snapshot::Entry &en : snap.entries) {
         HTREEITEM match = m_tree->FindChildByBytes(item, en.relative.data());
         if (!match && !fsItemData(en.relative.data())) {
             for (HTREEITEM c : existing) {
@@ -600,9 +601,9 @@ bool CShellBrowserEngine::applySnapshot(
         if (!seen.contains(c))
             unseen.push_back(c);
 
-    const auto insertFresh = [&](std::vector<Snapshot::Entry *> &entries) {
+    const auto insertFresh = [&](std::vector<CEngineWatch::Snapshot::Entry *> &entries) {
         std::vector<AddedItem> added;
-        for (Snapshot::Entry *en : entries) {
+        for (CEngineWatch::Snapshot::Entry *en : entries) {
             const bool isFolder = en->attributes & sfgao::FOLDER;
             const u32 flags = (isFolder || en->archive)
                 ? ((data->flags & itemflag::ListsFiles) | itemflag::Container)
@@ -640,7 +641,7 @@ bool CShellBrowserEngine::applySnapshot(
         insertFresh(fresh);
     } else if (unseen.size() == 1 && fresh.size() == 1) {
         ShellItemData *cd = m_tree->GetItemData(unseen[0]);
-        Snapshot::Entry *en = fresh[0];
+        CEngineWatch::Snapshot::Entry *en = fresh[0];
         if (cd && cd->inode && cd->inode == en->inode && cd->device == en->device) {
             // The same file under a new name: a rename.
             const IdList oldList = cd->absolute;
@@ -770,7 +771,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
     cfg.listsFiles = data->flags & itemflag::ListsFiles;
     cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
     cfg.path = cfg.fileSystem ? fsPathOf(data) : QByteArray();
-    Snapshot snap;
+    CEngineWatch::Snapshot snap;
     if (!readFolder(folder.get(), cfg, &snap, nullptr, nullptr))
         return false;
     std::vector<HTREEITEM> recurse;
@@ -789,7 +790,7 @@ bool CShellBrowserEngine::RefreshItemChildren(
 
 bool CShellBrowserEngine::RefreshItem(HTREEITEM item, QWidget *window)
 {
-    if (isBusy())
+    if (m_watch.isBusy())
         return false;
     const bool go = true;
     RefreshItemChildren(item, true, &go, 2, window);
@@ -798,7 +799,7 @@ bool CShellBrowserEngine::RefreshItem(HTREEITEM item, QWidget *window)
 
 void CShellBrowserEngine::RefreshTreeItem(HTREEITEM item, bool notify)
 {
-    if (!m_tree || isBusy())
+    if (!m_tree || m_watch.isBusy())
         return;
     if (item == 0 || item == TVI_ROOT_MARKER)
         item = m_tree->GetRootItem();

@@ -1025,7 +1025,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
         // The folder view asks this when its folder went away: the view
         // moves off it once the view's handler returned. A watching engine
         // tells whether it was renamed or removed; its notice comes first.
-        const int wait = m_engine && m_engine->isWatching() ? 4 * m_engine->pollPeriod() + 200 : 0;
+        const int wait = m_engine && m_engine->watch().isWatching() ? 4 * m_engine->pollPeriod() + 200 : 0;
         QTimer::singleShot(wait, m_listFrame.data(), [this] {
             if (!listFolderOpens())
                 MoveOffUnavailableFolder();

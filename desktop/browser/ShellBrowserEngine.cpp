@@ -60,7 +60,6 @@ private:
 } // namespace
 
 CShellBrowserEngine::CShellBrowserEngine()
-    : m_shared(std::make_shared<Shared>())
 {
     m_browser.engine = this;
     m_archives.m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
@@ -74,8 +73,8 @@ CShellBrowserEngine::CShellBrowserEngine()
 
 CShellBrowserEngine::~CShellBrowserEngine()
 {
-    if (m_watching || m_shared->workerRunning())
-        StopWatching(true);
+    if (m_watch.m_watching || m_watch.m_shared->workerRunning())
+        m_watch.StopWatching(true);
     if (m_tree)
         Shutdown();
 }
@@ -252,12 +251,12 @@ bool CShellBrowserEngine::Shutdown()
 {
     m_links.AttachLinksRoot(false);
     m_hostBrowser.AttachAdministratorItem(false);
-    StopWatching(true);
+    m_watch.StopWatching(true);
     m_archives.unbindArchiveLibrary();
     m_dispatch.m_changeQueue.clear();
     {
-        std::lock_guard lock(m_dispatchLock);
-        m_dispatchQueue.clear();
+        std::lock_guard lock(m_watch.m_dispatchLock);
+        m_watch.m_dispatchQueue.clear();
     }
     if (m_tree) {
         m_tree->StopTimer();
@@ -305,7 +304,7 @@ bool CShellBrowserEngine::CreateTree()
         m_tree = std::make_unique<CShellItemTree>();
         m_tree->setDeleteHandler([this](HTREEITEM h, ShellItemData *d) { ReleaseItemData(h, d); });
         m_tree->setExpandHandler([this](HTREEITEM h, ShellItemData *d) { FillChildren(h, d); });
-        m_tree->setPollHandler([this] { PollChanges(); });
+        m_tree->setPollHandler([this] { m_watch.PollChanges(); });
         m_tree->SetPollPeriod(m_pollPeriod);
     } else {
         m_tree->DeleteAllItems();
@@ -686,17 +685,17 @@ void CShellBrowserEngine::ReleaseItemData(HTREEITEM item, ShellItemData *data)
     if ((data->attributes & sfgao::FILESYSANCESTOR) && (data->attributes & sfgao::FILESYSTEM)) {
         // The folder's change watch goes with its last item.
         const QByteArray path = fsPathOf(data);
-        auto it = m_watchedPaths.find(path);
-        if (it != m_watchedPaths.end() && --it.value() <= 0) {
-            if (m_watcher)
-                m_watcher->unwatch(QFile::decodeName(path));
-            m_watchedPaths.erase(it);
+        auto it = m_watch.m_watchedPaths.find(path);
+        if (it != m_watch.m_watchedPaths.end() && --it.value() <= 0) {
+            if (m_watch.m_watcher)
+                m_watch.m_watcher->unwatch(QFile::decodeName(path));
+            m_watch.m_watchedPaths.erase(it);
         }
-        ReleaseWatchUser(item);
+        m_watch.ReleaseWatchUser(item);
     }
 }
 
-void CShellBrowserEngine::ReleaseWatchUser(HTREEITEM item)
+void CEngineWatch::ReleaseWatchUser(HTREEITEM item)
 {
     for (auto w = m_remoteWatches.begin(); w != m_remoteWatches.end(); ++w) {
         auto u = std::find(w->users.begin(), w->users.end(), item);

@@ -31,6 +31,7 @@
 #include "desktop/browser/EngineMenus.h"
 #include "desktop/browser/EngineUiHooks.h"
 #include "desktop/browser/EngineViews.h"
+#include "desktop/browser/EngineWatch.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/ShellItemTree.h"
@@ -154,6 +155,9 @@ public:
     // The second identity: the host interface of the links library and
     // the administrator item.
     CEngineHostBrowser &hostBrowser() { return m_hostBrowser; }
+    // Change watching, the poll and the workers.
+    CEngineWatch &watch() { return m_watch; }
+    const CEngineWatch &watch() const { return m_watch; }
 
     // --- Item tree and item data ---
     const pf::u8 *GetItemPidl(HTREEITEM item) const;
@@ -205,21 +209,6 @@ public:
     void RefreshTreeItemOfPidl(const pf::u8 *list, bool notify);
     int NotifyListenersRefresh(pf::i64 v1, pf::i64 v2, pf::i64 v3);
 
-    // --- Change watching and workers ---
-    void StartWatching();
-    void StopWatching(bool wait);
-    int QueueFolderRefresh(const pf::u8 *list);
-    // A folder on a remote mount is polled; false for other folders.
-    bool WatchFolder(ShellItemData *data, HTREEITEM item);
-    // True when a changed folder still waits because a refresh runs.
-    bool StartChangedFolderRefresh();
-    void RenewFolderWatches();
-    void ReleaseWatchUser(HTREEITEM item);
-    bool ResetEngine();
-    bool isWatching() const { return m_watching; }
-    bool isBusy() const;
-    void PollChanges();
-
     // Frees each list of the array and nulls its slot.
     static void FreePidlArray(pf::u8 **array, int count);
 
@@ -244,18 +233,10 @@ public:
     QString GetItemTargetPath(HTREEITEM item);
     bool ParseFtpAddress(const QString &text, pf::shell::IdList *out);
 
-    // The worker's shared state (public for the worker functions).
-    struct Shared;
-    struct Snapshot;
-
 private:
     friend struct EngineWorker;
 
     void ensureWindow();
-    FolderReadConfig readConfigFor(const ShellItemData *data) const;
-    void refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next);
-    void applyWorkerSnapshot(HTREEITEM item, Snapshot &snap, bool deep, std::vector<HTREEITEM> *next);
-    void removeChildrenOf(HTREEITEM parent, const std::vector<HTREEITEM> &gone);
     pf::shell::IShellFolder *desktop() const { return m_desktop.get(); }
     HTREEITEM descend(HTREEITEM item, const pf::u8 *target, int depth, bool expand, bool create, bool nearest,
         QWidget *window);
@@ -263,22 +244,17 @@ private:
     void insertSorted(HTREEITEM item);
     bool lessChild(HTREEITEM a, HTREEITEM b);
     QByteArray fsPathOf(const ShellItemData *data) const;
-    void watchFolderOf(HTREEITEM item, ShellItemData *data);
-    unsigned remoteWatchFilter() const;
     void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,
         bool listsFiles, std::vector<pf::shell::IdList> *found);
     int childFlagsFor(const ShellItemData *parent, pf::u32 attributes) const;
-    bool applySnapshot(HTREEITEM item, Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse);
-    bool takeSnapshot(const ShellItemData *data, pf::shell::IShellFolder *folder, Snapshot *snap,
-        const pf::CancelToken *token);
+    bool applySnapshot(
+        HTREEITEM item, CEngineWatch::Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse);
+    bool takeSnapshot(const ShellItemData *data, pf::shell::IShellFolder *folder,
+        CEngineWatch::Snapshot *snap, const pf::CancelToken *token);
     void notifyRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList, bool retarget);
     void removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &children);
-    void startWorkerRefresh(std::vector<HTREEITEM> items);
-    void drainDispatchQueue();
-    void appendChange(pf::u32 event, const pf::u8 *l1, const pf::u8 *l2);
     bool readExtensionsFrom(const QByteArray &block);
     QByteArray extensionBlock() const;
-    bool isRemotePath(const QByteArray &path) const;
     bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
 
     struct BrowserIdentity final : pf::shell::IShellBrowser
@@ -311,16 +287,10 @@ private:
     QObject m_context; // receiver of the engine's own queued calls
 
     int m_pollPeriod = 100;
-    bool m_watching = false;
-    bool m_started = false;
     bool m_showHidden = false;
 
     QHash<HTREEITEM, int> m_deleted; // lately deleted handles
     int m_deletedCountdown = 0;
-    bool m_pollGuard = false;
-    int m_idleTime = 0;
-    int m_idleThreshold = 4000;
-    int m_changeCountdown = 0;
 
     // Special lists.
     pf::shell::IdList m_listDesktop, m_listControls, m_listComputer, m_listDesktopDir, m_listNetwork,
@@ -329,26 +299,6 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
-
-    // Change watching.
-    pf::u32 m_subscription = 0;
-    std::unique_ptr<pf::shell::FolderWatcher> m_watcher;
-    QHash<QByteArray, int> m_watchedPaths; // inotify watch users
-    struct WatchedFolder
-    {
-        QByteArray path;
-        std::unique_ptr<pf::shell::DirWatch> watch;
-        bool changed = false;
-        std::vector<HTREEITEM> users;
-    };
-    std::vector<WatchedFolder> m_remoteWatches;
-    std::shared_ptr<Shared> m_shared;
-    std::unique_ptr<std::thread> m_folderWorker;
-
-    // Dispatch queue (any thread may queue).
-    std::mutex m_dispatchLock;
-    std::deque<std::pair<pf::u32, pf::shell::IdList>> m_dispatchQueue;
-    bool m_dispatchPosted = false;
 
     int m_cachedZipIcon[2] = { -1, -1 };
     friend class CEngineEnvironment;
@@ -372,4 +322,6 @@ private:
     CEngineViews m_views { *this };
     friend class CEngineHostBrowser;
     CEngineHostBrowser m_hostBrowser { *this };
+    friend class CEngineWatch;
+    CEngineWatch m_watch { *this };
 };

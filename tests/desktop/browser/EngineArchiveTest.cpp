@@ -164,7 +164,7 @@ TEST_F(Archives, TheLibrarysCallbackReachesTheListeners)
 {
     const HTREEITEM a = child(favItem, QStringLiteral("a.zip"));
     childNames(a);
-    engine->StartWatching();
+    engine->watch().StartWatching();
     recorder->log.clear();
     vrtest::writeFileBytes(fav + QStringLiteral("/a.zip"), "docs/\ndocs/readme.txt\ntop.txt\nmade/\n");
     const IdList made = engine->archives().PidlFromArchivePath(fav + QStringLiteral("/a.zip/made"));
@@ -172,19 +172,19 @@ TEST_F(Archives, TheLibrarysCallbackReachesTheListeners)
     fake<void (*)(u32, const u8 *, const u8 *)>("FakeArchive_FireChange")(shcne::MKDIR, made.data(), nullptr);
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "added made" }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST_F(Archives, ACopyHookNoticeDefersTheViewsRefresh)
 {
     Views views;
     engine->dispatch().AddChangeListener(&views);
-    engine->StartWatching();
+    engine->watch().StartWatching();
     fake<void (*)(QObject *, u32, const char *)>("FakeArchive_SendCopyHook")(
         engine->treeWindow(), 1, QFile::encodeName(fav).constData());
     EXPECT_EQ(views.refreshes, 0); // not while the library reports
     ASSERT_TRUE(waitPumping([&] { return views.refreshes == 1; }, 5000));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     engine->dispatch().RemoveChangeListener(&views);
 }
 
@@ -203,12 +203,12 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     QDir().mkpath(fav + QStringLiteral("/plain/first"));
     engine->RefreshItem(favItem, nullptr);
     engine->tree()->Expand(child(favItem, QStringLiteral("plain")));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     vrtest::writeFileBytes(fav + QStringLiteral("/plain/x"), "x");
     QDir().mkpath(fav + QStringLiteral("/plain/sub"));
-    engine->QueueFolderRefresh(listOf(fav + QStringLiteral("/plain")).data());
+    engine->watch().QueueFolderRefresh(listOf(fav + QStringLiteral("/plain")).data());
     ASSERT_TRUE(waitPumping([&] { return entered->isSignalled(); }, 5000));
-    ASSERT_TRUE(engine->isBusy());
+    ASSERT_TRUE(engine->watch().isBusy());
     fake<void (*)(QObject *, u32, const char *)>("FakeArchive_SendCopyHook")(
         engine->treeWindow(), 0x1001, QFile::encodeName(fav + QStringLiteral("/a.zip")).constData());
     fake<void (*)(QObject *)>("FakeArchive_PostDone")(engine->treeWindow());
@@ -219,7 +219,7 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     EXPECT_EQ(views.operationsDone, 0);
     release->set();
     ASSERT_TRUE(waitPumping([&] { return views.operationsDone == 1; }, 5000));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     engine->dispatch().RemoveChangeListener(&views);
 }
 

@@ -327,7 +327,7 @@ TEST_F(Favorites, ChildrenComeInTheFolderOrderAndShowWhetherTheyHoldAnything)
 TEST_F(Favorites, ChangesByAnotherProcessReachTheListenersAndTheTree)
 {
     treeAsFind(*engine, favItem); // expands all
-    engine->StartWatching();
+    engine->watch().StartWatching();
     recorder->log.clear();
     ASSERT_TRUE(shell(QStringLiteral("cd '%1' && mv a/one.txt a/uno.txt").arg(fav)));
     ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 1; }, 10000));
@@ -340,7 +340,7 @@ TEST_F(Favorites, ChangesByAnotherProcessReachTheListenersAndTheTree)
             "added four" }));
     EXPECT_EQ(host.retargets, QStringList({ "one.txt -> uno.txt" }));
     EXPECT_EQ(treeAsFind(*engine, favItem), findOutput(fav));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
@@ -357,14 +357,14 @@ TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
         hold->release.wait(30000);
     });
     engine->environment().setStopTimeout(300);
-    engine->StartWatching();
-    engine->QueueFolderRefresh(listOf(fav + QStringLiteral("/a")).data());
+    engine->watch().StartWatching();
+    engine->watch().QueueFolderRefresh(listOf(fav + QStringLiteral("/a")).data());
     ASSERT_TRUE(waitPumping([&] { return hold->entered.isSignalled(); }, 10000));
     QElapsedTimer t;
     t.start();
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_FALSE(engine->isWatching());
+    EXPECT_FALSE(engine->watch().isWatching());
     // The held worker ends on its own and never reaches the engine again.
     engine.reset();
     hold->release.set();
@@ -455,7 +455,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     engine->tree()->Expand(e);
     Mirror mirror(engine.get(), e);
     engine->dispatch().AddChangeListener(&mirror);
-    engine->StartWatching();
+    engine->watch().StartWatching();
     const QString script
         = QStringLiteral("import os\n"
                          "d = '%1'\n"
@@ -488,7 +488,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     EXPECT_TRUE(converged) << "mirror " << mirror.names.size() << ", tree " << treeNames().size() << " after "
                            << t.elapsed() << " ms, " << mirror.ancestorRefills << " refills above the folder";
     EXPECT_EQ(mirror.outOfOrder, 0);
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     engine->dispatch().RemoveChangeListener(&mirror);
 }
 

@@ -209,7 +209,7 @@ TEST_F(EngineTest, DrainStopsAtAFolderRefreshButNotAtMyComputer)
     write(QStringLiteral("d/one"));
     write(QStringLiteral("d/two"));
     const IdList computer = specialFolderList(csidl::DRIVES);
-    EXPECT_EQ(engine->QueueFolderRefresh(computer.data()), 1);
+    EXPECT_EQ(engine->watch().QueueFolderRefresh(computer.data()), 1);
     engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, computer.data(), nullptr);
     engine->hostBrowser().OnChangeNotify(shcne::MKDIR, listOf(root + QStringLiteral("/d")).data(), nullptr);
     engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);

@@ -94,7 +94,7 @@ TEST_F(Handlers, AListenerRegistersOnceAndABusyViewIsTriedAgainOnTheNextPoll)
 {
     EXPECT_FALSE(engine->dispatch().AddChangeListener(&states));
     states.busyTries = 1;
-    engine->StartWatching();
+    engine->watch().StartWatching();
     engine->dispatch().DeferViewRefreshForPath(fav + QStringLiteral("/open"));
     engine->dispatch().DeferViewRefreshForPath(fav + QStringLiteral("/open")); // once in the list
     engine->dispatch().RunDeferredViewRefresh();
@@ -103,7 +103,7 @@ TEST_F(Handlers, AListenerRegistersOnceAndABusyViewIsTriedAgainOnTheNextPoll)
     EXPECT_EQ(states.tries, 2);
     engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 2); // done: out of the list
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     EXPECT_TRUE(engine->dispatch().RemoveChangeListener(&states));
     EXPECT_FALSE(engine->dispatch().RemoveChangeListener(&states));
 }
@@ -113,7 +113,7 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     // Changes the notices never told of: the refresh of the folder finds them.
     const QString open = fav + QStringLiteral("/open");
     QDir(open).rename(QStringLiteral("keep.txt"), QStringLiteral("kept.txt"));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, listOf(open).data(), nullptr);
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "renamed keep.txt -> kept.txt" }));
@@ -121,7 +121,7 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     vrtest::writeFileBytes(open + QStringLiteral("/b.txt"), "x");
     QDir().mkpath(open + QStringLiteral("/sub"));
     recorder->log.clear();
-    engine->QueueFolderRefresh(listOf(open).data());
+    engine->watch().QueueFolderRefresh(listOf(open).data());
     ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 3; }, 5000));
     QStringList added = recorder->log;
     added.sort(); // one notice with the three, in the folder's order
@@ -130,7 +130,7 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     for (HTREEITEM c : engine->tree()->children(itemOf(open, false, false)))
         children << recorder->name(c);
     EXPECT_EQ(children, QStringList({ "sub", "a.txt", "b.txt", "kept.txt" }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST_F(EngineTest, AFolderOnARemoteMountIsPolledAndRefreshedOnAWorker)
@@ -142,14 +142,14 @@ TEST_F(EngineTest, AFolderOnARemoteMountIsPolledAndRefreshedOnAWorker)
         [net](const QString &p) { return p == net || p.startsWith(net + QLatin1Char('/')); });
     const HTREEITEM item = itemOf(net);
     engine->tree()->Expand(item);
-    engine->StartWatching();
+    engine->watch().StartWatching();
     recorder->log.clear();
     mkdir(QStringLiteral("net/b"));
     // No notice tells of it: the poll sees the folder's time move, waits two
     // polls and refreshes the folder on a worker.
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "added b" }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST(ShellItemTree, HandlesAreNeverReusedAndChildrenAreFoundByTheirBytes)

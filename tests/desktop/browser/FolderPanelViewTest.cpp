@@ -333,7 +333,7 @@ TEST_F(FolderPanel, TheTreeFollowsFoldersChangedOutside)
         return 0;
     };
     ASSERT_EQ(childNames(rootNode), QStringList({ "a", "b", "c" }));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     const IdList c = listOf(root + QStringLiteral("/c"));
     ASSERT_EQ(view->BrowseObject(c.data(), sbsp::SAMEBROWSER), S_OK);
     ASSERT_TRUE(loaded(root + QStringLiteral("/c")));
@@ -369,7 +369,7 @@ TEST_F(FolderPanel, TheTreeFollowsFoldersChangedOutside)
     EXPECT_TRUE(QFileInfo(shown()).isDir()) << shown().toStdString();
     EXPECT_EQ(treeSelection(), shown());
     EXPECT_TRUE(waitUntil([&] { return !childNames(rootNode).contains(QStringLiteral("d")); }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 // The section's own folder goes: its tree empties and the list says so.
@@ -377,12 +377,12 @@ TEST_F(FolderPanel, TheSectionsOwnFolderGoing)
 {
     mkdir(QStringLiteral("a"));
     open();
-    engine->StartWatching();
+    engine->watch().StartWatching();
     ASSERT_TRUE(QDir(root).removeRecursively());
     EXPECT_TRUE(waitUntil([&] { return !view->sectionTree()->GetRootItem(); }));
     EXPECT_FALSE(view->shellView());
     EXPECT_EQ(view->listFrame()->statusBar()->text(0), loadString(IDS_FOLDER_GONE));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 // A section given another folder (its Link page's Apply) shows that folder;
@@ -736,7 +736,7 @@ TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
     ASSERT_NE(window, nullptr);
     const auto current = [&] { return window->currentItem() ? window->currentItem()->text(0) : QString(); };
     ASSERT_EQ(current(), QStringLiteral("deep"));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     ASSERT_TRUE(QDir(root + QStringLiteral("/docs")).rename(QStringLiteral("zz"), QStringLiteral("aa")));
     EXPECT_TRUE(waitUntil([&] {
         const quintptr docs = view->sectionTree()->GetParentItem(
@@ -746,7 +746,7 @@ TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
             && pathOf(engine->GetItemPidl(view->sectionTree()->GetItemData(first)))
             == root + QStringLiteral("/docs/aa");
     }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     EXPECT_EQ(treeSelection(), deep);
     EXPECT_EQ(current(), QStringLiteral("deep"));
     EXPECT_EQ(shown(), deep);
@@ -941,7 +941,7 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
     // reach the tree under My Documents.
     const quintptr docsNode = view->sectionTree()->GetCaret();
     ASSERT_TRUE(view->sectionTree()->Expand(docsNode, tve::EXPAND));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     const auto children = [&] {
         QStringList n;
         CCtrlBrowserTree *tree = view->sectionTree();
@@ -954,7 +954,7 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
     EXPECT_TRUE(waitUntil([&] {
         return children() == QStringList({ "Letters 2026", "Made Outside" });
     })) << children().join(',').toStdString();
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 namespace {
 
