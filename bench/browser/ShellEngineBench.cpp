@@ -138,7 +138,7 @@ int main(int argc, char **argv)
         std::printf("items %zu bytes-per-item %zu\n", count,
             (heapExpanded - heapBefore) / std::max<size_t>(count, 1));
         for (int i = 1; i <= 10; ++i) {
-            engine.RefreshItem(fav, nullptr);
+            engine.refresh().RefreshItem(fav, nullptr);
             std::printf("refresh %d heap %zu\n", i, heapInUse() - heapBefore);
         }
         return 0;

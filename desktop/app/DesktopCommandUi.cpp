@@ -376,11 +376,11 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         CShellBrowserEngine *e = engine();
         const pf::shell::IdList list = PidlFromPath(folder);
         if (e && !list.isNull())
-            e->RefreshTreeItemOfPidl(list.data(), true);
+            e->refresh().RefreshTreeItemOfPidl(list.data(), true);
     };
     hooks.engineRefreshTree = [engine] {
         if (CShellBrowserEngine *e = engine())
-            e->RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
+            e->refresh().RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
     };
     hooks.engineViewSetting = [](int n) { return CShellBrowserEngine::GetExplorerOption(n); };
     hooks.setEngineViewSetting = [engine](int n, int value) {

@@ -94,7 +94,7 @@ void CBrowserTreeUpkeep::reselect(quintptr node)
 {
     for (quintptr next = m_tree->GetNextSiblingItem(node); next; next = m_tree->GetNextSiblingItem(next)) {
         const pf::u8 *list = m_engine->GetItemPidl(m_tree->GetItemData(next));
-        if (list && m_engine->ItemExists(list)) {
+        if (list && m_engine->refresh().ItemExists(list)) {
             m_tree->SelectItem(next);
             return;
         }

@@ -107,7 +107,7 @@ bool CEngineArchives::SetFileOption(i32 value, bool apply)
 void CEngineArchives::ApplyArchiveOptions()
 {
     m_engine.watch().RenewFolderWatches();
-    m_engine.RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, false);
+    m_engine.refresh().RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, false);
 }
 
 bool CEngineArchives::zipClassUsable() const
@@ -315,12 +315,12 @@ void CEngineArchives::ProcessCopyHookRecords()
             const HTREEITEM h = m_engine.FindTreeItem(below.data(), false, true, false);
             ShellItemData *d = m_engine.m_tree->GetItemData(h);
             if (d && d->archiveFolder)
-                m_engine.RefreshItemChildren(h, false, &go, 2, nullptr);
+                m_engine.refresh().RefreshItemChildren(h, false, &go, 2, nullptr);
         }
         const HTREEITEM h = m_engine.FindTreeItem(list.data(), false, true, false);
         ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(h) : nullptr;
         if (d && d->archiveFolder) {
-            m_engine.RefreshItemChildren(h, false, &go, 2, nullptr);
+            m_engine.refresh().RefreshItemChildren(h, false, &go, 2, nullptr);
             for (ChangeListener *l : m_engine.dispatch().listeners())
                 l->ArchiveOperationDone(0);
         }

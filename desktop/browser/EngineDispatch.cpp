@@ -100,7 +100,7 @@ void CEngineDispatch::DrainChangeQueue()
             DispatchChange(r.list1.data(), 0);
             break;
         case shcne::ALLEVENTS:
-            m_engine.RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, true);
+            m_engine.refresh().RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, true);
             break;
         default:
             break;
@@ -178,11 +178,11 @@ HResult CEngineDispatch::OnItemCreated(const u8 *list, bool reparse)
             return 0;
         const u32 flags
             = isFolder ? ((pd->flags & itemflag::ListsFiles) | itemflag::Container) : itemflag::Leaf;
-        const HTREEITEM h = m_engine.InsertChildItem(
+        const HTREEITEM h = m_engine.refresh().InsertChildItem(
             parent, last.data(), folder.get(), pd->absolute.data(), attrs, kind, flags);
         if (!h)
             return 0;
-        m_engine.insertSorted(h);
+        m_engine.refresh().insertSorted(h);
         ShellItemData *nd = m_engine.m_tree->GetItemData(h);
         AddedItem rec { h, nd, nd->attributes & 0x80000000u };
         for (ChangeListener *l : listeners())
@@ -241,9 +241,9 @@ HResult CEngineDispatch::OnItemDeleted(const u8 *list)
         m_engine.m_tree->DeleteItem(item);
     }
     if (m_engine.m_tree->children(parent).empty()) {
-        m_engine.RefreshItemAttributes(pd);
+        m_engine.refresh().RefreshItemAttributes(pd);
         if (!(pd->attributes & sfgao::HASSUBFOLDER))
-            m_engine.ResetItemExpansion(parent, false);
+            m_engine.refresh().ResetItemExpansion(parent, false);
     }
     if (item || m_engine.m_tree->WasExpanded(parent))
         return 0;
@@ -271,7 +271,7 @@ int CEngineDispatch::OnItemRenamed(const u8 *oldList, const u8 *newList)
         ShellItemData *d = m_engine.m_tree->GetItemData(item);
         if (!d)
             return 1;
-        m_engine.UpdateItemPidl(item, newL.last().data());
+        m_engine.refresh().UpdateItemPidl(item, newL.last().data());
         d->icon = d->openIcon = -1;
         if (const auto path = pathOfList(d->absolute.data())) {
             struct stat st
@@ -288,8 +288,8 @@ int CEngineDispatch::OnItemRenamed(const u8 *oldList, const u8 *newList)
             if (persist)
                 persist->Initialize(d->absolute.data());
         }
-        m_engine.insertSorted(item);
-        m_engine.notifyRenamed(item, oldList, d->absolute.data(), true);
+        m_engine.refresh().insertSorted(item);
+        m_engine.refresh().notifyRenamed(item, oldList, d->absolute.data(), true);
         return 0;
     }
     OnItemDeleted(oldList);
@@ -323,12 +323,12 @@ int CEngineDispatch::OnMediaRemoved(const u8 *list)
     for (ChangeListener *l : listeners())
         l->ItemReset(item);
     m_engine.m_tree->DeleteChildren(item);
-    m_engine.ResetItemExpansion(item, true);
+    m_engine.refresh().ResetItemExpansion(item, true);
     const IdList fresh = reparsed(list);
     if (!fresh.isNull() && !listsEqual(fresh.data(), d->absolute.data())) {
         m_engine.m_tree->RelistChild(item, fresh.last());
         d->absolute = fresh;
-        m_engine.RefreshItemAttributes(d);
+        m_engine.refresh().RefreshItemAttributes(d);
     }
     d->icon = m_engine.GetIconIndex(d->absolute.data(), false, d->kind);
     d->openIcon = m_engine.GetIconIndex(d->absolute.data(), true, d->kind);
@@ -354,7 +354,7 @@ int CEngineDispatch::OnAttributesChanged(const u8 *list)
         m_engine.m_tree->SetChildIndicator(item, attrs & sfgao::HASSUBFOLDER);
         m_engine.m_tree->ClearExpansionState(item);
     }
-    m_engine.insertSorted(item);
+    m_engine.refresh().insertSorted(item);
     for (ChangeListener *l : listeners())
         l->ItemChanged(item);
     return 0;

@@ -52,6 +52,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineRefresh;
     friend class CEngineWatch;
     CShellBrowserEngine &m_engine;
     std::vector<ChangeListener *> m_listeners;

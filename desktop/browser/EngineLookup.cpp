@@ -117,11 +117,11 @@ HTREEITEM CShellBrowserEngine::descend(
                     : 0;
                 break;
             }
-            child = InsertChildItem(
+            child = m_refresh.InsertChildItem(
                 item, rel.data(), folder.get(), data->absolute.data(), u32(-1), kind, flags);
             if (!child)
                 return nearest ? item : 0;
-            insertSorted(child);
+            m_refresh.insertSorted(child);
             ShellItemData *cd = m_tree->GetItemData(child);
             u32 sub = 0x80000000;
             const u8 *r = rel.data();

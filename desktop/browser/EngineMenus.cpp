@@ -701,8 +701,8 @@ int CEngineMenus::RenameTreeItem(QWidget *window, HTREEITEM item, const QString 
     if (newRel.isNull())
         return 1;
     const IdList oldList = IdList::copyOf(list);
-    m_engine.UpdateItemPidl(item, newRel.data());
-    m_engine.SortChildren(m_engine.m_tree->GetParentItem(item));
+    m_engine.refresh().UpdateItemPidl(item, newRel.data());
+    m_engine.refresh().SortChildren(m_engine.m_tree->GetParentItem(item));
     const IdList newList = oldList.parent().concat(newRel);
     if (m_engine.m_host)
         m_engine.m_host->UpdateLinksAfterRename(oldList.data(), newList.data());

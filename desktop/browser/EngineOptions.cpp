@@ -183,9 +183,9 @@ void CShellBrowserEngine::SetExplorerOption(int option, int value)
         return;
     if (option == 1) {
         m_showHidden = value == 1;
-        RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, true);
+        m_refresh.RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, true);
     } else {
-        NotifyListenersRefresh(0, 1, option == 4);
+        m_refresh.NotifyListenersRefresh(0, 1, option == 4);
     }
 }
 

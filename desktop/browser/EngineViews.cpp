@@ -46,7 +46,8 @@ HResult CEngineViews::CreateShellView(IShellBrowser *browser, QWidget *owner, HT
         *folderOut = nullptr;
     if (!browser || !viewInOut || !windowInOut || !m_engine.m_tree || !m_engine.m_tree->GetItemData(item))
         return E_INVALIDARG;
-    if (m_engine.IsArchiveItem(item) && !m_engine.CheckArchiveItem(m_engine.m_mainFrame.data(), item))
+    if (m_engine.IsArchiveItem(item)
+        && !m_engine.refresh().CheckArchiveItem(m_engine.m_mainFrame.data(), item))
         return E_FAIL; // its archive is gone
     ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOfItem(item));
     const u8 *list = m_engine.GetItemPidl(item);

@@ -76,11 +76,11 @@ void EngineWorker::refreshBranch(
             }
             engine->watch().removeChildrenOf(item, gone);
             if (tree->children(item).empty())
-                engine->ResetItemExpansion(item, false);
+                engine->refresh().ResetItemExpansion(item, false);
             return;
         }
         if (!indicator && (hasFolders || hasFiles)) {
-            engine->ResetItemExpansion(item, true);
+            engine->refresh().ResetItemExpansion(item, true);
             for (ChangeListener *l : engine->dispatch().listeners())
                 l->FolderState(item, hasFolders, hasFiles);
             return;
@@ -214,18 +214,18 @@ void CEngineWatch::refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEIT
         return;
     Snapshot snap;
     if (readFolder(folder.get(), readConfigFor(d), &snap, nullptr, nullptr))
-        m_engine.applySnapshot(item, snap, deep ? 2 : 1, deep, next);
+        m_engine.refresh().applySnapshot(item, snap, deep ? 2 : 1, deep, next);
 }
 
 void CEngineWatch::applyWorkerSnapshot(
     HTREEITEM item, Snapshot &snap, bool deep, std::vector<HTREEITEM> *next)
 {
-    m_engine.applySnapshot(item, snap, deep ? 2 : 1, deep, next);
+    m_engine.refresh().applySnapshot(item, snap, deep ? 2 : 1, deep, next);
 }
 
 void CEngineWatch::removeChildrenOf(HTREEITEM parent, const std::vector<HTREEITEM> &gone)
 {
-    m_engine.removeChildren(parent, gone);
+    m_engine.refresh().removeChildren(parent, gone);
 }
 
 void CEngineEnvironment::setWorkerEntryHook(std::function<void()> hook)

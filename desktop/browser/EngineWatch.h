@@ -55,6 +55,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineRefresh;
     friend class CEngineHostBrowser;
     friend class CEngineArchives;
     friend class CEngineDispatch;

@@ -189,7 +189,7 @@ void CFolderPanelView::RefreshView(int kind, bool skipTree)
         return;
     if (!skipTree)
         if (const HTREEITEM item = m_tree->GetItemData(root))
-            m_engine->RefreshTreeItem(item, true);
+            m_engine->refresh().RefreshTreeItem(item, true);
     RefreshHostedView();
 }
 

@@ -159,7 +159,8 @@ void CFolderPanelView::ItemReset(HTREEITEM item)
         return;
     CBrowserTreeUpkeep upkeep(m_engine, m_tree);
     if (upkeep.rootAtOrUnder(item)) {
-        if (!m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+        if (!m_engine->refresh().ItemExists(
+                m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
             loseRoot();
         return;
     }
@@ -196,7 +197,8 @@ void CFolderPanelView::ItemRefilled(HTREEITEM item)
     const quintptr node = upkeep.nodeOf(item);
     if (!node) {
         if (upkeep.rootAtOrUnder(item)
-            && !m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            && !m_engine->refresh().ItemExists(
+                m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
             loseRoot();
         return;
     }
@@ -231,7 +233,8 @@ void CFolderPanelView::FolderState(HTREEITEM item, bool hasFolders, bool hasFile
     const quintptr node = upkeep.nodeOf(item);
     if (!node) {
         if (!hasFolders && upkeep.rootAtOrUnder(item)
-            && !m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            && !m_engine->refresh().ItemExists(
+                m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
             loseRoot();
         return;
     }

@@ -1064,7 +1064,7 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list)
             = parent.isNull() ? 0 : m_engine->views().FindBrowserNode(m_tree, parent.data(), true, tvi::ROOT);
         if (parentNode > 0) {
             if (const HTREEITEM parentItem = m_tree->GetItemData(quintptr(parentNode)))
-                m_engine->RefreshTreeItem(parentItem, true);
+                m_engine->refresh().RefreshTreeItem(parentItem, true);
             node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
         }
     }
@@ -1247,7 +1247,7 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         return m_tree->Expand(node, tve::TOGGLE);
     if (command == firstId + 1) {
         if (const HTREEITEM item = m_tree->GetItemData(node))
-            m_engine->RefreshTreeItem(item, true);
+            m_engine->refresh().RefreshTreeItem(item, true);
         return true;
     }
     return false;

@@ -303,7 +303,7 @@ bool CShellBrowserEngine::CreateTree()
     if (!m_tree) {
         m_tree = std::make_unique<CShellItemTree>();
         m_tree->setDeleteHandler([this](HTREEITEM h, ShellItemData *d) { ReleaseItemData(h, d); });
-        m_tree->setExpandHandler([this](HTREEITEM h, ShellItemData *d) { FillChildren(h, d); });
+        m_tree->setExpandHandler([this](HTREEITEM h, ShellItemData *d) { m_refresh.FillChildren(h, d); });
         m_tree->setPollHandler([this] { m_watch.PollChanges(); });
         m_tree->SetPollPeriod(m_pollPeriod);
     } else {

@@ -29,6 +29,7 @@
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/EngineMenus.h"
+#include "desktop/browser/EngineRefresh.h"
 #include "desktop/browser/EngineUiHooks.h"
 #include "desktop/browser/EngineViews.h"
 #include "desktop/browser/EngineWatch.h"
@@ -158,6 +159,8 @@ public:
     // Change watching, the poll and the workers.
     CEngineWatch &watch() { return m_watch; }
     const CEngineWatch &watch() const { return m_watch; }
+    // Filling and refreshing items' children.
+    CEngineRefresh &refresh() { return m_refresh; }
 
     // --- Item tree and item data ---
     const pf::u8 *GetItemPidl(HTREEITEM item) const;
@@ -189,25 +192,6 @@ public:
     HTREEITEM GetNextSibling(HTREEITEM item, pf::u32 filter);
     bool HasChildren(HTREEITEM item, pf::u32 filter);
     bool CheckItemChildren(ShellItemData *data, bool attributesOnly, bool foldersOnly);
-
-    // --- Filling and refreshing ---
-    int FillChildren(HTREEITEM item, ShellItemData *data);
-    bool RefreshItemChildren(
-        HTREEITEM item, bool checkAccess, const bool *keepGoing, int mode, QWidget *window);
-    bool RefreshItem(HTREEITEM item, QWidget *window);
-    bool CheckArchiveItem(QObject *frame, HTREEITEM item);
-    bool ItemExists(const pf::u8 *list);
-    HTREEITEM InsertChildItem(HTREEITEM parent, const pf::u8 *relative, pf::shell::IShellFolder *parentFolder,
-        const pf::u8 *parentAbsolute, pf::u32 attributes, int kind, pf::u32 flags, pf::u64 device = 0,
-        pf::u64 inode = 0);
-    void SortChildren(HTREEITEM item);
-    void ResetItemExpansion(HTREEITEM item, bool hasChildren);
-    void UpdateItemPidl(HTREEITEM item, const pf::u8 *newRelative);
-    void ReparentSubtree(pf::shell::IShellFolder *folder, HTREEITEM item, const pf::u8 *newAbsolute);
-    void RefreshItemAttributes(ShellItemData *data);
-    void RefreshTreeItem(HTREEITEM item, bool notify);
-    void RefreshTreeItemOfPidl(const pf::u8 *list, bool notify);
-    int NotifyListenersRefresh(pf::i64 v1, pf::i64 v2, pf::i64 v3);
 
     // Frees each list of the array and nulls its slot.
     static void FreePidlArray(pf::u8 **array, int count);
@@ -241,18 +225,7 @@ private:
     HTREEITEM descend(HTREEITEM item, const pf::u8 *target, int depth, bool expand, bool create, bool nearest,
         QWidget *window);
     HTREEITEM childAtDepth(HTREEITEM item, const pf::u8 *target, int depth);
-    void insertSorted(HTREEITEM item);
-    bool lessChild(HTREEITEM a, HTREEITEM b);
     QByteArray fsPathOf(const ShellItemData *data) const;
-    void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,
-        bool listsFiles, std::vector<pf::shell::IdList> *found);
-    int childFlagsFor(const ShellItemData *parent, pf::u32 attributes) const;
-    bool applySnapshot(
-        HTREEITEM item, CEngineWatch::Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse);
-    bool takeSnapshot(const ShellItemData *data, pf::shell::IShellFolder *folder,
-        CEngineWatch::Snapshot *snap, const pf::CancelToken *token);
-    void notifyRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList, bool retarget);
-    void removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &children);
     bool readExtensionsFrom(const QByteArray &block);
     QByteArray extensionBlock() const;
     bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
@@ -324,4 +297,6 @@ private:
     CEngineHostBrowser m_hostBrowser { *this };
     friend class CEngineWatch;
     CEngineWatch m_watch { *this };
+    friend class CEngineRefresh;
+    CEngineRefresh m_refresh { *this };
 };

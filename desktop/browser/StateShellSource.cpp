@@ -107,7 +107,7 @@ private:
     bool bindable(const IdList &folder) const
     {
         // The engine's tree may still hold a folder that is gone.
-        return m_engine->ItemExists(folder.data())
+        return m_engine->refresh().ItemExists(folder.data())
             && bool(ComPtr<IShellFolder>::adopt(m_engine->GetFolderOf(folder.data())));
     }
 

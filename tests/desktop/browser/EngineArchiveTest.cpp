@@ -201,7 +201,7 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
         release->wait(30000);
     });
     QDir().mkpath(fav + QStringLiteral("/plain/first"));
-    engine->RefreshItem(favItem, nullptr);
+    engine->refresh().RefreshItem(favItem, nullptr);
     engine->tree()->Expand(child(favItem, QStringLiteral("plain")));
     engine->watch().StartWatching();
     vrtest::writeFileBytes(fav + QStringLiteral("/plain/x"), "x");

@@ -161,7 +161,7 @@ TEST_F(Refresh, ARenamedFolderIsOneRenameAndRetargetsLinks)
     const HTREEITEM x
         = engine->FindTreeItem(listOf(root + QStringLiteral("/d/x")).data(), false, false, false);
     ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/x"), QStringLiteral("d/xx")));
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_EQ(recorder->log, QStringList({ "renamed x -> xx" }));
     EXPECT_EQ(host.retargets, QStringList({ "x -> xx" }));
     EXPECT_EQ(childNames(), QStringList({ "w", "xx", "y", "z" }));
@@ -173,7 +173,7 @@ TEST_F(Refresh, ADeleteWithAnUnrelatedCreateIsARemovalAndAnInsertion)
 {
     mkdir(QStringLiteral("d/new")); // made first, so it cannot take y's inode
     ASSERT_TRUE(QDir(root + QStringLiteral("/d/y")).removeRecursively());
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_EQ(recorder->log, QStringList({ "removed y", "added new" }));
     EXPECT_TRUE(host.retargets.isEmpty());
     EXPECT_EQ(childNames(), QStringList({ "new", "w", "x", "z" }));
@@ -183,7 +183,7 @@ TEST_F(Refresh, TwoRenamesRefillTheBranch)
 {
     ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/x"), QStringLiteral("d/x2")));
     ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/y"), QStringLiteral("d/y2")));
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_EQ(recorder->log, QStringList({ "refilled d" }));
     EXPECT_EQ(childNames(), QStringList({ "w", "x2", "y2", "z" }));
 }
@@ -192,7 +192,7 @@ TEST_F(Refresh, TheLastFolderGoneEmptiesTheItem)
 {
     for (const char *f : { "d/x", "d/y", "d/z", "d/w" })
         QDir(root + QLatin1Char('/') + QLatin1String(f)).removeRecursively();
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_TRUE(engine->tree()->children(d).empty());
     EXPECT_FALSE(engine->tree()->ItemHasChildren(d));
 }

@@ -213,7 +213,7 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
     EXPECT_FALSE(engine->GetItemName(unknown, 0, &name));
     EXPECT_TRUE(engine->GetItemTargetPath(unknown).isEmpty());
     EXPECT_FALSE(engine->archives().CanModifyArchive(unknown));
-    EXPECT_TRUE(engine->CheckArchiveItem(nullptr, unknown));
+    EXPECT_TRUE(engine->refresh().CheckArchiveItem(nullptr, unknown));
     EXPECT_EQ(engine->FindChildByPidl(unknown, makeFsItem(ItemKind::Folder, 0, "x").data(), true), 0u);
     EXPECT_EQ(engine->GetFirstChild(unknown, 0), 0u);
     EXPECT_FALSE(engine->HasChildren(unknown, 0));
