@@ -382,10 +382,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         if (CShellBrowserEngine *e = engine())
             e->refresh().RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
     };
-    hooks.engineViewSetting = [](int n) { return CShellBrowserEngine::GetExplorerOption(n); };
+    hooks.engineViewSetting = [](int n) { return CEngineOptions::GetExplorerOption(n); };
     hooks.setEngineViewSetting = [engine](int n, int value) {
         if (CShellBrowserEngine *e = engine())
-            e->SetExplorerOption(n, value);
+            e->options().SetExplorerOption(n, value);
     };
     hooks.engineArchiveType = [engine](int type) {
         CShellBrowserEngine *e = engine();

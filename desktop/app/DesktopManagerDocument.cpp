@@ -227,7 +227,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
                                                   return access;
                                               },
         [this] { return m_engine && m_engine->links().LinksDataModified(); },
-        [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
+        [this] { return m_engine ? m_engine->options().StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->managers().popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
     // The web login recorder: the binding the browser's and the panels'
@@ -416,13 +416,13 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
 void CDesktopManagerDocument::SerializeNameSpace(pf::Archive &archive)
 {
     if (m_engine)
-        m_engine->SerializeBrowserOptions(archive);
+        m_engine->options().SerializeBrowserOptions(archive);
 }
 
 void CDesktopManagerDocument::ResetNameSpace()
 {
     if (m_engine)
-        m_engine->ResetBrowserOptions();
+        m_engine->options().ResetBrowserOptions();
 }
 
 std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>
@@ -511,7 +511,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
 
 bool CDesktopManagerDocument::HasLinksLibrary() const
 {
-    return m_engine && !m_engine->StartFolderPidl().isNull();
+    return m_engine && !m_engine->options().StartFolderPidl().isNull();
 }
 
 pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)

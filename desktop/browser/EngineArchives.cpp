@@ -308,9 +308,10 @@ void CEngineArchives::ProcessCopyHookRecords()
             continue;
         const bool go = true;
         const QByteArray first(rec->firstPath);
-        if (!m_engine.m_desktopDirPath.isEmpty() && first.startsWith(m_engine.m_desktopDirPath + '/')) {
+        if (!m_engine.options().m_desktopDirPath.isEmpty()
+            && first.startsWith(m_engine.options().m_desktopDirPath + '/')) {
             // The same file seen from the desktop root.
-            const int skip = m_engine.m_listDesktopDir.count();
+            const int skip = m_engine.options().m_listDesktopDir.count();
             const IdList below = IdList::copyOf(list.data() + prefixBytes(list.data(), skip));
             const HTREEITEM h = m_engine.FindTreeItem(below.data(), false, true, false);
             ShellItemData *d = m_engine.m_tree->GetItemData(h);

@@ -77,6 +77,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineOptions;
     friend class CEngineRefresh;
     friend class CEngineWatch;
     friend class CEngineItemTests;

@@ -209,10 +209,10 @@ bool CEngineDispatch::IsShellFolderEmptyOf(const u8 *list)
         return true;
     ComPtr<IEnumIDList> e;
     IdList one;
-    return !(
-        succeeded(f->EnumObjects(nullptr,
-            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
-            e.put()))
+    return !(succeeded(f->EnumObjects(nullptr,
+                 shcontf::FOLDERS | shcontf::NONFOLDERS
+                     | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                 e.put()))
         && e && e->Next(&one) == S_OK);
 }
 
@@ -330,8 +330,8 @@ int CEngineDispatch::OnMediaRemoved(const u8 *list)
         d->absolute = fresh;
         m_engine.refresh().RefreshItemAttributes(d);
     }
-    d->icon = m_engine.GetIconIndex(d->absolute.data(), false, d->kind);
-    d->openIcon = m_engine.GetIconIndex(d->absolute.data(), true, d->kind);
+    d->icon = m_engine.names().GetIconIndex(d->absolute.data(), false, d->kind);
+    d->openIcon = m_engine.names().GetIconIndex(d->absolute.data(), true, d->kind);
     for (ChangeListener *l : listeners())
         l->ItemChanged(item);
     return 0;
@@ -370,8 +370,8 @@ int CEngineDispatch::DispatchChange(const u8 *list, int flag)
             return 0;
     }
     if (!item && flag) {
-        if (!m_engine.m_linksRootItem && !m_engine.m_listLinksRoot.isNull())
-            m_engine.FindTreeItem(m_engine.m_listLinksRoot.data(), false, false, false);
+        if (!m_engine.options().m_linksRootItem && !m_engine.options().m_listLinksRoot.isNull())
+            m_engine.FindTreeItem(m_engine.options().m_listLinksRoot.data(), false, false, false);
         IdList l = IdList::copyOf(list);
         while (!item && l.count() > 0) {
             l = l.parent();

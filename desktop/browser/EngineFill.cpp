@@ -267,7 +267,8 @@ HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, 
         flags |= itemflag::ListsFiles;
         if (!(attributes & sfgao::HASSUBFOLDER) && !isArchiveKind(kind)) {
             // A file-system folder is read directly; the others are bound.
-            if (const auto known = fsFolderHasEntries(parentFolder, relative, m_engine.m_showHidden)) {
+            if (const auto known
+                = fsFolderHasEntries(parentFolder, relative, m_engine.options().m_showHidden)) {
                 if (*known)
                     attributes |= sfgao::HASSUBFOLDER;
             } else {
@@ -279,7 +280,7 @@ HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, 
                     && f
                     && succeeded(f->EnumObjects(nullptr,
                         shcontf::FOLDERS | shcontf::NONFOLDERS
-                            | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                            | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
                         e.put()))
                     && e && e->Next(&one) == S_OK)
                     attributes |= sfgao::HASSUBFOLDER;
@@ -484,7 +485,7 @@ int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
         cfg.extensions = m_engine.m_archives.m_extensions;
         cfg.archivesShown = m_engine.m_archives.m_archivesShown;
         cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
-        cfg.showHidden = m_engine.m_showHidden;
+        cfg.showHidden = m_engine.options().m_showHidden;
         cfg.listsFiles = data->flags & itemflag::ListsFiles;
         cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
         cfg.path = cfg.fileSystem ? m_engine.fsPathOf(data) : QByteArray();
@@ -771,7 +772,7 @@ bool CEngineRefresh::RefreshItemChildren(
     cfg.extensions = m_engine.m_archives.m_extensions;
     cfg.archivesShown = m_engine.m_archives.m_archivesShown;
     cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
-    cfg.showHidden = m_engine.m_showHidden;
+    cfg.showHidden = m_engine.options().m_showHidden;
     cfg.listsFiles = data->flags & itemflag::ListsFiles;
     cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
     cfg.path = cfg.fileSystem ? m_engine.fsPathOf(data) : QByteArray();
@@ -840,7 +841,8 @@ bool CEngineRefresh::ItemExists(const u8 *list)
         return false;
     ComPtr<IEnumIDList> e;
     if (failed(parent->EnumObjects(nullptr,
-            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+            shcontf::FOLDERS | shcontf::NONFOLDERS
+                | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
             e.put()))
         || !e)
         return false;

@@ -23,11 +23,11 @@ using namespace pf::shell;
 
 ComPtr<ILinkFolder> CEngineLinks::LinksRootFolder()
 {
-    if (m_engine.m_listLinksRoot.isNull() || !m_engine.m_desktop)
+    if (m_engine.options().m_listLinksRoot.isNull() || !m_engine.m_desktop)
         return {};
     ComPtr<IShellFolder> folder;
-    if (failed(m_engine.m_desktop->BindToObject(
-            m_engine.m_listLinksRoot.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())))
+    if (failed(m_engine.m_desktop->BindToObject(m_engine.options().m_listLinksRoot.data(), IID_IShellFolder,
+            reinterpret_cast<void **>(folder.put())))
         || !folder)
         return {};
     ComPtr<ILinkFolder> links;
@@ -38,7 +38,7 @@ ComPtr<ILinkFolder> CEngineLinks::LinksRootFolder()
 
 bool CEngineLinks::AttachLinksRoot(bool attach)
 {
-    if (m_engine.m_listLinksRoot.isNull())
+    if (m_engine.options().m_listLinksRoot.isNull())
         return false;
     if (!attach && m_linkClient)
         m_linkClient->Release();

@@ -107,7 +107,8 @@ HTREEITEM CShellBrowserEngine::descend(
                 flags = itemflag::Leaf;
                 break;
             case KindVirtualItem:
-                flags = (!m_listInternet.isNull() && listsEqual(target, m_listInternet.data()))
+                flags = (!m_options.m_listInternet.isNull()
+                            && listsEqual(target, m_options.m_listInternet.data()))
                     ? itemflag::LookedUpItem | itemflag::Container
                     : itemflag::LookedUpItem;
                 break;
@@ -143,17 +144,17 @@ HTREEITEM CShellBrowserEngine::FindTreeItem(
         return 0;
     HTREEITEM start = m_tree->GetRootItem();
     int depth = 0;
-    if (m_itemTests.IsUnderLinksRoot(list) && m_linksRootItem != TVI_ROOT_MARKER) {
-        if (!m_linksRootItem) {
-            m_linksRootItem = TVI_ROOT_MARKER;
-            const HTREEITEM r
-                = descend(m_tree->GetRootItem(), m_listLinksRoot.data(), 0, expand, false, false, window);
-            m_linksRootItem = isSpecial(r) ? 0 : r;
+    if (m_itemTests.IsUnderLinksRoot(list) && m_options.m_linksRootItem != TVI_ROOT_MARKER) {
+        if (!m_options.m_linksRootItem) {
+            m_options.m_linksRootItem = TVI_ROOT_MARKER;
+            const HTREEITEM r = descend(
+                m_tree->GetRootItem(), m_options.m_listLinksRoot.data(), 0, expand, false, false, window);
+            m_options.m_linksRootItem = isSpecial(r) ? 0 : r;
         }
-        if (!m_linksRootItem)
+        if (!m_options.m_linksRootItem)
             return 0;
-        start = m_linksRootItem;
-        depth = m_listLinksRoot.count();
+        start = m_options.m_linksRootItem;
+        depth = m_options.m_listLinksRoot.count();
     }
     const HTREEITEM r = descend(start, list, depth, expand, create, nearest, window);
     return isSpecial(r) ? 0 : r;
@@ -258,7 +259,7 @@ HTREEITEM CShellBrowserEngine::GetFirstChild(HTREEITEM item, u32 filter)
         m_tree->Expand(item);
     const ShellItemData *pd = m_tree->GetItemData(item);
     for (HTREEITEM c : m_tree->children(item))
-        if (accepts(this, pd, m_tree->GetItemData(c), c, m_linksRootItem, filter, false))
+        if (accepts(this, pd, m_tree->GetItemData(c), c, m_options.m_linksRootItem, filter, false))
             return c;
     return 0;
 }
@@ -270,7 +271,7 @@ HTREEITEM CShellBrowserEngine::GetNextSibling(HTREEITEM item, u32 filter)
     const HTREEITEM parent = m_tree->GetParentItem(item);
     const ShellItemData *pd = m_tree->GetItemData(parent);
     for (HTREEITEM c = m_tree->GetNextSiblingItem(item); c; c = m_tree->GetNextSiblingItem(c))
-        if (accepts(this, pd, m_tree->GetItemData(c), c, m_linksRootItem, filter, false))
+        if (accepts(this, pd, m_tree->GetItemData(c), c, m_options.m_linksRootItem, filter, false))
             return c;
     return 0;
 }
@@ -284,7 +285,7 @@ bool CShellBrowserEngine::HasChildren(HTREEITEM item, u32 filter)
         for (HTREEITEM c : m_tree->children(item)) {
             const ShellItemData *cd = m_tree->GetItemData(c);
             if (cd && !(cd->flags & itemflag::BeingRemoved)
-                && accepts(this, d, cd, c, m_linksRootItem, filter, true))
+                && accepts(this, d, cd, c, m_options.m_linksRootItem, filter, true))
                 return true;
         }
         return false;
@@ -296,7 +297,8 @@ bool CShellBrowserEngine::CheckItemChildren(ShellItemData *data, bool attributes
 {
     if (!data)
         return false;
-    if (!m_listInternet.isNull() && listsEqual(data->absolute.data(), m_listInternet.data()))
+    if (!m_options.m_listInternet.isNull()
+        && listsEqual(data->absolute.data(), m_options.m_listInternet.data()))
         return true;
     if (data->kind >= KindVirtualFolder && data->kind <= KindArchiveSubfolder) {
         IShellFolder *pf_ = data->parentFolder ? data->parentFolder.get() : m_desktop.get();
@@ -328,7 +330,7 @@ bool CShellBrowserEngine::CheckItemChildren(ShellItemData *data, bool attributes
         ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
         if (!folder)
             return false;
-        u32 flags = shcontf::FOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
+        u32 flags = shcontf::FOLDERS | (m_options.m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
         if (!foldersOnly && (data->flags & itemflag::ListsFiles))
             flags |= shcontf::NONFOLDERS;
         ComPtr<IEnumIDList> e;

@@ -38,19 +38,19 @@ Registry *shellRegistry()
 
 // --- The options record ---
 
-int CShellBrowserEngine::ResetBrowserOptions()
+int CEngineOptions::ResetBrowserOptions()
 {
     m_pollPeriod = 100;
-    m_archives.m_archivesShown = false;
-    m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
-    m_archives.m_fileOption = 0;
-    m_archives.m_extensions.clear();
-    if (m_tree)
-        m_tree->SetPollPeriod(m_pollPeriod);
+    m_engine.m_archives.m_archivesShown = false;
+    m_engine.m_archives.m_archiveClassUsable = m_engine.m_archives.zipClassUsable();
+    m_engine.m_archives.m_fileOption = 0;
+    m_engine.m_archives.m_extensions.clear();
+    if (m_engine.m_tree)
+        m_engine.m_tree->SetPollPeriod(m_pollPeriod);
     return 0;
 }
 
-bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
+bool CEngineOptions::readExtensionsFrom(const QByteArray &block)
 {
     // Entries end at a zero; the list at an empty one, else at the block's end.
     QStringList list;
@@ -67,14 +67,14 @@ bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
         list.append(pf::cp::fromSystemKeepingBom(QByteArrayView(block.constData() + pos, end - pos)));
         pos = end + 1;
     }
-    m_archives.m_extensions = list;
+    m_engine.m_archives.m_extensions = list;
     return true;
 }
 
-QByteArray CShellBrowserEngine::extensionBlock() const
+QByteArray CEngineOptions::extensionBlock() const
 {
     QByteArray b;
-    for (const QString &e : m_archives.m_extensions) {
+    for (const QString &e : m_engine.m_archives.m_extensions) {
         const QByteArray x = pf::cp::toSystem(e);
         if (x.isEmpty())
             continue; // an empty entry would end the list
@@ -88,11 +88,11 @@ QByteArray CShellBrowserEngine::extensionBlock() const
     return b;
 }
 
-void CShellBrowserEngine::SerializeBrowserOptions(Archive &ar)
+void CEngineOptions::SerializeBrowserOptions(Archive &ar)
 {
     if (ar.IsStoring()) {
-        ar << u8(1) << i32(m_pollPeriod) << u32(m_archives.zipClassUsable() ? 1 : 0)
-           << u32(m_archives.m_fileOption);
+        ar << u8(1) << i32(m_pollPeriod) << u32(m_engine.m_archives.zipClassUsable() ? 1 : 0)
+           << u32(m_engine.m_archives.m_fileOption);
         const QByteArray block = extensionBlock();
         ar.Write(block.constData(), u32(block.size()));
         return;
@@ -108,20 +108,21 @@ void CShellBrowserEngine::SerializeBrowserOptions(Archive &ar)
         ar.readExact(block.data(), kExtensionBytes);
         // A period the timer cannot keep reads as the default.
         m_pollPeriod = (period < 10 || period > 10000) ? 100 : period;
-        m_archives.m_fileOption = i32(fileOption);
+        m_engine.m_archives.m_fileOption = i32(fileOption);
         readExtensionsFrom(block);
-        m_archives.m_extensions.removeIf([](const QString &e) {
+        m_engine.m_archives.m_extensions.removeIf([](const QString &e) {
             return e.compare(QLatin1String(".lha"), Qt::CaseInsensitive) == 0
                 || e.compare(QLatin1String(".lzh"), Qt::CaseInsensitive) == 0;
         });
-        if (m_tree)
-            m_tree->SetPollPeriod(m_pollPeriod);
+        if (m_engine.m_tree)
+            m_engine.m_tree->SetPollPeriod(m_pollPeriod);
     }
-    m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
-    m_archives.m_archivesShown = !m_archives.m_extensions.isEmpty() && m_archives.m_archiveClassUsable;
+    m_engine.m_archives.m_archiveClassUsable = m_engine.m_archives.zipClassUsable();
+    m_engine.m_archives.m_archivesShown
+        = !m_engine.m_archives.m_extensions.isEmpty() && m_engine.m_archives.m_archiveClassUsable;
 }
 
-IdList CShellBrowserEngine::GetSpecialFolderPidl(int number) const
+IdList CEngineOptions::GetSpecialFolderPidl(int number) const
 {
     switch (number) {
     case csidl::DESKTOP:
@@ -147,7 +148,7 @@ IdList CShellBrowserEngine::GetSpecialFolderPidl(int number) const
     }
 }
 
-i64 CShellBrowserEngine::GetDiskFreeSpaceOfPath(const QString &path)
+i64 CEngineOptions::GetDiskFreeSpaceOfPath(const QString &path)
 {
     const QStorageInfo info(path);
     if (!info.isValid())
@@ -155,7 +156,7 @@ i64 CShellBrowserEngine::GetDiskFreeSpaceOfPath(const QString &path)
     return info.bytesAvailable();
 }
 
-int CShellBrowserEngine::GetExplorerOption(int option)
+int CEngineOptions::GetExplorerOption(int option)
 {
     static const char *const names[]
         = { nullptr, "Hidden", "DontPrettyPath", "HideFileExt", "ShowAttribCol" };
@@ -170,7 +171,7 @@ int CShellBrowserEngine::GetExplorerOption(int option)
     return int(value);
 }
 
-void CShellBrowserEngine::SetExplorerOption(int option, int value)
+void CEngineOptions::SetExplorerOption(int option, int value)
 {
     static const char *const names[]
         = { nullptr, "Hidden", "DontPrettyPath", "HideFileExt", "ShowAttribCol" };
@@ -183,9 +184,9 @@ void CShellBrowserEngine::SetExplorerOption(int option, int value)
         return;
     if (option == 1) {
         m_showHidden = value == 1;
-        m_refresh.RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, true);
+        m_engine.m_refresh.RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, true);
     } else {
-        m_refresh.NotifyListenersRefresh(0, 1, option == 4);
+        m_engine.m_refresh.NotifyListenersRefresh(0, 1, option == 4);
     }
 }
 
@@ -253,7 +254,7 @@ bool CEngineItemTests::CanOpenItem(QWidget *window, IShellFolder *parent, const 
         ComPtr<IEnumIDList> e;
         return succeeded(f->EnumObjects(window,
                    shcontf::FOLDERS | shcontf::NONFOLDERS
-                       | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                       | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
                    e.put()))
             && e;
     };
@@ -286,7 +287,7 @@ bool CEngineItemTests::CheckFolderAccess(QWidget *window, const u8 *list, int ki
     m_lastChecked = IdList();
     bool result = false;
     if (IsUnderLinksRoot(list)) {
-        const int rootCount = m_engine.m_listLinksRoot.count();
+        const int rootCount = m_engine.options().m_listLinksRoot.count();
         if (listCount(list) == rootCount) {
             result = true;
         } else {
@@ -329,7 +330,8 @@ bool CEngineItemTests::IsUnderHistoryOrFavorites(const u8 *list) const
 {
     if (!list)
         return false;
-    for (auto it = m_engine.m_fileListingFolders.rbegin(); it != m_engine.m_fileListingFolders.rend(); ++it)
+    for (auto it = m_engine.options().m_fileListingFolders.rbegin();
+         it != m_engine.options().m_fileListingFolders.rend(); ++it)
         if (!it->isNull() && listCount(list) >= it->count() && listStartsWith(list, it->data()))
             return true;
     return false;
@@ -337,14 +339,16 @@ bool CEngineItemTests::IsUnderHistoryOrFavorites(const u8 *list) const
 
 bool CEngineItemTests::IsStartFolder(const u8 *list) const
 {
-    return list && !m_engine.m_listLinksRoot.isNull() && IdList::copyOf(list) == m_engine.m_listLinksRoot;
+    return list && !m_engine.options().m_listLinksRoot.isNull()
+        && IdList::copyOf(list) == m_engine.options().m_listLinksRoot;
 }
 
 bool CEngineItemTests::IsUnderLinksRoot(const u8 *list) const
 {
-    if (m_engine.m_listLinksRoot.isNull() || !list || listCount(list) < m_engine.m_listLinksRoot.count())
+    if (m_engine.options().m_listLinksRoot.isNull() || !list
+        || listCount(list) < m_engine.options().m_listLinksRoot.count())
         return false;
-    return listStartsWith(list, m_engine.m_listLinksRoot.data());
+    return listStartsWith(list, m_engine.options().m_listLinksRoot.data());
 }
 
 bool CEngineItemTests::IsPidlUnder(const u8 *parent, const u8 *list)
@@ -369,38 +373,38 @@ bool CEngineItemTests::IsLeafOrVirtualItem(HTREEITEM item) const
 
 // --- Names, icons, FTP ---
 
-int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
+int CEngineNames::GetIconIndex(const u8 *list, bool open, int kind)
 {
     if (!list)
         return -1;
     if (kind == KindUnknown)
-        kind = GetPidlKind(list);
+        kind = m_engine.GetPidlKind(list);
     if (kind > KindWar || kind == KindUnknown)
         kind = KindFile;
-    if (!m_uiHooks.m_iconSource)
+    if (!m_engine.m_uiHooks.m_iconSource)
         // No icons without the widget layer (InstallBrowserIconSource).
         return -1;
     if (kind == KindZip) {
         int &cached = m_cachedZipIcon[open ? 1 : 0];
         if (cached < 0)
-            cached = m_uiHooks.m_iconSource(list, open, kind);
+            cached = m_engine.m_uiHooks.m_iconSource(list, open, kind);
         return cached;
     }
-    return m_uiHooks.m_iconSource(list, open, kind);
+    return m_engine.m_uiHooks.m_iconSource(list, open, kind);
 }
 
-bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)
+bool CEngineNames::GetItemName(HTREEITEM item, u32 flags, QString *name)
 {
     if (!name)
         return false;
     name->clear();
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return false;
     // The links library's own name first, for its items.
-    if ((flags & 0x08000000) && m_links.GetLinksItemName(item, name))
+    if ((flags & 0x08000000) && m_engine.m_links.GetLinksItemName(item, name))
         return true;
-    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
+    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_engine.m_desktop.get();
     StrRet s;
     if (failed(f->GetDisplayNameOf(d->relative.data(), flags & ~0x08000000u, &s)))
         return false;
@@ -408,21 +412,21 @@ bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)
     return true;
 }
 
-QString CShellBrowserEngine::GetItemTargetPath(HTREEITEM item)
+QString CEngineNames::GetItemTargetPath(HTREEITEM item)
 {
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d || (d->attributes & sfgao::FOLDER))
         return {};
     if (!(d->attributes & sfgao::FILESYSTEM))
         return {};
-    const QString path = QFile::decodeName(fsPathOf(d));
+    const QString path = QFile::decodeName(m_engine.fsPathOf(d));
     if (!(d->attributes & sfgao::LINK))
         return path;
     // Symbolic links play the shortcut's part: their canonical target.
     return QFileInfo(path).canonicalFilePath();
 }
 
-bool CShellBrowserEngine::ParseFtpAddress(const QString &input, IdList *out)
+bool CEngineNames::ParseFtpAddress(const QString &input, IdList *out)
 {
     if (out)
         *out = IdList();
@@ -441,11 +445,11 @@ bool CShellBrowserEngine::ParseFtpAddress(const QString &input, IdList *out)
     text = text.left(hostEnd < 0 ? text.size() : hostEnd).toLower()
         + (hostEnd < 0 ? QString() : text.mid(hostEnd));
     const QString root = (hostEnd >= 6 && hostEnd != text.size() - 1) ? text.left(hostEnd + 1) : text;
-    if (m_listInternet.isNull())
+    if (m_engine.options().m_listInternet.isNull())
         return false;
     ComPtr<IShellFolder> internet;
-    if (failed(m_desktop->BindToObject(
-            m_listInternet.data(), IID_IShellFolder, reinterpret_cast<void **>(internet.put())))
+    if (failed(m_engine.m_desktop->BindToObject(m_engine.options().m_listInternet.data(), IID_IShellFolder,
+            reinterpret_cast<void **>(internet.put())))
         || !internet)
         return false;
     IdList parsed;
@@ -459,11 +463,11 @@ bool CShellBrowserEngine::ParseFtpAddress(const QString &input, IdList *out)
             parsed = IdList::empty();
     }
     if (out)
-        *out = m_listInternet.concat(parsed);
+        *out = m_engine.options().m_listInternet.concat(parsed);
     return true;
 }
 
-void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
+void CEngineOptions::FreePidlArray(u8 **array, int count)
 {
     if (!array)
         return;
@@ -512,12 +516,12 @@ bool CEngineItemTests::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
 
 IdList CEngineHostBrowser::TranslateLinksPath(const u8 *list)
 {
-    if (!list || isListEnd(list) || m_engine.m_listLinksRoot.isNull())
+    if (!list || isListEnd(list) || m_engine.options().m_listLinksRoot.isNull())
         return {};
     const IdList first = IdList::copyFirst(list, 1);
     const IdList linksItem = makeRootItem(CLSID_LinksRoot);
     if (itemSize(first.data()) != 20
         || m_engine.m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
         return {};
-    return m_engine.m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
+    return m_engine.options().m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
 }

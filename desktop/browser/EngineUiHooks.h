@@ -64,6 +64,7 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineNames;
     friend class CEngineHostBrowser;
     friend class CEngineViews;
     friend class CEngineMenus;

@@ -51,17 +51,17 @@ HResult CEngineViews::CreateShellView(IShellBrowser *browser, QWidget *owner, HT
         return E_FAIL; // its archive is gone
     ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOfItem(item));
     const u8 *list = m_engine.GetItemPidl(item);
-    const bool webItem = list && !m_engine.m_listWeb.isNull()
-        && m_engine.ComparePidls(list, m_engine.m_listWeb.data(), true)
-        && (m_engine.m_listLinksRoot.isNull()
-            || !m_engine.ComparePidls(list, m_engine.m_listLinksRoot.data(), true));
-    const bool internet = list && !m_engine.m_listInternet.isNull()
-        && m_engine.ComparePidls(list, m_engine.m_listInternet.data(), true);
+    const bool webItem = list && !m_engine.options().m_listWeb.isNull()
+        && m_engine.ComparePidls(list, m_engine.options().m_listWeb.data(), true)
+        && (m_engine.options().m_listLinksRoot.isNull()
+            || !m_engine.ComparePidls(list, m_engine.options().m_listLinksRoot.data(), true));
+    const bool internet = list && !m_engine.options().m_listInternet.isNull()
+        && m_engine.ComparePidls(list, m_engine.options().m_listInternet.data(), true);
     if (webItem || internet || m_engine.GetItemKind(item) == KindFile) {
         if (!webShellViewFactory())
             return E_NOTIMPL;
-        IShellView *made
-            = webShellViewFactory()(webItem || internet ? QString() : m_engine.GetItemTargetPath(item));
+        IShellView *made = webShellViewFactory()(
+            webItem || internet ? QString() : m_engine.names().GetItemTargetPath(item));
         if (!made)
             return E_OUTOFMEMORY;
         made->AddRef();
@@ -181,9 +181,11 @@ IdList CEngineViews::GetSelectedItemPidl(QWidget *, IShellView *view, bool resol
 IdList CEngineViews::FindDesktopItemByName(const QString &name)
 {
     bool ok = false;
-    if (GetPidlName(m_engine.m_listDesktop.data(), shgdn::NORMAL, &ok).compare(name, Qt::CaseInsensitive) == 0
+    if (GetPidlName(m_engine.options().m_listDesktop.data(), shgdn::NORMAL, &ok)
+                .compare(name, Qt::CaseInsensitive)
+            == 0
         && ok)
-        return m_engine.m_listDesktop;
+        return m_engine.options().m_listDesktop;
     auto findIn = [&](const IdList &where) -> IdList {
         ComPtr<IShellFolder> folder = where.isEmpty()
             ? m_engine.m_desktop
@@ -191,7 +193,7 @@ IdList CEngineViews::FindDesktopItemByName(const QString &name)
         if (!folder)
             return {};
         IEnumIDList *raw = nullptr;
-        const u32 what = shcontf::FOLDERS | (m_engine.m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
+        const u32 what = shcontf::FOLDERS | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
         if (failed(folder->EnumObjects(nullptr, what, &raw)) || !raw)
             return {};
         auto e = ComPtr<IEnumIDList>::adopt(raw);
@@ -203,7 +205,7 @@ IdList CEngineViews::FindDesktopItemByName(const QString &name)
     };
     if (IdList hit = findIn(IdList::empty()); !hit.isNull())
         return hit;
-    return m_engine.m_listComputer.isNull() ? IdList() : findIn(m_engine.m_listComputer);
+    return m_engine.options().m_listComputer.isNull() ? IdList() : findIn(m_engine.options().m_listComputer);
 }
 
 void CEngineViews::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)

@@ -199,7 +199,7 @@ FolderReadConfig CEngineWatch::readConfigFor(const ShellItemData *d) const
     cfg.extensions = m_engine.m_archives.m_extensions;
     cfg.archivesShown = m_engine.m_archives.m_archivesShown;
     cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
-    cfg.showHidden = m_engine.m_showHidden;
+    cfg.showHidden = m_engine.options().m_showHidden;
     cfg.listsFiles = d->flags & itemflag::ListsFiles;
     cfg.fileSystem = (d->attributes & sfgao::FILESYSTEM) || !d->parentFolder;
     cfg.path = cfg.fileSystem ? m_engine.fsPathOf(d) : QByteArray();
@@ -334,12 +334,12 @@ bool CEngineWatch::ResetEngine()
     StopWatching(true);
     m_engine.m_links.AttachLinksRoot(false);
     m_engine.m_hostBrowser.AttachAdministratorItem(false);
-    return m_engine.CreateTree();
+    return m_engine.options().CreateTree();
 }
 
 bool CEngineHostBrowser::AttachAdministratorItem(bool attach)
 {
-    if (m_engine.m_listAdmin.isNull())
+    if (m_engine.options().m_listAdmin.isNull())
         return false;
     // Deferred: the administrator folder's host operation (the outside administrator component's interface).
     return false;
@@ -393,7 +393,9 @@ void CEngineWatch::appendChange(u32 event, const u8 *l1, const u8 *l2)
 
 int CEngineWatch::QueueFolderRefresh(const u8 *list)
 {
-    if (!list || (!m_engine.m_listComputer.isNull() && listsEqual(list, m_engine.m_listComputer.data())))
+    if (!list
+        || (!m_engine.options().m_listComputer.isNull()
+            && listsEqual(list, m_engine.options().m_listComputer.data())))
         return 1;
     {
         std::lock_guard lock(m_shared->lock);
@@ -488,10 +490,11 @@ void CEngineWatch::PollChanges()
     if (m_changeCountdown > 0 && !isBusy() && --m_changeCountdown == 0 && StartChangedFolderRefresh())
         m_changeCountdown = 1;
     if (!isBusy()) {
-        m_idleTime += m_engine.m_pollPeriod;
-        if (m_idleTime >= m_idleThreshold && m_idleTime >= 2 * m_engine.m_pollPeriod) {
+        m_idleTime += m_engine.options().m_pollPeriod;
+        if (m_idleTime >= m_idleThreshold && m_idleTime >= 2 * m_engine.options().m_pollPeriod) {
             m_idleTime = 0;
-            const HTREEITEM net = m_engine.FindTreeItem(m_engine.m_listNetwork.data(), false, false, false);
+            const HTREEITEM net
+                = m_engine.FindTreeItem(m_engine.options().m_listNetwork.data(), false, false, false);
             if (net && m_engine.m_tree->WasExpanded(net))
                 startWorkerRefresh({ net });
         }

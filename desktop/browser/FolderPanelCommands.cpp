@@ -118,7 +118,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
         return false;
     auto named = [&](HTREEITEM item) {
         QString shown;
-        return m_engine->GetItemName(item, pf::shell::shgdn::NORMAL, &shown)
+        return m_engine->names().GetItemName(item, pf::shell::shgdn::NORMAL, &shown)
             && shown.compare(name, Qt::CaseInsensitive) == 0;
     };
     HTREEITEM found = named(m_listItem) ? m_listItem : 0;
@@ -131,7 +131,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
         return false;
     // The shell's Internet folder stands for the engine's own web item.
     const pf::shell::IdList internet = pf::shell::specialFolderList(pf::shell::csidl::INTERNET);
-    const pf::shell::IdList web = m_engine->GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
+    const pf::shell::IdList web = m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
     if (!internet.isNull() && !web.isNull() && PidlIsEqualBinary(list, internet.data(), true))
         list = web.data();
     return succeeded(SelectPathInTree(list));

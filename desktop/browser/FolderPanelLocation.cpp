@@ -67,7 +67,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
     const bool libraryLink = link && (link->kind() & LinkKind::LinkLibraryMask) != 0;
     if (currentPage() == 0 && m_treeKind == SectionTree && libraryLink) {
         QString name;
-        if (m_engine->GetItemName(m_listItem, shgdn::NORMAL, &name) && !name.isEmpty()) {
+        if (m_engine->names().GetItemName(m_listItem, shgdn::NORMAL, &name) && !name.isEmpty()) {
             *text = name;
             *icon = itemIcon(m_listItem);
             return 2;

@@ -389,7 +389,7 @@ void CFolderPanelView::InstallListDrops()
     if (!access || !m_engine || !m_folder)
         return;
     QString path;
-    if (!m_engine->GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
+    if (!m_engine->names().GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
         path.clear();
     path.truncate(2048);
     // Folders of the disk are hooked; others keep their own target inside.
@@ -584,7 +584,7 @@ IdList CFolderPanelView::sectionRoot() const
     if (!link)
         return {};
     if (link->kind() == LinkKind::Web)
-        return m_engine ? m_engine->GetSpecialFolderPidl(csidl::INTERNET) : IdList();
+        return m_engine ? m_engine->options().GetSpecialFolderPidl(csidl::INTERNET) : IdList();
     return link->GetItemIdList(false, true);
 }
 
@@ -759,7 +759,7 @@ QString CFolderPanelView::GetLocationText() const
     }
     // A folder outside the file system goes by its name ("Desktop").
     QString name;
-    if (m_engine && m_listItem && m_engine->GetItemName(m_listItem, pf::shell::shgdn::NORMAL, &name)
+    if (m_engine && m_listItem && m_engine->names().GetItemName(m_listItem, pf::shell::shgdn::NORMAL, &name)
         && !name.isEmpty())
         return name;
     return CZR_PanelView::GetLocationText();
@@ -1001,8 +1001,8 @@ HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
     if (!m_engine || !m_stateItem || m_engine->itemTests().IsDeletedItem(m_stateItem))
         return E_FAIL;
     QString name;
-    if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
-        if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
+    if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
+        if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
             return E_UNEXPECTED;
     name.truncate(2048);
     CZR_Panel *owner = panel();
@@ -1025,7 +1025,8 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
         // The folder view asks this when its folder went away: the view
         // moves off it once the view's handler returned. A watching engine
         // tells whether it was renamed or removed; its notice comes first.
-        const int wait = m_engine && m_engine->watch().isWatching() ? 4 * m_engine->pollPeriod() + 200 : 0;
+        const int wait
+            = m_engine && m_engine->watch().isWatching() ? 4 * m_engine->options().pollPeriod() + 200 : 0;
         QTimer::singleShot(wait, m_listFrame.data(), [this] {
             if (!listFolderOpens())
                 MoveOffUnavailableFolder();
@@ -1163,8 +1164,7 @@ void CFolderPanelView::UpdateFreeSpaceText()
     if (!path.startsWith(QLatin1Char('/')))
         return;
     const QFileInfo folder(path);
-    const i64 free
-        = CShellBrowserEngine::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
+    const i64 free = CEngineOptions::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
     if (free < 0)
         return;
     bar->setText(1, loadString(IDS_DISK_FREE_SPACE, { bar->text(1), pf::formatByteSize(free) }));

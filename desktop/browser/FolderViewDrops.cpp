@@ -758,7 +758,7 @@ HResult CFolderTreeDrops::OnDrop(IDataObject *data, u32 keyState, QPoint screen,
         *effect = DROPEFFECT_NONE;
         QString destination;
         const HTREEITEM item = m_tree->GetItemData(m_node);
-        if (chosen && item && m_engine && m_engine->GetItemName(item, shgdn::FORPARSING, &destination)
+        if (chosen && item && m_engine && m_engine->names().GetItemName(item, shgdn::FORPARSING, &destination)
             && readArchiveDrop(data, &archive, &entries)) {
             QString base = entries.first();
             if (base.endsWith(QLatin1Char('/')))

@@ -65,7 +65,7 @@ CShellBrowserEngine::CShellBrowserEngine()
     m_archives.m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
         QStringLiteral(".tar"), QStringLiteral(".rar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
         QStringLiteral(".war") };
-    m_showHidden = GetExplorerOption(1) == 1;
+    m_options.m_showHidden = m_options.GetExplorerOption(1) == 1;
     QElapsedTimer *steady = new QElapsedTimer;
     steady->start();
     m_environment.m_clock = [t = std::shared_ptr<QElapsedTimer>(steady)] { return t->elapsed(); };
@@ -184,17 +184,17 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
                 QString());
         return false;
     }
-    m_listDesktop = IdList::empty();
-    m_listControls = specialFolderList(csidl::CONTROLS);
-    m_listComputer = specialFolderList(csidl::DRIVES);
-    m_listNetwork = specialFolderList(csidl::NETWORK);
-    m_listDocuments = specialFolderList(csidl::PERSONAL);
-    m_listFavorites = specialFolderList(csidl::FAVORITES);
-    m_listHistory = specialFolderList(csidl::HISTORY);
-    m_listInternet = specialFolderList(csidl::INTERNET);
-    m_desktopDirPath = QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY, true));
-    m_listDesktopDir = listFromPath(m_desktopDirPath);
-    if (m_desktopDirPath.isEmpty()) {
+    m_options.m_listDesktop = IdList::empty();
+    m_options.m_listControls = specialFolderList(csidl::CONTROLS);
+    m_options.m_listComputer = specialFolderList(csidl::DRIVES);
+    m_options.m_listNetwork = specialFolderList(csidl::NETWORK);
+    m_options.m_listDocuments = specialFolderList(csidl::PERSONAL);
+    m_options.m_listFavorites = specialFolderList(csidl::FAVORITES);
+    m_options.m_listHistory = specialFolderList(csidl::HISTORY);
+    m_options.m_listInternet = specialFolderList(csidl::INTERNET);
+    m_options.m_desktopDirPath = QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY, true));
+    m_options.m_listDesktopDir = listFromPath(m_options.m_desktopDirPath);
+    if (m_options.m_desktopDirPath.isEmpty()) {
         if (m_host)
             m_host->ShowWarning(
                 QStringLiteral(
@@ -202,7 +202,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
                 QString());
         return false;
     }
-    findRootItemByName(QStringLiteral("Velunor Bookmark"), QString(), &m_listLinksRoot);
+    m_options.findRootItemByName(QStringLiteral("Velunor Bookmark"), QString(), &m_options.m_listLinksRoot);
     {
         const QString settings = QStringLiteral("Settings");
         const QString entry = QStringLiteral("Velunor Desktop Admin Name");
@@ -211,11 +211,12 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
             admin = QStringLiteral("Velunor Desktop Administrator");
             Profile::program().WriteProfileString(settings, entry, admin);
         }
-        findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_listAdmin);
+        m_options.findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_options.m_listAdmin);
     }
     // The web folder's component is absent here: the web item is the links
     // root, else the Internet root (no registration, no wait).
-    m_listWeb = !m_listLinksRoot.isNull() ? m_listLinksRoot : m_listInternet;
+    m_options.m_listWeb
+        = !m_options.m_listLinksRoot.isNull() ? m_options.m_listLinksRoot : m_options.m_listInternet;
 
     for (const char *name : { "Shell IDList Array", "Velunor Archive IDList Array" })
         dnd::registerFormat(QString::fromLatin1(name));
@@ -226,7 +227,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         dnd::registerFormat(QString::fromLatin1(name));
 
     ensureWindow();
-    if (!CreateTree()) {
+    if (!m_options.CreateTree()) {
         if (m_host)
             m_host->ShowWarning(
                 QStringLiteral("Error by initializing Namespace Tree!\nProgram will be terminated!"),
@@ -238,11 +239,11 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
     m_archives.bindArchiveLibrary();
     m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
     m_archives.m_archivesShown = !m_archives.m_extensions.isEmpty() && m_archives.m_archiveClassUsable;
-    m_fileListingFolders.clear();
-    if (!m_listHistory.isNull())
-        m_fileListingFolders.push_back(m_listHistory);
-    if (!m_listFavorites.isNull())
-        m_fileListingFolders.push_back(m_listFavorites);
+    m_options.m_fileListingFolders.clear();
+    if (!m_options.m_listHistory.isNull())
+        m_options.m_fileListingFolders.push_back(m_options.m_listHistory);
+    if (!m_options.m_listFavorites.isNull())
+        m_options.m_fileListingFolders.push_back(m_options.m_listFavorites);
     m_links.m_linkClient = std::make_unique<CLinkLibClient>();
     return true;
 }
@@ -265,8 +266,7 @@ bool CShellBrowserEngine::Shutdown()
     return true;
 }
 
-bool CShellBrowserEngine::findRootItemByName(
-    const QString &name, const QString &altUnderComputer, IdList *out)
+bool CEngineOptions::findRootItemByName(const QString &name, const QString &altUnderComputer, IdList *out)
 {
     *out = IdList();
     // Only root items of a registered class count, never a folder of that name.
@@ -291,36 +291,38 @@ bool CShellBrowserEngine::findRootItemByName(
     };
     ComPtr<IShellFolder> computer;
     if (!m_listComputer.isNull())
-        m_desktop->BindToObject(
+        m_engine.m_desktop->BindToObject(
             m_listComputer.data(), IID_IShellFolder, reinterpret_cast<void **>(computer.put()));
     if (search(computer.get(), m_listComputer, true))
         return true;
-    return search(m_desktop.get(), IdList::empty(), false);
+    return search(m_engine.m_desktop.get(), IdList::empty(), false);
 }
 
-bool CShellBrowserEngine::CreateTree()
+bool CEngineOptions::CreateTree()
 {
-    if (!m_tree) {
-        m_tree = std::make_unique<CShellItemTree>();
-        m_tree->setDeleteHandler([this](HTREEITEM h, ShellItemData *d) { ReleaseItemData(h, d); });
-        m_tree->setExpandHandler([this](HTREEITEM h, ShellItemData *d) { m_refresh.FillChildren(h, d); });
-        m_tree->setPollHandler([this] { m_watch.PollChanges(); });
-        m_tree->SetPollPeriod(m_pollPeriod);
+    if (!m_engine.m_tree) {
+        m_engine.m_tree = std::make_unique<CShellItemTree>();
+        m_engine.m_tree->setDeleteHandler(
+            [this](HTREEITEM h, ShellItemData *d) { m_engine.ReleaseItemData(h, d); });
+        m_engine.m_tree->setExpandHandler(
+            [this](HTREEITEM h, ShellItemData *d) { m_engine.m_refresh.FillChildren(h, d); });
+        m_engine.m_tree->setPollHandler([this] { m_engine.m_watch.PollChanges(); });
+        m_engine.m_tree->SetPollPeriod(m_pollPeriod);
     } else {
-        m_tree->DeleteAllItems();
+        m_engine.m_tree->DeleteAllItems();
     }
     m_linksRootItem = 0;
-    m_deleted.clear();
+    m_engine.m_deleted.clear();
     auto root = std::make_unique<ShellItemData>();
     root->relative = IdList::empty();
     root->absolute = IdList::empty();
     u32 attrs = 0xF6038177;
     const u8 *none = root->absolute.data();
-    if (failed(m_desktop->GetAttributesOf(1, &none, &attrs)))
+    if (failed(m_engine.m_desktop->GetAttributesOf(1, &none, &attrs)))
         attrs = sfgao::FOLDER | sfgao::HASSUBFOLDER;
     root->attributes = (attrs | sfgao::DROPTARGET) & ~sfgao::CANRENAME;
     root->kind = KindVirtualFolder;
-    return m_tree->InsertItem(0, std::move(root), true) != 0;
+    return m_engine.m_tree->InsertItem(0, std::move(root), true) != 0;
 }
 
 // --- Host interface ---
@@ -334,8 +336,8 @@ HResult CEngineHostBrowser::ItemChanged(u8 *list)
     ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return 0;
-    d->icon = m_engine.GetIconIndex(d->absolute.data(), false, d->kind);
-    d->openIcon = m_engine.GetIconIndex(d->absolute.data(), true, d->kind);
+    d->icon = m_engine.names().GetIconIndex(d->absolute.data(), false, d->kind);
+    d->openIcon = m_engine.names().GetIconIndex(d->absolute.data(), true, d->kind);
     notifyChange(shcne::UPDATEIMAGE, owned.data());
     // The parent's folder is bound afresh for the item and its siblings.
     const HTREEITEM parent = m_engine.m_tree->GetParentItem(item);
@@ -479,7 +481,7 @@ int CShellBrowserEngine::GetItemKind(HTREEITEM item) const
 int CShellBrowserEngine::GetItemIconIndex(HTREEITEM item, bool open)
 {
     const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    return d ? GetIconIndex(d->absolute.data(), open, d->kind) : -1;
+    return d ? m_names.GetIconIndex(d->absolute.data(), open, d->kind) : -1;
 }
 
 bool CShellBrowserEngine::GetItemDisplayInfo(
@@ -498,9 +500,9 @@ bool CShellBrowserEngine::GetItemDisplayInfo(
             : QString();
     }
     if (d->icon < 0)
-        d->icon = GetIconIndex(d->absolute.data(), false, d->kind);
+        d->icon = m_names.GetIconIndex(d->absolute.data(), false, d->kind);
     if (d->openIcon < 0)
-        d->openIcon = GetIconIndex(d->absolute.data(), true, d->kind);
+        d->openIcon = m_names.GetIconIndex(d->absolute.data(), true, d->kind);
     if (icon)
         *icon = d->icon;
     if (openIcon)
@@ -604,7 +606,8 @@ bool CShellBrowserEngine::BindPidl(const u8 *list, IShellFolder **folder, IdList
         // The archive folder reads its entries on its first listing.
         ComPtr<IEnumIDList> e;
         (*folder)->EnumObjects(nullptr,
-            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0), e.put());
+            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_options.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+            e.put());
     }
     return *folder != nullptr;
 }
@@ -633,8 +636,8 @@ int CShellBrowserEngine::GetItemKindOf(IShellFolder *folder, const u8 *relative)
         }
         if (!fs) {
             const IdList rel = IdList::copyFirst(relative, 1);
-            if (!m_listInternet.isNull() && rootItemClass(relative)
-                && listsEqual(rel.data(), m_listInternet.data()))
+            if (!m_options.m_listInternet.isNull() && rootItemClass(relative)
+                && listsEqual(rel.data(), m_options.m_listInternet.data()))
                 return KindVirtualFolder;
             return KindVirtualItem;
         }
@@ -680,8 +683,8 @@ void CShellBrowserEngine::ReleaseItemData(HTREEITEM item, ShellItemData *data)
     m_deletedCountdown = 10;
     if (!data)
         return;
-    if (item == m_linksRootItem)
-        m_linksRootItem = 0;
+    if (item == m_options.m_linksRootItem)
+        m_options.m_linksRootItem = 0;
     if ((data->attributes & sfgao::FILESYSANCESTOR) && (data->attributes & sfgao::FILESYSTEM)) {
         // The folder's change watch goes with its last item.
         const QByteArray path = fsPathOf(data);
@@ -736,7 +739,7 @@ QByteArray CShellBrowserEngine::fsPathOf(const ShellItemData *data) const
     if (!data)
         return {};
     if (!data->parentFolder)
-        return m_desktopDirPath;
+        return m_options.m_desktopDirPath;
     const auto p = pathOfList(data->absolute.data());
     return p ? *p : QByteArray();
 }

@@ -29,6 +29,8 @@
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
 #include "desktop/browser/EngineMenus.h"
+#include "desktop/browser/EngineNames.h"
+#include "desktop/browser/EngineOptions.h"
 #include "desktop/browser/EngineRefresh.h"
 #include "desktop/browser/EngineUiHooks.h"
 #include "desktop/browser/EngineViews.h"
@@ -161,6 +163,11 @@ public:
     const CEngineWatch &watch() const { return m_watch; }
     // Filling and refreshing items' children.
     CEngineRefresh &refresh() { return m_refresh; }
+    // Item names, icons and FTP addresses.
+    CEngineNames &names() { return m_names; }
+    // Special folders, root items and browser options.
+    CEngineOptions &options() { return m_options; }
+    const CEngineOptions &options() const { return m_options; }
 
     // --- Item tree and item data ---
     const pf::u8 *GetItemPidl(HTREEITEM item) const;
@@ -193,30 +200,6 @@ public:
     bool HasChildren(HTREEITEM item, pf::u32 filter);
     bool CheckItemChildren(ShellItemData *data, bool attributesOnly, bool foldersOnly);
 
-    // Frees each list of the array and nulls its slot.
-    static void FreePidlArray(pf::u8 **array, int count);
-
-    // --- Special folders and options ---
-    bool CreateTree();
-    int ResetBrowserOptions();
-    void SerializeBrowserOptions(pf::Archive &archive);
-    pf::shell::IdList GetSpecialFolderPidl(int number) const;
-    int pollPeriod() const { return m_pollPeriod; }
-    bool showsHiddenItems() const { return m_showHidden; }
-    static pf::i64 GetDiskFreeSpaceOfPath(const QString &path);
-    static int GetExplorerOption(int option);
-    void SetExplorerOption(int option, int value);
-
-    // The start folder is the links library's root folder (none when the
-    // library is not there).
-    const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
-
-    // --- Names, icons and FTP addresses ---
-    int GetIconIndex(const pf::u8 *list, bool open, int kind);
-    bool GetItemName(HTREEITEM item, pf::u32 flags, QString *name);
-    QString GetItemTargetPath(HTREEITEM item);
-    bool ParseFtpAddress(const QString &text, pf::shell::IdList *out);
-
 private:
     friend struct EngineWorker;
 
@@ -226,9 +209,6 @@ private:
         QWidget *window);
     HTREEITEM childAtDepth(HTREEITEM item, const pf::u8 *target, int depth);
     QByteArray fsPathOf(const ShellItemData *data) const;
-    bool readExtensionsFrom(const QByteArray &block);
-    QByteArray extensionBlock() const;
-    bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
 
     struct BrowserIdentity final : pf::shell::IShellBrowser
     {
@@ -259,21 +239,9 @@ private:
     std::unique_ptr<QObject> m_window; // the tree window: messages from the archive library
     QObject m_context; // receiver of the engine's own queued calls
 
-    int m_pollPeriod = 100;
-    bool m_showHidden = false;
-
     QHash<HTREEITEM, int> m_deleted; // lately deleted handles
     int m_deletedCountdown = 0;
 
-    // Special lists.
-    pf::shell::IdList m_listDesktop, m_listControls, m_listComputer, m_listDesktopDir, m_listNetwork,
-        m_listDocuments, m_listFavorites, m_listHistory, m_listInternet, m_listLinksRoot, m_listAdmin,
-        m_listWeb;
-    QByteArray m_desktopDirPath;
-    std::vector<pf::shell::IdList> m_fileListingFolders;
-    HTREEITEM m_linksRootItem = 0;
-
-    int m_cachedZipIcon[2] = { -1, -1 };
     friend class CEngineEnvironment;
     CEngineEnvironment m_environment { *this };
     friend class CEngineLinks;
@@ -299,4 +267,8 @@ private:
     CEngineWatch m_watch { *this };
     friend class CEngineRefresh;
     CEngineRefresh m_refresh { *this };
+    friend class CEngineNames;
+    CEngineNames m_names { *this };
+    friend class CEngineOptions;
+    CEngineOptions m_options { *this };
 };

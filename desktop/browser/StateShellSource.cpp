@@ -54,7 +54,7 @@ public:
             = ComPtr<IShellFolder>::adopt(folder.isNull() ? nullptr : m_engine->GetFolderOf(folder.data()));
         namespace shcontf = pf::shell::shcontf;
         const pf::u32 kinds = shcontf::FOLDERS | shcontf::NONFOLDERS
-            | (m_engine->showsHiddenItems() ? shcontf::INCLUDEHIDDEN : 0u);
+            | (m_engine->options().showsHiddenItems() ? shcontf::INCLUDEHIDDEN : 0u);
         ComPtr<pf::shell::IEnumIDList> e;
         if (!f || pf::failed(f->EnumObjects(nullptr, kinds, e.put())) || !e)
             return false;

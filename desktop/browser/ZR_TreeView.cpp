@@ -35,7 +35,8 @@ int CZR_TreeView::SetFolder(const pf::u8 *list)
 {
     if (!m_engine)
         return 0;
-    m_ownPidl = list ? IdList::copyOf(list) : m_engine->GetSpecialFolderPidl(pf::shell::csidl::DESKTOP);
+    m_ownPidl
+        = list ? IdList::copyOf(list) : m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::DESKTOP);
     if (m_ownPidl.isNull())
         return 0;
     if (!m_listening)

@@ -454,7 +454,7 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
         pf::Archive ar(&f, pf::Archive::load);
         doc.SerializeNameSpace(ar);
     }
-    EXPECT_EQ(doc.engine()->pollPeriod(), 250);
+    EXPECT_EQ(doc.engine()->options().pollPeriod(), 250);
     EXPECT_EQ(doc.engine()->archives().fileOption(), 2);
 
     pf::MemFile out;
@@ -473,7 +473,7 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
     EXPECT_EQ(written.toHex(), record.toHex());
 
     doc.ResetNameSpace();
-    EXPECT_EQ(doc.engine()->pollPeriod(), 100);
+    EXPECT_EQ(doc.engine()->options().pollPeriod(), 100);
 }
 
 // The engine asks the desktop about its sections and for its path resolver.

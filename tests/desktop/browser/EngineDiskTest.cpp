@@ -42,7 +42,7 @@ void load(CShellBrowserEngine &e, const QByteArray &bytes)
     MemFile f;
     f.Attach(bytes);
     Archive ar(&f, Archive::load);
-    e.SerializeBrowserOptions(ar);
+    e.options().SerializeBrowserOptions(ar);
 }
 
 QByteArray store(CShellBrowserEngine &e)
@@ -50,7 +50,7 @@ QByteArray store(CShellBrowserEngine &e)
     MemFile f;
     {
         Archive ar(&f, Archive::store);
-        e.SerializeBrowserOptions(ar);
+        e.options().SerializeBrowserOptions(ar);
         ar.Close();
     }
     return f.Detach();
@@ -68,7 +68,7 @@ TEST_F(EngineTest, OptionsRecordRoundTripsByteExact)
         + QByteArray(".zip\0.tar\0\0", 11) + QByteArray(249, '\0');
     ASSERT_EQ(golden.size(), 273);
     load(*engine, golden);
-    EXPECT_EQ(engine->pollPeriod(), 250);
+    EXPECT_EQ(engine->options().pollPeriod(), 250);
     EXPECT_EQ(engine->archives().fileOption(), 2);
     EXPECT_EQ(engine->archives().archiveExtensions(), QStringList({ ".zip", ".tar" }));
     EXPECT_EQ(store(*engine), golden);
@@ -92,7 +92,7 @@ TEST_P(BadRecord, ReadsAsMended)
     makeEngine();
     const BadRecordRow &row = GetParam();
     load(*engine, recordBytes(row.period, 1, 0, row.list));
-    EXPECT_EQ(engine->pollPeriod(), row.expectedPeriod);
+    EXPECT_EQ(engine->options().pollPeriod(), row.expectedPeriod);
     EXPECT_EQ(engine->archives().archiveExtensions(), row.expectedList);
     // The stored archive-class flag is ignored: what is written is whether
     // the class can be made now.
@@ -126,7 +126,7 @@ TEST_F(EngineTest, OptionsRecordWithoutPresentByteLeavesOptions)
 {
     makeEngine();
     load(*engine, QByteArray(1, '\0'));
-    EXPECT_EQ(engine->pollPeriod(), 100);
+    EXPECT_EQ(engine->options().pollPeriod(), 100);
     EXPECT_EQ(engine->archives().archiveExtensions().size(), 8);
 }
 

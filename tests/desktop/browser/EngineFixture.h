@@ -71,7 +71,7 @@ struct Recorder : ChangeListener
     {
         QString n = nameOf(engine->GetItemPidl(h));
         if (n.isEmpty())
-            engine->GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
+            engine->names().GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
         return n;
     }
     // Only notices about items below `scope` count (other programs change

@@ -266,7 +266,7 @@ TEST_P(Ftp, Address)
     makeEngine();
     const FtpRow &row = GetParam();
     IdList out;
-    EXPECT_EQ(engine->ParseFtpAddress(QString::fromLatin1(row.text), &out), row.ok);
+    EXPECT_EQ(engine->names().ParseFtpAddress(QString::fromLatin1(row.text), &out), row.ok);
     if (!row.ok)
         return;
     const IdList internet = specialFolderList(csidl::INTERNET);
@@ -371,7 +371,7 @@ TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
             ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
         }
         makeEngine();
-        const IdList start = engine->StartFolderPidl();
+        const IdList start = engine->options().StartFolderPidl();
         EXPECT_EQ(start.isNull(), !registered);
         if (registered) {
             EXPECT_TRUE(rootItemClass(start.data()));

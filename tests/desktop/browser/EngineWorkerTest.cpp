@@ -210,8 +210,8 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
     EXPECT_EQ(engine->BindItemOwnFolder(unknown), nullptr);
     EXPECT_EQ(engine->GetFolderOfItem(unknown), nullptr);
     EXPECT_FALSE(engine->IsArchiveItem(unknown));
-    EXPECT_FALSE(engine->GetItemName(unknown, 0, &name));
-    EXPECT_TRUE(engine->GetItemTargetPath(unknown).isEmpty());
+    EXPECT_FALSE(engine->names().GetItemName(unknown, 0, &name));
+    EXPECT_TRUE(engine->names().GetItemTargetPath(unknown).isEmpty());
     EXPECT_FALSE(engine->archives().CanModifyArchive(unknown));
     EXPECT_TRUE(engine->refresh().CheckArchiveItem(nullptr, unknown));
     EXPECT_EQ(engine->FindChildByPidl(unknown, makeFsItem(ItemKind::Folder, 0, "x").data(), true), 0u);
@@ -231,7 +231,7 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
         << "a save never fails for its absence";
 
     u8 *lists[3] = { IdList::empty().release(), nullptr, makeFsItem(ItemKind::File, 0, "f").release() };
-    CShellBrowserEngine::FreePidlArray(lists, 3);
+    CEngineOptions::FreePidlArray(lists, 3);
     EXPECT_EQ(lists[0], nullptr);
     EXPECT_EQ(lists[2], nullptr);
 }
