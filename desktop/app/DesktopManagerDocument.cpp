@@ -363,11 +363,9 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallPanelTrees();
     InstallFolderDropDown(engine.get());
     InstallSearchPages();
-    if (!engine->Create(frame)) {
-        // Without the engine the desktop still opens; nothing browses files.
-        qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";
-        return;
-    }
+    // Without the engine nothing can browse or open files: the start ends.
+    if (!engine->Create(frame))
+        throw NamespaceInitError("the shell-namespace engine could not be made");
     m_engine = std::move(engine);
     InstallDialogFolderPicker(m_engine.get());
     InstallStateShellSource(m_engine.get());

@@ -15,6 +15,8 @@
 
 #include <QByteArray>
 
+#include <stdexcept>
+
 class CZR_MainFrame;
 class CProgressSink;
 
@@ -22,6 +24,14 @@ namespace pf {
 class Archive;
 class IStorage;
 } // namespace pf
+
+// Thrown while the desktop is made when the shell-namespace engine cannot
+// start: the program cannot run without it.
+class NamespaceInitError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class IDesktopDocument
 {
