@@ -1,5 +1,6 @@
 // Archives as folders: the extension settings, the archive library's
-// binding and notices, paths and names inside archives, paste.
+// binding and notices, paths and names inside archives, paste, drops on
+// archives and extraction.
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "archive/shell/ArchiveExports.h"
@@ -11,6 +12,9 @@
 #include "platform/com/Module.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/ArchiveClasses.h"
@@ -57,6 +61,31 @@ QString extensionOfKind(int kind)
     static const char *const ext[]
         = { ".zip", ".cab", ".arj", ".tar", ".rar", ".lha", ".jar", ".ear", ".war" };
     return isArchiveKind(kind) ? QLatin1String(ext[kind - KindZip]) : QString();
+}
+} // namespace
+namespace {
+// The drop a child's own drop target makes: DragEnter, then Drop with the
+// same values, then DragLeave.
+HResult dropThrough(dnd::IDropTarget *target, dnd::IDataObject *data, u32 keys, QPoint point, u32 *effect)
+{
+    u32 e = *effect;
+    HResult r = target->DragEnter(data, keys, point, &e);
+    if (succeeded(r)) {
+        e = *effect;
+        r = target->Drop(data, keys, point, &e);
+    }
+    target->DragLeave();
+    *effect = e;
+    return r;
+}
+
+u32 preferredEffect(dnd::IDataObject *data, u32 fallback)
+{
+    QByteArray e;
+    if (dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &e)
+        && e.size() >= 4)
+        return u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
+    return fallback;
 }
 } // namespace
 
@@ -378,4 +407,61 @@ bool CEngineArchives::PasteIntoFolder(HTREEITEM target, QObject *window)
     }
     clip->close();
     return true;
+}
+
+// namespace
+
+HResult CEngineArchives::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
+    dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)
+{
+    if (!owner || !parent || !relative || !data)
+        return E_FAIL;
+    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(owner);
+    if (!view || !view->engineListItem())
+        return E_FAIL;
+    const HTREEITEM child = m_engine.FindChildByPidl(view->engineListItem(), relative, true);
+    if (!child)
+        return E_FAIL;
+    u32 effect = effectInOut ? *effectInOut : (preferredEffect(data, 1) & 3);
+    if (!effect)
+        effect = 1;
+    auto folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
+    void *raw = nullptr;
+    if (!folder || failed(folder->CreateViewObject(owner, dnd::IID_IDropTarget, &raw)) || !raw)
+        return E_FAIL;
+    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
+    const HResult r = dropThrough(target.get(), data, keys, QPoint(x, y), &effect);
+    if (effectInOut)
+        *effectInOut = effect;
+    return r;
+}
+
+HResult CEngineArchives::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
+    dnd::IDataObject *data, u32 keys, QPoint point, u32 *effectInOut)
+{
+    if (!list || !folder || !relative || !data || !effectInOut)
+        return E_FAIL;
+    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(list);
+    const HTREEITEM child = view ? m_engine.FindChildByPidl(view->engineListItem(), relative, true) : 0;
+    if (!child)
+        return E_FAIL;
+    auto own = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
+    void *raw = nullptr;
+    if (!own || failed(own->CreateViewObject(list, dnd::IID_IDropTarget, &raw)) || !raw)
+        return E_FAIL;
+    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
+    u32 effect = *effectInOut;
+    const u32 preferred = preferredEffect(data, 0) & effect;
+    if (preferred)
+        effect = preferred;
+    const HResult r = dropThrough(target.get(), data, keys, point, &effect);
+    *effectInOut = effect;
+    return r;
+}
+
+bool CEngineArchives::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
+{
+    if (skip || !folder)
+        return false;
+    return m_engine.itemTests().m_archiveViewHooks.contains(folder);
 }

@@ -19,15 +19,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
-#include "platform/core/SystemError.h"
-#include "platform/core/UiThread.h"
-
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 using namespace pf;
 using namespace pf::shell;
@@ -722,39 +715,4 @@ IdList CEngineMenus::RenamePidl(QWidget *window, const u8 *list, const QString &
         || newRel.isNull())
         return {};
     return IdList::copyOf(list).parent().concat(newRel);
-}
-
-bool CEngineViews::NewFolderDialog(QWidget *window, HTREEITEM item, IShellView *view)
-{
-    const u8 *list = m_engine.GetItemPidl(item);
-    const auto path = list ? pathOfList(list) : std::nullopt;
-    const QString dir = path ? QFile::decodeName(*path) : QString();
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return false;
-    if (!m_engine.m_uiHooks.m_newFolderPrompt)
-        return false;
-    const QString name = m_engine.m_uiHooks.m_newFolderPrompt(window, dir);
-    if (name.isEmpty())
-        return true; // cancelled, or nothing to make
-    const QByteArray made = QFile::encodeName(QDir(dir).filePath(name));
-    if (::mkdir(made.constData(), 0777) != 0) {
-        const int err = errno;
-        QString why = pf::systemErrorText(pf::win32FromErrno(err)).trimmed();
-        if (why.isEmpty())
-            why = QStringLiteral("Unknown error");
-        if (m_engine.m_host)
-            m_engine.m_host->ShowError(
-                QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
-                QStringLiteral("Velunor Desktop Error!"));
-        return true;
-    }
-    notifyChange(shcne::MKDIR, listFromPath(made).data());
-    if (view) {
-        // The list is sorted: wait until it shows the name and select that.
-        const IdList rel = makeFsItem(
-            ItemKind::Folder, name.startsWith(QLatin1Char('.')) ? DotNameFlag : 0, QFile::encodeName(name));
-        const u32 how = svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE;
-        pf::waitPumping([&] { return view->SelectItem(rel.data(), how) == S_OK; }, 10000);
-    }
-    return true;
 }

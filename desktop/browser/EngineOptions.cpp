@@ -1,5 +1,5 @@
-// The options record, Explorer options, special lists, the item tests and
-// access checks, names, icons and FTP addresses.
+// The special folders, the root items, the options record and Explorer's
+// options, and the small shell services.
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "desktop/browser/BrowserLogging.h"
@@ -190,283 +190,6 @@ void CEngineOptions::SetExplorerOption(int option, int value)
     }
 }
 
-// --- Item tests ---
-
-bool CEngineItemTests::IsArchiveFolderAvailable(int kind) const
-{
-    if (!isArchiveKind(kind))
-        return false;
-    static const char *const names[]
-        = { "a.zip", "a.cab", "a.arj", "a.tar", "a.rar", "a.lzh", "a.jar", "a.ear", "a.war" };
-    const auto clsid = archiveFolderClass(QString::fromLatin1(names[kind - KindZip]));
-    return clsid && com::ClassRegistry::instance().isRegistered(*clsid);
-}
-
-bool CEngineItemTests::IsArchivePathFolderAvailable(const QString &path) const
-{
-    return IsArchiveFolderAvailable(m_engine.m_archives.ArchiveKindOfPath(path, false));
-}
-
-bool CEngineItemTests::IsArchiveFile(const QString &path, bool checkClass) const
-{
-    FolderReadConfig cfg;
-    cfg.extensions = m_engine.m_archives.m_extensions;
-    cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
-    return isArchiveFileWith(path, cfg, checkClass);
-}
-
-bool CEngineItemTests::CheckDirectoryReadable(QWidget *window, const QString &path)
-{
-    const QFileInfo fi(path);
-    const QString title = QStringLiteral("Velunor Desktop Warning!");
-    if (!fi.exists() || !fi.isDir()) {
-        if (window && m_engine.m_host)
-            m_engine.m_host->ShowWarning(QStringLiteral("Directory \"%1\" does not exist!").arg(path), title);
-        return false;
-    }
-    if (QDir(path).isReadable())
-        return true;
-    if (window && m_engine.m_host)
-        m_engine.m_host->ShowWarning(
-            QStringLiteral("An error occured.\nDirectory \"%1\" may be locked!").arg(path), title);
-    return false;
-}
-
-bool CEngineItemTests::CanOpenItem(QWidget *window, IShellFolder *parent, const u8 *item, int kind)
-{
-    if (!item)
-        return false;
-    IShellFolder *p = parent ? parent : m_engine.m_desktop.get();
-    if (kind == KindUnknown)
-        kind = m_engine.GetItemKindOf(p, item);
-    const auto parsing = [&]() -> QString {
-        StrRet s;
-        if (isListEnd(item) || failed(p->GetDisplayNameOf(item, shgdn::FORPARSING, &s)))
-            return {};
-        return strRetToString(s, item);
-    };
-    const auto enumerable = [&]() {
-        if (isListEnd(item))
-            return true;
-        ComPtr<IShellFolder> f;
-        if (failed(p->BindToObject(item, IID_IShellFolder, reinterpret_cast<void **>(f.put()))) || !f)
-            return false;
-        ComPtr<IEnumIDList> e;
-        return succeeded(f->EnumObjects(window,
-                   shcontf::FOLDERS | shcontf::NONFOLDERS
-                       | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
-                   e.put()))
-            && e;
-    };
-    if (kind == KindVirtualFolder || kind == KindArchiveSubfolder)
-        return enumerable();
-    if (kind == KindFileSystemFolder) {
-        if (!parent && isListEnd(item))
-            return true;
-        const QString path = parsing();
-        return !path.isEmpty() && QFileInfo(path).isDir();
-    }
-    const QString path = parsing();
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo::exists(path)) {
-        if (kind == KindZip || (kind >= KindArj && kind <= KindWar))
-            return IsArchiveFolderAvailable(kind);
-        return true;
-    }
-    return parent ? enumerable() : false;
-}
-
-bool CEngineItemTests::CheckFolderAccess(QWidget *window, const u8 *list, int kind)
-{
-    if (!list)
-        return false;
-    const qint64 now = m_engine.m_environment.m_clock();
-    if (!m_lastChecked.isNull() && listsEqual(m_lastChecked.data(), list) && now - m_lastTime < 500)
-        return m_lastResult;
-    m_lastChecked = IdList();
-    bool result = false;
-    if (IsUnderLinksRoot(list)) {
-        const int rootCount = m_engine.options().m_listLinksRoot.count();
-        if (listCount(list) == rootCount) {
-            result = true;
-        } else {
-            // The desktop binds the root item and asks its folder for the rest.
-            ComPtr<IShellFolder> f;
-            result = succeeded(
-                m_engine.m_desktop->BindToObject(list, IID_IShellFolder, reinterpret_cast<void **>(f.put())));
-        }
-    } else {
-        ComPtr<IShellFolder> parent;
-        IdList last;
-        if (listCount(list) == 0) {
-            result = true;
-        } else if (m_engine.BindPidl(list, parent.put(), &last) && parent) {
-            StrRet s;
-            QString path;
-            if (succeeded(parent->GetDisplayNameOf(last.data(), shgdn::FORPARSING, &s)))
-                path = strRetToString(s, last.data());
-            if (!path.startsWith(QLatin1Char('/'))) {
-                result = CanOpenItem(window, parent.get(), last.data(), kind);
-            } else if (QFileInfo::exists(path)) {
-                result = true;
-            } else {
-                u32 attrs = sfgao::FILESYSTEM;
-                const u8 *lp = last.data();
-                if (failed(parent->GetAttributesOf(1, &lp, &attrs)) || !(attrs & sfgao::FILESYSTEM))
-                    result = CanOpenItem(window, parent.get(), last.data(), kind);
-                else
-                    result = CheckDirectoryReadable(window, path);
-            }
-        }
-    }
-    m_lastTime = now;
-    m_lastResult = result;
-    m_lastChecked = IdList::copyOf(list);
-    return result;
-}
-
-bool CEngineItemTests::IsUnderHistoryOrFavorites(const u8 *list) const
-{
-    if (!list)
-        return false;
-    for (auto it = m_engine.options().m_fileListingFolders.rbegin();
-         it != m_engine.options().m_fileListingFolders.rend(); ++it)
-        if (!it->isNull() && listCount(list) >= it->count() && listStartsWith(list, it->data()))
-            return true;
-    return false;
-}
-
-bool CEngineItemTests::IsStartFolder(const u8 *list) const
-{
-    return list && !m_engine.options().m_listLinksRoot.isNull()
-        && IdList::copyOf(list) == m_engine.options().m_listLinksRoot;
-}
-
-bool CEngineItemTests::IsUnderLinksRoot(const u8 *list) const
-{
-    if (m_engine.options().m_listLinksRoot.isNull() || !list
-        || listCount(list) < m_engine.options().m_listLinksRoot.count())
-        return false;
-    return listStartsWith(list, m_engine.options().m_listLinksRoot.data());
-}
-
-bool CEngineItemTests::IsPidlUnder(const u8 *parent, const u8 *list)
-{
-    if (!parent || isListEnd(parent))
-        return true;
-    if (!list || listCount(list) < listCount(parent))
-        return false;
-    return listStartsWith(list, parent);
-}
-
-bool CEngineItemTests::IsDeletedItem(HTREEITEM item) const
-{
-    return m_engine.m_deleted.contains(item);
-}
-
-bool CEngineItemTests::IsLeafOrVirtualItem(HTREEITEM item) const
-{
-    const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
-    return d && (d->flags & itemflag::Kept);
-}
-
-// --- Names, icons, FTP ---
-
-int CEngineNames::GetIconIndex(const u8 *list, bool open, int kind)
-{
-    if (!list)
-        return -1;
-    if (kind == KindUnknown)
-        kind = m_engine.GetPidlKind(list);
-    if (kind > KindWar || kind == KindUnknown)
-        kind = KindFile;
-    if (!m_engine.m_uiHooks.m_iconSource)
-        // No icons without the widget layer (InstallBrowserIconSource).
-        return -1;
-    if (kind == KindZip) {
-        int &cached = m_cachedZipIcon[open ? 1 : 0];
-        if (cached < 0)
-            cached = m_engine.m_uiHooks.m_iconSource(list, open, kind);
-        return cached;
-    }
-    return m_engine.m_uiHooks.m_iconSource(list, open, kind);
-}
-
-bool CEngineNames::GetItemName(HTREEITEM item, u32 flags, QString *name)
-{
-    if (!name)
-        return false;
-    name->clear();
-    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
-    if (!d)
-        return false;
-    // The links library's own name first, for its items.
-    if ((flags & 0x08000000) && m_engine.m_links.GetLinksItemName(item, name))
-        return true;
-    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_engine.m_desktop.get();
-    StrRet s;
-    if (failed(f->GetDisplayNameOf(d->relative.data(), flags & ~0x08000000u, &s)))
-        return false;
-    *name = strRetToString(s, d->relative.data());
-    return true;
-}
-
-QString CEngineNames::GetItemTargetPath(HTREEITEM item)
-{
-    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
-    if (!d || (d->attributes & sfgao::FOLDER))
-        return {};
-    if (!(d->attributes & sfgao::FILESYSTEM))
-        return {};
-    const QString path = QFile::decodeName(m_engine.fsPathOf(d));
-    if (!(d->attributes & sfgao::LINK))
-        return path;
-    // Symbolic links play the shortcut's part: their canonical target.
-    return QFileInfo(path).canonicalFilePath();
-}
-
-bool CEngineNames::ParseFtpAddress(const QString &input, IdList *out)
-{
-    if (out)
-        *out = IdList();
-    if (input.isNull())
-        return false;
-    QString text = input;
-    if (!text.startsWith(QLatin1String("ftp"), Qt::CaseInsensitive))
-        return false;
-    const int scheme = int(text.indexOf(QLatin1String("ftp://"), 0, Qt::CaseInsensitive));
-    if (scheme < 0)
-        text.prepend(QLatin1String("ftp://"));
-    else if (scheme > 0)
-        return false;
-    // Scheme and host are case-blind; the path keeps its case.
-    const int hostEnd = int(text.indexOf(QLatin1Char('/'), 6));
-    text = text.left(hostEnd < 0 ? text.size() : hostEnd).toLower()
-        + (hostEnd < 0 ? QString() : text.mid(hostEnd));
-    const QString root = (hostEnd >= 6 && hostEnd != text.size() - 1) ? text.left(hostEnd + 1) : text;
-    if (m_engine.options().m_listInternet.isNull())
-        return false;
-    ComPtr<IShellFolder> internet;
-    if (failed(m_engine.m_desktop->BindToObject(m_engine.options().m_listInternet.data(), IID_IShellFolder,
-            reinterpret_cast<void **>(internet.put())))
-        || !internet)
-        return false;
-    IdList parsed;
-    if (failed(internet->ParseDisplayName(nullptr, root, nullptr, &parsed, nullptr)) || parsed.isNull())
-        return false;
-    if (text != root) {
-        IdList whole;
-        if (succeeded(internet->ParseDisplayName(nullptr, text, nullptr, &whole, nullptr)) && !whole.isNull())
-            parsed = whole;
-        else
-            parsed = IdList::empty();
-    }
-    if (out)
-        *out = m_engine.options().m_listInternet.concat(parsed);
-    return true;
-}
-
 void CEngineOptions::FreePidlArray(u8 **array, int count)
 {
     if (!array)
@@ -477,51 +200,61 @@ void CEngineOptions::FreePidlArray(u8 **array, int count)
     }
 }
 
-bool CEngineItemTests::HookArchiveView(IUnknown *folder, HTREEITEM item)
+bool CEngineOptions::findRootItemByName(const QString &name, const QString &altUnderComputer, IdList *out)
 {
-    const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
-    if (!folder || !d || !(m_engine.m_archives.m_archivesShown || m_engine.m_archives.m_archiveClassUsable)
-        || !(d->attributes & sfgao::FILESYSTEM)
-        || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder)
-        || m_engine.fsPathOf(d).isEmpty())
+    *out = IdList();
+    // Only root items of a registered class count, never a folder of that name.
+    const auto search = [&](IShellFolder *folder, const IdList &base, bool underComputer) {
+        ComPtr<IEnumIDList> e;
+        if (!folder || failed(folder->EnumObjects(nullptr, shcontf::FOLDERS, e.put())) || !e)
+            return false;
+        IdList child;
+        while (e->Next(&child) == S_OK) {
+            if (!rootItemClass(child.data()))
+                continue;
+            StrRet s;
+            if (failed(folder->GetDisplayNameOf(child.data(), shgdn::NORMAL, &s)))
+                continue;
+            const QString n = strRetToString(s, child.data());
+            if (n == name || (underComputer && !altUnderComputer.isEmpty() && n == altUnderComputer)) {
+                *out = base.concat(child);
+                return true;
+            }
+        }
         return false;
-    // The hook is our record of the folder object: its archive files are
-    // opened as folders by the panel views that host its view (their list
-    // hook sends the default action through InvokeSelectionDefault).
-    auto &hook = m_archiveViewHooks[folder];
-    hook.path = QFile::decodeName(m_engine.fsPathOf(d));
-    ++hook.uses;
-    m_hookedItem = item;
-    return true;
+    };
+    ComPtr<IShellFolder> computer;
+    if (!m_listComputer.isNull())
+        m_engine.m_desktop->BindToObject(
+            m_listComputer.data(), IID_IShellFolder, reinterpret_cast<void **>(computer.put()));
+    if (search(computer.get(), m_listComputer, true))
+        return true;
+    return search(m_engine.m_desktop.get(), IdList::empty(), false);
 }
 
-bool CEngineArchives::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
+bool CEngineOptions::CreateTree()
 {
-    if (skip || !folder)
-        return false;
-    return m_engine.itemTests().m_archiveViewHooks.contains(folder);
-}
-
-bool CEngineItemTests::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
-{
-    if (m_hookedItem == item)
-        m_hookedItem = 0;
-    const auto it = m_archiveViewHooks.find(folder);
-    if (it == m_archiveViewHooks.end())
-        return false;
-    if (--it->uses <= 0)
-        m_archiveViewHooks.erase(it);
-    return true;
-}
-
-IdList CEngineHostBrowser::TranslateLinksPath(const u8 *list)
-{
-    if (!list || isListEnd(list) || m_engine.options().m_listLinksRoot.isNull())
-        return {};
-    const IdList first = IdList::copyFirst(list, 1);
-    const IdList linksItem = makeRootItem(CLSID_LinksRoot);
-    if (itemSize(first.data()) != 20
-        || m_engine.m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
-        return {};
-    return m_engine.options().m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
+    if (!m_engine.m_tree) {
+        m_engine.m_tree = std::make_unique<CShellItemTree>();
+        m_engine.m_tree->setDeleteHandler(
+            [this](HTREEITEM h, ShellItemData *d) { m_engine.ReleaseItemData(h, d); });
+        m_engine.m_tree->setExpandHandler(
+            [this](HTREEITEM h, ShellItemData *d) { m_engine.m_refresh.FillChildren(h, d); });
+        m_engine.m_tree->setPollHandler([this] { m_engine.m_watch.PollChanges(); });
+        m_engine.m_tree->SetPollPeriod(m_pollPeriod);
+    } else {
+        m_engine.m_tree->DeleteAllItems();
+    }
+    m_linksRootItem = 0;
+    m_engine.m_deleted.clear();
+    auto root = std::make_unique<ShellItemData>();
+    root->relative = IdList::empty();
+    root->absolute = IdList::empty();
+    u32 attrs = 0xF6038177;
+    const u8 *none = root->absolute.data();
+    if (failed(m_engine.m_desktop->GetAttributesOf(1, &none, &attrs)))
+        attrs = sfgao::FOLDER | sfgao::HASSUBFOLDER;
+    root->attributes = (attrs | sfgao::DROPTARGET) & ~sfgao::CANRENAME;
+    root->kind = KindVirtualFolder;
+    return m_engine.m_tree->InsertItem(0, std::move(root), true) != 0;
 }

@@ -1,11 +1,15 @@
 // The engine's services to the panels' folder views: the shell view of a
 // tree item, drop targets and data objects of items, the attributes common
-// to a dragged selection, the item selected in a view and two look-ups.
+// to a dragged selection, the item selected in a view, two look-ups, the
+// new-folder dialog and the panels' folder trees.
 
 #include "desktop/browser/BrowserNodeTree.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/UiThread.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
@@ -16,9 +20,13 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace pf;
 using namespace pf::shell;
@@ -309,76 +317,37 @@ IEngineListView *CEngineListViews::IsListWindow(QWidget *window) const
     return nullptr;
 }
 
-namespace {
-// The drop a child's own drop target makes: DragEnter, then Drop with the
-// same values, then DragLeave.
-HResult dropThrough(dnd::IDropTarget *target, dnd::IDataObject *data, u32 keys, QPoint point, u32 *effect)
+bool CEngineViews::NewFolderDialog(QWidget *window, HTREEITEM item, IShellView *view)
 {
-    u32 e = *effect;
-    HResult r = target->DragEnter(data, keys, point, &e);
-    if (succeeded(r)) {
-        e = *effect;
-        r = target->Drop(data, keys, point, &e);
+    const u8 *list = m_engine.GetItemPidl(item);
+    const auto path = list ? pathOfList(list) : std::nullopt;
+    const QString dir = path ? QFile::decodeName(*path) : QString();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return false;
+    if (!m_engine.m_uiHooks.m_newFolderPrompt)
+        return false;
+    const QString name = m_engine.m_uiHooks.m_newFolderPrompt(window, dir);
+    if (name.isEmpty())
+        return true; // cancelled, or nothing to make
+    const QByteArray made = QFile::encodeName(QDir(dir).filePath(name));
+    if (::mkdir(made.constData(), 0777) != 0) {
+        const int err = errno;
+        QString why = pf::systemErrorText(pf::win32FromErrno(err)).trimmed();
+        if (why.isEmpty())
+            why = QStringLiteral("Unknown error");
+        if (m_engine.m_host)
+            m_engine.m_host->ShowError(
+                QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
+                QStringLiteral("Velunor Desktop Error!"));
+        return true;
     }
-    target->DragLeave();
-    *effect = e;
-    return r;
-}
-
-u32 preferredEffect(dnd::IDataObject *data, u32 fallback)
-{
-    QByteArray e;
-    if (dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &e)
-        && e.size() >= 4)
-        return u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
-    return fallback;
-}
-} // namespace
-
-HResult CEngineArchives::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
-    dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)
-{
-    if (!owner || !parent || !relative || !data)
-        return E_FAIL;
-    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(owner);
-    if (!view || !view->engineListItem())
-        return E_FAIL;
-    const HTREEITEM child = m_engine.FindChildByPidl(view->engineListItem(), relative, true);
-    if (!child)
-        return E_FAIL;
-    u32 effect = effectInOut ? *effectInOut : (preferredEffect(data, 1) & 3);
-    if (!effect)
-        effect = 1;
-    auto folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
-    void *raw = nullptr;
-    if (!folder || failed(folder->CreateViewObject(owner, dnd::IID_IDropTarget, &raw)) || !raw)
-        return E_FAIL;
-    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
-    const HResult r = dropThrough(target.get(), data, keys, QPoint(x, y), &effect);
-    if (effectInOut)
-        *effectInOut = effect;
-    return r;
-}
-
-HResult CEngineArchives::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
-    dnd::IDataObject *data, u32 keys, QPoint point, u32 *effectInOut)
-{
-    if (!list || !folder || !relative || !data || !effectInOut)
-        return E_FAIL;
-    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(list);
-    const HTREEITEM child = view ? m_engine.FindChildByPidl(view->engineListItem(), relative, true) : 0;
-    if (!child)
-        return E_FAIL;
-    auto own = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
-    void *raw = nullptr;
-    if (!own || failed(own->CreateViewObject(list, dnd::IID_IDropTarget, &raw)) || !raw)
-        return E_FAIL;
-    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
-    u32 effect = *effectInOut;
-    const u32 preferred = preferredEffect(data, 0) & effect;
-    if (preferred)
-        effect = preferred;
-    const HResult r = dropThrough(target.get(), data, keys, point, &effect);
-    *effectInOut = effect;
-    return r;
+    notifyChange(shcne::MKDIR, listFromPath(made).data());
+    if (view) {
+        // The list is sorted: wait until it shows the name and select that.
+        const IdList rel = makeFsItem(
+            ItemKind::Folder, name.startsWith(QLatin1Char('.')) ? DotNameFlag : 0, QFile::encodeName(name));
+        const u32 how = svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE;
+        pf::waitPumping([&] { return view->SelectItem(rel.data(), how) == S_OK; }, 10000);
+    }
+    return true;
 }

@@ -337,55 +337,6 @@ bool CEngineWatch::ResetEngine()
     return m_engine.options().CreateTree();
 }
 
-bool CEngineHostBrowser::AttachAdministratorItem(bool attach)
-{
-    if (m_engine.options().m_listAdmin.isNull())
-        return false;
-    // Deferred: the administrator folder's host operation (the outside administrator component's interface).
-    return false;
-}
-
-HResult CEngineHostBrowser::OnChangeNotify(u32 event, const u8 *list1, const u8 *list2)
-{
-    if (event == shcne::ALLEVENTS) {
-        m_engine.watch().appendChange(event, list1, list2);
-        return 0;
-    }
-    for (int bit = 0; bit < 32; ++bit) {
-        const u32 e = 1u << bit;
-        if (!(event & e))
-            continue;
-        switch (e) {
-        case shcne::RENAMEITEM:
-        case shcne::CREATE:
-        case shcne::DELETE:
-        case shcne::MKDIR:
-        case shcne::RMDIR:
-        case shcne::UPDATEDIR:
-        case shcne::UPDATEITEM:
-        case shcne::RENAMEFOLDER:
-            if (m_engine.m_host)
-                m_engine.m_host->InvalidateShellMenus();
-            m_engine.watch().appendChange(e, list1, list2);
-            break;
-        case shcne::DRIVEREMOVED:
-        case shcne::DRIVEADD:
-        case shcne::NETSHARE:
-        case shcne::NETUNSHARE:
-        case shcne::ATTRIBUTES:
-            m_engine.watch().appendChange(e, list1, list2);
-            break;
-        case shcne::LINKS_LIBRARY:
-            if (list1 == list2)
-                m_engine.watch().appendChange(e, list1, nullptr);
-            break;
-        default:
-            break; // media notices and the rest never reach the queue
-        }
-    }
-    return 0;
-}
-
 void CEngineWatch::appendChange(u32 event, const u8 *l1, const u8 *l2)
 {
     m_engine.m_dispatch.m_changeQueue.push_back({ event, IdList::copyOf(l1), IdList::copyOf(l2) });
@@ -402,25 +353,6 @@ int CEngineWatch::QueueFolderRefresh(const u8 *list)
         m_shared->folderQueue.push_back(IdList::copyOf(list));
     }
     m_shared->update.set();
-    return 0;
-}
-
-HResult CEngineHostBrowser::QueueChangeDispatch(const u8 *list, u32 flags)
-{
-    if (!list) {
-        if (m_engine.m_host)
-            m_engine.m_host->RefreshPanelViews();
-        return 0;
-    }
-    bool post = false;
-    {
-        std::lock_guard lock(m_engine.watch().m_dispatchLock);
-        m_engine.watch().m_dispatchQueue.emplace_back(flags, IdList::copyOf(list));
-        post = !std::exchange(m_engine.watch().m_dispatchPosted, true);
-    }
-    if (post)
-        QMetaObject::invokeMethod(
-            &m_engine.m_context, [this] { m_engine.watch().drainDispatchQueue(); }, Qt::QueuedConnection);
     return 0;
 }
 
@@ -500,4 +432,70 @@ void CEngineWatch::PollChanges()
         }
     }
     m_pollGuard = false;
+}
+
+void CEngineWatch::ReleaseWatchUser(HTREEITEM item)
+{
+    for (auto w = m_remoteWatches.begin(); w != m_remoteWatches.end(); ++w) {
+        auto u = std::find(w->users.begin(), w->users.end(), item);
+        if (u == w->users.end())
+            continue;
+        w->users.erase(u);
+        if (w->users.empty())
+            m_remoteWatches.erase(w);
+        return;
+    }
+}
+
+unsigned CEngineWatch::remoteWatchFilter() const
+{
+    return DirWatch::Folders
+        | ((m_engine.m_archives.m_fileOption
+               && (m_engine.m_archives.m_archivesShown || m_engine.m_archives.m_archiveClassUsable))
+                ? unsigned(DirWatch::Names)
+                : 0u);
+}
+
+bool CEngineWatch::WatchFolder(ShellItemData *data, HTREEITEM item)
+{
+    const QByteArray path = m_engine.fsPathOf(data);
+    if (path.isEmpty() || !isRemotePath(path))
+        return false;
+    // Remote mounts send no inotify events: their folders are polled. Two
+    // items that show one folder share its record.
+    for (WatchedFolder &w : m_remoteWatches) {
+        if (w.path == path) {
+            w.users.push_back(item);
+            return true;
+        }
+    }
+    WatchedFolder w;
+    w.path = path;
+    w.watch = std::make_unique<DirWatch>(QFile::decodeName(path), false, remoteWatchFilter());
+    w.watch->changedByTime();
+    w.users.push_back(item);
+    m_remoteWatches.push_back(std::move(w));
+    return true;
+}
+
+void CEngineWatch::RenewFolderWatches()
+{
+    for (WatchedFolder &w : m_remoteWatches) {
+        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false, remoteWatchFilter());
+        w.watch->changedByTime();
+    }
+}
+
+void CEngineWatch::watchFolderOf(HTREEITEM item, ShellItemData *data)
+{
+    if (!(data->attributes & sfgao::FILESYSTEM) || !(data->attributes & sfgao::FOLDER))
+        return;
+    if (WatchFolder(data, item))
+        return;
+    const QByteArray path = m_engine.fsPathOf(data);
+    if (path.isEmpty())
+        return;
+    int &users = m_watchedPaths[path];
+    if (users++ == 0 && m_watcher)
+        m_watcher->watch(QFile::decodeName(path));
 }

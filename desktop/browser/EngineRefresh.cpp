@@ -411,59 +411,6 @@ void CEngineRefresh::RefreshItemAttributes(ShellItemData *data)
         data->attributes |= sfgao::HASSUBFOLDER;
 }
 
-unsigned CEngineWatch::remoteWatchFilter() const
-{
-    return DirWatch::Folders
-        | ((m_engine.m_archives.m_fileOption
-               && (m_engine.m_archives.m_archivesShown || m_engine.m_archives.m_archiveClassUsable))
-                ? unsigned(DirWatch::Names)
-                : 0u);
-}
-
-bool CEngineWatch::WatchFolder(ShellItemData *data, HTREEITEM item)
-{
-    const QByteArray path = m_engine.fsPathOf(data);
-    if (path.isEmpty() || !isRemotePath(path))
-        return false;
-    // Remote mounts send no inotify events: their folders are polled. Two
-    // items that show one folder share its record.
-    for (WatchedFolder &w : m_remoteWatches) {
-        if (w.path == path) {
-            w.users.push_back(item);
-            return true;
-        }
-    }
-    WatchedFolder w;
-    w.path = path;
-    w.watch = std::make_unique<DirWatch>(QFile::decodeName(path), false, remoteWatchFilter());
-    w.watch->changedByTime();
-    w.users.push_back(item);
-    m_remoteWatches.push_back(std::move(w));
-    return true;
-}
-
-void CEngineWatch::RenewFolderWatches()
-{
-    for (WatchedFolder &w : m_remoteWatches) {
-        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false, remoteWatchFilter());
-        w.watch->changedByTime();
-    }
-}
-
-void CEngineWatch::watchFolderOf(HTREEITEM item, ShellItemData *data)
-{
-    if (!(data->attributes & sfgao::FILESYSTEM) || !(data->attributes & sfgao::FOLDER))
-        return;
-    if (WatchFolder(data, item))
-        return;
-    const QByteArray path = m_engine.fsPathOf(data);
-    if (path.isEmpty())
-        return;
-    int &users = m_watchedPaths[path];
-    if (users++ == 0 && m_watcher)
-        m_watcher->watch(QFile::decodeName(path));
-}
-
 int CEngineRefresh::childFlagsFor(const ShellItemData *parent, u32 attributes) const
 {
     return (attributes & sfgao::FOLDER) ? int((parent->flags & itemflag::ListsFiles) | itemflag::Container)
