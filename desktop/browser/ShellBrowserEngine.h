@@ -1,10 +1,15 @@
 #pragma once
 // CShellBrowserEngine: the program's one shell-namespace engine. It keeps
 // the item tree of every shell item the program has met (CShellItemTree,
-// each item with a ShellItemData record), fills and refreshes children,
-// shows archives as folders through the archive library, follows the disk
-// through the change bus and its worker, and tells the registered views
-// (ChangeListener) of every change.
+// each item with a ShellItemData record), binds and locates its items, and
+// owns the parts that do the rest, each reached through its accessor:
+// filling and refreshing children (refresh()), archives as folders through
+// the archive library (archives()), change watching with its worker
+// (watch()), the registered views (ChangeListener) told of every change
+// (dispatch()), the item menus and verbs (menus()), the item tests
+// (itemTests()), shell views (views()), names and icons (names()), the
+// special folders and options (options()), and the host interface of the
+// links library (hostBrowser()).
 //
 // Threads: the engine, its tree, its records and its listeners belong to the
 // user-interface thread. Its one folder-queue worker holds item handles and
@@ -17,8 +22,9 @@
 //
 // Errors: operations answer the neutral values (0, null, -1, false) and the
 // HRESULTs the interface gives; nothing throws out of the engine.
-// Ownership: the engine owns its tree, records, lists and queues; it does not
-// own the listeners or the host. Reference count: starts at 0.
+// Ownership: the engine owns its tree, records and parts (which hold the
+// lists and queues); it does not own the listeners or the host. Reference
+// count: starts at 0.
 
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/EngineArchives.h"
@@ -126,48 +132,46 @@ public:
 
     CShellItemTree *tree() const { return m_tree.get(); }
     QObject *treeWindow() const { return m_window.get(); }
-    // The panels' list views and what their drop targets share.
-    CEngineListViews &listViews() { return m_listViewSet; }
-    // What the engine takes from its surroundings (clock, clipboard, mounts, worker hooks).
-    CEngineEnvironment &environment() { return m_environment; }
-    const CEngineEnvironment &environment() const { return m_environment; }
 
-    // The links library as the engine attaches it.
-    CEngineLinks &links() { return m_links; }
-    const CEngineLinks &links() const { return m_links; }
-
-    // What the widget layer gives the engine (dialogs, drop-down, icons, previewers).
-    CEngineUiHooks &uiHooks() { return m_uiHooks; }
-    const CEngineUiHooks &uiHooks() const { return m_uiHooks; }
-
-    const CEngineListViews &listViews() const { return m_listViewSet; }
-
-    // The item context menus and verbs.
-    CEngineMenus &menus() { return m_menus; }
+    // --- The engine's parts ---
+    // Filling and refreshing items' children.
+    CEngineRefresh &refresh() { return m_refresh; }
     // Archives as folders: their settings, the archive library, paste and drop.
     CEngineArchives &archives() { return m_archives; }
     const CEngineArchives &archives() const { return m_archives; }
+    // Change watching, the poll and the workers.
+    CEngineWatch &watch() { return m_watch; }
+    const CEngineWatch &watch() const { return m_watch; }
     // The views' listeners and the change queue's dispatch.
     CEngineDispatch &dispatch() { return m_dispatch; }
     const CEngineDispatch &dispatch() const { return m_dispatch; }
+    // The item context menus and verbs.
+    CEngineMenus &menus() { return m_menus; }
     // The item tests and folder access checks.
     CEngineItemTests &itemTests() { return m_itemTests; }
     const CEngineItemTests &itemTests() const { return m_itemTests; }
     // Shell views, new folders and the panels' folder trees.
     CEngineViews &views() { return m_views; }
-    // The second identity: the host interface of the links library and
-    // the administrator item.
-    CEngineHostBrowser &hostBrowser() { return m_hostBrowser; }
-    // Change watching, the poll and the workers.
-    CEngineWatch &watch() { return m_watch; }
-    const CEngineWatch &watch() const { return m_watch; }
-    // Filling and refreshing items' children.
-    CEngineRefresh &refresh() { return m_refresh; }
     // Item names, icons and FTP addresses.
     CEngineNames &names() { return m_names; }
     // Special folders, root items and browser options.
     CEngineOptions &options() { return m_options; }
     const CEngineOptions &options() const { return m_options; }
+    // The second identity: the host interface of the links library and
+    // the administrator item.
+    CEngineHostBrowser &hostBrowser() { return m_hostBrowser; }
+    // The links library as the engine attaches it.
+    CEngineLinks &links() { return m_links; }
+    const CEngineLinks &links() const { return m_links; }
+    // The panels' list views and what their drop targets share.
+    CEngineListViews &listViews() { return m_listViewSet; }
+    const CEngineListViews &listViews() const { return m_listViewSet; }
+    // What the widget layer gives the engine (dialogs, drop-down, icons, previewers).
+    CEngineUiHooks &uiHooks() { return m_uiHooks; }
+    const CEngineUiHooks &uiHooks() const { return m_uiHooks; }
+    // What the engine takes from its surroundings (clock, clipboard, mounts, worker hooks).
+    CEngineEnvironment &environment() { return m_environment; }
+    const CEngineEnvironment &environment() const { return m_environment; }
 
     // --- Item tree and item data ---
     const pf::u8 *GetItemPidl(HTREEITEM item) const;
