@@ -428,14 +428,7 @@ int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
         if (!(data->flags & itemflag::ListsFiles)
             && m_engine.m_itemTests.IsUnderHistoryOrFavorites(data->absolute.data()))
             data->flags |= itemflag::ListsFiles;
-        FolderReadConfig cfg;
-        cfg.extensions = m_engine.m_archives.m_extensions;
-        cfg.archivesShown = m_engine.m_archives.m_archivesShown;
-        cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
-        cfg.showHidden = m_engine.options().m_showHidden;
-        cfg.listsFiles = data->flags & itemflag::ListsFiles;
-        cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
-        cfg.path = cfg.fileSystem ? m_engine.fsPathOf(data) : QByteArray();
+        const FolderReadConfig cfg = m_engine.m_watch.readConfigFor(data);
         CEngineWatch::Snapshot snap;
         readFolder(folder.get(), cfg, &snap, nullptr, nullptr);
         bool announced = false;
@@ -715,14 +708,7 @@ bool CEngineRefresh::RefreshItemChildren(
             }
         }
     }
-    FolderReadConfig cfg;
-    cfg.extensions = m_engine.m_archives.m_extensions;
-    cfg.archivesShown = m_engine.m_archives.m_archivesShown;
-    cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
-    cfg.showHidden = m_engine.options().m_showHidden;
-    cfg.listsFiles = data->flags & itemflag::ListsFiles;
-    cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
-    cfg.path = cfg.fileSystem ? m_engine.fsPathOf(data) : QByteArray();
+    const FolderReadConfig cfg = m_engine.m_watch.readConfigFor(data);
     CEngineWatch::Snapshot snap;
     if (!readFolder(folder.get(), cfg, &snap, nullptr, nullptr))
         return false;
