@@ -2,8 +2,6 @@
 // item ask of the desktop, answered from the engine and its host.
 #include "desktop/browser/ShellBrowserEngine.h"
 
-#include "desktop/browser/BrowserLogging.h"
-#include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/ItemIds.h"

@@ -3,15 +3,9 @@
 // a list lies, and the archive view hook around a folder's view.
 #include "desktop/browser/ShellBrowserEngine.h"
 
-#include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/core/CodePage.h"
-#include "platform/registry/Registry.h"
-#include "platform/registry/RegistryKey.h"
-#include "platform/registry/RegistryValue.h"
-#include "platform/serial/Archive.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -19,9 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
-
-#include <cstring>
 
 using namespace pf;
 using namespace pf::shell;

@@ -1,25 +1,11 @@
 // Item names, icons and FTP addresses.
 #include "desktop/browser/ShellBrowserEngine.h"
 
-#include "desktop/browser/BrowserLogging.h"
-#include "desktop/browser/EngineShared_p.h"
-#include "desktop/browser/ShellEngineHost.h"
-#include "platform/com/ClassRegistry.h"
-#include "platform/core/CodePage.h"
-#include "platform/registry/Registry.h"
-#include "platform/registry/RegistryKey.h"
-#include "platform/registry/RegistryValue.h"
-#include "platform/serial/Archive.h"
-#include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
-
-#include <cstring>
 
 using namespace pf;
 using namespace pf::shell;
