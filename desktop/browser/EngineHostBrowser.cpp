@@ -109,8 +109,7 @@ HResult CEngineHostBrowser::GetLocationText(char *buffer, u32 size)
 
 HResult CEngineHostBrowser::IsLocalInstall()
 {
-    // Deferred: the portable mode and the program drive's type (the desktop core's start-up state).
-    return HResult(1);
+    return HResult(m_engine.m_host && m_engine.m_host->IsPortableInstall() ? 0 : 1);
 }
 
 HResult CEngineHostBrowser::QueryService(const Guid &iid, void **out)

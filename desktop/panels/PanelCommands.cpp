@@ -24,6 +24,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -327,7 +328,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
     case ID_WEB_MODE:
-        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr) {
+        // Not while page tabs stand beside the section's own page.
+        if (ILinkView *links = m_activeView && m_activeView->OtherPageCount() == 0
+                ? m_activeView->HostedLinkView()
+                : nullptr) {
             links->SetWebMode(links->GetViewState(linkview::webModeShown) ? 0 : 1);
             m_activeView->UpdatePlayModeFlag();
         }
@@ -341,8 +345,11 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         switchStrip(id == ID_VIEW_DRAWERS);
         return true;
     case ID_VELUNOR_BOOKMARK: {
+        // Handled whether or not the folder could be shown.
         const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
-        return !root.isNull() && LocateFolder(root.data(), h->searchOptions(), browseDefault);
+        if (!root.isNull())
+            LocateFolder(root.data(), h->searchOptions(), browseDefault);
+        return true;
     }
     case ID_NEW_CABINET:
         NewCabinet(this);
@@ -418,11 +425,12 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         if (view && view->HasTreePane())
             view->SelectRootFolder();
         return true;
-    case ID_INTERNET_HOME:
-        // Deferred: a home-page navigation of the section views (their browse
-        // modes have none yet), with the links library's root as the item.
-        qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-        return false;
+    case ID_INTERNET_HOME: {
+        const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
+        if (m_activeView && !root.isNull())
+            m_activeView->BrowseToList(root.data(), browseHomePage);
+        return true;
+    }
     case ID_USE_CABINET_SKIN:
         // Switched on, the panel takes the cabinet's skin again; switched
         // off, it keeps the skin it shows.
@@ -464,7 +472,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     }
     case ID_CUSTOMIZE_SKIN:
         if (h)
-            h->showObjectManager(h->root(IPanelCommandHost::SkinsRoot), nullptr, -1, -1, IDS_CUSTOMIZE_SKIN);
+            h->showObjectManager(
+                h->root(IPanelCommandHost::SkinsRoot), shownSkin(), -1, -1, IDS_CUSTOMIZE_SKIN);
         return true;
     case ID_OPEN_LINK:
     case ID_SELECT_ITEM:
@@ -855,7 +864,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_VIEW_TYPE:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
     case ID_WEB_MODE: {
-        ILinkView *links = m_listPaneUsed && m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        ILinkView *links = m_listPaneUsed && m_activeView && m_activeView->OtherPageCount() == 0
+            ? m_activeView->HostedLinkView()
+            : nullptr;
         return set(links != nullptr, links && links->GetViewState(linkview::webModeShown) == 1);
     }
     case ID_VIEW_DRAWERS:
@@ -927,8 +938,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(page && page->results() && page->results()->count() > 0);
     }
     case ID_SHOW_RSS_PROPERTIES:
-    case ID_INTERNET_HOME:
         return set(false);
+    case ID_INTERNET_HOME:
+        // Greyed while it cannot be carried out.
+        return set(m_activeView && h && !h->linksRootList().isNull());
     case ID_VIEW_FILE:
         return set(!(h && h->autoPreview()) && !m_pendingPreviewPath.isEmpty());
     case ID_CLEAR_PREVIEWER: {
@@ -1160,13 +1173,41 @@ bool CZR_PanelApp::RunWebCommand(int id)
         previewer_ops::WebCommand(target, kZoomTo, zooms[id - kZoomFirst]);
     } else if (id == kZoomIn || id == kZoomOut) {
         previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
+    } else if (id == int(ID_WEB_SEARCH)) {
+        if (IPreviewer *page = WebSearchPage()) {
+            previewer_ops::WebCommand(page, web_command::FirstAddressIsHome, 1);
+            // The previewer's own search knows no page of the desktop's: the
+            // desktop's search page is opened in it where the web tools are.
+            if (IBrowserWindows *windows = browserWindows())
+                previewer_ops::Navigate(page, windows->WebPage(true));
+            else
+                previewer_ops::RunCommand(page, previewer_command::Search);
+        }
     } else {
-        // Deferred: Web Search's choice of page (a new page tab by the page
-        // options, else the preview pane or the located folder's page); the
-        // focused page searches until then.
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;
+}
+
+IPreviewer *CZR_PanelApp::WebSearchPage()
+{
+    IPreviewer *page = nullptr;
+    if ((m_activePane == TreePane || m_activePane == ListPane) && m_activeView) {
+        const CPageOptions *options = pageOptions();
+        int index = m_activeView->currentPage();
+        if (m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
+            index = Navigate(NavigateBlank, {}, ListPane);
+        page = ActiveViewPage(index);
+    }
+    if (!page && m_previewPaneShown && m_activePreview) {
+        const IPanelCommandHost *h = host();
+        const int mode = h ? h->previewSettings().mode : 0;
+        if (mode == 2 || (mode == 1 && m_activePane == PreviewPane))
+            page = m_activePreview;
+    }
+    // The shell-browser engine keeps no current folder to locate and show
+    // in web-page mode, so without such a page nothing searches.
+    return page;
 }
 
 bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)

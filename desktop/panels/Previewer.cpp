@@ -219,6 +219,12 @@ pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int 
     return menus ? menus->MergeViewerMenu(1, menu, position, firstId, lastId) : pf::E_NOINTERFACE;
 }
 
+bool MergeCommands(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId)
+{
+    auto commands = pf::queryInterface<IPreviewerCommands>(p, IID_IPreviewerCommands);
+    return commands && commands->MergeMenu(menu, position, firstId, lastId);
+}
+
 void RunEncoding(IPreviewer *p, int index)
 {
     if (auto menus = pf::queryInterface<IPreviewerMenus>(p, IID_IPreviewerMenus))

@@ -93,6 +93,9 @@ public:
     void EnableTabEvents(bool enable);
     bool CreateTabView(int row, int tab);
     bool SelectTab(int row, int tab, bool notify, bool open);
+    // The last drawer with that GUID and in it the last section with that GUID; false when either
+    // is missing.
+    bool SelectSection(const CGuid &drawer, const CGuid &section, bool open);
     // Makes (row, tab) current in both controls without asking anyone.
     void ShowPlace(int row, int tab);
     // The view cannot show its content: another available tab of its row
@@ -101,6 +104,8 @@ public:
     int LeaveUnavailableView(CZR_PanelView *view, bool notify = false);
     // Whether the section can be shown after all (the user's choice).
     virtual bool ResolveUnavailableSection(int row, int tab);
+    // True while a drag is over one of the panel's tab controls.
+    bool IsTabDropActive() const;
     // Tells the user that the section at (row, tab) is unavailable.
     virtual void ReportUnavailableSection(int row, int tab);
     CViewLimitList &openViews() { return m_openViews; }
@@ -229,6 +234,17 @@ public:
     // previewer, asking first when the page options say so; the view's
     // answer, 0 when no page shows it or the user said No.
     int ClosePageShowing(const IPreviewer *previewer);
+    // The web pages open in the section views' page tabs (a page whose path
+    // is a file-system path is none), by drawer, section and page; `current`
+    // marks the active view's current page. The previewers are not counted.
+    struct OpenWebPage
+    {
+        IPreviewer *previewer = nullptr;
+        QString title;
+        QString url;
+        bool current = false;
+    };
+    std::vector<OpenWebPage> OpenWebPages() const;
     void StopAllPages();
     int CountOpenPages() const;
     // Locked pages of the list (the preview pane's when null).

@@ -44,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdlib>
@@ -456,6 +457,69 @@ TEST_F(DesktopApp, MainFrame_CommandsAboveTheApplicationRangeStayWithTheFrame)
     frame->SetFullScreen(false);
     EXPECT_FALSE(frame->isFullScreenMode());
     EXPECT_TRUE(frame->isMaximized());
+}
+
+// The status-bar prompt: the text given, else the desktop's own text of the
+// command, else the command's string; the idle prompt clears it.
+TEST_F(DesktopApp, MainFrame_PromptsComeFromTheDesktopThenTheStringTable)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    CZR_MainFrame *frame = app->mainFrame();
+    doc->commandTexts.insert(34809, QStringLiteral("Select Cabinet \"Work\""));
+    const struct
+    {
+        int id;
+        QString given;
+        QString shown;
+    } rows[] = {
+        { 34809, {}, QStringLiteral("Select Cabinet \"Work\"") },
+        { 34809, QStringLiteral("Given"), QStringLiteral("Given") },
+        { 32803, {}, pf::commandSubString(pf::loadString(32803), 0) },
+        { 0xE001, {}, QString() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        frame->SetMessageString(row.id, row.given);
+        EXPECT_EQ(frame->statusBar()->currentMessage(), row.shown);
+    }
+    EXPECT_FALSE(pf::commandSubString(pf::loadString(32803), 0).isEmpty());
+}
+
+// The desktop hears when the program becomes inactive and active again.
+TEST_F(DesktopApp, MainFrame_TellsTheDesktopWhenTheProgramIsActive)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    doc->activations.clear();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(doc->activations, (QList<bool> { false, true }));
+}
+
+// While the Desktop Management window is open the main window cannot be
+// minimised.
+TEST_F(DesktopApp, MainFrame_StaysUpWhileTheManagementWindowIsOpen)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    CZR_MainFrame *frame = app->mainFrame();
+    frame->showNormal();
+    doc->objectManagerOpen = true;
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    doc->objectManagerOpen = false;
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isMinimized());
+    frame->showNormal();
 }
 
 TEST_F(DesktopApp, SaveAs_UntitledDesktopAsksForAName)

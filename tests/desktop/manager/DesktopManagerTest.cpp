@@ -6,18 +6,27 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 #include "tests/support/TestDesktopServices.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
@@ -385,7 +394,7 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
 {
     auto dm = makeDesktop();
     auto &d = dm->values().staticData;
-    d.classValues[4] = 44;
+    d.classValues[7] = 44;
     d.toolbarManager[12] = 1212;
     d.advancedOptions[1] = 81;
     d.panelP7 = 3;
@@ -405,11 +414,74 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
     in.Attach(bytes);
     pf::Archive ar(&in, pf::Archive::load);
     other->SerializeStaticData(ar, nullptr);
-    EXPECT_EQ(other->values().staticData.classValues[4], 44);
+    EXPECT_EQ(other->values().staticData.classValues[7], 44);
     EXPECT_EQ(other->values().staticData.toolbarManager[12], 1212);
     EXPECT_EQ(other->values().staticData.advancedOptions[1], 81);
     EXPECT_EQ(other->values().staticData.panelP7, 14);
     EXPECT_EQ(other->values().staticData.browserB6b, 1);
+}
+
+// The "Don't show this dialog again" answers that the record keeps: each
+// switch is written at its place, as 0 when off and 1 when on, and a loaded
+// record sets it again. Before, the record kept fixed numbers and every
+// start asked again.
+TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
+{
+    auto dm = makeDesktop();
+    StateContext &states = dm->states().stateContext();
+    // The object manager's question before an undo belongs to its window,
+    // which registers it as the program does.
+    bool askBeforeUndo = true;
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::undoInDesktopManager, &askBeforeUndo);
+    struct Row
+    {
+        const char *name;
+        bool *flag;
+        int at; // byte offset of its value in the record
+    };
+    // The version byte, the ten class values, the panel's two, the option,
+    // the history options and sizes, the block's version and 31 values.
+    constexpr int cabinetSecond = 1 + 4 * 17 + 1 + 4 * 31;
+    const Row rows[] = {
+        { "filter", &CZRO_Filter::confirmDeleteSwitch(), 1 },
+        { "filter group", &CZRO_FilterGroup::confirmDeleteSwitch(), 1 + 4 * 1 },
+        { "section", &CZRO_Section::confirmDeleteSwitch(), 1 + 4 * 2 },
+        { "drawer", &CZRO_Drawer::confirmDeleteSwitch(), 1 + 4 * 3 },
+        { "cabinet", &CZRO_Cabinet::confirmDeleteSwitch(), 1 + 4 * 4 },
+        { "skin", &CZRO_Skin::confirmDeleteSwitch(), 1 + 4 * 5 },
+        { "undo", &askBeforeUndo, 1 + 4 * 6 },
+        { "state", &states.confirmStateDelete, 1 + 4 * 8 },
+        { "option set", &states.confirmOptionSetDelete, 1 + 4 * 9 },
+        { "home hints", &contentServices().homeHints, cabinetSecond },
+    };
+    auto allOn = [&rows] {
+        for (const Row &r : rows)
+            *r.flag = true;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        allOn();
+        *row.flag = false;
+        pf::MemFile file;
+        {
+            pf::Archive ar(&file, pf::Archive::store);
+            dm->SerializeStaticData(ar, nullptr);
+            ar.Close();
+        }
+        const QByteArray bytes = file.Detach();
+        for (const Row &r : rows)
+            EXPECT_EQ(qFromLittleEndian<pf::i32>(bytes.constData() + r.at), r.flag == row.flag ? 0 : 1)
+                << r.name;
+        allOn();
+        pf::MemFile in;
+        in.Attach(bytes);
+        pf::Archive ar(&in, pf::Archive::load);
+        dm->SerializeStaticData(ar, nullptr);
+        for (const Row &r : rows)
+            EXPECT_EQ(*r.flag, r.flag != row.flag) << r.name;
+    }
+    allOn();
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::undoInDesktopManager, nullptr);
 }
 
 TEST(DesktopManagerStaticData, AHugeUrlHistorySizeIsIgnored)
@@ -469,6 +541,58 @@ TEST_P(AliasAutoReplace, StoresTheFlagsAsBits)
 INSTANTIATE_TEST_SUITE_P(Flags, AliasAutoReplace,
     ::testing::Values(AliasCase { false, false, false, 0 }, AliasCase { true, true, true, 7 },
         AliasCase { true, false, true, 5 }, AliasCase { false, true, false, 2 }));
+
+// Applying the alias pages keeps the three conversion options in the profile.
+TEST(DesktopManagerProfile, AliasOptionsApplied_AreStoredForTheNextStart)
+{
+    vrtest::TempDir dir;
+    pf::Registry registry(dir.path());
+    pf::Profile profile(registry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    TestDesktopManager dm;
+    dm.setProfile(&profile);
+    ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+    CZRO_AliasManager *aliases = dm.managers().aliasManager();
+    ASSERT_NE(aliases, nullptr);
+    aliases->useMediaAliases = false;
+    aliases->SaveEditState(0);
+    aliases->useMediaAliases = true;
+    EXPECT_EQ(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), -1),
+        CZR_PathResolver::usePredefined() ? 5 : 4);
+}
+
+// The filter bar's recent expressions go into the profile when the desktop
+// ends and come back with the next one, newest first, each once, at most 40.
+TEST(DesktopManagerProfile, FilterHistory_StaysFromOneDesktopToTheNext)
+{
+    vrtest::TempDir dir;
+    pf::Registry registry(dir.path());
+    pf::Profile profile(registry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    const QString section = QStringLiteral("Filters History");
+    {
+        TestDesktopManager dm;
+        dm.setProfile(&profile);
+        ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+        IPanelCommandHost *host = dm.commandHost();
+        for (const char *text : { "*.txt", "*.doc", "*.TXT" })
+            host->addFilterHistory(QString::fromLatin1(text));
+        EXPECT_EQ(host->filterHistory(), QStringList({ QStringLiteral("*.TXT"), QStringLiteral("*.doc") }));
+    }
+    EXPECT_EQ(profile.GetProfileString(section, QStringLiteral("Filter1")), QStringLiteral("*.TXT"));
+    EXPECT_EQ(profile.GetProfileString(section, QStringLiteral("Filter2")), QStringLiteral("*.doc"));
+    EXPECT_EQ(profile.GetProfileString(section, QStringLiteral("Filter3")), QString());
+
+    TestDesktopManager dm;
+    dm.setProfile(&profile);
+    ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+    IPanelCommandHost *host = dm.commandHost();
+    EXPECT_EQ(host->filterHistory(), QStringList({ QStringLiteral("*.TXT"), QStringLiteral("*.doc") }));
+    for (int i = 0; i < 45; ++i)
+        host->addFilterHistory(QStringLiteral("f%1").arg(i));
+    const QStringList kept = host->filterHistory();
+    ASSERT_EQ(kept.size(), 40);
+    EXPECT_EQ(kept.front(), QStringLiteral("f44"));
+    EXPECT_EQ(kept.back(), QStringLiteral("f5"));
+}
 
 } // namespace
 
@@ -582,6 +706,11 @@ TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
 TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
 {
     auto dm = makeDesktop();
+    EXPECT_TRUE(dm->IsApplicationActive());
+    dm->OnActivateApp(false);
+    EXPECT_FALSE(dm->IsApplicationActive());
+    dm->OnActivateApp(true);
+    EXPECT_TRUE(dm->IsApplicationActive());
     EXPECT_FALSE(dm->IsApplicationClosing());
     dm->SetApplicationClosing(true);
     EXPECT_TRUE(dm->IsApplicationClosing());
@@ -590,6 +719,27 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
     EXPECT_EQ(dm->CZRO_DesktopManagerBase::QueryDragEnd(0), pf::HResult(0x40101));
     EXPECT_EQ(dm->OpenPanelStream(nullptr, {}, 0, nullptr), pf::E_POINTER);
     EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_FAIL) << "no menu to fill";
+}
+
+// Kind 1 leaves the filters as a new desktop has them; a kind that names no
+// manager changes nothing and succeeds.
+TEST(DesktopManager, RecreateManager_FiltersAndKindsOfNoManager)
+{
+    auto dm = makeDesktop();
+    CZRO_FilterManager *filters = dm->managers().filterManager();
+    filters->AddFilter(QStringLiteral("Pictures"));
+    filters->AddGroup(QStringLiteral("Media"));
+    ASSERT_EQ(filters->filterCount(), 2);
+    EXPECT_TRUE(dm->RecreateManager(CZRO_DesktopManager::RecreateFilters));
+    EXPECT_EQ(dm->managers().filterManager()->filterCount(), 1);
+    EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
+    EXPECT_EQ(dm->managers().filterManager()->groupCount(), 0);
+    const int cabinets = dm->cabinetCount();
+    for (int kind : { 0, 3, 8 }) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(dm->RecreateManager(kind));
+        EXPECT_EQ(dm->cabinetCount(), cabinets);
+    }
 }
 
 TEST(DesktopManager, NewAndClearedDesktops_HoldExactlyTheAllFilter)
