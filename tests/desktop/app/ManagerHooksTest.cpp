@@ -465,14 +465,14 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
         CDesktopManagerDocument doc(
             std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services), nullptr);
         ASSERT_NE(doc.engine(), nullptr) << row.name;
-        EXPECT_EQ(doc.engine()->IsLocalInstall(), row.localInstall) << row.name;
+        EXPECT_EQ(doc.engine()->hostBrowser().IsLocalInstall(), row.localInstall) << row.name;
         CZRO_RSSManager *feeds = doc.manager()->managers().rssManager();
         ASSERT_NE(feeds, nullptr) << row.name;
         EXPECT_EQ(feeds->defaultFolderText(), QLatin1String(row.feedFolder)) << row.name;
     }
     // An engine that no desktop hosts runs from where it was installed.
     const pf::ComPtr<CShellBrowserEngine> bare(new CShellBrowserEngine);
-    EXPECT_EQ(bare->IsLocalInstall(), pf::HResult(1));
+    EXPECT_EQ(bare->hostBrowser().IsLocalInstall(), pf::HResult(1));
 }
 
 // The document makes the shell-namespace engine before the Desktop Manager
