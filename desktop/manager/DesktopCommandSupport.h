@@ -8,6 +8,7 @@
 #include <QString>
 
 class CManagerObject;
+class CZR_ObjectManager;
 class CZR_PanelApp;
 class QString;
 class CZRO_DesktopManager;
@@ -53,6 +54,10 @@ public:
     int modalCount() const { return m_modalCount; }
     void enterModal() { ++m_modalCount; }
     void leaveModal() { --m_modalCount; }
+    // The Desktop Management window's two saved values: handed to the
+    // window that opens, taken back from the one that closes (either may be
+    // null).
+    void exchangeObjectManagerValues(CZR_ObjectManager *closing, CZR_ObjectManager *opening);
 
 private:
     friend class CZRO_DesktopManager;

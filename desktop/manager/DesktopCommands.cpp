@@ -18,6 +18,7 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -233,6 +234,16 @@ bool CDesktopCommandSupport::confirmCloseAllViews(bool keepCurrent)
     if (dontShow && owners)
         owners->setProgramSwitch(optionslot::closeAllSectionViews, 0);
     return answer == pf::ui::IDOK;
+}
+
+void CDesktopCommandSupport::exchangeObjectManagerValues(
+    CZR_ObjectManager *closing, CZR_ObjectManager *opening)
+{
+    int *values = m_dm.m_values.objectManagerValues;
+    if (closing)
+        closing->GetSavedValues(&values[0], &values[1]);
+    if (opening)
+        opening->SetSavedValues(values[0], values[1]);
 }
 
 int CDesktopCommandSupport::showManagerWindow(unsigned id)

@@ -308,6 +308,8 @@ void CZRO_DesktopManager::bindContentServices()
     s.setObjectManager = [this](CZR_ObjectManager *manager) {
         const bool opening = manager && !m_objectManager;
         const bool closing = !manager && m_objectManager;
+        m_commandSupport.exchangeObjectManagerValues(
+            closing ? m_objectManager : nullptr, opening ? manager : nullptr);
         m_objectManager = manager;
         if (opening)
             ObjectManagerOpened();
@@ -1190,8 +1192,6 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
         flags |= omflag::Modal;
     if (top != this)
         flags |= omflag::TreeFixed;
-    // Deferred: the saved values 1 and 2 handed over and taken back (the Desktop Management window's
-    // remembered position, which its close callback keeps).
     return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
 }
 

@@ -36,6 +36,11 @@ public:
     virtual void clearPropertiesModified() = 0;
     // The window goes, as its close box would close it.
     virtual void CloseWindow() { }
+    // Two values the Desktop Manager keeps for the window from one opening
+    // to the next without reading them: handed in before the window shows,
+    // read back once it has closed.
+    virtual void SetSavedValues(int, int) { }
+    virtual void GetSavedValues(int *, int *) const { }
 
 protected:
     ~CZR_ObjectManager() = default;

@@ -212,8 +212,13 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
             m_tree->clearSelection();
     };
     ContentServices &s = contentServices();
+    // Registered, it has the place it was left at: the pages come back
+    // there, the tree pane (while shown) to their left; the dialog keeps a
+    // placed window on its screen.
     if (s.setObjectManager)
         s.setObjectManager(this);
+    if (m_savedX != -1 || m_savedY != -1)
+        d->move(m_savedX - (m_treeShown ? treePaneWidth : 0), m_savedY);
     if (!(flags & Modal)) {
         d->setAttribute(Qt::WA_DeleteOnClose, false);
         // OK or Cancel ends the window as a modeless dialog's destruction
@@ -229,10 +234,29 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     return answer;
 }
 
+void CZR_ObjectManagerWindow::SetSavedValues(int x, int y)
+{
+    m_savedX = x;
+    m_savedY = y;
+}
+
+void CZR_ObjectManagerWindow::GetSavedValues(int *x, int *y) const
+{
+    *x = m_savedX;
+    *y = m_savedY;
+}
+
 void CZR_ObjectManagerWindow::Close()
 {
     if (!m_dialog)
         return;
+    if (m_tree) {
+        // Shown: its place is kept for the next opening (read back by the
+        // Desktop Manager as the window leaves it).
+        const QPoint at = m_dialog->pos();
+        m_savedX = at.x() + (m_treeShown ? treePaneWidth : 0);
+        m_savedY = at.y();
+    }
     if (m_editor && m_dialog)
         m_editor->ReleasePages(m_dialog);
     m_editor.reset();

@@ -66,6 +66,10 @@ public:
         QWidget *parent, CZRO_BaseObject *select, int row, int tab, const QString &title, unsigned flags);
     void Close();
     void CloseWindow() override { Close(); }
+    // The place the window was left at (the left edge of its pages, beside
+    // the tree pane, and its top edge); -1, -1 centres it over its parent.
+    void SetSavedValues(int x, int y) override;
+    void GetSavedValues(int *x, int *y) const override;
     bool isOpen() const { return !m_dialog.isNull(); }
     // Called when the window has gone (the owner forgets it).
     std::function<void()> onClosed;
@@ -142,6 +146,8 @@ private:
     CZRO_BaseObject *m_selectFirst = nullptr;
     int m_firstRow = -1;
     int m_firstTab = -1;
+    int m_savedX = -1;
+    int m_savedY = -1;
     int m_guard = 0;
     bool m_keyboardMove = false;
     bool m_treeShown = true;

@@ -7,6 +7,7 @@
 
 #include "tests/desktop/content/ContentTestSupport.h"
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
@@ -60,6 +61,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -2035,6 +2037,83 @@ TEST_F(ObjectManagerWindow, ShowObjectManager_TitleBranchAndOneAtATime)
     EXPECT_EQ(chosen, section);
     EXPECT_FALSE(dm->GetObjectManager()) << "closed again";
 }
+// The window comes back where the user left it: the Desktop Manager hands
+// the place in at each opening and takes it back at the close. The place is
+// the pages' left edge, so the tree pane shown or not keeps the pages where
+// they were; a place off the screen is brought back onto it.
+TEST_F(ObjectManagerWindow, Place_LeftAtTheCloseIsWhereTheNextOpeningShows)
+{
+    window.reset();
+    auto openWindow = [&](bool treeShown) -> CZR_ObjectManagerWindow * {
+        dm->ShowObjectManager(nullptr, nullptr, -1, -1, treeShown, false, 0);
+        auto *open = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+        if (!open || !open->dialog() || !vrtest::waitUntil([&] { return open->dialog()->isVisible(); }))
+            return nullptr;
+        return open;
+    };
+    auto closeWindow = [&](CZR_ObjectManagerWindow *open) {
+        open->dialog()->close();
+        return vrtest::waitUntil([&] { return !dm->GetObjectManager(); });
+    };
+    const int *kept = dm->values().objectManagerValues;
+    EXPECT_EQ(kept[0], -1);
+    EXPECT_EQ(kept[1], -1);
+
+    CZR_ObjectManagerWindow *open = openWindow(false);
+    ASSERT_TRUE(open);
+    int handed[2] = {};
+    open->GetSavedValues(&handed[0], &handed[1]);
+    EXPECT_EQ(handed[0], -1) << "nothing remembered yet: centred";
+    const QRect area = open->dialog()->screen()->availableGeometry();
+    // Kept on the screen as the dialog keeps a placed window.
+    auto onScreen = [&](QPoint at, QSize size) {
+        QRect g(at, size);
+        g.moveRight(std::min(g.right(), area.right()));
+        g.moveBottom(std::min(g.bottom(), area.bottom()));
+        g.moveLeft(std::max(g.left(), area.left()));
+        g.moveTop(std::max(g.top(), area.top()));
+        return g.topLeft();
+    };
+    const QPoint movedTo = onScreen(area.topLeft() + QPoint(37, 11), open->dialog()->frameGeometry().size());
+    open->dialog()->move(movedTo);
+    ASSERT_TRUE(closeWindow(open));
+    EXPECT_EQ(kept[0], movedTo.x()) << "taken back at the close";
+    EXPECT_EQ(kept[1], movedTo.y());
+
+    // Each opening gets back what the last one left; the tree pane opens to
+    // the left of the pages.
+    struct Step
+    {
+        bool treeShown;
+        QPoint moveTo; // (-1, -1): left where it opened
+    } steps[] = { { false, { -1, -1 } }, { true, { -1, -1 } }, { true, { 5000, 5000 } },
+        { false, { -1, -1 } }, { false, { -1, -1 } } };
+    QPoint pages(kept[0], kept[1]);
+    for (const Step &step : steps) {
+        open = openWindow(step.treeShown);
+        ASSERT_TRUE(open);
+        CCtrlTab2DDlg *d = open->dialog();
+        const int tree = step.treeShown ? CZR_ObjectManagerWindow::treePaneWidth : 0;
+        const QSize size = d->frameGeometry().size();
+        EXPECT_EQ(d->pos(), onScreen(pages - QPoint(tree, 0), size))
+            << "tree " << step.treeShown << " at " << pages.x() << "," << pages.y();
+        if (step.moveTo != QPoint(-1, -1))
+            d->move(step.moveTo);
+        pages = d->pos() + QPoint(tree, 0);
+        ASSERT_TRUE(closeWindow(open));
+        EXPECT_EQ(QPoint(kept[0], kept[1]), pages);
+    }
+
+    // Settings reset to their defaults: the next window is centred again.
+    dm->ResetDesktopSettings(true);
+    open = openWindow(true);
+    ASSERT_TRUE(open);
+    open->GetSavedValues(&handed[0], &handed[1]);
+    EXPECT_EQ(handed[0], -1);
+    EXPECT_EQ(handed[1], -1);
+    ASSERT_TRUE(closeWindow(open));
+}
+
 // The other new pages and the dialogs, for a developer's look (VR_SHOT_DIR).
 TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
 {

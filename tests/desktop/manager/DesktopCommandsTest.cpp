@@ -2,6 +2,7 @@
 // links, and the extended-menu switch, with recording command hooks.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/desktop/objects/ObjectTestSupport.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "commands/CommandIds.h"
@@ -560,7 +561,8 @@ TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
 {
     // The Desktop Management window's open state is the content's; the bars'
     // customisation is the Toolbar Manager's: both refuse before any row.
-    contentServices().setObjectManager(reinterpret_cast<CZR_ObjectManager *>(this));
+    objtest::SpyObjectManager window;
+    contentServices().setObjectManager(&window);
     EXPECT_FALSE(dm->OnCommand(32768, 0)) << "not even Exit while the management window is open";
     EXPECT_FALSE(dm->OnCommand(32792, 0));
     contentServices().setObjectManager(nullptr);
