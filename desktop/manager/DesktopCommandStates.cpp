@@ -83,7 +83,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     };
     // OnCommand refuses every command while the Desktop Management window
     // is open: its buttons and items are drawn so.
-    if (m_objectManager)
+    if (m_commandSupport.objectManager())
         return set(false);
     const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
     const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;

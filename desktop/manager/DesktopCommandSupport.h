@@ -8,6 +8,7 @@
 #include <QString>
 
 class CManagerObject;
+class CZR_ObjectManager;
 class CZR_PanelApp;
 class QString;
 class CZRO_DesktopManager;
@@ -50,6 +51,11 @@ public:
     int modalCount() const { return m_modalCount; }
     void enterModal() { ++m_modalCount; }
     void leaveModal() { --m_modalCount; }
+    // The open Desktop Management window (not owned), null while none is.
+    CZR_ObjectManager *objectManager() const { return m_objectManager; }
+    // The window opened (the splitter's active cell is remembered) or
+    // closed (FinishDesktopUpdate).
+    void setObjectManager(CZR_ObjectManager *manager);
 
 private:
     friend class CZRO_DesktopManager;
@@ -62,4 +68,5 @@ private:
     // "Panel Views" over the open views of both panels.
     void ShowPanelViews();
     int m_modalCount = 0;
+    CZR_ObjectManager *m_objectManager = nullptr;
 };

@@ -15,9 +15,13 @@
 
 struct DesktopManagerValues
 {
+    // The version of the settings record "ZR Desktop" that is written; a
+    // later one is refused.
+    static constexpr pf::u8 settingsVersion = 6;
     // The class-wide values of the static data record, by record version.
     struct StaticData
     {
+        static constexpr pf::u8 version = 8;
         std::array<pf::i32, 10> classValues {}; // filter .. State Manager
         std::array<pf::i32, 2> panel {};
         std::array<pf::i32, 5> options {};

@@ -32,6 +32,11 @@ public:
     // Which panel view each cell of the desktop view shows.
     CDesktopPaneTable &paneTable() { return m_paneTable; }
     const CDesktopPaneTable &paneTable() const { return m_paneTable; }
+    // The Desktop Management window opened: the splitter's active cell is
+    // remembered; after it closed that cell (or the first one shown) has
+    // the focus again.
+    void objectManagerOpened();
+    void refocusSavedPane();
 
 private:
     friend class CZRO_DesktopManager;
@@ -50,4 +55,5 @@ private:
     CDesktopPaneTable m_paneTable;
     IDesktopSplitter *m_splitter = nullptr;
     QString m_lastLayoutText;
+    int m_savedActiveCell = -1;
 };

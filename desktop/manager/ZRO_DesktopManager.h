@@ -95,11 +95,6 @@ public:
         ClearToolbars = 0x40,
         ClearShortcuts = 0x100,
     };
-    static constexpr int builtInIconCount = 8;
-    static constexpr int defaultShortcutCount = 27;
-    static constexpr int firstLinkToolCommand = 32868;
-    static constexpr int lastLinkToolCommand = 32995;
-    static constexpr pf::u8 staticDataVersion = 8;
 
     // The services reach the user for the Desktop Manager and every manager
     // it makes (not owned, outliving it); without them the unwired ones
@@ -159,13 +154,14 @@ public:
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }
 
-    // The class-wide settings record of the Desktop Manager's own record.
+    // The class-wide settings record of the Desktop Manager's own record
+    // (its version is DesktopManagerValues::StaticData::version).
     void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
-    // The settings record of "ZR Desktop" (version 6): the base record,
-    // the pane table, the frame's captions, the static data, the addresses,
-    // the start-up state, the page options and the Internet clean-up. A
-    // version above 6 is refused with an archive exception.
-    static constexpr pf::u8 settingsVersion = 6;
+    // The settings record of "ZR Desktop" (DesktopManagerValues::
+    // settingsVersion): the base record, the pane table, the frame's
+    // captions, the static data, the addresses, the start-up state, the page
+    // options and the Internet clean-up. A later version is refused with an
+    // archive exception.
     void Serialize(pf::Archive &ar) override;
 
     // ---- overrides of the base's operations
@@ -193,10 +189,7 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
-    // The Desktop Management window opened: the splitter's active cell is
-    // remembered.
-    void ObjectManagerOpened();
-    // The window closed: the remembered pane (or the first one shown) has
+    // The Desktop Management window closed: the remembered pane (or the first one shown) has
     // the focus again and a changed desktop is saved as the autosave asks.
     void FinishDesktopUpdate() override;
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
@@ -334,12 +327,6 @@ public:
     pf::IUserPrompts &prompts() const;
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
-    const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
-
-    // The 27 default keyboard shortcuts.
-    static const pf::ui::Accelerator *defaultShortcuts();
-    // The reserved id of an icon: first word the code, the others all ones.
-    static CGuid reservedIconId(int code);
 
     // The web views' home or search page ("about:blank" when none is set).
     QString webPage(bool search) const;
@@ -356,15 +343,9 @@ protected:
     virtual CZR_PanelApp *NewPanel(CShellBrowserEngine *engine);
 
 private:
-    // Gives the content objects the desktop's skins, window and options.
-    void bindContentServices();
-    // The alias file and the conversion options, once the managers exist.
-    void loadAliases();
-    void showCreateError(int textId);
     void SortManagers();
 
     const DesktopServices *m_services;
-    std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
     friend class CDesktopPanelSide;
     CDesktopPanelSide m_panelSide { *this };
@@ -385,10 +366,7 @@ private:
     friend class CDesktopAddressBar;
     CDesktopAddressBar m_addressBar { *this };
 
-    // The open Desktop Management window (not owned).
-    CZR_ObjectManager *m_objectManager = nullptr;
     QWidget *m_statusBar = nullptr;
-    int m_savedActiveCell = -1;
     CZR_PanelApp *m_activePanel = nullptr;
     bool m_selecting = false;
     bool m_historyRecording = false;

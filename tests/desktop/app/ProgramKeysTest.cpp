@@ -152,7 +152,7 @@ protected:
 
     static std::span<const Accelerator> defaults()
     {
-        return { CZRO_DesktopManager::defaultShortcuts(), size_t(CZRO_DesktopManager::defaultShortcutCount) };
+        return { CDesktopKeys::defaultShortcuts(), size_t(CDesktopKeys::defaultShortcutCount) };
     }
 
     // Sends every default shortcut to the window; lists those that did not
