@@ -151,7 +151,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     if (!path.isEmpty() && info.exists()) {
         if (info.isDir() || contentServices().shell->IsArchiveFile(path)) {
             if (panel)
-                panel->LocateFolder(path, commandHost()->searchOptions(), CZR_PanelApp::browseDefault);
+                panel->LocateFolder(
+                    path, m_panelSide.commandHost()->searchOptions(), CZR_PanelApp::browseDefault);
             return;
         }
         if (!OpenFileInPanel(path, 2) && ui.openWithDesktop)

@@ -86,6 +86,7 @@ public:
     void setPanelShellMenus(PanelShellMenus menus) { m_panelShellMenus = std::move(menus); }
     const PanelShellMenus &panelShellMenus() const { return m_panelShellMenus; }
     void setStatusWindow(StatusWindowProvider provider) { m_statusWindow = std::move(provider); }
+    const StatusWindowProvider &statusWindowProvider() const { return m_statusWindow; }
     const CleanupHost &cleanupHost() const { return m_cleanupHost; }
     void setCleanupHost(CleanupHost host);
 

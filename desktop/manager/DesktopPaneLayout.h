@@ -37,6 +37,9 @@ public:
     // the focus again.
     void objectManagerOpened();
     void refocusSavedPane();
+    // The main frame's title for the desktop's name: with the active
+    // panel's name and caption while the panes show no captions.
+    QString MakeTitle(const QString &desktopName) const;
 
 private:
     friend class CZRO_DesktopManager;

@@ -473,30 +473,27 @@ void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)
     m_paneLayout.m_paneTable.SetResetDefaults();
     m_values.homePage = QStringLiteral("about:blank");
     m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
-    m_activePanel = nullptr;
+    m_panelSide.m_activePanel = nullptr;
 }
 
-QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
+QString CDesktopPaneLayout::MakeTitle(const QString &desktopName) const
 {
     QString title = pf::StringTable::text(IDS_VELUNOR_DESKTOP_TITLE);
     title.replace(QLatin1String("%s"), desktopName);
-    const bool captions = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ShowsCaptions()
-                                                  : m_splitterState.ShowCaptions != 0;
+    const bool captions = m_splitter ? m_splitter->ShowsCaptions() : m_dm.splitterState().ShowCaptions != 0;
     if (captions)
         return title;
     title += QStringLiteral(" : ");
-    const int index = GetActivePanelIndex();
+    const int index = m_dm.GetActivePanelIndex();
     if (index == 0)
         title += pf::StringTable::text(IDS_PANEL_NUMBER_FIRST);
     else if (index == 1)
         title += pf::StringTable::text(IDS_PANEL_NUMBER_SECOND);
-    if (CZR_PanelApp *panel = GetActivePanel()) {
+    if (CZR_PanelApp *panel = m_dm.GetActivePanel()) {
         int view = 1;
-        if (m_paneLayout.m_paneTable.FindCell(index, 1) < 0) {
-            const int active = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ActivePane() : -1;
-            view = active >= 0 && m_paneLayout.m_paneTable[active].panel == index
-                ? m_paneLayout.m_paneTable[active].view
-                : 0;
+        if (m_paneTable.FindCell(index, 1) < 0) {
+            const int active = m_splitter ? m_splitter->ActivePane() : -1;
+            view = active >= 0 && m_paneTable[active].panel == index ? m_paneTable[active].view : 0;
         }
         // The full caption: the title has named the panel already.
         title += QStringLiteral(" - ") + panel->GetPaneCaption(view, true);
@@ -509,89 +506,96 @@ void CZRO_DesktopManager::UpdateTitle()
     const DesktopCommandHooks &hooks = m_wiring.m_commandHooks;
     if (!hooks.setFrameTitle)
         return;
-    const QString title = MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
+    const QString title = m_paneLayout.MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
     if (!hooks.frameTitle || hooks.frameTitle() != title)
         hooks.setFrameTitle(title);
 }
 
 // ---- what the panels ask
 
-CZRO_Cabinet *CZRO_DesktopManager::panelCabinet(const CGuid &guid, bool firstWhenNull) const
+CZRO_Cabinet *CDesktopPanelSide::panelCabinet(const CGuid &guid, bool firstWhenNull) const
 {
-    return FindCabinet(guid, firstWhenNull);
+    return m_dm.FindCabinet(guid, firstWhenNull);
 }
 
-int CZRO_DesktopManager::panelNumber(const CZR_Panel *panel) const
+int CDesktopPanelSide::panelNumber(const CZR_Panel *panel) const
 {
-    if (panel && panel == m_firstPanel)
+    if (panel && panel == m_dm.firstPanel())
         return 1;
-    if (panel && panel == m_secondPanel)
+    if (panel && panel == m_dm.secondPanel())
         return 2;
     return 0;
 }
 
-void CZRO_DesktopManager::panelActivated(CZR_Panel *panel, bool active)
+void CDesktopPanelSide::panelActivated(CZR_Panel *panel, bool active)
 {
     if (!active)
         return;
-    if (panel == m_firstPanel)
-        OnActivatePanel(m_firstPanel);
-    else if (panel == m_secondPanel)
-        OnActivatePanel(m_secondPanel);
+    if (panel == m_dm.firstPanel())
+        m_dm.OnActivatePanel(m_dm.firstPanel());
+    else if (panel == m_dm.secondPanel())
+        m_dm.OnActivatePanel(m_dm.secondPanel());
 }
 
-bool CZRO_DesktopManager::isActivePanel(const CZR_Panel *panel) const
+bool CDesktopPanelSide::isActivePanel(const CZR_Panel *panel) const
 {
     return panel && panel == m_activePanel;
 }
 
 bool CZRO_DesktopManager::IsActivePanel(const CZR_PanelApp *panel) const
 {
-    return panel && panel == m_activePanel;
+    return panel && panel == m_panelSide.m_activePanel;
 }
 
 void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
 {
-    if (panel && panel != m_activePanel) {
+    CZR_PanelApp *&active = m_panelSide.m_activePanel;
+    if (panel && panel != active) {
         // The address bar goes with the focus from one panel to the other.
-        if (m_activePanel) {
-            m_activePanel->BindAddressBar(false);
-            m_activePanel->OnPanelDeactivated();
+        if (active) {
+            active->BindAddressBar(false);
+            active->OnPanelDeactivated();
         }
-        m_activePanel = panel;
+        active = panel;
         panel->OnPanelActivated();
     }
-    if (m_activePanel && !m_activePanel->BindAddressBar(true)) {
+    if (active && !active->BindAddressBar(true)) {
         m_addressBar.m_addressShown.clear();
         if (m_wiring.m_commandHooks.showAddress)
             m_wiring.m_commandHooks.showAddress(QString(), 1);
     }
-    StartAddressBarTimer(m_activePanel);
+    StartAddressBarTimer(active);
     m_panelSide.RefreshObjectBars();
     UpdateTitle();
     SyncPreviewerFocus(true);
 }
 
-void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString &text)
+void CDesktopPanelSide::panelStatus(CZR_Panel *panel, int code, const QString &text)
 {
-    m_panelSide.m_lastStatusCode = code;
-    m_panelSide.m_lastStatusText = text;
+    m_lastStatusCode = code;
+    m_lastStatusText = text;
     // A change of the panel's arrangement goes to the history as well.
     if (CZRO_StateHistory::EventOf(pf::u32(code)) >= 0)
-        m_states.RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
+        m_dm.states().RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
 }
 
-void CZRO_DesktopManager::panelMenusChanged(CZR_Panel *panel)
+void CDesktopPanelSide::panelMenusChanged(CZR_Panel *panel)
 {
     // The object bars show the active panel's cabinet.
     if (panel && panel == m_activePanel)
-        m_panelSide.RefreshObjectBars();
+        RefreshObjectBars();
 }
 
-IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
+int CDesktopPanelSide::maxOpenViews() const
 {
-    return { baseSetting(TabSwitchDelay), baseSetting(TreeExpandDelay), baseSetting(TreeExpandFlags),
-        baseSetting(NewSectionPosition) != 0 };
+    return m_dm.values().maxOpenViews;
+}
+
+IPanelOwner::DragOverSettings CDesktopPanelSide::dragOverSettings() const
+{
+    using B = CZRO_DesktopManagerBase;
+    return { m_dm.baseSetting(B::TabSwitchDelay), m_dm.baseSetting(B::TreeExpandDelay),
+        m_dm.baseSetting(B::TreeExpandFlags), m_dm.baseSetting(B::NewSectionPosition) != 0 };
 }
 
 void CDesktopPanelSide::SetListViewQueueSize(int size)
@@ -603,14 +607,14 @@ void CDesktopPanelSide::SetListViewQueueSize(int size)
     // Deferred: both panels' queues of recently shown list views take the size (the panels' view queue).
 }
 
-void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)
+void CDesktopPanelSide::panelCaptionsChanged(CZR_Panel *panel)
 {
     // A new cabinet or drawer shows in the captions first.
     if (panel && panel == m_activePanel) {
-        m_panelSide.RefreshObjectBars();
-        StartAddressBarTimer(m_activePanel);
+        RefreshObjectBars();
+        m_dm.StartAddressBarTimer(m_activePanel);
     }
-    UpdateTitle();
+    m_dm.UpdateTitle();
 }
 
 void CDesktopPanelSide::setMaxOpenViews(int count)

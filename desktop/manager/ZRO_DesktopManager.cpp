@@ -217,6 +217,18 @@ CDesktopManagerSet::CDesktopManagerSet(CZRO_DesktopManager &owner)
 
 CDesktopManagerSet::~CDesktopManagerSet() = default;
 
+CDesktopPanelSide::CDesktopPanelSide(CZRO_DesktopManager &owner)
+    : m_dm(owner)
+{
+}
+
+CDesktopPanelSide::~CDesktopPanelSide() = default;
+
+CZRO_DesktopManagerBase &CDesktopPanelSide::desktopManager() const
+{
+    return m_dm;
+}
+
 CDesktopStates::CDesktopStates(CZRO_DesktopManager &owner)
     : m_dm(owner)
 {
@@ -260,8 +272,8 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 CZRO_DesktopManager::~CZRO_DesktopManager()
 {
     // The retired previewers close now, a busy one after its wait at most.
-    if (m_previewerManager)
-        m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
+    if (m_panelSide.m_previewerManager)
+        m_panelSide.m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
     // A global left pointing at a deleted manager would be followed by every
     // object still counting its icon.
     if (s_current == this)
@@ -992,14 +1004,14 @@ bool CZRO_DesktopManager::IsNotSelecting() const
 }
 CZR_PanelApp *CZRO_DesktopManager::GetActivePanel() const
 {
-    return m_activePanel;
+    return m_panelSide.m_activePanel;
 }
 
 int CZRO_DesktopManager::GetActivePanelIndex() const
 {
-    if (m_activePanel && m_activePanel == m_firstPanel)
+    if (m_panelSide.m_activePanel && m_panelSide.m_activePanel == m_firstPanel)
         return 0;
-    if (m_activePanel && m_activePanel == m_secondPanel)
+    if (m_panelSide.m_activePanel && m_panelSide.m_activePanel == m_secondPanel)
         return 1;
     return -1;
 }
@@ -1069,7 +1081,7 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     m_values.rememberMode = 0;
     m_values.homePage = QStringLiteral("about:blank");
     m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
-    m_activePanel = nullptr;
+    m_panelSide.m_activePanel = nullptr;
     m_values.storedSwitches[0] = m_values.storedSwitches[1] = m_values.storedSwitches[2] = 1;
     m_values.panelOpenFlags = 31;
     m_values.pathSwitches[0] = m_values.pathSwitches[1] = 1;
@@ -1242,7 +1254,7 @@ pf::HResult CZRO_DesktopManager::RemoveSharedMenus(pf::ui::Menu *shared)
 
 pf::HResult CZRO_DesktopManager::SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *)
 {
-    if (panel != m_activePanel)
+    if (panel != m_panelSide.m_activePanel)
         return pf::S_OK;
     return m_managers.m_toolbarManager ? m_managers.m_toolbarManager->SetMenu(shared, nullptr, nullptr)
                                        : pf::E_NOTIMPL;
@@ -1260,12 +1272,7 @@ bool CZRO_DesktopManager::IsUrlHistoryOpen() const
 
 QWidget *CZRO_DesktopManager::GetStatusBar() const
 {
-    return m_statusBar;
-}
-
-void CDesktopPanelSide::SetStatusBar(QWidget *bar)
-{
-    m_dm.m_statusBar = bar;
+    return m_panelSide.statusBar();
 }
 
 QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
@@ -1309,10 +1316,10 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
 
 CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
 {
-    return new CZR_PanelApp(this, engine, m_services);
+    return new CZR_PanelApp(&m_panelSide, engine, m_services);
 }
 
-CPreviewerManager &CZRO_DesktopManager::previewerManager()
+CPreviewerManager &CDesktopPanelSide::previewerManager()
 {
     if (!m_previewerManager) {
         m_previewerManager = std::make_unique<CPreviewerManager>();
@@ -1324,7 +1331,7 @@ CPreviewerManager &CZRO_DesktopManager::previewerManager()
 pf::ComPtr<IPreviewer> CZRO_DesktopManager::GetPreviewerForWindow(
     QWidget *window, const PreviewerRect &client, IPreviewerSite *site)
 {
-    pf::ComPtr<IPreviewer> made = previewerManager().CreatePreviewer(window, client, site);
+    pf::ComPtr<IPreviewer> made = m_panelSide.previewerManager().CreatePreviewer(window, client, site);
     if (!made)
         return {};
     CZR_PanelApp *first = m_paneLayout.panelAt(0);
@@ -1346,6 +1353,6 @@ pf::HResult CZRO_DesktopManager::ReleasePreviewer(pf::ComPtr<IPreviewer> preview
 {
     if (!previewer)
         return pf::E_INVALIDARG;
-    previewerManager().RetirePreviewer(std::move(previewer));
+    m_panelSide.previewerManager().RetirePreviewer(std::move(previewer));
     return pf::S_OK;
 }

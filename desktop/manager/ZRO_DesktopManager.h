@@ -81,7 +81,7 @@ class IContextMenu;
 class IShellView;
 } // namespace pf::shell
 
-class CZRO_DesktopManager : public CZRO_DesktopManagerBase, public IPanelOwner
+class CZRO_DesktopManager : public CZRO_DesktopManagerBase
 {
 public:
     // Bits of ClearManagers, in the order they are cleared.
@@ -125,7 +125,8 @@ public:
     // The values the settings records, the options tree and the history
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
-    // What the Desktop Manager does for its two panels: status notices, view limits, showing them.
+    // What the Desktop Manager does for its two panels: it is their owner,
+    // keeps the active one, status notices, view limits, showing them.
     CDesktopPanelSide &panelSide() { return m_panelSide; }
 
     // The managers' streams of the desktop file and the panels' streams.
@@ -200,18 +201,6 @@ public:
     pf::HResult InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths) override;
     pf::HResult RemoveSharedMenus(pf::ui::Menu *shared) override;
     pf::HResult SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *oleMenu) override;
-    // ---- what the panels ask (IPanelOwner)
-    CZRO_Cabinet *panelCabinet(const CGuid &guid, bool firstWhenNull) const override;
-    int panelNumber(const CZR_Panel *panel) const override;
-    void panelActivated(CZR_Panel *panel, bool active) override;
-    bool isActivePanel(const CZR_Panel *panel) const override;
-    void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
-    void panelMenusChanged(CZR_Panel *panel) override;
-    void panelCaptionsChanged(CZR_Panel *panel) override;
-    int maxOpenViews() const override { return m_values.maxOpenViews; }
-    DragOverSettings dragOverSettings() const override;
-    pf::HResult openPanelStream(
-        CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     pf::HResult OpenPanelStream(
         CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream) override;
     bool IsActivePanel(const CZR_PanelApp *panel) const override;
@@ -234,9 +223,8 @@ public:
     // Empties the panels and every manager before a load or a new desktop;
     // the pane table takes its fixed defaults.
     virtual void ResetDesktop(CProgressSink *progress);
-    // The main frame's title for the desktop's name.
-    QString MakeTitle(const QString &desktopName) const;
-    // Writes MakeTitle into the main frame when it differs.
+    // Writes the pane layout's title (MakeTitle) into the main frame when it
+    // differs.
     void UpdateTitle() override;
     // The splitter cell under a screen point, -1 for none.
     int CellAtPoint(int x, int y) const;
@@ -258,9 +246,6 @@ public:
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
     void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
-    IPanelCommandHost *commandHost() const override;
-    // The previewers the panels let go, closed at idle once they are ready.
-    CPreviewerManager &previewerManager();
     // A previewer for a window of the file browser or the internal browser:
     // its window made in `window` over `client` (the window's client area;
     // none without a window), its viewers and options the first panel's
@@ -269,7 +254,6 @@ public:
     pf::ComPtr<IPreviewer> GetPreviewerForWindow(
         QWidget *window, const PreviewerRect &client, IPreviewerSite *site);
     pf::HResult ReleasePreviewer(pf::ComPtr<IPreviewer> previewer);
-    pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
 
     // ---- opening addresses, files and links (DesktopAddress.cpp)
     // A null text takes the address bar's; mode 2 from the address bar, 3
@@ -347,8 +331,6 @@ private:
 
     const DesktopServices *m_services;
     DesktopManagerValues m_values;
-    friend class CDesktopPanelSide;
-    CDesktopPanelSide m_panelSide { *this };
     friend class CDesktopManagerStreams;
     CDesktopManagerStreams m_streams { *this };
     friend class CDesktopManagerWiring;
@@ -366,16 +348,15 @@ private:
     friend class CDesktopAddressBar;
     CDesktopAddressBar m_addressBar { *this };
 
-    QWidget *m_statusBar = nullptr;
-    CZR_PanelApp *m_activePanel = nullptr;
     bool m_selecting = false;
     bool m_historyRecording = false;
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
-    mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
-    std::unique_ptr<CPreviewerManager> m_previewerManager;
+    // Last, so the panels' command host and the previewers go first.
+    friend class CDesktopPanelSide;
+    CDesktopPanelSide m_panelSide { *this };
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

@@ -281,7 +281,7 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     QWidget requesting;
     requesting.resize(420, 310);
     requesting.show();
-    const int retired = dm->previewerManager().retiredCount();
+    const int retired = dm->panelSide().previewerManager().retiredCount();
     int event = 0;
     CWB_View *view = nullptr;
     IPreviewer *previewer = nullptr;
@@ -300,7 +300,7 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(previewer->GetViewerCount(), first->GetViewerCount());
     EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(previewer)), pf::S_OK);
-    EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
+    EXPECT_EQ(dm->panelSide().previewerManager().retiredCount(), retired + 1);
     EXPECT_NE(window->parentWidget(), &requesting) << "a retired previewer leaves the window";
     EXPECT_EQ(dm->ReleasePreviewer(nullptr), pf::E_INVALIDARG);
 }

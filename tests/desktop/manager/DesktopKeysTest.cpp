@@ -74,7 +74,10 @@ public:
     ViewPanel *panel() const { return static_cast<ViewPanel *>(firstPanel()); }
 
 protected:
-    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
+    {
+        return new ViewPanel(&panelSide(), engine);
+    }
 };
 
 constexpr PaneEntry E { 0, -1 };
