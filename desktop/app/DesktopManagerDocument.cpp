@@ -620,7 +620,7 @@ bool CDesktopManagerDocument::OnIdle(int)
 void CDesktopManagerDocument::OnApplicationClosing()
 {
     if (m_manager)
-        m_manager->SetApplicationClosing(true);
+        m_manager->wiring().setApplicationClosing(true);
 }
 
 // ---- requests of other processes

@@ -92,17 +92,17 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
             : m_dm(dm)
             , m_outer(!dm.m_addressBar.m_openingAddress)
         {
-            m_dm.m_addressBar.m_openingAddress = true;
+            m_dm.addressBar().m_openingAddress = true;
         }
         ~OpeningFlag()
         {
             if (!m_outer)
                 return;
-            m_dm.m_addressBar.m_openingAddress = false;
+            m_dm.addressBar().m_openingAddress = false;
             // The box dropped its icon on Enter: the place shown comes back
             // with its icon even when the address named the same place.
             if (m_reshow) {
-                m_dm.m_addressBar.m_addressStale = true;
+                m_dm.addressBar().m_addressStale = true;
                 m_dm.StartAddressBarTimer(m_dm.GetActivePanel());
             }
         }

@@ -33,7 +33,7 @@ constexpr int LT = CDesktopPaneTable::LeftTop, RT = CDesktopPaneTable::RightTop,
 
 CZR_PanelApp *CDesktopPaneLayout::panelAt(int index) const
 {
-    return index == 0 ? m_dm.m_firstPanel : index == 1 ? m_dm.m_secondPanel : nullptr;
+    return index == 0 ? m_dm.firstPanel() : index == 1 ? m_dm.secondPanel() : nullptr;
 }
 
 QWidget *CDesktopPaneLayout::paneWindowOf(const PaneEntry &entry) const
@@ -250,7 +250,7 @@ bool CDesktopPaneLayout::expandPane(int k)
 {
     if (k < 0 || k > 3)
         return false;
-    bool keep = m_splitter ? m_splitter->KeepProportions() : m_dm.m_splitterState.KeepProportions != 0;
+    bool keep = m_splitter ? m_splitter->KeepProportions() : m_dm.splitterState().KeepProportions != 0;
     QWidget *remembered = nullptr;
     bool hadActive = false;
     if (m_splitter) {
@@ -294,10 +294,10 @@ bool CDesktopPaneLayout::expandPane(int k)
         }
     }
     if (moved) {
-        if (m_dm.m_firstPanel)
-            m_dm.m_firstPanel->RefreshPlacement();
-        if (m_dm.m_secondPanel)
-            m_dm.m_secondPanel->RefreshPlacement();
+        if (m_dm.firstPanel())
+            m_dm.firstPanel()->RefreshPlacement();
+        if (m_dm.secondPanel())
+            m_dm.secondPanel()->RefreshPlacement();
     }
     if (m_splitter) {
         m_splitter->SetRedraw(true);
@@ -315,8 +315,8 @@ bool CDesktopPaneLayout::expandPane(int k)
             m_splitter->Redraw();
     } else {
         // No window: the layout record carries the switch.
-        if (keep == (m_dm.m_splitterState.KeepProportions != 0))
-            m_dm.m_splitterState.KeepProportions = keep ? 0 : 1;
+        if (keep == (m_dm.splitterState().KeepProportions != 0))
+            m_dm.splitterState().KeepProportions = keep ? 0 : 1;
     }
     layoutChanged();
     return true;
@@ -601,9 +601,9 @@ IPanelOwner::DragOverSettings CDesktopPanelSide::dragOverSettings() const
 void CDesktopPanelSide::SetListViewQueueSize(int size)
 {
     size = std::clamp(size, 0, 100);
-    if (size == m_dm.m_values.listViewQueueSize)
+    if (size == m_dm.values().listViewQueueSize)
         return;
-    m_dm.m_values.listViewQueueSize = size;
+    m_dm.values().listViewQueueSize = size;
     // Deferred: both panels' queues of recently shown list views take the size (the panels' view queue).
 }
 
@@ -621,16 +621,16 @@ void CDesktopPanelSide::setMaxOpenViews(int count)
 {
     if (count < 0)
         return;
-    m_dm.m_values.maxOpenViews = count;
-    if (m_dm.m_firstPanel)
-        m_dm.m_firstPanel->openViews().SetMaxCount(count);
-    if (m_dm.m_secondPanel)
-        m_dm.m_secondPanel->openViews().SetMaxCount(count);
+    m_dm.values().maxOpenViews = count;
+    if (m_dm.firstPanel())
+        m_dm.firstPanel()->openViews().SetMaxCount(count);
+    if (m_dm.secondPanel())
+        m_dm.secondPanel()->openViews().SetMaxCount(count);
 }
 
 void CDesktopPanelSide::ShowPanels()
 {
-    for (CZR_PanelApp *panel : { m_dm.m_firstPanel, m_dm.m_secondPanel })
+    for (CZR_PanelApp *panel : { m_dm.firstPanel(), m_dm.secondPanel() })
         if (panel) {
             panel->OnLoaded();
             panel->setStartupPending(false);
@@ -641,7 +641,7 @@ void CDesktopPanelSide::ShowPanels()
     // The history starts at the desktop as it is shown now.
     m_dm.SetHistoryRecording(true);
     if (m_dm.managers().stateHistory()) {
-        m_dm.m_states.SyncHistorySettings(true);
+        m_dm.states().SyncHistorySettings(true);
         m_dm.managers().stateHistory()->Clear(false);
     }
 }

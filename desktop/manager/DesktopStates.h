@@ -60,4 +60,6 @@ private:
     // The owners of the options tree's settings.
     std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
     StateContext m_stateContext;
+    // SetHistoryRecording's switch: the history records only while it is on.
+    bool m_historyRecording = false;
 };

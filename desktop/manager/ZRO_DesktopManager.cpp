@@ -1041,8 +1041,8 @@ CZRO_Skin *CZRO_DesktopManager::FindSkin(const CGuid &guid, bool firstWhenNull) 
 
 bool CZRO_DesktopManager::SetHistoryRecording(bool on)
 {
-    const bool previous = m_historyRecording;
-    m_historyRecording = on;
+    const bool previous = m_states.m_historyRecording;
+    m_states.m_historyRecording = on;
     return previous;
 }
 
@@ -1121,7 +1121,7 @@ bool CZRO_DesktopManager::IsApplicationActive() const
 }
 bool CZRO_DesktopManager::IsHistoryRecording() const
 {
-    return m_historyRecording;
+    return m_states.m_historyRecording;
 }
 bool CZRO_DesktopManager::IsToolbarCustomizing() const
 {
@@ -1145,7 +1145,7 @@ int CZRO_DesktopManager::GetImageIndex(bool) const
 
 bool CZRO_DesktopManager::IsApplicationClosing() const
 {
-    return m_applicationClosing;
+    return m_wiring.applicationClosing();
 }
 
 void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *)

@@ -288,8 +288,6 @@ public:
     // it are told to the panels, which ask their state again.
     void RefreshAliasLinks(const QString &aliasName, bool available);
 
-    // The program tells while it closes (IsApplicationClosing).
-    void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
     // The options page's four-way save choice (0 ask, 1 never, 2 after a
     // change, 3 timed) and the application's autosave mode (0 none, 1 at
     // idle after a change, 2 timed) with the ask-before-saving flag.
@@ -331,31 +329,20 @@ private:
 
     const DesktopServices *m_services;
     DesktopManagerValues m_values;
-    friend class CDesktopManagerStreams;
     CDesktopManagerStreams m_streams { *this };
-    friend class CDesktopManagerWiring;
     CDesktopManagerWiring m_wiring { *this };
-    friend class CDesktopStates;
     CDesktopStates m_states { *this };
-    friend class CDesktopKeys;
     CDesktopKeys m_keys { *this };
-    friend class CDesktopCommandSupport;
     CDesktopCommandSupport m_commandSupport { *this };
-    friend class CDesktopPaneLayout;
     CDesktopPaneLayout m_paneLayout { *this };
-    friend class CDesktopManagerSet;
     CDesktopManagerSet m_managers { *this };
-    friend class CDesktopAddressBar;
     CDesktopAddressBar m_addressBar { *this };
 
     bool m_selecting = false;
-    bool m_historyRecording = false;
     bool m_applicationActive = true;
-    bool m_applicationClosing = false;
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
     // Last, so the panels' command host and the previewers go first.
-    friend class CDesktopPanelSide;
     CDesktopPanelSide m_panelSide { *this };
 };
 

@@ -583,7 +583,7 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
 {
     auto dm = makeDesktop();
     EXPECT_FALSE(dm->IsApplicationClosing());
-    dm->SetApplicationClosing(true);
+    dm->wiring().setApplicationClosing(true);
     EXPECT_TRUE(dm->IsApplicationClosing());
     EXPECT_FALSE(dm->HasGeneralPage());
     EXPECT_EQ(dm->GetSelectedPanelView(), nullptr);
