@@ -217,13 +217,7 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     OpenAddress(path, 3);
 }
 
-QString CZRO_DesktopManager::webPage(bool search) const
-{
-    const QString page = search ? m_values.searchPage : m_values.homePage;
-    return page.isEmpty() ? QStringLiteral("about:blank") : page;
-}
-
-bool CZRO_DesktopManager::newWebWindowsShowHome()
+bool CDesktopAddressBar::newWebWindowsShowHome()
 {
     return pf::Profile::program().GetProfileInt(
                CZRO_InternetOptions::popupContentSection(), CZRO_InternetOptions::popupContentEntry(), 0)
@@ -235,7 +229,7 @@ void CDesktopAddressBar::OnNewWebPopupWindow()
     CPageOptions *options = GetPageOptions();
     CZR_PanelApp *panel = m_dm.GetActivePanel();
     const CZR_Panel::NavigateKind start
-        = CZRO_DesktopManager::newWebWindowsShowHome() ? CZR_Panel::NavigateHome : CZR_Panel::NavigateBlank;
+        = newWebWindowsShowHome() ? CZR_Panel::NavigateHome : CZR_Panel::NavigateBlank;
     if (options && options->newPageFromNewPopupCommand && panel && panel->Navigate(start, {}, -1) > 0)
         return;
     if (IBrowserWindows *browsers = browserWindows())

@@ -663,7 +663,7 @@ void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)
         m_paneLayout.m_splitter->RestoreMaximizedPane();
 }
 
-CZRO_DesktopManager::AutosaveChoice CZRO_DesktopManager::ChoiceToAutosaveMode(int choice)
+DesktopManagerValues::AutosaveChoice CZRO_DesktopManager::ChoiceToAutosaveMode(int choice)
 {
     switch (choice) {
     case 0:

@@ -131,14 +131,12 @@ public:
 
     // The managers' streams of the desktop file and the panels' streams.
     CDesktopManagerStreams &streams() { return m_streams; }
-    const CDesktopManagerStreams &streams() const { return m_streams; }
 
     // What the program wires into the Desktop Manager: its hooks and callbacks.
     CDesktopManagerWiring &wiring() { return m_wiring; }
 
     // The desktop's states, history and options owners, and the Internet clean-up.
     CDesktopStates &states() { return m_states; }
-    const CDesktopStates &states() const { return m_states; }
 
     // The keyboard: the shortcut table, its translation and the extended menu switch.
     CDesktopKeys &keys() { return m_keys; }
@@ -289,15 +287,9 @@ public:
     void RefreshAliasLinks(const QString &aliasName, bool available);
 
     // The options page's four-way save choice (0 ask, 1 never, 2 after a
-    // change, 3 timed) and the application's autosave mode (0 none, 1 at
-    // idle after a change, 2 timed) with the ask-before-saving flag.
-    struct AutosaveChoice
-    {
-        int mode = 0;
-        bool ask = false;
-        bool operator==(const AutosaveChoice &) const = default;
-    };
-    static AutosaveChoice ChoiceToAutosaveMode(int choice);
+    // change, 3 timed) and the application's autosave mode with the
+    // ask-before-saving flag (DesktopManagerValues::AutosaveChoice).
+    static DesktopManagerValues::AutosaveChoice ChoiceToAutosaveMode(int choice);
     static int AutosaveModeToChoice(int mode, bool ask);
     // After a load: the start-up state is applied; one that is gone or
     // holds invalid components is told or asked about first.
@@ -309,12 +301,6 @@ public:
     pf::IUserPrompts &prompts() const;
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
-
-    // The web views' home or search page ("about:blank" when none is set).
-    QString webPage(bool search) const;
-    // A new web window, or a page the "New WEB Popup window" command opens,
-    // starts on the home page (the Internet options' choice), else blank.
-    static bool newWebWindowsShowHome();
 
 protected:
     // Through the desktop view when it exists.

@@ -617,7 +617,8 @@ TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
     };
     for (const Case &c : toMode) {
         SCOPED_TRACE(c.choice);
-        EXPECT_EQ(M::ChoiceToAutosaveMode(c.choice), (M::AutosaveChoice { c.mode, c.ask }));
+        EXPECT_EQ(
+            M::ChoiceToAutosaveMode(c.choice), (DesktopManagerValues::AutosaveChoice { c.mode, c.ask }));
     }
     const Case toChoice[] = {
         { 0, 0, true },
@@ -633,7 +634,7 @@ TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
         EXPECT_EQ(M::AutosaveModeToChoice(c.mode, c.ask), c.choice);
     }
     for (int choice = 0; choice < 4; ++choice) {
-        const M::AutosaveChoice a = M::ChoiceToAutosaveMode(choice);
+        const DesktopManagerValues::AutosaveChoice a = M::ChoiceToAutosaveMode(choice);
         EXPECT_EQ(M::AutosaveModeToChoice(a.mode, a.ask), choice);
     }
 }
