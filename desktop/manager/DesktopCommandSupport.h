@@ -23,12 +23,6 @@ public:
     CDesktopCommandSupport(const CDesktopCommandSupport &) = delete;
     CDesktopCommandSupport &operator=(const CDesktopCommandSupport &) = delete;
 
-    // Opens the Desktop Management window over the root (null: the whole
-    // desktop) with `select` chosen (its page at row and tab unless -1),
-    // titled "Velunor Desktop Management" and " - " the string when an id is
-    // given; nothing when a window is open. Without the tree pane Enter
-    // closes and Escape cancels; a branch is fixed. Modal: the object chosen
-    // when it ends with OK.
     // "New Filter..." / "New Filter Group...": one at the end of its list,
     // shown in the Desktop Management window; false when the list is full
     // (after its message).

@@ -35,7 +35,6 @@
 #include "desktop/manager/DesktopPanelSide.h"
 #include "desktop/manager/DesktopStates.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
-#include "desktop/panels/PanelOwner.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
@@ -51,35 +50,14 @@
 #include <memory>
 
 // The managers and stores are declared with their set (DesktopManagerSet.h).
-class CDesktopFileStorage;
-class ILinkItemAccess;
-class CDesktopStateBridge;
-class CDesktopOptionsBridge;
-class IStateUi;
-class IOptionsOwners;
-class ICleanupTraces;
-class ICleanupUi;
 class CProgressSink;
-class CDesktopPanelCommandHost;
-class CPreviewerManager;
+class DesktopServices;
 class IPreviewer;
 class IPreviewerSite;
 struct PreviewerRect;
-class IPanelCommandHost;
-class QKeyEvent;
-class IDesktopSplitter;
-class DesktopServices;
-class CManagerObject;
-
-class QTimer;
-class CZR_PanelView;
 namespace pf {
 class IUserPrompts;
 }
-namespace pf::shell {
-class IContextMenu;
-class IShellView;
-} // namespace pf::shell
 
 class CZRO_DesktopManager : public CZRO_DesktopManagerBase
 {
@@ -188,9 +166,16 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
-    // The Desktop Management window closed: the remembered pane (or the first one shown) has
-    // the focus again and a changed desktop is saved as the autosave asks.
+    // The Desktop Management window closed: the remembered pane (or the
+    // first one shown) has the focus again and a changed desktop is saved as
+    // the autosave asks.
     void FinishDesktopUpdate() override;
+    // Opens the Desktop Management window over the root (null: the whole
+    // desktop) with `select` chosen (its page at row and tab unless -1),
+    // titled "Velunor Desktop Management" and " - " the string when an id is
+    // given; nothing when a window is open. Without the tree pane Enter
+    // closes and Escape cancels; a branch is fixed. Modal: the object chosen
+    // when it ends with OK.
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
     bool HasGeneralPage() const override;
