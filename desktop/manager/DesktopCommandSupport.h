@@ -2,7 +2,8 @@
 // What the Desktop Manager's commands share: the managers that stand in
 // for commands whose subsystem is not built, the manager windows they open,
 // the question before all views close, the status texts of the commands,
-// the generated lists of the menus and the count of modal dialogs.
+// the generated lists of the menus, the count of modal dialogs and the open
+// Desktop Management window.
 
 #include "platform/ui/Menu.h"
 #include <QString>

@@ -2,7 +2,9 @@
 // The managers and stores of the open desktop that the Desktop Manager makes
 // and owns (CreateDesktopObjects, DestroyManagers): the managers with a type
 // code are its children in the object tree, the stores, the state history
-// and the link tools are held here only.
+// and the link tools are held here only. With them: the built-in icons' ids,
+// the link tools' command range, and what ties the content objects to the
+// skins and the Alias Manager to the desktop's links.
 
 #include "desktop/text/Guid.h"
 

@@ -2,7 +2,8 @@
 // The desktop view's panes as the Desktop Manager arranges them: the
 // splitter window, the pane table of which panel view each cell shows, and
 // the changes of the layout (hide, add at a corner, change the view, expand,
-// move) with the text of the last one.
+// move) with the text of the last one, the pane to focus again after the
+// Desktop Management window, and the main frame's title the panes give.
 
 #include "desktop/manager/DesktopPaneTable.h"
 #include <QString>
