@@ -1,11 +1,12 @@
 #pragma once
 // What the Desktop Manager does for its two panels: it answers what they ask
-// (it is their owner), keeps the active panel, the last status notice a
+// (it is their owner and runs their views' drags), keeps the active panel, the last status notice a
 // panel gave (the status bar shows it), the main frame's status bar, the
 // panels' command host and the previewers they let go; it gives both panels
 // their open-view and list-view limits, shows their stored cabinets after
 // start-up and has the object bars follow the active panel.
 
+#include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelOwner.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ class CZR_PanelApp;
 class CZRO_DesktopManager;
 class CZRO_DesktopManagerBase;
 
-class CDesktopPanelSide final : public IPanelOwner
+class CDesktopPanelSide final : public IPanelOwner, public IPaneDragHost
 {
 public:
     explicit CDesktopPanelSide(CZRO_DesktopManager &owner);
@@ -41,6 +42,8 @@ public:
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     IPanelCommandHost *commandHost() const override;
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
+    // A drag out of a panel view runs in the Desktop Manager's drag loop.
+    pf::HResult RunPaneDrag(const PaneDragRequest &request, pf::u32 *effect) override;
 
     // The Desktop Manager the panels belong to (their drags tell it).
     CZRO_DesktopManagerBase &desktopManager() const;

@@ -229,6 +229,11 @@ CZRO_DesktopManagerBase &CDesktopPanelSide::desktopManager() const
     return m_dm;
 }
 
+pf::HResult CDesktopPanelSide::RunPaneDrag(const PaneDragRequest &request, pf::u32 *effect)
+{
+    return m_dm.RunPaneDrag(request, effect);
+}
+
 CDesktopStates::CDesktopStates(CZRO_DesktopManager &owner)
     : m_dm(owner)
 {
