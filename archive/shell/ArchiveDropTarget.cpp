@@ -4,6 +4,7 @@
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
+#include "archive/shell/ArchiveModule.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
@@ -163,13 +164,18 @@ bool HasPasteData(IDataObject *data)
 }
 
 CArchiveDropTarget::CArchiveDropTarget(QWidget *window, CArchiveFolder *folder)
-    : RefCounted(1)
+    : RefCounted(0)
     , m_window(window)
     , m_folder(folder)
 {
+    ArchiveModule::objectCreated();
 }
 
-CArchiveDropTarget::~CArchiveDropTarget() = default;
+CArchiveDropTarget::~CArchiveDropTarget()
+{
+    m_folder = nullptr; // before the object counts as gone
+    ArchiveModule::objectDestroyed();
+}
 
 HResult CArchiveDropTarget::QueryInterface(const Guid &iid, void **out)
 {

@@ -30,6 +30,11 @@ using ArchiveNotifyCallback
 // given to RegisterSHBrowser, as QEvent::User + the number.
 inline constexpr int kArchiveCopyHookEvent = 0x800;
 inline constexpr int kArchiveOperationDoneEvent = 0x802;
+// What an archive view's window takes, as QEvent::User + the number, to read
+// its archive again; the monitor's notice ("Zarch Monitor Notify") is a type
+// the library registers when it loads (ArchiveModule::monitorNotifyEvent).
+inline constexpr int kArchiveViewReloadEvent = 2025;
+inline constexpr int kArchiveViewReloadAgainEvent = 2026;
 
 extern "C" {
 // File-type registration: extension bit sets (1 .zip, 2 .arj, 4 .rar,

@@ -219,7 +219,7 @@ HResult CArchiveFolder::BindToObject(const u8 *list, const Guid &iid, void **out
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
-    if (iid != IID_IShellFolder && iid != IID_IArchiveFolder)
+    if (iid != IID_IShellFolder)
         return E_NOINTERFACE;
     if (!EnsureLoaded(nullptr))
         return E_FAIL;
@@ -331,8 +331,7 @@ HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void *
         return archiveUiHooks().makeView(this, iid, out);
     }
     if (iid == IID_IDropTargetLocal) {
-        *out = static_cast<dnd::IDropTarget *>(new CArchiveDropTarget(owner, this));
-        return S_OK;
+        return pf::answerNewObject(new (std::nothrow) CArchiveDropTarget(owner, this), iid, out);
     }
     return E_NOINTERFACE;
 }
@@ -521,8 +520,15 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     if (op.jobResult() < 0)
         return E_FAIL;
     ArchiveNode *node = m_document->RenameItem(oldPath, newPath);
-    if (out && node && node->item())
-        *out = IdList::copyOf(node->item());
+    if (node && node->item()) {
+        // The views show the new name, and the host hears of it.
+        m_document->Notify(2, node, current.toByteArray());
+        const IdList folderList = GetAbsoluteList(true);
+        NotifyArchiveChange(shcne::RENAMEFOLDER, folderList.concat(IdList::copyFirst(item, 1)).data(),
+            folderList.concat(node->item()).data());
+        if (out)
+            *out = IdList::copyOf(node->item());
+    }
     return S_OK;
 }
 
@@ -562,13 +568,27 @@ HResult CArchiveFolder::PasteFromClipboard(QWidget *owner)
         return E_FAIL;
     u32 effect = dnd::DROPEFFECT_COPY;
     if (const auto object = pf::ComPtr<dnd::IDataObject>::adopt(dnd::dataObjectFor(data))) {
-        QByteArray block;
-        if (dnd::GetDataObjectData(
-                object.get(), dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &block)
-            && block.size() >= 4 && (u8(block[0]) & dnd::DROPEFFECT_MOVE))
+        auto firstWord = [&](const char *format, u32 *value) {
+            QByteArray block;
+            if (!dnd::GetDataObjectData(object.get(), dnd::registerFormat(QLatin1String(format)), &block)
+                || block.size() < 4)
+                return false;
+            *value = u32(u8(block[0])) | u32(u8(block[1])) << 8 | u32(u8(block[2])) << 16
+                | u32(u8(block[3])) << 24;
+            return true;
+        };
+        u32 value = 0;
+        // An archive's cut says move; the drop effect, when there, decides instead.
+        if (firstWord("Velunor Archive Private", &value) && value != 0)
             effect = dnd::DROPEFFECT_MOVE;
+        if (firstWord("Preferred DropEffect", &value))
+            effect = (value & 3) == dnd::DROPEFFECT_MOVE ? dnd::DROPEFFECT_MOVE : dnd::DROPEFFECT_COPY;
     }
-    return AddFilesFromData(owner, effect, data);
+    const HResult rc = AddFilesFromData(owner, effect, data);
+    // What was moved is no longer there to paste again.
+    if (rc == S_OK && effect == dnd::DROPEFFECT_MOVE && archiveUiHooks().emptyClipboard)
+        archiveUiHooks().emptyClipboard();
+    return rc;
 }
 
 HResult CArchiveFolder::ExtractItems(
@@ -576,6 +596,11 @@ HResult CArchiveFolder::ExtractItems(
 {
     if (!m_document)
         return E_UNEXPECTED;
+    // The whole archive: the user chooses where, in the decompress sheet.
+    if (!items && archiveUiHooks().extractWholeArchive) {
+        archiveUiHooks().extractWholeArchive(owner, m_document->path());
+        return S_OK;
+    }
     QList<QByteArray> names;
     if (items)
         for (const char *p = items; *p; p += std::strlen(p) + 1)
@@ -626,6 +651,8 @@ HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &name)
     if (op.jobResult() < 1)
         return E_FAIL;
     m_document->Refresh(owner);
+    if (const u8 *made = FindItemByName(level))
+        NotifyArchiveChange(shcne::MKDIR, GetAbsoluteList(true).concat(made).data(), nullptr);
     return S_OK;
 }
 

@@ -28,8 +28,14 @@ HResult CArchiveItemEnum::QueryInterface(const Guid &iid, void **out)
 
 bool CArchiveItemEnum::wanted(const ArchiveNode *child) const
 {
+    using namespace shell::shcontf;
     const bool folder = child->isFolder();
-    return folder ? (m_flags & shell::shcontf::FOLDERS) != 0 : (m_flags & shell::shcontf::NONFOLDERS) != 0;
+    // Without the folders flag only non-folders come, whatever else is asked.
+    if ((m_flags & (FOLDERS | NONFOLDERS)) != (FOLDERS | NONFOLDERS) && folder != ((m_flags & FOLDERS) != 0))
+        return false;
+    return (m_flags & INCLUDEHIDDEN)
+        || (ArchiveItem::attributes(child->item()) & (ArchiveItem::kAttrHidden | ArchiveItem::kAttrSystem))
+        == 0;
 }
 
 HResult CArchiveItemEnum::Next(shell::IdList *item)
@@ -58,13 +64,9 @@ HResult CArchiveItemEnum::Next(shell::IdList *item)
     return S_FALSE;
 }
 
-HResult CArchiveItemEnum::Skip(u32 count)
+HResult CArchiveItemEnum::Skip(u32)
 {
-    shell::IdList dummy;
-    for (u32 i = 0; i < count; ++i)
-        if (Next(&dummy) != S_OK)
-            return S_FALSE;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HResult CArchiveItemEnum::Reset()

@@ -231,10 +231,13 @@ HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     case Paste:
         if (firstIsFolder() && MayChange()) {
             void *bound = nullptr;
-            if (succeeded(m_folder->BindToObject(m_items.first().data(), IID_IArchiveFolder, &bound))
+            if (succeeded(m_folder->BindToObject(m_items.first().data(), shell::IID_IShellFolder, &bound))
                 && bound) {
-                const auto sub = pf::ComPtr<IArchiveFolder>::adopt(static_cast<IArchiveFolder *>(bound));
-                sub->PasteFromClipboard(info.owner ? info.owner : m_owner);
+                const auto folder
+                    = pf::ComPtr<shell::IShellFolder>::adopt(static_cast<shell::IShellFolder *>(bound));
+                pf::ComPtr<IArchiveFolder> sub;
+                if (succeeded(folder.queryInterface(IID_IArchiveFolder, sub)) && sub)
+                    sub->PasteFromClipboard(info.owner ? info.owner : m_owner);
             }
         }
         return S_OK;

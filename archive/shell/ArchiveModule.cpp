@@ -39,6 +39,7 @@ struct ModuleState
     ArchiveCopyHookRecord record {};
     bool recordValid = false;
     bool rootEnumeration = false;
+    int monitorNotify = QEvent::registerEventType();
 };
 ModuleState &state()
 {
@@ -90,8 +91,8 @@ public:
             const ArchiveUiHooks &ui = archiveUiHooks();
             return ui.makeShellExt ? ui.makeShellExt(iid, out) : E_NOINTERFACE;
         }
-        if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder && iid != IID_IArchiveFolder
-            && iid != IID_IUnknown)
+        // A folder is made only for these two; the shell reaches the rest through them.
+        if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder)
             return E_NOINTERFACE;
         return pf::answerNewObject(new (std::nothrow) CArchiveFolder(), iid, out);
     }
@@ -115,6 +116,7 @@ struct Registrations
             if (com::ClassRegistry::instance().registerClass(*clsid, f.get()))
                 factories[n++] = { *clsid, f };
         }
+        ArchiveModule::monitorNotifyEvent(); // registered when the library loads
         const QString self
             = Module::pathOfAddress(reinterpret_cast<const void *>(&ArchiveModule::portableMode));
         ArchiveModule::setPortableMode(ArchiveModule::decidePortable(self, fs::tempFolder()));
@@ -298,6 +300,11 @@ bool copyHookData(ArchiveCopyHookRecord *record)
         return false;
     *record = s.record;
     return true;
+}
+
+int monitorNotifyEvent()
+{
+    return state().monitorNotify;
 }
 
 bool rootEnumerationFlag()

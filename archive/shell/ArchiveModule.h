@@ -42,6 +42,9 @@ int notifyCallback(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2);
 void notifyShellBrowser(pf::u32 operation, pf::u32 value1, const QString &first, const QString &second);
 bool copyHookData(ArchiveCopyHookRecord *record);
 
+// The event type of "Zarch Monitor Notify", registered when the library loads.
+int monitorNotifyEvent();
+
 bool rootEnumerationFlag();
 void setRootEnumerationFlag(bool on);
 

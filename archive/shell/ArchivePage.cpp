@@ -20,6 +20,24 @@ QString ArchiveControlTip(int id)
     return (nl < 0 ? text : text.mid(nl + 1)).left(80);
 }
 
+QStringList ArchiveFileFilters(int id)
+{
+    const QStringList parts = pf::loadString(id).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString description = parts[i];
+        const QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
+        // The description names the pattern in parentheses, which Qt reads.
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        description = (open < 0 ? description.trimmed() : description.left(open).trimmed())
+            + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        filters << description;
+    }
+    return filters;
+}
+
 QPixmap ArchiveTypePixmap(const QString &archiveName)
 {
     pf::shell::FileInfo info;

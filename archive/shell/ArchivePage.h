@@ -61,6 +61,10 @@ private:
 // The tip of a control: the text after the first line break of its string.
 QString ArchiveControlTip(int id);
 
+// The name filters of a file dialog from a filter text of the string table
+// ("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"); "*.*" is every file.
+QStringList ArchiveFileFilters(int id);
+
 // The 32-pixel icon of an archive's type, as the file manager shows files of
 // that name.
 QPixmap ArchiveTypePixmap(const QString &archiveName);

@@ -2,6 +2,7 @@
 
 #include "archive/shell/ArchiveJob.h"
 
+#include "archive/shell/ArchiveExports.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
@@ -75,6 +76,38 @@ protected:
 
 private:
     std::function<bool(QKeyEvent *)> m_translate;
+};
+
+// The notices a host sends to the view's window to have the archive read
+// again: the monitor's (with the window as owner) and the two reloads.
+class ReloadNotices final : public QObject
+{
+public:
+    ReloadNotices(QWidget *window, std::function<void(bool withOwner)> reload)
+        : QObject(window)
+        , m_reload(std::move(reload))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const int type = int(event->type());
+        if (type == ArchiveModule::monitorNotifyEvent()) {
+            m_reload(true);
+            return true;
+        }
+        if (type == QEvent::User + kArchiveViewReloadEvent
+            || type == QEvent::User + kArchiveViewReloadAgainEvent) {
+            m_reload(false);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> m_reload;
 };
 
 } // namespace
@@ -268,6 +301,10 @@ HResult CArchiveShellView::CreateViewWindow(
         installEditKeys(v);
     }
 
+    new ReloadNotices(w, [this](bool withOwner) {
+        m_folder->RefreshArchive(withOwner ? m_window.data() : nullptr);
+        Refresh();
+    });
     SetViewMode(m_viewMode);
     SetBkColor(-1);
     // The view's ten buttons go to the browser's toolbar when it has one

@@ -46,6 +46,8 @@ struct ArchiveUiHooks
     std::function<QMimeData *()> clipboardData;
     // Puts a data object on the clipboard; false when it was refused.
     std::function<bool(pf::dnd::IDataObject *object)> setClipboard;
+    // Empties the clipboard (after a paste moved what it held).
+    std::function<void()> emptyClipboard;
     // The delete question (134): IDOK deletes.
     std::function<int(
         QWidget *owner, const QString &archivePath, const QString &firstItem, int count, bool folder)>
@@ -57,6 +59,8 @@ struct ArchiveUiHooks
     std::function<int(QWidget *owner, const QString &archivePath, ALEntryList &list, bool spanned, int type,
         QString *target, QString *password)>
         extractSheet;
+    // The decompress sheet over a whole archive, as the direct extraction entry shows it.
+    std::function<void(QWidget *owner, const QString &archivePath)> extractWholeArchive;
     // The "Properties" sheet of items inside the folder (modal).
     std::function<void(QWidget *owner, CArchiveFolder *folder, const QList<pf::shell::IdList> &items)>
         itemProperties;

@@ -164,6 +164,13 @@ struct Install
             QGuiApplication::clipboard()->setMimeData(dnd::exportMimeData(object));
             return true;
         };
+        h.extractWholeArchive = [](QWidget *owner, const QString &archivePath) {
+            UnZIPFile(owner, nullptr, QFile::encodeName(archivePath.left(259)).constData(), 0);
+        };
+        h.emptyClipboard = [] {
+            if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+                QGuiApplication::clipboard()->clear();
+        };
         h.confirmDelete
             = [](QWidget *owner, const QString &archivePath, const QString &first, int count, bool folder) {
                   CArchiveDeleteDlg dialog(owner, archivePath, first, count, folder);

@@ -79,17 +79,17 @@ void CPP_ZipComment::OnInitDialog()
     if (!m_nNewArchive)
         m_save = tool(40071, QStringLiteral("Save modified comment (Ctrl+S)"),
             QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
-    m_load = tool(
-        40072, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-            if (m_nReadOnly)
-                return;
-            QFileDialog dialog(this, loadString(IDS_COMMENT_OPEN_TITLE), m_strFileFolder);
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setNameFilters({ QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") });
-            if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-                LoadFile(dialog.selectedFiles().constFirst());
-        });
+    m_load
+        = tool(40072, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+              if (m_nReadOnly)
+                  return;
+              QFileDialog dialog(this, loadString(IDS_COMMENT_OPEN_TITLE), m_strFileFolder);
+              dialog.setOption(QFileDialog::DontUseNativeDialog);
+              dialog.setFileMode(QFileDialog::ExistingFile);
+              dialog.setNameFilters(ArchiveFileFilters(IDS_COMMENT_FILTER));
+              if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                  LoadFile(dialog.selectedFiles().constFirst());
+          });
     m_clear = tool(40073, QStringLiteral("Clear comment (Del)"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
         [this] { Clear(); });
     if (!m_nNewArchive)

@@ -50,8 +50,7 @@ QString OpenArchiveFileDialog(QWidget *owner, bool exe, const QString &fileName,
     QFileDialog dialog(owner, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(
-        exe ? QStringLiteral("Executable Files (*.exe)") : QStringLiteral("ZIP Files (*.zip)"));
+    dialog.setNameFilters(ArchiveFileFilters(exe ? IDS_FILTER_EXE : IDS_FILTER_ZIP));
     dialog.setDefaultSuffix(exe ? QStringLiteral("exe") : QStringLiteral("zip"));
     dialog.selectFile(fileName);
     if (pf::ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -55,6 +55,7 @@
 #include "desktop/states/ui/OptionPages.h"
 #include "desktop/states/ui/StateManagerPages.h"
 #include "desktop/states/ui/StatePages.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -86,6 +87,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "strings/Commands.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
@@ -323,6 +325,7 @@ CDesktopApp::~CDesktopApp()
         Registry::program().setDamageHandler({});
     if (!m_bClosed)
         CloseDesktop(true);
+    m_monitor.destroyMonitor(true);
     delete m_pMainFrame.data();
     if (g_app == this) {
         // The registry the namespace was handed may end with the program.
@@ -454,7 +457,8 @@ bool CDesktopApp::SettingsSetup::prepareSettingsLocation()
         // the user hears of it before the first start's questions.
         Registry::program().keyExists(RegistryRoot::CurrentUser, CSettingsLocations::applicationKey(false));
         tellSettingsDamage();
-        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_app.m_bPortable);
+        CSettingsLocations::PrepareDefaultEnvironment(
+            Registry::program(), m_app.m_bPortable, m_app.prompts());
     }
     tellSettingsDamage();
     return true;
@@ -609,6 +613,11 @@ bool CDesktopApp::Startup::startInstance()
     if (!m_app.m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
     m_app.m_settingsSetup->readSettings();
+    // The user tools: their command range and the filter of the dialog
+    // that picks a tool's program.
+    if (!pf::ui::BarKit::instance().userTools())
+        pf::ui::BarKit::instance().setUserToolsManager(std::make_unique<CQXHUserToolsManager>());
+    pf::ui::BarKit::instance().userTools()->fileFilter = pf::loadString(IDS_USER_TOOL_PROGRAM_FILTER);
     if (m_app.m_env.systemIntegration)
         m_app.m_integration.RegisterFileTypes();
     m_app.m_settingsSetup->readPasswordSettings();
@@ -674,12 +683,37 @@ bool CDesktopApp::Startup::BuildDesktop(pf::u32 mask)
         try {
             if (auto document = m_app.m_env.documentFactory(&m_app, m_app.m_pMainFrame))
                 m_app.m_document = std::move(document);
+        } catch (const NamespaceInitError &e) {
+            qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
+            m_app.message(IDS_ERROR_INITIALIZING_NAMESPACE_APPLICATION, {}, MB_OK | MB_ICONSTOP);
+            m_app.m_monitor.destroyMonitor(created);
+            return false;
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
             m_app.m_monitor.destroyMonitor(created);
             return false;
         }
     }
+    bool ok = false;
+    try {
+        ok = loadStartDesktop(mask);
+    } catch (const std::exception &e) {
+        // What is half read cannot be trusted: the program ends, leaving
+        // the desktop file as it was.
+        qCWarning(lcDesktopApp) << "building the desktop failed:" << e.what();
+        m_app.SetBusy(false);
+        m_app.m_session.closeWorkingCopy();
+        m_app.messageText(
+            pf::loadString(IDS_ERROR_READING_EXPLORER_DATA), MB_OK | MB_ICONSTOP, IDS_VELUNOR_DESKTOP_ERROR);
+        ok = false;
+    }
+    m_app.m_monitor.destroyMonitor(created);
+    return ok;
+}
+
+// Until a desktop is up or the user gives up.
+bool CDesktopApp::Startup::loadStartDesktop(pf::u32 mask)
+{
     bool ok = false;
     for (;;) {
         int result = 0;
@@ -747,7 +781,6 @@ bool CDesktopApp::Startup::BuildDesktop(pf::u32 mask)
             m_app.m_session.setCurrentFile(wizard.desktopFile());
         mask = maskAll;
     }
-    m_app.m_monitor.destroyMonitor(created);
     return ok;
 }
 
@@ -1036,7 +1069,8 @@ bool CDesktopApp::PrepareToClose(bool forced)
             m_monitor.dialog()->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
         m_document->RunCloseCleanup(m_monitor.dialog());
     }
-    m_monitor.destroyMonitor(created);
+    // The window says the program is closing until it has ended.
+    m_monitor.outliveFrame();
     m_bCloseConfirmed = true;
     m_document->OnApplicationClosing();
     return true;
@@ -1054,6 +1088,10 @@ bool CDesktopApp::CloseDesktop(bool forced)
         }
         m_bClosed = true;
         m_document->OnApplicationClosing();
+        if (CDlgProgress *monitor = m_monitor.dialog()) {
+            monitor->SetOperation(pf::loadString(IDS_WAIT));
+            monitor->SetAction({});
+        }
         m_document->ResetDesktop();
         m_session.setStorage({});
         m_session.closeWorkingCopy();
@@ -1068,13 +1106,22 @@ int CDesktopApp::ExitInstance()
         PrepareToClose(true);
         CloseDesktop(true);
     }
-    m_monitor.destroyMonitor(true);
     CSplashWindow::CloseSplash();
+    // The closing window says what the last steps are doing.
+    if (CDlgProgress *monitor = m_monitor.dialog()) {
+        monitor->SetYield(false);
+        monitor->SetAction(IDS_APPLICATION_UNLOAD_PROGRESS);
+        monitor->SetInfo(IDS_WAIT);
+        monitor->show();
+        monitor->raise();
+        QCoreApplication::processEvents();
+    }
     // A portable run takes away what it wrote into the system and the
     // user's desktop.
     m_portable.CleanupPortableEnvironment();
     if (m_bPortable && m_integration.fileTypesRegisteredThisRun())
         m_integration.UnregisterFileTypes();
+    m_monitor.destroyMonitor(true);
     // Deferred: the restart the main frame asks for when it closes the program to start it again (the main
     // frame's restart).
     return 0;

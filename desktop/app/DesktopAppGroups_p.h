@@ -66,6 +66,7 @@ public:
         const QString &reasonText);
     void askDefaultBrowser();
     bool BuildDesktop(pf::u32 mask);
+    bool loadStartDesktop(pf::u32 mask);
     void ShowDesktop();
 
 private:

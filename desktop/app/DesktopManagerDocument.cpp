@@ -93,6 +93,11 @@ public:
         CZRO_DesktopManager *manager = m_document.m_manager.get();
         return manager ? manager->keys().rememberedWebViewText() : QString();
     }
+    bool IsPortableInstall() const override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        return manager && manager->services()->isPortableMode();
+    }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
         if (CZRO_DesktopManager *manager = m_document.m_manager.get())
@@ -363,11 +368,9 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallPanelTrees();
     InstallFolderDropDown(engine.get());
     InstallSearchPages();
-    if (!engine->Create(frame)) {
-        // Without the engine the desktop still opens; nothing browses files.
-        qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";
-        return;
-    }
+    // Without the engine nothing can browse or open files: the start ends.
+    if (!engine->Create(frame))
+        throw NamespaceInitError("the shell-namespace engine could not be made");
     m_engine = std::move(engine);
     InstallDialogFolderPicker(m_engine.get());
     InstallStateShellSource(m_engine.get());
@@ -473,6 +476,16 @@ void CDesktopManagerDocument::CloseObjectManager()
         window->CloseWindow();
 }
 
+void CDesktopManagerDocument::OnActivateApp(bool active)
+{
+    m_manager->OnActivateApp(active);
+}
+
+QString CDesktopManagerDocument::CommandText(unsigned id) const
+{
+    return m_manager->commandSupport().GetCommandText(id);
+}
+
 void CDesktopManagerDocument::FocusActivePane()
 {
     m_manager->FocusActivePane();
@@ -489,6 +502,8 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
                 manager->panelSide().SetStatusBar(nullptr);
         });
     }
+    // The bars take their images and the logo before the panels show.
+    m_manager->RefreshToolbars();
     // The panels show their cabinets once every stream is read.
     m_manager->panelSide().ShowPanels();
     m_manager->SelectStartupState();

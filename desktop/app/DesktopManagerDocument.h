@@ -67,6 +67,8 @@ public:
     bool IsObjectManagerOpen() const override;
     bool HasQueuedEngineWork() const override { return m_engine && m_engine->isBusy(); }
     void CloseObjectManager() override;
+    QString CommandText(unsigned id) const override;
+    void OnActivateApp(bool active) override;
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }

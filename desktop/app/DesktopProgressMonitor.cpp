@@ -47,3 +47,13 @@ void CDesktopProgressMonitor::setOperation(const QString &text)
     if (m_dialog)
         m_dialog->SetOperation(text);
 }
+
+void CDesktopProgressMonitor::outliveFrame()
+{
+    if (!m_dialog || !m_dialog->parentWidget() || m_dialog->parentWidget() != m_links.frame())
+        return;
+    const bool shown = m_dialog->isVisible();
+    m_dialog->setParent(nullptr, m_dialog->windowFlags());
+    if (shown)
+        m_dialog->show();
+}

@@ -32,6 +32,9 @@ public:
     void destroyMonitor(bool created) override;
     bool hasMonitor() const override { return m_dialog != nullptr; }
     void setOperation(const QString &text) override;
+    // The window stays up after the main window has gone (closing the
+    // program), until destroyMonitor(true).
+    void outliveFrame();
 
 private:
     Links m_links;

@@ -267,12 +267,14 @@ bool CDesktopSession::OpenDesktopFile(
                 MB_OK | MB_ICONSTOP);
         setLastError(0);
         m_progress.destroyMonitor(created);
+        m_host.sessionDocument().FocusActivePane();
         return false;
     }
     QString copy;
     if (!MakeWorkingCopy(path, &copy, true, true, {})) {
         m_password = previousPassword;
         m_progress.destroyMonitor(created);
+        m_host.sessionDocument().FocusActivePane();
         return false;
     }
     if (reload || isCurrent) {
@@ -286,6 +288,7 @@ bool CDesktopSession::OpenDesktopFile(
                 QFile::remove(copy);
             m_password = previousPassword;
             m_progress.destroyMonitor(created);
+            m_host.sessionDocument().FocusActivePane();
             return false;
         }
     }

@@ -474,8 +474,12 @@ bool CDesktopSession::NewDesktop(bool atStartup)
             }
         }
         if (save && !SaveDesktopFile({}, all, true)
-            && m_host.message(IDS_CONTINUE_CREATING_NEW_DESKTOP_WITHOUT, {}, MB_YESNO | MB_ICONSTOP) != IDYES)
-            return end(false);
+            && m_host.message(IDS_CONTINUE_CREATING_NEW_DESKTOP_WITHOUT, {}, MB_YESNO | MB_ICONSTOP)
+                != IDYES) {
+            m_progress.destroyMonitor(monitor);
+            m_host.sessionDocument().FocusActivePane();
+            return done(false);
+        }
     }
 
     // A template is loaded as it stands and then belongs to no file: the new

@@ -14,6 +14,9 @@
 #include "platform/core/Types.h"
 
 #include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
 
 class CZR_MainFrame;
 class CProgressSink;
@@ -22,6 +25,14 @@ namespace pf {
 class Archive;
 class IStorage;
 } // namespace pf
+
+// Thrown while the desktop is made when the shell-namespace engine cannot
+// start: the program cannot run without it.
+class NamespaceInitError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class IDesktopDocument
 {
@@ -69,6 +80,15 @@ public:
     // The Desktop Management window: whether it is open; closing it.
     virtual bool IsObjectManagerOpen() const { return false; }
     virtual void CloseObjectManager() { }
+    // The program became active or inactive.
+    virtual void OnActivateApp(bool active) { (void)active; }
+    // The desktop's status-bar text of a command (a cabinet, state or
+    // section of a generated list); empty when it has none of its own.
+    virtual QString CommandText(unsigned id) const
+    {
+        (void)id;
+        return {};
+    }
     // The shell engine's workers still have work queued.
     virtual bool HasQueuedEngineWork() const { return false; }
     // The desktop's "ask before saving" setting.

@@ -3,8 +3,13 @@
 #include "desktop/content/ZR_PathResolver.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/DlgProgress.h"
+#include "desktop/app/SplashWindow.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/helpers/PathHelpers.h"
 #include "desktop/manager/ProfileSettings.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/SystemError.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "strings/VrDesktop.h"
@@ -15,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 using pf::RegistryRoot;
 
@@ -42,27 +49,32 @@ void showErrorForm(const QString &message)
     dlg.DoModal();
 }
 
-// Copies a folder tree into a parent folder, overwriting files of the same
-// name (the shell's merge copy).
-bool copyTreeInto(const QString &source, const QString &parent)
+// The shell's merge copy of a folder tree into a parent folder, with its
+// progress window; a copy that fails says why, as the shell's copy does.
+bool copyDefaultFiles(const QString &source, const QString &parent, pf::IUserPrompts &prompts)
 {
-    const QString target = parent + QLatin1Char('/') + QFileInfo(source).fileName();
-    bool ok = QDir().mkpath(target);
-    QDirIterator it(
-        source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = target + from.mid(source.size());
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            continue;
-        if (info.isDir()) {
-            ok = QDir().mkpath(to) && ok;
-        } else {
-            QFile::remove(to);
-            ok = QFile::copy(from, to) && ok;
-        }
-    }
+    const QString title = pf::loadString(IDS_COPYING_DEFAULT_DESKTOP_FILES);
+    CDlgProgress window(CSplashWindow::current(), nullptr, false);
+    window.setWindowTitle(title);
+    window.SetOperation(title);
+    window.SetRange(0, 100);
+    window.EnableCancel(true);
+    window.show();
+    // The copy makes the folders it needs without asking.
+    QDir().mkpath(parent);
+    pf::u32 error = 0;
+    ShellCopyCallbacks callbacks;
+    callbacks.progress = [&window](const QString &, qint64 done, qint64 total) {
+        window.SetPos(total > 0 ? int(done * 100 / total) : 100);
+        return !window.IsCancelled(false);
+    };
+    callbacks.error = &error;
+    const bool ok = ShellCopyMerge(&window, source, parent, 0, title, true, callbacks);
+    window.hide();
+    if (!ok && error != pf::win32::ERROR_CANCELLED)
+        prompts.error({ .text = pf::systemErrorText(error ? error : pf::win32FromErrno(EIO)).trimmed(),
+            .caption = title,
+            .captionId = IDS_COPYING_DEFAULT_DESKTOP_FILES });
     return ok;
 }
 
@@ -136,14 +148,15 @@ bool CSettingsLocations::IsFirstStart(pf::Registry &registry, bool portable)
     return true;
 }
 
-bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool portable)
+bool CSettingsLocations::PrepareDefaultEnvironment(
+    pf::Registry &registry, bool portable, pf::IUserPrompts &prompts, const QString &programFolder)
 {
     if (registry.keyExists(RegistryRoot::CurrentUser, applicationKey(portable)))
         return false;
     if (!askWarning(pf::loadString(IDS_FIRST_START), true))
         return true;
 
-    const QString source = programFolder() + QLatin1Char('/') + dataName;
+    const QString source = programFolder + QLatin1Char('/') + dataName;
     if (!QFileInfo(source).isDir()) {
         showErrorForm(desktopapp::text(IDS_DEFAULT_DATA_FOLDER_MISSING, { dataName }));
         return true;
@@ -152,7 +165,8 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
     if (QFileInfo::exists(destination)
         && !askWarning(desktopapp::text(IDS_DEFAULT_DATA_DESTINATION_EXISTS, { destination })))
         return true;
-    if (!copyTreeInto(source, documentsFolder()))
+    // What was copied is used as far as it goes; the user has heard why the rest was not.
+    if (!copyDefaultFiles(source, documentsFolder(), prompts))
         qCWarning(lcDesktopApp) << "copying the default desktop files was incomplete";
 
     const QString aliasTarget

@@ -9,8 +9,9 @@
 #include <QString>
 
 namespace pf {
+class IUserPrompts;
 class Registry;
-}
+} // namespace pf
 
 class CSettingsLocations
 {
@@ -33,6 +34,9 @@ public:
     // True when the program's key is missing, or "Settings"\"Already started"
     // is 0 (which is then set to 1).
     static bool IsFirstStart(pf::Registry &registry, bool portable);
-    // False only when the program's registry key already exists.
-    static bool PrepareDefaultEnvironment(pf::Registry &registry, bool portable);
+    // False only when the program's registry key already exists. The
+    // default data is the "Velunor Data" folder in `programFolder`; a copy
+    // that fails is told through `prompts`.
+    static bool PrepareDefaultEnvironment(pf::Registry &registry, bool portable, pf::IUserPrompts &prompts,
+        const QString &programFolder = CSettingsLocations::programFolder());
 };

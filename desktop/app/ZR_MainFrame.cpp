@@ -1,6 +1,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/IDesktopDocument.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/StatusBarParts.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -29,6 +31,12 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     setDockNestingEnabled(true);
     m_bars = std::make_unique<CMainFrameBars>(this);
     m_bars->frameCommand = [this](unsigned id) { OnCommand(id, 0); };
+    m_bars->menuPrompt = [this](unsigned id) { SetMessageString(int(id)); };
+    // The desktop hears when the program becomes active or inactive.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (m_app && m_app->document())
+            m_app->document()->OnActivateApp(state == Qt::ApplicationActive);
+    });
     // Pop-up menus, combos on bars and tab bars follow the bars' look.
     pf::ui::LookStyle::installLookStyle();
     CSplashWindow::ShowSplash(this);
@@ -65,6 +73,8 @@ int CZR_MainFrame::SetMessageString(int id, const QString &text)
     if (id == 0)
         return previous;
     QString prompt = text;
+    if (prompt.isEmpty() && m_app && m_app->document())
+        prompt = m_app->document()->CommandText(unsigned(id));
     if (prompt.isEmpty())
         prompt = pf::commandSubString(pf::loadString(id), 0);
     if (!prompt.isEmpty())
@@ -202,8 +212,14 @@ void CZR_MainFrame::resizeEvent(QResizeEvent *event)
 void CZR_MainFrame::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        // The frame stays up while the Desktop Management window is open.
+        if (isMinimized() && m_app && m_app->document() && m_app->document()->IsObjectManagerOpen()) {
+            setWindowState(static_cast<QWindowStateChangeEvent *>(event)->oldState() & ~Qt::WindowMinimized);
+            return;
+        }
         windowPosChanged();
+    }
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow() && !isMinimized() && m_savedFocus) {
             m_savedFocus->setFocus();

@@ -168,9 +168,8 @@ public:
     {
         return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
     }
-    // A links view's new preview: the links views never report one here (the
-    // view reads their play mode in UpdatePlayModeFlag, and their previewers
-    // come sited from GetPreviewer).
+    // Deferred: OnViewPreviewChanged(node), for the links views' view-site reports (none made yet) and
+    // UpdateFolderPage.
     HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override

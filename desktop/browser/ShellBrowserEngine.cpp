@@ -388,8 +388,7 @@ HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
 
 HResult CShellBrowserEngine::IsLocalInstall()
 {
-    // Deferred: the portable mode and the program drive's type (the desktop core's start-up state).
-    return HResult(1);
+    return HResult(m_host && m_host->IsPortableInstall() ? 0 : 1);
 }
 
 HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)

@@ -41,6 +41,8 @@ public:
     // The window text of the web view around the window a previewer was
     // last asked for (empty when none).
     virtual QString WebViewLocationText() const { return {}; }
+    // The program runs portable (-m, or from a removable or CD-ROM drive).
+    virtual bool IsPortableInstall() const { return false; }
     // The current panel shows the item (the menus' "Explore"); false when
     // there is no panel to show it.
     virtual bool BrowseCurrentPanelTo(const pf::u8 *list) { return false; }

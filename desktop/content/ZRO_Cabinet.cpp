@@ -71,7 +71,7 @@ bool CZRO_Cabinet::homeHints()
     return contentServices().homeHints;
 }
 
-void CZRO_Cabinet::hint(QWidget *window, const QString &text) const
+void CZRO_Cabinet::hint(QWidget *window, const QString &text, int textId) const
 {
     // The notice's box, confirmed with OK, ends the hints.
     bool &shown = contentServices().homeHints;
@@ -80,6 +80,7 @@ void CZRO_Cabinet::hint(QWidget *window, const QString &text) const
     bool dontShow = false;
     const int answer
         = contentPrompts().askDontShow({ .text = text,
+                                           .textId = textId,
                                            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
                                            .captionId = IDS_VELUNOR_DESKTOP_WARNING,
                                            .style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION,
@@ -559,10 +560,8 @@ bool CZRO_Cabinet::DeleteChild(CZRO_BaseObject *child)
     const int home = drawer->FindHomeSection();
     drawer->setHomeSectionIndex(home);
     if (home >= 0) {
-        hint(contentServices().mainWindow,
-            QStringLiteral(
-                "The Drawer carrying the current Cabinet's \"Home\" Section was removed.\nThe \"Home\"  "
-                "Section cannot be deleted and is therefore placed in the first Drawer."));
+        hint(contentServices().mainWindow, pf::StringTable::text(IDS_HOME_DRAWER_REMOVED),
+            IDS_HOME_DRAWER_REMOVED);
         rescueHome(drawer);
     }
     NotifyViews(9, drawer, 0, 0);

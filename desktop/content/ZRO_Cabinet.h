@@ -110,7 +110,8 @@ private:
     void serializeDisplay(pf::Archive &ar);
     void settleSkin();
     void copyDisplay(const CZRO_Cabinet &other);
-    void hint(QWidget *window, const QString &text) const;
+    // textId: the text's string id, 0 for a text of its own.
+    void hint(QWidget *window, const QString &text, int textId = 0) const;
     // The Home section goes to the front of the first drawer, or the second
     // when `leaving` is the first.
     void rescueHome(CZRO_Drawer *leaving);

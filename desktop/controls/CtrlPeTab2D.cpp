@@ -28,19 +28,16 @@ CCtrlPeTab2D::~CCtrlPeTab2D()
     if (m_pDropTarget)
         m_pDropTarget->Revoke();
     while (!m_dropTargets.empty()) {
-        CDropTargetBase *target = m_dropTargets.back();
+        const pf::ComPtr<CDropTargetBase> target = std::move(m_dropTargets.back());
         m_dropTargets.pop_back();
         target->Revoke();
-        target->Release();
     }
 }
 
 void CCtrlPeTab2D::AddDropTarget(CDropTargetBase *target)
 {
-    if (!target)
-        return;
-    target->AddRef();
-    m_dropTargets.push_back(target);
+    if (target)
+        m_dropTargets.emplace_back(target);
 }
 
 void CCtrlPeTab2D::OnRowChanged(int row)

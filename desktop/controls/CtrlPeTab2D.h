@@ -6,6 +6,7 @@
 // small holder through which the preview frame owns one such control.
 
 #include "desktop/controls/CtrlTab2D.h"
+#include "platform/com/ComPtr.h"
 
 class CCallbackDropTarget;
 class CDropTargetBase;
@@ -60,7 +61,7 @@ private:
     void passFocus();
     PeTab2DOwner *m_pOwner;
     CCallbackDropTarget *m_pDropTarget = nullptr;
-    std::vector<CDropTargetBase *> m_dropTargets;
+    std::vector<pf::ComPtr<CDropTargetBase>> m_dropTargets;
 };
 
 // The tab description the holder converts into the strips' tab record.

@@ -441,6 +441,8 @@ u32 CDesktopFileStorage::Release()
         qCWarning(lcDesktopFile) << "Release of a closed desktop file object";
         return 0;
     }
+    // The object's count is the root's, so its own Release hands this one on
+    // by hand: an owner here would hold a reference the count must not have.
     const u32 count = m_pRoot->Release();
     if (count == 0) {
         m_pRoot = nullptr;

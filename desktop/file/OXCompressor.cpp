@@ -25,323 +25,291 @@ inline u64 load64be(const u8 *p)
     return v;
 }
 
-inline unsigned firstByte(u64 key)
-{
-    return unsigned(key >> 56);
-}
-
-// -1, 0 or 1 as a is below, equal to or above b.
-inline int sign(u64 a, u64 b)
-{
-    return int(a > b) - int(a < b);
-}
-
-// Leading bytes two different words share.
-inline int sharedBytes(u64 difference)
-{
-    return __builtin_clzll(difference) >> 3;
-}
-
 // c ? a : b without a branch, for conditions that are coin tosses.
 inline int pick(bool c, int a, int b)
 {
     return b ^ ((a ^ b) & -int(c));
 }
 
-inline u64 pick64(bool c, u64 a, u64 b)
+// Leading bytes two different strings share (0 to 16).
+inline int sharedBytes(const u8 *a, const u8 *b)
 {
-    return b ^ ((a ^ b) & -u64(c));
-}
-
-// How many leading bytes two strings share beyond the first 8, which they
-// share.
-[[gnu::noinline]] int sharedTail(const u8 *string, const u8 *other)
-{
-    const u64 a1 = load64be(string + 8);
-    const u64 b1 = load64be(other + 8);
-    if (a1 != b1)
-        return 8 + sharedBytes(a1 ^ b1);
-    return string[16] != other[16] ? 16 : COXCompressor::MaxMatch;
-}
-
-// Orders two strings whose first 8 bytes are equal.
-[[gnu::noinline]] int orderTail(const u8 *string, const u8 *other)
-{
-    const u64 a1 = load64be(string + 8);
-    const u64 b1 = load64be(other + 8);
-    if (a1 != b1)
-        return a1 > b1 ? 1 : -1;
-    return sign(string[16], other[16]);
+    const u64 x0 = load64be(a) ^ load64be(b);
+    if (x0)
+        return __builtin_clzll(x0) >> 3;
+    const u64 x1 = load64be(a + 8) ^ load64be(b + 8);
+    if (x1)
+        return 8 + (__builtin_clzll(x1) >> 3);
+    return 16;
 }
 
 } // namespace
 
 COXCompressor::COXCompressor() = default;
 
-// Nodes are named by their byte offset in the node array: a link leads to
-// its node without a multiplication.
-constexpr int kNodeShift = 4;
-constexpr int kOffsetMask = kRingMask << kNodeShift;
+// Classes count from 1; class 0 and the last bit of the set are always
+// there, below and above every string, and stand for a string (kNone) that
+// is stamped 0 and shares nothing.
+constexpr int kTop = COXCompressor::MaxBlock + 63;
+constexpr int kNone = COXCompressor::MaxBlock + 16;
 
 // The search state of one block, held in locals so that the compiler keeps
 // the counters in registers; the arrays stay in the object.
 struct COXCompressor::Search
 {
-    static_assert(sizeof(Node) == 1 << kNodeShift);
-    COXCompressor &c;
-    // The block's strings: the input and, past its end, the 16 ring bytes
-    // its last strings reach into.
     const u8 *const text;
-    // The string one position after the best neighbour of the string last
-    // entered: it shares hintLength bytes with the next string and lies next
-    // to its place or a few nodes away.
-    int hint = 0;
-    int hintLength = -1;
+    const u16 *const cls;
+    u16 *const member;
+    u16 *const stamp;
+    u64 *const live;
     int matchLength = 0;
     int matchPosition = 0;
 
-    explicit Search(COXCompressor &coder)
-        : c(coder)
-        , text(coder.m_text.data())
+    explicit Search(COXCompressor &c, int n)
+        : text(c.m_text.data())
+        , cls(c.m_class.data())
+        , member(c.m_member.data())
+        , stamp(c.m_stamp.data())
+        , live(c.m_live.data())
     {
-#pragma GCC unroll 8
-        for (Node &node : c.m_nodes)
-            node.stamp = 0;
-        c.m_present.fill(0);
-        const u64 key = load64be(text);
-        constexpr int one = 1 << kNodeShift;
-        N(0).link[0] = one;
-        N(0).link[1] = one;
-        N(one) = Node { key, { 0, 0 }, 1, 0 };
-        const unsigned first = firstByte(key);
-        const u32 prefix = u32(key >> 40);
-        c.m_recent[TripleSlot(prefix)] = one;
-        c.m_recentPair[PairSlot(prefix)] = one;
-        c.m_recentByte[first] = one;
-        c.m_head[first] = one;
-        c.m_present[first >> 6] |= u64(1) << (first & 63);
+        c.m_live.fill(0);
+        std::memset(stamp, 0, sizeof(u16) * size_t(n));
+        stamp[kNone] = 0;
+        Set(0);
+        Set(kTop);
+        member[0] = kNone;
+        member[kTop] = kNone;
+        Set(cls[0]);
+        member[cls[0]] = 0;
+        stamp[0] = 1;
     }
 
-    Node &N(int offset) const
+    void Set(int k) { live[k >> 6] |= u64(1) << (k & 63); }
+    // The class in the tree next below k, and next above.
+    int Below(int k) const
     {
-        return c.NodeAt(offset);
+        const int w = k >> 6;
+        const u64 m = live[w] & ((u64(1) << (k & 63)) - 1);
+        if (m) [[likely]]
+            return (w << 6) | (63 - __builtin_clzll(m));
+        // Class 0 ends the search.
+        int v = w - 1;
+        while (live[v] == 0)
+            --v;
+        return (v << 6) | (63 - __builtin_clzll(live[v]));
     }
-    bool Live(int offset) const
+    int Above(int k) const
     {
-        return N(offset).stamp != 0;
-    }
-    // Table slots of a string's first three bytes (prefix) and first two.
-    static int TripleSlot(u32 prefix)
-    {
-        return int((prefix * 2654435761u) >> (32 - RecentBits));
-    }
-    static int PairSlot(u32 prefix)
-    {
-        return int(((prefix >> 8) * 2654435761u) >> (32 - PairBits));
-    }
-
-    // r (the string at t) goes next to near on its side dir (1: after it),
-    // with far beyond. before is r's key XOR that of the node before it (all
-    // ones when there is none): it tells whether r is the smallest node of
-    // its first byte.
-    [[gnu::always_inline]] void Attach(int r, int t, u64 key, int near, int far, unsigned dir, u64 before)
-    {
-        Node &node = N(r);
-        node.key = key;
-        node.link[dir ^ 1] = u16(near);
-        node.link[dir] = u16(far);
-        node.stamp = u16(t + 1); // strings enter in their order in the block
-        node.pos = u16(t);
-        N(near).link[dir] = u16(r);
-        N(far).link[dir ^ 1] = u16(r);
-        const unsigned first = firstByte(key);
-        u16 &head = c.m_head[first];
-        head = u16(pick((before >> 56) != 0, r, head));
-        c.m_present[first >> 6] |= u64(1) << (first & 63);
-    }
-
-    // r takes the place of p, whose string is equal; p leaves the tree.
-    [[gnu::always_inline]] void Replace(int p, int r, int t, u64 key)
-    {
-        const int before = N(p).link[0];
-        const int after = N(p).link[1];
-        N(r) = Node { key, { u16(before), u16(after) }, N(p).stamp, u16(t) };
-        N(p).stamp = 0;
-        N(before).link[1] = u16(r);
-        N(after).link[0] = u16(r);
-        u16 &slot = c.m_head[firstByte(key)];
-        if (slot == p) [[unlikely]]
-            slot = u16(r);
-        matchPosition = p >> kNodeShift;
-        matchLength = MaxMatch;
-        hint = (p + (1 << kNodeShift)) & kOffsetMask;
-        hintLength = MaxMatch - 1;
+        const int w = k >> 6;
+        const u64 m = live[w] & (~u64(1) << (k & 63));
+        if (m) [[likely]]
+            return (w << 6) | __builtin_ctzll(m);
+        // The top class ends it.
+        int v = w + 1;
+        while (live[v] == 0)
+            ++v;
+        return (v << 6) | __builtin_ctzll(live[v]);
     }
 
     // A node with two children gives its place to its predecessor, the
     // largest node of its smaller side; with one child or none it simply
     // goes. Both neighbours are its children exactly when both are stamped
     // later.
-    [[gnu::always_inline]] void Delete(int p)
+    void Delete(int s)
     {
-        Node &node = N(p);
-        const unsigned stamp = node.stamp;
-        if (stamp == 0)
+        const unsigned st = stamp[s];
+        if (st == 0) [[unlikely]]
             return;
-        const int before = node.link[0];
-        const int after = node.link[1];
-        const bool twoChildren = (N(before).stamp > stamp) & (N(after).stamp > stamp);
-        u16 &heir = N(before).stamp;
-        heir = u16(heir ^ ((heir ^ stamp) & -unsigned(twoChildren)));
-        node.stamp = 0;
-        N(before).link[1] = u16(after);
-        N(after).link[0] = u16(before);
-        // A head that leaves passes to its successor, which may start
-        // another first byte: FirstAbove tells.
-        u16 &head = c.m_head[firstByte(node.key)];
-        head = u16(pick(head == p, after, head));
+        const int k = cls[s];
+        const int a = member[Below(k)];
+        const int b = member[Above(k)];
+        const unsigned sa = stamp[a];
+        stamp[a] = u16(pick((sa > st) & (stamp[b] > st), int(st), int(sa)));
+        live[k >> 6] &= ~(u64(1) << (k & 63));
+        stamp[s] = 0;
     }
 
-    [[gnu::always_inline]] int Order(const u8 *string, u64 key, int node) const
+    // Enters the string at t (its ring position is not 0) and, when Full,
+    // finds its longest match among the strings before it. Full is for the
+    // last string of a token, whose match the next token is.
+    template <bool Full> void Insert(int t)
     {
-        const int o = sign(key, N(node).key);
-        if (o == 0) [[unlikely]]
-            return orderTail(string, text + N(node).pos);
-        return o;
-    }
-
-    // Enters the string at t, at ring position r (not 0; given as a node
-    // offset), and, when Full, finds its longest match among the strings
-    // before it. Full is for the last string of a token, whose match the
-    // next token is.
-    template <bool Full> [[gnu::always_inline]] void Insert(int r, int t)
-    {
-        const u8 *const string = text + t;
-        const u64 key = load64be(string);
-        const u32 prefix = u32(key >> 40);
-        const unsigned first = prefix >> 16;
-        // The tables learn r at once; their old entries are the starts.
-        u16 &recent = c.m_recent[TripleSlot(prefix)];
-        const int triple = recent;
-        recent = u16(r);
-        u16 &recentPair = c.m_recentPair[PairSlot(prefix)];
-        const int pair = recentPair;
-        recentPair = u16(r);
-        const int single = c.m_recentByte[first];
-        c.m_recentByte[first] = u16(r);
-        // Inside a match a hint sharing two bytes is close enough. The walk
-        // need not wait for the tables while the hint is good.
-        const bool hintGood = (hintLength >= (Full ? 3 : 2)) & Live(hint);
-        int from = hint;
-        if (!hintGood) {
-            const bool tripleGood = Live(triple) & (u32(N(triple).key >> 40) == prefix);
-            from = tripleGood ? triple : c.WeakStart(key, hint, hintLength, pair, single);
-        }
-        if (from == 0) [[unlikely]] {
-            // Nothing shares r's first byte.
-            const int after = c.FirstAbove(first);
-            Attach(r, t, key, after, N(after).link[0], 0, ~u64(0));
-            matchLength = 0;
-            hintLength = -1;
+        const int k = cls[t];
+        if ((live[k >> 6] >> (k & 63)) & 1) [[unlikely]] {
+            // An equal string: t takes its place and its stamp.
+            const int old = member[k];
+            stamp[t] = stamp[old];
+            stamp[old] = 0;
+            member[k] = u16(t);
+            matchLength = MaxMatch;
+            matchPosition = (1 + old) & kRingMask;
             return;
         }
-
-        // Walk the list from the start to r's place, between near and far.
-        // A hint that shares 8 bytes or more needs only the tail compared.
-        const int o = from == hint && hintLength >= 8 ? orderTail(string, text + N(from).pos)
-                                                      : Order(string, key, from);
-        if (o == 0) [[unlikely]] {
-            Replace(from, r, t, key);
+        Set(k);
+        member[k] = u16(t);
+        stamp[t] = u16(t + 1);
+        if constexpr (!Full)
             return;
-        }
-        const unsigned dir = o > 0;
-        int near = from;
-        int far = N(near).link[dir];
-        int o2 = far ? Order(string, key, far) : -o;
-        while (o2 == o) {
-            near = far;
-            far = N(near).link[dir];
-            o2 = far ? Order(string, key, far) : -o;
-        }
-        if (o2 == 0) [[unlikely]] {
-            Replace(far, r, t, key);
-            return;
-        }
-
-        const u64 xn = key ^ N(near).key;
-        if constexpr (!Full) {
-            // Inside a match only the next string's start is wanted.
-            hint = (near + (1 << kNodeShift)) & kOffsetMask;
-            hintLength = (xn ? sharedBytes(xn) : sharedTail(string, text + N(near).pos)) - 1;
-            const u64 before = pick64(dir, xn, (N(far).key ^ key) | -u64(far == 0));
-            Attach(r, t, key, near, far, dir, before);
-            return;
-        }
-        // The tree hangs r from the later-stamped neighbour, the last node
-        // of r's path, which wins a tie. Node 0 at the far end shares
-        // nothing; near is never node 0.
-        const u64 xf = key ^ N(far).key;
-        const int atNear = xn ? sharedBytes(xn) : sharedTail(string, text + N(near).pos);
-        int atFar = xf ? sharedBytes(xf) : sharedTail(string, text + N(far).pos);
-        atFar = far ? atFar : -1;
-        const int laterNear = N(near).stamp > N(far).stamp;
-        const bool takeNear = 2 * atNear + laterNear > 2 * atFar + (1 - laterNear);
-        const int best = pick(takeNear, near, far);
-        const int length = takeNear ? atNear : atFar;
-        hint = (best + (1 << kNodeShift)) & kOffsetMask;
-        hintLength = length - 1;
-        matchPosition = best >> kNodeShift;
-        matchLength = length;
-        // The node before r: near when walking up, else far (0 at the end).
-        const u64 before = pick64(dir, xn, xf | -u64(far == 0));
-        Attach(r, t, key, near, far, dir, before);
+        const int ka = Below(k);
+        const int kb = Above(k);
+        const int a = member[ka];
+        const int b = member[kb];
+        const int la = ka ? sharedBytes(text + t, text + a) : -1;
+        const int lb = kb != kTop ? sharedBytes(text + t, text + b) : -1;
+        // The tree hangs t from the later-stamped neighbour, the last node
+        // of its path, which wins a tie.
+        const bool takeA = 2 * la + (stamp[a] > stamp[b]) > 2 * lb;
+        matchLength = pick(takeA, la, lb);
+        matchPosition = (1 + pick(takeA, a, b)) & kRingMask;
     }
 };
 
-// The smallest node of the first first byte above the given one that the
-// tree holds, or 0. The bits of first bytes may be stale (nodes leave
-// without clearing them): each is checked against the last node entered
-// with that byte, which is in the tree exactly when any node with that byte
-// is. The head of a byte with nodes is always right: it is set when a
-// smaller node enters and passed on when it leaves.
-int COXCompressor::FirstAbove(unsigned first)
+// Prefix doubling: the order by the first byte, then by 2 bytes (pairs of
+// bytes 1 apart), 4 (pairs of 2-byte ranks 2 apart) and 8; each round
+// places the strings into the buckets of the last round in the order of
+// the strings h bytes on, so the pairs come out sorted. Ranks count from 1
+// in order; 0 stands for past the end, below everything. The few strings
+// that share 8 bytes are sorted by the rest. The rounds cover n + 15
+// positions (the text's n + 16 bytes hold the strings by 8 up to n + 8, each
+// string of the block and the one 8 on); those beyond rank only as far as
+// the text goes, as second halves of strings that do not need them (their
+// run keys read the text up to n + 30).
+void COXCompressor::RankStrings(int n)
 {
-    for (unsigned w = first >> 6; w < m_present.size(); ++w) {
-        u64 bits = m_present[w];
-        if (w == first >> 6)
-            bits &= (first & 63) == 63 ? 0 : ~u64(0) << ((first & 63) + 1);
-        while (bits) {
-            const unsigned g = w * 64 + unsigned(std::countr_zero(bits));
-            bits &= bits - 1;
-            const Node &last = NodeAt(m_recentByte[g]);
-            if (last.stamp != 0 && firstByte(last.key) == g)
-                return m_head[g];
-            m_present[w] &= ~(u64(1) << (g & 63));
+    const u8 *const text = m_text.data();
+    const int m = n + 15;
+    u16 *sa = m_sa.data();
+    u16 *sb = m_sb.data();
+    // Ranks from 8 positions before the text: a string h bytes before the
+    // first has no place and goes to a spare bucket past the order.
+    u16 *ra = m_ra.data() + 8;
+    u16 *rb = m_rb.data() + 8;
+    u16 *const end = m_end.data();
+    const int spare = m + 1;
+    for (int t = -8; t < 0; ++t) {
+        ra[t] = u16(spare);
+        rb[t] = u16(spare);
+    }
+
+    // By the first byte, over m + 1 positions; then by 2 bytes over m.
+    std::array<u16, 256> count {};
+#pragma GCC unroll 4
+    for (int t = 0; t < m; ++t)
+        ++count[text[t]];
+    std::array<u16, 256> start;
+    std::array<u16, 256> start1;
+    int sum = 0;
+    const unsigned last = text[m];
+    for (unsigned b = 0; b < 256; ++b) {
+        start[b] = u16(sum);
+        start1[b] = u16(sum + (b > last));
+        sum += count[b];
+    }
+#pragma GCC unroll 4
+    for (int t = 0; t <= m; ++t)
+        sb[start1[text[t]]++] = u16(t);
+#pragma GCC unroll 4
+    for (int i = 0; i <= m; ++i) {
+        const int t = sb[i] - 1;
+        if (t >= 0) [[likely]]
+            sa[start[text[t]]++] = u16(t);
+    }
+    int r = 0;
+    u32 prev = ~0u;
+#pragma GCC unroll 4
+    for (int i = 0; i < m; ++i) {
+        const int t = sa[i];
+        const u32 key = u32(text[t]) << 8 | text[t + 1];
+        r += key != prev;
+        prev = key;
+        end[r] = u16(i + 1);
+        ra[t] = u16(r);
+    }
+    std::memset(ra + m, 0, 8 * sizeof(u16));
+    for (int h = 2;; h *= 2) {
+        // Buckets fill from their ends, in the reverse order; those without
+        // a second half go first in their buckets, so last.
+        end[spare] = u16(m + 16);
+#pragma GCC unroll 4
+        for (int i = m - 1; i >= 0; --i) {
+            const int t = sa[i] - h;
+            sb[--end[ra[t]]] = u16(t);
+        }
+        for (int t = m - 1; t >= m - h; --t)
+            sb[--end[ra[t]]] = u16(t);
+        if (h == 4)
+            break;
+        r = 0;
+        prev = ~0u;
+#pragma GCC unroll 4
+        for (int i = 0; i < m; ++i) {
+            const int t = sb[i];
+            const u32 key = u32(ra[t]) << 16 | ra[t + h];
+            r += key != prev;
+            prev = key;
+            end[r] = u16(i + 1);
+            rb[t] = u16(r);
+        }
+        std::memset(rb + m, 0, 8 * sizeof(u16));
+        std::swap(sa, sb);
+        std::swap(ra, rb);
+    }
+    // sb: the positions in the order of their first 8 bytes; ra: their
+    // ranks by 4. A string's class is one more than where its run of equal
+    // strings starts in the order, which leaves room to split the runs that
+    // share 8 bytes: they are sorted by the class by 8 of the string 8 bytes
+    // on, then by the 17th byte.
+    u16 *const cls = m_class.data();
+    u16 *const ties = m_tie.data();
+    int tied = 0;
+    int head = 0;
+    prev = ~0u;
+    bool was = true;
+#pragma GCC unroll 4
+    for (int i = 0; i < m; ++i) {
+        const int t = sb[i];
+        const u32 key = u32(ra[t]) << 16 | ra[t + 4];
+        const bool differs = key != prev;
+        prev = key;
+        head = std::max(head, i & -int(differs));
+        cls[t] = u16(head + 1);
+        end[head] = u16(i + 1);
+        ties[tied] = u16(head);
+        tied += !differs & was;
+        was = differs;
+    }
+    // Keys of all the runs first (the ranks by 8 of the strings 8 on must
+    // be read before any class is refined), then each run in order.
+    u64 *const keys = m_run.data();
+    int k = 0;
+    for (int g = 0; g < tied; ++g) {
+        const int s = ties[g];
+        const int count = end[s] - s;
+        for (int x = 0; x < count; ++x) {
+            const int t = sb[s + x];
+            keys[k + x] = u64(cls[t + 8]) << 24 | u64(text[t + 16]) << 16 | u64(t);
+        }
+        k += count;
+    }
+    k = 0;
+    for (int g = 0; g < tied; ++g) {
+        const int s = ties[g];
+        const int count = end[s] - s;
+        u64 *const run = keys + k;
+        k += count;
+        if (count == 2) {
+            const u64 lo = std::min(run[0], run[1]);
+            const u64 hi = std::max(run[0], run[1]);
+            cls[u16(hi)] = u16(pick((hi >> 16) != (lo >> 16), s + 2, s + 1));
+            continue;
+        }
+        std::sort(run, run + count);
+        int c = s + 1;
+        for (int x = 1; x < count; ++x) {
+            c = pick((run[x] >> 16) != (run[x - 1] >> 16), s + 1 + x, c);
+            cls[u16(run[x])] = u16(c);
         }
     }
-    return 0;
-}
-
-// A start when neither the hint shares 3 bytes nor a node of the same
-// 3-byte prefix is known: the one sharing most, or 0 when no node shares the
-// first byte. The last node entered with a first byte is in the tree exactly
-// when any node with that byte is (nodes leave in the order they came, or
-// for a newer node with the same string), so it is the last resort.
-int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, int byteNode) const
-{
-    const u32 prefix = u32(key >> 40);
-    const unsigned first = prefix >> 16;
-    const auto node = [&](int offset) -> const Node & { return NodeAt(offset); };
-    if (node(byteNode).stamp == 0 || firstByte(node(byteNode).key) != first)
-        return 0;
-    const bool hintLive = node(hint).stamp != 0;
-    if (hintLive && hintLength == 2)
-        return hint;
-    if (node(pairNode).stamp != 0 && u32(node(pairNode).key >> 48) == prefix >> 8)
-        return pairNode;
-    if (hintLive && hintLength == 1)
-        return hint;
-    return byteNode;
 }
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)
@@ -429,7 +397,8 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
     std::memset(text + n + MaxMatch - 1, 0, 8);
     FillRing(input, 0, n);
 
-    Search search(*this);
+    RankStrings(n);
+    Search search(*this, n);
     int t = 0; // the string at ring position (1 + t) mod 512
     COXBitBuffer bits(output);
     while (t < n) {
@@ -447,32 +416,30 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
             m_lastDidNotFit = true;
             return -1;
         }
-        // Each string passed gives its ring position to the string 17 on.
-        // Only the last string of a token needs its match; a token never
-        // reaches past the input, so only its last step can end the block.
+        // Each string passed gives its ring position to the string 17 on,
+        // the one that entered 495 strings before. Only the last string of
+        // a token needs its match; a token never reaches past the input, so
+        // only its last step can end the block. Position 0 never enters the
+        // tree: the decoder reads a match from position 0 at the end of a
+        // block as the end token.
+        constexpr int kWindow = RingSize - MaxMatch;
         const int end = t + last;
         while (t + 1 < end) {
-            search.Delete(((t + 1 + MaxMatch) & kRingMask) << kNodeShift);
+            if (t >= kWindow)
+                search.Delete(t - kWindow);
             ++t;
-            const int r = (1 + t) & kRingMask;
-            if (r == 0) [[unlikely]] {
-                search.hintLength = -1;
-                continue;
-            }
-            search.Insert<false>(r << kNodeShift, t);
+            if (((1 + t) & kRingMask) != 0) [[likely]]
+                search.Insert<false>(t);
         }
-        search.Delete(((t + 1 + MaxMatch) & kRingMask) << kNodeShift);
+        if (t >= kWindow)
+            search.Delete(t - kWindow);
         if (++t == n)
             break;
-        const int r = (1 + t) & kRingMask;
-        if (r == 0) [[unlikely]] {
-            // Position 0 never enters the tree: the decoder reads a match
-            // from position 0 at the end of a block as the end token.
+        if (((1 + t) & kRingMask) == 0) [[unlikely]] {
             search.matchLength = 0;
-            search.hintLength = -1;
             continue;
         }
-        search.Insert<true>(r << kNodeShift, t);
+        search.Insert<true>(t);
     }
     bits.PutBit(0);
     bits.Flush();

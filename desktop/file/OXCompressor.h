@@ -35,8 +35,6 @@ public:
 private:
     struct Search;
     friend struct Search;
-    int FirstAbove(unsigned first);
-    int WeakStart(pf::u64 key, int hint, int hintLength, int pairNode, int byteNode) const;
 
     // After a block: the ring holds its bytes at positions 1, 2, ... as if
     // the whole block had passed, whatever path the block took.
@@ -44,60 +42,47 @@ private:
     // True when no parse of the block in this token format can be shorter
     // than size bytes, so the search may be skipped.
     bool CannotFit(const pf::u8 *input, int n, int size);
+    // Gives each of the block's n strings its class: a number that orders
+    // the strings and is equal exactly for equal strings (m_class).
+    void RankStrings(int n);
 
     // The ring as the last block left it.
     std::array<pf::u8, RingSize> m_ring {};
     // The strings of the block being coded: its bytes, then the 16 ring
-    // bytes its last strings reach into, then 8 spare bytes for word reads.
-    std::array<pf::u8, MaxBlock + MaxMatch - 1 + 8> m_text {};
+    // bytes its last strings reach into, then 8 zero bytes for word reads,
+    // then room for the ranking's reads past them (RankStrings).
+    std::array<pf::u8, MaxBlock + MaxMatch - 1 + 16> m_text {};
 
     // The search tree is not kept as links. Its in-order sequence is the
     // sorted list of its strings, and its shape follows from one number per
-    // node, the stamp: of two nodes, the ancestor is the earlier-stamped
+    // string, the stamp: of two nodes, the ancestor is the earlier-stamped
     // one, as in a tree built by inserting in stamp order. A new node gets
     // the next stamp; a node that takes another's place takes its stamp.
     // A new string's match is then the better of its two neighbours in the
     // list, a tie going to the later-stamped one, from which the tree hangs
     // it.
     //
-    // Nodes 1 to 511 are ring positions, named in the code by their byte
-    // offset in the array; node 0 ends the list at both sides (its next is
-    // the smallest node, its previous the largest). A node keeps the first 8
-    // bytes of its string (big-endian) and where the string starts in the
-    // block's text. A node is in the tree when its stamp is not 0; node 0's
-    // stays 0. Stamps start again with each block: the order the block's
-    // strings enter in is all they tell.
-    struct Node
-    {
-        pf::u64 key = 0;
-        pf::u16 link[2] = { 0, 0 }; // previous, next
-        pf::u16 stamp = 0;
-        pf::u16 pos = 0; // where the string starts in the block's text
-    };
-    alignas(64) std::array<Node, RingSize> m_nodes {};
-    Node &NodeAt(int offset)
-    {
-        return *reinterpret_cast<Node *>(reinterpret_cast<char *>(m_nodes.data()) + offset);
-    }
-    const Node &NodeAt(int offset) const
-    {
-        return *reinterpret_cast<const Node *>(reinterpret_cast<const char *>(m_nodes.data()) + offset);
-    }
-    // The node last entered for each hashed 3-byte prefix, and for the first
-    // two bytes and the first byte: a place to start the walk when the last
-    // string's neighbours tell little. Checked before use, never cleared.
-    // The one for the first byte is exact: it is in the tree exactly when any
-    // node with that byte is.
-    static constexpr int RecentBits = 12;
-    std::array<pf::u16, 1 << RecentBits> m_recent {};
-    static constexpr int PairBits = 13;
-    std::array<pf::u16, 1 << PairBits> m_recentPair {};
-    std::array<pf::u16, 256> m_recentByte {};
-    // The smallest node of each first byte (when the last one of a byte
-    // leaves, its successor, of another byte), and the first bytes the tree
-    // may hold: set as nodes enter, cleared only where read (FirstAbove).
-    std::array<pf::u16, 256> m_head {};
-    std::array<pf::u64, 4> m_present {};
+    // Each block's strings are ranked once, so the list is a set of classes
+    // (equal strings share one, and at most one of them is in the tree at a
+    // time): a bit per class, and for each class in the tree the string
+    // that stands for it. A string's neighbours are then the next bits
+    // below and above its own, found without a walk. Strings are named by
+    // where they start in the block's text; a string is in the tree when
+    // its stamp is not 0.
+    std::array<pf::u16, MaxBlock + 32> m_class {};
+    std::array<pf::u16, MaxBlock + 64> m_member {};
+    std::array<pf::u16, MaxBlock + 64> m_stamp {};
+    alignas(64) std::array<pf::u64, MaxBlock / 64 + 1> m_live {};
+    // Scratch of the ranking: two orders and two rank arrays over the
+    // block's positions and a few beyond, the end of each rank's bucket,
+    // the runs of strings that share their first 8 bytes and their keys.
+    std::array<pf::u16, MaxBlock + 32> m_sa {};
+    std::array<pf::u16, MaxBlock + 32> m_sb {};
+    std::array<pf::u16, MaxBlock + 32> m_ra {};
+    std::array<pf::u16, MaxBlock + 32> m_rb {};
+    std::array<pf::u16, MaxBlock + 32> m_end {};
+    std::array<pf::u16, MaxBlock + 32> m_tie {};
+    std::array<pf::u64, MaxBlock + 32> m_run {};
     // Set when the last block did not fit; the cheap test runs only then, so
     // compressible data never pays for it.
     bool m_lastDidNotFit = false;

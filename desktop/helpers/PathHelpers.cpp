@@ -202,10 +202,15 @@ bool ShellCopyMerge(QWidget *owner, const QString &source, const QString &destin
             = [&](qint64 done, qint64 total) { return callbacks.progress(progressTitle, done, total); };
     if (!quiet && callbacks.askReplace)
         options.askReplace = callbacks.askReplace;
+    const auto note = [&callbacks](pf::u32 code) {
+        if (code != 0 && callbacks.error && *callbacks.error == 0)
+            *callbacks.error = code;
+        return code == 0;
+    };
     const QString target = CombinePath(destination, QFileInfo(source).fileName());
     const QFileInfo t(target);
     if (t.isDir() && !t.isSymLink()) {
-        bool ok = pf::fs::copyContents(source, target, options) == 0;
+        bool ok = note(pf::fs::copyContents(source, target, options));
         const QStringList subs
             = QDir(source).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &s : subs) {
@@ -216,5 +221,5 @@ bool ShellCopyMerge(QWidget *owner, const QString &source, const QString &destin
         }
         return ok;
     }
-    return pf::fs::copyInto(source, destination, options) == 0;
+    return note(pf::fs::copyInto(source, destination, options));
 }

@@ -48,6 +48,9 @@ struct ShellCopyCallbacks
     std::function<bool(const QString &title, qint64 done, qint64 total)> progress;
     // Asked for each existing file unless the copy is quiet.
     std::function<pf::fs::ReplaceAnswer(const QString &existing)> askReplace;
+    // When given, receives the code of the first copy that failed
+    // (ERROR_CANCELLED when stopped).
+    pf::u32 *error = nullptr;
 };
 // Copies `source` into `destination`: when destination/<name> is already a
 // folder, the files are merged into it and each sub-folder merged the same

@@ -5,6 +5,7 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/controls/RegHistoryEntries.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -225,6 +226,34 @@ void CDesktopCommandSupport::FillFindMenu(pf::ui::Menu *menu)
     }
 }
 
+void CDesktopCommandSupport::FillPreviewMenu(pf::ui::Menu *menu, unsigned firstId, unsigned lastId)
+{
+    namespace mf = pf::ui::mf;
+    menu->clear();
+    // The active panel's preview pane lists its viewer's commands.
+    pf::ui::Menu own;
+    CZR_PanelApp *panel = m_dm.GetActivePanel();
+    if (IPreviewer *previewer = panel ? panel->ownPreviewer() : nullptr)
+        previewer_ops::MergeCommands(previewer, &own, 0, int(firstId), int(lastId));
+    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
+    for (int i = 0; i < own.count(); ++i) {
+        const pf::ui::Menu::Item *item = own.itemAt(i);
+        if (item->isSeparator()) {
+            menu->appendSeparator();
+        } else if (item->flags & mf::OWNERDRAW) {
+            continue;
+        } else if (item->subMenu) {
+            menu->append(item->flags, item->id, item->text, item->subMenu->clone());
+        } else {
+            if (!kit.isBasicCommand(item->id))
+                kit.addBasicCommand(item->id);
+            menu->append(item->flags, item->id, item->text);
+        }
+    }
+    if (menu->count() == 0)
+        menu->append(mf::STRING | mf::GRAYED, 1, pf::StringTable::text(IDS_EMPTY));
+}
+
 bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
 {
     if (!menu)
@@ -278,9 +307,8 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         return true;
     }
     if (placeholder == ID_PREVIEW_DUMMY) {
-        // Deferred: the previewer's dynamic items as the desktop's generated
-        // "Preview" menu (the Desktop Manager's preview menu fill).
-        return false;
+        FillPreviewMenu(menu, 37621, 37770);
+        return true;
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;
     CZR_PanelApp *panel = activeOnly ? m_dm.GetActivePanel() : commandPanel();
@@ -746,16 +774,19 @@ CZRO_SearchManager *CDesktopPanelCommandHost::searchManager() const
     return m_manager->managers().searchManager();
 }
 
+QStringList CDesktopPanelCommandHost::filterHistory() const
+{
+    CRegHistoryEntries *history = m_manager->managers().filterHistory();
+    QStringList entries = history ? history->entries() : QStringList();
+    entries.removeAll(QString());
+    return entries;
+}
+
 void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
 {
-    if (text.isEmpty())
-        return;
     // Newest first, each text once (case ignored), as many as the setting keeps.
-    m_filterHistory.removeIf([&](const QString &t) { return t.compare(text, Qt::CaseInsensitive) == 0; });
-    m_filterHistory.prepend(text);
-    const int size = m_manager->values().filterHistorySize;
-    while (m_filterHistory.size() > qMax(0, size))
-        m_filterHistory.removeLast();
+    if (CRegHistoryEntries *history = m_manager->managers().filterHistory(); history && !text.isEmpty())
+        history->Add(text);
 }
 
 bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const

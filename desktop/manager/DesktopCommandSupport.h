@@ -37,6 +37,9 @@ public:
     // Fills the generated list of a placeholder: false when none is ours.
     bool FillPopup(pf::ui::Menu *menu, unsigned placeholder);
     void FillFindMenu(pf::ui::Menu *menu);
+    // The active panel's previewer's commands (firstId..lastId), or a
+    // disabled "Empty" item.
+    void FillPreviewMenu(pf::ui::Menu *menu, unsigned firstId, unsigned lastId);
     // Which manager carries a command whose subsystem is not built yet;
     // null for every other command.
     CManagerObject *standInManagerOf(unsigned id) const;

@@ -15,6 +15,7 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/Previewer.h"
@@ -42,6 +43,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
+#include "platform/registry/Profile.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Filters.h"
@@ -59,8 +61,6 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 }
 
 constexpr unsigned wizardMarker = 0xFEFEFEFE;
-// The address "Mail To Support..." writes to.
-constexpr char supportAddress[] = "support@velunor.example";
 
 bool isToolbarRange(unsigned id)
 {
@@ -580,7 +580,9 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         case ID_MAIL_TO_SUPPORT:
             if (ui.openWithDesktop)
-                ui.openWithDesktop(QStringLiteral("mailto:") + QLatin1String(supportAddress));
+                ui.openWithDesktop(QStringLiteral("mailto:")
+                    + profile().GetProfileString(profilesettings::settingsSection,
+                        QStringLiteral("Support Email"), pf::StringTable::text(IDS_SUPPORT_EMAIL)));
             return true;
         case ID_NEW_FILTER:
         case ID_NEW_FILTER_GROUP:

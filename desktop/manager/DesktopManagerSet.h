@@ -14,6 +14,7 @@
 class CDesktopToolbarContent;
 class CInternetCleanup;
 class CPageOptions;
+class CRegHistoryEntries;
 class CUrlHistoryDropDown;
 class CZRO_AliasManager;
 class CZRO_CabinetManager;
@@ -79,6 +80,9 @@ public:
     // The desktop-wide page-tab settings; made by CreateManagers, gone after
     // DestroyManagers.
     CPageOptions *pageOptions() const { return m_pageOptions.get(); }
+    // The filter bar's recent expressions, kept in the program's profile
+    // ("Filters History"); made by CreateManagers, written by DestroyManagers.
+    CRegHistoryEntries *filterHistory() const { return m_filterHistory.get(); }
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
@@ -122,6 +126,7 @@ private:
     CInternetCleanup *m_internetCleanup = nullptr;
     std::unique_ptr<CZR_RasManager> m_rasManager;
     std::unique_ptr<CPageOptions> m_pageOptions;
+    std::unique_ptr<CRegHistoryEntries> m_filterHistory;
     // What the Toolbar Manager's object bars show (made with the manager).
     std::unique_ptr<CDesktopToolbarContent> m_toolbarContent;
     CZRO_GraphicsManager *m_graphicsManager = nullptr;

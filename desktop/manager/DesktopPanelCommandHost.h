@@ -50,7 +50,7 @@ public:
     bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;
     CZRO_SearchManager *searchManager() const override;
-    QStringList filterHistory() const override { return m_filterHistory; }
+    QStringList filterHistory() const override;
     void addFilterHistory(const QString &text) override;
     PreviewSettings previewSettings() const override;
     int handOverPage(const QString &text, bool toLinks) override;
@@ -86,7 +86,6 @@ private:
     bool m_previewLoading = false;
     std::vector<std::function<void()>> m_idleCalls;
     std::function<bool()> m_busyTest;
-    QStringList m_filterHistory;
     int m_mailIncludeComment = 1;
     mutable CZR_LinkLibraryHost::Application m_linkLibrary;
 };

@@ -139,18 +139,19 @@ void CDesktopStateBridge::setToolbarVisible(int barId, bool visible)
 
 int CDesktopStateBridge::toolbarLayoutVersion() const
 {
-    return dockStateVersion;
+    const CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager();
+    return tm && !tm->isRebarActive() ? dockingLayoutVersion : rebarLayoutVersion;
 }
 
 QByteArray CDesktopStateBridge::saveToolbarLayout() const
 {
     const auto &h = m_dm->wiring().commandHooks();
-    return h.saveFrameDockState ? h.saveFrameDockState(dockStateVersion) : QByteArray();
+    return h.saveFrameDockState ? h.saveFrameDockState(toolbarLayoutVersion()) : QByteArray();
 }
 
 bool CDesktopStateBridge::acceptsToolbarLayout(int version, const QByteArray &layout) const
 {
-    return version == dockStateVersion && !layout.isEmpty()
+    return version == toolbarLayoutVersion() && !layout.isEmpty()
         && m_dm->wiring().commandHooks().restoreFrameDockState;
 }
 
@@ -349,14 +350,16 @@ void CDesktopStateBridge::applyPanel(
     if (o.isOn(po::selection)) {
         CZRO_Cabinet *cabinet = m_dm->FindCabinet(r.cabinetId, false);
         if (cabinet && !(r.cabinetId == CGuid())) {
-            const int row = cabinet->IndexOfChildByGuid(r.drawerId);
-            const CZRO_BaseObject *drawer = cabinet->GetChildAt(row);
-            const int tab = drawer ? drawer->IndexOfChildByGuid(r.sectionId) : -1;
             bool placed;
-            if (cabinet != panel->cabinet())
+            if (cabinet != panel->cabinet()) {
+                // The last drawer and section of the GUIDs, as the panel itself finds them.
+                const int row = cabinet->LastIndexOfChildByGuid(r.drawerId);
+                const CZRO_BaseObject *drawer = cabinet->GetChildAt(row);
+                const int tab = drawer ? drawer->LastIndexOfChildByGuid(r.sectionId) : -1;
                 placed = panel->ShowCabinet(cabinet, row, tab) > 0;
-            else
-                placed = row >= 0 && panel->SelectTab(row, tab, true, true);
+            } else {
+                placed = panel->SelectSection(r.drawerId, r.sectionId, true);
+            }
             CZR_PanelView *view = panel->activeView();
             if (placed && view && o.isOn(po::folder) && !r.folder.isNull()
                 && view->BrowseToFolder(pathOf(r.folder), 0) && o.isOn(po::listItem)

@@ -15,8 +15,11 @@ class CZRO_DesktopManager;
 class CDesktopStateBridge final : public IStateDesktop, public IStateShortcuts
 {
 public:
-    // The version of the dock-state blocks the frame writes.
-    static constexpr int dockStateVersion = 1;
+    // The version of the dock-state blocks the frame writes: the bar style in effect (1 the rebar,
+    // 0 docking bars), so that a block taken in the other style is refused. Blocks written before
+    // carry 1, the rebar that bars have by default.
+    static constexpr int rebarLayoutVersion = 1;
+    static constexpr int dockingLayoutVersion = 0;
 
     explicit CDesktopStateBridge(CZRO_DesktopManager *manager)
         : m_dm(manager)

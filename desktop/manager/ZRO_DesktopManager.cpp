@@ -12,6 +12,7 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/ZR_PathResolver.h"
+#include "desktop/controls/RegHistoryEntries.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/looks/StoreControlLook.h"
@@ -256,6 +257,15 @@ CZRO_DesktopManager::CZRO_DesktopManager(
         if (m_managers.m_toolbarManager)
             m_managers.m_toolbarManager->RemoveCommandFromToolbars(command);
     };
+    m_states.m_stateContext.renameCommandButtons
+        = [this](unsigned command, const QString &oldName, const QString &newName) {
+              if (m_managers.m_toolbarManager)
+                  m_managers.m_toolbarManager->RenameCommandButtons(command, oldName, newName);
+          };
+    m_states.m_stateContext.updateStateButtons = [this](unsigned command) {
+        if (m_managers.m_toolbarManager)
+            m_managers.m_toolbarManager->UpdateStateButtons(command);
+    };
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;
@@ -336,6 +346,9 @@ void CDesktopManagerSet::loadAliases()
     m_aliasManager->markLinksWithPath = [dm](const QString &source, const QString &target) {
         return dm->MarkLinksWithPath(source, target);
     };
+    // The conversion options chosen on its pages stay set for the next start.
+    m_aliasManager->saveAutoReplace
+        = [dm](bool predefined, bool media, bool user) { dm->SetAliasAutoReplace(predefined, media, user); };
     m_aliasManager->forEachLinkWithPrefix
         = [dm](const QString &prefix, const std::function<void(const QString &)> &callback) {
               dm->ForEachLinkWithPrefix(prefix, callback);
@@ -498,15 +511,19 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
         if (m_managers.m_stateManager)
             m_managers.m_stateManager->setCurrentDesktop(m_managers.m_currentDesktop);
+        m_managers.m_filterHistory = std::make_unique<CRegHistoryEntries>(
+            QStringLiteral("Filters History"), QStringLiteral("Filter%d"), &profile());
+        check(m_managers.m_filterHistory->SetMaxCount(m_values.filterHistorySize),
+            IDS_ERROR_CREATING_FILTER_HISTORY_OBJECT);
+        m_managers.m_filterHistory->ReadList();
         // Without an owner the page options are unusable; that ends creation
         // without a message of its own.
         m_managers.m_pageOptions = std::make_unique<CPageOptions>();
         if (!m_managers.m_pageOptions->Init(this))
             throw CreateFailure();
 
-        // The filter history, previewer pool, dial-up connection, drag
-        // images and Find menu belong to window and shell parts a headless
-        // desktop does not have.
+        // The previewer pool, dial-up connection, drag images and Find menu
+        // belong to window and shell parts a headless desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
         m_firstPanel = NewPanel(engine);
         check(m_firstPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_FIRST_PANEL_PROGRAM);
@@ -536,6 +553,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
     dropOwned(m_managers.m_graphicsManager);
     dropOwned(m_managers.m_desktopSettings);
     dropOwned(m_managers.m_currentDesktop);
+    m_managers.m_filterHistory.reset();
     m_managers.m_pageOptions.reset();
     return false;
 }
@@ -573,6 +591,12 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
 {
     try {
         switch (kind) {
+        case RecreateFilters:
+            // Empty again but for the All filter every desktop has.
+            ClearManagers(ClearFilters, nullptr);
+            if (!m_managers.m_filterManager)
+                return false;
+            break;
         case RecreateCabinets:
             // Recreated with its default cabinet: a desktop always has one.
             ClearManagers(ClearCabinets, nullptr);
@@ -590,7 +614,7 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
             m_managers.bindSkinTemplate();
             break;
         default:
-            return false;
+            return true;
         }
     } catch (const std::exception &e) {
         qCWarning(lcDesktopCore) << "recreating manager" << kind << "failed:" << e.what();
@@ -823,6 +847,9 @@ void CZRO_DesktopManager::DestroyManagers()
     m_managers.dropToolAndWebManagers();
     dropOwned(m_managers.m_graphicsManager);
     dropOwned(m_managers.m_linkManager);
+    if (m_managers.m_filterHistory)
+        m_managers.m_filterHistory->WriteList();
+    m_managers.m_filterHistory.reset();
     dropOwned(m_managers.m_stateHistory);
     if (m_managers.m_urlHistory)
         m_managers.m_urlHistory->Save();
@@ -1178,7 +1205,8 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
         flags |= omflag::Modal;
     if (top != this)
         flags |= omflag::TreeFixed;
-    // Deferred: the window's remembered place and tree-pane state (the main frame's window settings).
+    // Deferred: the saved values 1 and 2 handed over and taken back (the Desktop Management window's
+    // remembered position, which its close callback keeps).
     return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
 }
 
@@ -1239,11 +1267,6 @@ CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const
 {
     CZR_ObjectManager *open = m_commandSupport.objectManager();
     return open ? open : CZRO_DesktopManagerBase::GetObjectManager();
-}
-
-bool CZRO_DesktopManager::HasGeneralPage() const
-{
-    return m_generalPage != nullptr;
 }
 
 pf::HResult CZRO_DesktopManager::InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths)

@@ -91,7 +91,8 @@ public:
     int ClearManagers(unsigned flags, CProgressSink *progress);
     // Makes a manager anew (the cabinets with their default cabinet) and
     // sorts the managers again; false when that failed.
-    enum RecreateKind { RecreateCabinets = 2, RecreateTemplates = 4 };
+    // Other kinds do nothing (true).
+    enum RecreateKind { RecreateFilters = 1, RecreateCabinets = 2, RecreateTemplates = 4 };
     bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
@@ -178,7 +179,6 @@ public:
     // when it ends with OK.
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
-    bool HasGeneralPage() const override;
     // A shell view's menus merged into the bars' menus, through the Toolbar
     // Manager; only the active panel's view hands its menu over.
     pf::HResult InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths) override;
@@ -271,6 +271,9 @@ public:
     // it are told to the panels, which ask their state again.
     void RefreshAliasLinks(const QString &aliasName, bool available);
 
+    // The program became active or inactive (IsApplicationActive); the
+    // previewers' windows hear of it from Qt itself.
+    void OnActivateApp(bool active) { m_applicationActive = active; }
     // The options page's four-way save choice (0 ask, 1 never, 2 after a
     // change, 3 timed) and the application's autosave mode with the
     // ask-before-saving flag (DesktopManagerValues::AutosaveChoice).
@@ -311,8 +314,6 @@ private:
 
     bool m_selecting = false;
     bool m_applicationActive = true;
-    // The General page while the properties dialog shows it.
-    void *m_generalPage = nullptr;
     // Last, so the panels' command host and the previewers go first.
     CDesktopPanelSide m_panelSide { *this };
 };

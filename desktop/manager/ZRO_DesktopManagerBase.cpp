@@ -486,10 +486,14 @@ void CZRO_DesktopManagerBase::SetPanelHistorySize(int entries)
         m_secondPanel->SetHistorySize(entries);
 }
 
+pf::Profile &CZRO_DesktopManagerBase::profile() const
+{
+    return m_profile ? *m_profile : pf::Profile::program();
+}
+
 void CZRO_DesktopManagerBase::GetAliasAutoReplace(bool *first, bool *second, bool *third) const
 {
-    const int value = m_profile ? profilesettings::aliasAutoReplace.read(*m_profile)
-                                : profilesettings::aliasAutoReplace.defaultValue;
+    const int value = profilesettings::aliasAutoReplace.read(profile());
     if (first)
         *first = value & 1;
     if (second)
@@ -507,6 +511,5 @@ void CZRO_DesktopManagerBase::SetAliasAutoReplace(bool first, bool second, bool 
         value -= 2;
     if (!third)
         value -= 4;
-    if (m_profile)
-        profilesettings::aliasAutoReplace.write(*m_profile, value);
+    profilesettings::aliasAutoReplace.write(profile(), value);
 }

@@ -169,9 +169,9 @@ public:
     CShellBrowserEngine *namespaceEngine() const { return m_engine; }
     int lastValue() const { return m_lastValue; }
     // The application profile the settings kept there go to; not owned. Without
-    // one they read as their defaults and are not written.
+    // one, the program's profile.
     void setProfile(pf::Profile *profile) { m_profile = profile; }
-    pf::Profile *profile() const { return m_profile; }
+    pf::Profile &profile() const;
 
 protected:
     // The defaults of the settings block.

@@ -49,7 +49,6 @@ QT_END_NAMESPACE
 
 class CCtrlTab2DDlg;
 class CCtrlTab2DDlgPage;
-class CDP_Object_General;
 class CDP_Object_Tabs;
 class CZR_ObjectManager;
 class IObjectIconStore;
@@ -208,6 +207,10 @@ public:
     const QString &comment() const { return m_comment; }
     void setComment(const QString &comment) { m_comment = comment; }
     const QString &caption() const { return m_caption; }
+    // The properties pages' values as they stand, empty ones too (SetCaption
+    // and SetTooltip keep the old text for an empty one).
+    void takeCaption(const QString &caption) { m_caption = caption; }
+    void takeTooltip(const QString &tooltip) { m_tooltip = tooltip; }
     // The own icon, whatever the default-icon flag says.
     const CGuid &ownIconGuid() const { return m_iconGuid; }
     int iconAlignment() const { return m_iconAlignment; }
@@ -218,6 +221,9 @@ public:
     void setSynchronizeCaption(bool on) { m_syncCaption = on; }
     void setSynchronizeTooltip(bool on) { m_syncTooltip = on; }
     int reservedValue() const { return m_reserved; }
+    // The General page (or the page in its place) while the object's pages
+    // are open, null when closed; the window that shows the pages sets it.
+    void setGeneralPage(CCtrlTab2DDlgPage *page) { m_generalPage = page; }
 
     // ---- the tree
     CZRO_BaseObject *parentObject() const { return m_parent; }
@@ -370,7 +376,7 @@ protected:
     bool m_savedSyncTooltip = true;
     bool m_modified = true;
     bool m_included = true;
-    CDP_Object_General *m_generalPage = nullptr;
+    CCtrlTab2DDlgPage *m_generalPage = nullptr;
     CDP_Object_Tabs *m_tabsPage = nullptr;
     bool m_pagesBusy = false;
     int m_reserved;

@@ -327,7 +327,10 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
     case ID_WEB_MODE:
-        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr) {
+        // Not while page tabs stand beside the section's own page.
+        if (ILinkView *links = m_activeView && m_activeView->OtherPageCount() == 0
+                ? m_activeView->HostedLinkView()
+                : nullptr) {
             links->SetWebMode(links->GetViewState(linkview::webModeShown) ? 0 : 1);
             m_activeView->UpdatePlayModeFlag();
         }
@@ -341,8 +344,11 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         switchStrip(id == ID_VIEW_DRAWERS);
         return true;
     case ID_VELUNOR_BOOKMARK: {
+        // Handled whether or not the folder could be shown.
         const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
-        return !root.isNull() && LocateFolder(root.data(), h->searchOptions(), browseDefault);
+        if (!root.isNull())
+            LocateFolder(root.data(), h->searchOptions(), browseDefault);
+        return true;
     }
     case ID_NEW_CABINET:
         NewCabinet(this);
@@ -464,7 +470,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     }
     case ID_CUSTOMIZE_SKIN:
         if (h)
-            h->showObjectManager(h->root(IPanelCommandHost::SkinsRoot), nullptr, -1, -1, IDS_CUSTOMIZE_SKIN);
+            h->showObjectManager(
+                h->root(IPanelCommandHost::SkinsRoot), shownSkin(), -1, -1, IDS_CUSTOMIZE_SKIN);
         return true;
     case ID_OPEN_LINK:
     case ID_SELECT_ITEM:
@@ -855,7 +862,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_VIEW_TYPE:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
     case ID_WEB_MODE: {
-        ILinkView *links = m_listPaneUsed && m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        ILinkView *links = m_listPaneUsed && m_activeView && m_activeView->OtherPageCount() == 0
+            ? m_activeView->HostedLinkView()
+            : nullptr;
         return set(links != nullptr, links && links->GetViewState(linkview::webModeShown) == 1);
     }
     case ID_VIEW_DRAWERS:

@@ -13,6 +13,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Search.h"
@@ -233,10 +234,9 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
         return -1;
     }
     CZRO_SearchManager *manager = h->searchManager();
-    auto *page = new CSearchPage(searchHost, manager, h->prompts());
-    SearchPageWindow made = s_searchPageMaker(page, view->listWindow(), 0, request);
-    // The window holds its own reference.
-    page->Release();
+    // The window takes a reference of its own; this one goes on every way out.
+    const auto page = pf::ComPtr<CSearchPage>::adopt(new CSearchPage(searchHost, manager, h->prompts()));
+    SearchPageWindow made = s_searchPageMaker(page.get(), view->listWindow(), 0, request);
     if (!made.window)
         return -1;
     const auto record = newPageRecord();
@@ -247,7 +247,7 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
     record->smallIcon = made.smallIcon;
     record->largeIcon = made.largeIcon;
     record->iconsOwned = made.smallIcon.isValid();
-    record->searchPage = page;
+    record->searchPage = page.get();
     record->destroyWindow = std::move(made.destroy);
     const bool first = manager && manager->options().openFirst;
     const int index = view->AddSearchPage(first ? 1 : -1, record);
@@ -351,11 +351,17 @@ int CZR_Panel::Navigate(
     const int maxTabs = options ? options->maxPageTabs : 10;
     if (CountLockedPages(&view->pages()) >= maxTabs)
         return showError(IDS_PAGE_TAB_LIMIT);
-    // Deferred: the web tools' page factory (a page of the internal browser);
-    // until it exists every page is a previewer of the previewer class.
+    // The web tools make the page's previewer; without them (a program with
+    // no internal browser) one of the previewer class shows the page.
+    pf::ComPtr<IPreviewer> made;
+    if (IBrowserWindows *browsers = browserWindows())
+        if (browsers->CreatePageContent(m_previewer.previewer(), view->listWindow(), previewerSite(),
+                IBrowserWindows::kPageContentPreviewer, made.put())
+            != 2)
+            return -1;
     const int position = options && options->insertNextToCurrent ? m_listPageBar->currentIndex() + 1 : -1;
     CPreviewerLink link;
-    if (!link.Create()) {
+    if (made ? !link.Attach(made.get()) : !link.Create()) {
         qCWarning(lcDesktopCore) << "no previewer can show a new page";
         return -1;
     }

@@ -314,17 +314,11 @@ int CZR_Panel::OnNewWindow(unsigned flags, pf::IUnknown **out)
     int event = int(flags);
     const std::uint32_t route = (flags & 0x100) ? kNewWindowUserRoute : kNewWindowPageRoute;
     QWidget *frame = m_activePreview ? previewer_ops::Window(m_activePreview) : nullptr;
-    pf::IUnknown *target = nullptr;
-    const int r = browsers->OpenBrowserRequest(frame, 0, route, &event, &target);
-    if (r != 1) {
-        if (target)
-            target->Release();
+    pf::ComPtr<pf::IUnknown> target;
+    if (browsers->OpenBrowserRequest(frame, 0, route, &event, target.put()) != 1)
         return 1;
-    }
     if (out)
-        *out = target;
-    else if (target)
-        target->Release();
+        *out = target.detach();
     return 0;
 }
 
@@ -417,13 +411,10 @@ bool CZR_Panel::AttachPreviewer(IPreviewer *object)
     // The other previewer works as the panel's own does: its options.
     CPreviewerLink link;
     IPreviewer *own = m_previewer.previewer();
-    if (link.Attach(object) && own && link.previewer() != own) {
-        void *p = nullptr;
-        if (pf::succeeded(link.previewer()->QueryInterface(IID_IPreviewerOptions, &p))) {
-            auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+    if (link.Attach(object) && own && link.previewer() != own)
+        if (const auto options
+            = pf::queryInterface<IPreviewerOptions>(link.previewer(), IID_IPreviewerOptions))
             options->CopyOptionsFrom(own);
-        }
-    }
     return true;
 }
 
@@ -437,12 +428,10 @@ void CZR_Panel::UpdatePreviewStatusWindow()
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 {
-    pf::IUnknown *target = nullptr;
-    const int r = OnNewWindow(flags ? *flags : 0, &target);
+    pf::ComPtr<pf::IUnknown> target;
+    const int r = OnNewWindow(flags ? *flags : 0, target.put());
     if (out)
-        *out = target;
-    else if (target)
-        target->Release();
+        *out = target.detach();
     if (r != 0 && flags)
         *flags = 0;
     return r;

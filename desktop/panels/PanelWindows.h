@@ -123,4 +123,6 @@ public:
     virtual bool choosePagesToClose(const PageList &) { return false; }
     // The filter bar's tab look (style, colours, bitmaps, font).
     virtual void setFilterBarLook(const CBackgroundSettings &) { }
+    // Whether a drag is over one of the tab controls.
+    virtual bool isTabDropActive() const { return false; }
 };

@@ -9,18 +9,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-
-template <class I> pf::ComPtr<I> sibling(IPreviewer *p, const pf::Guid &iid)
-{
-    void *out = nullptr;
-    if (!p || pf::failed(p->QueryInterface(iid, &out)))
-        return {};
-    return pf::ComPtr<I>::adopt(static_cast<I *>(out));
-}
-
-} // namespace
-
 namespace previewer_ops {
 
 int ContentKind(IPreviewer *p)
@@ -65,7 +53,7 @@ pf::HResult CloseViewer(IPreviewer *p)
 
 pf::HResult SetViewerTypes(IPreviewer *p, const std::vector<int> &types)
 {
-    auto options = sibling<IPreviewerOptions>(p, IID_IPreviewerOptions);
+    auto options = pf::queryInterface<IPreviewerOptions>(p, IID_IPreviewerOptions);
     if (!options)
         return pf::E_NOINTERFACE;
     std::vector<int> known;
@@ -86,7 +74,7 @@ pf::HResult SetDefaultViewers(IPreviewer *p)
     if (!p)
         return pf::E_INVALIDARG;
     p->Reset();
-    auto options = sibling<IPreviewerOptions>(p, IID_IPreviewerOptions);
+    auto options = pf::queryInterface<IPreviewerOptions>(p, IID_IPreviewerOptions);
     if (!options)
         return pf::E_NOINTERFACE;
     // Each viewer is asked before it shows a file (so the web viewer leaves
@@ -112,7 +100,7 @@ bool HasViewerType(IPreviewer *p, int type)
 
 bool CreateWindow(IPreviewer *p, QWidget *parent, int id)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     if (!window)
         return false;
     if (window->GetWindow())
@@ -122,13 +110,13 @@ bool CreateWindow(IPreviewer *p, QWidget *parent, int id)
 
 QWidget *Window(IPreviewer *p)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     return window ? window->GetWindow() : nullptr;
 }
 
 pf::HResult Open(IPreviewer *p, const QString &path)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     if (!window)
         return pf::E_NOINTERFACE;
     if (path.isEmpty()) {
@@ -142,7 +130,7 @@ pf::HResult Open(IPreviewer *p, const QString &path)
 pf::HResult ShowWithFrames(
     IPreviewer *p, const QString &address, const QString &frames, const QString &appended)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     if (!window)
         return pf::E_NOINTERFACE;
     const QByteArray a = address.toUtf8(), f = frames.toUtf8(), x = appended.toUtf8();
@@ -168,7 +156,7 @@ pf::HResult Location(IPreviewer *p, QString *location)
 
 pf::HResult Title(IPreviewer *p, QString *title)
 {
-    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    auto browser = pf::queryInterface<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
     char buffer[1024];
     if (browser && pf::succeeded(browser->GetPageTitle(buffer, int(sizeof buffer)))) {
         if (title)
@@ -186,7 +174,7 @@ pf::HResult Title(IPreviewer *p, QString *title)
 
 pf::HResult FrameAddresses(IPreviewer *p, const QString &separator, QString *text)
 {
-    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    auto browser = pf::queryInterface<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
     char *out = nullptr;
     // Joined by a character no address holds, then by the caller's separator.
     if (!browser || pf::failed(browser->GetFrameAddresses('\x01', &out)) || !out)
@@ -199,13 +187,13 @@ pf::HResult FrameAddresses(IPreviewer *p, const QString &separator, QString *tex
 
 pf::HResult RunCommand(IPreviewer *p, int code)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     return window ? window->ExecCommand(code) : pf::E_NOINTERFACE;
 }
 
 QStringList HistoryList(IPreviewer *p, bool back)
 {
-    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    auto browser = pf::queryInterface<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
     int count = 0;
     char *list = nullptr;
     QStringList out;
@@ -221,37 +209,43 @@ QStringList HistoryList(IPreviewer *p, bool back)
 
 pf::HResult GoHistory(IPreviewer *p, int delta)
 {
-    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    auto browser = pf::queryInterface<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
     return browser ? browser->GoHistory(delta) : pf::E_NOINTERFACE;
 }
 
 pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId)
 {
-    auto menus = sibling<IPreviewerMenus>(p, IID_IPreviewerMenus);
+    auto menus = pf::queryInterface<IPreviewerMenus>(p, IID_IPreviewerMenus);
     return menus ? menus->MergeViewerMenu(1, menu, position, firstId, lastId) : pf::E_NOINTERFACE;
+}
+
+bool MergeCommands(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId)
+{
+    auto commands = pf::queryInterface<IPreviewerCommands>(p, IID_IPreviewerCommands);
+    return commands && commands->MergeMenu(menu, position, firstId, lastId);
 }
 
 void RunEncoding(IPreviewer *p, int index)
 {
-    if (auto menus = sibling<IPreviewerMenus>(p, IID_IPreviewerMenus))
+    if (auto menus = pf::queryInterface<IPreviewerMenus>(p, IID_IPreviewerMenus))
         menus->ExecMenuItem(1, index);
 }
 
 bool CanShowFile(IPreviewer *p, const QString &path)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     return window && window->CanShowFile(path.toUtf8().constData()) == pf::S_OK;
 }
 
 pf::HResult CommandState(IPreviewer *p, int command, int *enabled, int *checked)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     return window ? window->QueryCommandState(command, enabled, checked) : pf::E_NOINTERFACE;
 }
 
 pf::HResult OpenAddressDialog(IPreviewer *p)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     if (!window)
         return pf::E_NOINTERFACE;
     window->OpenAddressDialog(0, 0);
@@ -260,35 +254,31 @@ pf::HResult OpenAddressDialog(IPreviewer *p)
 
 pf::HResult Navigate(IPreviewer *p, const QString &address)
 {
-    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    auto browser = pf::queryInterface<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
     return browser ? browser->Navigate(address.toUtf8().constData()) : pf::E_NOINTERFACE;
 }
 
 pf::HResult WebCommand(IPreviewer *p, int command, qintptr value)
 {
-    auto browser = sibling<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
+    auto browser = pf::queryInterface<IPreviewerBrowser>(p, IID_IPreviewerBrowser);
     return browser ? browser->ExecWebCommand(command, value) : pf::E_NOINTERFACE;
 }
 
 pf::HResult AttachStatusBar(IPreviewer *p, QWidget *bar)
 {
-    auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow);
+    auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow);
     return window ? window->AttachStatusBar(bar) : pf::E_NOINTERFACE;
 }
 
 void Activate(IPreviewer *p, bool active)
 {
-    if (auto window = sibling<IPreviewerWindow>(p, IID_IPreviewerWindow))
+    if (auto window = pf::queryInterface<IPreviewerWindow>(p, IID_IPreviewerWindow))
         window->RelayMessage(previewer_message::ActivateApp, active ? 1 : 0, 0);
 }
 
 bool HasWebBrowser(IPreviewer *p)
 {
-    void *browser = nullptr;
-    if (!p || pf::failed(p->QueryInterface(IID_IWebBrowser2, &browser)) || !browser)
-        return false;
-    static_cast<pf::IUnknown *>(browser)->Release();
-    return true;
+    return pf::queryInterface<pf::IUnknown>(p, IID_IWebBrowser2) != nullptr;
 }
 
 } // namespace previewer_ops
@@ -298,12 +288,9 @@ bool CPreviewerLink::Attach(pf::IUnknown *object)
     reset();
     if (!object)
         return false;
-    void *p = nullptr;
-    if (!pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)) || !p)
-        return false;
-    m_previewer = pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
-    m_valid = true;
-    return true;
+    m_previewer = pf::queryInterface<IPreviewer>(object, IID_IPreviewer);
+    m_valid = bool(m_previewer);
+    return m_valid;
 }
 
 bool CPreviewerLink::Create()

@@ -63,6 +63,10 @@ pf::HResult GoHistory(IPreviewer *p, int delta);
 // The page's encoding menu merged into `menu` (ids from firstId + 1), and
 // item `index` of it chosen.
 pf::HResult MergeEncodings(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId);
+// The previewer's own commands (its current viewer's menu) put into the
+// menu at the position, numbered from firstId up to lastId; false without
+// the commands interface.
+bool MergeCommands(IPreviewer *p, pf::ui::Menu *menu, int position, int firstId, int lastId);
 void RunEncoding(IPreviewer *p, int index);
 // Whether one of the previewer's viewers shows the file.
 bool CanShowFile(IPreviewer *p, const QString &path);

@@ -683,6 +683,22 @@ void CZR_Panel::OnRowChanged(CPanelTabsModel *tabs, int row)
     }
 }
 
+bool CZR_Panel::SelectSection(const CGuid &drawer, const CGuid &section, bool open)
+{
+    if (!m_cabinet)
+        return false;
+    const int row = m_cabinet->LastIndexOfChildByGuid(drawer);
+    const CZRO_BaseObject *d = row >= 0 ? m_cabinet->GetChildAt(row) : nullptr;
+    const int tab = d ? d->LastIndexOfChildByGuid(section) : -1;
+    // With the tab controls' notices: the panel's active view follows.
+    return tab >= 0 && SelectTab(row, tab, true, open);
+}
+
+bool CZR_Panel::IsTabDropActive() const
+{
+    return m_windows && m_windows->isTabDropActive();
+}
+
 bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
 {
     if (m_selectingInternally)
@@ -711,9 +727,10 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
                 TakeSharedViewMode(view);
         } else if (view) {
             view->CloseContent();
-            // Deferred: the tab-drop and reopen checks before asking (the drop handler's state and the
-            // program option to report unavailable sections, which no options page offers yet).
-            if (!m_startupPending)
+            // Neither at start-up nor under a drag, which would ask in the middle of it.
+            // Deferred: the Desktop Manager's reopen check (its reopen flag with the option to report
+            // unavailable sections), which no desktop-core Part defines yet.
+            if (!m_startupPending && !IsTabDropActive())
                 result = ResolveUnavailableSection(row, tab) && CreateTabView(row, tab);
         }
     }

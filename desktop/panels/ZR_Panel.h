@@ -93,6 +93,9 @@ public:
     void EnableTabEvents(bool enable);
     bool CreateTabView(int row, int tab);
     bool SelectTab(int row, int tab, bool notify, bool open);
+    // The last drawer with that GUID and in it the last section with that GUID; false when either
+    // is missing.
+    bool SelectSection(const CGuid &drawer, const CGuid &section, bool open);
     // Makes (row, tab) current in both controls without asking anyone.
     void ShowPlace(int row, int tab);
     // The view cannot show its content: another available tab of its row
@@ -101,6 +104,8 @@ public:
     int LeaveUnavailableView(CZR_PanelView *view, bool notify = false);
     // Whether the section can be shown after all (the user's choice).
     virtual bool ResolveUnavailableSection(int row, int tab);
+    // True while a drag is over one of the panel's tab controls.
+    bool IsTabDropActive() const;
     // Tells the user that the section at (row, tab) is unavailable.
     virtual void ReportUnavailableSection(int row, int tab);
     CViewLimitList &openViews() { return m_openViews; }

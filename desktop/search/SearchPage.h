@@ -161,6 +161,7 @@ public:
 
     void AddRef() { ++m_refs; }
     void Release();
+    int refCount() const { return m_refs; }
 
     void setView(ISearchPageView *view) { m_view = view; }
     void setWaiter(Waiter waiter) { m_waiter = std::move(waiter); }

@@ -740,6 +740,8 @@ bool CZRO_DesktopState::BeginEdit()
     m_edit->orientation = m_orientation;
     m_edit->options = m_options;
     m_edit->shortcuts.clear();
+    m_edit->caption = GetDisplayName();
+    m_edit->icon = GetIconGuid();
     if (isPlainState() && m_context && m_context->hotkeys && hasCommand())
         m_edit->shortcuts = m_context->hotkeys->shortcutsOf(m_commandId);
     m_pagesChanged = false;
@@ -808,6 +810,14 @@ bool CZRO_DesktopState::SaveEditState(int)
         m_changedByPages = true;
     }
     KeepTakenShortcuts();
+    if (m_context && hasCommand()) {
+        const QString name = GetDisplayName();
+        const bool renamed = name != m_edit->caption;
+        if (renamed && m_context->renameCommandButtons)
+            m_context->renameCommandButtons(m_commandId, m_edit->caption, name);
+        if ((renamed || !(GetIconGuid() == m_edit->icon)) && m_context->updateStateButtons)
+            m_context->updateStateButtons(m_commandId);
+    }
     BeginEdit();
     m_pages->load();
     return true;

@@ -85,6 +85,11 @@ struct StateContext
     // Every toolbar button and menu-button entry of a command goes (a
     // deleted state's).
     std::function<void(unsigned command)> removeCommandFromToolbars;
+    // A state's buttons follow its new name, and show their label when the
+    // state has no icon.
+    std::function<void(unsigned command, const QString &oldName, const QString &newName)>
+        renameCommandButtons;
+    std::function<void(unsigned command)> updateStateButtons;
     // The error sound of a key that does nothing here.
     std::function<void()> beep;
 };
@@ -213,6 +218,8 @@ public:
     int orientation() const { return m_orientation; }
     void setOrientation(int orientation) { m_orientation = orientation; }
     pf::u16 GetCommandId() const { return m_commandId; }
+    // The item number lists of states show: the command id (65535 until set).
+    int GetItemIndex() const override { return m_commandId; }
     void setCommandId(pf::u16 id) { m_commandId = id; }
     // The manager whose slot the id takes; it frees the slot when the state
     // goes.
@@ -297,6 +304,9 @@ private:
         StateOptions options;
         int orientation = 0;
         std::vector<pf::ui::Accelerator> shortcuts;
+        // The name and icon the buttons showed when editing began.
+        QString caption;
+        CGuid icon;
     };
     std::unique_ptr<IStatePages> m_pages;
     std::unique_ptr<EditCopy> m_edit;

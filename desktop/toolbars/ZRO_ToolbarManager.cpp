@@ -4,12 +4,14 @@
 #include "platform/shell/ItemIds.h"
 
 #include "desktop/content/SkinSettings.h"
+#include "desktop/helpers/PathHelpers.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/toolbars/CommandImageStrips.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/MenuResources.h"
+#include "desktop/toolbars/QXHLogoButton.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -31,6 +33,8 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcToolbars, "vr.desktop.toolbars.manager")
@@ -669,12 +673,14 @@ void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
         m_content->barVisibilityChanged(bar->controlId(), visible);
 }
 
-ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)
+ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int controlId)
 {
     int id = idFirstUserToolbar;
     for (; id <= idLastUserToolbar; ++id)
         if (!barById(id))
             break;
+    if (controlId && !barById(controlId))
+        id = controlId;
     if (id > idLastUserToolbar) {
         prompts().error({ .text
             = loadString(IDS_CANNOT_CREATE_MORE_THAN_USER)
@@ -811,8 +817,106 @@ void CZRO_ToolbarManager::BuildCabinetsMenuButton()
     notifyBar(m_pCabinetBar);
 }
 
+int CZRO_ToolbarManager::UpdateLogoBar()
+{
+    ToolBar *logo = barById(idLogoToolbar);
+    const QString folder = m_logoFolder.isEmpty() ? GetAppFolder() : m_logoFolder;
+    const QString path = QDir(folder).filePath(QStringLiteral("Logo.bmp"));
+    if (!QFileInfo(path).isFile()) {
+        if (logo)
+            DeleteUserToolBar(logo, true);
+        return 0;
+    }
+    if (!logo) {
+        logo = CreateUserToolBar(QStringLiteral("Logo"), idLogoToolbar);
+        if (!logo || logo->controlId() != idLogoToolbar)
+            return 0;
+        logo->InsertButton(std::make_unique<CQXHLogoButton>(0), 0);
+    }
+    if (auto *button = dynamic_cast<CQXHLogoButton *>(logo->GetButton(0)))
+        button->LoadPicture(path);
+    logo->EnableCustomizeButton(false, 0, QString());
+    logo->AdjustLayout();
+    notifyBar(logo);
+    return 1;
+}
+
+namespace {
+// The icon-store picture a button shows in place of a command image.
+bool hasOwnIcon(const ToolbarButton &b)
+{
+    if (const auto *own = dynamic_cast<const CQXHToolbarButton *>(&b))
+        return !(own->GetIconGuid() == CGuid());
+    if (const auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(&b))
+        return !(menu->GetIconGuid() == CGuid());
+    return false;
+}
+
+bool hasCommand(const ToolbarButton &b)
+{
+    return b.m_id != 0 && b.m_id != ToolbarButton::noCommand;
+}
+} // namespace
+
+void CZRO_ToolbarManager::RefreshMenuButtonImages(ToolbarMenuButton &button)
+{
+    CommandImages &images = BarKit::instance().images;
+    for (const auto &item : button.commands()) {
+        if (!item || item->IsSeparator())
+            continue;
+        if (item->IsMenuButton() && !hasCommand(*item))
+            RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*item));
+        else if (hasCommand(*item))
+            (item->m_userButton ? item->m_userImage : item->m_image)
+                = images.imageOf(item->m_id, item->m_userButton);
+    }
+}
+
+void CZRO_ToolbarManager::RefreshButtonImages()
+{
+    CommandImages &images = BarKit::instance().images;
+    for (auto it = m_mapCommandImages.cbegin(); it != m_mapCommandImages.cend(); ++it) {
+        if (it.value() < 0)
+            images.removeImage(it.key());
+        else
+            images.setImage(it.key(), it.value());
+    }
+    for (ToolBar *bar : bars()) {
+        bool relayout = false;
+        for (int i = bar->GetCount() - 1; i >= 0; --i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (!b || b->IsSeparator() || b == bar->customizeButton())
+                continue;
+            if (b->IsMenuButton() && !hasCommand(*b)) {
+                RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*b));
+                continue;
+            }
+            // User and state commands draw their own pictures, as do icon-store buttons.
+            if (!hasCommand(*b) || (b->m_id >= dynmenu::userCommandFirst && b->m_id <= dynmenu::stateLast)
+                || hasOwnIcon(*b))
+                continue;
+            const int now = images.imageOf(b->m_id, b->m_userButton);
+            int &shown = b->m_userButton ? b->m_userImage : b->m_image;
+            if (now == shown)
+                continue;
+            shown = now;
+            if (now == -1 && !b->m_showText) {
+                b->m_showText = true;
+                b->m_showImage = false;
+                relayout = true;
+            }
+        }
+        if (relayout)
+            bar->AdjustLayout();
+        notifyBar(bar);
+    }
+}
+
 void CZRO_ToolbarManager::RefreshBars()
 {
+    RefreshButtonImages();
+    ApplyRebarBackground();
+    UpdateLogoBar();
     if (m_pCabinetBar)
         m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
     if (m_pDrawerBar)

@@ -69,6 +69,7 @@ public:
         idCommandsBar = 59455,
         idFirstUserToolbar = 59456,
         idLastUserToolbar = 59519,
+        idLogoToolbar = 59519,
     };
     static constexpr int kitDataMajor = 100, kitDataMinor = 1;
     static constexpr unsigned char recordVersion = 8;
@@ -102,7 +103,8 @@ public:
     int CreateBars();
     void DestroyBars(CProgressSink *progress = nullptr);
     bool hasBars() const { return m_pMenuBar != nullptr; }
-    pf::ui::ToolBar *CreateUserToolBar(const QString &name);
+    // A control id of 0 takes the lowest free one of the user-toolbar range.
+    pf::ui::ToolBar *CreateUserToolBar(const QString &name, int controlId = 0);
     bool DeleteUserToolBar(pf::ui::ToolBar *bar, bool ask = true);
     bool SetAddressBarWidth(int &width);
     // The user dragged the address box to this width: kept only while the
@@ -112,6 +114,15 @@ public:
     void BuildSectionsMenuButton(int cabinet, int drawer);
     void BuildCabinetsMenuButton();
     void RefreshBars();
+    // Every button takes the image the command table has for its command; one
+    // left without an image shows its label.
+    void RefreshButtonImages();
+    void RefreshMenuButtonImages(pf::ui::ToolbarMenuButton &button);
+    // The "Logo" toolbar exists while Logo.bmp is in the program's folder;
+    // 1 when it shows the picture.
+    int UpdateLogoBar();
+    // Where Logo.bmp is looked for (the program's folder unless set).
+    void setLogoFolder(const QString &folder) { m_logoFolder = folder; }
     void EnableToolbarCustomizeButton(pf::ui::ToolBar *bar);
 
     // Commands.
@@ -350,6 +361,11 @@ public:
     void ApplyUserCmdAutoSelect();
     int CountCommandButtons(unsigned id) const;
     void RemoveCommandFromToolbars(unsigned id);
+    // A desktop state changed: its buttons without a label and without an
+    // icon of the state show their label.
+    void UpdateStateButtons(unsigned id);
+    // A desktop state was renamed: its buttons with the old text take the new one.
+    void RenameCommandButtons(unsigned id, const QString &oldText, const QString &newText);
     void ResolveUserToolsUnderPath(const QString &prefix);
     // With no new prefix only counts the tools an alias change would touch.
     int RenameUserToolPaths(const QString &oldPrefix, const QString *newPrefix);
@@ -462,6 +478,7 @@ private:
     pf::ui::ToolBar *m_pCustomizeBar = nullptr;
     std::vector<std::unique_ptr<pf::ui::ToolBar>> m_ownedBars;
     std::vector<std::unique_ptr<pf::ui::ToolBar>> m_userToolbars;
+    QString m_logoFolder;
     std::unique_ptr<pf::ui::Rebar> m_pReBar;
     std::unique_ptr<pf::ui::Menu> m_mainMenu;
     QHash<unsigned, int> m_mapCommandImages;

@@ -307,8 +307,9 @@ void CZR_CommandCatalog::RefreshUserCommands()
         auto *tool = dynamic_cast<CQXHUserTool *>(t.get());
         if (!tool)
             continue;
-        CQXHUserCmdDropDownMenuButton button(tool->m_uiCmdId, tool->m_strLabel,
-            tool->m_bDropDown ? tool->GetItem() : nullptr, tool->m_bDropDown, true, tool->m_bDropDown);
+        // Each with the tool's item, so that the list shows its picture; no image of its own.
+        CQXHUserCmdDropDownMenuButton button(
+            tool->m_uiCmdId, tool->m_strLabel, tool->GetItem(), tool->m_bDropDown, false, tool->m_bDropDown);
         AddButton(m_strUserCommands, button);
     }
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class IPreviewer;
+class IPreviewerSite;
 class QWidget;
 namespace pf {
 class IUnknown;
@@ -42,6 +44,15 @@ public:
     // 4 are checked with the blocker), out: 0 when it was not checked.
     virtual int OpenBrowserRequest(
         QWidget *requesting, int mode, std::uint32_t flags, int *event, pf::IUnknown **target)
+        = 0;
+    // The content of a new page tab shown in hostWindow: with
+    // kPageContentPreviewer in flags, the previewer the Desktop Manager keeps
+    // for that window (or a new one), reporting to site, in *previewer with
+    // the caller's reference, and 2; otherwise 0 and none. `parent` is the
+    // panel's own previewer.
+    static constexpr std::uint32_t kPageContentPreviewer = 0x20000000;
+    virtual int CreatePageContent(IPreviewer *parent, QWidget *hostWindow, IPreviewerSite *site,
+        std::uint32_t flags, IPreviewer **previewer)
         = 0;
 
 protected:

@@ -24,6 +24,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
 #include "strings/ContentPages.h"
+#include "strings/Options.h"
 #include "strings/VrDesktop.h"
 
 #include <QTreeWidget>
@@ -1105,10 +1106,12 @@ std::unique_ptr<CObjectEditor> contentEditorFor(CZR_ObjectManagerWindow *window,
 void CChildListEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
     m_list = new CDP_Object_ChildList(m_object);
+    m_object->setGeneralPage(m_list);
+    // The Desktop Manager's own page texts, which the managers' lists share.
     dialog->InsertRow(
-        0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP));
-    dialog->InsertPage(
-        0, 0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP), m_list);
+        0, pf::StringTable::text(IDS_OPTIONS_GENERAL), pf::StringTable::text(IDS_OPTIONS_GENERAL_TIP));
+    dialog->InsertPage(0, 0, pf::StringTable::text(IDS_OPTIONS_GENERAL),
+        pf::StringTable::text(IDS_OPTIONS_GENERAL_TIP), m_list);
 }
 
 void CChildListEditor::ReleasePages(CCtrlTab2DDlg *dialog)

@@ -44,6 +44,7 @@ GeneralValues CObjectEditor::currentValues() const
 void CObjectEditor::takeGeneralPage(CDP_Object_General *page)
 {
     m_general = page;
+    m_object->setGeneralPage(page);
     m_saved = currentValues();
     m_hasSaved = true;
     if (page) {
@@ -67,6 +68,7 @@ void CObjectEditor::TakeOverPages(CObjectEditor *previous)
 {
     CDP_Object_General *page = previous->m_general;
     previous->m_general = nullptr;
+    previous->m_object->setGeneralPage(nullptr);
     takeGeneralPage(page);
 }
 
@@ -74,6 +76,7 @@ void CObjectEditor::ReleasePages(CCtrlTab2DDlg *dialog)
 {
     dialog->RemoveAllPages(true);
     m_general = nullptr;
+    m_object->setGeneralPage(nullptr);
     m_hasSaved = false;
 }
 
@@ -86,8 +89,8 @@ bool CObjectEditor::ApplyPage(CCtrlTab2DDlgPage *page)
         || v.comment != m_object->comment() || v.syncCaption != m_object->synchronizesCaption()
         || v.syncTooltip != m_object->synchronizesTooltip()
         || v.useDefaultIcon != m_object->GetUseDefaultIcon() || v.icon != m_object->ownIconGuid();
-    m_object->SetCaption(v.caption);
-    m_object->SetTooltip(v.tooltip);
+    m_object->takeCaption(v.caption);
+    m_object->takeTooltip(v.tooltip);
     m_object->setComment(v.comment);
     m_object->SetUseDefaultIcon(v.useDefaultIcon);
     m_object->SetIconGuid(v.useDefaultIcon ? CGuid() : v.icon);
@@ -129,10 +132,8 @@ void CObjectEditor::RestoreEditState()
         if (m_window)
             m_window->RefreshLabel(m_object);
     }
-    m_object->setSynchronizeCaption(false);
-    m_object->setSynchronizeTooltip(false);
-    m_object->SetCaption(m_saved.caption);
-    m_object->SetTooltip(m_saved.tooltip);
+    m_object->takeCaption(m_saved.caption);
+    m_object->takeTooltip(m_saved.tooltip);
     m_object->setComment(m_saved.comment);
     m_object->setSynchronizeCaption(m_saved.syncCaption);
     m_object->setSynchronizeTooltip(m_saved.syncTooltip);

@@ -784,6 +784,7 @@ HResult CPageBarDropTarget::OnDrop(QWidget *, IDataObject *data, u32 keyState, Q
         return pf::S_OK;
     }
     open(data, newPage, page);
-    *effect = PageBarDropEffect(page >= 0, allowed, keyState);
+    // What happened, not what the hover offered: a new page is a copy, a shown one a link.
+    *effect = newPage ? DROPEFFECT_COPY : DROPEFFECT_LINK;
     return pf::S_OK;
 }

@@ -124,11 +124,13 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_previewPageDrops = std::make_unique<CPageBarDropTarget>(m_previewPageBar);
     // A file or address dropped on a page bar opens in a new page, or in
     // the page it was dropped on.
-    const auto opener
-        = [this](const QString &target, bool newPage, int page, const QString &script,
-              const QString &frames) { return openDropped(target, newPage, page, script, frames); };
-    m_listPageDrops->setPageOpener(opener);
-    m_previewPageDrops->setPageOpener(opener);
+    const auto opener = [this](int pane) {
+        return
+            [this, pane](const QString &target, bool newPage, int page, const QString &script,
+                const QString &frames) { return openDropped(pane, target, newPage, page, script, frames); };
+    };
+    m_listPageDrops->setPageOpener(opener(CZR_Panel::ListPane));
+    m_previewPageDrops->setPageOpener(opener(CZR_Panel::PreviewPane));
     // Nothing is dropped while the desktop file is read.
     const auto loading
         = [] { return contentServices().desktopLoading && contentServices().desktopLoading(); };
@@ -175,10 +177,25 @@ CPanelWindowSet::~CPanelWindowSet()
 }
 
 bool CPanelWindowSet::openDropped(
-    const QString &target, bool newPage, int page, const QString &script, const QString &frames)
+    int pane, const QString &target, bool newPage, int page, const QString &script, const QString &frames)
 {
     if (target.isEmpty())
         return false;
+    if (pane == CZR_Panel::PreviewPane && !newPage) {
+        // The preview pane's own page of that tab shows it.
+        CPreviewerLink *link = m_panel->GetPreviewPageLink(page);
+        if (!link || !link->previewer())
+            return false;
+        if (!script.isEmpty() || !frames.isEmpty())
+            previewer_ops::ShowWithFrames(link->previewer(), target, frames, script);
+        else
+            previewer_ops::Open(link->previewer(), target);
+        if (m_previewPageBar)
+            m_previewPageBar->SelectPage(page);
+        return true;
+    }
+    if (pane == CZR_Panel::PreviewPane)
+        return m_panel->Navigate(CZR_Panel::NavigateAddress, target, pane, script, frames) >= 0;
     CZR_PanelView *view = m_panel->pageView();
     if (!newPage && view && page > 0) {
         if (CPreviewerLink *link = view->GetPageLink(page)) {
@@ -325,4 +342,9 @@ void CPanelWindowSet::destroySectionWindows(const SectionViewWindows &windows)
 {
     delete windows.tree;
     delete windows.list;
+}
+
+bool CPanelWindowSet::isTabDropActive() const
+{
+    return m_tabDrops && m_tabDrops->IsTabDropActive();
 }

@@ -51,6 +51,7 @@ public:
     IPreviewFrame *previewFrame() override;
     bool choosePagesToClose(const PageList &pages) override;
     void setFilterBarLook(const CBackgroundSettings &look) override;
+    bool isTabDropActive() const override;
 
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }
@@ -59,10 +60,12 @@ public:
     QWidget *previewerWindow() const;
     CPanelTabDragDrop *tabDragDrop() const { return m_tabDrops.get(); }
     CPageBarDropTarget *listPageBarDrops() const { return m_listPageDrops.get(); }
+    CPageBarDropTarget *previewPageBarDrops() const { return m_previewPageDrops.get(); }
 
 private:
-    bool openDropped(
-        const QString &target, bool newPage, int page, const QString &script, const QString &frames);
+    // `pane`: the list pane (its view's pages) or the preview pane (the panel's preview pages).
+    bool openDropped(int pane, const QString &target, bool newPage, int page, const QString &script,
+        const QString &frames);
     void onFocusChanged(QWidget *old, QWidget *now);
     int paneOf(const QWidget *window) const;
 

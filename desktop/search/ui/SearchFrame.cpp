@@ -120,7 +120,6 @@ CWnd_SearchFrame::CWnd_SearchFrame(CSearchPage *page, QWidget *parent)
     setObjectName(QStringLiteral("Search Frame"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    m_page->AddRef();
     m_page->setView(this);
     m_page->setWaiter([this](SearchRun &run) {
         if (busyHook())
@@ -150,7 +149,6 @@ CWnd_SearchFrame::~CWnd_SearchFrame()
     m_page->SetStatusWindow({});
     m_page->setView(nullptr);
     m_page->setWaiter({});
-    m_page->Release();
 }
 
 void CWnd_SearchFrame::start(int kind, const QString &text)

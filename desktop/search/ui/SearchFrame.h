@@ -8,6 +8,7 @@
 
 #include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
+#include "platform/com/ComPtr.h"
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ public:
     void start(int kind, const QString &text);
 
     CSearchTasksPane *pane() const { return m_pane; }
-    CSearchPage *page() const { return m_page; }
+    CSearchPage *page() const { return m_page.get(); }
     // The kind-1/2 result list (control id 0xE900), or null.
     QTreeWidget *resultList() const { return m_list; }
     // The kind-3 headline list, or null, and the page's copy of the headlines.
@@ -95,7 +96,7 @@ private:
     void mailSelectedHeadlines();
     void showHeadlineMenu(const QPoint &global);
 
-    CSearchPage *m_page;
+    const pf::ComPtr<CSearchPage> m_page;
     CSearchTasksPane *m_pane;
     QWidget *m_client;
     QVBoxLayout *m_clientLayout;

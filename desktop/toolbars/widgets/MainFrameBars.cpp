@@ -46,6 +46,10 @@ constexpr const char *kMenuBarStep = "menuBarStep";
 
 // The folder-list key of a pop-up entry (0: none).
 const char *const kEntryKey = "entryKey";
+// Set on a menu once its closing clears the status-bar prompt.
+const char *const kPromptKey = "promptCleared";
+// The frame's idle prompt.
+constexpr unsigned idlePrompt = 0xE001;
 } // namespace
 
 CMainFrameBars::CMainFrameBars(QMainWindow *frame)
@@ -317,6 +321,13 @@ void CMainFrameBars::updateButtons()
 void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
 {
     qmenu->clear();
+    if (!qmenu->property(kPromptKey).toBool()) {
+        qmenu->setProperty(kPromptKey, true);
+        connect(qmenu, &QMenu::aboutToHide, this, [this] {
+            if (menuPrompt)
+                menuPrompt(idlePrompt);
+        });
+    }
     // Right clicks on its entries come to the frame's filter.
     qmenu->removeEventFilter(this);
     qmenu->installEventFilter(this);
@@ -375,6 +386,10 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         a->setChecked(checked);
         const unsigned id = it->id;
         const quintptr key = it->data;
+        connect(a, &QAction::hovered, this, [this, id] {
+            if (menuPrompt)
+                menuPrompt(id);
+        });
         connect(a, &QAction::triggered, this, [this, id, key] {
             BarKit::instance().usage.addCommandUsage(id);
             // An entry of a folder list opens its own item.

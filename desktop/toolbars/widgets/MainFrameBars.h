@@ -42,6 +42,9 @@ public:
 
     // Commands the manager does not handle go here (the frame's road).
     std::function<void(unsigned id)> frameCommand;
+    // The status-bar prompt of the menu entry under the mouse; 0xE001 (the
+    // idle prompt) when the menu closes.
+    std::function<void(unsigned id)> menuPrompt;
 
     void managerCreated(CZRO_ToolbarManager *manager) override;
     void managerDestroyed(CZRO_ToolbarManager *manager) override;

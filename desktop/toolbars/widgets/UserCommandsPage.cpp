@@ -489,7 +489,9 @@ void CDP_Toolbars_UserCommands::SelectFile()
 {
     if (!m_pCurrentTool)
         return;
-    CFileDialogEx dialog(true, QString(), QString(), CFileDialogEx::OFN_FILEMUSTEXIST, QString(), this);
+    const UserToolsManager *tools = pf::ui::BarKit::instance().userTools();
+    CFileDialogEx dialog(true, tools ? tools->defaultExtension : QString(), QString(),
+        CFileDialogEx::OFN_FILEMUSTEXIST, tools ? tools->fileFilter : QString(), this);
     if (dialog.DoModal() != 1)
         return;
     m_pCurrentTool->SetItem(nullptr, false);

@@ -172,16 +172,33 @@ public:
         if (target)
             *target = nullptr;
         CWB_View *view = nullptr;
-        IPreviewer *previewer = nullptr;
-        const int r = ::OpenBrowserRequest(requesting, mode, flags, event, &view, &previewer);
-        pf::IUnknown *made = r == 1 && view ? static_cast<IWebView *>(view)
-            : r == 2                        ? static_cast<pf::IUnknown *>(previewer)
-                                            : nullptr;
-        if (target && made) {
-            made->AddRef();
-            *target = made;
-        }
+        // The previewer comes with the caller's reference; without a caller
+        // to take it, the request gives it back to the Desktop Manager.
+        pf::ComPtr<IPreviewer> previewer;
+        const int r
+            = ::OpenBrowserRequest(requesting, mode, flags, event, &view, target ? previewer.put() : nullptr);
+        if (!target)
+            return r;
+        if (r == 1 && view)
+            *target = pf::ComPtr<pf::IUnknown>(static_cast<IWebView *>(view)).detach();
+        else if (r == 2)
+            *target = previewer.detach();
         return r;
+    }
+    int CreatePageContent(IPreviewer *, QWidget *hostWindow, IPreviewerSite *site, std::uint32_t flags,
+        IPreviewer **previewer) override
+    {
+        if (!previewer)
+            return 0;
+        *previewer = nullptr;
+        CZRO_DesktopManager *manager = GetDesktopManager();
+        if (!(flags & kPageContentPreviewer) || !manager)
+            return 0;
+        const PreviewerRect client = hostWindow
+            ? PreviewerRect { 0, 0, hostWindow->width(), hostWindow->height() }
+            : PreviewerRect {};
+        *previewer = manager->GetPreviewerForWindow(hostWindow, client, site).detach();
+        return *previewer ? 2 : 0;
     }
 };
 

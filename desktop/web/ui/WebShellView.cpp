@@ -119,11 +119,9 @@ HResult CWebShellView::CreateViewWindow(shell::IShellView *previous, const shell
     // Desktop Manager's in the frame, else one of its own.
     pf::ComPtr<IPreviewer> given;
     if (const auto host = pf::queryInterface<IHostBrowser>(browser, IID_IHostBrowser)) {
-        pf::IUnknown *object = nullptr;
-        if (pf::succeeded(host->GetPreviewer(frame, &object)) && object) {
-            given = pf::queryInterface<IPreviewer>(object, IID_IPreviewer);
-            object->Release();
-        }
+        pf::ComPtr<pf::IUnknown> object;
+        if (pf::succeeded(host->GetPreviewer(frame, object.put())))
+            given = object.queryInterface<IPreviewer>(IID_IPreviewer);
     }
     CZRO_DesktopManager *manager = GetDesktopManager();
     if (!given && manager)

@@ -58,6 +58,11 @@ public:
     void removeAll() { m_tools.clear(); }
     bool invokeTool(u32 command);
 
+    // What the file dialog that picks a tool's program offers: an MFC
+    // filter string ("Text|*.txt||") and the default extension.
+    QString fileFilter;
+    QString defaultExtension;
+
 protected:
     // The class of new tools.
     virtual std::unique_ptr<UserTool> makeTool() const;

@@ -63,10 +63,18 @@ inline pf::ComPtr<CArchiveFolder> subFolder(CArchiveFolder *root, const char *na
 {
     const pf::shell::IdList item = itemNamed(root, name);
     void *out = nullptr;
-    if (item.isNull() || pf::failed(root->BindToObject(item.data(), IID_IArchiveFolder, &out)) || !out)
+    if (item.isNull() || pf::failed(root->BindToObject(item.data(), pf::shell::IID_IShellFolder, &out))
+        || !out)
         return {};
-    return pf::ComPtr<CArchiveFolder>::adopt(
-        static_cast<CArchiveFolder *>(static_cast<IArchiveFolder *>(out)));
+    const auto folder
+        = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(out));
+    pf::ComPtr<IArchiveFolder> af;
+    folder.queryInterface(IID_IArchiveFolder, af);
+    auto *raw = static_cast<CArchiveFolder *>(af.get());
+    if (!raw)
+        return {};
+    raw->AddRef();
+    return pf::ComPtr<CArchiveFolder>::adopt(raw);
 }
 
 } // namespace archivetest

@@ -289,6 +289,11 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     root->BindToObject(
         byName[QStringLiteral("docs")].data(), IID_IShellFolder, reinterpret_cast<void **>(again.put()));
     EXPECT_EQ(again.get(), docs.get());
+    void *other = reinterpret_cast<void *>(1);
+    EXPECT_EQ(
+        root->BindToObject(byName[QStringLiteral("docs")].data(), IID_IArchiveFolder, &other), E_NOINTERFACE)
+        << "a folder binds as a shell folder only";
+    EXPECT_EQ(other, nullptr);
 
     // Attributes by type and state.
     const u8 *one[] = { byName[QStringLiteral("a.txt")].data() };
@@ -340,6 +345,53 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     EXPECT_EQ(root->columnText(aItem.data(), 9), QStringLiteral("Error"));
     EXPECT_FALSE(root->columnText(aItem.data(), 2).isEmpty());
     EXPECT_TRUE(root->columnText(aItem.data(), 3).contains(QLatin1Char(' ')));
+}
+
+// The enumeration flags choose folders, files and hidden or system members:
+// a table over a ZIP whose DOS attributes python3's zipfile wrote.
+TEST_F(ArchiveFolderTest, EnumerationFlagsChooseFoldersFilesAndHiddenMembers)
+{
+    const QString path = tmp.file(QStringLiteral("h.zip"));
+    const QString script = QStringLiteral(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "for name, attr in (('plain.txt', 0x20), ('hidden.txt', 0x22), ('system.txt', 0x24),\n"
+        "                   ('dir/', 0x10), ('secret/', 0x12)):\n"
+        "    i = zipfile.ZipInfo(name)\n"
+        "    i.create_system = 0\n"
+        "    i.external_attr = attr\n"
+        "    z.writestr(i, b'' if name.endswith('/') else b'x')\n"
+        "z.close()\n");
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, path }), 0);
+    ComPtr<CArchiveFolder> root = openFolder(path);
+    ASSERT_TRUE(root);
+    struct Row
+    {
+        u32 flags;
+        QStringList names;
+    } rows[] = {
+        { 0xE0,
+            { QStringLiteral("dir"), QStringLiteral("hidden.txt"), QStringLiteral("plain.txt"),
+                QStringLiteral("secret"), QStringLiteral("system.txt") } },
+        { 0x60, { QStringLiteral("dir"), QStringLiteral("plain.txt") } },
+        { 0xA0, { QStringLiteral("dir"), QStringLiteral("secret") } },
+        { 0x20, { QStringLiteral("dir") } },
+        { 0xC0, { QStringLiteral("hidden.txt"), QStringLiteral("plain.txt"), QStringLiteral("system.txt") } },
+        { 0x40, { QStringLiteral("plain.txt") } },
+        { 0x80, { QStringLiteral("hidden.txt"), QStringLiteral("plain.txt"), QStringLiteral("system.txt") } },
+        { 0x00, { QStringLiteral("plain.txt") } },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.flags);
+        QStringList got;
+        for (const IdList &i : items(root.get(), r.flags))
+            got << QString::fromUtf8(ArchiveItem::name(i.data()));
+        got.sort(); // the archive's order
+        EXPECT_EQ(got, r.names);
+    }
+    ComPtr<IEnumIDList> e;
+    ASSERT_EQ(root->EnumObjects(nullptr, 0xE0, e.put()), S_OK);
+    EXPECT_EQ(e->Skip(1), E_NOTIMPL);
 }
 
 // Members list in the natural order of their names, as the folders do.

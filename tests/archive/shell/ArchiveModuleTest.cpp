@@ -11,6 +11,7 @@
 #include "platform/com/Module.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IPersistFolder.h"
+#include "platform/shell/IShellPropSheetExt.h"
 #include "platform/shell/Shell.h"
 
 #include <QCoreApplication>
@@ -59,9 +60,13 @@ TEST_F(ArchiveModuleTest, ClassFactoryAnswersTheEightClassesAndCountsItsObjects)
         EXPECT_EQ(canUnload(), S_FALSE) << "a factory keeps the library";
         void *shellFolder = nullptr;
         EXPECT_EQ(factory->CreateInstance(nullptr, IID_IShellFolder, &shellFolder), S_OK);
-        void *menu = reinterpret_cast<void *>(1);
-        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IContextMenu, &menu), E_NOINTERFACE);
-        EXPECT_EQ(menu, nullptr);
+        // Only the folder's two interfaces and the handler's two make an object.
+        for (const Guid *iid :
+            { &IID_IContextMenu, &IID_IShellPropSheetExt, &IID_IUnknown, &IID_IArchiveFolder }) {
+            void *none = reinterpret_cast<void *>(1);
+            EXPECT_EQ(factory->CreateInstance(nullptr, *iid, &none), E_NOINTERFACE);
+            EXPECT_EQ(none, nullptr);
+        }
         factory->Release();
         EXPECT_EQ(canUnload(), S_FALSE) << "a folder keeps the library";
         static_cast<IShellFolder *>(shellFolder)->Release();

@@ -5,6 +5,7 @@
 // boxes written back, checked with python's zipfile external attributes.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/shell/ArchiveFolder.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/StringTable.h"
 
 #include "ArchiveFolderFixtures.h"
 #include "ArchiveSheetFixtures.h"
@@ -31,6 +33,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -230,7 +233,54 @@ TEST_F(Properties, LoadRestoreAndClear)
     page->Clear();
     EXPECT_EQ(edit->toPlainText(), QString());
     EXPECT_TRUE(page->m_bModified);
+    // Load from file opens the comment file dialog with the table's title and filters.
+    QString title;
+    QStringList filters;
+    boxes.onDialog = [&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        title = files->windowTitle();
+        filters = files->nameFilters();
+        files->show();
+        vrtest::saveScreenshot(*files, QStringLiteral("archive-comment-file-dialog.png"));
+        return int(QDialog::Rejected);
+    };
+    child<QToolButton>(page, 40072)->click();
+    EXPECT_EQ(title, QStringLiteral("Open Comment File"));
+    EXPECT_EQ(
+        filters, (QStringList { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") }));
     sheet.PressButton(ui::IDCANCEL);
+}
+
+// The comment's texts stand under their own ids, and the file dialogs take
+// their filters from the string table.
+TEST(ArchiveTexts, CommentTextsAndFileFilters)
+{
+    const struct
+    {
+        int id;
+        const char *text;
+    } texts[] = {
+        { 42096, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||" },
+        { 42097, "Open Comment File" },
+        { 42098, "File: \"%s\"\ncan not be opened due to error:\n%s" },
+        { 42099, "File: \"%s\" is not a text file\nIts contents can not be used as a comment!" },
+        { 42100, "Comment can not be updated due to following error:\n%s" },
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(pf::loadString(t.id), QString::fromUtf8(t.text)) << t.id;
+    const struct
+    {
+        int id;
+        QStringList filters;
+    } filters[] = {
+        { 42096, { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") } },
+        { 42108, { QStringLiteral("Executable Files (*.exe)") } },
+        { 42109, { QStringLiteral("ZIP Files (*.zip)") } },
+    };
+    for (const auto &f : filters)
+        EXPECT_EQ(ArchiveFileFilters(f.id), f.filters) << f.id;
 }
 
 TEST_F(Properties, ACommentThatCouldNotBeSavedStaysToBeAppliedAgain)

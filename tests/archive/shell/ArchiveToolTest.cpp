@@ -5,7 +5,9 @@
 // library loaded by name keeps its own copy of the UI layer, so a responder
 // installed here would not reach its sheets.)
 
+#include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/shell/ArchiveShellExt.h"
@@ -34,6 +36,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <string_view>
 #include <unistd.h>
 
 using namespace pf;
@@ -266,7 +269,8 @@ TEST_P(ExtractSheet, TargetRulesThenByteExactFiles)
 INSTANTIATE_TEST_SUITE_P(Rows, ExtractSheet, testing::ValuesIn(kExtractRows), vrtest::RowName());
 
 // The direct extraction entry names the archive by its whole file name; the
-// handler's "Extract to ..." cuts it at a comma after its first character.
+// handler's "Extract to ..." cuts it at a comma after its first character;
+// an archive folder asked to extract everything shows the entry's sheet.
 // A damaged archive gets the open error and no sheet.
 TEST_F(Tool, TheDirectEntryProposesTheWholeNameAndRefusesADamagedArchive)
 {
@@ -281,12 +285,26 @@ TEST_F(Tool, TheDirectEntryProposesTheWholeNameAndRefusesADamagedArchive)
     const Row rows[] = {
         { "entry", [&] { UnZIPFile(nullptr, nullptr, QFile::encodeName(comma).constData(), 0); }, "a,b" },
         { "handler", [&] { invoke({ comma }, 4); }, "a" },
+        // The folder's Extract of the whole archive shows the entry's sheet.
+        { "folder",
+            [&] {
+                const ComPtr<CArchiveFolder> folder = archivetest::openFolder(comma);
+                ASSERT_TRUE(folder);
+                EXPECT_EQ(folder->ExtractItems(nullptr, nullptr, nullptr, nullptr, false), S_OK);
+            },
+            "a,b" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QString proposed;
         SheetAnswer answer(
-            [&](ui::PropertySheet *sheet) { proposed = control<QComboBox>(sheet, 4060)->currentText(); },
+            [&](ui::PropertySheet *sheet) {
+                proposed = control<QComboBox>(sheet, 4060)->currentText();
+                if (row.name == std::string_view("folder")) {
+                    sheet->show();
+                    vrtest::saveScreenshot(*sheet, QStringLiteral("archive-folder-extract-sheet.png"));
+                }
+            },
             ui::IDNO); // to creating the proposed folder: nothing is extracted
         row.open();
         EXPECT_EQ(answer.sheets, 1);

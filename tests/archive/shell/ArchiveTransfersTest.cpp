@@ -531,8 +531,10 @@ TEST_F(Transfers, DropEffectFollowsKeysAndSource)
         { "items of the same archive move", sameArchive.get(), 0, both, dnd::DROPEFFECT_MOVE },
         { "items of the same archive, Ctrl", sameArchive.get(), dnd::MK_CONTROL, both, dnd::DROPEFFECT_COPY },
     };
+    const int objects = ArchiveModule::objectCount();
     ComPtr<CArchiveDropTarget> target = dropTargetOf(root.get());
     ASSERT_TRUE(target);
+    EXPECT_EQ(ArchiveModule::objectCount(), objects + 1) << "a drop target keeps the library";
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         u32 effect = r.allowed;

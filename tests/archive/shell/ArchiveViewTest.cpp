@@ -3,6 +3,7 @@
 // into the browser's; the prompts.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
@@ -11,13 +12,17 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
 #include "archive/shell/ArchiveDropTarget.h"
+#include "archive/shell/ArchiveExports.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
+#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DecryptPasswordDialog.h"
 #include "archive/shell/DuplicateEntryDialog.h"
+#include "archive/shell/IArchiveFolder.h"
 #include "archive/shell/PasswordPrompt.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/Clipboard.h"
@@ -35,6 +40,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -575,6 +581,146 @@ TEST_F(ArchiveViewTest, AFilePastedOrDroppedIntoTheViewIsListedAtOnce)
     EXPECT_TRUE(vrtest::waitUntil([&] {
         return columnTexts(s.list, 0).contains(QStringLiteral("dropped.txt"));
     })) << columnTexts(s.list, 0).join(QLatin1Char(' ')).toStdString();
+}
+
+// A rename and a new folder show in the view at once and reach the host's
+// change callback: the old and the new item, the new folder's list.
+TEST_F(ArchiveViewTest, ARenamedMemberAndANewFolderShowAtOnceAndTheHostHearsOfThem)
+{
+    InstallArchiveUi();
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -q ../r.zip small.txt mid.dat")));
+    Shown s;
+    show(s, tmp.file(QStringLiteral("r.zip")));
+    ASSERT_TRUE(s.list);
+    struct Heard
+    {
+        u32 event = 0;
+        QByteArray first, second;
+    } heard;
+    auto callback = +[](u32 event, const u8 *list1, const u8 *list2, void *context) {
+        auto *h = static_cast<Heard *>(context);
+        h->event = event;
+        h->first = list1 ? ArchiveItem::name(lastItem(list1)).toByteArray() : QByteArray();
+        h->second = list2 ? ArchiveItem::name(lastItem(list2)).toByteArray() : QByteArray();
+    };
+    ArchiveModule::registerCallback(callback, &heard);
+    auto *model = static_cast<ArchiveRowModel *>(s.list->model());
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (ArchiveItem::name(model->item(r)) == QByteArrayView("small.txt"))
+            row = r;
+    ASSERT_GE(row, 0);
+    const IdList item = IdList::copyOf(model->item(row));
+    EXPECT_EQ(s.folder->SetNameOf(nullptr, item.data(), QStringLiteral("tiny.txt"), 0, nullptr), S_OK);
+    ArchiveModule::unregisterCallback(callback);
+    EXPECT_EQ(
+        columnTexts(s.list, 0), (QStringList { QStringLiteral("mid.dat"), QStringLiteral("tiny.txt") }));
+    vrtest::saveScreenshot(s.browser->window, QStringLiteral("archive-view-renamed.png"));
+    EXPECT_EQ(heard.event, shcne::RENAMEFOLDER);
+    EXPECT_EQ(heard.first, QByteArray("small.txt"));
+    EXPECT_EQ(heard.second, QByteArray("tiny.txt"));
+
+    // A new folder too: the host hears of it with the folder's own list.
+    heard = {};
+    ArchiveModule::registerCallback(callback, &heard);
+    ComPtr<IArchiveFolder> archive;
+    ASSERT_EQ(s.folder.queryInterface(IID_IArchiveFolder, archive), S_OK);
+    EXPECT_EQ(archive->NewFolder(nullptr, QStringLiteral("fresh")), S_OK);
+    ArchiveModule::unregisterCallback(callback);
+    EXPECT_EQ(heard.event, shcne::MKDIR);
+    EXPECT_EQ(heard.first, QByteArray("fresh"));
+    EXPECT_TRUE(heard.second.isEmpty());
+    EXPECT_TRUE(columnTexts(s.list, 0).contains(QStringLiteral("fresh")));
+}
+
+// The notices a host sends to the view's window read the archive again:
+// a member another program added shows after each of them, not before.
+TEST_F(ArchiveViewTest, TheReloadNoticesReadTheArchiveAgain)
+{
+    InstallArchiveUi();
+    const struct
+    {
+        const char *what;
+        int type;
+    } rows[] = {
+        { "reload", QEvent::User + kArchiveViewReloadEvent },
+        { "reload again", QEvent::User + kArchiveViewReloadAgainEvent },
+        { "the monitor's notice", ArchiveModule::monitorNotifyEvent() },
+    };
+    int n = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString zip = tmp.file(QStringLiteral("n%1.zip").arg(n++));
+        ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' small.txt").arg(zip)));
+        Shown s;
+        show(s, zip);
+        ASSERT_TRUE(s.list);
+        ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' mid.dat").arg(zip)));
+        QApplication::processEvents();
+        EXPECT_EQ(columnTexts(s.list, 0), QStringList { QStringLiteral("small.txt") });
+        QEvent notice(QEvent::Type(r.type));
+        QApplication::sendEvent(s.window, &notice);
+        EXPECT_EQ(
+            columnTexts(s.list, 0), (QStringList { QStringLiteral("mid.dat"), QStringLiteral("small.txt") }));
+    }
+    EXPECT_GT(ArchiveModule::monitorNotifyEvent(), int(QEvent::User)) << "a type of its own";
+}
+
+// A paste moves the files when an archive's cut or the drop effect says so
+// (the effect decides when both are there) and then empties the clipboard.
+TEST_F(ArchiveViewTest, APasteMovesWhatTheClipboardSaysAndEmptiesItAfterAMove)
+{
+    InstallArchiveUi();
+    const auto word = [](u32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Row
+    {
+        const char *what;
+        int effect; // -1: no "Preferred DropEffect"
+        int cut; // -1: no private record
+        bool moved;
+    } rows[] = {
+        { "no effect", -1, -1, false },
+        { "effect copy", 1, -1, false },
+        { "effect move", 2, -1, true },
+        { "effect copy or move", 3, -1, false },
+        { "an archive's cut", -1, 1, true },
+        { "an archive's copy", -1, 0, false },
+        { "the effect overrules the cut", 5, 1, false },
+    };
+    int n = 0;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString zip = tmp.file(QStringLiteral("p%1.zip").arg(n));
+        const QString file = tmp.file(QStringLiteral("f%1.txt").arg(n++));
+        ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' small.txt").arg(zip)));
+        vrtest::writeFileBytes(file, "pasted\n");
+        Shown s;
+        show(s, zip);
+        ASSERT_TRUE(s.list);
+        auto *mime = new QMimeData;
+        mime->setUrls({ QUrl::fromLocalFile(file) });
+        if (r.effect >= 0)
+            mime->setData(
+                pf::dnd::mimeTypeForName(QStringLiteral("Preferred DropEffect")), word(u32(r.effect)));
+        if (r.cut >= 0)
+            mime->setData(pf::dnd::mimeTypeForName(QStringLiteral("Velunor Archive Private")),
+                word(u32(r.cut)) + QByteArray("/elsewhere.zip\0\0a.txt\0\0", 23));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        ComPtr<IArchiveFolder> folder;
+        ASSERT_EQ(s.folder.queryInterface(IID_IArchiveFolder, folder), S_OK);
+        EXPECT_EQ(folder->PasteFromClipboard(nullptr), S_OK);
+        EXPECT_TRUE(vrtest::waitUntil([&] {
+            return columnTexts(s.list, 0).contains(QFileInfo(file).fileName());
+        })) << columnTexts(s.list, 0).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QFileInfo::exists(file), !r.moved);
+        const QMimeData *left = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(left && left->hasUrls(), !r.moved) << "the clipboard is emptied after a move only";
+    }
 }
 
 TEST(ArchiveDialogs, PromptsAndTheirOkButtons)

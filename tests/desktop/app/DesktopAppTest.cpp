@@ -4,12 +4,15 @@
 
 #include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/TestDocument.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/SmallDisk.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/DlgProgress.h"
+#include "desktop/app/IDesktopDocument.h"
+#include "desktop/app/SettingsLocations.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/DlgSaveError.h"
@@ -25,6 +28,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/UserTool.h"
 #include "strings/StartWizard.h"
 
 #include <QApplication>
@@ -36,8 +41,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +197,9 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     })) << "the New Desktop dialog";
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52494)));
     EXPECT_EQ(app->session().autosaveMode(), 0);
+    // The user tools are enabled with the program's filter for their programs.
+    ASSERT_TRUE(pf::ui::BarKit::instance().userTools());
+    EXPECT_EQ(pf::ui::BarKit::instance().userTools()->fileFilter, pf::loadString(52061));
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
@@ -446,6 +457,69 @@ TEST_F(DesktopApp, MainFrame_CommandsAboveTheApplicationRangeStayWithTheFrame)
     frame->SetFullScreen(false);
     EXPECT_FALSE(frame->isFullScreenMode());
     EXPECT_TRUE(frame->isMaximized());
+}
+
+// The status-bar prompt: the text given, else the desktop's own text of the
+// command, else the command's string; the idle prompt clears it.
+TEST_F(DesktopApp, MainFrame_PromptsComeFromTheDesktopThenTheStringTable)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    CZR_MainFrame *frame = app->mainFrame();
+    doc->commandTexts.insert(34809, QStringLiteral("Select Cabinet \"Work\""));
+    const struct
+    {
+        int id;
+        QString given;
+        QString shown;
+    } rows[] = {
+        { 34809, {}, QStringLiteral("Select Cabinet \"Work\"") },
+        { 34809, QStringLiteral("Given"), QStringLiteral("Given") },
+        { 32803, {}, pf::commandSubString(pf::loadString(32803), 0) },
+        { 0xE001, {}, QString() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        frame->SetMessageString(row.id, row.given);
+        EXPECT_EQ(frame->statusBar()->currentMessage(), row.shown);
+    }
+    EXPECT_FALSE(pf::commandSubString(pf::loadString(32803), 0).isEmpty());
+}
+
+// The desktop hears when the program becomes inactive and active again.
+TEST_F(DesktopApp, MainFrame_TellsTheDesktopWhenTheProgramIsActive)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    doc->activations.clear();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(doc->activations, (QList<bool> { false, true }));
+}
+
+// While the Desktop Management window is open the main window cannot be
+// minimised.
+TEST_F(DesktopApp, MainFrame_StaysUpWhileTheManagementWindowIsOpen)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    CZR_MainFrame *frame = app->mainFrame();
+    frame->showNormal();
+    doc->objectManagerOpen = true;
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    doc->objectManagerOpen = false;
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isMinimized());
+    frame->showNormal();
 }
 
 TEST_F(DesktopApp, SaveAs_UntitledDesktopAsksForAName)
@@ -951,8 +1025,10 @@ TEST_F(DesktopApp, DamagedFile_OpeningItSaysTheFormatIsInvalidAndKeepsTheRunning
         f.close();
         EXPECT_EQ(app->CheckDesktopFile(damaged, nullptr, false), -4);
         answers.asked.clear();
+        const int focusedBefore = doc->focusedPane;
         EXPECT_FALSE(app->OpenDesktopFile(damaged, true, false, true, false));
         EXPECT_EQ(answers.texts(), QStringList { fill(52882, { damaged, pf::loadString(52460) }) });
+        EXPECT_EQ(doc->focusedPane - focusedBefore, 1) << "the keyboard goes back to the pane";
         EXPECT_EQ(readAll(damaged), c.bytes);
         EXPECT_EQ(app->session().currentFile(), m_file);
         EXPECT_EQ(doc->loaded, "running");
@@ -1117,4 +1193,136 @@ TEST_F(DesktopApp, InstanceChannelThatCannotBeHad_TheStartSaysWhy)
         << answers.texts().first().toStdString();
     EXPECT_TRUE(answers.texts().first().contains(QLatin1String("open to other users")))
         << answers.texts().first().toStdString();
+}
+
+// A start that cannot make its desktop ends with the message of what failed,
+// and leaves nothing of the desktop behind.
+TEST_F(DesktopApp, StartThatCannotMakeTheDesktop_EndsWithItsMessage)
+{
+    const struct
+    {
+        const char *name;
+        bool namespaceFails; // else the empty desktop throws as it is made
+        int text;
+    } cases[] = { { "namespace engine", true, 54104 }, { "exception while building", false, 54951 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Answers answers;
+        QStringList captions;
+        answers.policy = [&](const ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::MessageBox && r.text == pf::loadString(c.text))
+                captions << r.caption;
+            return 0;
+        };
+        DesktopAppEnvironment env = quietEnvironment();
+        std::unique_ptr<CDesktopApp> app;
+        if (c.namespaceFails) {
+            env.documentFactory = [](CDesktopApp *, CZR_MainFrame *) -> std::unique_ptr<IDesktopDocument> {
+                throw NamespaceInitError("no namespace");
+            };
+            app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, std::move(env));
+        } else {
+            TestDocument *doc = nullptr;
+            app = makeApp({}, &doc, std::move(env));
+            doc->onEmpty = [] { throw std::runtime_error("broken"); };
+        }
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_EQ(captions, QStringList { pf::loadString(54900) }) << "asked once, as an error";
+        EXPECT_FALSE(app->mainFrame()) << "the frame goes with the start";
+    }
+}
+
+// Closing keeps its window up until the program has ended: the desktop's
+// teardown says "Please wait!" and the last steps say the program unloads.
+TEST_F(DesktopApp, Closing_TheClosingWindowStaysUntilTheProgramHasEnded)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    const auto closingWindow = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = dynamic_cast<CDlgProgress *>(w); d && d->isVisible())
+                return d;
+        return static_cast<CDlgProgress *>(nullptr);
+    };
+    const auto line = [](CDlgProgress *d, int id) { return findControl<QLabel>(d, id)->text(); };
+    ASSERT_TRUE(app->PrepareToClose(true));
+    QPointer<CDlgProgress> window = closingWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), pf::loadString(52289));
+    ASSERT_TRUE(app->CloseDesktop(true));
+    EXPECT_EQ(line(window, CDlgProgress::OperationLabelId), pf::loadString(52282));
+    delete app->mainFrame();
+    ASSERT_TRUE(window) << "the window outlives the main window";
+    QStringList lastSteps;
+    QTimer::singleShot(0, window, [&] {
+        lastSteps << line(window, CDlgProgress::ActionLabelId) << line(window, CDlgProgress::InfoLabelId);
+    });
+    app->ExitInstance();
+    EXPECT_EQ(lastSteps, (QStringList { pf::loadString(52738), pf::loadString(52282) }));
+    EXPECT_FALSE(window) << "gone once the program has ended";
+}
+
+// The first start copies the default desktop files under the copy's own
+// progress window; a copy that fails is told, with why, and the start goes on.
+TEST_F(DesktopApp, FirstStartPreparation_CopiesTheDefaultFilesWithProgressAndTellsAFailedCopy)
+{
+    const QString program = m_dir.file(QStringLiteral("program"));
+    const QString data = program + QStringLiteral("/Velunor Data");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Templates")));
+    const QByteArray standard = QByteArray("desktop bytes ").repeated(20000);
+    for (const QString &name : { QStringLiteral("Standard.zrd"), QStringLiteral("Templates/Blank.zrd") }) {
+        QFile f(data + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(standard);
+    }
+    const QString destination = CSettingsLocations::documentsFolder() + QStringLiteral("/Velunor Data");
+    const struct
+    {
+        const char *name;
+        bool fileInTheWay; // a file where the folder must go
+    } cases[] = { { "copied", false }, { "a file in the way", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(destination).removeRecursively();
+        QFile::remove(destination);
+        if (c.fileInTheWay) {
+            QFile f(destination);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        Answers answers;
+        answers.policy = [](const ModalRequest &r) {
+            return dynamic_cast<MessageDialogBase *>(r.dialog) ? int(MessageDialogBase::IDOK) : 0;
+        };
+        QStringList progressTitles;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (dynamic_cast<CDlgProgress *>(w) && w->isVisible()
+                    && !progressTitles.contains(w->windowTitle()))
+                    progressTitles << w->windowTitle();
+        });
+        watch.start();
+        RecordingPrompts prompts;
+        pf::Registry registry(m_dir.file(QStringLiteral("registry-") + QLatin1String(c.name)));
+        EXPECT_TRUE(CSettingsLocations::PrepareDefaultEnvironment(registry, false, prompts, program));
+        watch.stop();
+        if (!c.fileInTheWay) {
+            EXPECT_EQ(progressTitles, QStringList { pf::loadString(52514) });
+            EXPECT_TRUE(prompts.asked.isEmpty());
+            EXPECT_EQ(readAll(destination + QStringLiteral("/Standard.zrd")), standard);
+            EXPECT_EQ(readAll(destination + QStringLiteral("/Templates/Blank.zrd")), standard);
+            continue;
+        }
+        ASSERT_EQ(prompts.asked.size(), 1);
+        const pf::UserPrompt &told = prompts.asked.first().prompt;
+        EXPECT_EQ(told.caption, pf::loadString(52514));
+        EXPECT_EQ(told.style & MB_ICONMASK, unsigned(MB_ICONSTOP));
+        EXPECT_FALSE(told.text.isEmpty());
+        EXPECT_TRUE(QFileInfo(destination).isFile()) << "the file in the way is left alone";
+    }
+    QDir(destination).removeRecursively();
+    QFile::remove(destination);
 }

@@ -41,6 +41,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
@@ -368,6 +369,33 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
     EXPECT_LE(message.top(), frame->height() / 2);
     EXPECT_GE(message.bottom(), frame->height() / 2);
     shootScreen(QStringLiteral("preview-pane-archive.png"));
+}
+
+// The program's "Preview" menu lists the shown viewer's own commands,
+// numbered from 37621, and they run in the previewer.
+TEST_F(PreviewProgram, ThePreviewMenuListsTheViewersCommandsAndRunsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showFilesWithThePreviewPane());
+    ASSERT_NO_FATAL_FAILURE(associateWithTheImageViewer("png"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("picture.png")));
+    ASSERT_TRUE(waitUntil([&] { return status(0) == QLatin1String("picture.png"); }));
+    ASSERT_EQ(status(3), QStringLiteral("100%"));
+    constexpr unsigned first = 37621;
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, ID_PREVIEW_DUMMY, QStringLiteral("Preview Dummy ID"));
+    ASSERT_TRUE(m_dm->commandSupport().FillPopup(&menu, ID_PREVIEW_DUMMY));
+    EXPECT_EQ(menu.positionOf(ID_PREVIEW_DUMMY), -1);
+    EXPECT_EQ(menu.positionOf(1), -1) << "no \"Empty\" item";
+    ASSERT_GE(menu.positionOf(first + kZoomIn), 0);
+    EXPECT_EQ(menu.itemAt(menu.positionOf(first + kZoomIn))->text, QStringLiteral("Zoom &In"));
+    bool zoomPresets = false;
+    for (int i = 0; i < menu.count(); ++i)
+        zoomPresets
+            = zoomPresets || (menu.itemAt(i)->subMenu && menu.itemAt(i)->text == QLatin1String("Zoom"));
+    EXPECT_TRUE(zoomPresets);
+    EXPECT_TRUE(m_dm->OnCommand(first + kZoomIn, 0));
+    EXPECT_TRUE(waitUntil([&] { return status(3) == QLatin1String("200%"); })) << status(3).toStdString();
 }
 
 // The extension's viewer and the fitted picture are the previewer's

@@ -305,6 +305,66 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     EXPECT_EQ(dm->ReleasePreviewer(nullptr), pf::E_INVALIDARG);
 }
 
+// Asked through the browser windows' interface, the request hands its
+// caller the one reference it hands out itself, and with no caller to take
+// the previewer it goes back to the Desktop Manager.
+TEST_F(ProgramBrowser, ARequestAnsweredWithAPreviewerHandsOverOneReference)
+{
+    QWidget requesting;
+    requesting.resize(420, 310);
+    requesting.show();
+    constexpr std::uint32_t kNeverABrowserWindow = 0x20000000;
+    const auto countOf = [](pf::IUnknown *p) {
+        const pf::u32 n = p->AddRef();
+        p->Release();
+        return n;
+    };
+    int event = 0;
+    CWB_View *view = nullptr;
+    IPreviewer *direct = nullptr;
+    ASSERT_EQ(OpenBrowserRequest(&requesting, 0, kNeverABrowserWindow, &event, &view, &direct), 2);
+    const pf::u32 handedOut = countOf(direct);
+    EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(direct)), pf::S_OK);
+
+    IBrowserWindows *windows = browserWindows();
+    ASSERT_NE(windows, nullptr);
+    pf::IUnknown *target = nullptr;
+    ASSERT_EQ(windows->OpenBrowserRequest(&requesting, 0, kNeverABrowserWindow, &event, &target), 2);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(countOf(target), handedOut);
+    EXPECT_EQ(
+        dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(target))), pf::S_OK);
+
+    const int retired = dm->panelSide().previewerManager().retiredCount();
+    EXPECT_EQ(windows->OpenBrowserRequest(&requesting, 0, kNeverABrowserWindow, &event, nullptr), 2);
+    EXPECT_EQ(dm->panelSide().previewerManager().retiredCount(), retired + 1);
+}
+
+// A page tab's content: the Desktop Manager's previewer for the window,
+// with the first panel's viewers, and nothing without the previewer flag.
+TEST_F(ProgramBrowser, APageTabsContentIsTheDesktopsPreviewerForItsWindow)
+{
+    QWidget host;
+    host.resize(300, 200);
+    host.show();
+    IBrowserWindows *windows = browserWindows();
+    ASSERT_NE(windows, nullptr);
+    IPreviewer *made = reinterpret_cast<IPreviewer *>(1);
+    EXPECT_EQ(windows->CreatePageContent(nullptr, &host, nullptr, 0, &made), 0);
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(
+        windows->CreatePageContent(nullptr, &host, nullptr, IBrowserWindows::kPageContentPreviewer, &made),
+        2);
+    ASSERT_NE(made, nullptr);
+    QWidget *window = previewer_ops::Window(made);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &host);
+    IPreviewer *first = dm->paneLayout().panelAt(0)->ownPreviewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(made->GetViewerCount(), first->GetViewerCount());
+    EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(made)), pf::S_OK);
+}
+
 TEST_F(ProgramBrowser, APreviewerAskedForInsideAWebViewNamesItsPageToTheViews)
 {
     auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());

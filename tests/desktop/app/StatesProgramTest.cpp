@@ -38,6 +38,7 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/StatePages.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
@@ -125,6 +126,14 @@ protected:
         DesktopAppEnvironment env = quietEnvironment();
         env.documentFactory = CDesktopManagerDocument::programFactory();
         return env;
+    }
+    // The program started on its new desktop: the Desktop Manager (null when the start failed).
+    static CZRO_DesktopManager *started(CDesktopApp &app)
+    {
+        if (!app.InitInstance())
+            return nullptr;
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+        return doc ? doc->manager() : nullptr;
     }
 };
 
@@ -281,6 +290,72 @@ TEST_F(StatesProgram, Shots)
             popup->close();
     });
     pf::ui::trackPopupMenu(states, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame);
+    app.CloseDesktop(true);
+}
+
+// A section copied with its GUID: the state finds the last one of the GUID,
+// as the panel's own lookup does.
+TEST_F(StatesProgram, AStateSelectsTheLastSectionOfItsGuid)
+{
+    ModalResponderScope answers(answerYes);
+    CDesktopApp app({}, {}, environment());
+    CZRO_DesktopManager *dm = started(app);
+    ASSERT_NE(dm, nullptr);
+    CZRO_Cabinet *cabinet = addCabinet(dm, QStringLiteral("Work"), 3);
+    CZRO_BaseObject *drawer = cabinet->GetChildAt(0);
+    for (int t = 0; t < 3; ++t)
+        static_cast<CZRO_Section *>(drawer->GetChildAt(t))
+            ->SetWebLink(QStringLiteral("https://example.org/%1").arg(t), {}, {}, CGuid(), true);
+    drawer->GetChildAt(2)->setObjectGuid(drawer->GetChildAt(0)->objectGuid());
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_TRUE(panel->ShowCabinet(cabinet, 0, 0));
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_TRUE(state && state->Capture());
+    ASSERT_TRUE(panel->SelectTab(0, 1, true, true));
+    ASSERT_TRUE(dm->OnStateCommand(state->GetCommandId()));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 2);
+    app.CloseDesktop(true);
+}
+
+// The bars' layout kept in a state belongs to the bar style it was taken in:
+// in the other style it is refused ("Toolbar Positions" invalid), and valid
+// again once the bars are back in their style.
+TEST_F(StatesProgram, ABarLayoutTakenInTheOtherBarStyleIsRefused)
+{
+    ModalResponderScope answers(answerYes);
+    CDesktopApp app({}, {}, environment());
+    CZRO_DesktopManager *dm = started(app);
+    ASSERT_NE(dm, nullptr);
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
+    ASSERT_TRUE(bars->isRebarActive());
+    // A state that holds the bars' layout, taken now.
+    const auto layoutState = [dm] {
+        CZRO_DesktopState *s = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+        if (s) {
+            s->options().main[stateoption::toolbarLayout] = 1;
+            EXPECT_TRUE(s->Capture());
+        }
+        return s;
+    };
+    CZRO_DesktopState *state = layoutState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->snapshot().toolbarLayoutVersion, CDesktopStateBridge::rebarLayoutVersion);
+    EXPECT_TRUE(state->CheckComponents().toolbar);
+
+    bars->m_bUseReBar = false;
+    ASSERT_EQ(bars->CreateBars(), 1);
+    EXPECT_FALSE(state->CheckComponents().toolbar);
+    // A state taken now carries the docking style and is refused under the rebar.
+    CZRO_DesktopState *docked = layoutState();
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked->snapshot().toolbarLayoutVersion, CDesktopStateBridge::dockingLayoutVersion);
+    EXPECT_TRUE(docked->CheckComponents().toolbar);
+
+    bars->m_bUseReBar = true;
+    ASSERT_EQ(bars->CreateBars(), 1);
+    EXPECT_TRUE(state->CheckComponents().toolbar);
+    EXPECT_FALSE(docked->CheckComponents().toolbar);
     app.CloseDesktop(true);
 }
 
@@ -751,6 +826,35 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
         entries << back.itemAt(i)->text;
     EXPECT_EQ(entries.count(QStringLiteral("Multiple changes in \"Current Desktop\" dialog")), 1)
         << entries.join('|').toStdString();
+    app.CloseDesktop(true);
+}
+
+// A state renamed in its pages: its buttons on the bars take the new name,
+// and one that showed only its picture shows its label, the state having no
+// icon of its own.
+TEST_F(StatesProgram, ARenamedStatesButtonsTakeItsNewName)
+{
+    ModalResponderScope answers(answerYes);
+    installContentUi();
+    CDesktopApp app({}, {}, environment());
+    CZRO_DesktopManager *dm = started(app);
+    ASSERT_NE(dm, nullptr);
+    CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_TRUE(state && state->hasCommand());
+    ASSERT_TRUE(state->SetName(QStringLiteral("Work"), true));
+    pf::ui::ToolBar *mine = dm->managers().toolbarManager()->CreateUserToolBar(QStringLiteral("Mine"));
+    ASSERT_NE(mine, nullptr);
+    mine->InsertButton(
+        std::make_unique<CQXHToolbarZRButton>(state->GetCommandId(), state->GetDisplayName(), CGuid()), 0);
+    pf::ui::ToolbarButton *button = mine->GetButton(0);
+    button->m_showText = false;
+    CZR_ObjectManagerWindow *window = openPagesOf(dm, app.mainFrame(), state, ID_STATE_MANAGER);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(state->SetName(QStringLiteral("Home"), true));
+    ASSERT_TRUE(state->SaveEditState(0));
+    EXPECT_EQ(button->m_text, QStringLiteral("Home"));
+    EXPECT_TRUE(button->m_showText);
+    window->Close();
     app.CloseDesktop(true);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/storage/StorageTypes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -32,6 +33,13 @@ public:
     std::function<void()> onLoad;
 
     bool HasQueuedEngineWork() const override { return engineWorkQueued; }
+    QList<bool> activations;
+    void OnActivateApp(bool active) override { activations << active; }
+    bool objectManagerOpen = false;
+    bool IsObjectManagerOpen() const override { return objectManagerOpen; }
+    // The status-bar texts of the commands that have one of their own.
+    QHash<unsigned, QString> commandTexts;
+    QString CommandText(unsigned id) const override { return commandTexts.value(id); }
 
     int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override
     {

@@ -346,6 +346,25 @@ TEST_F(EngineTest, NewWindowRequestsGoToTheFirstOrTheCurrentPanel)
     engine->setHost(&host);
 }
 
+// The engine answers 1 for a program installed on its computer, 0 for one
+// that runs portable; without a host it counts as installed.
+TEST_F(EngineTest, IsLocalInstall_FollowsThePortableModeOfTheProgram)
+{
+    makeEngine();
+    struct PortableHost : FakeHost
+    {
+        bool IsPortableInstall() const override { return portable; }
+        bool portable = false;
+    } portable;
+    engine->setHost(&portable);
+    EXPECT_EQ(engine->IsLocalInstall(), pf::HResult(1));
+    portable.portable = true;
+    EXPECT_EQ(engine->IsLocalInstall(), pf::HResult(0));
+    engine->setHost(nullptr);
+    EXPECT_EQ(engine->IsLocalInstall(), pf::HResult(1));
+    engine->setHost(&host);
+}
+
 } // namespace
 
 // The start folder is the links library's root item: a registered plug-in

@@ -295,6 +295,33 @@ TEST_F(ContentTree, HomeHints_ShowUntilTheirBoxIsConfirmedTicked)
     contentServices().homeHints = true;
 }
 
+// Deleting the drawer that holds the Home section tells the user with the
+// program's own text, by its string id.
+TEST_F(ContentTree, DeletingTheHomeDrawer_NoticeIsTheStringTablesText)
+{
+    CZRO_Cabinet *c = cabinet(0);
+    CZRO_Drawer *system = c->drawerAt(0);
+    ASSERT_GE(system->FindHomeSection(), 0);
+    system->SetConfirmDelete(false);
+    c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+    // The owner the notice is shown over; never shown here.
+    QWidget *const before = contentServices().mainWindow;
+    contentServices().mainWindow = reinterpret_cast<QWidget *>(this);
+    prompts.clearAnswers().answer(QString(), pf::ui::IDOK, false);
+    prompts.asked.clear();
+    const bool deleted = c->DeleteChild(system);
+    contentServices().mainWindow = before;
+    system->SetConfirmDelete(true);
+    ASSERT_TRUE(deleted);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].prompt.textId, 54439);
+    EXPECT_EQ(prompts.asked[0].prompt.text,
+        QStringLiteral(
+            "The Drawer carrying the current Cabinet's \"Home\" Section was removed.\nThe \"Home\"  "
+            "Section cannot be deleted and is therefore placed in the first Drawer."));
+    EXPECT_NE(c->FindHomeSection(), nullptr);
+}
+
 TEST_F(ContentTree, Lookups_SectionExistsAndFindSectionWithStaleHints)
 {
     CZRO_Cabinet *c = cabinet(0);

@@ -464,6 +464,102 @@ TEST_F(ObjectManagerWindow, PageProtocol_KeptForTheSameKind_RebuiltForAnother)
     EXPECT_TRUE(a->GetUseDefaultIcon());
 }
 
+// An object says whether its pages are open: the one shown has them, the
+// one shown before and every object after the window closed have not.
+TEST_F(ObjectManagerWindow, HasGeneralPage_WhileTheObjectsPagesAreShown)
+{
+    open();
+    CZRO_Cabinet *a = cabinets()->cabinetAt(0);
+    CZRO_Cabinet *b = cabinets()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
+    CZRO_BaseObject *drawer = a->GetChildAt(0);
+    const struct
+    {
+        const char *what;
+        CZRO_BaseObject *shown;
+    } rows[] = {
+        { "a cabinet", a },
+        { "another cabinet, the pages taken over", b },
+        { "a drawer, the pages built anew", drawer },
+        { "the Desktop Manager's list page", dm.get() },
+    };
+    const std::vector<CZRO_BaseObject *> all = { a, b, drawer, dm.get() };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        select(row.shown);
+        for (CZRO_BaseObject *object : all)
+            EXPECT_EQ(object->HasGeneralPage(), object == row.shown) << object->GetName().toStdString();
+    }
+    window->Close();
+    for (CZRO_BaseObject *object : all)
+        EXPECT_FALSE(object->HasGeneralPage()) << object->GetName().toStdString();
+}
+
+// The tabs of the two pages every object has carry these texts, each under
+// its own string id.
+TEST(CommonPages, TabTextsAreTheirStringTableRows)
+{
+    const struct
+    {
+        int id;
+        const char *text;
+    } rows[] = {
+        { 55800, "Description" },
+        { 55801, "Name, Tooltip, Comment and Icon Settings" },
+        { 55802, "Tabs" },
+        { 55803, "Icon alignment and Color Settings" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(pf::StringTable::text(row.id), QString::fromUtf8(row.text));
+    }
+    EXPECT_EQ(IDS_TABS_PAGE, 55802);
+    EXPECT_EQ(IDS_TABS_PAGE_TIP, 55803);
+}
+
+// The General page's caption and tooltip are taken as they stand: a field
+// the user empties empties the object's text, and Undo brings back an empty
+// text as well as a full one.
+TEST_F(ObjectManagerWindow, GeneralPage_EmptiedCaptionAndTooltipAreTakenAndUndone)
+{
+    open();
+    CZRO_Cabinet *a = cabinets()->cabinetAt(0);
+    select(a);
+    const struct
+    {
+        const char *field;
+        const char *sync;
+        std::function<QString()> text;
+    } rows[] = {
+        { "4002", "4005", [a] { return a->caption(); } },
+        { "4003", "4006", [a] { return a->GetTooltip(); } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.field);
+        auto *sync = find<QCheckBox>(row.sync);
+        auto *field = find<QLineEdit>(row.field);
+        ASSERT_TRUE(sync && field);
+        sync->setChecked(false);
+        auto type = [field](const QString &text) {
+            field->setText(text);
+            emit field->textEdited(text);
+        };
+        type(QStringLiteral("Shown"));
+        window->dialog()->OnApply();
+        type(QString());
+        EXPECT_EQ(row.text(), QString()) << "an emptied field empties the text";
+        window->dialog()->OnUndo();
+        EXPECT_EQ(row.text(), QStringLiteral("Shown"));
+        EXPECT_EQ(field->text(), QStringLiteral("Shown"));
+        type(QString());
+        window->dialog()->OnApply();
+        type(QStringLiteral("Not applied"));
+        window->dialog()->OnUndo();
+        EXPECT_EQ(row.text(), QString()) << "Undo brings back the empty text of the last Apply";
+        EXPECT_EQ(field->text(), QString());
+    }
+    EXPECT_EQ(a->GetDisplayName(), a->GetName());
+}
+
 // Deleting an object asks a question the user can refuse: Yes and No show,
 // No has the focus and keeps the object.
 TEST_F(ObjectManagerWindow, DeleteQuestion_OffersNoAndNoKeepsTheObject)

@@ -225,6 +225,27 @@ TEST(DropTargets, PanelTabsRevokeTheirFurtherTargetsLastFirst)
     EXPECT_EQ(gone, (std::vector<int> { 2, 1, 0 }));
 }
 
+// Each addition keeps one reference and the control's end gives back each
+// one: a target the caller still holds is left with the caller's alone.
+TEST(DropTargets, PanelTabsGiveBackEveryReferenceTheyKept)
+{
+    std::vector<int> gone;
+    QWidget page;
+    const ComPtr<Recorded> held(new Recorded(7, &gone));
+    ASSERT_TRUE(held->Register(&page));
+    ASSERT_EQ(held->refCount(), 2u) << "the caller's and the window's";
+    {
+        CallbackOwner owner;
+        CCtrlPeTab2D tabs(&owner);
+        tabs.AddDropTarget(held.get());
+        tabs.AddDropTarget(held.get());
+        EXPECT_EQ(held->refCount(), 4u);
+    }
+    EXPECT_EQ(registeredDropTarget(&page), nullptr);
+    EXPECT_EQ(held->refCount(), 1u);
+    EXPECT_TRUE(gone.empty());
+}
+
 class Manager final : public CDragSourceOwner
 {
 public:

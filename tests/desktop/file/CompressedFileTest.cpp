@@ -259,6 +259,20 @@ TEST(COXCompressor, Compress_MatchesTheReferenceSearch)
                 c = char('a' + rng() % 2);
             return b;
         },
+        // A unit of 9 to 17 bytes repeated with one byte changed in each:
+        // strings that agree in their first 8 to 16 bytes and part after.
+        [](int n, unsigned seed) {
+            std::mt19937 rng(seed);
+            const int unit = 9 + int(seed % 9);
+            QByteArray b;
+            while (b.size() < n) {
+                QByteArray piece(unit, 'q');
+                piece[int(rng() % unsigned(unit))] = char('a' + rng() % 3);
+                b.append(piece);
+            }
+            b.truncate(n);
+            return b;
+        },
     };
     // One coder and one transcription for the whole sequence, as in a
     // stream: each block starts from the ring the last one left.

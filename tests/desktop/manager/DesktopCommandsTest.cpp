@@ -4,6 +4,7 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 #include "tests/support/TestDesktopServices.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -22,6 +23,7 @@
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
 #include "desktop/web/ZRO_PopupManager.h"
+#include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
@@ -31,7 +33,9 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "strings/VrDesktop.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -250,6 +254,38 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         SCOPED_TRACE(id);
         EXPECT_TRUE(state(id));
     }
+}
+
+// Without a previewer the "Preview" menu holds one disabled "Empty" item.
+TEST_F(DesktopCommands, PreviewMenu_WithoutAPreviewerSaysEmpty)
+{
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, ID_PREVIEW_DUMMY, QStringLiteral("Preview Dummy ID"));
+    ASSERT_TRUE(dm->commandSupport().FillPopup(&menu, ID_PREVIEW_DUMMY));
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->id, 1u);
+    EXPECT_EQ(menu.itemAt(0)->text, pf::StringTable::text(54513));
+    EXPECT_TRUE(menu.itemAt(0)->flags & pf::ui::mf::GRAYED);
+}
+
+// "Mail To Support..." writes to the profile's support address, by default
+// the string table's; "New Mail..." to no one.
+TEST_F(DesktopCommands, MailCommands_TheSupportAddressComesFromTheProfile)
+{
+    vrtest::TempDir dir;
+    pf::Registry registry(dir.path());
+    pf::Profile profile(registry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    dm->setProfile(&profile);
+    EXPECT_TRUE(dm->OnCommand(ID_MAIL_TO_SUPPORT, 0));
+    profile.WriteProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Support Email"), QStringLiteral("help@example.org"));
+    EXPECT_TRUE(dm->OnCommand(ID_MAIL_TO_SUPPORT, 0));
+    EXPECT_TRUE(dm->OnCommand(ID_NEW_MAIL, 0));
+    dm->setProfile(nullptr);
+    EXPECT_EQ(desktopOpened,
+        QStringList({ QStringLiteral("mailto:") + pf::StringTable::text(IDS_SUPPORT_EMAIL),
+            QStringLiteral("mailto:help@example.org"), QStringLiteral("mailto:") }));
+    EXPECT_FALSE(pf::StringTable::text(IDS_SUPPORT_EMAIL).isEmpty());
 }
 
 // The recent-desktops placeholder gives way to the application's list, in

@@ -10,6 +10,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -17,6 +18,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -470,6 +472,58 @@ INSTANTIATE_TEST_SUITE_P(Flags, AliasAutoReplace,
     ::testing::Values(AliasCase { false, false, false, 0 }, AliasCase { true, true, true, 7 },
         AliasCase { true, false, true, 5 }, AliasCase { false, true, false, 2 }));
 
+// Applying the alias pages keeps the three conversion options in the profile.
+TEST(DesktopManagerProfile, AliasOptionsApplied_AreStoredForTheNextStart)
+{
+    vrtest::TempDir dir;
+    pf::Registry registry(dir.path());
+    pf::Profile profile(registry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    TestDesktopManager dm;
+    dm.setProfile(&profile);
+    ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+    CZRO_AliasManager *aliases = dm.managers().aliasManager();
+    ASSERT_NE(aliases, nullptr);
+    aliases->useMediaAliases = false;
+    aliases->SaveEditState(0);
+    aliases->useMediaAliases = true;
+    EXPECT_EQ(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), -1),
+        CZR_PathResolver::usePredefined() ? 5 : 4);
+}
+
+// The filter bar's recent expressions go into the profile when the desktop
+// ends and come back with the next one, newest first, each once, at most 40.
+TEST(DesktopManagerProfile, FilterHistory_StaysFromOneDesktopToTheNext)
+{
+    vrtest::TempDir dir;
+    pf::Registry registry(dir.path());
+    pf::Profile profile(registry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    const QString section = QStringLiteral("Filters History");
+    {
+        TestDesktopManager dm;
+        dm.setProfile(&profile);
+        ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+        IPanelCommandHost *host = dm.panelSide().commandHost();
+        for (const char *text : { "*.txt", "*.doc", "*.TXT" })
+            host->addFilterHistory(QString::fromLatin1(text));
+        EXPECT_EQ(host->filterHistory(), QStringList({ QStringLiteral("*.TXT"), QStringLiteral("*.doc") }));
+    }
+    EXPECT_EQ(profile.GetProfileString(section, QStringLiteral("Filter1")), QStringLiteral("*.TXT"));
+    EXPECT_EQ(profile.GetProfileString(section, QStringLiteral("Filter2")), QStringLiteral("*.doc"));
+    EXPECT_EQ(profile.GetProfileString(section, QStringLiteral("Filter3")), QString());
+
+    TestDesktopManager dm;
+    dm.setProfile(&profile);
+    ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+    IPanelCommandHost *host = dm.panelSide().commandHost();
+    EXPECT_EQ(host->filterHistory(), QStringList({ QStringLiteral("*.TXT"), QStringLiteral("*.doc") }));
+    for (int i = 0; i < 45; ++i)
+        host->addFilterHistory(QStringLiteral("f%1").arg(i));
+    const QStringList kept = host->filterHistory();
+    ASSERT_EQ(kept.size(), 40);
+    EXPECT_EQ(kept.front(), QStringLiteral("f44"));
+    EXPECT_EQ(kept.back(), QStringLiteral("f5"));
+}
+
 } // namespace
 
 namespace {
@@ -582,6 +636,11 @@ TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
 TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
 {
     auto dm = makeDesktop();
+    EXPECT_TRUE(dm->IsApplicationActive());
+    dm->OnActivateApp(false);
+    EXPECT_FALSE(dm->IsApplicationActive());
+    dm->OnActivateApp(true);
+    EXPECT_TRUE(dm->IsApplicationActive());
     EXPECT_FALSE(dm->IsApplicationClosing());
     dm->wiring().setApplicationClosing(true);
     EXPECT_TRUE(dm->IsApplicationClosing());
@@ -590,6 +649,27 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
     EXPECT_EQ(dm->CZRO_DesktopManagerBase::QueryDragEnd(0), pf::HResult(0x40101));
     EXPECT_EQ(dm->OpenPanelStream(nullptr, {}, 0, nullptr), pf::E_POINTER);
     EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_FAIL) << "no menu to fill";
+}
+
+// Kind 1 leaves the filters as a new desktop has them; a kind that names no
+// manager changes nothing and succeeds.
+TEST(DesktopManager, RecreateManager_FiltersAndKindsOfNoManager)
+{
+    auto dm = makeDesktop();
+    CZRO_FilterManager *filters = dm->managers().filterManager();
+    filters->AddFilter(QStringLiteral("Pictures"));
+    filters->AddGroup(QStringLiteral("Media"));
+    ASSERT_EQ(filters->filterCount(), 2);
+    EXPECT_TRUE(dm->RecreateManager(CZRO_DesktopManager::RecreateFilters));
+    EXPECT_EQ(dm->managers().filterManager()->filterCount(), 1);
+    EXPECT_TRUE(dm->managers().filterManager()->hasDefaultFilter());
+    EXPECT_EQ(dm->managers().filterManager()->groupCount(), 0);
+    const int cabinets = dm->cabinetCount();
+    for (int kind : { 0, 3, 8 }) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(dm->RecreateManager(kind));
+        EXPECT_EQ(dm->cabinetCount(), cabinets);
+    }
 }
 
 TEST(DesktopManager, NewAndClearedDesktops_HoldExactlyTheAllFilter)

@@ -6,9 +6,11 @@
 
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
+#include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
@@ -66,6 +68,14 @@ public:
         standIns.push_back(id);
         return false;
     }
+    CZRO_Skin *findSkin(const CGuid &guid, bool) const override
+    {
+        for (CZRO_Skin *skin : skins)
+            if (skin->objectGuid() == guid)
+                return skin;
+        return nullptr;
+    }
+    std::vector<CZRO_Skin *> skins;
     bool clipboardOffers(const QString &mimeType) const override { return clipboard.contains(mimeType); }
     QStringList clipboard;
     bool desktopEditingAllowed() const override { return editable; }
@@ -102,6 +112,31 @@ public:
     IPanelCommandHost *host = nullptr;
     bool reportUnavailableSections() const override { return report; }
     bool report = false;
+};
+
+// A links-library view that only switches its web-page mode.
+class WebModeLinkView : public ILinkView
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::u16 GetViewState(pf::u16 selector) override { return selector == linkview::webModeShown ? mode : 0; }
+    pf::IUnknown *GetPreviewer() override { return nullptr; }
+    pf::u16 SetWebMode(pf::u16 request) override
+    {
+        ++switches;
+        mode = request;
+        return mode;
+    }
+    int CanShowWebMode() override { return 1; }
+    pf::HResult Reserved(void *, void *) override { return pf::E_NOTIMPL; }
+    pf::u16 mode = 0;
+    int switches = 0;
 };
 
 // A section view that shows its link folder and browses where it is told;
@@ -161,6 +196,8 @@ public:
         return true;
     }
     bool CanCreateFolderHere() const override { return canMakeFolder; }
+    ILinkView *HostedLinkView() const override { return links; }
+    ILinkView *links = nullptr;
     pf::u32 mode = 0;
     pf::u32 flags = 0;
     bool canMakeFolder = false;
@@ -436,6 +473,18 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     EXPECT_TRUE(panel->OnCommand(34618, 0));
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].first, cabinet->GetSectionAt(1, 2));
+    // Customize Skin opens the skins with the panel's own skin selected.
+    CZRO_Skin skin;
+    skin.setObjectGuid(contenttest::guidOf(903));
+    host.skins = { &skin };
+    panel->ShowSkin(&skin);
+    EXPECT_TRUE(panel->OnCommand(34622, 0));
+    ASSERT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(host.shown[1].first, &skin);
+    EXPECT_EQ(host.shown[1].second, 52204);
+    panel->ShowSkin(nullptr);
+    // Select Velunor Bookmark is handled even when the links library has no root to show.
+    EXPECT_TRUE(panel->OnCommand(34589, 0));
     // Commands of subsystems not built: the manager's stand-in says no.
     for (unsigned id : { 37712u, 38219u }) {
         host.standIns.clear();
@@ -598,6 +647,36 @@ TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard
 // once the list pane was used and the view can make one there, the mode
 // that the view reports checked; a section switched to takes the mode of
 // the one left while the panel shares it.
+// Web Page Mode switches a links-library view's page on and off, and is
+// neither offered nor carried out while page tabs stand beside the
+// section's own page.
+TEST_F(PanelCommands, WebPageMode_OnlyWithoutPageTabs)
+{
+    panel->SelectTab(0, 0, true, true);
+    FolderView *view = viewAt(0, 0);
+    ASSERT_EQ(panel->activeView(), view);
+    WebModeLinkView links;
+    view->links = &links;
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    auto state = [&] {
+        bool e = false, k = false;
+        panel->UpdateCommandState(34581, &e, &k);
+        return std::make_pair(e, k);
+    };
+    EXPECT_EQ(state(), std::make_pair(true, false));
+    EXPECT_TRUE(panel->OnCommand(34581, 0));
+    EXPECT_EQ(links.mode, 1);
+    EXPECT_EQ(state(), std::make_pair(true, true));
+
+    const auto page = newPageRecord();
+    page->pageType = 2;
+    ASSERT_GT(view->AddSearchPage(-1, page), 0);
+    EXPECT_FALSE(state().first);
+    EXPECT_TRUE(panel->OnCommand(34581, 0));
+    EXPECT_EQ(links.switches, 1) << "not switched beside page tabs";
+    view->links = nullptr;
+}
+
 TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
 {
     panel->SelectTab(0, 0, true, true);

@@ -32,6 +32,7 @@
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -308,6 +309,36 @@ TEST_F(PanelDrops, RestingOverADrawerTabSwitchesOnceAndAMoveRearms)
     leave(control);
 }
 
+// Resting over a section that cannot show asks nothing in the middle of the
+// drag: the tab stays unselected and is marked unavailable.
+TEST_F(PanelDrops, ADragRestingOverAnUnavailableSectionAsksNothing)
+{
+    // A section shown once whose link then lost its address.
+    CZRO_Section *dead = drawer(0)->sectionAt(3);
+    const int deadTab = 3;
+    panel->setStartupPending(false);
+    ASSERT_TRUE(panel->SelectTab(0, deadTab, true, true));
+    ASSERT_TRUE(panel->SelectTab(0, 0, true, true));
+    ASSERT_TRUE(dead->ShareText(QString(), LinkKind::RssContainer, {}, {}, CGuid()));
+    int asked = 0;
+    auto &ask = contentServices().ui.checkLinkAvailability;
+    const auto saved = ask;
+    ask = [&](CZRO_Section *, QWidget *) {
+        ++asked;
+        return 0;
+    };
+    std::unique_ptr<QMimeData> mime(textData("http://a.b/"));
+    const QPoint at = pointOf(4, deadTab);
+    dragTo(control, mime.get(), at, Qt::LeftButton, Qt::NoModifier, false);
+    now += 5000 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(panel->treeTabs()->CurTab(), deadTab);
+    EXPECT_FALSE(panel->treeTabs()->IsTabEnabled(0, deadTab)) << "marked unavailable";
+    leave(control);
+    ask = saved;
+}
+
 // The delay is the Desktop Manager's setting, as it stands when the drag
 // comes in.
 TEST_F(PanelDrops, TheRestBeforeASwitchIsTheOwnersDelay)
@@ -512,7 +543,11 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     CCtrlPageBar *bar = set->listPageBar();
     const QPoint empty(bar->width() - 3, bar->height() / 2);
     std::unique_ptr<QMimeData> file(fileData(folder, QStringLiteral("page.html")));
-    dragTo(bar, file.get(), empty);
+    // A new page: the drop answers a copy, though the hover offered a link.
+    EXPECT_EQ(
+        dragTo(bar, file.get(), empty, Qt::LeftButton, Qt::NoModifier, true, Qt::CopyAction | Qt::LinkAction),
+        Qt::CopyAction);
+    EXPECT_EQ(lastMoveAction, Qt::LinkAction);
     EXPECT_EQ(opened, QStringList { folder + QStringLiteral("/page.html 1 -1") });
     // A links-library link carries its script part and frame lines with it.
     QMimeData links;
@@ -534,6 +569,46 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     EXPECT_EQ(dragTo(control, address.get(), pointOf(2, 1)), Qt::IgnoreAction);
     EXPECT_EQ(drawer(1)->children().size(), 4u);
     contentServices().desktopLoading = savedLoading;
+}
+
+// A file dropped on a tab of the preview pane's page bar shows in that
+// preview page, not in a page of the list pane's view.
+TEST_F(PanelDrops, AFileOnAPreviewPageTabShowsInThatPreviewPage)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set && set->previewPageBar() && set->previewPageBarDrops());
+    // The first panel's preview pane into corner 1 of the desktop view.
+    ASSERT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 0 + 2));
+    ASSERT_TRUE(panel->isPreviewPaneShown());
+    CCtrlPageBar *bar = set->previewPageBar();
+    CCtrlSftTab *strip = bar->strip();
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return bar->isVisible() && strip->width() > 0; }));
+    QPoint onTab;
+    for (int y = 0; y < strip->height() && onTab.isNull(); ++y)
+        for (int x = 0; x < strip->width() && onTab.isNull(); ++x) {
+            int t = -1;
+            if (strip->TestHit(QPoint(x, y), &t) == pf::ui::TabStrip::hitTab && t == 0)
+                onTab = bar->mapFromGlobal(strip->mapToGlobal(QPoint(x, y)));
+        }
+    ASSERT_FALSE(onTab.isNull()) << "the preview pane's own page";
+    CPreviewerLink *page = panel->GetPreviewPageLink(0);
+    ASSERT_TRUE(page && page->previewer());
+    const int listPages = panel->pageView() ? panel->pageView()->pageCount() : 0;
+    QFile f(m_dir.file(QStringLiteral("shown.html")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>shown</p>");
+    f.close();
+    std::unique_ptr<QMimeData> file(fileData(m_dir.path(), QStringLiteral("shown.html")));
+    EXPECT_EQ(
+        dragTo(bar, file.get(), onTab, Qt::LeftButton, Qt::NoModifier, true, Qt::CopyAction | Qt::LinkAction),
+        Qt::LinkAction);
+    QString location;
+    EXPECT_TRUE(vrtest::waitUntil([&] {
+        return pf::succeeded(previewer_ops::Location(page->previewer(), &location))
+            && location.endsWith(QStringLiteral("shown.html"));
+    })) << location.toStdString();
+    EXPECT_EQ(panel->pageView() ? panel->pageView()->pageCount() : 0, listPages);
 }
 
 TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)

@@ -17,6 +17,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/WebViewInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
@@ -28,12 +29,15 @@
 #include "platform/storage/CompoundFile.h"
 #include "platform/ui/Menu.h"
 #include "strings/Search.h"
+#include "tests/support/CountedUnknown.h"
 #include "tests/support/FakePreviewer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,53 @@ public:
     QString extra;
     int kind = 0;
     bool browser = true;
+};
+
+// The web tools' windows as the panel reaches them: a new-window request
+// answers `answer` with `made`, and a page's content comes from `content`
+// (a new previewer with the caller's reference for 2).
+class FakeBrowserWindows final : public IBrowserWindows
+{
+public:
+    bool OpenNewBrowserWindow(bool) override { return false; }
+    bool OpenAddressWindow(const QString &) override { return false; }
+    QString WebPage(bool) override { return {}; }
+    bool OfferCommandToFocusedFrame(unsigned) override { return false; }
+    bool HasFocusedBrowserFrame() override { return false; }
+    bool FocusAddressBarOfFocusedFrame() override { return false; }
+    int GetBrowserWindowCount() override { return 0; }
+    int QueryCloseBrowserWindows() override { return 0; }
+    bool CloseAllBrowserWindows() override { return true; }
+    int OpenBrowserRequest(QWidget *, int, std::uint32_t, int *, pf::IUnknown **target) override
+    {
+        made.AddRef();
+        *target = &made;
+        return answer;
+    }
+    int CreatePageContent(IPreviewer *parent, QWidget *hostWindow, IPreviewerSite *site, std::uint32_t flags,
+        IPreviewer **previewer) override
+    {
+        asked = { parent, hostWindow, site, flags };
+        *previewer = nullptr;
+        if (content != 2)
+            return content;
+        auto *p = new FakePreviewer;
+        p->AddRef();
+        pageContent = pf::ComPtr<FakePreviewer>(p);
+        *previewer = p;
+        return 2;
+    }
+    int answer = 1;
+    vrtest::CountedUnknown made;
+    int content = 0;
+    struct Asked
+    {
+        IPreviewer *parent = nullptr;
+        QWidget *hostWindow = nullptr;
+        IPreviewerSite *site = nullptr;
+        std::uint32_t flags = 0;
+    } asked;
+    pf::ComPtr<FakePreviewer> pageContent;
 };
 
 class FakePageBar final : public IPageBar
@@ -481,6 +532,101 @@ TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
     EXPECT_EQ(flags, 0u);
     EXPECT_EQ(host.messages.size(), 3);
     EXPECT_EQ(view()->GetPageCount(), pages);
+}
+
+// With the web tools there, a new page shows in the previewer their page
+// factory makes for the list pane (the page keeps the one reference handed
+// over); a factory that makes none refuses the page.
+TEST_F(PanelPages, Navigate_TheWebToolsMakeThePagesPreviewer)
+{
+    FakeBrowserWindows windows;
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const int pages = view()->GetPageCount();
+    windows.content = 0;
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), -1);
+    EXPECT_EQ(view()->GetPageCount(), pages);
+
+    windows.content = 2;
+    const int index = panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0);
+    ASSERT_GE(index, 1);
+    EXPECT_EQ(windows.asked.parent, panel->ownPreviewer());
+    EXPECT_EQ(windows.asked.hostWindow, view()->listWindow());
+    EXPECT_EQ(windows.asked.site, panel->previewerSite());
+    EXPECT_TRUE(windows.asked.flags & IBrowserWindows::kPageContentPreviewer);
+    ASSERT_TRUE(windows.pageContent);
+    EXPECT_EQ(view()->GetPageLink(index)->previewer(), static_cast<IPreviewer *>(windows.pageContent.get()));
+    EXPECT_EQ(windows.pageContent->refCount(), 2u) << "the page's and the test's";
+    ASSERT_TRUE(view()->ClosePage(index));
+    EXPECT_EQ(windows.pageContent->refCount(), 1u);
+}
+
+// Asking a previewer for one of its interfaces keeps no reference beyond
+// what the asker holds: a link keeps exactly one while attached, and an
+// object that is no previewer is left as it was.
+TEST(PreviewerReferences, QuestionsKeepNothingAndALinkKeepsOne)
+{
+    const pf::ComPtr<FakePreviewer> previewer(new FakePreviewer);
+    ASSERT_EQ(previewer->refCount(), 1u);
+    for (const bool browser : { true, false }) {
+        previewer->browser = browser;
+        EXPECT_EQ(previewer_ops::HasWebBrowser(previewer.get()), browser);
+        EXPECT_EQ(previewer->refCount(), 1u);
+    }
+    {
+        CPreviewerLink link;
+        ASSERT_TRUE(link.Attach(static_cast<IPreviewer *>(previewer.get())));
+        EXPECT_EQ(previewer->refCount(), 2u);
+        ASSERT_TRUE(link.Attach(static_cast<IPreviewer *>(previewer.get())));
+        EXPECT_EQ(previewer->refCount(), 2u) << "attached again: the first reference went";
+        vrtest::CountedUnknown other;
+        EXPECT_FALSE(link.Attach(&other));
+        EXPECT_EQ(other.refs(), 0);
+        EXPECT_EQ(previewer->refCount(), 1u);
+        EXPECT_FALSE(link.isValid());
+        ASSERT_TRUE(link.Attach(static_cast<IPreviewer *>(previewer.get())));
+    }
+    EXPECT_EQ(previewer->refCount(), 1u);
+}
+
+// The browser windows' answer to a page's new-window request: the window
+// they made comes with a reference, which goes to the asker when there is
+// one and is given back otherwise, and always when the answer is not a
+// browser window.
+TEST_F(PanelPages, NewWindow_TheMadeWindowsReferenceGoesToTheAskerOrBack)
+{
+    FakeBrowserWindows windows;
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const struct
+    {
+        const char *name;
+        int answer;
+        bool forwarded;
+        bool asked; // the caller takes the window
+        int result;
+        int held; // the window's references afterwards
+    } rows[] = {
+        { "a browser window, taken", 1, false, true, 0, 1 },
+        { "a browser window, not taken", 1, false, false, 0, 0 },
+        { "forwarded and taken", 1, true, true, 0, 1 },
+        { "forwarded, not taken", 1, true, false, 0, 0 },
+        { "a previewer instead", 2, false, true, 1, 0 },
+        { "refused, a window given all the same", 0, true, true, 1, 0 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.answer = row.answer;
+        pf::IUnknown *out = nullptr;
+        pf::u32 flags = 0;
+        pf::IUnknown **asked = row.asked ? &out : nullptr;
+        const int r = row.forwarded ? panel->ForwardNewWindow(asked, &flags) : panel->OnNewWindow(0, asked);
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(windows.made.refs(), row.held);
+        EXPECT_EQ(out, row.held ? &windows.made : nullptr);
+        if (out)
+            out->Release();
+    }
 }
 
 TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
@@ -1458,6 +1604,51 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
     CZR_Panel::setSearchPageMaker({});
     view()->CloseAllPages(false);
     EXPECT_EQ(destroyed, made);
+}
+
+// The panel's own reference on a new search page goes on every way out of
+// opening it: a window keeps the page with its one reference, a maker that
+// makes no window or throws leaves the page with the test's alone.
+TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
+{
+    CZRO_SearchManager manager;
+    host.search = &manager;
+    const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
+    const auto forgetMaker = qScopeGuard([] { CZR_Panel::setSearchPageMaker({}); });
+    const struct
+    {
+        const char *name;
+        bool window;
+        bool throws;
+        int held; // the references after opening, the test's included
+    } rows[] = { { "shown", true, false, 2 }, { "no window", false, false, 1 },
+        { "maker throws", false, true, 1 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::ComPtr<CSearchPage> seen;
+        CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
+            seen = pf::ComPtr<CSearchPage>(page);
+            if (row.throws)
+                throw std::runtime_error("no window");
+            CZR_Panel::SearchPageWindow w;
+            if (row.window) {
+                page->AddRef();
+                w.window = reinterpret_cast<QWidget *>(quintptr(0x1000));
+                w.destroy = [page] { page->Release(); };
+            }
+            return w;
+        });
+        if (row.throws)
+            EXPECT_THROW(panel->OpenSearchPage(QStringLiteral("velunor"), 0), std::runtime_error);
+        else
+            EXPECT_EQ(panel->OpenSearchPage(QStringLiteral("velunor"), 0) >= 1, row.window);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->refCount(), row.held);
+        if (row.window) {
+            ASSERT_TRUE(panel->CloseSearchPage(seen.get()));
+            EXPECT_EQ(seen->refCount(), 1) << "the window gave its own back";
+        }
+    }
 }
 
 // "Open Link" of a section result: the messages by link type.

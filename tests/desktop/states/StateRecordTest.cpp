@@ -632,6 +632,11 @@ TEST_F(StateRecord, NamesAndDescriptions)
     EXPECT_EQ(state.GetDescription(), QStringLiteral("Select State \"Work\""));
     EXPECT_EQ(state.GetTitle(), QStringLiteral("State: Work"));
     EXPECT_EQ(state.GetItemTooltip(), QStringLiteral("Select user-defined State \"Work\""));
+    // As an item of a list: numbered by its command.
+    const IDesktopObjectItem &item = state;
+    EXPECT_EQ(item.GetItemIndex(), 65535) << "no command yet";
+    state.setCommandId(33000);
+    EXPECT_EQ(item.GetItemIndex(), 33000);
     char small[4];
     EXPECT_EQ(state.CopyName(small, 4, 0), -1);
     char enough[5];

@@ -10,6 +10,7 @@
 #include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
@@ -307,6 +308,23 @@ TEST_F(CommandCatalogTest, UserCommandsComeAndGoInTheirPlace)
     // The combo leaves the user commands out on request.
     EXPECT_TRUE(filled(catalog, true, false).contains(user));
     EXPECT_FALSE(filled(catalog, true, true).contains(user));
+
+    // A folder command that is no drop-down still carries its folder, without a pop-up.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto *tool = dynamic_cast<CQXHUserTool *>(addTool(QStringLiteral("Folder")));
+    ASSERT_NE(tool, nullptr);
+    tool->SetCommand(folder.path());
+    ASSERT_FALSE(tool->itemList().isNull());
+    catalog.RefreshUserCommands();
+    list = catalog.buttons(user);
+    ASSERT_NE(list, nullptr);
+    const auto *button = dynamic_cast<const CQXHUserCmdDropDownMenuButton *>(list->back().get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->m_text, QStringLiteral("Folder"));
+    ASSERT_NE(button->item(), nullptr);
+    EXPECT_EQ(GetPidlPath(button->item()), folder.path());
+    EXPECT_FALSE(button->hasPopup());
 }
 
 TEST_F(CommandCatalogTest, StatesMakeTheirCategory)

@@ -12,6 +12,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/QXHLogoButton.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
@@ -32,6 +33,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 using namespace pf::ui;
 using vrtest::LeBytes;
@@ -608,6 +612,8 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     const unsigned moved = commands->GetButton(0)->m_id;
     commands->InsertButton(commands->TakeButton(0));
     const std::vector<unsigned> commandOrder = commandsOf(commands);
+    // As after every load: a command of several strips takes its first strip's image.
+    manager->RefreshBars();
 
     const QByteArray first = toolbarsRecord();
     ASSERT_FALSE(first.isEmpty());
@@ -860,4 +866,102 @@ TEST_F(ToolbarManagerTest, ResettingTheBasicCommandsAsksWithItsDoNotShowBox)
     EXPECT_EQ(list.size(), 58u);
     EXPECT_EQ(services.recorder.asked.size(), 2);
     w = saved;
+}
+
+// The "Logo" toolbar stands while Logo.bmp is in the program's folder: made
+// with the picture's button and no customise button, sized by the picture
+// (120 x 10 gives a button 120 wide and 16 high), and asked about before it
+// goes with its file.
+TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    manager->setLogoFolder(folder.path());
+    manager->CreateBars();
+    EXPECT_EQ(manager->UpdateLogoBar(), 0);
+    EXPECT_EQ(manager->barById(59519), nullptr);
+
+    QImage picture(120, 10, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString file = folder.filePath(QStringLiteral("Logo.bmp"));
+    ASSERT_TRUE(picture.save(file, "BMP"));
+    manager->RefreshBars();
+    ToolBar *logo = manager->barById(59519);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->title(), QStringLiteral("Logo"));
+    EXPECT_EQ(logo->customizeButton(), nullptr);
+    ASSERT_EQ(logo->GetCount(), 1);
+    auto *button = dynamic_cast<CQXHLogoButton *>(logo->GetButton(0));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->picture().size(), QSize(120, 10));
+    EXPECT_EQ(button->OnCalculateSize(QSize(23, 22), true), QSize(120, 16));
+    EXPECT_EQ(manager->UpdateLogoBar(), 1);
+    EXPECT_EQ(manager->userToolbars().size(), 1u) << "one logo toolbar";
+    // A user toolbar made meanwhile does not take the logo's id.
+    ToolBar *user = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->controlId(), 59456);
+    // Kept with the bars: read back, the toolbar has its button and the picture again.
+    const QByteArray record = toolbarsRecord();
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager->setLogoFolder(folder.path());
+    readFrom(record, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    logo = manager->barById(59519);
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(logo->GetCount(), 1);
+    button = dynamic_cast<CQXHLogoButton *>(logo->GetButton(0));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->picture().size(), QSize(120, 10));
+    EXPECT_TRUE(services.recorder.asked.isEmpty());
+
+    ASSERT_TRUE(QFile::remove(file));
+    services.recorder.answer(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR, pf::ui::IDNO);
+    EXPECT_EQ(manager->UpdateLogoBar(), 0);
+    ASSERT_EQ(services.recorder.asked.size(), 1);
+    EXPECT_TRUE(services.recorder.last().text.contains(QStringLiteral("\"Logo\"")));
+    EXPECT_NE(manager->barById(59519), nullptr) << "kept on No";
+    services.recorder.clearAnswers().answer(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR, pf::ui::IDYES);
+    manager->RefreshBars();
+    EXPECT_EQ(manager->barById(59519), nullptr);
+    EXPECT_NE(manager->barById(59456), nullptr);
+}
+
+// Refreshing the bars after a load puts the command table's images back on
+// the buttons: a stale image index is put right, and a command the table has
+// no image for shows its label in place of the picture.
+TEST_F(ToolbarManagerTest, RefreshingTheBarsPutsTheCommandImagesBack)
+{
+    manager->CreateBars();
+    CommandImages &images = BarKit::instance().images;
+    const int right = images.imageOf(32769);
+    ASSERT_GT(right, 0);
+    ToolBar *mine = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    ASSERT_NE(mine, nullptr);
+    // Buttons as a record of other strips left them: the kit's table went with them.
+    mine->InsertButton(std::make_unique<CQXHToolbarButton>(32769, 0, QStringLiteral("Help")), 0);
+    mine->InsertButton(std::make_unique<CQXHToolbarButton>(34598, 3, QStringLiteral("Restore")), 1);
+    ASSERT_EQ(images.imageOf(32769), 0);
+    const ToolbarButton *stale = mine->GetButton(0);
+    const ToolbarButton *none = mine->GetButton(1);
+    ASSERT_FALSE(none->m_showText);
+
+    manager->RefreshBars();
+    EXPECT_EQ(images.imageOf(32769), right);
+    EXPECT_EQ(stale->m_image, right);
+    EXPECT_FALSE(stale->m_showText);
+    EXPECT_EQ(images.imageOf(34598), -1);
+    EXPECT_EQ(none->m_image, -1);
+    EXPECT_TRUE(none->m_showText);
+    EXPECT_FALSE(none->m_showImage);
+
+    // The toolbar background chosen meanwhile goes behind every band.
+    manager->m_bToolbarBackground = true;
+    manager->m_guidToolbarBackground = bitmaps.GetBitmapGuid(0);
+    manager->RefreshBars();
+    ASSERT_NE(manager->rebar(), nullptr);
+    for (const Rebar::Band &band : manager->rebar()->bands()) {
+        if (ToolBar *bar = manager->barById(band.childId)) {
+            EXPECT_FALSE(bar->bandBackground().isNull()) << bar->controlId();
+        }
+    }
 }

@@ -6,13 +6,13 @@
 
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/RefusedPort.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTcpServer>
 
 #include <chrono>
 #include <thread>
@@ -43,14 +43,6 @@ protected:
     }
     FeedServer server;
 };
-
-// A port nothing listens on.
-int deadPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -88,13 +80,14 @@ TEST_F(FeedDownloadTest, FailuresGiveTheirCodesAndLeaveNoFile)
         QString address;
         int result;
     };
+    const RefusedPort dead;
     const Row rows[] = {
         { server.url("/missing"), FeedNotFound },
         { server.url("/empty"), FeedNoData },
         { server.url("/cut"), FeedEmptyText },
         { server.url("/huge-length"), FeedEmptyText },
         { server.url("/unknown"), FeedEmptyText },
-        { QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(deadPort()), FeedRequestFailed },
+        { QStringLiteral("http://%1/feed.xml").arg(dead.hostAndPort()), FeedRequestFailed },
         { QString(), FeedMissingArgument },
     };
     for (const Row &r : rows) {

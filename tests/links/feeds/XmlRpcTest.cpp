@@ -3,6 +3,7 @@
 // records what arrives.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RefusedPort.h"
 
 #include "links/feeds/XmlRpc.h"
 #include "tests/links/feeds/XmlRpcServer.h"
@@ -279,12 +280,9 @@ TEST(XmlRpcTunnel, ACallWithoutItsOwnProxyTakesTheSystemOne)
 
 TEST(XmlRpcTransport, FailuresAreSocketNumbers)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const int port = closed.serverPort();
-    closed.close();
+    const RefusedPort closed;
     EXPECT_EQ(call(QStringLiteral("ftp://127.0.0.1"), QStringLiteral("m"), {}).result, kXmlRpcNotHttp);
-    EXPECT_EQ(call(QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("m"), {}).result, kXmlRpcRefused);
+    EXPECT_EQ(call(closed.hostAndPort(), QStringLiteral("m"), {}).result, kXmlRpcRefused);
     EXPECT_EQ(
         call(QStringLiteral("no-such-host.invalid"), QStringLiteral("m"), {}).result, kXmlRpcUnknownHost);
     EXPECT_EQ(call(QString(), QStringLiteral("m"), {}).result, kXmlRpcUnknownHost);

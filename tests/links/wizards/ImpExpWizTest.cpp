@@ -10,6 +10,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
@@ -1819,10 +1820,9 @@ TEST_F(ImpExpService, AnOldStoredAccountIsOfferedAndStoredProtectedAfterTheCheck
 TEST_F(ImpExpService, ADeadServiceOrACancelEndsTheImportWithoutFeeds)
 {
     makeTree();
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString dead = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    const RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString dead = closed.hostAndPort();
     for (const bool cancel : { false, true }) {
         SCOPED_TRACE(cancel);
         newsService().host = server->host();

@@ -1,6 +1,8 @@
 #include "tests/support/GTestQt.h"
 
 #include "platform/ui/ControlId.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -9,6 +11,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -248,4 +251,36 @@ TEST(ControlId, SetFindAndRead)
     EXPECT_EQ(findControl<QPushButton>(&root, 4905), nullptr); // wrong kind
     EXPECT_EQ(findControl<QLabel>(&root, 1), label);
     EXPECT_EQ(findControl(&root, 2), nullptr);
+}
+
+// An entry that opens a sub-menu and has a command of its own answers that
+// command when clicked; a plain entry answers its own as before.
+TEST(MenuTracker, AClickOnASubMenuEntryWithItsOwnCommandChoosesIt)
+{
+    pf::ui::installMenuTracker();
+    const auto clickWhenShown = [](int row) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, row] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup || !popup->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::mouseClick(
+                popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions()[row]).center());
+            // Nothing chosen: the menu goes, and the answer is 0.
+            if (QWidget *still = QApplication::activePopupWidget())
+                still->close();
+        });
+        poll->start(10);
+    };
+    pf::ui::Menu menu;
+    auto drawers = std::make_unique<pf::ui::Menu>();
+    drawers->append(pf::ui::mf::STRING, 38994, QStringLiteral("Drawer"));
+    menu.append(pf::ui::mf::POPUP, 34809, QStringLiteral("Work"), std::move(drawers));
+    menu.append(pf::ui::mf::STRING, 34591, QStringLiteral("New Cabinet"));
+    clickWhenShown(0);
+    EXPECT_EQ(pf::ui::trackPopupMenu(menu, pf::ui::tpm::RETURNCMD, 100, 100, nullptr), 34809u);
+    clickWhenShown(1);
+    EXPECT_EQ(pf::ui::trackPopupMenu(menu, pf::ui::tpm::RETURNCMD, 100, 100, nullptr), 34591u);
 }

@@ -127,12 +127,12 @@ struct Fixture
     TestDesktopServices services;
     CZRO_SearchManager manager { &services };
     TableHost host;
-    CSearchPage *page = new CSearchPage(&host, &manager, services.recorder);
-    CWnd_SearchFrame *frame = new CWnd_SearchFrame(page);
+    const pf::ComPtr<CSearchPage> page
+        = pf::ComPtr<CSearchPage>::adopt(new CSearchPage(&host, &manager, services.recorder));
+    CWnd_SearchFrame *frame = new CWnd_SearchFrame(page.get());
 
     Fixture()
     {
-        page->Release(); // the frame holds it
         frame->resize(900, 600);
         frame->start(1, QString());
         frame->show();
@@ -275,6 +275,21 @@ TEST(SearchPane, EnterInAFieldsGroupSearchesAndCloseRemovesThePage)
     EXPECT_EQ(f.frame->resultList()->topLevelItemCount(), 1);
     f.control<QPushButton>(2470)->click();
     EXPECT_EQ(f.host.removed, 1);
+}
+
+// The frame keeps one reference on its page while it lives and gives that
+// one back when it goes.
+TEST(SearchFrame, KeepsItsPageWhileItLivesAndGivesItBack)
+{
+    TestDesktopServices services;
+    CZRO_SearchManager manager { &services };
+    TableHost host;
+    const auto page = pf::ComPtr<CSearchPage>::adopt(new CSearchPage(&host, &manager, services.recorder));
+    {
+        CWnd_SearchFrame frame(page.get());
+        EXPECT_EQ(page->refCount(), 2);
+    }
+    EXPECT_EQ(page->refCount(), 1);
 }
 
 // A quick search never shows the dialog; a slow one shows it, Cancel greys

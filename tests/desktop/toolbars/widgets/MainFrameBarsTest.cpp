@@ -269,6 +269,24 @@ TEST_F(MainFrameBarsTest, MenuEntriesShowTheKeysOfTheTable)
     kit.keyboard.removeTable();
 }
 
+// The entry under the mouse asks for its status-bar prompt; closing the
+// menu asks for the idle prompt.
+TEST_F(MainFrameBarsTest, MenuEntriesUnderTheMouseAskForTheirPrompt)
+{
+    std::vector<unsigned> prompts;
+    host->menuPrompt = [&prompts](unsigned id) { prompts.push_back(id); };
+    Menu model;
+    model.append(mf::STRING, 40001, QStringLiteral("&Save"));
+    model.append(mf::STRING, 40002, QStringLiteral("&Open"));
+    std::unique_ptr<QMenu> popup(host->makePopup(&model, frame.get()));
+    for (const char *id : { "40002", "40001" })
+        popup->findChild<QAction *>(QLatin1String(id))->hover();
+    popup->show();
+    popup->hide();
+    host->menuPrompt = {};
+    EXPECT_EQ(prompts, (std::vector<unsigned> { 40002, 40001, 0xE001 }));
+}
+
 TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
 {
     CQXHToolbarDrop drop;

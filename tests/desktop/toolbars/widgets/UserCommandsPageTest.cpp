@@ -18,6 +18,7 @@
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarKit.h"
 #include "strings/VrToolbars.h"
 
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -302,4 +304,28 @@ TEST_F(UserCommandsPageTest, LeavingTheCommandLineShowsThePlaceholderFormTheTool
     EXPECT_EQ(fileTool->GetCommand(), contracted);
     EXPECT_EQ(commandLine->text(), contracted);
     contentServices() = saved;
+}
+
+// Select File offers the programs the tool manager's filter names, and the
+// chosen file becomes the command line.
+TEST_F(UserCommandsPageTest, SelectFileOffersTheToolManagersFilter)
+{
+    tools()->fileFilter = QStringLiteral("Executable (*.exe)|*.exe|All Files (*.*)|*.*||");
+    list->setCurrentRow(1);
+    QStringList offered;
+    const ModalResponderScope scope([&](const ModalRequest &r) {
+        auto *dialog = qobject_cast<QFileDialog *>(r.dialog);
+        if (!dialog)
+            return 0;
+        offered = dialog->nameFilters();
+        dialog->selectFile(file);
+        return int(QDialog::Accepted);
+    });
+    auto *select = page->findChild<QAction *>(QString::number(IDS_UC_SELECT_FILE));
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    EXPECT_EQ(
+        offered, (QStringList { QStringLiteral("Executable (*.exe)"), QStringLiteral("All Files (*)") }));
+    EXPECT_EQ(commandLine->text(), file);
+    tools()->fileFilter.clear();
 }

@@ -2,8 +2,10 @@
 // its frame window around the previewer, key routing and focus.
 
 #include "desktop/web/ui/WebShellView.h"
+#include "desktop/browser/IHostBrowser.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
+#include "tests/support/CountedUnknown.h"
 #include "tests/support/PreviewerLibrary.h"
 
 #include <QApplication>
@@ -21,10 +23,14 @@ namespace {
 class HostBrowser final : public shell::IShellBrowser
 {
 public:
-    HResult QueryInterface(const Guid &, void **out) override
+    HResult QueryInterface(const Guid &iid, void **out) override
     {
         *out = nullptr;
-        return E_NOINTERFACE;
+        if (iid != IID_IHostBrowser || !host)
+            return E_NOINTERFACE;
+        host->AddRef();
+        *out = host;
+        return S_OK;
     }
     u32 AddRef() override { return ++refs; }
     u32 Release() override { return --refs; }
@@ -50,6 +56,51 @@ public:
     QWidget window;
     u32 refs = 1;
     std::vector<shell::IShellView *> activated;
+    IHostBrowser *host = nullptr; // answered when set
+};
+
+// The browser's host, which offers an object of its own as the previewer.
+class PreviewerHost final : public IHostBrowser
+{
+public:
+    HResult QueryInterface(const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    u32 AddRef() override { return 1; }
+    u32 Release() override { return 1; }
+    HResult GetPreviewer(QWidget *, IUnknown **previewer) override
+    {
+        *previewer = nullptr;
+        if (failed(answer))
+            return answer;
+        offered.AddRef();
+        *previewer = &offered;
+        ++asked;
+        return S_OK;
+    }
+    HResult ItemChanged(u8 *) override { return E_NOTIMPL; }
+    HResult OnChangeNotify(u32, const u8 *, const u8 *) override { return E_NOTIMPL; }
+    HResult Reserved() override { return E_NOTIMPL; }
+    HResult GetStoreIcon(QWidget *, void **, void **, Guid *, i32 *, bool) override { return E_NOTIMPL; }
+    HResult RegisterPreviewer(IUnknown *) override { return E_NOTIMPL; }
+    HResult GetLocationText(char *, u32) override { return E_NOTIMPL; }
+    HResult IsLocalInstall() override { return E_NOTIMPL; }
+    HResult QueryService(const Guid &, void **) override { return E_NOTIMPL; }
+    HResult ShowFolderDropDown(
+        const u8 *, const u8 *, QWidget *, const QRectLike &, int, u32, shell::IdList *) override
+    {
+        return E_NOTIMPL;
+    }
+    HResult ForwardToFirstPanel(i64, i64) override { return E_NOTIMPL; }
+    HResult ForwardToActivePanel(i64, i64, i64) override { return E_NOTIMPL; }
+    HResult QueueChangeDispatch(const u8 *, u32) override { return E_NOTIMPL; }
+    HResult HasSection(const QString &, const QString &) override { return E_NOTIMPL; }
+
+    HResult answer = S_OK;
+    int asked = 0;
+    vrtest::CountedUnknown offered;
 };
 
 // Counts the key presses and releases that reach a window.
@@ -218,6 +269,26 @@ TEST_F(WebShellViewTest, OpensItsFileAndHandsOutThePreviewer)
     view->DestroyViewWindow();
     EXPECT_EQ(view->GetPreviewer(&previewer), E_FAIL);
     view->Release();
+}
+
+// What the host offers is asked for a previewer and given back whatever it
+// is: an object that is none leaves the view with one of its own.
+TEST_F(WebShellViewTest, GivesBackWhatTheHostOffersAsAPreviewer)
+{
+    PreviewerHost host;
+    browser.host = &host;
+    CWebShellView *view = makeView();
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(host.offered.refs(), 0) << "no reference is kept on an object that is no previewer";
+    IPreviewer *previewer = nullptr;
+    ASSERT_EQ(view->GetPreviewer(&previewer), S_OK);
+    ASSERT_TRUE(previewer);
+    EXPECT_NE(static_cast<void *>(previewer), static_cast<void *>(&host.offered));
+    previewer->Release();
+    view->DestroyViewWindow();
+    view->Release();
+    browser.host = nullptr;
+    EXPECT_EQ(host.offered.refs(), 0);
 }
 
 TEST_F(WebShellViewTest, NeedsABrowser)

@@ -6,6 +6,7 @@
 // clock.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RefusedPort.h"
 
 #include "tests/links/feeds/XmlRpcServer.h"
 
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QHostAddress>
-#include <QTcpServer>
 
 namespace {
 
@@ -579,11 +579,9 @@ TEST(ImpExpServiceImport, FailuresAndCancelStopTheImportAndKeepWhatCameIn)
     EXPECT_EQ(cancelled.added.size(), 1);
 
     // A service that is gone: the call's code is told once.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    ServiceRun dead(QStringLiteral("127.0.0.1:%1").arg(port));
+    const RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    ServiceRun dead(closed.hostAndPort());
     EXPECT_EQ(dead.run({ 1, 5 }), 1);
     EXPECT_EQ(dead.failures, QList<int> { kXmlRpcRefused });
     EXPECT_TRUE(dead.added.isEmpty());
