@@ -12,6 +12,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/text/StorageName.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "platform/com/ComPtr.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <array>
+
 namespace {
 
 using namespace StreamResult;
@@ -29,6 +32,34 @@ using namespace StreamResult;
 // record, and taking it would reserve gigabytes of empty entries.
 constexpr pf::i32 kMostUrlHistoryEntries = 1000;
 
+// The class-wide switches the record keeps, by their slots of the options
+// block: each object class's ask-before-deleting switch (the State
+// Manager's is the one of its option sets), the object manager's question
+// before an undo and the cabinets' Home hints. The record's other values
+// stay as it held them.
+struct ClassSwitch
+{
+    pf::i32 *value;
+    int slot;
+};
+
+std::array<ClassSwitch, 10> classSwitches(DesktopManagerValues::StaticData &d)
+{
+    namespace os = optionslot;
+    return { {
+        { &d.classValues[0], os::deleteFilter },
+        { &d.classValues[1], os::deleteFilterGroup },
+        { &d.classValues[2], os::deleteSection },
+        { &d.classValues[3], os::deleteDrawer },
+        { &d.classValues[4], os::deleteCabinet },
+        { &d.classValues[5], os::deleteSkin },
+        { &d.classValues[6], os::undoInDesktopManager },
+        { &d.classValues[8], os::deleteState },
+        { &d.classValues[9], os::deleteOptionSet },
+        { &d.cabinetSecond, os::movingHomeSection },
+    } };
+}
+
 } // namespace
 
 void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *progress)
@@ -36,8 +67,13 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
     if (progress)
         progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
     DesktopManagerValues::StaticData &d = m_values.staticData;
-    if (ar.IsStoring())
+    const auto switches = classSwitches(d);
+    IOptionsOwners *owners = m_states.optionsOwners();
+    if (ar.IsStoring()) {
         m_states.SyncHistorySettings(false);
+        for (const ClassSwitch &s : switches)
+            *s.value = owners->programSwitch(s.slot) != 0 ? 1 : 0;
+    }
     pf::i32 historyEnabled = m_values.historyEnabled ? 1 : 0;
     pf::i32 historySize = m_values.historySize;
     pf::i32 urlHistorySize = m_values.urlHistorySize;
@@ -85,6 +121,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
                 get(d.stateHistoryBlock);
             ar >> d.cabinetSecond >> d.stateHistory[0];
             get(d.toolbarManager);
+            for (const ClassSwitch &s : switches)
+                owners->setProgramSwitch(s.slot, *s.value != 0 ? 1 : 0);
         }
         if (version >= 2)
             ar >> d.stateHistory[1];

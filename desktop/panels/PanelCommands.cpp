@@ -24,6 +24,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -424,11 +425,12 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         if (view && view->HasTreePane())
             view->SelectRootFolder();
         return true;
-    case ID_INTERNET_HOME:
-        // Deferred: a home-page navigation of the section views (their browse
-        // modes have none yet), with the links library's root as the item.
-        qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-        return false;
+    case ID_INTERNET_HOME: {
+        const pf::shell::IdList root = h ? h->linksRootList() : pf::shell::IdList();
+        if (m_activeView && !root.isNull())
+            m_activeView->BrowseToList(root.data(), browseHomePage);
+        return true;
+    }
     case ID_USE_CABINET_SKIN:
         // Switched on, the panel takes the cabinet's skin again; switched
         // off, it keeps the skin it shows.
@@ -936,8 +938,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(page && page->results() && page->results()->count() > 0);
     }
     case ID_SHOW_RSS_PROPERTIES:
-    case ID_INTERNET_HOME:
         return set(false);
+    case ID_INTERNET_HOME:
+        // Greyed while it cannot be carried out.
+        return set(m_activeView && h && !h->linksRootList().isNull());
     case ID_VIEW_FILE:
         return set(!(h && h->autoPreview()) && !m_pendingPreviewPath.isEmpty());
     case ID_CLEAR_PREVIEWER: {
@@ -1169,13 +1173,41 @@ bool CZR_PanelApp::RunWebCommand(int id)
         previewer_ops::WebCommand(target, kZoomTo, zooms[id - kZoomFirst]);
     } else if (id == kZoomIn || id == kZoomOut) {
         previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
+    } else if (id == int(ID_WEB_SEARCH)) {
+        if (IPreviewer *page = WebSearchPage()) {
+            previewer_ops::WebCommand(page, web_command::FirstAddressIsHome, 1);
+            // The previewer's own search knows no page of the desktop's: the
+            // desktop's search page is opened in it where the web tools are.
+            if (IBrowserWindows *windows = browserWindows())
+                previewer_ops::Navigate(page, windows->WebPage(true));
+            else
+                previewer_ops::RunCommand(page, previewer_command::Search);
+        }
     } else {
-        // Deferred: Web Search's choice of page (a new page tab by the page
-        // options, else the preview pane or the located folder's page); the
-        // focused page searches until then.
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;
+}
+
+IPreviewer *CZR_PanelApp::WebSearchPage()
+{
+    IPreviewer *page = nullptr;
+    if ((m_activePane == TreePane || m_activePane == ListPane) && m_activeView) {
+        const CPageOptions *options = pageOptions();
+        int index = m_activeView->currentPage();
+        if (m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
+            index = Navigate(NavigateBlank, {}, ListPane);
+        page = ActiveViewPage(index);
+    }
+    if (!page && m_previewPaneShown && m_activePreview) {
+        const IPanelCommandHost *h = host();
+        const int mode = h ? h->previewSettings().mode : 0;
+        if (mode == 2 || (mode == 1 && m_activePane == PreviewPane))
+            page = m_activePreview;
+    }
+    // The shell-browser engine keeps no current folder to locate and show
+    // in web-page mode, so without such a page nothing searches.
+    return page;
 }
 
 bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)

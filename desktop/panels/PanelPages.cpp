@@ -19,7 +19,9 @@
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -541,6 +543,32 @@ int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
             return v->ClosePage(page) ? 1 : 0;
         }
     return 0;
+}
+
+std::vector<CZR_Panel::OpenWebPage> CZR_Panel::OpenWebPages() const
+{
+    std::vector<OpenWebPage> out;
+    for (int r = 0; r < m_treeTabs->RowCount(); ++r)
+        for (int t = 0; t < m_treeTabs->TabCount(r); ++t) {
+            const CZR_PanelView *v = m_treeTabs->TabView(r, t);
+            for (int i = 1; v && i < v->GetPageCount(); ++i) {
+                const CPageRecord &page = *v->pages()[std::size_t(i)];
+                IPreviewer *previewer = page.link.previewer();
+                if (!previewer)
+                    continue;
+                QString path = previewer_ops::Path(previewer);
+                if (path.isEmpty())
+                    path = page.address;
+                if (path.isEmpty() || QDir::isAbsolutePath(path) || QUrl(path).isLocalFile())
+                    continue;
+                QString title;
+                if (pf::failed(previewer_ops::Title(previewer, &title)) || title.isEmpty())
+                    title = page.title;
+                out.push_back(
+                    { previewer, title, path.left(2048), v == m_activeView && i == v->currentPage() });
+            }
+        }
+    return out;
 }
 
 void CZR_Panel::StopAllPages()

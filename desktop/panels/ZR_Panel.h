@@ -234,6 +234,17 @@ public:
     // previewer, asking first when the page options say so; the view's
     // answer, 0 when no page shows it or the user said No.
     int ClosePageShowing(const IPreviewer *previewer);
+    // The web pages open in the section views' page tabs (a page whose path
+    // is a file-system path is none), by drawer, section and page; `current`
+    // marks the active view's current page. The previewers are not counted.
+    struct OpenWebPage
+    {
+        IPreviewer *previewer = nullptr;
+        QString title;
+        QString url;
+        bool current = false;
+    };
+    std::vector<OpenWebPage> OpenWebPages() const;
     void StopAllPages();
     int CountOpenPages() const;
     // Locked pages of the list (the preview pane's when null).

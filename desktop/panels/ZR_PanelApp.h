@@ -126,6 +126,8 @@ public:
         SearchDrawer = 0x10,
     };
     static constexpr unsigned browseDefault = 0x8000000F;
+    // The view's home-page navigation (Internet Home).
+    static constexpr unsigned browseHomePage = 8;
     // Shows the folder in the section that holds it most closely (the
     // flags in the order 1, 0x10, 2, 4, 8); false after its message.
     bool LocateFolder(const QString &folder, int searchFlags, unsigned browseFlags);
@@ -174,6 +176,10 @@ public:
     IPreviewer *FocusedItemPreviewer(bool focus) const;
     // Web commands 37621..37770 on that previewer; false without one.
     bool RunWebCommand(int id);
+    // The page Web Search opens the search page in: a new page tab when the
+    // page options say so, else the active view's current page, else the
+    // preview pane's page by the preview mode; null for none.
+    IPreviewer *WebSearchPage();
     // The page's encodings (38028..) or its web history list (37771..,
     // nearest first) appended to `menu`; false when there is nothing.
     bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);

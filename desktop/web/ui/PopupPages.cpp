@@ -2,6 +2,8 @@
 
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
@@ -927,12 +929,50 @@ void CDlgPopupAddFilter::FillWindows()
         row->setData(0, Qt::UserRole, i);
         row->setData(1, Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(GetBrowserWindowFrame(i))));
     }
-    // Deferred: the web pages open in the two panels' page tabs ("Panel 1",
-    // "Panel 2"), listed and closed through the panels (the panels' page
-    // tabs as the web tools reach them).
-    if (m_windows->topLevelItemCount() > 0)
-        m_windows->setCurrentItem(m_windows->topLevelItem(0));
+    // Then the web pages of both panels' page tabs, a panel's current page
+    // chosen; the rows hold their previewers so a row names its page even
+    // after the page closed.
+    m_pages.clear();
+    QTreeWidgetItem *current = nullptr;
+    const std::array<CZR_Panel *, 2> panels = dialogPanels();
+    for (std::size_t n = 0; n < panels.size(); ++n) {
+        if (!panels[n])
+            continue;
+        const QString place = QStringLiteral("Panel %1").arg(n + 1);
+        for (const CZR_Panel::OpenWebPage &page : panels[n]->OpenWebPages()) {
+            auto *row = new QTreeWidgetItem(m_windows, { place, page.title, page.url });
+            row->setData(0, Qt::UserRole, -1);
+            row->setData(2, Qt::UserRole, int(m_pages.size()));
+            m_pages.emplace_back(page.previewer);
+            if (page.current && !current)
+                current = row;
+        }
+    }
+    if (!current && m_windows->topLevelItemCount() > 0)
+        current = m_windows->topLevelItem(0);
+    if (current)
+        m_windows->setCurrentItem(current);
     updateEnabling();
+}
+
+std::array<CZR_Panel *, 2> CDlgPopupAddFilter::dialogPanels()
+{
+    const CZRO_DesktopManager *dm = GetDesktopManager();
+    if (!dm)
+        return {};
+    return { dm->firstPanel(), dm->secondPanel() };
+}
+
+bool CDlgPopupAddFilter::closePageOfRow(const QTreeWidgetItem *row)
+{
+    bool ok = false;
+    const int at = row->data(2, Qt::UserRole).toInt(&ok);
+    if (!ok || at < 0 || std::size_t(at) >= m_pages.size())
+        return false;
+    for (CZR_Panel *panel : dialogPanels())
+        if (panel && panel->ClosePageShowing(m_pages[std::size_t(at)].get()))
+            return true;
+    return false;
 }
 
 int CDlgPopupAddFilter::DoModal()
@@ -994,7 +1034,11 @@ void CDlgPopupAddFilter::OnCommand(int id)
     case ID_KILL_WINDOW: {
         if (!row)
             break;
-        if (!frame || !frameAlive(frame)) {
+        if (row->data(0, Qt::UserRole).toInt() < 0) {
+            // A page tab: the panel that holds it closes it, else nothing happens.
+            if (!closePageOfRow(row))
+                break;
+        } else if (!frame || !frameAlive(frame)) {
             closedNotice();
         } else if (!frame->CanCloseNow()) {
             m_manager->prompts().warning({ .text = StringTable::text(IDS_POPUP_HAS_DIALOG),

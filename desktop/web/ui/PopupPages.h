@@ -12,12 +12,17 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/web/ZRO_PopupManager.h"
+#include "platform/com/ComPtr.h"
+#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class CZR_Panel;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -208,10 +213,16 @@ public slots:
 private:
     void updateEnabling();
     void rowChosen();
+    // The Desktop Manager's two panels (none without one).
+    static std::array<CZR_Panel *, 2> dialogPanels();
+    // True when a panel closed the page of the row.
+    bool closePageOfRow(const QTreeWidgetItem *row);
 
     CZRO_PopupManager *m_manager;
     bool m_withWindows;
     QTreeWidget *m_windows = nullptr;
+    // The previewers of the page rows, one reference each.
+    std::vector<pf::ComPtr<IPreviewer>> m_pages;
     QToolBar *m_toolbar = nullptr;
     QRadioButton *m_titleKind = nullptr;
     QRadioButton *m_urlKind = nullptr;

@@ -27,6 +27,7 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -34,6 +35,7 @@
 #include "desktop/web/WebViewInterfaces.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ui/BrowserWindowList.h"
+#include "desktop/web/ui/PopupPages.h"
 #include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
@@ -54,12 +56,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -557,6 +561,102 @@ TEST_F(WebPagesProgram, ASearchResultsWebLinkOpensInTheCurrentPage)
     ASSERT_TRUE(m_panel->OpenWebLink(address("/again")));
     ASSERT_TRUE(waitUntil([&] { return m_server.count("/again") == 1; }, 20000));
     EXPECT_EQ(m_view->GetPageCount(), 3);
+}
+
+// "Web Search" opens the desktop's search page in a new page tab when the
+// page options ask for one, else in the list's current page.
+TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
+{
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    const QString search = address("/search");
+    m_dm->values().setPageAddresses({}, search);
+    struct Case
+    {
+        const char *way;
+        int newPage;
+        int pagesAfter;
+        int searchedPage;
+    };
+    const Case cases[] = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        m_dm->managers().pageOptions()->newPageFromWebSearch = c.newPage;
+        m_view->SelectPage(1);
+        const int searched = m_server.count("/search");
+        ASSERT_TRUE(m_panel->RunWebCommand(ID_WEB_SEARCH));
+        EXPECT_TRUE(waitUntil([&] { return m_server.count("/search") == searched + 1; }, 20000));
+        EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
+        EXPECT_TRUE(waitUntil([&] { return location(c.searchedPage) == search; }, 20000))
+            << location(c.searchedPage).toStdString();
+        if (c.newPage) {
+            EXPECT_EQ(location(1), address("/listed.html"));
+        }
+    }
+}
+
+// The pop-up blocker's add-filter dialog lists, after the browser windows,
+// the web pages of the panels' page tabs (a file's page is none) with the
+// panel's current page chosen, and Kill closes the page through its panel.
+TEST_F(WebPagesProgram, TheAddFilterDialogListsAndClosesThePanelsWebPages)
+{
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    ASSERT_EQ(m_panel->Navigate(
+                  CZR_Panel::NavigateAddress, m_files + QStringLiteral("/notes.txt"), CZR_Panel::ListPane),
+        2);
+    m_dm->OpenAddress(address("/second.html"), 2);
+    ASSERT_TRUE(waitUntil([&] { return m_view->GetPageCount() == 4; }, 20000));
+    const auto titled = [&](int index, const char *title) {
+        return waitUntil(
+            [&] {
+                QString shown;
+                return pf::succeeded(previewer_ops::Title(m_view->GetPageLink(index)->previewer(), &shown))
+                    && shown == QLatin1String(title);
+            },
+            20000);
+    };
+    ASSERT_TRUE(titled(1, "/listed.html"));
+    ASSERT_TRUE(titled(3, "/second.html"));
+    m_view->SelectPage(3);
+    ASSERT_TRUE(OpenNewBrowserWindow(false));
+    if (CPageOptions *options = GetPageOptions())
+        options->confirmClosePage = 0;
+
+    CDlgPopupAddFilter dialog(m_dm->managers().popupManager(), true);
+    dialog.FillWindows();
+    QTreeWidget *rows = dialog.windows();
+    const auto column = [&](int c) {
+        QStringList out;
+        for (int i = 0; i < rows->topLevelItemCount(); ++i)
+            out << rows->topLevelItem(i)->text(c);
+        return out;
+    };
+    EXPECT_EQ(column(0), (QStringList { "Popup", "Panel 1", "Panel 1" }));
+    EXPECT_EQ(column(1).mid(1), (QStringList { "/listed.html", "/second.html" }));
+    EXPECT_EQ(column(2).mid(1), (QStringList { address("/listed.html"), address("/second.html") }));
+    ASSERT_EQ(rows->indexOfTopLevelItem(rows->currentItem()), 2) << "the panel's current page";
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("6934"))->text(), address("/second.html"));
+    if (!qEnvironmentVariableIsEmpty("VR_SHOTS_DIR")) {
+        dialog.move(80, 80);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        shootScreen(QStringLiteral("popup-add-filter-pages.png"));
+        dialog.hide();
+    }
+
+    dialog.OnCommand(popuppages::ID_KILL_WINDOW);
+    EXPECT_EQ(m_view->GetPageCount(), 3);
+    EXPECT_EQ(m_view->FindPageOfObject(m_view->GetPageLink(1)->previewer()), 1);
+    EXPECT_EQ(column(2).mid(1), (QStringList { address("/listed.html") }));
+    ASSERT_EQ(rows->indexOfTopLevelItem(rows->currentItem()), 1) << "the row before, none being after";
+
+    // A page closed while its row is listed: Kill finds no panel to close
+    // it and keeps the row.
+    ASSERT_TRUE(m_view->ClosePage(1));
+    dialog.OnCommand(popuppages::ID_KILL_WINDOW);
+    EXPECT_EQ(rows->topLevelItemCount(), 2);
+    CloseAllBrowserWindows();
 }
 
 // An address opened for the list rather than as a page tab shows in the

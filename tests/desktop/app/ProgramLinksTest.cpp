@@ -483,8 +483,8 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
 }
 
 // Folders without a path are located by their item list: the bookmark
-// command finds the links root, "Show Content" of a section on one of its
-// link folders shows that folder.
+// command and Internet Home find the links root, "Show Content" of a
+// section on one of its link folders shows that folder.
 TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
 {
     writeTree(makeDisk());
@@ -503,6 +503,12 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
     onWork->SetName(QStringLiteral("On Work"), true);
     ASSERT_TRUE(onWork->SetLinkFromPidl(workList.data(), false));
 
+    const auto runEnabled = [&](unsigned id) {
+        bool enabled = false, checked = false;
+        panel->UpdateCommandState(id, &enabled, &checked);
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(panel->OnCommand(id, 0));
+    };
     struct Case
     {
         const char *what;
@@ -510,13 +516,8 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
         std::function<void()> run;
     };
     const Case cases[] = {
-        { "the bookmark command", work, top,
-            [&] {
-                bool enabled = false, checked = false;
-                panel->UpdateCommandState(ID_VELUNOR_BOOKMARK, &enabled, &checked);
-                EXPECT_TRUE(enabled);
-                EXPECT_TRUE(panel->OnCommand(ID_VELUNOR_BOOKMARK, 0));
-            } },
+        { "the bookmark command", work, top, [&] { runEnabled(ID_VELUNOR_BOOKMARK); } },
+        { "Internet Home", work, top, [&] { runEnabled(ID_INTERNET_HOME); } },
         { "Show Content of a section on a link folder", top, work,
             [&] { CPanelTrees::ShowContent(panel, onWork); } },
     };

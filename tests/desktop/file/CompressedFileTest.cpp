@@ -8,6 +8,9 @@
 #include "platform/serial/MemFile.h"
 #include "tests/desktop/file/LzssReference.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <random>
 #include <vector>
 
@@ -561,6 +564,39 @@ TEST(COXCompressedFile, Destruction_WritesTheFinalBlock)
         coder.Write("abc", 3);
     }
     EXPECT_EQ(file.Detach().toHex(), QByteArray("0300616263"));
+}
+
+// A file the object opens itself is written whole by Close, closed, and read
+// back the same way; the two-way mode and a file that is not there are
+// refused.
+TEST(COXCompressedFile, Open_OwnFileWritesClosesAndReadsBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("coded.bin"));
+    const QByteArray data = wordyBytes(5000, 9);
+    {
+        COXCompressedFile coder;
+        EXPECT_FALSE(coder.Open(path, COXCompressedFile::modeReadWrite));
+        ASSERT_TRUE(coder.Open(path, COXCompressedFile::modeWrite));
+        EXPECT_FALSE(coder.Open(path, COXCompressedFile::modeWrite)) << "still open";
+        coder.Write(data.constData(), u32(data.size()));
+        coder.Close();
+        EXPECT_FALSE(coder.IsOpen());
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(expandStream(written.readAll()), data);
+    written.close();
+
+    COXCompressedFile reader;
+    ASSERT_TRUE(reader.Open(path, COXCompressedFile::modeRead));
+    QByteArray out(data.size() + 10, Qt::Uninitialized);
+    EXPECT_EQ(reader.Read(out.data(), u32(out.size())), u32(data.size()));
+    out.truncate(data.size());
+    EXPECT_EQ(out, data);
+    reader.Close();
+    EXPECT_FALSE(reader.Open(dir.filePath(QStringLiteral("none.bin")), COXCompressedFile::modeRead));
 }
 
 // ---------------------------------------------------------------------------

@@ -233,7 +233,7 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         { 37626, true }, // Web Search
         { 37662, true }, // Internet Properties...
         { 37673, true }, // Organize Favorites...
-        { 34608, false }, // Internet Home
+        { 34608, false }, // Internet Home, without a view
         { 34613, false }, // the mail commands without dialogs and sender
         { 34614, false },
         { 34615, false },
@@ -242,7 +242,7 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         SCOPED_TRACE(row.id);
         EXPECT_EQ(state(row.id), row.enabled);
     }
-    EXPECT_FALSE(dm->OnCommand(34608, 0)) << "not carried out: not handled";
+    EXPECT_TRUE(dm->OnCommand(34608, 0)) << "without a view it does nothing, handled";
 
     DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.mailLinksDialog = [](MailLinkNode &, int, int) { return -1; };

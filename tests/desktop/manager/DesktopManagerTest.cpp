@@ -6,9 +6,13 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 #include "tests/support/TestDesktopServices.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopStreamMask.h"
@@ -16,10 +20,13 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
@@ -387,7 +394,7 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
 {
     auto dm = makeDesktop();
     auto &d = dm->values().staticData;
-    d.classValues[4] = 44;
+    d.classValues[7] = 44;
     d.toolbarManager[12] = 1212;
     d.advancedOptions[1] = 81;
     d.panelP7 = 3;
@@ -407,11 +414,74 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
     in.Attach(bytes);
     pf::Archive ar(&in, pf::Archive::load);
     other->SerializeStaticData(ar, nullptr);
-    EXPECT_EQ(other->values().staticData.classValues[4], 44);
+    EXPECT_EQ(other->values().staticData.classValues[7], 44);
     EXPECT_EQ(other->values().staticData.toolbarManager[12], 1212);
     EXPECT_EQ(other->values().staticData.advancedOptions[1], 81);
     EXPECT_EQ(other->values().staticData.panelP7, 14);
     EXPECT_EQ(other->values().staticData.browserB6b, 1);
+}
+
+// The "Don't show this dialog again" answers that the record keeps: each
+// switch is written at its place, as 0 when off and 1 when on, and a loaded
+// record sets it again. Before, the record kept fixed numbers and every
+// start asked again.
+TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
+{
+    auto dm = makeDesktop();
+    StateContext &states = dm->states().stateContext();
+    // The object manager's question before an undo belongs to its window,
+    // which registers it as the program does.
+    bool askBeforeUndo = true;
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::undoInDesktopManager, &askBeforeUndo);
+    struct Row
+    {
+        const char *name;
+        bool *flag;
+        int at; // byte offset of its value in the record
+    };
+    // The version byte, the ten class values, the panel's two, the option,
+    // the history options and sizes, the block's version and 31 values.
+    constexpr int cabinetSecond = 1 + 4 * 17 + 1 + 4 * 31;
+    const Row rows[] = {
+        { "filter", &CZRO_Filter::confirmDeleteSwitch(), 1 },
+        { "filter group", &CZRO_FilterGroup::confirmDeleteSwitch(), 1 + 4 * 1 },
+        { "section", &CZRO_Section::confirmDeleteSwitch(), 1 + 4 * 2 },
+        { "drawer", &CZRO_Drawer::confirmDeleteSwitch(), 1 + 4 * 3 },
+        { "cabinet", &CZRO_Cabinet::confirmDeleteSwitch(), 1 + 4 * 4 },
+        { "skin", &CZRO_Skin::confirmDeleteSwitch(), 1 + 4 * 5 },
+        { "undo", &askBeforeUndo, 1 + 4 * 6 },
+        { "state", &states.confirmStateDelete, 1 + 4 * 8 },
+        { "option set", &states.confirmOptionSetDelete, 1 + 4 * 9 },
+        { "home hints", &contentServices().homeHints, cabinetSecond },
+    };
+    auto allOn = [&rows] {
+        for (const Row &r : rows)
+            *r.flag = true;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        allOn();
+        *row.flag = false;
+        pf::MemFile file;
+        {
+            pf::Archive ar(&file, pf::Archive::store);
+            dm->SerializeStaticData(ar, nullptr);
+            ar.Close();
+        }
+        const QByteArray bytes = file.Detach();
+        for (const Row &r : rows)
+            EXPECT_EQ(qFromLittleEndian<pf::i32>(bytes.constData() + r.at), r.flag == row.flag ? 0 : 1)
+                << r.name;
+        allOn();
+        pf::MemFile in;
+        in.Attach(bytes);
+        pf::Archive ar(&in, pf::Archive::load);
+        dm->SerializeStaticData(ar, nullptr);
+        for (const Row &r : rows)
+            EXPECT_EQ(*r.flag, r.flag != row.flag) << r.name;
+    }
+    allOn();
+    CDesktopOptionsBridge::setSwitchOwner(optionslot::undoInDesktopManager, nullptr);
 }
 
 TEST(DesktopManagerStaticData, AHugeUrlHistorySizeIsIgnored)

@@ -7,9 +7,11 @@
 
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
+#include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/text/StorageName.h"
 #include "desktop/web/ZRO_RSSManager.h"
 
@@ -189,6 +191,33 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
     EXPECT_EQ(sink.actions,
         (QStringList {
             QStringLiteral("52260"), QStringLiteral("52280"), QStringLiteral("Saving Cabinet 2 of 3") }));
+}
+
+// The ZOZ Ivuravo takes the links library's settings before its save is
+// decided: settings changed there make the next save write its stream, the
+// same settings do not.
+TEST_F(ManagerStreams, SecondSave_WritesTheFeedStreamWhenTheLinksLibraryChangedItsSettings)
+{
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed);
+        auto dm = saveThree();
+        dm->ClearModified(true);
+        CZRO_RSSManager *feeds = dm->managers().rssManager();
+        ASSERT_NE(feeds, nullptr);
+        RssSettings theirs = feeds->settings();
+        if (changed)
+            theirs.setWord(0, theirs.word(0) + 1);
+        RssLinkHooks hooks;
+        hooks.read = [theirs](pf::u32 *block) {
+            std::copy(theirs.words.begin(), theirs.words.end(), block);
+            return true;
+        };
+        feeds->setLinkHooks(hooks);
+        RecordingSink sink;
+        DesktopFile file(path(), false);
+        EXPECT_EQ(dm->streams().Stream(streammask::ZozIvuravo, file.get(), false, false, &sink), 1);
+        EXPECT_EQ(sink.actions, changed ? QStringList { QStringLiteral("53068") } : QStringList {});
+    }
 }
 
 TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
@@ -514,6 +543,46 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
         DesktopFile file(path(), false);
         EXPECT_EQ(dm->streams().Stream(row.routine, file.get(), true, true, nullptr), -1);
         row.check(*dm);
+    }
+}
+
+// A stream whose sum is wrong is not read when the load checks: -4, and its
+// manager gets the state it takes for a damaged stream.
+TEST_F(ManagerStreams, DamagedStreamWithVerify_GivesTheManagerItsFallback)
+{
+    using Dm = CZRO_DesktopManager;
+    const struct
+    {
+        const char *stream;
+        int routine;
+        std::function<void(Dm &)> empty;
+        std::function<bool(Dm &)> restored;
+    } rows[] = {
+        { "ZR Filters", streammask::Filters, [](Dm &dm) { dm.managers().filterManager()->Clear(nullptr); },
+            [](Dm &dm) { return dm.managers().filterManager()->hasDefaultFilter(); } },
+        { "ZR Bitmaps", streammask::Bitmaps, [](Dm &dm) { dm.managers().bitmapManager()->Clear(); },
+            [](Dm &dm) {
+                return dm.managers().bitmapManager()->HasBitmap(CZR_BMPManager::DefaultBitmapId());
+            } },
+        { "ZR Icons", streammask::Icons, [](Dm &dm) { dm.iconStore()->Reset(); },
+            [](Dm &dm) { return dm.iconStore()->GetImageCount() > 0; } },
+        { "ZR Hotkeys", streammask::Hotkeys, [](Dm &dm) { dm.keys().hotkeys().SetShortcuts(nullptr, 0); },
+            [](Dm &dm) { return dm.keys().hotkeys().shortcuts().size() == 27; } },
+        { "ZR States", streammask::States,
+            [](Dm &dm) { ASSERT_NE(dm.managers().stateManager()->NewState(INSERT_LAST, nullptr), nullptr); },
+            [](Dm &dm) { return dm.managers().stateManager()->children().empty(); } },
+    };
+    saveThree();
+    for (const auto &row : rows)
+        damageStream(path(), {}, QString::fromLatin1(row.stream));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stream);
+        auto dm = makeDesktop(2, &m_services);
+        row.empty(*dm);
+        ASSERT_FALSE(row.restored(*dm));
+        DesktopFile file(path(), false);
+        EXPECT_EQ(dm->streams().Stream(row.routine, file.get(), true, true, nullptr), -4);
+        EXPECT_TRUE(row.restored(*dm));
     }
 }
 
