@@ -11,6 +11,7 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 
@@ -126,10 +128,12 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
 {
     if (!bar)
         return false;
-    // Deferred: each item becomes a toolbar menu button of the menu bar, its
-    // command registered with the docking kit first (the bar kit).
+    // The kit shows each item as a menu button of the bar; every id is one
+    // it knows, so that its recently-used filtering never hides a desktop.
+    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
     const QStringList recent = recentFiles();
     if (recent.isEmpty()) {
+        kit.addBasicCommand(firstId);
         bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(IDS_NO_DESKTOPS));
         return true;
     }
@@ -139,9 +143,9 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
         const QFileInfo info(name);
         if (!info.suffix().isEmpty())
             name.chop(info.suffix().size() + 1);
-        name.replace(QLatin1Char('&'), QLatin1String("&&"));
-        const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + name;
+        const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + DoubleAmpersands(name);
         const bool current = i == 0 && recent.at(i) == m_session.currentFile();
+        kit.addBasicCommand(firstId + u32(i));
         bar->append(current ? mf::CHECKED : mf::STRING, firstId + u32(i), text);
     }
     return true;

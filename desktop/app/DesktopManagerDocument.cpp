@@ -126,7 +126,8 @@ public:
     {
         return ShowUrlHistoryUnder(m_document.m_manager.get(), window);
     }
-    // Deferred: the bar kit's menus built from the shell, marked stale here
+    // The Toolbar Manager builds its shell-derived menus (favourites, folders,
+    // the links library) anew each time one opens: none is kept to go stale.
     void InvalidateShellMenus() override { }
     bool HasSection(const QString &category, const QString &guidText) override
     {

@@ -173,8 +173,8 @@ public:
     const QString &currentLocation() const { return m_location; }
 
     // ---- links folder pages of the list pane (FolderPanelPages.cpp)
-    // Deferred: the caller of AddLinksPage, a links view opening one of its folders as a page (the links
-    // library).
+    // AddShellViewPage makes these (a feed or news query the panel's search
+    // shows as a page).
     // A page showing the links folder through `view` (made by the folder
     // when null) in a content frame of its own with its own host; an empty
     // title is "Blank"; the icons are the page's own (not owned). Its

@@ -467,9 +467,7 @@ bool CDesktopPanelCommandHost::desktopEditingAllowed() const
 
 void CDesktopPanelCommandHost::knowMenuCommand(unsigned id)
 {
-    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
-    if (!kit.isBasicCommand(id))
-        kit.addBasicCommand(id);
+    pf::ui::BarKit::instance().addBasicCommand(id);
 }
 
 int CDesktopPanelCommandHost::extendedMenuSetting() const

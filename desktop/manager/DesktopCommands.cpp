@@ -360,8 +360,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     if (IsToolbarCustomizing() || GetObjectManager())
         return false;
-    // Deferred: the docking kit's held pop-up-menu setting handed over first
-    // (the bar kit's pop-up menus); the Toolbar Manager keeps none yet.
+    // The kit's menu option held back for a context menu is given back
+    // before any command runs.
+    if (m_managers.m_toolbarManager)
+        m_managers.m_toolbarManager->HandBackMenuOption();
     // A focused internal-browser window is offered the command first.
     if (id != ID_ABOUT_VELUNOR_DESKTOP && id != ID_VELUNOR_DESKTOP_HELP) {
         if (IBrowserWindows *browsers = browserWindows();
@@ -652,8 +654,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     }
     if (inRange(id, 38410, 38537))
         return false;
-    // Deferred: the shell context menu's own id range while the Toolbar
-    // Manager shows one (shell-view menus).
+    // The selection's shell menu the Toolbar Manager shows has its own ids.
+    if (CZRO_ToolbarManager *bars = m_managers.m_toolbarManager;
+        bars && bars->shellFileMenu() && inRange(id, bars->shellIdFirst(), bars->shellIdLast()))
+        return bars->InvokeShellFileCommand(id);
     if (id < 0x8000 || inRange(id, 40960, 48896)) {
         CZR_PanelApp *panel = GetActivePanel();
         return panel && panel->OnCommand(id, code);

@@ -101,8 +101,7 @@ void CZRO_DesktopManager::BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y
         return;
     pf::ui::BarKit &kit = pf::ui::BarKit::instance();
     auto known = [&kit](unsigned id) {
-        if (!kit.isBasicCommand(id))
-            kit.addBasicCommand(id);
+        kit.addBasicCommand(id);
         return id;
     };
     const int panels = m_secondPanel ? 2 : 1;

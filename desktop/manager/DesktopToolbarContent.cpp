@@ -193,8 +193,10 @@ int CDesktopToolbarContent::activePanelViewKind() const
     const CZR_PanelApp *panel = m_manager->GetActivePanel();
     if (!panel)
         return 0;
-    // Deferred: which panel views are of the kind 0xD000 (the panels'
-    // numbering of their views); any view that is no folder is another kind.
+    // The preview pane shows no shell view; any view that is no folder is
+    // another kind.
+    if (panel->activePane() == CZR_Panel::PreviewPane)
+        return CZR_Panel::PreviewPane;
     return folderView(panel) ? 0x9000 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/states/ZRO_StateHistory.h"
 
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/states/IStateDesktop.h"
 #include "desktop/states/IStateUi.h"
 #include "desktop/states/StatesLogging.h"
@@ -420,7 +421,6 @@ bool CZRO_StateHistory::FillHistoryMenu(pf::ui::Menu *menu, bool back) const
     menu->clear();
     const int current = currentIndex();
     if (current >= 0) {
-        auto doubled = [](QString text) { return text.replace(QLatin1String("&"), QLatin1String("&&")); };
         int position = back ? current + 1 : current;
         auto it = m_entries.begin();
         std::advance(it, position);
@@ -429,12 +429,13 @@ bool CZRO_StateHistory::FillHistoryMenu(pf::ui::Menu *menu, bool back) const
                 const unsigned id = firstEntryCommand + unsigned(position);
                 if (id > lastEntryCommand)
                     break;
-                menu->append(mf::STRING, id, doubled(it->text));
+                menu->append(mf::STRING, id, DoubleAmpersands(it->text));
             }
         } else {
             // Towards the head, which is never listed.
             for (; position > 0; --it, --position)
-                menu->append(mf::STRING, firstEntryCommand + unsigned(position) - 1, doubled(it->text));
+                menu->append(
+                    mf::STRING, firstEntryCommand + unsigned(position) - 1, DoubleAmpersands(it->text));
         }
     }
     if (menu->count() == 0)

@@ -1,6 +1,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 
 #include "desktop/file/ProgressSink.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/states/IStatePages.h"
 #include "desktop/states/IStateUi.h"
@@ -281,8 +282,7 @@ bool CZRO_StateManager::FillStatesMenu(
         const CZRO_DesktopState *state = stateAt(i);
         if (!state)
             continue;
-        QString text = state->caption().isEmpty() ? state->GetName() : state->caption();
-        text.replace(QLatin1String("&"), QLatin1String("&&"));
+        QString text = DoubleAmpersands(state->caption().isEmpty() ? state->GetName() : state->caption());
         if (withShortcuts) {
             const QString key = state->GetShortcutText();
             if (!key.isEmpty())

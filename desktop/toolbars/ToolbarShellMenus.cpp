@@ -403,15 +403,20 @@ void CZRO_ToolbarManager::ShowAllMenuCommands()
     kit.options.recentlyUsedMenus = false;
 }
 
+void CZRO_ToolbarManager::HandBackMenuOption()
+{
+    if (m_recentSaved == -1)
+        return;
+    BarKit::instance().options.recentlyUsedMenus = m_recentSaved != 0;
+    m_recentSaved = -1;
+}
+
 void CZRO_ToolbarManager::RestoreMenuCommands()
 {
     if (BarKit::instance().isCustomizeMode())
         return;
     m_pCustomizeBar = nullptr;
-    if (m_recentSaved != -1) {
-        BarKit::instance().options.recentlyUsedMenus = m_recentSaved != 0;
-        m_recentSaved = -1;
-    }
+    HandBackMenuOption();
     if (m_recordsStale)
         ResetMenuRecords(false);
 }

@@ -5,6 +5,7 @@
 
 #include "desktop/content/SkinSettings.h"
 #include "desktop/helpers/PathHelpers.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -148,7 +149,7 @@ void addObjectMenuButtons(ToolBar *bar, const std::vector<IToolbarContent::Objec
         record.id = first + unsigned(i);
         record.popup = &popup;
         record.icon = objects[i].icon;
-        record.text = QString(objects[i].name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        record.text = DoubleAmpersands(objects[i].name);
         record.showText = true;
         auto b = std::make_unique<CQXHToolbarMenuButton>();
         b->ConstructFromItem(record);
@@ -793,8 +794,8 @@ void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
             if (id > dynmenu::sectionLast)
                 break; // the range ends here
             BarKit::instance().addBasicCommand(id);
-            auto b = std::make_unique<CQXHToolbarButton>(id, sections[i].icon,
-                QString(sections[i].name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            auto b = std::make_unique<CQXHToolbarButton>(
+                id, sections[i].icon, DoubleAmpersands(sections[i].name));
             m_pSectionBar->InsertButton(std::move(b));
         }
     }
@@ -1040,8 +1041,7 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
         id ? item(id) : popup->appendSeparator();
     for (const auto &bar : m_userToolbars) {
         const unsigned cmd = unsigned(bar->controlId() - idFirstUserToolbar) + first;
-        popup->append(mf::STRING | (bar->isVisible() ? mf::CHECKED : 0), cmd,
-            QString(bar->title()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        popup->append(mf::STRING | (bar->isVisible() ? mf::CHECKED : 0), cmd, DoubleAmpersands(bar->title()));
         BarKit::instance().addBasicCommand(cmd);
     }
     if (!m_userToolbars.empty())

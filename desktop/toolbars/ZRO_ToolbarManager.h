@@ -182,6 +182,8 @@ public:
     // bar of the context menu forgotten, stale records reset.
     void ShowAllMenuCommands();
     void RestoreMenuCommands();
+    // The kit's option saved by ShowAllMenuCommands goes back to it (once).
+    void HandBackMenuOption();
     // A command of the merged items (below 0x8000) goes to the shell view.
     bool OnShellViewCommand(unsigned id);
     // Where CycleShellViewMode posts (the main frame).

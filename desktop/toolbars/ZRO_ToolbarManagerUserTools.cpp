@@ -7,6 +7,7 @@
 #include "commands/CommandIds.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/IObjectIconStore.h"
 #include "desktop/objects/MessageDialogs.h"
 #include "desktop/objects/ZRO_BaseObject.h"
@@ -57,11 +58,6 @@ constexpr unsigned kDropDownPlaceholder = 39219;
 CQXHUserTool *toolOf(UserTool *tool)
 {
     return dynamic_cast<CQXHUserTool *>(tool);
-}
-
-QString doubledAmpersands(const QString &text)
-{
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // The entries of a folder: folders and files, in the folder's own order.
@@ -593,9 +589,9 @@ void CZRO_ToolbarManager::InsertUserCommands(Menu *popup, unsigned placeholder)
                 std::unique_ptr<Menu> sub = MakeUserCommandPopup(kDropDownPlaceholder);
                 sub->itemAt(0)->data = addMenuItem(tool->GetItem());
                 popup->insert(
-                    pos++, mf::POPUP, tool->m_uiCmdId, doubledAmpersands(tool->m_strLabel), std::move(sub));
+                    pos++, mf::POPUP, tool->m_uiCmdId, DoubleAmpersands(tool->m_strLabel), std::move(sub));
             } else {
-                popup->insert(pos++, mf::STRING, tool->m_uiCmdId, doubledAmpersands(tool->m_strLabel));
+                popup->insert(pos++, mf::STRING, tool->m_uiCmdId, DoubleAmpersands(tool->m_strLabel));
             }
         }
     }
@@ -636,10 +632,10 @@ bool CZRO_ToolbarManager::BuildFolderMenu(Menu *popup, unsigned placeholder, pid
         if (sub) {
             std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
             inner->itemAt(0)->data = key;
-            popup->append(mf::POPUP, ID_OPEN_USER_MENU_ITEM, doubledAmpersands(entryName(entry.data())),
+            popup->append(mf::POPUP, ID_OPEN_USER_MENU_ITEM, DoubleAmpersands(entryName(entry.data())),
                 std::move(inner));
         } else {
-            popup->append(mf::STRING, ID_OPEN_USER_MENU_ITEM, doubledAmpersands(entryName(entry.data())));
+            popup->append(mf::STRING, ID_OPEN_USER_MENU_ITEM, DoubleAmpersands(entryName(entry.data())));
         }
         popup->itemAt(popup->count() - 1)->data = key;
     }
@@ -664,9 +660,9 @@ bool CZRO_ToolbarManager::BuildFavoritesMenu(Menu *popup, unsigned placeholder, 
             std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
             inner->itemAt(0)->data = key;
             popup->insert(
-                pos, mf::POPUP, itemCommand, doubledAmpersands(entryName(entry.data())), std::move(inner));
+                pos, mf::POPUP, itemCommand, DoubleAmpersands(entryName(entry.data())), std::move(inner));
         } else {
-            popup->insert(pos, mf::STRING, itemCommand, doubledAmpersands(entryName(entry.data())));
+            popup->insert(pos, mf::STRING, itemCommand, DoubleAmpersands(entryName(entry.data())));
         }
         popup->itemAt(pos++)->data = key;
     }

@@ -25,11 +25,7 @@ using pf::shell::IdList;
 
 namespace {
 
-constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
-constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
-constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
-
-constexpr int idCancelButton = 2;
+using namespace wizard_buttons;
 
 constexpr int txtCaption = 36098;
 constexpr int txtContainerHeader = 36097;

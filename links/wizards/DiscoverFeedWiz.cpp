@@ -36,9 +36,7 @@ using pf::shell::IdList;
 
 namespace {
 
-constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
-constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
-constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
+using namespace wizard_buttons;
 
 // Controls.
 constexpr int idDescription = 3233;
@@ -48,7 +46,6 @@ constexpr int idFeedList = 3235;
 constexpr int idStartTitle = 3232;
 constexpr int idFinishTitle = 3236;
 constexpr int idPicture = 3234;
-constexpr int idCancelButton = 2;
 constexpr int idNextButton = CWP_PropertySheetEx::ID_WIZNEXT;
 
 // Commands of the feed list's toolbar.

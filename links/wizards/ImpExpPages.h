@@ -24,6 +24,7 @@ class CAutoCompleteEdit;
 class CComboBoxValues;
 class CCtrlPasswordEdit;
 class CListCtrlExt;
+class CXmlRpcValue;
 class QCheckBox;
 class QPushButton;
 class CCtrlCaptionStatic;
@@ -246,6 +247,10 @@ protected:
     std::optional<Outcome> TakeOutcome();
     // The failure as the user reads it.
     void TellFailure(const Outcome &outcome);
+    // One call of the service's method on the worker: the transport's code
+    // and, when it answered, its answer.
+    static Outcome CallService(const QString &host, const QString &method, const QList<CXmlRpcValue> &params,
+        const std::atomic<bool> &cancel);
     // A fault that reads: its code, and the page's words for an overloaded
     // server (812) and a wrong sign-in (801), else the service's own.
     static std::optional<Outcome> ReadFault(

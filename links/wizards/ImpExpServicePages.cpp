@@ -139,6 +139,17 @@ bool CPPIE_ServicePage::StartCall(std::function<Outcome(const std::atomic<bool> 
     return true;
 }
 
+CPPIE_ServicePage::Outcome CPPIE_ServicePage::CallService(const QString &host, const QString &method,
+    const QList<CXmlRpcValue> &params, const std::atomic<bool> &cancel)
+{
+    CancelOnly progress(cancel);
+    QByteArray header;
+    Outcome outcome;
+    outcome.code = XmlRpcCall(
+        QString::fromLatin1(kXmlRpcPath), host, method, params, &header, &outcome.body, &progress);
+    return outcome;
+}
+
 std::optional<CPPIE_ServicePage::Outcome> CPPIE_ServicePage::ReadFault(
     const QByteArray &body, const QString &overloaded, const QString &badLogin)
 {
@@ -285,16 +296,12 @@ bool CPPIE_Account::OnKillActive()
     const QString host = newsService().host;
     m_bChecked = false;
     StartCall([host, userId, digest](const std::atomic<bool> &cancel) {
-        CancelOnly progress(cancel);
-        QByteArray header, body;
-        Outcome outcome;
-        outcome.code = XmlRpcCall(QString::fromLatin1(kXmlRpcPath), host, kTestUser,
-            { CXmlRpcValue::fromString(userId), CXmlRpcValue::fromString(digest) }, &header, &body,
-            &progress);
-        if (outcome.code != 0 || XmlRpcIsResponse(body))
+        Outcome outcome = CallService(
+            host, kTestUser, { CXmlRpcValue::fromString(userId), CXmlRpcValue::fromString(digest) }, cancel);
+        if (outcome.code != 0 || XmlRpcIsResponse(outcome.body))
             return outcome;
         // Only a well-formed answer is a good account; a fault says why not.
-        if (std::optional<Outcome> fault = ReadFault(body,
+        if (std::optional<Outcome> fault = ReadFault(outcome.body,
                 QStringLiteral("UserID and password checking failed.\nThe Quillora server is "
                                "overloaded.\nTry again later."),
                 QStringLiteral("User name and/or password is incorrect.\nPlease change it and try again.")))
@@ -494,22 +501,17 @@ bool CPPIE_Categories::OnKillActive()
         params << CXmlRpcValue::fromInteger(m_nCategory);
     const QString host = newsService().host;
     StartCall([host, params](const std::atomic<bool> &cancel) {
-        CancelOnly progress(cancel);
-        QByteArray header, body;
-        Outcome outcome;
-        outcome.code = XmlRpcCall(
-            QString::fromLatin1(kXmlRpcPath), host, kSearchSources, params, &header, &body, &progress);
+        Outcome outcome = CallService(host, kSearchSources, params, cancel);
         if (outcome.code != 0)
             return outcome;
         // "Nothing found" is a search that went well.
-        std::optional<Outcome> fault = ReadFault(body,
+        std::optional<Outcome> fault = ReadFault(outcome.body,
             QStringLiteral("Your query was rejected by Quillora server\nbecause the server is "
                            "overloaded.\nTry again later."),
             QStringLiteral(
                 "Username and password are incorrect, go to a previous screen and re-enter them."));
         if (fault && fault->code != kFaultNothingFound)
             return *fault;
-        outcome.body = body;
         return outcome;
     });
     return false;

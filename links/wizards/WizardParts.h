@@ -1,18 +1,29 @@
 #pragma once
-// What the links library's wizards share: the progress pane a finish page
-// shows while its operation runs, the sheet's buttons by their ids, the
-// middle pages' header band and the folder chooser of the links tree.
+// What the links library's wizards share: the sheet's button flags, the
+// progress pane a finish page shows while its operation runs, the sheet's
+// buttons by their ids, the middle pages' header band and the folder
+// chooser of the links tree.
+
+#include "desktop/controls/WP_PropertySheetEx.h"
 
 #include <Qt>
 
 class CProgressDlg;
 class CShellTreeCtrl;
-class CWP_PropertySheetEx;
 class QIcon;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class WizardPage;
+
+// The buttons a page enables (SetWizardButtons) and the sheet's Cancel id,
+// by the short names the pages use.
+namespace wizard_buttons {
+inline constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
+inline constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
+inline constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
+inline constexpr int idCancelButton = CWP_PropertySheetEx::IDCANCEL;
+} // namespace wizard_buttons
 
 // A new embedded progress pane on the page, shown: centred in the part of
 // the page right of the side picture, its bottom on the picture's. It

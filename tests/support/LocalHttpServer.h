@@ -70,6 +70,11 @@ public:
             + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extra
             + "\r\n" + body;
     }
+    // A 200 answer of an HTML page with the title and the body.
+    static QByteArray page(const QByteArray &title, const QByteArray &body = {})
+    {
+        return answer(200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
+    }
 
 private:
     void serve(QTcpSocket *socket)

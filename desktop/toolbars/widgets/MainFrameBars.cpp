@@ -128,6 +128,11 @@ void CMainFrameBars::addContainer(ToolBar *bar)
     c->setFloatable(!rebar);
     connect(c->barWidget(), &BarWidget::commandInvoked, this, &CMainFrameBars::invoke);
     connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
+    // A button under the mouse shows its command's prompt, as menu entries do.
+    connect(c->barWidget(), &BarWidget::hotCommandChanged, this, [this](unsigned id) {
+        if (menuPrompt)
+            menuPrompt(id ? id : idlePrompt);
+    });
     connect(c->barWidget(), &BarWidget::overflowRequested, this,
         [this, c](QPoint at) { showOverflow(c->model(), at); });
     connect(c, &QToolBar::visibilityChanged, this, [this, c](bool visible) {

@@ -88,8 +88,20 @@ void BarWidget::paintEvent(QPaintEvent *event)
 void BarWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_model && !BarKit::instance().isCustomizeMode())
-        m_model->SetHotButton(m_model->HitTest(event->position().toPoint()));
+        setHot(m_model->HitTest(event->position().toPoint()));
     QWidget::mouseMoveEvent(event);
+}
+
+void BarWidget::setHot(int index)
+{
+    const int before = m_model->hotIndex();
+    m_model->SetHotButton(index);
+    const int now = m_model->hotIndex();
+    if (now == before)
+        return;
+    const ToolbarButton *button = now >= 0 ? m_model->GetButton(now) : nullptr;
+    const unsigned id = button && !button->IsSeparator() ? button->m_id : 0;
+    emit hotCommandChanged(id == ToolbarButton::noCommand ? 0 : id);
 }
 
 void BarWidget::resizeEvent(QResizeEvent *event)
@@ -104,7 +116,7 @@ void BarWidget::resizeEvent(QResizeEvent *event)
 void BarWidget::leaveEvent(QEvent *event)
 {
     if (m_model)
-        m_model->SetHotButton(-1);
+        setHot(-1);
     QWidget::leaveEvent(event);
 }
 

@@ -62,6 +62,9 @@ signals:
     // The customise button (or chevron) of a bar too short for its buttons:
     // the list of the hidden ones (ToolBar::overflowButtons) under it.
     void overflowRequested(QPoint globalPos);
+    // The mouse came over a button (its command id) or left the bar's
+    // buttons (0): the frame shows or clears the command's prompt.
+    void hotCommandChanged(unsigned id);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,6 +80,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The hot button changes; hotCommandChanged tells when it did.
+    void setHot(int index);
+
     ToolBar *m_model;
     BarDropHandler *m_drop = nullptr;
     int m_pressed = -1;

@@ -757,6 +757,9 @@ TEST_F(DesktopApp, RecentDesktopsMenu_ListsTheFilesOrSaysThereAreNone)
     EXPECT_EQ(menu.itemAt(1)->text, QStringLiteral("&2 ") + m_dir.file(QStringLiteral("desk/Tom && Jerry")));
     EXPECT_EQ(menu.itemAt(1)->id, 701u);
     EXPECT_FALSE(menu.itemAt(1)->flags & (mf::CHECKED | mf::GRAYED));
+    // Both are commands the bar kit knows: its recently-used filter keeps them.
+    for (const pf::u32 id : { 700u, 701u })
+        EXPECT_TRUE(pf::ui::BarKit::instance().isBasicCommand(id)) << id;
     app->CloseDesktop(true);
 }
 

@@ -4,14 +4,17 @@
 // default cabinet, and a whole save leaves nothing changed (a save of the
 // settings alone does not). The Duzeved Oruzoza answers where sections are.
 // No to the save question before another desktop opens writes the settings
-// streams alone.
+// streams alone. A portable run, or one from a removable drive, is no local
+// install to the engine's hosted libraries, and the feeds follow.
 
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/PortableEnvironment.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -27,6 +30,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
@@ -431,6 +435,44 @@ TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsSt
         }
     }
     app.CloseDesktop(true);
+}
+
+// The start-up's two flags (the -m switch, the program's drive removable or
+// a CD-ROM) reach the engine through the program's services: either makes
+// the engine answer "no local install", and the feeds' default folder is the
+// program's own.
+TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
+{
+    const struct
+    {
+        const char *name;
+        bool portableSwitch;
+        bool removableDrive;
+        pf::HResult localInstall;
+        const char *feedFolder;
+    } rows[] = {
+        { "fixed drive, no switch", false, false, pf::HResult(1), "%APPDATA%\\Velunor Data\\RSS" },
+        { "-m on a fixed drive", true, false, pf::HResult(0), "%EXEDIR%\\RSS" },
+        { "removable or CD-ROM drive", false, true, pf::HResult(0), "%EXEDIR%\\RSS" },
+        { "-m on a removable drive", true, true, pf::HResult(0), "%EXEDIR%\\RSS" },
+    };
+    for (const auto &row : rows) {
+        CPortableEnvironment start(m_dir.file(QStringLiteral("program")));
+        start.m_isRemovableRoot = [&row](const QString &) { return row.removableDrive; };
+        start.SetPortableFlags(row.portableSwitch);
+        TestDesktopServices services;
+        services.portable = start.isPortableMode();
+        CDesktopManagerDocument doc(
+            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services), nullptr);
+        ASSERT_NE(doc.engine(), nullptr) << row.name;
+        EXPECT_EQ(doc.engine()->IsLocalInstall(), row.localInstall) << row.name;
+        CZRO_RSSManager *feeds = doc.manager()->managers().rssManager();
+        ASSERT_NE(feeds, nullptr) << row.name;
+        EXPECT_EQ(feeds->defaultFolderText(), QLatin1String(row.feedFolder)) << row.name;
+    }
+    // An engine that no desktop hosts runs from where it was installed.
+    const pf::ComPtr<CShellBrowserEngine> bare(new CShellBrowserEngine);
+    EXPECT_EQ(bare->IsLocalInstall(), pf::HResult(1));
 }
 
 // The document makes the shell-namespace engine before the Desktop Manager

@@ -114,19 +114,10 @@ protected:
 
     void start()
     {
-        DesktopAppEnvironment env = quietEnvironment();
-        env.instanceChannel = QStringLiteral("-");
-        env.documentFactory = CDesktopManagerDocument::programFactory();
-        m_app = std::make_unique<CDesktopApp>(m_args, nullptr, env);
-        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(startWholeProgram(&m_app, &m_doc, m_args));
         ASSERT_EQ(m_app->session().currentFile(), m_file);
         m_frame = m_app->mainFrame();
-        ASSERT_TRUE(m_frame);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
-        auto *doc = dynamic_cast<CDesktopManagerDocument *>(m_app->document());
-        ASSERT_TRUE(doc);
-        m_doc = doc;
-        m_dm = doc->manager();
+        m_dm = m_doc->manager();
         ASSERT_TRUE(m_dm);
     }
 

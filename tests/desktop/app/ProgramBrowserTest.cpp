@@ -48,26 +48,20 @@ using namespace pf::ui;
 
 namespace {
 
-QByteArray page(const QByteArray &title, const QByteArray &body = {})
-{
-    return LocalHttpServer::answer(
-        200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
-}
-
 class ProgramBrowser : public ProgramFixture
 {
 protected:
     ProgramBrowser()
         : server([](const LocalHttpRequest &r) {
             if (r.path == "/popup.html")
-                return page("Popup");
+                return LocalHttpServer::page("Popup");
             if (r.path == "/error.html")
-                return page("Broken", "<script>noSuchFunction();</script>");
+                return LocalHttpServer::page("Broken", "<script>noSuchFunction();</script>");
             if (r.path == "/opener.html")
-                return page(
+                return LocalHttpServer::page(
                     "Opener", "<script>window.open('/popup.html','pop','width=300,height=200');</script>");
             if (r.path == "/")
-                return page("Start",
+                return LocalHttpServer::page("Start",
                     "<button "
                     "onclick=\"window.open('/popup.html','pop','width=300,height=200')\">go</button>");
             return LocalHttpServer::answer(404, "none");
@@ -85,17 +79,10 @@ protected:
                 boxes << r.text;
             return 0;
         });
-        DesktopAppEnvironment environment = quietEnvironment();
-        environment.instanceChannel = QStringLiteral("-");
-        environment.documentFactory = CDesktopManagerDocument::programFactory();
-        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
-        ASSERT_TRUE(app->InitInstance());
+        CDesktopManagerDocument *doc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc));
         frame = app->mainFrame();
-        ASSERT_NE(frame, nullptr);
-        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
-        ASSERT_NE(doc, nullptr);
         dm = doc->manager();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         // New windows from the command open as browser windows, not as
         // page tabs of a panel.
         if (CPageOptions *options = GetPageOptions())

@@ -1,13 +1,17 @@
 #pragma once
 // What the application tests share: a temporary folder with the program's
-// registry in it for the length of a test, a start that asks nothing, and
-// programs on the test document with a desktop file in a folder of its own.
+// registry in it for the length of a test, a start that asks nothing, the
+// whole program started as the user starts it, and programs on the test
+// document with a desktop file in a folder of its own.
 
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/TestDocument.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -47,6 +52,24 @@ inline DesktopAppEnvironment quietEnvironment()
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
     return env;
+}
+
+// The whole program as the user starts it, with its own document, quiet
+// and answering no other instance; started on `args`, its main window shown.
+inline void startWholeProgram(
+    std::unique_ptr<CDesktopApp> *app, CDesktopManagerDocument **doc, const QStringList &args = {})
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.instanceChannel = QStringLiteral("-");
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    *app = std::make_unique<CDesktopApp>(args, nullptr, environment);
+    ASSERT_TRUE((*app)->InitInstance());
+    *doc = dynamic_cast<CDesktopManagerDocument *>((*app)->document());
+    ASSERT_NE(*doc, nullptr);
+    CZR_MainFrame *frame = (*app)->mainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(
+        vrtest::waitUntil([frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
 }
 
 // The real program started by a test asks nothing: no default-browser offer

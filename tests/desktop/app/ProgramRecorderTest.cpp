@@ -53,23 +53,17 @@
 
 namespace {
 
-QByteArray page(const QByteArray &title, const QByteArray &body)
-{
-    return LocalHttpServer::answer(
-        200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
-}
-
 class ProgramRecorder : public ProgramFixture
 {
 protected:
     ProgramRecorder()
         : server([](const LocalHttpRequest &r) {
             if (r.path == "/login")
-                return page("Bank login",
+                return LocalHttpServer::page("Bank login",
                     "<form method='post' action='/in'><input name='user'><input name='pass' type='password'>"
                     "<input type='submit' id='go' value='Sign in'></form>");
             if (r.path == "/in")
-                return page("Welcome", "<p>in</p>");
+                return LocalHttpServer::page("Welcome", "<p>in</p>");
             return LocalHttpServer::answer(404, "none");
         })
     {
@@ -85,15 +79,8 @@ protected:
             boxes << r.text;
             return 0;
         });
-        DesktopAppEnvironment environment = quietEnvironment();
-        environment.instanceChannel = QStringLiteral("-");
-        environment.documentFactory = CDesktopManagerDocument::programFactory();
-        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
-        ASSERT_TRUE(app->InitInstance());
-        doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
-        ASSERT_NE(doc, nullptr);
+        ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc));
         dm = doc->manager();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainFrame()));
         host.resize(600, 400);
         host.show();
     }

@@ -459,6 +459,37 @@ TEST_F(DesktopCommands, Favorite_TheOneChosenLastOpensInTheActivePanel)
     EXPECT_EQ(opened.value(QStringLiteral("notes.txt")), file);
 }
 
+// The Favorites menu is the folder as it is when the menu opens: a
+// favourite added since the last opening is there, one taken away is gone.
+TEST_F(DesktopCommands, Favorites_TheMenuFollowsTheFolderEachTimeItOpens)
+{
+    QTemporaryDir favorites;
+    ASSERT_TRUE(favorites.isValid());
+    auto add = [&favorites](const char *name) {
+        QFile f(favorites.filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    ASSERT_TRUE(add("first.txt"));
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, favorites.path());
+    CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
+    ASSERT_TRUE(bars);
+    auto shown = [bars] {
+        pf::ui::Menu menu;
+        menu.append(pf::ui::mf::STRING, 37679, QStringLiteral("Favorites Dummy"));
+        bars->BuildFavoritesMenu(&menu, 37679, 37680);
+        QStringList names;
+        for (int i = 0; i < menu.count(); ++i)
+            if (menu.itemAt(i)->id == 37680)
+                names << menu.itemAt(i)->text;
+        return names;
+    };
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("first.txt") });
+    ASSERT_TRUE(add("second.txt"));
+    ASSERT_TRUE(QFile::remove(favorites.filePath(QStringLiteral("first.txt"))));
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("second.txt") });
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, QString());
+}
+
 // "New Skin..." makes a skin from the template at the end of the skins and
 // shows it in the Desktop Management window under its own title.
 TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)

@@ -11,6 +11,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IContextMenu.h"
@@ -19,6 +20,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "tests/support/TestFiles.h"
@@ -464,4 +466,55 @@ TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
     bars->ReleaseShellFileMenu();
     EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
     EXPECT_TRUE(copied.empty());
+}
+
+// The Desktop Manager's command road runs an id of the selection's shell
+// menu in that menu while the Toolbar Manager shows it, and not after.
+TEST_F(SelectionFileMenu, TheDesktopsCommandsRunTheShownShellMenusIds)
+{
+    ASSERT_TRUE(bars->BuildShellFileMenu());
+    const unsigned copy = itemId(QStringLiteral("&Copy"));
+    ASSERT_NE(copy, 0u);
+    EXPECT_TRUE(dm->OnCommand(copy, 0));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].names, QList<QByteArray> { QByteArrayLiteral("f.txt") });
+    bars->ReleaseShellFileMenu();
+    dm->OnCommand(copy, 0);
+    EXPECT_EQ(copied.size(), 1u) << "the menu let go of runs nothing";
+}
+
+// The preview pane shows no shell view: the toolbar code takes no shell
+// items from the panel then, whatever its list pane shows.
+TEST_F(SelectionFileMenu, ThePreviewPaneIsAViewOfItsOwnKind)
+{
+    const IToolbarContent *content = bars->content();
+    ASSERT_NE(content, nullptr);
+    dm->panel()->NoteActiveView(1);
+    EXPECT_EQ(content->activePanelViewKind(), 0x9000) << "a folder in the list pane";
+    dm->panel()->NoteActiveView(2);
+    EXPECT_EQ(content->activePanelViewKind(), 0xD000);
+    pf::ui::Menu popup;
+    popup.append(pf::ui::mf::STRING, 39348, QStringLiteral("File items"));
+    bars->FillSystemPlaceholder(&popup, 39348);
+    EXPECT_FALSE(holds(popup, itemId(QStringLiteral("&Copy"))));
+    EXPECT_EQ(bars->shellFileMenu(), nullptr) << "no selection menu built for the preview pane";
+}
+
+// The kit's "recently used" menu option, switched off for a context menu,
+// is back before the next command runs, and only once.
+TEST_F(SelectionFileMenu, ACommandGivesTheKitBackItsMenuOption)
+{
+    // Past every range the desktop runs: no command does anything.
+    constexpr unsigned kNoCommand = 60000;
+    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
+    const bool before = kit.options.recentlyUsedMenus;
+    kit.options.recentlyUsedMenus = true;
+    bars->ShowAllMenuCommands();
+    ASSERT_FALSE(kit.options.recentlyUsedMenus);
+    EXPECT_FALSE(dm->OnCommand(kNoCommand, 0));
+    EXPECT_TRUE(kit.options.recentlyUsedMenus);
+    kit.options.recentlyUsedMenus = false;
+    EXPECT_FALSE(dm->OnCommand(kNoCommand, 0));
+    EXPECT_FALSE(kit.options.recentlyUsedMenus) << "handed back once";
+    kit.options.recentlyUsedMenus = before;
 }

@@ -269,6 +269,31 @@ TEST_F(MainFrameBarsTest, MenuEntriesShowTheKeysOfTheTable)
     kit.keyboard.removeTable();
 }
 
+// A button under the mouse asks for its command's prompt, and leaving the
+// buttons for the idle prompt.
+TEST_F(MainFrameBarsTest, AButtonUnderTheMouseAsksForItsPrompt)
+{
+    std::vector<unsigned> prompts;
+    host->menuPrompt = [&prompts](unsigned id) { prompts.push_back(id); };
+    QToolBar *c = container(59455);
+    auto *widget = c->findChild<BarWidget *>(QStringLiteral("bar59455"));
+    ASSERT_NE(widget, nullptr);
+    ToolBar *bar = manager->barById(59455);
+    int index = -1;
+    for (int i = 0; i < bar->GetCount() && index < 0; ++i)
+        if (!bar->GetButton(i)->IsSeparator() && bar->GetButton(i) != bar->customizeButton())
+            index = i;
+    ASSERT_GE(index, 0);
+    const QPoint at = widget->mapFromGlobal(widget->globalButtonRect(index).center());
+    QTest::mouseMove(widget, at);
+    QTest::mouseMove(widget, at + QPoint(1, 0));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
+    host->menuPrompt = {};
+    EXPECT_EQ(prompts, (std::vector<unsigned> { bar->GetButton(index)->m_id, 0xE001 }))
+        << "the same button twice asks once";
+}
+
 // The entry under the mouse asks for its status-bar prompt; closing the
 // menu asks for the idle prompt.
 TEST_F(MainFrameBarsTest, MenuEntriesUnderTheMouseAskForTheirPrompt)

@@ -101,20 +101,13 @@ RecordedActionList loginList()
     return list;
 }
 
-class RecorderWizard : public contenttest::ContentTest
+class RecorderWizard : public contenttest::ContentTreeTest
 {
 protected:
     void SetUp() override
     {
-        ContentTest::SetUp();
-        top = new CZRO_BaseObject;
-        templates = new CZRO_TemplateManager;
-        contentServices().templates = templates;
-        ASSERT_TRUE(templates->Init(top, top));
-        cabinets = new CZRO_CabinetManager;
-        contentServices().cabinets = cabinets;
-        cabinets->AttachToParent(top);
-        cabinet = cabinets->cabinetAt(0);
+        ContentTreeTest::SetUp();
+        cabinet = manager->cabinetAt(0);
         work = cabinet->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
         work->SetName(QStringLiteral("Work"), true);
         for (const char *name : { "Mail", "Bank" }) {
@@ -133,7 +126,7 @@ protected:
         ASSERT_EQ(service->CreateSession(&raw), pf::S_OK);
         session = ComPtr<IRecorderSession>::adopt(raw);
         load(loginList());
-        host = std::make_unique<SectionHost>(cabinets);
+        host = std::make_unique<SectionHost>(manager);
         sectionsBefore = work->children().size();
         // A box no test answers is written down and cancelled.
         fallback = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
@@ -147,8 +140,7 @@ protected:
         fallback.reset();
         session.reset();
         service.reset();
-        CZRO_BaseObject::deleteOwned(top);
-        ContentTest::TearDown();
+        ContentTreeTest::TearDown();
     }
     void load(const RecordedActionList &list)
     {
@@ -198,9 +190,6 @@ protected:
         });
     }
 
-    CZRO_BaseObject *top = nullptr;
-    CZRO_TemplateManager *templates = nullptr;
-    CZRO_CabinetManager *cabinets = nullptr;
     CZRO_Cabinet *cabinet = nullptr;
     CZRO_Drawer *work = nullptr;
     size_t sectionsBefore = 0;
