@@ -165,7 +165,7 @@ public:
     {
         *out = nullptr;
         CZRO_DesktopManager *manager = m_document.m_manager.get();
-        IPanelCommandHost *commands = manager ? manager->commandHost() : nullptr;
+        IPanelCommandHost *commands = manager ? manager->panelSide().commandHost() : nullptr;
         const CZR_LinkLibraryHost::Application *application
             = commands ? commands->linkLibraryApplication() : nullptr;
         // Without a desktop open in the program only a given storage can be
@@ -249,7 +249,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     setWebRecorderBinding(m_recorderBinding.get());
     m_recordingAccess = makeRecorderRecordingAccess([this]() {
         pf::ComPtr<IPreviewer> previewer
-            = m_manager->previewerManager().CreatePreviewer(nullptr, {}, nullptr);
+            = m_manager->panelSide().previewerManager().CreatePreviewer(nullptr, {}, nullptr);
         return pf::ComPtr<pf::IUnknown>(previewer.get());
     });
     setRecordingAccess(m_recordingAccess.get());
@@ -628,7 +628,7 @@ bool CDesktopManagerDocument::OnIdle(int)
 {
     if (!m_manager)
         return false;
-    CPreviewerManager &previewers = m_manager->previewerManager();
+    CPreviewerManager &previewers = m_manager->panelSide().previewerManager();
     previewers.CloseNextRetired(false);
     return previewers.retiredCount() > 0;
 }
@@ -636,7 +636,7 @@ bool CDesktopManagerDocument::OnIdle(int)
 void CDesktopManagerDocument::OnApplicationClosing()
 {
     if (m_manager)
-        m_manager->SetApplicationClosing(true);
+        m_manager->wiring().setApplicationClosing(true);
 }
 
 // ---- requests of other processes

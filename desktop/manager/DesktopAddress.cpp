@@ -92,17 +92,17 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
             : m_dm(dm)
             , m_outer(!dm.m_addressBar.m_openingAddress)
         {
-            m_dm.m_addressBar.m_openingAddress = true;
+            m_dm.addressBar().m_openingAddress = true;
         }
         ~OpeningFlag()
         {
             if (!m_outer)
                 return;
-            m_dm.m_addressBar.m_openingAddress = false;
+            m_dm.addressBar().m_openingAddress = false;
             // The box dropped its icon on Enter: the place shown comes back
             // with its icon even when the address named the same place.
             if (m_reshow) {
-                m_dm.m_addressBar.m_addressStale = true;
+                m_dm.addressBar().m_addressStale = true;
                 m_dm.StartAddressBarTimer(m_dm.GetActivePanel());
             }
         }
@@ -151,7 +151,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     if (!path.isEmpty() && info.exists()) {
         if (info.isDir() || contentServices().shell->IsArchiveFile(path)) {
             if (panel)
-                panel->LocateFolder(path, commandHost()->searchOptions(), CZR_PanelApp::browseDefault);
+                panel->LocateFolder(
+                    path, m_panelSide.commandHost()->searchOptions(), CZR_PanelApp::browseDefault);
             return;
         }
         if (!OpenFileInPanel(path, 2) && ui.openWithDesktop)
@@ -216,13 +217,7 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     OpenAddress(path, 3);
 }
 
-QString CZRO_DesktopManager::webPage(bool search) const
-{
-    const QString page = search ? m_values.searchPage : m_values.homePage;
-    return page.isEmpty() ? QStringLiteral("about:blank") : page;
-}
-
-bool CZRO_DesktopManager::newWebWindowsShowHome()
+bool CDesktopAddressBar::newWebWindowsShowHome()
 {
     return pf::Profile::program().GetProfileInt(
                CZRO_InternetOptions::popupContentSection(), CZRO_InternetOptions::popupContentEntry(), 0)
@@ -234,7 +229,7 @@ void CDesktopAddressBar::OnNewWebPopupWindow()
     CPageOptions *options = GetPageOptions();
     CZR_PanelApp *panel = m_dm.GetActivePanel();
     const CZR_Panel::NavigateKind start
-        = CZRO_DesktopManager::newWebWindowsShowHome() ? CZR_Panel::NavigateHome : CZR_Panel::NavigateBlank;
+        = newWebWindowsShowHome() ? CZR_Panel::NavigateHome : CZR_Panel::NavigateBlank;
     if (options && options->newPageFromNewPopupCommand && panel && panel->Navigate(start, {}, -1) > 0)
         return;
     if (IBrowserWindows *browsers = browserWindows())

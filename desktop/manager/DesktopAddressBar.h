@@ -23,6 +23,9 @@ public:
     // "New WEB Popup window": a page of the active panel when the page
     // options say so, else an internal browser window.
     void OnNewWebPopupWindow();
+    // A new web window, or a page the "New WEB Popup window" command opens,
+    // starts on the home page (the Internet options' choice), else blank.
+    static bool newWebWindowsShowHome();
     void RefreshAddressBar();
     bool isAddressBarTimerPending() const;
     // What the active panel showed at the last refresh: 1 nothing, 2 an

@@ -84,7 +84,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     };
     // OnCommand refuses every command while the Desktop Management window
     // is open: its buttons and items are drawn so.
-    if (m_objectManager)
+    if (m_commandSupport.objectManager())
         return set(false);
     const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
     const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
@@ -315,19 +315,20 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     return panel && panel->FillPlaceholder(menu, placeholder);
 }
 
-pf::shell::IBrowserStatusBar *CZRO_DesktopManager::statusWindow(int *width) const
+pf::shell::IBrowserStatusBar *CDesktopPanelSide::statusWindow(int *width) const
 {
     int w = 0;
-    pf::shell::IBrowserStatusBar *window = m_wiring.m_statusWindow ? m_wiring.m_statusWindow(&w) : nullptr;
+    const CDesktopManagerWiring::StatusWindowProvider &provider = m_dm.wiring().statusWindowProvider();
+    pf::shell::IBrowserStatusBar *window = provider ? provider(&w) : nullptr;
     if (width)
         *width = window ? w : 0;
     return window;
 }
 
-IPanelCommandHost *CZRO_DesktopManager::commandHost() const
+IPanelCommandHost *CDesktopPanelSide::commandHost() const
 {
     if (!m_panelHost)
-        m_panelHost = std::make_unique<CDesktopPanelCommandHost>(const_cast<CZRO_DesktopManager *>(this));
+        m_panelHost = std::make_unique<CDesktopPanelCommandHost>(&m_dm);
     return m_panelHost.get();
 }
 

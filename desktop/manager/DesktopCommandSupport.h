@@ -2,7 +2,8 @@
 // What the Desktop Manager's commands share: the managers that stand in
 // for commands whose subsystem is not built, the manager windows they open,
 // the question before all views close, the status texts of the commands,
-// the generated lists of the menus and the count of modal dialogs.
+// the generated lists of the menus, the count of modal dialogs and the open
+// Desktop Management window.
 
 #include "platform/ui/Menu.h"
 #include <QString>
@@ -23,12 +24,6 @@ public:
     CDesktopCommandSupport(const CDesktopCommandSupport &) = delete;
     CDesktopCommandSupport &operator=(const CDesktopCommandSupport &) = delete;
 
-    // Opens the Desktop Management window over the root (null: the whole
-    // desktop) with `select` chosen (its page at row and tab unless -1),
-    // titled "Velunor Desktop Management" and " - " the string when an id is
-    // given; nothing when a window is open. Without the tree pane Enter
-    // closes and Escape cancels; a branch is fixed. Modal: the object chosen
-    // when it ends with OK.
     // "New Filter..." / "New Filter Group...": one at the end of its list,
     // shown in the Desktop Management window; false when the list is full
     // (after its message).
@@ -58,6 +53,11 @@ public:
     // window that opens, taken back from the one that closes (either may be
     // null).
     void exchangeObjectManagerValues(CZR_ObjectManager *closing, CZR_ObjectManager *opening);
+    // The open Desktop Management window (not owned), null while none is.
+    CZR_ObjectManager *objectManager() const { return m_objectManager; }
+    // The window opened (the splitter's active cell is remembered) or
+    // closed (FinishDesktopUpdate).
+    void setObjectManager(CZR_ObjectManager *manager);
 
 private:
     friend class CZRO_DesktopManager;
@@ -70,4 +70,5 @@ private:
     // "Panel Views" over the open views of both panels.
     void ShowPanelViews();
     int m_modalCount = 0;
+    CZR_ObjectManager *m_objectManager = nullptr;
 };

@@ -142,13 +142,13 @@ void CDesktopCommandSupport::runStandIn(unsigned id)
 CZR_PanelApp *CDesktopCommandSupport::commandPanel() const
 {
     // The panel whose pop-up menu is open, else the focused, else the active.
-    for (CZR_PanelApp *panel : { m_dm.m_firstPanel, m_dm.m_secondPanel })
+    for (CZR_PanelApp *panel : { m_dm.firstPanel(), m_dm.secondPanel() })
         if (panel && panel->menuContext().pane != 0)
             return panel;
-    if (m_dm.m_firstPanel && m_dm.m_firstPanel->HasFocus())
-        return m_dm.m_firstPanel;
-    if (m_dm.m_secondPanel && m_dm.m_secondPanel->HasFocus())
-        return m_dm.m_secondPanel;
+    if (m_dm.firstPanel() && m_dm.firstPanel()->HasFocus())
+        return m_dm.firstPanel();
+    if (m_dm.secondPanel() && m_dm.secondPanel()->HasFocus())
+        return m_dm.secondPanel();
     return m_dm.GetActivePanel();
 }
 
@@ -170,7 +170,7 @@ void CDesktopCommandSupport::ShowPanelViews()
     if (!m_dm.states().stateContext().ui)
         return;
     CPanelViewList list;
-    CZR_PanelApp *const panels[] = { m_dm.m_firstPanel, m_dm.m_secondPanel };
+    CZR_PanelApp *const panels[] = { m_dm.firstPanel(), m_dm.secondPanel() };
     // Each close looks again: a view closed meanwhile (by the view limit or
     // another row) stays closed.
     for (int p = 0; p < 2; ++p) {
@@ -239,7 +239,7 @@ bool CDesktopCommandSupport::confirmCloseAllViews(bool keepCurrent)
 void CDesktopCommandSupport::exchangeObjectManagerValues(
     CZR_ObjectManager *closing, CZR_ObjectManager *opening)
 {
-    int *values = m_dm.m_values.objectManagerValues;
+    int *values = m_dm.values().objectManagerValues;
     if (closing)
         closing->GetSavedValues(&values[0], &values[1]);
     if (opening)
@@ -333,7 +333,7 @@ int CDesktopCommandSupport::showManagerWindow(unsigned id)
         return 0;
     }
     if (row->remembers)
-        m_dm.m_values.rememberMode = 1;
+        m_dm.values().rememberMode = 1;
     // The Toolbar Manager's window runs modally (its customisation mode
     // reaches the bars under it).
     const bool modal = select && select == m_dm.managers().toolbarManager();

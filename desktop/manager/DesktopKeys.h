@@ -19,6 +19,10 @@ public:
     CDesktopKeys(const CDesktopKeys &) = delete;
     CDesktopKeys &operator=(const CDesktopKeys &) = delete;
 
+    // The 27 default keyboard shortcuts.
+    static constexpr int defaultShortcutCount = 27;
+    static const pf::ui::Accelerator *defaultShortcuts();
+
     const QString &rememberedWebViewText() const { return m_webViewText; }
     // ---- keys (DesktopKeys.cpp)
     // The keyboard shortcut table's translation of a key; true when a

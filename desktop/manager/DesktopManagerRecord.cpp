@@ -47,7 +47,7 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
     // Whichever way the record ends, the settings node counts as saved or
     // loaded only once it is through.
     if (ar.IsStoring()) {
-        ar << settingsVersion;
+        ar << DesktopManagerValues::settingsVersion;
         CZRO_DesktopManagerBase::Serialize(ar);
         ar << pf::i32(m_values.optionWord(1));
         m_paneLayout.m_paneTable.Write(ar);
@@ -80,7 +80,7 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
     } else {
         pf::u8 version = 0;
         ar >> version;
-        if (version > settingsVersion)
+        if (version > DesktopManagerValues::settingsVersion)
             throw pf::ArchiveException(pf::ArchiveException::badSchema);
         if (version >= 1) {
             auto readInt = [&ar] {

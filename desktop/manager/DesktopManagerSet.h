@@ -2,8 +2,13 @@
 // The managers and stores of the open desktop that the Desktop Manager makes
 // and owns (CreateDesktopObjects, DestroyManagers): the managers with a type
 // code are its children in the object tree, the stores, the state history
-// and the link tools are held here only.
+// and the link tools are held here only. With them: the built-in icons' ids,
+// the link tools' command range, and what ties the content objects to the
+// skins and the Alias Manager to the desktop's links.
 
+#include "desktop/text/Guid.h"
+
+#include <array>
 #include <memory>
 
 class CDesktopToolbarContent;
@@ -42,6 +47,16 @@ public:
     ~CDesktopManagerSet();
     CDesktopManagerSet(const CDesktopManagerSet &) = delete;
     CDesktopManagerSet &operator=(const CDesktopManagerSet &) = delete;
+
+    // The command range of the link tools.
+    static constexpr int firstLinkToolCommand = 32868;
+    static constexpr int lastLinkToolCommand = 32995;
+    // The built-in icons' ids, as LoadBuiltInIcons put them in the icon
+    // store (zeroed by ClearManagers).
+    static constexpr int builtInIconCount = 8;
+    const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
+    // The reserved id of an icon: first word the code, the others all ones.
+    static CGuid reservedIconId(int code);
 
     CZRO_StateHistory *stateHistory() const { return m_stateHistory; }
     CUrlHistoryDropDown *urlHistory() const { return m_urlHistory; }
@@ -84,6 +99,10 @@ private:
     void dropPopupManager();
     // New skins made without a source copy the Template Manager's skin template.
     void bindSkinTemplate();
+    // Gives the content objects the desktop's skins, window and options.
+    void bindContentServices();
+    // The alias file and the conversion options, once the managers exist.
+    void loadAliases();
     CZRO_DesktopManager &m_dm;
     CZRO_StateHistory *m_stateHistory = nullptr;
     CUrlHistoryDropDown *m_urlHistory = nullptr;
@@ -113,4 +132,5 @@ private:
     CZRO_GraphicsManager *m_graphicsManager = nullptr;
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
+    std::array<CGuid, builtInIconCount> m_builtInIcons;
 };

@@ -15,9 +15,13 @@
 
 struct DesktopManagerValues
 {
+    // The version of the settings record "ZR Desktop" that is written; a
+    // later one is refused.
+    static constexpr pf::u8 settingsVersion = 6;
     // The class-wide values of the static data record, by record version.
     struct StaticData
     {
+        static constexpr pf::u8 version = 8;
         std::array<pf::i32, 10> classValues {}; // filter .. State Manager
         std::array<pf::i32, 2> panel {};
         std::array<pf::i32, 5> options {};
@@ -35,6 +39,15 @@ struct DesktopManagerValues
     // The program-wide option switches of the options tree, in its order:
     // 42 switches, one more switch, then three values.
     static constexpr int programOptionCount = 46;
+    // The application's autosave mode (0 none, 1 at idle after a change, 2
+    // timed) with the ask-before-saving flag, as the options page's save
+    // choice maps to it.
+    struct AutosaveChoice
+    {
+        int mode = 0;
+        bool ask = false;
+        bool operator==(const AutosaveChoice &) const = default;
+    };
 
     // The option words of the settings record (1 to 4; 0 for others).
     int optionWord(int n) const;
@@ -51,6 +64,12 @@ struct DesktopManagerValues
     {
         homePage = home;
         searchPage = search;
+    }
+    // The web views' home or search page ("about:blank" when none is set).
+    QString webPage(bool search) const
+    {
+        const QString &page = search ? searchPage : homePage;
+        return page.isEmpty() ? QStringLiteral("about:blank") : page;
     }
 
     int urlPopupWidth = 200;

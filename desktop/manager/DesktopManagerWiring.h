@@ -1,8 +1,8 @@
 #pragma once
 // What the program wires into the Desktop Manager: the command hooks of its
 // windows, the main frame's private messages, the shell side of the panel
-// views' file lists, the status window, the Internet clean-up's host and
-// the links library as the namespace engine attaches it.
+// views' file lists, the status window, the Internet clean-up's host, the
+// links library as the namespace engine attaches it, and that it closes.
 
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "platform/com/ComPtr.h"
@@ -86,7 +86,11 @@ public:
     void setPanelShellMenus(PanelShellMenus menus) { m_panelShellMenus = std::move(menus); }
     const PanelShellMenus &panelShellMenus() const { return m_panelShellMenus; }
     void setStatusWindow(StatusWindowProvider provider) { m_statusWindow = std::move(provider); }
+    const StatusWindowProvider &statusWindowProvider() const { return m_statusWindow; }
     const CleanupHost &cleanupHost() const { return m_cleanupHost; }
+    // The program tells while it closes (IsApplicationClosing).
+    void setApplicationClosing(bool closing) { m_applicationClosing = closing; }
+    bool applicationClosing() const { return m_applicationClosing; }
     void setCleanupHost(CleanupHost host);
 
 private:
@@ -99,4 +103,5 @@ private:
     PanelShellMenus m_panelShellMenus;
     bool m_linksDataChanged = false;
     LinksLibraryHooks m_linksLibrary;
+    bool m_applicationClosing = false;
 };

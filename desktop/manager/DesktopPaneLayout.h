@@ -2,7 +2,8 @@
 // The desktop view's panes as the Desktop Manager arranges them: the
 // splitter window, the pane table of which panel view each cell shows, and
 // the changes of the layout (hide, add at a corner, change the view, expand,
-// move) with the text of the last one.
+// move) with the text of the last one, the pane to focus again after the
+// Desktop Management window, and the main frame's title the panes give.
 
 #include "desktop/manager/DesktopPaneTable.h"
 #include <QString>
@@ -32,6 +33,14 @@ public:
     // Which panel view each cell of the desktop view shows.
     CDesktopPaneTable &paneTable() { return m_paneTable; }
     const CDesktopPaneTable &paneTable() const { return m_paneTable; }
+    // The Desktop Management window opened: the splitter's active cell is
+    // remembered; after it closed that cell (or the first one shown) has
+    // the focus again.
+    void objectManagerOpened();
+    void refocusSavedPane();
+    // The main frame's title for the desktop's name: with the active
+    // panel's name and caption while the panes show no captions.
+    QString MakeTitle(const QString &desktopName) const;
 
 private:
     friend class CZRO_DesktopManager;
@@ -50,4 +59,5 @@ private:
     CDesktopPaneTable m_paneTable;
     IDesktopSplitter *m_splitter = nullptr;
     QString m_lastLayoutText;
+    int m_savedActiveCell = -1;
 };

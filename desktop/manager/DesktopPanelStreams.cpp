@@ -120,13 +120,13 @@ QString CDesktopManagerStreams::panelStreamElement(const QString &key)
     return name;
 }
 
-pf::HResult CZRO_DesktopManager::openPanelStream(
+pf::HResult CDesktopPanelSide::openPanelStream(
     CZR_Panel *panel, const QString &key, u32 mode, pf::IStream **out)
 {
     const int number = panelNumber(panel);
-    return OpenPanelStream(number == 1 ? m_firstPanel
-            : number == 2              ? m_secondPanel
-                                       : nullptr,
+    return m_dm.OpenPanelStream(number == 1 ? m_dm.firstPanel()
+            : number == 2                   ? m_dm.secondPanel()
+                                            : nullptr,
         key, mode, out);
 }
 

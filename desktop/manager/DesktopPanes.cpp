@@ -33,7 +33,7 @@ constexpr int LT = CDesktopPaneTable::LeftTop, RT = CDesktopPaneTable::RightTop,
 
 CZR_PanelApp *CDesktopPaneLayout::panelAt(int index) const
 {
-    return index == 0 ? m_dm.m_firstPanel : index == 1 ? m_dm.m_secondPanel : nullptr;
+    return index == 0 ? m_dm.firstPanel() : index == 1 ? m_dm.secondPanel() : nullptr;
 }
 
 QWidget *CDesktopPaneLayout::paneWindowOf(const PaneEntry &entry) const
@@ -249,7 +249,7 @@ bool CDesktopPaneLayout::expandPane(int k)
 {
     if (k < 0 || k > 3)
         return false;
-    bool keep = m_splitter ? m_splitter->KeepProportions() : m_dm.m_splitterState.KeepProportions != 0;
+    bool keep = m_splitter ? m_splitter->KeepProportions() : m_dm.splitterState().KeepProportions != 0;
     QWidget *remembered = nullptr;
     bool hadActive = false;
     if (m_splitter) {
@@ -293,10 +293,10 @@ bool CDesktopPaneLayout::expandPane(int k)
         }
     }
     if (moved) {
-        if (m_dm.m_firstPanel)
-            m_dm.m_firstPanel->RefreshPlacement();
-        if (m_dm.m_secondPanel)
-            m_dm.m_secondPanel->RefreshPlacement();
+        if (m_dm.firstPanel())
+            m_dm.firstPanel()->RefreshPlacement();
+        if (m_dm.secondPanel())
+            m_dm.secondPanel()->RefreshPlacement();
     }
     if (m_splitter) {
         m_splitter->SetRedraw(true);
@@ -314,8 +314,8 @@ bool CDesktopPaneLayout::expandPane(int k)
             m_splitter->Redraw();
     } else {
         // No window: the layout record carries the switch.
-        if (keep == (m_dm.m_splitterState.KeepProportions != 0))
-            m_dm.m_splitterState.KeepProportions = keep ? 0 : 1;
+        if (keep == (m_dm.splitterState().KeepProportions != 0))
+            m_dm.splitterState().KeepProportions = keep ? 0 : 1;
     }
     layoutChanged();
     return true;
@@ -472,30 +472,27 @@ void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)
     m_paneLayout.m_paneTable.SetResetDefaults();
     m_values.homePage = QStringLiteral("about:blank");
     m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
-    m_activePanel = nullptr;
+    m_panelSide.m_activePanel = nullptr;
 }
 
-QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
+QString CDesktopPaneLayout::MakeTitle(const QString &desktopName) const
 {
     QString title = pf::StringTable::text(IDS_VELUNOR_DESKTOP_TITLE);
     title.replace(QLatin1String("%s"), desktopName);
-    const bool captions = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ShowsCaptions()
-                                                  : m_splitterState.ShowCaptions != 0;
+    const bool captions = m_splitter ? m_splitter->ShowsCaptions() : m_dm.splitterState().ShowCaptions != 0;
     if (captions)
         return title;
     title += QStringLiteral(" : ");
-    const int index = GetActivePanelIndex();
+    const int index = m_dm.GetActivePanelIndex();
     if (index == 0)
         title += pf::StringTable::text(IDS_PANEL_NUMBER_FIRST);
     else if (index == 1)
         title += pf::StringTable::text(IDS_PANEL_NUMBER_SECOND);
-    if (CZR_PanelApp *panel = GetActivePanel()) {
+    if (CZR_PanelApp *panel = m_dm.GetActivePanel()) {
         int view = 1;
-        if (m_paneLayout.m_paneTable.FindCell(index, 1) < 0) {
-            const int active = m_paneLayout.m_splitter ? m_paneLayout.m_splitter->ActivePane() : -1;
-            view = active >= 0 && m_paneLayout.m_paneTable[active].panel == index
-                ? m_paneLayout.m_paneTable[active].view
-                : 0;
+        if (m_paneTable.FindCell(index, 1) < 0) {
+            const int active = m_splitter ? m_splitter->ActivePane() : -1;
+            view = active >= 0 && m_paneTable[active].panel == index ? m_paneTable[active].view : 0;
         }
         // The full caption: the title has named the panel already.
         title += QStringLiteral(" - ") + panel->GetPaneCaption(view, true);
@@ -508,124 +505,131 @@ void CZRO_DesktopManager::UpdateTitle()
     const DesktopCommandHooks &hooks = m_wiring.m_commandHooks;
     if (!hooks.setFrameTitle)
         return;
-    const QString title = MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
+    const QString title = m_paneLayout.MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
     if (!hooks.frameTitle || hooks.frameTitle() != title)
         hooks.setFrameTitle(title);
 }
 
 // ---- what the panels ask
 
-CZRO_Cabinet *CZRO_DesktopManager::panelCabinet(const CGuid &guid, bool firstWhenNull) const
+CZRO_Cabinet *CDesktopPanelSide::panelCabinet(const CGuid &guid, bool firstWhenNull) const
 {
-    return FindCabinet(guid, firstWhenNull);
+    return m_dm.FindCabinet(guid, firstWhenNull);
 }
 
-int CZRO_DesktopManager::panelNumber(const CZR_Panel *panel) const
+int CDesktopPanelSide::panelNumber(const CZR_Panel *panel) const
 {
-    if (panel && panel == m_firstPanel)
+    if (panel && panel == m_dm.firstPanel())
         return 1;
-    if (panel && panel == m_secondPanel)
+    if (panel && panel == m_dm.secondPanel())
         return 2;
     return 0;
 }
 
-void CZRO_DesktopManager::panelActivated(CZR_Panel *panel, bool active)
+void CDesktopPanelSide::panelActivated(CZR_Panel *panel, bool active)
 {
     if (!active)
         return;
-    if (panel == m_firstPanel)
-        OnActivatePanel(m_firstPanel);
-    else if (panel == m_secondPanel)
-        OnActivatePanel(m_secondPanel);
+    if (panel == m_dm.firstPanel())
+        m_dm.OnActivatePanel(m_dm.firstPanel());
+    else if (panel == m_dm.secondPanel())
+        m_dm.OnActivatePanel(m_dm.secondPanel());
 }
 
-bool CZRO_DesktopManager::isActivePanel(const CZR_Panel *panel) const
+bool CDesktopPanelSide::isActivePanel(const CZR_Panel *panel) const
 {
     return panel && panel == m_activePanel;
 }
 
 bool CZRO_DesktopManager::IsActivePanel(const CZR_PanelApp *panel) const
 {
-    return panel && panel == m_activePanel;
+    return panel && panel == m_panelSide.m_activePanel;
 }
 
 void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
 {
-    if (panel && panel != m_activePanel) {
+    CZR_PanelApp *&active = m_panelSide.m_activePanel;
+    if (panel && panel != active) {
         // The address bar goes with the focus from one panel to the other.
-        if (m_activePanel) {
-            m_activePanel->BindAddressBar(false);
-            m_activePanel->OnPanelDeactivated();
+        if (active) {
+            active->BindAddressBar(false);
+            active->OnPanelDeactivated();
         }
-        m_activePanel = panel;
+        active = panel;
         panel->OnPanelActivated();
     }
-    if (m_activePanel && !m_activePanel->BindAddressBar(true)) {
+    if (active && !active->BindAddressBar(true)) {
         m_addressBar.m_addressShown.clear();
         if (m_wiring.m_commandHooks.showAddress)
             m_wiring.m_commandHooks.showAddress(QString(), 1);
     }
-    StartAddressBarTimer(m_activePanel);
+    StartAddressBarTimer(active);
     m_panelSide.RefreshObjectBars();
     UpdateTitle();
     SyncPreviewerFocus(true);
 }
 
-void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString &text)
+void CDesktopPanelSide::panelStatus(CZR_Panel *panel, int code, const QString &text)
 {
-    m_panelSide.m_lastStatusCode = code;
-    m_panelSide.m_lastStatusText = text;
+    m_lastStatusCode = code;
+    m_lastStatusText = text;
     // A change of the panel's arrangement goes to the history as well.
     if (CZRO_StateHistory::EventOf(pf::u32(code)) >= 0)
-        m_states.RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
+        m_dm.states().RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
 }
 
-void CZRO_DesktopManager::panelMenusChanged(CZR_Panel *panel)
+void CDesktopPanelSide::panelMenusChanged(CZR_Panel *panel)
 {
     // The object bars show the active panel's cabinet.
     if (panel && panel == m_activePanel)
-        m_panelSide.RefreshObjectBars();
+        RefreshObjectBars();
 }
 
-IPanelOwner::DragOverSettings CZRO_DesktopManager::dragOverSettings() const
+int CDesktopPanelSide::maxOpenViews() const
 {
-    return { baseSetting(TabSwitchDelay), baseSetting(TreeExpandDelay), baseSetting(TreeExpandFlags),
-        baseSetting(NewSectionPosition) != 0 };
+    return m_dm.values().maxOpenViews;
+}
+
+IPanelOwner::DragOverSettings CDesktopPanelSide::dragOverSettings() const
+{
+    using B = CZRO_DesktopManagerBase;
+    return { m_dm.baseSetting(B::TabSwitchDelay), m_dm.baseSetting(B::TreeExpandDelay),
+        m_dm.baseSetting(B::TreeExpandFlags), m_dm.baseSetting(B::NewSectionPosition) != 0 };
 }
 
 void CDesktopPanelSide::SetListViewQueueSize(int size)
 {
     size = std::clamp(size, 0, 100);
-    if (size == m_dm.m_values.listViewQueueSize)
+    if (size == m_dm.values().listViewQueueSize)
         return;
-    m_dm.m_values.listViewQueueSize = size;
+    m_dm.values().listViewQueueSize = size;
     // Deferred: both panels' queues of recently shown list views take the size (the panels' view queue).
 }
 
-void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)
+void CDesktopPanelSide::panelCaptionsChanged(CZR_Panel *panel)
 {
     // A new cabinet or drawer shows in the captions first.
     if (panel && panel == m_activePanel) {
-        m_panelSide.RefreshObjectBars();
-        StartAddressBarTimer(m_activePanel);
+        RefreshObjectBars();
+        m_dm.StartAddressBarTimer(m_activePanel);
     }
-    UpdateTitle();
+    m_dm.UpdateTitle();
 }
 
 void CDesktopPanelSide::setMaxOpenViews(int count)
 {
     if (count < 0)
         return;
-    m_dm.m_values.maxOpenViews = count;
-    if (m_dm.m_firstPanel)
-        m_dm.m_firstPanel->openViews().SetMaxCount(count);
-    if (m_dm.m_secondPanel)
-        m_dm.m_secondPanel->openViews().SetMaxCount(count);
+    m_dm.values().maxOpenViews = count;
+    if (m_dm.firstPanel())
+        m_dm.firstPanel()->openViews().SetMaxCount(count);
+    if (m_dm.secondPanel())
+        m_dm.secondPanel()->openViews().SetMaxCount(count);
 }
 
 void CDesktopPanelSide::ShowPanels()
 {
-    for (CZR_PanelApp *panel : { m_dm.m_firstPanel, m_dm.m_secondPanel })
+    for (CZR_PanelApp *panel : { m_dm.firstPanel(), m_dm.secondPanel() })
         if (panel) {
             panel->OnLoaded();
             panel->setStartupPending(false);
@@ -636,7 +640,7 @@ void CDesktopPanelSide::ShowPanels()
     // The history starts at the desktop as it is shown now.
     m_dm.SetHistoryRecording(true);
     if (m_dm.managers().stateHistory()) {
-        m_dm.m_states.SyncHistorySettings(true);
+        m_dm.states().SyncHistorySettings(true);
         m_dm.managers().stateHistory()->Clear(false);
     }
 }
@@ -658,7 +662,7 @@ void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)
         m_paneLayout.m_splitter->RestoreMaximizedPane();
 }
 
-CZRO_DesktopManager::AutosaveChoice CZRO_DesktopManager::ChoiceToAutosaveMode(int choice)
+DesktopManagerValues::AutosaveChoice CZRO_DesktopManager::ChoiceToAutosaveMode(int choice)
 {
     switch (choice) {
     case 0:

@@ -84,7 +84,7 @@ bool CDesktopStates::RecordHistoryAction(
     // actions; the current desktop's pages record one entry for all of them
     // as they close.
     constexpr pf::u32 currentDesktopDialog = 0x180000;
-    if (!m_dm.managers().stateHistory() || !m_dm.m_values.historyEnabled || !m_dm.m_historyRecording
+    if (!m_dm.managers().stateHistory() || !m_dm.values().historyEnabled || !m_historyRecording
         || (m_dm.GetObjectManager() && code != currentDesktopDialog))
         return false;
     return m_dm.managers().stateHistory()->RecordAction(code, panel, text, options);
@@ -121,7 +121,7 @@ void CZRO_DesktopManager::SelectStartupState()
 
 void CDesktopStates::setHistorySize(int size)
 {
-    m_dm.m_values.historySize = size;
+    m_dm.values().historySize = size;
     if (m_dm.managers().stateHistory())
         m_dm.managers().stateHistory()->SetMaxEntries(size);
 }
@@ -140,14 +140,14 @@ void CDesktopStates::SyncHistorySettings(bool load)
     if (!m_dm.managers().stateHistory())
         return;
     if (load) {
-        if (m_dm.m_values.staticData.stateHistoryBlockVersion >= 1
-            && std::any_of(m_dm.m_values.staticData.stateHistoryBlock.begin(),
-                m_dm.m_values.staticData.stateHistoryBlock.end(), [](pf::i32 v) { return v != 0; }))
-            m_dm.managers().stateHistory()->eventFlags = m_dm.m_values.staticData.stateHistoryBlock;
-        m_dm.managers().stateHistory()->SetMaxEntries(m_dm.m_values.historySize);
+        if (m_dm.values().staticData.stateHistoryBlockVersion >= 1
+            && std::any_of(m_dm.values().staticData.stateHistoryBlock.begin(),
+                m_dm.values().staticData.stateHistoryBlock.end(), [](pf::i32 v) { return v != 0; }))
+            m_dm.managers().stateHistory()->eventFlags = m_dm.values().staticData.stateHistoryBlock;
+        m_dm.managers().stateHistory()->SetMaxEntries(m_dm.values().historySize);
     } else {
-        m_dm.m_values.staticData.stateHistoryBlock = m_dm.managers().stateHistory()->eventFlags;
-        m_dm.m_values.staticData.stateHistoryBlockVersion = 1;
+        m_dm.values().staticData.stateHistoryBlock = m_dm.managers().stateHistory()->eventFlags;
+        m_dm.values().staticData.stateHistoryBlockVersion = 1;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The Desktop Manager's side of the desktop states: the live desktop the
 // states capture and apply, the owners of the options tree's settings, the
-// history of the arrangement and its settings, the state commands, and the
-// Internet clean-up the program runs and asks about while it closes.
+// history of the arrangement, its settings and its recording switch, the
+// state commands, and the Internet clean-up the program runs and asks about
+// while it closes.
 
 #include "desktop/states/ZRO_DesktopState.h"
 #include <QString>
@@ -60,4 +61,6 @@ private:
     // The owners of the options tree's settings.
     std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
     StateContext m_stateContext;
+    // SetHistoryRecording's switch: the history records only while it is on.
+    bool m_historyRecording = false;
 };

@@ -159,7 +159,7 @@ int hotkeys(const DesktopStreamRow &row, DesktopStreamCall &call)
     rules.serialize = [table](pf::Archive &ar) { table->Serialize(ar); };
     rules.onLegacyLoad = [table] { table->SetModified(true); };
     auto defaults = [table] {
-        table->SetShortcuts(D::defaultShortcuts(), D::defaultShortcutCount);
+        table->SetShortcuts(CDesktopKeys::defaultShortcuts(), CDesktopKeys::defaultShortcutCount);
         table->BuildAccelerators(true);
     };
     rules.onVerifyFailure = defaults;

@@ -82,7 +82,7 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
             for (pf::i32 v : values)
                 ar << v;
         };
-        ar << staticDataVersion;
+        ar << DesktopManagerValues::StaticData::version;
         put(d.classValues);
         put(d.panel);
         ar << d.options[0] << d.historyOptions << historyEnabled << historySize << urlHistorySize;

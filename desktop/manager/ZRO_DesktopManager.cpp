@@ -76,7 +76,7 @@ constexpr pf::u8 V = Accelerator::VirtKey, C = Accelerator::Control, S = Acceler
 constexpr pf::u16 vkLeft = 0x25, vkRight = 0x27, vkHome = 0x24, vkF1 = 0x70, vkF5 = 0x74, vkAdd = 0x6B,
                   vkSubtract = 0x6D, vkMultiply = 0x6A;
 
-const Accelerator defaultTable[CZRO_DesktopManager::defaultShortcutCount] = {
+const Accelerator defaultTable[CDesktopKeys::defaultShortcutCount] = {
     { V | C | S, 'F', ID_ADD_POPUP_FILTER },
     { V | C, 'B', ID_DESKTOP_BACK },
     { V | C, 'W', ID_CLOSE_SECTION_VIEW },
@@ -156,7 +156,7 @@ struct BuiltInIcon
     int code;
 };
 constexpr BuiltInIcon namedIcons[] = { { 651, -20 }, { 652, -19 }, { 650, -18 } };
-constexpr BuiltInIcon numberedIcons[CZRO_DesktopManager::builtInIconCount] = {
+constexpr BuiltInIcon numberedIcons[CDesktopManagerSet::builtInIconCount] = {
     { 837, -1 },
     { 838, -2 },
     { 839, -3 },
@@ -202,6 +202,13 @@ struct CreateFailure
 {
 };
 
+void showCreateError(const DesktopServices &services, int textId)
+{
+    const QString text = pf::StringTable::text(textId);
+    qCWarning(lcDesktopCore).noquote() << text;
+    services.prompts().error({ .text = text, .textId = textId });
+}
+
 } // namespace
 
 CDesktopManagerSet::CDesktopManagerSet(CZRO_DesktopManager &owner)
@@ -210,6 +217,23 @@ CDesktopManagerSet::CDesktopManagerSet(CZRO_DesktopManager &owner)
 }
 
 CDesktopManagerSet::~CDesktopManagerSet() = default;
+
+CDesktopPanelSide::CDesktopPanelSide(CZRO_DesktopManager &owner)
+    : m_dm(owner)
+{
+}
+
+CDesktopPanelSide::~CDesktopPanelSide() = default;
+
+CZRO_DesktopManagerBase &CDesktopPanelSide::desktopManager() const
+{
+    return m_dm;
+}
+
+pf::HResult CDesktopPanelSide::RunPaneDrag(const PaneDragRequest &request, pf::u32 *effect)
+{
+    return m_dm.RunPaneDrag(request, effect);
+}
 
 CDesktopStates::CDesktopStates(CZRO_DesktopManager &owner)
     : m_dm(owner)
@@ -263,8 +287,8 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 CZRO_DesktopManager::~CZRO_DesktopManager()
 {
     // The retired previewers close now, a busy one after its wait at most.
-    if (m_previewerManager)
-        m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
+    if (m_panelSide.m_previewerManager)
+        m_panelSide.m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
     // A global left pointing at a deleted manager would be followed by every
     // object still counting its icon.
     if (s_current == this)
@@ -286,57 +310,50 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     dropBitmapStore(m_managers.m_bitmapManager);
 }
 
-void CZRO_DesktopManager::bindContentServices()
+void CDesktopManagerSet::bindContentServices()
 {
     ContentServices &s = contentServices();
-    s.firstSkin = [this] {
-        const CZRO_BaseObject *skin = FindSkin(CGuid(), true);
+    CZRO_DesktopManager *dm = &m_dm;
+    s.firstSkin = [dm] {
+        const CZRO_BaseObject *skin = dm->FindSkin(CGuid(), true);
         return skin ? skin->objectGuid() : CGuid();
     };
-    s.hasSkin = [this](const CGuid &guid) { return FindSkin(guid, false) != nullptr; };
+    s.hasSkin = [dm](const CGuid &guid) { return dm->FindSkin(guid, false) != nullptr; };
     // A skin knows the cabinets that take its look, so it is not deleted under them.
     s.addSkinUser = [this](const CGuid &guid, CZRO_BaseObject *cabinet) {
-        if (m_managers.m_skinManager)
-            m_managers.m_skinManager->AddSkinUser(guid, cabinet);
+        if (m_skinManager)
+            m_skinManager->AddSkinUser(guid, cabinet);
     };
     s.removeSkinUser = [this](const CGuid &guid, CZRO_BaseObject *cabinet) {
-        if (m_managers.m_skinManager)
-            m_managers.m_skinManager->RemoveSkinUser(guid, cabinet);
+        if (m_skinManager)
+            m_skinManager->RemoveSkinUser(guid, cabinet);
     };
-    s.mainWindow = m_mainFrame;
-    s.prompts = &m_services->prompts();
-    s.setObjectManager = [this](CZR_ObjectManager *manager) {
-        const bool opening = manager && !m_objectManager;
-        const bool closing = !manager && m_objectManager;
-        m_commandSupport.exchangeObjectManagerValues(
-            closing ? m_objectManager : nullptr, opening ? manager : nullptr);
-        m_objectManager = manager;
-        if (opening)
-            ObjectManagerOpened();
-        else if (closing)
-            FinishDesktopUpdate();
-    };
+    s.mainWindow = m_dm.mainFrame();
+    s.prompts = &m_dm.prompts();
+    s.setObjectManager = [dm](CZR_ObjectManager *manager) { dm->commandSupport().setObjectManager(manager); };
 }
 
-void CZRO_DesktopManager::loadAliases()
+void CDesktopManagerSet::loadAliases()
 {
     bool predefined = true, media = true, user = true;
-    GetAliasAutoReplace(&predefined, &media, &user);
+    m_dm.GetAliasAutoReplace(&predefined, &media, &user);
     CZR_PathResolver::SetUsePredefined(predefined);
-    m_managers.m_aliasManager->useMediaAliases = media;
-    m_managers.m_aliasManager->useUserAliases = user;
-    m_managers.m_aliasManager->refreshAliasLinks
-        = [this](const QString &name, bool available) { RefreshAliasLinks(name, available); };
-    m_managers.m_aliasManager->markLinksWithPath
-        = [this](const QString &source, const QString &target) { return MarkLinksWithPath(source, target); };
+    m_aliasManager->useMediaAliases = media;
+    m_aliasManager->useUserAliases = user;
+    CZRO_DesktopManager *dm = &m_dm;
+    m_aliasManager->refreshAliasLinks
+        = [dm](const QString &name, bool available) { dm->RefreshAliasLinks(name, available); };
+    m_aliasManager->markLinksWithPath = [dm](const QString &source, const QString &target) {
+        return dm->MarkLinksWithPath(source, target);
+    };
     // The conversion options chosen on its pages stay set for the next start.
-    m_managers.m_aliasManager->saveAutoReplace
-        = [this](bool predefined, bool media, bool user) { SetAliasAutoReplace(predefined, media, user); };
-    m_managers.m_aliasManager->forEachLinkWithPrefix
-        = [this](const QString &prefix, const std::function<void(const QString &)> &callback) {
-              ForEachLinkWithPrefix(prefix, callback);
+    m_aliasManager->saveAutoReplace
+        = [dm](bool predefined, bool media, bool user) { dm->SetAliasAutoReplace(predefined, media, user); };
+    m_aliasManager->forEachLinkWithPrefix
+        = [dm](const QString &prefix, const std::function<void(const QString &)> &callback) {
+              dm->ForEachLinkWithPrefix(prefix, callback);
           };
-    m_managers.m_aliasManager->LoadSaveFile(true);
+    m_aliasManager->LoadSaveFile(true);
 }
 
 // ---- links of the whole desktop
@@ -453,20 +470,13 @@ pf::IUserPrompts &CZRO_DesktopManager::prompts() const
     return m_services->prompts();
 }
 
-void CZRO_DesktopManager::showCreateError(int textId)
-{
-    const QString text = pf::StringTable::text(textId);
-    qCWarning(lcDesktopCore).noquote() << text;
-    m_services->prompts().error({ .text = text, .textId = textId });
-}
-
 bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount)
 {
     if (!CZRO_DesktopManagerBase::CreateManagers(mainFrame, engine, panelCount))
         return false;
     auto check = [this](bool ok, int textId) {
         if (!ok) {
-            showCreateError(textId);
+            showCreateError(*m_services, textId);
             throw CreateFailure();
         }
     };
@@ -474,7 +484,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         m_keys.m_hotkeys.setReleaseBinding([this](pf::u8 fVirt, pf::u16 key, pf::u16 cmd) {
             return m_keys.ReleaseKeyBinding(fVirt, key, cmd);
         });
-        check(m_keys.m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
+        check(m_keys.m_hotkeys.Init(mainFrame, defaultTable, CDesktopKeys::defaultShortcutCount),
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_keys.m_hotkeys.BuildAccelerators(true);
         m_managers.m_stateHistory = new CZRO_StateHistory;
@@ -693,7 +703,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_managers.m_linkManager->Init(this));
         m_managers.m_skinManager = new CZRO_SkinManager(m_services);
         must(m_managers.m_skinManager->EnsureDefaultSkin(this));
-        bindContentServices();
+        m_managers.bindContentServices();
         m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
         contentServices().templates = m_managers.m_templateManager;
         must(m_managers.m_templateManager->Init(this, this));
@@ -721,13 +731,15 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             // The states' shortcuts leave the table and come back after it.
             if (m_managers.m_stateManager)
                 m_managers.m_stateManager->ReleaseAllShortcuts();
-            const bool reset = m_keys.m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+            const bool reset
+                = m_keys.m_hotkeys.SetShortcuts(defaultTable, CDesktopKeys::defaultShortcutCount);
             if (m_managers.m_stateManager)
                 m_managers.m_stateManager->RegisterAllShortcuts();
             return reset;
         });
         must(m_managers.m_shortcutManager->Attach(this));
-        m_managers.m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
+        m_managers.m_linkTools = new CZR_LinkToolList(
+            CDesktopManagerSet::firstLinkToolCommand, CDesktopManagerSet::lastLinkToolCommand);
         must(m_managers.m_linkTools->Attach(this));
         m_managers.m_linkTools->countButtons = [this](int command) {
             return m_managers.m_toolbarManager
@@ -789,7 +801,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_managers.m_internetCleanup = new CInternetCleanup;
         if (m_managers.m_internetCleanup->Init() != 0)
             throw pf::UserException();
-        loadAliases();
+        m_managers.loadAliases();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcDesktopCore) << "creating the desktop objects failed:" << e.what();
@@ -872,12 +884,12 @@ int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
     if (flags & ClearShortcuts) {
         // In force at once, as after a load: a Cancel before any key or
         // Apply goes back to them.
-        m_keys.m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+        m_keys.m_hotkeys.SetShortcuts(defaultTable, CDesktopKeys::defaultShortcutCount);
         m_keys.m_hotkeys.BuildAccelerators(true);
     }
     if ((flags & ClearGraphics) && m_managers.m_graphicsManager)
         m_managers.m_graphicsManager->Clear(progress);
-    for (CGuid &id : m_builtInIcons)
+    for (CGuid &id : m_managers.m_builtInIcons)
         id = CGuid();
     if (!m_managers.m_stateHistory)
         return 0;
@@ -913,7 +925,7 @@ bool CZRO_DesktopManager::IsDesktopSettingsModified() const
     return m_managers.m_desktopSettings && m_managers.m_desktopSettings->IsModified(true);
 }
 
-CGuid CZRO_DesktopManager::reservedIconId(int code)
+CGuid CDesktopManagerSet::reservedIconId(int code)
 {
     pf::u8 bytes[16];
     std::memset(bytes, 0xFF, sizeof bytes);
@@ -948,7 +960,7 @@ bool CDesktopKeys::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
     return m_hotkeys.RemoveShortcut(fVirt, key, cmd);
 }
 
-const Accelerator *CZRO_DesktopManager::defaultShortcuts()
+const Accelerator *CDesktopKeys::defaultShortcuts()
 {
     return defaultTable;
 }
@@ -960,13 +972,14 @@ bool CZRO_DesktopManager::LoadBuiltInIcons()
     m_managers.m_iconStore->Reset();
     if (!EnsureReservedIcons())
         return false;
+    using Set = CDesktopManagerSet;
     for (const BuiltInIcon &icon : namedIcons)
-        m_managers.m_iconStore->AddIcon(reservedIconId(icon.code), icon.resource, icon.resource);
-    for (int i = 0; i < builtInIconCount; ++i) {
-        m_builtInIcons[i] = reservedIconId(numberedIcons[i].code);
-        if (!m_managers.m_iconStore->AddIcon(
-                m_builtInIcons[i], numberedIcons[i].resource, numberedIcons[i].resource)) {
-            m_builtInIcons[i] = CGuid();
+        m_managers.m_iconStore->AddIcon(Set::reservedIconId(icon.code), icon.resource, icon.resource);
+    for (int i = 0; i < Set::builtInIconCount; ++i) {
+        CGuid &id = m_managers.m_builtInIcons[i];
+        id = Set::reservedIconId(numberedIcons[i].code);
+        if (!m_managers.m_iconStore->AddIcon(id, numberedIcons[i].resource, numberedIcons[i].resource)) {
+            id = CGuid();
             return false;
         }
     }
@@ -978,11 +991,11 @@ bool CZRO_DesktopManager::EnsureReservedIcons()
 {
     if (!m_managers.m_iconStore)
         return false;
-    if (m_managers.m_iconStore->GetImageIndex(reservedIconId(-448)) >= 0)
+    if (m_managers.m_iconStore->GetImageIndex(CDesktopManagerSet::reservedIconId(-448)) >= 0)
         return true;
     CGuid ids[std::size(reservedStripCodes)];
     for (size_t i = 0; i < std::size(reservedStripCodes); ++i) {
-        ids[i] = reservedIconId(reservedStripCodes[i]);
+        ids[i] = CDesktopManagerSet::reservedIconId(reservedStripCodes[i]);
         m_managers.m_iconStore->RemoveImage(ids[i]);
     }
     return m_managers.m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
@@ -1023,14 +1036,14 @@ bool CZRO_DesktopManager::IsNotSelecting() const
 }
 CZR_PanelApp *CZRO_DesktopManager::GetActivePanel() const
 {
-    return m_activePanel;
+    return m_panelSide.m_activePanel;
 }
 
 int CZRO_DesktopManager::GetActivePanelIndex() const
 {
-    if (m_activePanel && m_activePanel == m_firstPanel)
+    if (m_panelSide.m_activePanel && m_panelSide.m_activePanel == m_firstPanel)
         return 0;
-    if (m_activePanel && m_activePanel == m_secondPanel)
+    if (m_panelSide.m_activePanel && m_panelSide.m_activePanel == m_secondPanel)
         return 1;
     return -1;
 }
@@ -1060,8 +1073,8 @@ CZRO_Skin *CZRO_DesktopManager::FindSkin(const CGuid &guid, bool firstWhenNull) 
 
 bool CZRO_DesktopManager::SetHistoryRecording(bool on)
 {
-    const bool previous = m_historyRecording;
-    m_historyRecording = on;
+    const bool previous = m_states.m_historyRecording;
+    m_states.m_historyRecording = on;
     return previous;
 }
 
@@ -1100,7 +1113,7 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     m_values.rememberMode = 0;
     m_values.homePage = QStringLiteral("about:blank");
     m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
-    m_activePanel = nullptr;
+    m_panelSide.m_activePanel = nullptr;
     m_values.storedSwitches[0] = m_values.storedSwitches[1] = m_values.storedSwitches[2] = 1;
     m_values.panelOpenFlags = 31;
     m_values.pathSwitches[0] = m_values.pathSwitches[1] = 1;
@@ -1140,7 +1153,7 @@ bool CZRO_DesktopManager::IsApplicationActive() const
 }
 bool CZRO_DesktopManager::IsHistoryRecording() const
 {
-    return m_historyRecording;
+    return m_states.m_historyRecording;
 }
 bool CZRO_DesktopManager::IsToolbarCustomizing() const
 {
@@ -1164,7 +1177,7 @@ int CZRO_DesktopManager::GetImageIndex(bool) const
 
 bool CZRO_DesktopManager::IsApplicationClosing() const
 {
-    return m_applicationClosing;
+    return m_wiring.applicationClosing();
 }
 
 void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *)
@@ -1177,7 +1190,7 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
     CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab, bool treeShown, bool modal, int titleId)
 {
     const ContentServices &s = contentServices();
-    if (m_objectManager || !s.ui.showObjectManager)
+    if (m_commandSupport.objectManager() || !s.ui.showObjectManager)
         return nullptr;
     CZRO_BaseObject *top = root ? root : this;
     QString title = pf::StringTable::text(IDS_VELUNOR_DESKTOP_MANAGEMENT);
@@ -1195,36 +1208,53 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
     return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
 }
 
-void CZRO_DesktopManager::ObjectManagerOpened()
+void CDesktopCommandSupport::setObjectManager(CZR_ObjectManager *manager)
+{
+    const bool opening = manager && !m_objectManager;
+    const bool closing = !manager && m_objectManager;
+    exchangeObjectManagerValues(closing ? m_objectManager : nullptr, opening ? manager : nullptr);
+    m_objectManager = manager;
+    if (opening)
+        m_dm.paneLayout().objectManagerOpened();
+    else if (closing)
+        m_dm.FinishDesktopUpdate();
+}
+
+void CDesktopPaneLayout::objectManagerOpened()
 {
     m_savedActiveCell = -1;
-    if (m_paneLayout.m_splitter) {
-        m_paneLayout.m_splitter->RefreshFocusTracking();
-        m_savedActiveCell = m_paneLayout.m_splitter->ActivePane();
+    if (m_splitter) {
+        m_splitter->RefreshFocusTracking();
+        m_savedActiveCell = m_splitter->ActivePane();
     }
 }
 
-void CZRO_DesktopManager::FinishDesktopUpdate()
+void CDesktopPaneLayout::refocusSavedPane()
 {
-    if (m_paneLayout.m_splitter) {
+    if (m_splitter) {
         // The pane the user left gets the focus back; without one, the
         // first pane shown.
-        m_paneLayout.m_splitter->RefreshFocusTracking();
+        m_splitter->RefreshFocusTracking();
         const int saved = m_savedActiveCell;
-        if (m_paneLayout.m_splitter->ActivePane() != saved) {
+        if (m_splitter->ActivePane() != saved) {
             if (saved >= 0 && saved < 4) {
-                if (m_paneLayout.m_paneTable[saved].occupied())
-                    m_paneLayout.m_splitter->ActivatePane(saved);
+                if (m_paneTable[saved].occupied())
+                    m_splitter->ActivatePane(saved);
             } else {
                 for (int cell = 0; cell < 4; ++cell)
-                    if (m_paneLayout.m_paneTable[cell].occupied()) {
-                        m_paneLayout.m_splitter->ActivatePane(cell);
+                    if (m_paneTable[cell].occupied()) {
+                        m_splitter->ActivatePane(cell);
                         break;
                     }
             }
         }
     }
     m_savedActiveCell = -1;
+}
+
+void CZRO_DesktopManager::FinishDesktopUpdate()
+{
+    m_paneLayout.refocusSavedPane();
     if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->AskReloadAfterChanges()
         && m_wiring.m_commandHooks.reloadDesktop)
         m_wiring.m_commandHooks.reloadDesktop();
@@ -1234,7 +1264,8 @@ void CZRO_DesktopManager::FinishDesktopUpdate()
 
 CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const
 {
-    return m_objectManager ? m_objectManager : CZRO_DesktopManagerBase::GetObjectManager();
+    CZR_ObjectManager *open = m_commandSupport.objectManager();
+    return open ? open : CZRO_DesktopManagerBase::GetObjectManager();
 }
 
 pf::HResult CZRO_DesktopManager::InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths)
@@ -1250,7 +1281,7 @@ pf::HResult CZRO_DesktopManager::RemoveSharedMenus(pf::ui::Menu *shared)
 
 pf::HResult CZRO_DesktopManager::SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *)
 {
-    if (panel != m_activePanel)
+    if (panel != m_panelSide.m_activePanel)
         return pf::S_OK;
     return m_managers.m_toolbarManager ? m_managers.m_toolbarManager->SetMenu(shared, nullptr, nullptr)
                                        : pf::E_NOTIMPL;
@@ -1258,7 +1289,7 @@ pf::HResult CZRO_DesktopManager::SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu
 
 bool CZRO_DesktopManager::IsObjectManagerOpen() const
 {
-    return m_objectManager != nullptr;
+    return m_commandSupport.objectManager() != nullptr;
 }
 
 bool CZRO_DesktopManager::IsUrlHistoryOpen() const
@@ -1268,12 +1299,7 @@ bool CZRO_DesktopManager::IsUrlHistoryOpen() const
 
 QWidget *CZRO_DesktopManager::GetStatusBar() const
 {
-    return m_statusBar;
-}
-
-void CDesktopPanelSide::SetStatusBar(QWidget *bar)
-{
-    m_dm.m_statusBar = bar;
+    return m_panelSide.statusBar();
 }
 
 QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
@@ -1317,10 +1343,10 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
 
 CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
 {
-    return new CZR_PanelApp(this, engine, m_services);
+    return new CZR_PanelApp(&m_panelSide, engine, m_services);
 }
 
-CPreviewerManager &CZRO_DesktopManager::previewerManager()
+CPreviewerManager &CDesktopPanelSide::previewerManager()
 {
     if (!m_previewerManager) {
         m_previewerManager = std::make_unique<CPreviewerManager>();
@@ -1332,7 +1358,7 @@ CPreviewerManager &CZRO_DesktopManager::previewerManager()
 pf::ComPtr<IPreviewer> CZRO_DesktopManager::GetPreviewerForWindow(
     QWidget *window, const PreviewerRect &client, IPreviewerSite *site)
 {
-    pf::ComPtr<IPreviewer> made = previewerManager().CreatePreviewer(window, client, site);
+    pf::ComPtr<IPreviewer> made = m_panelSide.previewerManager().CreatePreviewer(window, client, site);
     if (!made)
         return {};
     CZR_PanelApp *first = m_paneLayout.panelAt(0);
@@ -1354,6 +1380,6 @@ pf::HResult CZRO_DesktopManager::ReleasePreviewer(pf::ComPtr<IPreviewer> preview
 {
     if (!previewer)
         return pf::E_INVALIDARG;
-    previewerManager().RetirePreviewer(std::move(previewer));
+    m_panelSide.previewerManager().RetirePreviewer(std::move(previewer));
     return pf::S_OK;
 }

@@ -35,7 +35,6 @@
 #include "desktop/manager/DesktopPanelSide.h"
 #include "desktop/manager/DesktopStates.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
-#include "desktop/panels/PanelOwner.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
@@ -51,37 +50,16 @@
 #include <memory>
 
 // The managers and stores are declared with their set (DesktopManagerSet.h).
-class CDesktopFileStorage;
-class ILinkItemAccess;
-class CDesktopStateBridge;
-class CDesktopOptionsBridge;
-class IStateUi;
-class IOptionsOwners;
-class ICleanupTraces;
-class ICleanupUi;
 class CProgressSink;
-class CDesktopPanelCommandHost;
-class CPreviewerManager;
+class DesktopServices;
 class IPreviewer;
 class IPreviewerSite;
 struct PreviewerRect;
-class IPanelCommandHost;
-class QKeyEvent;
-class IDesktopSplitter;
-class DesktopServices;
-class CManagerObject;
-
-class QTimer;
-class CZR_PanelView;
 namespace pf {
 class IUserPrompts;
 }
-namespace pf::shell {
-class IContextMenu;
-class IShellView;
-} // namespace pf::shell
 
-class CZRO_DesktopManager : public CZRO_DesktopManagerBase, public IPanelOwner
+class CZRO_DesktopManager : public CZRO_DesktopManagerBase
 {
 public:
     // Bits of ClearManagers, in the order they are cleared.
@@ -95,11 +73,6 @@ public:
         ClearToolbars = 0x40,
         ClearShortcuts = 0x100,
     };
-    static constexpr int builtInIconCount = 8;
-    static constexpr int defaultShortcutCount = 27;
-    static constexpr int firstLinkToolCommand = 32868;
-    static constexpr int lastLinkToolCommand = 32995;
-    static constexpr pf::u8 staticDataVersion = 8;
 
     // The services reach the user for the Desktop Manager and every manager
     // it makes (not owned, outliving it); without them the unwired ones
@@ -131,19 +104,18 @@ public:
     // The values the settings records, the options tree and the history
     // keep (DesktopManagerValues.h).
     DesktopManagerValues &values() { return m_values; }
-    // What the Desktop Manager does for its two panels: status notices, view limits, showing them.
+    // What the Desktop Manager does for its two panels: it is their owner,
+    // keeps the active one, status notices, view limits, showing them.
     CDesktopPanelSide &panelSide() { return m_panelSide; }
 
     // The managers' streams of the desktop file and the panels' streams.
     CDesktopManagerStreams &streams() { return m_streams; }
-    const CDesktopManagerStreams &streams() const { return m_streams; }
 
     // What the program wires into the Desktop Manager: its hooks and callbacks.
     CDesktopManagerWiring &wiring() { return m_wiring; }
 
     // The desktop's states, history and options owners, and the Internet clean-up.
     CDesktopStates &states() { return m_states; }
-    const CDesktopStates &states() const { return m_states; }
 
     // The keyboard: the shortcut table, its translation and the extended menu switch.
     CDesktopKeys &keys() { return m_keys; }
@@ -160,13 +132,14 @@ public:
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }
 
-    // The class-wide settings record of the Desktop Manager's own record.
+    // The class-wide settings record of the Desktop Manager's own record
+    // (its version is DesktopManagerValues::StaticData::version).
     void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
-    // The settings record of "ZR Desktop" (version 6): the base record,
-    // the pane table, the frame's captions, the static data, the addresses,
-    // the start-up state, the page options and the Internet clean-up. A
-    // version above 6 is refused with an archive exception.
-    static constexpr pf::u8 settingsVersion = 6;
+    // The settings record of "ZR Desktop" (DesktopManagerValues::
+    // settingsVersion): the base record, the pane table, the frame's
+    // captions, the static data, the addresses, the start-up state, the page
+    // options and the Internet clean-up. A later version is refused with an
+    // archive exception.
     void Serialize(pf::Archive &ar) override;
 
     // ---- overrides of the base's operations
@@ -194,12 +167,16 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
-    // The Desktop Management window opened: the splitter's active cell is
-    // remembered.
-    void ObjectManagerOpened();
-    // The window closed: the remembered pane (or the first one shown) has
-    // the focus again and a changed desktop is saved as the autosave asks.
+    // The Desktop Management window closed: the remembered pane (or the
+    // first one shown) has the focus again and a changed desktop is saved as
+    // the autosave asks.
     void FinishDesktopUpdate() override;
+    // Opens the Desktop Management window over the root (null: the whole
+    // desktop) with `select` chosen (its page at row and tab unless -1),
+    // titled "Velunor Desktop Management" and " - " the string when an id is
+    // given; nothing when a window is open. Without the tree pane Enter
+    // closes and Escape cancels; a branch is fixed. Modal: the object chosen
+    // when it ends with OK.
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
     // A shell view's menus merged into the bars' menus, through the Toolbar
@@ -207,18 +184,6 @@ public:
     pf::HResult InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths) override;
     pf::HResult RemoveSharedMenus(pf::ui::Menu *shared) override;
     pf::HResult SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *oleMenu) override;
-    // ---- what the panels ask (IPanelOwner)
-    CZRO_Cabinet *panelCabinet(const CGuid &guid, bool firstWhenNull) const override;
-    int panelNumber(const CZR_Panel *panel) const override;
-    void panelActivated(CZR_Panel *panel, bool active) override;
-    bool isActivePanel(const CZR_Panel *panel) const override;
-    void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
-    void panelMenusChanged(CZR_Panel *panel) override;
-    void panelCaptionsChanged(CZR_Panel *panel) override;
-    int maxOpenViews() const override { return m_values.maxOpenViews; }
-    DragOverSettings dragOverSettings() const override;
-    pf::HResult openPanelStream(
-        CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     pf::HResult OpenPanelStream(
         CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream) override;
     bool IsActivePanel(const CZR_PanelApp *panel) const override;
@@ -241,9 +206,8 @@ public:
     // Empties the panels and every manager before a load or a new desktop;
     // the pane table takes its fixed defaults.
     virtual void ResetDesktop(CProgressSink *progress);
-    // The main frame's title for the desktop's name.
-    QString MakeTitle(const QString &desktopName) const;
-    // Writes MakeTitle into the main frame when it differs.
+    // Writes the pane layout's title (MakeTitle) into the main frame when it
+    // differs.
     void UpdateTitle() override;
     // The splitter cell under a screen point, -1 for none.
     int CellAtPoint(int x, int y) const;
@@ -265,9 +229,6 @@ public:
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
     void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
-    IPanelCommandHost *commandHost() const override;
-    // The previewers the panels let go, closed at idle once they are ready.
-    CPreviewerManager &previewerManager();
     // A previewer for a window of the file browser or the internal browser:
     // its window made in `window` over `client` (the window's client area;
     // none without a window), its viewers and options the first panel's
@@ -276,7 +237,6 @@ public:
     pf::ComPtr<IPreviewer> GetPreviewerForWindow(
         QWidget *window, const PreviewerRect &client, IPreviewerSite *site);
     pf::HResult ReleasePreviewer(pf::ComPtr<IPreviewer> previewer);
-    pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
 
     // ---- opening addresses, files and links (DesktopAddress.cpp)
     // A null text takes the address bar's; mode 2 from the address bar, 3
@@ -314,18 +274,10 @@ public:
     // The program became active or inactive (IsApplicationActive); the
     // previewers' windows hear of it from Qt itself.
     void OnActivateApp(bool active) { m_applicationActive = active; }
-    // The program tells while it closes (IsApplicationClosing).
-    void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
     // The options page's four-way save choice (0 ask, 1 never, 2 after a
-    // change, 3 timed) and the application's autosave mode (0 none, 1 at
-    // idle after a change, 2 timed) with the ask-before-saving flag.
-    struct AutosaveChoice
-    {
-        int mode = 0;
-        bool ask = false;
-        bool operator==(const AutosaveChoice &) const = default;
-    };
-    static AutosaveChoice ChoiceToAutosaveMode(int choice);
+    // change, 3 timed) and the application's autosave mode with the
+    // ask-before-saving flag (DesktopManagerValues::AutosaveChoice).
+    static DesktopManagerValues::AutosaveChoice ChoiceToAutosaveMode(int choice);
     static int AutosaveModeToChoice(int mode, bool ask);
     // After a load: the start-up state is applied; one that is gone or
     // holds invalid components is told or asked about first.
@@ -337,18 +289,6 @@ public:
     pf::IUserPrompts &prompts() const;
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }
-    const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
-
-    // The 27 default keyboard shortcuts.
-    static const pf::ui::Accelerator *defaultShortcuts();
-    // The reserved id of an icon: first word the code, the others all ones.
-    static CGuid reservedIconId(int code);
-
-    // The web views' home or search page ("about:blank" when none is set).
-    QString webPage(bool search) const;
-    // A new web window, or a page the "New WEB Popup window" command opens,
-    // starts on the home page (the Internet options' choice), else blank.
-    static bool newWebWindowsShowHome();
 
 protected:
     // Through the desktop view when it exists.
@@ -359,46 +299,23 @@ protected:
     virtual CZR_PanelApp *NewPanel(CShellBrowserEngine *engine);
 
 private:
-    // Gives the content objects the desktop's skins, window and options.
-    void bindContentServices();
-    // The alias file and the conversion options, once the managers exist.
-    void loadAliases();
-    void showCreateError(int textId);
     void SortManagers();
 
     const DesktopServices *m_services;
-    std::array<CGuid, builtInIconCount> m_builtInIcons;
     DesktopManagerValues m_values;
-    friend class CDesktopPanelSide;
-    CDesktopPanelSide m_panelSide { *this };
-    friend class CDesktopManagerStreams;
     CDesktopManagerStreams m_streams { *this };
-    friend class CDesktopManagerWiring;
     CDesktopManagerWiring m_wiring { *this };
-    friend class CDesktopStates;
     CDesktopStates m_states { *this };
-    friend class CDesktopKeys;
     CDesktopKeys m_keys { *this };
-    friend class CDesktopCommandSupport;
     CDesktopCommandSupport m_commandSupport { *this };
-    friend class CDesktopPaneLayout;
     CDesktopPaneLayout m_paneLayout { *this };
-    friend class CDesktopManagerSet;
     CDesktopManagerSet m_managers { *this };
-    friend class CDesktopAddressBar;
     CDesktopAddressBar m_addressBar { *this };
 
-    // The open Desktop Management window (not owned).
-    CZR_ObjectManager *m_objectManager = nullptr;
-    QWidget *m_statusBar = nullptr;
-    int m_savedActiveCell = -1;
-    CZR_PanelApp *m_activePanel = nullptr;
     bool m_selecting = false;
-    bool m_historyRecording = false;
     bool m_applicationActive = true;
-    bool m_applicationClosing = false;
-    mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
-    std::unique_ptr<CPreviewerManager> m_previewerManager;
+    // Last, so the panels' command host and the previewers go first.
+    CDesktopPanelSide m_panelSide { *this };
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

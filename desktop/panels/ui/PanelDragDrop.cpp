@@ -9,6 +9,7 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/controls/CtrlSftTab.h"
+#include "desktop/manager/DesktopPanelSide.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/DroppedLinks.h"
 #include "desktop/panels/PanelNewObjects.h"
@@ -334,9 +335,20 @@ int CPanelTabDragDrop::TabDropKind::DropKindFor(int)
     return GetTabHoverFeedback(h.hitKind(), h.index(), tabs->CurRow(), tabs->CurTab(), h.armed());
 }
 
+namespace {
+
+// The desktop's panels answer to its panel side; other owners have no drags to tell.
+CZRO_DesktopManagerBase *desktopManagerOf(const CZR_Panel *panel)
+{
+    auto *side = dynamic_cast<CDesktopPanelSide *>(panel->owner());
+    return side ? &side->desktopManager() : nullptr;
+}
+
+} // namespace
+
 void CPanelTabDragDrop::tellDesktopManager(bool target)
 {
-    auto *dm = dynamic_cast<CZRO_DesktopManagerBase *>(m_panel->owner());
+    CZRO_DesktopManagerBase *dm = desktopManagerOf(m_panel);
     if (!dm)
         return;
     if (target)
@@ -347,7 +359,7 @@ void CPanelTabDragDrop::tellDesktopManager(bool target)
 
 void CPanelTabDragDrop::endPaneDragPicture()
 {
-    auto *dm = dynamic_cast<CZRO_DesktopManagerBase *>(m_panel->owner());
+    CZRO_DesktopManagerBase *dm = desktopManagerOf(m_panel);
     if (dm && dm->IsDragging())
         dm->HideDragImage();
 }

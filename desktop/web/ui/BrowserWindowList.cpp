@@ -147,8 +147,8 @@ public:
     }
     QString WebPage(bool search) override
     {
-        const CZRO_DesktopManager *dm = GetDesktopManager();
-        return dm ? dm->webPage(search) : QStringLiteral("about:blank");
+        CZRO_DesktopManager *dm = GetDesktopManager();
+        return dm ? dm->values().webPage(search) : QStringLiteral("about:blank");
     }
     bool OfferCommandToFocusedFrame(unsigned id) override
     {
@@ -207,9 +207,9 @@ public:
 CWB_MainFrame *OpenNewBrowserWindow(bool show)
 {
     CWB_MainFrame *frame = createFrame();
-    const CZRO_DesktopManager *dm = GetDesktopManager();
-    frame->GetBrowserView()->Navigate2(dm && CZRO_DesktopManager::newWebWindowsShowHome()
-            ? dm->webPage(false)
+    CZRO_DesktopManager *dm = GetDesktopManager();
+    frame->GetBrowserView()->Navigate2(dm && CDesktopAddressBar::newWebWindowsShowHome()
+            ? dm->values().webPage(false)
             : QStringLiteral("about:blank"));
     if (show) {
         frame->ShowBars(true, true, true, true);

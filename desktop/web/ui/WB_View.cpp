@@ -326,7 +326,7 @@ void CWB_View::OnScriptError(const QString &message)
 {
     // The options' "show script errors" is the first panel's previewer's
     // bit; without the desktop's options none are shown.
-    const CZRO_DesktopManager *dm = GetDesktopManager();
+    CZRO_DesktopManager *dm = GetDesktopManager();
     const IOptionsOwners *owners = dm ? dm->states().optionsOwners() : nullptr;
     if (!owners || (owners->previewerSettings() & previewerScriptErrorsOff))
         return;

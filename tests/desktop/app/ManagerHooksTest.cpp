@@ -182,13 +182,13 @@ TEST_F(ManagerHooks, IconLoad_LeavesTheBuiltInIconsWithTheirIds)
     CDesktopManagerDocument doc(nullptr, nullptr);
     // As a load does: every manager emptied first (the built-in ids zeroed).
     doc.ResetDesktop();
-    ASSERT_EQ(doc.manager()->builtInIcon(0), CGuid());
+    ASSERT_EQ(doc.manager()->managers().builtInIcon(0), CGuid());
     ASSERT_EQ(load(doc, 0x40), 1);
     CZRO_DesktopManager *m = doc.manager();
-    EXPECT_GE(m->iconStore()->GetImageIndex(CZRO_DesktopManager::reservedIconId(-448)), 0);
-    for (int i = 0; i < CZRO_DesktopManager::builtInIconCount; ++i) {
-        EXPECT_EQ(m->builtInIcon(i), CZRO_DesktopManager::reservedIconId(-1 - i)) << i;
-        EXPECT_GE(m->iconStore()->GetImageIndex(m->builtInIcon(i)), 0) << i;
+    EXPECT_GE(m->iconStore()->GetImageIndex(CDesktopManagerSet::reservedIconId(-448)), 0);
+    for (int i = 0; i < CDesktopManagerSet::builtInIconCount; ++i) {
+        EXPECT_EQ(m->managers().builtInIcon(i), CDesktopManagerSet::reservedIconId(-1 - i)) << i;
+        EXPECT_GE(m->iconStore()->GetImageIndex(m->managers().builtInIcon(i)), 0) << i;
     }
 }
 

@@ -789,7 +789,7 @@ TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
     ASSERT_NE(panel->InsertSectionTab(row, -1, section), nullptr);
     const int tab = tabs->TabCount(row) - 1;
     ASSERT_NE(tab, tabs->CurTab());
-    dm->panelActivated(panel, true);
+    dm->panelSide().panelActivated(panel, true);
     struct Row
     {
         const char *what;

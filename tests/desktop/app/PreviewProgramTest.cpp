@@ -146,9 +146,9 @@ protected:
         if (!m_panel->GetViewWindow(2) || !m_panel->GetViewWindow(2)->isVisible()) {
             ASSERT_TRUE(m_dm->OnPaneCommand(kPreviewPaneCommand));
         }
-        if (!m_dm->commandHost()->previewSettings().onSelect)
+        if (!m_dm->panelSide().commandHost()->previewSettings().onSelect)
             m_dm->OnCommand(kAutoPreview, 0);
-        ASSERT_TRUE(m_dm->commandHost()->previewSettings().onSelect);
+        ASSERT_TRUE(m_dm->panelSide().commandHost()->previewSettings().onSelect);
         ASSERT_TRUE(waitUntil([&] { return m_panel->GetViewWindow(2)->isVisible(); }));
     }
 
@@ -322,8 +322,9 @@ TEST_F(PreviewProgram, APictureFollowsTheViewersCommandsThenTextThenAnArchiveMes
     EXPECT_EQ(previewer()->GetActiveViewerType(), viewer_type::ImageText);
     ASSERT_TRUE(waitUntil([&] { return status(0) == QLatin1String("picture.png"); }))
         << status(0).toStdString() << " parts " << m_frame->statusParts()->partCount() << " ["
-        << status(1).toStdString() << "] sink " << (m_dm->commandHost()->previewerStatusWindow() != nullptr)
-        << " active " << m_panel->activePane();
+        << status(1).toStdString() << "] sink "
+        << (m_dm->panelSide().commandHost()->previewerStatusWindow() != nullptr) << " active "
+        << m_panel->activePane();
     EXPECT_EQ(status(1), QStringLiteral("40x20"));
     EXPECT_EQ(status(3), QStringLiteral("100%"));
     ASSERT_TRUE(runFromTheImageMenu(kZoomIn));
@@ -448,7 +449,7 @@ TEST_F(PreviewProgram, ABusyPreviewerHandedBackClosesAtIdle)
     object->Release();
     // No idle call of ours: the program's event loop runs it when it waits.
     EXPECT_TRUE(waitInAnEventLoop([&] { return shown.isNull(); }, 20000));
-    EXPECT_EQ(m_dm->previewerManager().retiredCount(), 0);
+    EXPECT_EQ(m_dm->panelSide().previewerManager().retiredCount(), 0);
 }
 
 // A web address opened in the list pane gets a page tab of its own: the

@@ -268,7 +268,7 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     QWidget requesting;
     requesting.resize(420, 310);
     requesting.show();
-    const int retired = dm->previewerManager().retiredCount();
+    const int retired = dm->panelSide().previewerManager().retiredCount();
     int event = 0;
     CWB_View *view = nullptr;
     IPreviewer *previewer = nullptr;
@@ -287,7 +287,7 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(previewer->GetViewerCount(), first->GetViewerCount());
     EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(previewer)), pf::S_OK);
-    EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
+    EXPECT_EQ(dm->panelSide().previewerManager().retiredCount(), retired + 1);
     EXPECT_NE(window->parentWidget(), &requesting) << "a retired previewer leaves the window";
     EXPECT_EQ(dm->ReleasePreviewer(nullptr), pf::E_INVALIDARG);
 }
@@ -322,9 +322,9 @@ TEST_F(ProgramBrowser, ARequestAnsweredWithAPreviewerHandsOverOneReference)
     EXPECT_EQ(
         dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(target))), pf::S_OK);
 
-    const int retired = dm->previewerManager().retiredCount();
+    const int retired = dm->panelSide().previewerManager().retiredCount();
     EXPECT_EQ(windows->OpenBrowserRequest(&requesting, 0, kNeverABrowserWindow, &event, nullptr), 2);
-    EXPECT_EQ(dm->previewerManager().retiredCount(), retired + 1);
+    EXPECT_EQ(dm->panelSide().previewerManager().retiredCount(), retired + 1);
 }
 
 // A page tab's content: the Desktop Manager's previewer for the window,

@@ -152,7 +152,7 @@ protected:
 
     static std::span<const Accelerator> defaults()
     {
-        return { CZRO_DesktopManager::defaultShortcuts(), size_t(CZRO_DesktopManager::defaultShortcutCount) };
+        return { CDesktopKeys::defaultShortcuts(), size_t(CDesktopKeys::defaultShortcutCount) };
     }
 
     // Sends every default shortcut to the window; lists those that did not
@@ -615,7 +615,7 @@ TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView
 // alone; ticking the box answers that the notice is not to come again.
 TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
 {
-    IPanelCommandHost *host = dm->commandHost();
+    IPanelCommandHost *host = dm->panelSide().commandHost();
     ASSERT_TRUE(host);
     for (const bool tick : { false, true }) {
         QString shown;

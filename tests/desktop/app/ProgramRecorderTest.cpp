@@ -98,7 +98,8 @@ protected:
     }
     pf::ComPtr<IPreviewer> webPreviewer(const QByteArray &url)
     {
-        pf::ComPtr<IPreviewer> p = dm->previewerManager().CreatePreviewer(&host, { 0, 0, 600, 400 }, nullptr);
+        pf::ComPtr<IPreviewer> p
+            = dm->panelSide().previewerManager().CreatePreviewer(&host, { 0, 0, 600, 400 }, nullptr);
         EXPECT_TRUE(p);
         if (!p)
             return {};

@@ -41,7 +41,10 @@ public:
     ViewPanel *panel(int i) const { return static_cast<ViewPanel *>(i == 0 ? firstPanel() : secondPanel()); }
 
 protected:
-    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
+    {
+        return new ViewPanel(&panelSide(), engine);
+    }
 };
 
 struct Shown

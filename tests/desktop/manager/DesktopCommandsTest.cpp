@@ -78,7 +78,10 @@ public:
     RecordingPanel *panel() const { return static_cast<RecordingPanel *>(firstPanel()); }
 
 protected:
-    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new RecordingPanel(this, engine); }
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
+    {
+        return new RecordingPanel(&panelSide(), engine);
+    }
 };
 
 class DesktopCommands : public ::testing::Test
@@ -324,7 +327,7 @@ TEST_F(DesktopCommands, PanelHost_SavesAfterADeletionOnly)
     DesktopCommandHooks hooks = dm->wiring().commandHooks();
     hooks.saveIfModified = [&] { ++saves; };
     dm->wiring().setCommandHooks(hooks);
-    IPanelCommandHost *host = dm->commandHost();
+    IPanelCommandHost *host = dm->panelSide().commandHost();
     CZRO_Cabinet cabinet;
     auto *drawer = new CZRO_Drawer(&cabinet);
     auto *first = new CZRO_Section(drawer);
@@ -548,7 +551,7 @@ TEST_F(DesktopCommands, RaiseMainWindow_RestoresOnlyAMinimisedWindow)
         int raised = 0;
         hooks.raiseFrame = [&raised] { ++raised; };
         dm->wiring().setCommandHooks(std::move(hooks));
-        dm->commandHost()->raiseMainWindow();
+        dm->panelSide().commandHost()->raiseMainWindow();
         EXPECT_EQ(raised, 1) << state;
         EXPECT_EQ(systemCommands,
             state == DesktopCommandHooks::Minimised ? std::vector<unsigned> { DesktopCommandHooks::scRestore }
@@ -772,7 +775,7 @@ TEST_F(DesktopCommands, ExtendedMenu_APortableProgramUsesItsOwnKey)
 
 TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
 {
-    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());
+    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->panelSide().commandHost());
     bool busy = true;
     host->setEngineBusyTest([&busy] { return busy; });
     int runs = 0;
@@ -903,7 +906,7 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
 
 TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentChoice)
 {
-    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());
+    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->panelSide().commandHost());
     MailLinkNode one(QStringLiteral("Home"), QStringLiteral("http://h"), QString());
     one.kind = MailLinkNode::LinkRecord;
     EXPECT_FALSE(host->sendMailLinks(one, 799)) << "no dialogs: the stand-in answers";
@@ -984,7 +987,7 @@ TEST_F(DesktopCommands, Bench_UpdateOfAllBarButtons)
 
 TEST_F(DesktopCommands, AutoPreview_DecidesWhetherThePanelsPreviewTheirSelection)
 {
-    IPanelCommandHost *host = dm->commandHost();
+    IPanelCommandHost *host = dm->panelSide().commandHost();
     ASSERT_NE(host, nullptr);
     const bool before = host->previewSettings().onSelect;
     EXPECT_EQ(before, host->autoPreview());

@@ -74,7 +74,10 @@ public:
     ViewPanel *panel() const { return static_cast<ViewPanel *>(firstPanel()); }
 
 protected:
-    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
+    {
+        return new ViewPanel(&panelSide(), engine);
+    }
 };
 
 constexpr PaneEntry E { 0, -1 };
@@ -179,8 +182,7 @@ TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
     EXPECT_FALSE(press(Qt::Key_F5, Qt::NoModifier)) << "another combination";
     EXPECT_EQ(posted.size(), 1u);
     // The default table: F1 is Help.
-    dm->keys().hotkeys().SetShortcuts(
-        CZRO_DesktopManager::defaultShortcuts(), CZRO_DesktopManager::defaultShortcutCount);
+    dm->keys().hotkeys().SetShortcuts(CDesktopKeys::defaultShortcuts(), CDesktopKeys::defaultShortcutCount);
     dm->keys().hotkeys().BuildAccelerators(true);
     EXPECT_TRUE(press(Qt::Key_F1, Qt::NoModifier));
     ASSERT_EQ(posted.size(), 2u);
@@ -250,8 +252,8 @@ TEST(MenuAccessKeys, OneLevelNeverSharesAKeyNorTakesAnAltKeyOfTheTable)
     }
     EXPECT_EQ(shared, QStringList {});
     const auto main = menures::LoadMenuResource(menures::mainMenu);
-    for (int i = 0; i < CZRO_DesktopManager::defaultShortcutCount; ++i) {
-        const pf::ui::Accelerator &a = CZRO_DesktopManager::defaultShortcuts()[i];
+    for (int i = 0; i < CDesktopKeys::defaultShortcutCount; ++i) {
+        const pf::ui::Accelerator &a = CDesktopKeys::defaultShortcuts()[i];
         if (a.fVirt != (pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Alt) || a.key < 'A'
             || a.key > 'Z')
             continue;

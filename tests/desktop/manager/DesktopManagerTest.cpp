@@ -198,12 +198,12 @@ TEST(DesktopManager, ImportStores_ReplaceOnlyTheImportAccessors)
 TEST(DesktopManager, ClearManagers_AlwaysResetsIconIdsAndHistory)
 {
     auto dm = makeDesktop();
-    EXPECT_EQ(dm->builtInIcon(0), CZRO_DesktopManager::reservedIconId(-1));
+    EXPECT_EQ(dm->managers().builtInIcon(0), CDesktopManagerSet::reservedIconId(-1));
     dm->managers().stateHistory()->SetMaxEntries(70);
     dm->managers().stateHistory()->eventFlags[3] = 0;
     EXPECT_EQ(dm->ClearManagers(0, nullptr), 1);
-    for (int i = 0; i < CZRO_DesktopManager::builtInIconCount; ++i)
-        EXPECT_EQ(dm->builtInIcon(i), CGuid());
+    for (int i = 0; i < CDesktopManagerSet::builtInIconCount; ++i)
+        EXPECT_EQ(dm->managers().builtInIcon(i), CGuid());
     EXPECT_EQ(dm->managers().stateHistory()->maxEntries(), 50);
     EXPECT_EQ(dm->managers().stateHistory()->eventFlags[3], 1);
     EXPECT_EQ(dm->managers().stateHistory()->eventFlags[27], 0x10001);
@@ -211,12 +211,12 @@ TEST(DesktopManager, ClearManagers_AlwaysResetsIconIdsAndHistory)
         << "the history starts again at the live desktop";
     EXPECT_EQ(dm->cabinetCount(), 1) << "flags 0 leave the managers";
 
-    dm->iconStore()->RemoveImage(CZRO_DesktopManager::reservedIconId(-8));
+    dm->iconStore()->RemoveImage(CDesktopManagerSet::reservedIconId(-8));
     dm->ClearManagers(CZRO_DesktopManager::ClearCabinets | CZRO_DesktopManager::ClearGraphics, nullptr);
     EXPECT_EQ(dm->cabinetCount(), 0);
-    EXPECT_GE(dm->iconStore()->GetImageIndex(CZRO_DesktopManager::reservedIconId(-8)), 0)
+    EXPECT_GE(dm->iconStore()->GetImageIndex(CDesktopManagerSet::reservedIconId(-8)), 0)
         << "the graphics clear loads the built-in images again";
-    EXPECT_EQ(dm->builtInIcon(7), CGuid()) << "the ids are zeroed after every clear";
+    EXPECT_EQ(dm->managers().builtInIcon(7), CGuid()) << "the ids are zeroed after every clear";
 }
 
 TEST(DesktopManager, IsDesktopModified_AsksEachManager)
@@ -238,13 +238,13 @@ TEST(DesktopManager, ReservedIcons_AreLeftAloneOnceTheLastOneExists)
     auto dm = makeDesktop();
     CZR_Images *icons = dm->iconStore();
     EXPECT_EQ(icons->GetImageCount(), 39 + 3 + 8);
-    icons->RemoveImage(CZRO_DesktopManager::reservedIconId(-511));
+    icons->RemoveImage(CDesktopManagerSet::reservedIconId(-511));
     EXPECT_TRUE(dm->EnsureReservedIcons());
-    EXPECT_LT(icons->GetImageIndex(CZRO_DesktopManager::reservedIconId(-511)), 0);
-    icons->RemoveImage(CZRO_DesktopManager::reservedIconId(-448));
+    EXPECT_LT(icons->GetImageIndex(CDesktopManagerSet::reservedIconId(-511)), 0);
+    icons->RemoveImage(CDesktopManagerSet::reservedIconId(-448));
     EXPECT_TRUE(dm->EnsureReservedIcons());
-    EXPECT_GE(icons->GetImageIndex(CZRO_DesktopManager::reservedIconId(-511)), 0);
-    const CGuid id = CZRO_DesktopManager::reservedIconId(-448);
+    EXPECT_GE(icons->GetImageIndex(CDesktopManagerSet::reservedIconId(-511)), 0);
+    const CGuid id = CDesktopManagerSet::reservedIconId(-448);
     const pf::u8 *bytes = id.toGuid().data();
     EXPECT_EQ(bytes[0], 0x40);
     EXPECT_EQ(bytes[1], 0xFE);
@@ -572,7 +572,7 @@ TEST(DesktopManagerProfile, FilterHistory_StaysFromOneDesktopToTheNext)
         TestDesktopManager dm;
         dm.setProfile(&profile);
         ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
-        IPanelCommandHost *host = dm.commandHost();
+        IPanelCommandHost *host = dm.panelSide().commandHost();
         for (const char *text : { "*.txt", "*.doc", "*.TXT" })
             host->addFilterHistory(QString::fromLatin1(text));
         EXPECT_EQ(host->filterHistory(), QStringList({ QStringLiteral("*.TXT"), QStringLiteral("*.doc") }));
@@ -584,7 +584,7 @@ TEST(DesktopManagerProfile, FilterHistory_StaysFromOneDesktopToTheNext)
     TestDesktopManager dm;
     dm.setProfile(&profile);
     ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
-    IPanelCommandHost *host = dm.commandHost();
+    IPanelCommandHost *host = dm.panelSide().commandHost();
     EXPECT_EQ(host->filterHistory(), QStringList({ QStringLiteral("*.TXT"), QStringLiteral("*.doc") }));
     for (int i = 0; i < 45; ++i)
         host->addFilterHistory(QStringLiteral("f%1").arg(i));
@@ -712,7 +712,7 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
     dm->OnActivateApp(true);
     EXPECT_TRUE(dm->IsApplicationActive());
     EXPECT_FALSE(dm->IsApplicationClosing());
-    dm->SetApplicationClosing(true);
+    dm->wiring().setApplicationClosing(true);
     EXPECT_TRUE(dm->IsApplicationClosing());
     EXPECT_FALSE(dm->HasGeneralPage());
     EXPECT_EQ(dm->GetSelectedPanelView(), nullptr);

@@ -375,9 +375,10 @@ TEST_F(PaneCommands, ResetDesktop_GivesOccupiedCellsTheirFixedDefaults)
 
 TEST_F(PaneCommands, Title_WithAndWithoutCaptions)
 {
-    EXPECT_EQ(dm->MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine"));
+    EXPECT_EQ(dm->paneLayout().MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine"));
     splitter.captions = false;
-    EXPECT_EQ(dm->MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine : "));
+    EXPECT_EQ(
+        dm->paneLayout().MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine : "));
 }
 
 TEST_F(PaneCommands, UpdateTitle_WritesTheFrameTitleOnlyWhenItChanges)
@@ -616,7 +617,8 @@ TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
     };
     for (const Case &c : toMode) {
         SCOPED_TRACE(c.choice);
-        EXPECT_EQ(M::ChoiceToAutosaveMode(c.choice), (M::AutosaveChoice { c.mode, c.ask }));
+        EXPECT_EQ(
+            M::ChoiceToAutosaveMode(c.choice), (DesktopManagerValues::AutosaveChoice { c.mode, c.ask }));
     }
     const Case toChoice[] = {
         { 0, 0, true },
@@ -632,7 +634,7 @@ TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
         EXPECT_EQ(M::AutosaveModeToChoice(c.mode, c.ask), c.choice);
     }
     for (int choice = 0; choice < 4; ++choice) {
-        const M::AutosaveChoice a = M::ChoiceToAutosaveMode(choice);
+        const DesktopManagerValues::AutosaveChoice a = M::ChoiceToAutosaveMode(choice);
         EXPECT_EQ(M::AutosaveModeToChoice(a.mode, a.ask), choice);
     }
 }
@@ -662,7 +664,7 @@ TEST_F(PaneCommands, PanelMenu_ThePaneItWasOpenedOnIsForgottenAfterAnyChoice)
         panel->menuContext().pane = CZR_Panel::TreePane;
         Menu menu;
         menu.append(mf::STRING, 34586, QStringLiteral("Drawers"));
-        dm->commandHost()->showPopupMenu(menu, 10, 10, CZR_Panel::TreePane);
+        dm->panelSide().commandHost()->showPopupMenu(menu, 10, 10, CZR_Panel::TreePane);
         EXPECT_EQ(panel->menuContext().pane, 0);
     }
     pf::ui::setPopupTracker(nullptr);
@@ -710,7 +712,7 @@ TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
         const int before = saves;
         CZRO_BaseObject *parent = c.object->parentObject();
         const std::size_t children = parent->children().size();
-        EXPECT_EQ(dm->commandHost()->deleteObject(c.object), c.removed);
+        EXPECT_EQ(dm->panelSide().commandHost()->deleteObject(c.object), c.removed);
         EXPECT_EQ(parent->children().size(), c.removed ? children - 1 : children);
         EXPECT_EQ(saves - before, c.removed ? 1 : 0);
     }

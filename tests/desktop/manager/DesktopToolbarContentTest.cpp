@@ -243,7 +243,10 @@ public:
     ViewPanel *panel() const { return static_cast<ViewPanel *>(firstPanel()); }
 
 protected:
-    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
+    {
+        return new ViewPanel(&panelSide(), engine);
+    }
 };
 
 // A shell view whose selection is one file of a real folder: its menu is

@@ -131,8 +131,9 @@ TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
 {
     std::unique_ptr<TestDesktopManager> saved = makeDesktop(2, &m_services);
     saved->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
-    saved->cabinet(1)->SetIconGuid(saved->builtInIcon(2));
-    ASSERT_EQ(saved->cabinet(1)->ownIconGuid(), saved->builtInIcon(2)) << "the store counts the icon";
+    saved->cabinet(1)->SetIconGuid(saved->managers().builtInIcon(2));
+    ASSERT_EQ(saved->cabinet(1)->ownIconGuid(), saved->managers().builtInIcon(2))
+        << "the store counts the icon";
     {
         DesktopFile file(path(), true);
         EXPECT_EQ(streamAll(*saved, file.get(), false, false), 1);

@@ -464,7 +464,7 @@ TEST_F(PanelWindows, CaptionsHidden_TheTitleNamesTheActivePanelOnce)
     ASSERT_EQ(dm->GetActivePanel(), panel);
     ASSERT_TRUE(dm->OnCommand(32816, 0));
     QApplication::processEvents();
-    const QString title = dm->MakeTitle(QStringLiteral("Mine"));
+    const QString title = dm->paneLayout().MakeTitle(QStringLiteral("Mine"));
     EXPECT_TRUE(title.startsWith(QStringLiteral("Velunor Desktop - Mine : #1 - Projects")))
         << title.toStdString();
     EXPECT_EQ(title.count(QStringLiteral("#1")), 1) << title.toStdString();
@@ -1019,9 +1019,9 @@ TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
     pf::shell::FolderView *fv = nullptr;
     ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
     EXPECT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
-    if (!dm->commandHost()->previewSettings().onSelect)
+    if (!dm->panelSide().commandHost()->previewSettings().onSelect)
         dm->OnCommand(32824, 0); // Auto-Preview
-    ASSERT_TRUE(dm->commandHost()->previewSettings().onSelect);
+    ASSERT_TRUE(dm->panelSide().commandHost()->previewSettings().onSelect);
     CZR_PanelApp *panel = dm->firstPanel();
     IPreviewer *own = panel->ownPreviewer();
     ASSERT_TRUE(own);
@@ -1223,7 +1223,8 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     CZRO_Skin *skin = panel->shownSkin();
     ASSERT_NE(skin, nullptr) << "the panel shows the cabinet's skin "
                              << (dm->FindSkin(CGuid(), true) != nullptr)
-                             << panel->settings().followCabinetSkin << (dm->commandHost() != nullptr)
+                             << panel->settings().followCabinetSkin
+                             << (dm->panelSide().commandHost() != nullptr)
                              << (dm->FindSkin(panel->cabinet()->skinGuid(), true) != nullptr);
     auto &tree = skin->look().treeLook.settings;
     auto &list = skin->look().listLook.settings;
@@ -1461,7 +1462,7 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
         ASSERT_TRUE(waitUntil([&] { return panel->activePane() == c.pane; })) << c.pane;
         edit->setFocus();
         ASSERT_TRUE(waitUntil([&] { return panel->activePane() == 0; })) << c.pane;
-        ASSERT_TRUE(dm->commandHost()->addressBarHasFocus());
+        ASSERT_TRUE(dm->panelSide().commandHost()->addressBarHasFocus());
         panel->previewerSite()->AddressCompleted(panel->ownPreviewer(), nullptr);
         QApplication::processEvents();
         EXPECT_EQ(focusInside(preview), c.backToPreview) << c.pane;
@@ -1617,9 +1618,9 @@ TEST_F(PanelWindows, TheDesktopManagersPreviewers_AreMadeForAWindowAndClosedAtId
     previewer.reset();
     EXPECT_EQ(engine->hostBrowser().RegisterPreviewer(object), pf::S_OK);
     object->Release();
-    EXPECT_EQ(dm->previewerManager().retiredCount(), 1);
+    EXPECT_EQ(dm->panelSide().previewerManager().retiredCount(), 1);
     EXPECT_NE(shown->parentWidget(), &window); // parked under the main window
     doc->OnIdle(0);
-    EXPECT_EQ(dm->previewerManager().retiredCount(), 0);
+    EXPECT_EQ(dm->panelSide().previewerManager().retiredCount(), 0);
     EXPECT_TRUE(vrtest::waitUntil([&] { return shown.isNull(); }));
 }
