@@ -36,6 +36,8 @@ public:
     virtual void clearPropertiesModified() = 0;
     // The window goes, as its close box would close it.
     virtual void CloseWindow() { }
+    // The program is idle: the open pages update their command states.
+    virtual void OnIdle() { }
 
 protected:
     ~CZR_ObjectManager() = default;

@@ -229,6 +229,13 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     return answer;
 }
 
+void CZR_ObjectManagerWindow::OnIdle()
+{
+    // A hidden or busy dialog skips it.
+    if (m_dialog)
+        m_dialog->KickIdle();
+}
+
 void CZR_ObjectManagerWindow::Close()
 {
     if (!m_dialog)

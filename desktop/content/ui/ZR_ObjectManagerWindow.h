@@ -66,6 +66,7 @@ public:
         QWidget *parent, CZRO_BaseObject *select, int row, int tab, const QString &title, unsigned flags);
     void Close();
     void CloseWindow() override { Close(); }
+    void OnIdle() override;
     bool isOpen() const { return !m_dialog.isNull(); }
     // Called when the window has gone (the owner forgets it).
     std::function<void()> onClosed;
