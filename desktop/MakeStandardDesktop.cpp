@@ -105,7 +105,7 @@ int main(int argc, char **argv)
                     // are taken out whenever a desktop loads).
                     if (CShellBrowserEngine *engine = document->engine())
                         for (int code : { 1, 3, 6, 7, 8, 9, 10 })
-                            engine->SetExtensionEnabled(code, true, false);
+                            engine->archives().SetExtensionEnabled(code, true, false);
                 }
             saved = desktop.SaveDesktopFile(target, true, true);
         }

@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (mode == "changes" && argc > 2) {
-        engine.StartWatching();
+        engine.watch().StartWatching();
         if (QProcess::execute(QStringLiteral("/bin/sh"), { QString::fromLocal8Bit(argv[2]) }) != 0)
             return 1;
         QHash<QString, QSet<QString>> disk;
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
         t.restart();
         const bool ok = waitPumping([&] { return isCurrent(engine, fav, disk); }, 60000);
         std::printf("%lld %s\n", static_cast<long long>(t.elapsed()), ok ? "current" : "NOT-CURRENT");
-        engine.StopWatching(true);
+        engine.watch().StopWatching(true);
         return ok ? 0 : 1;
     }
     if (mode == "memory") {
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
         std::printf("items %zu bytes-per-item %zu\n", count,
             (heapExpanded - heapBefore) / std::max<size_t>(count, 1));
         for (int i = 1; i <= 10; ++i) {
-            engine.RefreshItem(fav, nullptr);
+            engine.refresh().RefreshItem(fav, nullptr);
             std::printf("refresh %d heap %zu\n", i, heapInUse() - heapBefore);
         }
         return 0;

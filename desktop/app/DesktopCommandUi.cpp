@@ -370,42 +370,42 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.engineInvokeVerb = [engine](const pf::u8 *list, const QByteArray &verb) {
         CShellBrowserEngine *e = engine();
-        return e && e->InvokeVerb(nullptr, list, verb);
+        return e && e->menus().InvokeVerb(nullptr, list, verb);
     };
     hooks.engineRefreshFolder = [engine](const QString &folder) {
         CShellBrowserEngine *e = engine();
         const pf::shell::IdList list = PidlFromPath(folder);
         if (e && !list.isNull())
-            e->RefreshTreeItemOfPidl(list.data(), true);
+            e->refresh().RefreshTreeItemOfPidl(list.data(), true);
     };
     hooks.engineRefreshTree = [engine] {
         if (CShellBrowserEngine *e = engine())
-            e->RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
+            e->refresh().RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
     };
-    hooks.engineViewSetting = [](int n) { return CShellBrowserEngine::GetExplorerOption(n); };
+    hooks.engineViewSetting = [](int n) { return CEngineOptions::GetExplorerOption(n); };
     hooks.setEngineViewSetting = [engine](int n, int value) {
         if (CShellBrowserEngine *e = engine())
-            e->SetExplorerOption(n, value);
+            e->options().SetExplorerOption(n, value);
     };
     hooks.engineArchiveType = [engine](int type) {
         CShellBrowserEngine *e = engine();
-        return e && e->IsExtensionEnabled(type);
+        return e && e->archives().IsExtensionEnabled(type);
     };
     hooks.setEngineArchiveType = [engine](int type, bool shown) {
         CShellBrowserEngine *e = engine();
-        return e && e->SetExtensionEnabled(type, shown, false);
+        return e && e->archives().SetExtensionEnabled(type, shown, false);
     };
     hooks.engineArchiveWatching = [engine] {
         CShellBrowserEngine *e = engine();
-        return e && e->fileOption() != 0;
+        return e && e->archives().fileOption() != 0;
     };
     hooks.setEngineArchiveWatching = [engine](bool on) {
         CShellBrowserEngine *e = engine();
-        return e && e->SetFileOption(on ? 1 : 0, false);
+        return e && e->archives().SetFileOption(on ? 1 : 0, false);
     };
     hooks.engineApplyArchiveOptions = [engine] {
         if (CShellBrowserEngine *e = engine())
-            e->ApplyArchiveOptions();
+            e->archives().ApplyArchiveOptions();
     };
     hooks.defaultBrowserState = [](pf::u32 mask) {
         return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));

@@ -234,7 +234,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
                                                   return access;
                                               },
         [this] { return m_engine && m_engine->links().LinksDataModified(); },
-        [this] { return m_engine ? m_engine->StartFolderPidl() : pf::shell::IdList(); } });
+        [this] { return m_engine ? m_engine->options().StartFolderPidl() : pf::shell::IdList(); } });
     if (CZRO_PopupManager *popups = m_manager->managers().popupManager())
         popups->setKillSound([] { pf::ui::messageBeep(0); });
     // The web login recorder: the binding the browser's and the panels'
@@ -256,7 +256,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     setRecordingAccess(m_recordingAccess.get());
     // The feed options travel as one block to and from the links library.
     if (CZRO_RSSManager *feeds = m_manager->managers().rssManager()) {
-        feeds->setPortable(m_engine && m_engine->IsLocalInstall() != pf::HResult(1));
+        feeds->setPortable(m_engine && m_engine->hostBrowser().IsLocalInstall() != pf::HResult(1));
         feeds->setPathExpander([](const QString &text) {
             QString path;
             CZR_PathResolver *resolver = GetPathResolver();
@@ -310,7 +310,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
             CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last) {
             auto *folder = dynamic_cast<CFolderPanelView *>(view);
             return m_engine && folder && owner
-                && m_engine->RunMenuCommand(folder, owner.data(), menu, id, first, last, {}, false);
+                && m_engine->menus().RunMenuCommand(folder, owner.data(), menu, id, first, last, {}, false);
         } });
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
@@ -406,7 +406,7 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
         InstallStateShellSource(nullptr);
         if (contentServices().linkLibrary->client() == m_engine->links().linkClient())
             contentServices().linkLibrary->SetClient(nullptr);
-        m_engine->StopWatching(true);
+        m_engine->watch().StopWatching(true);
         m_engine->Shutdown();
         // The panels' trees let go of the engine as the manager goes, so the
         // manager (and what was made after it) goes first, in member order.
@@ -421,13 +421,13 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
 void CDesktopManagerDocument::SerializeNameSpace(pf::Archive &archive)
 {
     if (m_engine)
-        m_engine->SerializeBrowserOptions(archive);
+        m_engine->options().SerializeBrowserOptions(archive);
 }
 
 void CDesktopManagerDocument::ResetNameSpace()
 {
     if (m_engine)
-        m_engine->ResetBrowserOptions();
+        m_engine->options().ResetBrowserOptions();
 }
 
 std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>
@@ -514,7 +514,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
         aliases->Start();
     // The folders the desktop has met follow the disk from now on.
     if (m_engine) {
-        m_engine->StartWatching();
+        m_engine->watch().StartWatching();
         // The links library reads its tree from the file now open: a tree
         // of the desktop before is dropped with the old attachment.
         if (m_engine->links().linksAttached())
@@ -528,7 +528,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *frame)
 
 bool CDesktopManagerDocument::HasLinksLibrary() const
 {
-    return m_engine && !m_engine->StartFolderPidl().isNull();
+    return m_engine && !m_engine->options().StartFolderPidl().isNull();
 }
 
 pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)

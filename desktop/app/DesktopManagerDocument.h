@@ -65,7 +65,7 @@ public:
     void CommitPendingEdits() override { }
     void FocusActivePane() override;
     bool IsObjectManagerOpen() const override;
-    bool HasQueuedEngineWork() const override { return m_engine && m_engine->isBusy(); }
+    bool HasQueuedEngineWork() const override { return m_engine && m_engine->watch().isBusy(); }
     void CloseObjectManager() override;
     QString CommandText(unsigned id) const override;
     void OnActivateApp(bool active) override;

@@ -113,7 +113,7 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
     });
     CShellBrowserEngine *engine = app ? app->engine() : nullptr;
     if (engine) {
-        const pf::shell::IdList &root = engine->StartFolderPidl();
+        const pf::shell::IdList &root = engine->options().StartFolderPidl();
         QString name;
         if (!root.isNull())
             name = GetPidlName(root.data(), 0);
@@ -122,9 +122,9 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
             [engine](QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName) {
                 const QRect r(field->mapToGlobal(QPoint(0, 0)), field->size());
                 const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
-                const pf::shell::IdList &root = engine->StartFolderPidl();
+                const pf::shell::IdList &root = engine->options().StartFolderPidl();
                 pf::shell::IdList chosen;
-                if (pf::failed(engine->ShowFolderDropDown(
+                if (pf::failed(engine->hostBrowser().ShowFolderDropDown(
                         root.data(), root.data(), field, rect, 270, kind == 2 ? 16 : 8, &chosen))
                     || chosen.isNull())
                     return false;
@@ -134,7 +134,8 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
             });
     }
     if (engine)
-        frame->setCopyHeadlinesHost(std::make_shared<CopyHeadlinesHost>(engine), engine->StartFolderPidl());
+        frame->setCopyHeadlinesHost(
+            std::make_shared<CopyHeadlinesHost>(engine), engine->options().StartFolderPidl());
     frame->start(kind, text);
     const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
     QPointer<CWnd_SearchFrame> guard(frame);

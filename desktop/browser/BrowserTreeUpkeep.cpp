@@ -47,7 +47,7 @@ bool CBrowserTreeUpkeep::rootAtOrUnder(HTREEITEM item) const
         return true;
     const pf::u8 *itemList = m_engine->GetItemPidl(item);
     const pf::u8 *rootList = m_engine->GetItemPidl(rootItem);
-    return itemList && rootList && CShellBrowserEngine::IsPidlUnder(itemList, rootList);
+    return itemList && rootList && CEngineItemTests::IsPidlUnder(itemList, rootList);
 }
 
 bool CBrowserTreeUpkeep::showsFiles() const
@@ -94,7 +94,7 @@ void CBrowserTreeUpkeep::reselect(quintptr node)
 {
     for (quintptr next = m_tree->GetNextSiblingItem(node); next; next = m_tree->GetNextSiblingItem(next)) {
         const pf::u8 *list = m_engine->GetItemPidl(m_tree->GetItemData(next));
-        if (list && m_engine->ItemExists(list)) {
+        if (list && m_engine->refresh().ItemExists(list)) {
             m_tree->SelectItem(next);
             return;
         }

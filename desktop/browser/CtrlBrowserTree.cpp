@@ -342,7 +342,7 @@ void CCtrlBrowserTree::SetExpandedOnce(quintptr handle)
 void CCtrlBrowserTree::fill(CBrowserTreeNode *node)
 {
     if (m_engine)
-        m_engine->FillBrowserNode(this, handleOf(node), m_fillFlags);
+        m_engine->views().FillBrowserNode(this, handleOf(node), m_fillFlags);
 }
 
 bool CCtrlBrowserTree::Expand(quintptr handle, pf::u32 action)
@@ -591,7 +591,7 @@ void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
         return;
     }
     const auto data = GetItemData(handleOf(node));
-    const bool renamed = m_engine->RenameTreeItem(window(), data, to);
+    const bool renamed = m_engine->menus().RenameTreeItem(window(), data, to);
     if (m_owner)
         m_owner->SetBusy(browsertree::Pane, false);
     if (renamed) {

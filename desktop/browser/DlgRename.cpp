@@ -51,7 +51,7 @@ QString CDlgRename::name() const
 void CDlgRename::accept()
 {
     pf::shell::IdList renamed = m_renamer ? m_renamer(this, m_pidl.data(), m_edit->text())
-        : m_engine                        ? m_engine->RenamePidl(this, m_pidl.data(), m_edit->text())
+        : m_engine                        ? m_engine->menus().RenamePidl(this, m_pidl.data(), m_edit->text())
                                           : pf::shell::IdList();
     if (!renamed.isNull()) {
         m_newPidl = std::move(renamed);

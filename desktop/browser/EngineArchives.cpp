@@ -1,5 +1,6 @@
 // Archives as folders: the extension settings, the archive library's
-// binding and notices, paths and names inside archives, paste.
+// binding and notices, paths and names inside archives, paste, drops on
+// archives and extraction.
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "archive/shell/ArchiveExports.h"
@@ -11,6 +12,9 @@
 #include "platform/com/Module.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/ArchiveClasses.h"
@@ -26,6 +30,13 @@
 
 using namespace pf;
 using namespace pf::shell;
+
+CEngineArchives::CEngineArchives(CShellBrowserEngine &owner)
+    : m_engine(owner)
+{
+}
+
+CEngineArchives::~CEngineArchives() = default;
 
 namespace {
 const char *const kCodeExtensions[]
@@ -52,15 +63,40 @@ QString extensionOfKind(int kind)
     return isArchiveKind(kind) ? QLatin1String(ext[kind - KindZip]) : QString();
 }
 } // namespace
+namespace {
+// The drop a child's own drop target makes: DragEnter, then Drop with the
+// same values, then DragLeave.
+HResult dropThrough(dnd::IDropTarget *target, dnd::IDataObject *data, u32 keys, QPoint point, u32 *effect)
+{
+    u32 e = *effect;
+    HResult r = target->DragEnter(data, keys, point, &e);
+    if (succeeded(r)) {
+        e = *effect;
+        r = target->Drop(data, keys, point, &e);
+    }
+    target->DragLeave();
+    *effect = e;
+    return r;
+}
 
-bool CShellBrowserEngine::IsExtensionEnabled(int code) const
+u32 preferredEffect(dnd::IDataObject *data, u32 fallback)
+{
+    QByteArray e;
+    if (dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &e)
+        && e.size() >= 4)
+        return u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
+    return fallback;
+}
+} // namespace
+
+bool CEngineArchives::IsExtensionEnabled(int code) const
 {
     if (code < 1 || code > 10)
         return false;
     return m_extensions.contains(QLatin1String(kCodeExtensions[code]), Qt::CaseInsensitive);
 }
 
-bool CShellBrowserEngine::SetExtensionEnabled(int code, bool on, bool apply)
+bool CEngineArchives::SetExtensionEnabled(int code, bool on, bool apply)
 {
     if (code < 1 || code > 10 || IsExtensionEnabled(code) == on)
         return false;
@@ -75,19 +111,19 @@ bool CShellBrowserEngine::SetExtensionEnabled(int code, bool on, bool apply)
     return true;
 }
 
-bool CShellBrowserEngine::IsKindEnabled(int kind) const
+bool CEngineArchives::IsKindEnabled(int kind) const
 {
     if (!isArchiveKind(kind))
         return false;
     return m_extensions.contains(extensionOfKind(kind), Qt::CaseInsensitive);
 }
 
-int CShellBrowserEngine::ArchiveKindOfPath(const QString &path, bool listOnly) const
+int CEngineArchives::ArchiveKindOfPath(const QString &path, bool listOnly) const
 {
     return archiveKindOf(path, m_extensions, listOnly);
 }
 
-bool CShellBrowserEngine::SetFileOption(i32 value, bool apply)
+bool CEngineArchives::SetFileOption(i32 value, bool apply)
 {
     if (value == m_fileOption)
         return false;
@@ -97,18 +133,18 @@ bool CShellBrowserEngine::SetFileOption(i32 value, bool apply)
     return true;
 }
 
-void CShellBrowserEngine::ApplyArchiveOptions()
+void CEngineArchives::ApplyArchiveOptions()
 {
-    RenewFolderWatches();
-    RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, false);
+    m_engine.watch().RenewFolderWatches();
+    m_engine.refresh().RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, false);
 }
 
-bool CShellBrowserEngine::zipClassUsable() const
+bool CEngineArchives::zipClassUsable() const
 {
     return com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder);
 }
 
-void CShellBrowserEngine::bindArchiveLibrary()
+void CEngineArchives::bindArchiveLibrary()
 {
     Registry *reg = pf::shell::registry();
     QString path;
@@ -142,34 +178,34 @@ void CShellBrowserEngine::bindArchiveLibrary()
     m_archive.handle = h;
     m_archive.bound = true;
     if (auto reg = reinterpret_cast<RegisterNotifyCallbackFn>(m_archive.fn[fRegNotify]))
-        reg(&CShellBrowserEngine::archiveCallback, this);
+        reg(&CEngineArchives::archiveCallback, &m_engine);
     else if (auto regB = reinterpret_cast<RegisterSHBrowserFn>(m_archive.fn[fRegBrowser]))
-        regB(m_window.get());
+        regB(m_engine.m_window.get());
 }
 
-void CShellBrowserEngine::unbindArchiveLibrary()
+void CEngineArchives::unbindArchiveLibrary()
 {
     if (!m_archive.handle)
         return;
     if (auto un = reinterpret_cast<UnregisterNotifyCallbackFn>(m_archive.fn[fUnregNotify]))
-        un(&CShellBrowserEngine::archiveCallback);
+        un(&CEngineArchives::archiveCallback);
     else if (auto unB = reinterpret_cast<UnregisterSHBrowserFn>(m_archive.fn[fUnregBrowser]))
-        unB(m_window.get());
+        unB(m_engine.m_window.get());
     // Archive folders of the tree still hold the library's code.
-    if (m_tree)
-        m_tree->DeleteAllItems();
+    if (m_engine.m_tree)
+        m_engine.m_tree->DeleteAllItems();
     ::dlclose(m_archive.handle);
     m_archive = ArchiveBinding();
 }
 
-void CShellBrowserEngine::archiveCallback(u32 event, const u8 *list1, const u8 *list2, void *context)
+void CEngineArchives::archiveCallback(u32 event, const u8 *list1, const u8 *list2, void *context)
 {
     auto *e = static_cast<CShellBrowserEngine *>(context);
     if (e)
-        e->appendChange(event, list1, list2);
+        e->watch().appendChange(event, list1, list2);
 }
 
-IdList CShellBrowserEngine::PidlFromArchivePath(const QString &text)
+IdList CEngineArchives::PidlFromArchivePath(const QString &text)
 {
     const int slash = int(text.indexOf(QLatin1Char('/'), 1));
     // Our paths start with "/": the archive file is the longest leading part
@@ -203,14 +239,14 @@ IdList CShellBrowserEngine::PidlFromArchivePath(const QString &text)
     return {};
 }
 
-bool CShellBrowserEngine::GetDisplayName(const u8 *list, u32 flags, QString *name)
+bool CEngineArchives::GetDisplayName(const u8 *list, u32 flags, QString *name)
 {
     if (!name)
         return false;
     name->clear();
     ComPtr<IShellFolder> folder;
     IdList last;
-    if (BindPidl(list, folder.put(), &last) && folder) {
+    if (m_engine.BindPidl(list, folder.put(), &last) && folder) {
         StrRet s;
         if (succeeded(folder->GetDisplayNameOf(last.data(), flags, &s))) {
             *name = strRetToString(s, last.data());
@@ -244,9 +280,9 @@ bool CShellBrowserEngine::GetDisplayName(const u8 *list, u32 flags, QString *nam
     return false;
 }
 
-bool CShellBrowserEngine::CanModifyArchive(HTREEITEM item)
+bool CEngineArchives::CanModifyArchive(HTREEITEM item)
 {
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return false;
     ComPtr<IUnknown> source = d->archiveFolder ? d->archiveFolder : ComPtr<IUnknown>(d->parentFolder.get());
@@ -256,7 +292,7 @@ bool CShellBrowserEngine::CanModifyArchive(HTREEITEM item)
     return af->IsArchiveReadOnly() == 0;
 }
 
-bool CShellBrowserEngine::ReloadArchive(ShellItemData *data, QWidget *window)
+bool CEngineArchives::ReloadArchive(ShellItemData *data, QWidget *window)
 {
     if (!data || !data->archiveFolder)
         return false;
@@ -266,7 +302,7 @@ bool CShellBrowserEngine::ReloadArchive(ShellItemData *data, QWidget *window)
     return succeeded(af->RefreshArchive(window));
 }
 
-void CShellBrowserEngine::OnCopyHookNotify()
+void CEngineArchives::OnCopyHookNotify()
 {
     auto get = reinterpret_cast<GetCopyHookDataFn>(m_archive.fn[fCopyHook]);
     if (!get)
@@ -278,16 +314,16 @@ void CShellBrowserEngine::OnCopyHookNotify()
     rec.secondPath[sizeof rec.secondPath - 1] = 0;
     const QString first = QString::fromUtf8(rec.firstPath);
     if (rec.operation == 1 || rec.operation == 3 || rec.operation == 4) {
-        DeferViewRefreshForPath(first);
+        m_engine.dispatch().DeferViewRefreshForPath(first);
     } else if (rec.operation >= 0x1001 && rec.operation <= 0x1003) {
         m_copyHooks.push_back(std::make_unique<ArchiveCopyHookRecord>(rec));
         m_copyHookLists.push_back(first.isEmpty() ? IdList() : listFromPath(QFile::encodeName(first)));
     }
 }
 
-void CShellBrowserEngine::ProcessCopyHookRecords()
+void CEngineArchives::ProcessCopyHookRecords()
 {
-    if (isBusy()) {
+    if (m_engine.watch().isBusy()) {
         // Runs again on the poll once the refresh has ended.
         m_copyHookRetry = true;
         return;
@@ -301,26 +337,27 @@ void CShellBrowserEngine::ProcessCopyHookRecords()
             continue;
         const bool go = true;
         const QByteArray first(rec->firstPath);
-        if (!m_desktopDirPath.isEmpty() && first.startsWith(m_desktopDirPath + '/')) {
+        if (!m_engine.options().m_desktopDirPath.isEmpty()
+            && first.startsWith(m_engine.options().m_desktopDirPath + '/')) {
             // The same file seen from the desktop root.
-            const int skip = m_listDesktopDir.count();
+            const int skip = m_engine.options().m_listDesktopDir.count();
             const IdList below = IdList::copyOf(list.data() + prefixBytes(list.data(), skip));
-            const HTREEITEM h = FindTreeItem(below.data(), false, true, false);
-            ShellItemData *d = m_tree->GetItemData(h);
+            const HTREEITEM h = m_engine.FindTreeItem(below.data(), false, true, false);
+            ShellItemData *d = m_engine.m_tree->GetItemData(h);
             if (d && d->archiveFolder)
-                RefreshItemChildren(h, false, &go, 2, nullptr);
+                m_engine.refresh().RefreshItemChildren(h, false, &go, 2, nullptr);
         }
-        const HTREEITEM h = FindTreeItem(list.data(), false, true, false);
-        ShellItemData *d = m_tree ? m_tree->GetItemData(h) : nullptr;
+        const HTREEITEM h = m_engine.FindTreeItem(list.data(), false, true, false);
+        ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(h) : nullptr;
         if (d && d->archiveFolder) {
-            RefreshItemChildren(h, false, &go, 2, nullptr);
-            for (ChangeListener *l : listeners())
+            m_engine.refresh().RefreshItemChildren(h, false, &go, 2, nullptr);
+            for (ChangeListener *l : m_engine.dispatch().listeners())
                 l->ArchiveOperationDone(0);
         }
     }
 }
 
-bool CShellBrowserEngine::ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
+bool CEngineArchives::ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
     const QString &archiveFolder, const QString &target, bool move)
 {
     auto extract = reinterpret_cast<ExtractFromArchiveFn>(m_archive.fn[fExtract]);
@@ -336,18 +373,18 @@ bool CShellBrowserEngine::ExtractFromArchive(QObject *owner, const QString &arch
         != 0;
 }
 
-bool CShellBrowserEngine::PasteIntoFolder(HTREEITEM target, QObject *window)
+bool CEngineArchives::PasteIntoFolder(HTREEITEM target, QObject *window)
 {
-    dnd::ClipboardAccess *clip = m_environment.m_clipboard ? m_environment.m_clipboard : nullptr;
+    dnd::ClipboardAccess *clip = m_engine.m_environment.clipboard();
     if (!clip)
         return false;
     const u32 hdropFormat = dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));
     if (!clip->hasFormat(hdropFormat) && !clip->hasFormat(dnd::cf::HDROP))
         return false;
-    ShellItemData *d = m_tree ? m_tree->GetItemData(target) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(target) : nullptr;
     if (!d)
         return false;
-    const QByteArray path = fsPathOf(d);
+    const QByteArray path = m_engine.fsPathOf(d);
     if (path.isEmpty())
         return false;
     if (!clip->hasFormat(hdropFormat) || d->kind != KindFileSystemFolder)
@@ -370,4 +407,61 @@ bool CShellBrowserEngine::PasteIntoFolder(HTREEITEM target, QObject *window)
     }
     clip->close();
     return true;
+}
+
+// namespace
+
+HResult CEngineArchives::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
+    dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)
+{
+    if (!owner || !parent || !relative || !data)
+        return E_FAIL;
+    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(owner);
+    if (!view || !view->engineListItem())
+        return E_FAIL;
+    const HTREEITEM child = m_engine.FindChildByPidl(view->engineListItem(), relative, true);
+    if (!child)
+        return E_FAIL;
+    u32 effect = effectInOut ? *effectInOut : (preferredEffect(data, 1) & 3);
+    if (!effect)
+        effect = 1;
+    auto folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
+    void *raw = nullptr;
+    if (!folder || failed(folder->CreateViewObject(owner, dnd::IID_IDropTarget, &raw)) || !raw)
+        return E_FAIL;
+    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
+    const HResult r = dropThrough(target.get(), data, keys, QPoint(x, y), &effect);
+    if (effectInOut)
+        *effectInOut = effect;
+    return r;
+}
+
+HResult CEngineArchives::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
+    dnd::IDataObject *data, u32 keys, QPoint point, u32 *effectInOut)
+{
+    if (!list || !folder || !relative || !data || !effectInOut)
+        return E_FAIL;
+    IEngineListView *view = m_engine.m_listViewSet.IsListWindow(list);
+    const HTREEITEM child = view ? m_engine.FindChildByPidl(view->engineListItem(), relative, true) : 0;
+    if (!child)
+        return E_FAIL;
+    auto own = ComPtr<IShellFolder>::adopt(m_engine.BindItemOwnFolder(child));
+    void *raw = nullptr;
+    if (!own || failed(own->CreateViewObject(list, dnd::IID_IDropTarget, &raw)) || !raw)
+        return E_FAIL;
+    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
+    u32 effect = *effectInOut;
+    const u32 preferred = preferredEffect(data, 0) & effect;
+    if (preferred)
+        effect = preferred;
+    const HResult r = dropThrough(target.get(), data, keys, point, &effect);
+    *effectInOut = effect;
+    return r;
+}
+
+bool CEngineArchives::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
+{
+    if (skip || !folder)
+        return false;
+    return m_engine.itemTests().m_archiveViewHooks.contains(folder);
 }

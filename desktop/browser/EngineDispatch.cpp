@@ -35,7 +35,7 @@ IdList reparsed(const u8 *list)
 }
 } // namespace
 
-bool CShellBrowserEngine::AddChangeListener(ChangeListener *listener)
+bool CEngineDispatch::AddChangeListener(ChangeListener *listener)
 {
     if (!listener || std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
         return false;
@@ -43,14 +43,14 @@ bool CShellBrowserEngine::AddChangeListener(ChangeListener *listener)
     return true;
 }
 
-void CShellBrowserEngine::CancelDeferredViewRefresh(ChangeListener *listener)
+void CEngineDispatch::CancelDeferredViewRefresh(ChangeListener *listener)
 {
     const auto d = std::find(m_deferred.begin(), m_deferred.end(), listener);
     if (d != m_deferred.end())
         m_deferred.erase(d);
 }
 
-bool CShellBrowserEngine::RemoveChangeListener(ChangeListener *listener)
+bool CEngineDispatch::RemoveChangeListener(ChangeListener *listener)
 {
     CancelDeferredViewRefresh(listener);
     const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
@@ -60,7 +60,7 @@ bool CShellBrowserEngine::RemoveChangeListener(ChangeListener *listener)
     return true;
 }
 
-void CShellBrowserEngine::DrainChangeQueue()
+void CEngineDispatch::DrainChangeQueue()
 {
     while (!m_changeQueue.empty()) {
         ChangeRecord r = std::move(m_changeQueue.front());
@@ -93,14 +93,14 @@ void CShellBrowserEngine::DrainChangeQueue()
             break;
         case shcne::UPDATEDIR:
             // A folder refresh waits its turn: the rest waits for the next poll.
-            if (QueueFolderRefresh(r.list1.data()) != 1)
+            if (m_engine.watch().QueueFolderRefresh(r.list1.data()) != 1)
                 return;
             break;
         case shcne::LINKS_LIBRARY:
             DispatchChange(r.list1.data(), 0);
             break;
         case shcne::ALLEVENTS:
-            RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, true);
+            m_engine.refresh().RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, true);
             break;
         default:
             break;
@@ -108,9 +108,9 @@ void CShellBrowserEngine::DrainChangeQueue()
     }
 }
 
-HResult CShellBrowserEngine::OnItemCreated(const u8 *list, bool reparse)
+HResult CEngineDispatch::OnItemCreated(const u8 *list, bool reparse)
 {
-    if (!list || !m_tree)
+    if (!list || !m_engine.m_tree)
         return 0;
     IdList fresh;
     if (reparse)
@@ -135,7 +135,7 @@ HResult CShellBrowserEngine::OnItemCreated(const u8 *list, bool reparse)
         if (failed(pf_->GetAttributesOf(1, &p, &attrs)))
             return 0;
     }
-    const bool underListing = IsUnderHistoryOrFavorites(list);
+    const bool underListing = m_engine.itemTests().IsUnderHistoryOrFavorites(list);
     const bool fs = attrs & sfgao::FILESYSTEM;
     bool isFolder = attrs & sfgao::FOLDER;
     if (!fs && !isFolder && !underListing)
@@ -148,7 +148,7 @@ HResult CShellBrowserEngine::OnItemCreated(const u8 *list, bool reparse)
     } else {
         const auto path = pathOfList(list);
         const QString p = path ? QFile::decodeName(*path) : QString();
-        if (!isFolder && !p.isEmpty() && IsArchiveFile(p, true)) {
+        if (!isFolder && !p.isEmpty() && m_engine.itemTests().IsArchiveFile(p, true)) {
             attrs |= sfgao::FOLDER | sfgao::HASSUBFOLDER;
             isFolder = true;
         } else if (isFolder && !p.isEmpty() && QFileInfo(p).isDir()) {
@@ -164,32 +164,33 @@ HResult CShellBrowserEngine::OnItemCreated(const u8 *list, bool reparse)
         return E_FAIL;
     if (underListing && isFolder && !(attrs & sfgao::HASSUBFOLDER) && !IsShellFolderEmptyOf(list))
         attrs |= sfgao::HASSUBFOLDER;
-    if (FindTreeItem(list, false, false, false))
+    if (m_engine.FindTreeItem(list, false, false, false))
         return HResult(1);
-    const HTREEITEM parent = parentPart.count() == 0 ? m_tree->GetRootItem()
-                                                     : FindTreeItem(parentPart.data(), false, false, false);
-    ShellItemData *pd = m_tree->GetItemData(parent);
+    const HTREEITEM parent = parentPart.count() == 0
+        ? m_engine.m_tree->GetRootItem()
+        : m_engine.FindTreeItem(parentPart.data(), false, false, false);
+    ShellItemData *pd = m_engine.m_tree->GetItemData(parent);
     if (!pd)
         return 0;
-    if (m_tree->WasExpanded(parent)) {
-        ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(pd));
+    if (m_engine.m_tree->WasExpanded(parent)) {
+        ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(pd));
         if (!folder)
             return 0;
         const u32 flags
             = isFolder ? ((pd->flags & itemflag::ListsFiles) | itemflag::Container) : itemflag::Leaf;
-        const HTREEITEM h
-            = InsertChildItem(parent, last.data(), folder.get(), pd->absolute.data(), attrs, kind, flags);
+        const HTREEITEM h = m_engine.refresh().InsertChildItem(
+            parent, last.data(), folder.get(), pd->absolute.data(), attrs, kind, flags);
         if (!h)
             return 0;
-        insertSorted(h);
-        ShellItemData *nd = m_tree->GetItemData(h);
+        m_engine.refresh().insertSorted(h);
+        ShellItemData *nd = m_engine.m_tree->GetItemData(h);
         AddedItem rec { h, nd, nd->attributes & 0x80000000u };
         for (ChangeListener *l : listeners())
             l->ItemsAdded(parent, 1, &rec);
     } else {
-        if (!m_tree->ItemHasChildren(parent)) {
+        if (!m_engine.m_tree->ItemHasChildren(parent)) {
             pd->attributes |= sfgao::HASSUBFOLDER;
-            m_tree->SetChildIndicator(parent, true);
+            m_engine.m_tree->SetChildIndicator(parent, true);
         }
         for (ChangeListener *l : listeners())
             l->FolderState(parent, isFolder, leaf);
@@ -197,7 +198,7 @@ HResult CShellBrowserEngine::OnItemCreated(const u8 *list, bool reparse)
     return 0;
 }
 
-bool CShellBrowserEngine::IsShellFolderEmptyOf(const u8 *list)
+bool CEngineDispatch::IsShellFolderEmptyOf(const u8 *list)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
@@ -208,53 +209,55 @@ bool CShellBrowserEngine::IsShellFolderEmptyOf(const u8 *list)
         return true;
     ComPtr<IEnumIDList> e;
     IdList one;
-    return !(
-        succeeded(f->EnumObjects(nullptr,
-            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0), e.put()))
+    return !(succeeded(f->EnumObjects(nullptr,
+                 shcontf::FOLDERS | shcontf::NONFOLDERS
+                     | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                 e.put()))
         && e && e->Next(&one) == S_OK);
 }
 
-HResult CShellBrowserEngine::OnItemDeleted(const u8 *list)
+HResult CEngineDispatch::OnItemDeleted(const u8 *list)
 {
-    if (!list || !m_tree)
+    if (!list || !m_engine.m_tree)
         return E_FAIL;
-    const HTREEITEM item = FindTreeItem(list, false, false, false);
-    HTREEITEM parent = item ? m_tree->GetParentItem(item) : 0;
+    const HTREEITEM item = m_engine.FindTreeItem(list, false, false, false);
+    HTREEITEM parent = item ? m_engine.m_tree->GetParentItem(item) : 0;
     if (!parent) {
         const IdList p = IdList::copyOf(list).parent();
-        parent = p.count() == 0 ? m_tree->GetRootItem() : FindTreeItem(p.data(), false, false, false);
+        parent = p.count() == 0 ? m_engine.m_tree->GetRootItem()
+                                : m_engine.FindTreeItem(p.data(), false, false, false);
     }
-    ShellItemData *pd = m_tree->GetItemData(parent);
+    ShellItemData *pd = m_engine.m_tree->GetItemData(parent);
     if (!pd)
         return E_FAIL;
     if (item) {
         std::vector<HTREEITEM> gone { item };
-        ShellItemData *d = m_tree->GetItemData(item);
+        ShellItemData *d = m_engine.m_tree->GetItemData(item);
         d->flags |= itemflag::BeingRemoved;
         const IdList abs = d->absolute;
         const u8 *raw = abs.data();
         for (ChangeListener *l : listeners())
             l->ItemsRemoved(parent, 1, &item, &raw);
-        m_tree->DeleteItem(item);
+        m_engine.m_tree->DeleteItem(item);
     }
-    if (m_tree->children(parent).empty()) {
-        RefreshItemAttributes(pd);
+    if (m_engine.m_tree->children(parent).empty()) {
+        m_engine.refresh().RefreshItemAttributes(pd);
         if (!(pd->attributes & sfgao::HASSUBFOLDER))
-            ResetItemExpansion(parent, false);
+            m_engine.refresh().ResetItemExpansion(parent, false);
     }
-    if (item || m_tree->WasExpanded(parent))
+    if (item || m_engine.m_tree->WasExpanded(parent))
         return 0;
-    const bool hasFolders = CheckItemChildren(pd, false, true);
+    const bool hasFolders = m_engine.CheckItemChildren(pd, false, true);
     const bool hasContent
-        = hasFolders || ((pd->flags & itemflag::ListsFiles) && CheckItemChildren(pd, false, false));
+        = hasFolders || ((pd->flags & itemflag::ListsFiles) && m_engine.CheckItemChildren(pd, false, false));
     for (ChangeListener *l : listeners())
         l->FolderState(parent, hasFolders, hasContent);
     return 0;
 }
 
-int CShellBrowserEngine::OnItemRenamed(const u8 *oldList, const u8 *newList)
+int CEngineDispatch::OnItemRenamed(const u8 *oldList, const u8 *newList)
 {
-    if (!oldList || !newList || !m_tree)
+    if (!oldList || !newList || !m_engine.m_tree)
         return 1;
     IdList fresh = reparsed(newList);
     if (!fresh.isNull())
@@ -264,11 +267,11 @@ int CShellBrowserEngine::OnItemRenamed(const u8 *oldList, const u8 *newList)
     const bool sameParent = oldL.count() == newL.count()
         && (oldL.count() <= 1 || listStartsWith(newL.data(), oldL.parent().data()));
     if (sameParent) {
-        const HTREEITEM item = FindTreeItem(oldList, false, false, false);
-        ShellItemData *d = m_tree->GetItemData(item);
+        const HTREEITEM item = m_engine.FindTreeItem(oldList, false, false, false);
+        ShellItemData *d = m_engine.m_tree->GetItemData(item);
         if (!d)
             return 1;
-        UpdateItemPidl(item, newL.last().data());
+        m_engine.refresh().UpdateItemPidl(item, newL.last().data());
         d->icon = d->openIcon = -1;
         if (const auto path = pathOfList(d->absolute.data())) {
             struct stat st
@@ -285,8 +288,8 @@ int CShellBrowserEngine::OnItemRenamed(const u8 *oldList, const u8 *newList)
             if (persist)
                 persist->Initialize(d->absolute.data());
         }
-        insertSorted(item);
-        notifyRenamed(item, oldList, d->absolute.data(), true);
+        m_engine.refresh().insertSorted(item);
+        m_engine.refresh().notifyRenamed(item, oldList, d->absolute.data(), true);
         return 0;
     }
     OnItemDeleted(oldList);
@@ -294,16 +297,16 @@ int CShellBrowserEngine::OnItemRenamed(const u8 *oldList, const u8 *newList)
     return 0;
 }
 
-int CShellBrowserEngine::OnMediaInserted(const u8 *list)
+int CEngineDispatch::OnMediaInserted(const u8 *list)
 {
     const IdList fresh = reparsed(list);
     if (fresh.isNull())
         return 1;
-    const HTREEITEM item = FindTreeItem(fresh.data(), false, false, false);
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    const HTREEITEM item = m_engine.FindTreeItem(fresh.data(), false, false, false);
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return 1;
-    m_tree->RelistChild(item, fresh.last());
+    m_engine.m_tree->RelistChild(item, fresh.last());
     d->absolute = fresh;
     d->icon = d->openIcon = -1;
     for (ChangeListener *l : listeners())
@@ -311,36 +314,36 @@ int CShellBrowserEngine::OnMediaInserted(const u8 *list)
     return 0;
 }
 
-int CShellBrowserEngine::OnMediaRemoved(const u8 *list)
+int CEngineDispatch::OnMediaRemoved(const u8 *list)
 {
-    const HTREEITEM item = FindTreeItem(list, false, false, false);
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    const HTREEITEM item = m_engine.FindTreeItem(list, false, false, false);
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return 1;
     for (ChangeListener *l : listeners())
         l->ItemReset(item);
-    m_tree->DeleteChildren(item);
-    ResetItemExpansion(item, true);
+    m_engine.m_tree->DeleteChildren(item);
+    m_engine.refresh().ResetItemExpansion(item, true);
     const IdList fresh = reparsed(list);
     if (!fresh.isNull() && !listsEqual(fresh.data(), d->absolute.data())) {
-        m_tree->RelistChild(item, fresh.last());
+        m_engine.m_tree->RelistChild(item, fresh.last());
         d->absolute = fresh;
-        RefreshItemAttributes(d);
+        m_engine.refresh().RefreshItemAttributes(d);
     }
-    d->icon = GetIconIndex(d->absolute.data(), false, d->kind);
-    d->openIcon = GetIconIndex(d->absolute.data(), true, d->kind);
+    d->icon = m_engine.names().GetIconIndex(d->absolute.data(), false, d->kind);
+    d->openIcon = m_engine.names().GetIconIndex(d->absolute.data(), true, d->kind);
     for (ChangeListener *l : listeners())
         l->ItemChanged(item);
     return 0;
 }
 
-int CShellBrowserEngine::OnAttributesChanged(const u8 *list)
+int CEngineDispatch::OnAttributesChanged(const u8 *list)
 {
-    const HTREEITEM item = FindTreeItem(list, false, false, false);
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    const HTREEITEM item = m_engine.FindTreeItem(list, false, false, false);
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d)
         return 1;
-    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
+    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_engine.m_desktop.get();
     u32 attrs = kAttrMask;
     const u8 *rel = d->relative.data();
     if (failed(f->GetAttributesOf(1, &rel, &attrs)) || attrs == d->attributes)
@@ -348,31 +351,31 @@ int CShellBrowserEngine::OnAttributesChanged(const u8 *list)
     const bool subChanged = (attrs ^ d->attributes) & sfgao::HASSUBFOLDER;
     d->attributes = attrs;
     if (subChanged) {
-        m_tree->SetChildIndicator(item, attrs & sfgao::HASSUBFOLDER);
-        m_tree->ClearExpansionState(item);
+        m_engine.m_tree->SetChildIndicator(item, attrs & sfgao::HASSUBFOLDER);
+        m_engine.m_tree->ClearExpansionState(item);
     }
-    insertSorted(item);
+    m_engine.refresh().insertSorted(item);
     for (ChangeListener *l : listeners())
         l->ItemChanged(item);
     return 0;
 }
 
-int CShellBrowserEngine::DispatchChange(const u8 *list, int flag)
+int CEngineDispatch::DispatchChange(const u8 *list, int flag)
 {
-    if (!list || !m_tree)
+    if (!list || !m_engine.m_tree)
         return 0;
-    HTREEITEM item = FindTreeItem(list, false, false, true);
-    if (!item || (item == m_tree->GetRootItem() && listCount(list) > 0 && !flag)) {
+    HTREEITEM item = m_engine.FindTreeItem(list, false, false, true);
+    if (!item || (item == m_engine.m_tree->GetRootItem() && listCount(list) > 0 && !flag)) {
         if (!flag)
             return 0;
     }
     if (!item && flag) {
-        if (!m_linksRootItem && !m_listLinksRoot.isNull())
-            FindTreeItem(m_listLinksRoot.data(), false, false, false);
+        if (!m_engine.options().m_linksRootItem && !m_engine.options().m_listLinksRoot.isNull())
+            m_engine.FindTreeItem(m_engine.options().m_listLinksRoot.data(), false, false, false);
         IdList l = IdList::copyOf(list);
         while (!item && l.count() > 0) {
             l = l.parent();
-            item = FindTreeItem(l.data(), false, false, false);
+            item = m_engine.FindTreeItem(l.data(), false, false, false);
         }
         if (!item)
             return 0;
@@ -382,10 +385,10 @@ int CShellBrowserEngine::DispatchChange(const u8 *list, int flag)
     return 0;
 }
 
-void CShellBrowserEngine::DeferViewRefreshForPath(const QString &path)
+void CEngineDispatch::DeferViewRefreshForPath(const QString &path)
 {
     const IdList list = listFromPath(QFile::encodeName(path));
-    const HTREEITEM item = list.isNull() ? 0 : FindTreeItem(list.data(), false, false, false);
+    const HTREEITEM item = list.isNull() ? 0 : m_engine.FindTreeItem(list.data(), false, false, false);
     if (!item)
         return;
     for (ChangeListener *l : listeners())
@@ -393,9 +396,9 @@ void CShellBrowserEngine::DeferViewRefreshForPath(const QString &path)
             m_deferred.push_back(l);
 }
 
-void CShellBrowserEngine::RunDeferredViewRefresh()
+void CEngineDispatch::RunDeferredViewRefresh()
 {
-    while (m_started && !m_deferred.empty()) {
+    while (m_engine.watch().m_started && !m_deferred.empty()) {
         ChangeListener *l = m_deferred.front();
         m_deferred.pop_front();
         if (!l->CanRefreshView(0))

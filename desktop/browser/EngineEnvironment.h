@@ -36,6 +36,8 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineWatch;
+    friend class CEngineItemTests;
     CShellBrowserEngine &m_engine;
     int m_stopTimeoutMs = 5000;
     std::function<void()> m_entryHook;

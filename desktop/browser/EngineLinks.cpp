@@ -23,11 +23,11 @@ using namespace pf::shell;
 
 ComPtr<ILinkFolder> CEngineLinks::LinksRootFolder()
 {
-    if (m_engine.m_listLinksRoot.isNull() || !m_engine.m_desktop)
+    if (m_engine.options().m_listLinksRoot.isNull() || !m_engine.m_desktop)
         return {};
     ComPtr<IShellFolder> folder;
-    if (failed(m_engine.m_desktop->BindToObject(
-            m_engine.m_listLinksRoot.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())))
+    if (failed(m_engine.m_desktop->BindToObject(m_engine.options().m_listLinksRoot.data(), IID_IShellFolder,
+            reinterpret_cast<void **>(folder.put())))
         || !folder)
         return {};
     ComPtr<ILinkFolder> links;
@@ -38,7 +38,7 @@ ComPtr<ILinkFolder> CEngineLinks::LinksRootFolder()
 
 bool CEngineLinks::AttachLinksRoot(bool attach)
 {
-    if (m_engine.m_listLinksRoot.isNull())
+    if (m_engine.options().m_listLinksRoot.isNull())
         return false;
     if (!attach && m_linkClient)
         m_linkClient->Release();
@@ -50,9 +50,10 @@ bool CEngineLinks::AttachLinksRoot(bool attach)
     // The desktop's feed options block reached the root before this (the
     // document pushes the ZOZ Ivuravo's block first).
     u32 flags = linkfolder::hostFeeds | linkfolder::hostOpmlExport;
-    if (m_engine.IsLocalInstall() != HResult(1))
+    if (m_engine.hostBrowser().IsLocalInstall() != HResult(1))
         flags |= linkfolder::hostPortable;
-    const HResult r = links->AttachHost(attach ? static_cast<IHostBrowser *>(&m_engine) : nullptr, flags);
+    const HResult r
+        = links->AttachHost(attach ? static_cast<IHostBrowser *>(&m_engine.m_hostBrowser) : nullptr, flags);
     m_linksAttached = attach && succeeded(r);
     if (m_linksAttached && m_linkClient)
         m_linkClient->Attach(links.get());
@@ -106,7 +107,7 @@ bool CEngineLinks::IsLinksFolder(IShellFolder *parent, const u8 *relative, u32 k
 bool CEngineLinks::GetLinksItemName(HTREEITEM item, QString *name)
 {
     const ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
-    if (!name || !d || !d->parentFolder || !m_engine.IsUnderLinksRoot(d->absolute.data()))
+    if (!name || !d || !d->parentFolder || !m_engine.itemTests().IsUnderLinksRoot(d->absolute.data()))
         return false;
     ComPtr<ILinkItemAccess> access;
     if (failed(d->parentFolder.queryInterface(IID_ILinkItemAccess, access)))

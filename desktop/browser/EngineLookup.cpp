@@ -92,7 +92,7 @@ HTREEITEM CShellBrowserEngine::descend(
             if (!folder)
                 return nearest ? item : 0;
             const int kind = GetItemKindOf(folder.get(), rel.data());
-            if (!CanOpenItem(window, folder.get(), rel.data(), kind))
+            if (!m_itemTests.CanOpenItem(window, folder.get(), rel.data(), kind))
                 return nearest ? item : kRefused;
             u32 flags = 0;
             switch (kind) {
@@ -107,27 +107,29 @@ HTREEITEM CShellBrowserEngine::descend(
                 flags = itemflag::Leaf;
                 break;
             case KindVirtualItem:
-                flags = (!m_listInternet.isNull() && listsEqual(target, m_listInternet.data()))
+                flags = (!m_options.m_listInternet.isNull()
+                            && listsEqual(target, m_options.m_listInternet.data()))
                     ? itemflag::LookedUpItem | itemflag::Container
                     : itemflag::LookedUpItem;
                 break;
             default:
-                flags
-                    = isArchiveKind(kind) ? (IsKindEnabled(kind) ? itemflag::Container : itemflag::Leaf) : 0;
+                flags = isArchiveKind(kind)
+                    ? (m_archives.IsKindEnabled(kind) ? itemflag::Container : itemflag::Leaf)
+                    : 0;
                 break;
             }
-            child = InsertChildItem(
+            child = m_refresh.InsertChildItem(
                 item, rel.data(), folder.get(), data->absolute.data(), u32(-1), kind, flags);
             if (!child)
                 return nearest ? item : 0;
-            insertSorted(child);
+            m_refresh.insertSorted(child);
             ShellItemData *cd = m_tree->GetItemData(child);
             u32 sub = 0x80000000;
             const u8 *r = rel.data();
             const bool readable = succeeded(folder->GetAttributesOf(1, &r, &sub));
             AddedItem rec { child, cd,
                 (!readable || isArchiveOrInnerKind(kind)) ? 0x80000000u : (sub & 0x80000000u) };
-            for (ChangeListener *l : std::vector<ChangeListener *>(m_listeners))
+            for (ChangeListener *l : std::vector<ChangeListener *>(m_dispatch.m_listeners))
                 l->ItemsAdded(item, 1, &rec);
         }
         item = child;
@@ -142,17 +144,17 @@ HTREEITEM CShellBrowserEngine::FindTreeItem(
         return 0;
     HTREEITEM start = m_tree->GetRootItem();
     int depth = 0;
-    if (IsUnderLinksRoot(list) && m_linksRootItem != TVI_ROOT_MARKER) {
-        if (!m_linksRootItem) {
-            m_linksRootItem = TVI_ROOT_MARKER;
-            const HTREEITEM r
-                = descend(m_tree->GetRootItem(), m_listLinksRoot.data(), 0, expand, false, false, window);
-            m_linksRootItem = isSpecial(r) ? 0 : r;
+    if (m_itemTests.IsUnderLinksRoot(list) && m_options.m_linksRootItem != TVI_ROOT_MARKER) {
+        if (!m_options.m_linksRootItem) {
+            m_options.m_linksRootItem = TVI_ROOT_MARKER;
+            const HTREEITEM r = descend(
+                m_tree->GetRootItem(), m_options.m_listLinksRoot.data(), 0, expand, false, false, window);
+            m_options.m_linksRootItem = isSpecial(r) ? 0 : r;
         }
-        if (!m_linksRootItem)
+        if (!m_options.m_linksRootItem)
             return 0;
-        start = m_linksRootItem;
-        depth = m_listLinksRoot.count();
+        start = m_options.m_linksRootItem;
+        depth = m_options.m_listLinksRoot.count();
     }
     const HTREEITEM r = descend(start, list, depth, expand, create, nearest, window);
     return isSpecial(r) ? 0 : r;
@@ -237,7 +239,7 @@ bool accepts(CShellBrowserEngine *e, const ShellItemData *parent, const ShellIte
     if (ok && (filter & 0x02) && linksRoot && child == linksRoot)
         ok = false;
     // Folders of the links library's kinds 6 and 7 (only below its root).
-    if (ok && (filter & 0x18) && e->IsUnderLinksRoot(c->absolute.data())) {
+    if (ok && (filter & 0x18) && e->itemTests().IsUnderLinksRoot(c->absolute.data())) {
         IShellFolder *folder = c->parentFolder.get();
         if ((filter & 0x08) && e->links().IsLinksFolder(folder, c->relative.data(), linkfolder::kindVirtual))
             ok = false;
@@ -257,7 +259,7 @@ HTREEITEM CShellBrowserEngine::GetFirstChild(HTREEITEM item, u32 filter)
         m_tree->Expand(item);
     const ShellItemData *pd = m_tree->GetItemData(item);
     for (HTREEITEM c : m_tree->children(item))
-        if (accepts(this, pd, m_tree->GetItemData(c), c, m_linksRootItem, filter, false))
+        if (accepts(this, pd, m_tree->GetItemData(c), c, m_options.m_linksRootItem, filter, false))
             return c;
     return 0;
 }
@@ -269,7 +271,7 @@ HTREEITEM CShellBrowserEngine::GetNextSibling(HTREEITEM item, u32 filter)
     const HTREEITEM parent = m_tree->GetParentItem(item);
     const ShellItemData *pd = m_tree->GetItemData(parent);
     for (HTREEITEM c = m_tree->GetNextSiblingItem(item); c; c = m_tree->GetNextSiblingItem(c))
-        if (accepts(this, pd, m_tree->GetItemData(c), c, m_linksRootItem, filter, false))
+        if (accepts(this, pd, m_tree->GetItemData(c), c, m_options.m_linksRootItem, filter, false))
             return c;
     return 0;
 }
@@ -283,7 +285,7 @@ bool CShellBrowserEngine::HasChildren(HTREEITEM item, u32 filter)
         for (HTREEITEM c : m_tree->children(item)) {
             const ShellItemData *cd = m_tree->GetItemData(c);
             if (cd && !(cd->flags & itemflag::BeingRemoved)
-                && accepts(this, d, cd, c, m_linksRootItem, filter, true))
+                && accepts(this, d, cd, c, m_options.m_linksRootItem, filter, true))
                 return true;
         }
         return false;
@@ -295,7 +297,8 @@ bool CShellBrowserEngine::CheckItemChildren(ShellItemData *data, bool attributes
 {
     if (!data)
         return false;
-    if (!m_listInternet.isNull() && listsEqual(data->absolute.data(), m_listInternet.data()))
+    if (!m_options.m_listInternet.isNull()
+        && listsEqual(data->absolute.data(), m_options.m_listInternet.data()))
         return true;
     if (data->kind >= KindVirtualFolder && data->kind <= KindArchiveSubfolder) {
         IShellFolder *pf_ = data->parentFolder ? data->parentFolder.get() : m_desktop.get();
@@ -304,13 +307,13 @@ bool CShellBrowserEngine::CheckItemChildren(ShellItemData *data, bool attributes
         if (succeeded(pf_->GetAttributesOf(1, &rel, &attrs)))
             data->attributes = attrs;
         const bool fsFolder = (data->attributes & sfgao::FILESYSTEM) && (data->attributes & sfgao::FOLDER);
-        if (m_archivesShown && fsFolder && !(data->attributes & sfgao::HASSUBFOLDER)) {
+        if (m_archives.m_archivesShown && fsFolder && !(data->attributes & sfgao::HASSUBFOLDER)) {
             const QByteArray path = fsPathOf(data);
             if (DIR *dir = ::opendir(path.constData())) {
                 bool found = false;
                 while (dirent *e = ::readdir(dir)) {
                     const QString name = QFile::decodeName(QByteArray(e->d_name));
-                    if (e->d_type != DT_DIR && isArchiveKind(ArchiveKindOfPath(name, true))) {
+                    if (e->d_type != DT_DIR && isArchiveKind(m_archives.ArchiveKindOfPath(name, true))) {
                         found = true;
                         break;
                     }
@@ -327,7 +330,7 @@ bool CShellBrowserEngine::CheckItemChildren(ShellItemData *data, bool attributes
         ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
         if (!folder)
             return false;
-        u32 flags = shcontf::FOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
+        u32 flags = shcontf::FOLDERS | (m_options.m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
         if (!foldersOnly && (data->flags & itemflag::ListsFiles))
             flags |= shcontf::NONFOLDERS;
         ComPtr<IEnumIDList> e;

@@ -19,15 +19,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
-#include "platform/core/SystemError.h"
-#include "platform/core/UiThread.h"
-
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 using namespace pf;
 using namespace pf::shell;
@@ -119,25 +112,26 @@ bool sendViewCommand(IShellView *view, u32 id)
 
 } // namespace
 
-QByteArray CShellBrowserEngine::MenuCommandVerb(IContextMenu *menu, u32 offset)
+QByteArray CEngineMenus::MenuCommandVerb(IContextMenu *menu, u32 offset)
 {
     return commandVerb(menu, offset);
 }
 
-void CShellBrowserEngine::TidyMenuSeparators(Menu &menu)
+void CEngineMenus::TidyMenuSeparators(Menu &menu)
 {
     removeRedundantSeparators(menu);
 }
 
-bool CShellBrowserEngine::ShowItemContextMenu(
+bool CEngineMenus::ShowItemContextMenu(
     IBrowserMenuView *view, QWidget *window, int x, int y, HTREEITEM item, const QByteArray &verb)
 {
-    if (!m_tree || !item || item == m_tree->GetRootItem() || !m_tree->GetItemData(item))
+    if (!m_engine.m_tree || !item || item == m_engine.m_tree->GetRootItem()
+        || !m_engine.m_tree->GetItemData(item))
         return false;
     ComPtr<IContextMenu> cm;
     {
         IContextMenu *raw = nullptr;
-        if (GetItemUIObject(window, item, IID_IContextMenu, reinterpret_cast<void **>(&raw)) && raw)
+        if (m_engine.GetItemUIObject(window, item, IID_IContextMenu, reinterpret_cast<void **>(&raw)) && raw)
             cm = ComPtr<IContextMenu>::adopt(raw);
     }
     m_menuCM = cm;
@@ -152,14 +146,14 @@ bool CShellBrowserEngine::ShowItemContextMenu(
     }
     u32 command = 0;
     if (verb.isEmpty()) {
-        const u8 *list = GetItemPidl(item);
+        const u8 *list = m_engine.GetItemPidl(item);
         const auto path = list ? pathOfList(list) : std::nullopt;
-        if ((m_archivesShown || m_archiveClassUsable) && path
-            && IsArchiveFile(QFile::decodeName(*path), true)) {
+        if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable) && path
+            && m_engine.itemTests().IsArchiveFile(QFile::decodeName(*path), true)) {
             RemoveMenuVerb(cm.get(), &popup, "explore", 0, kFirstShellCommand);
             popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
             popup.setDefaultItem(kExploreArchiveCommand);
-        } else if (GetItemKind(item) != KindFile) {
+        } else if (m_engine.GetItemKind(item) != KindFile) {
             if (!RemoveMenuVerb(cm.get(), &popup, "open", 0, kFirstShellCommand))
                 RemoveMenuVerb(cm.get(), &popup, "openas", 0, kFirstShellCommand);
         }
@@ -175,11 +169,11 @@ bool CShellBrowserEngine::ShowItemContextMenu(
             }
         }
         removeRedundantSeparators(popup);
-        if (m_host)
-            m_host->MenuTracking(true);
+        if (m_engine.m_host)
+            m_engine.m_host->MenuTracking(true);
         command = ui::trackPopupMenu(popup, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON, x, y, window);
-        if (m_host)
-            m_host->MenuTracking(false);
+        if (m_engine.m_host)
+            m_engine.m_host->MenuTracking(false);
     }
     const bool ok = RunMenuCommand(
         view, window, cm.get(), command, kFirstShellCommand, kLastShellCommand, verb, !verb.isEmpty(), item);
@@ -197,8 +191,8 @@ bool CShellBrowserEngine::ShowItemContextMenu(
     return ok;
 }
 
-bool CShellBrowserEngine::RunMenuCommand(IBrowserMenuView *view, QWidget *window, IContextMenu *cm,
-    u32 command, u32 firstId, u32 lastId, const QByteArray &verb, bool byName, HTREEITEM item)
+bool CEngineMenus::RunMenuCommand(IBrowserMenuView *view, QWidget *window, IContextMenu *cm, u32 command,
+    u32 firstId, u32 lastId, const QByteArray &verb, bool byName, HTREEITEM item)
 {
     // The owner windows keep and give back their own focus (widget layer).
     if (!window || (command < firstId && verb.isEmpty()))
@@ -210,7 +204,7 @@ bool CShellBrowserEngine::RunMenuCommand(IBrowserMenuView *view, QWidget *window
         if (command == kPasteArchiveCommand || verb == "PasteArchive") {
             // The headless engine sees widgets only declared; QObject is
             // QWidget's first base, so the address is the same.
-            PasteIntoFolder(item, reinterpret_cast<QObject *>(window));
+            m_engine.archives().PasteIntoFolder(item, reinterpret_cast<QObject *>(window));
             return true;
         }
     }
@@ -260,7 +254,7 @@ bool CShellBrowserEngine::RunMenuCommand(IBrowserMenuView *view, QWidget *window
     return ok;
 }
 
-bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *shellView, IShellFolder *folder,
+bool CEngineMenus::RunViewCommand(IBrowserMenuView *view, IShellView *shellView, IShellFolder *folder,
     QWidget *window, const QByteArray &verb, HTREEITEM shownItem)
 {
     Q_UNUSED(folder);
@@ -280,7 +274,7 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
             return true;
         }
     if (verb.compare("NewFolder", Qt::CaseInsensitive) == 0) {
-        if (!NewFolderDialog(window, shownItem, shellView))
+        if (!m_engine.views().NewFolderDialog(window, shownItem, shellView))
             sendViewCommand(shellView, viewcmd::NEW_FOLDER);
         return true;
     }
@@ -288,8 +282,8 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
     if (!cm) {
         // "find" is not offered here and fails quietly; any other verb has
         // nothing to act on, which the user hears.
-        if (verb.compare("find", Qt::CaseInsensitive) != 0 && m_uiHooks.m_refusalBeep)
-            m_uiHooks.m_refusalBeep();
+        if (verb.compare("find", Qt::CaseInsensitive) != 0 && m_engine.m_uiHooks.m_refusalBeep)
+            m_engine.m_uiHooks.m_refusalBeep();
         return false;
     }
     Menu popup;
@@ -304,8 +298,7 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
     return ok;
 }
 
-bool CShellBrowserEngine::InvokeSelectionDefault(
-    IBrowserMenuView *view, IShellView *shellView, QWidget *window)
+bool CEngineMenus::InvokeSelectionDefault(IBrowserMenuView *view, IShellView *shellView, QWidget *window)
 {
     ComPtr<IContextMenu> cm = selectionMenu(shellView);
     if (!cm)
@@ -334,8 +327,8 @@ bool CShellBrowserEngine::InvokeSelectionDefault(
     bool ok = false;
     const auto path = pathOfList(selected.data());
     const QString p = path ? QFile::decodeName(*path) : QString();
-    if ((m_archivesShown || m_archiveClassUsable) && path && QFileInfo(p).isFile()
-        && ArchiveKindOfPath(p, false) != KindFile) {
+    if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable) && path
+        && QFileInfo(p).isFile() && m_engine.archives().ArchiveKindOfPath(p, false) != KindFile) {
         ok = RunMenuCommand(
             view, window, cm.get(), kExploreArchiveCommand, kFirstShellCommand, kLastShellCommand, {}, false);
     } else if (((attrs & sfgao::FOLDER) && !(attrs & sfgao::STREAM)) && path) {
@@ -351,11 +344,11 @@ bool CShellBrowserEngine::InvokeSelectionDefault(
     return ok;
 }
 
-bool CShellBrowserEngine::InvokeVerb(QWidget *window, const u8 *list, const QByteArray &verb)
+bool CEngineMenus::InvokeVerb(QWidget *window, const u8 *list, const QByteArray &verb)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!list || verb.isEmpty() || !BindPidl(list, parent.put(), &last))
+    if (!list || verb.isEmpty() || !m_engine.BindPidl(list, parent.put(), &last))
         return false;
     ComPtr<IContextMenu> cm = menuOfList(parent.get(), window, last);
     if (!cm)
@@ -378,27 +371,27 @@ bool CShellBrowserEngine::InvokeVerb(QWidget *window, const u8 *list, const QByt
     return false;
 }
 
-bool CShellBrowserEngine::FindInItem(QWidget *, HTREEITEM)
+bool CEngineMenus::FindInItem(QWidget *, HTREEITEM)
 {
     // "find" is not offered on this system: there is no search of the disk
     // behind it, so the command is disabled and this answers false.
     return false;
 }
 
-bool CShellBrowserEngine::HasContextMenu(const u8 *list)
+bool CEngineMenus::HasContextMenu(const u8 *list)
 {
     if (!list || isListEnd(list))
         return false;
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!BindPidl(list, parent.put(), &last))
+    if (!m_engine.BindPidl(list, parent.put(), &last))
         return false;
-    if (!CheckFolderAccess(nullptr, list, GetPidlKind(list)))
+    if (!m_engine.itemTests().CheckFolderAccess(nullptr, list, m_engine.GetPidlKind(list)))
         return false;
     return bool(menuOfList(parent.get(), nullptr, last));
 }
 
-bool CShellBrowserEngine::GetMenuHelpText(IBrowserMenuView *view, u32 command, QString *text)
+bool CEngineMenus::GetMenuHelpText(IBrowserMenuView *view, u32 command, QString *text)
 {
     if (!text)
         return false;
@@ -420,7 +413,7 @@ bool CShellBrowserEngine::GetMenuHelpText(IBrowserMenuView *view, u32 command, Q
     return !text->isEmpty();
 }
 
-int CShellBrowserEngine::TrackItemContextMenu(
+int CEngineMenus::TrackItemContextMenu(
     QWidget *window, int x, int y, const u8 *list, bool allowRename, IdList *newList)
 {
     if (newList)
@@ -429,7 +422,7 @@ int CShellBrowserEngine::TrackItemContextMenu(
         return 0;
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!BindPidl(list, parent.put(), &last))
+    if (!m_engine.BindPidl(list, parent.put(), &last))
         return 0;
     u32 attrs = sfgao::FILESYSTEM | sfgao::FOLDER | sfgao::STREAM;
     {
@@ -452,26 +445,27 @@ int CShellBrowserEngine::TrackItemContextMenu(
             allowRename ? kQueryExploreRenameStatic : kQueryExploreStatic)))
         return done(0);
     const auto path = pathOfList(list);
-    if ((m_archivesShown || m_archiveClassUsable) && (attrs & sfgao::FILESYSTEM) && path
-        && IsArchiveFile(QFile::decodeName(*path), true)) {
+    if ((m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable)
+        && (attrs & sfgao::FILESYSTEM) && path
+        && m_engine.itemTests().IsArchiveFile(QFile::decodeName(*path), true)) {
         popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
         popup.setDefaultItem(kExploreArchiveCommand);
     }
-    if (m_host)
-        m_host->MenuTracking(true);
+    if (m_engine.m_host)
+        m_engine.m_host->MenuTracking(true);
     const u32 command = ui::trackPopupMenu(popup, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON, x, y, window);
-    if (m_host)
-        m_host->MenuTracking(false);
+    if (m_engine.m_host)
+        m_engine.m_host->MenuTracking(false);
     if (command < kFirstShellCommand)
         return done(1);
     const QByteArray verb = command == kExploreArchiveCommand
         ? QByteArrayLiteral("Explore")
         : commandVerb(cm.get(), command - kFirstShellCommand);
     if (verb == "rename") {
-        if (m_uiHooks.m_renamePrompt) {
+        if (m_engine.m_uiHooks.m_renamePrompt) {
             bool ok = false;
             const QString name = GetPidlName(list, shgdn::NORMAL, &ok).left(2048);
-            IdList renamed = m_uiHooks.m_renamePrompt(window, list, name);
+            IdList renamed = m_engine.m_uiHooks.m_renamePrompt(window, list, name);
             if (!renamed.isNull() && newList)
                 *newList = std::move(renamed);
         }
@@ -480,8 +474,8 @@ int CShellBrowserEngine::TrackItemContextMenu(
     const bool folder = (attrs & sfgao::FOLDER) && !(attrs & sfgao::STREAM);
     if (verb.compare("Explore", Qt::CaseInsensitive) == 0
         || (folder && verb.compare("open", Qt::CaseInsensitive) == 0)) {
-        if (m_host)
-            m_host->BrowseCurrentPanelTo(list);
+        if (m_engine.m_host)
+            m_engine.m_host->BrowseCurrentPanelTo(list);
         return done(1);
     }
     CmInvokeCommandInfo info;
@@ -495,7 +489,7 @@ int CShellBrowserEngine::TrackItemContextMenu(
     return done(1);
 }
 
-int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView *shellView, int x, int y,
+int CEngineMenus::TrackViewContextMenu(IBrowserMenuView *view, IShellView *shellView, int x, int y,
     QWidget *window, HTREEITEM shownItem, bool goOnWithoutSelection)
 {
     ComPtr<IContextMenu> cm = selectionMenu(shellView);
@@ -511,7 +505,7 @@ int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView
         && failed(
             cm->QueryContextMenu(&popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRename)))
         return done(0);
-    const int kind = GetItemKind(shownItem);
+    const int kind = m_engine.GetItemKind(shownItem);
     const bool examined = kind == KindVirtualFolder || kind == KindFileSystemFolder
         || kind == KindArchiveSubfolder || (kind >= KindZip && kind <= KindWar);
     if (examined) {
@@ -528,11 +522,11 @@ int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView
             view->AddOwnMenuItems(shownItem, &popup, kFirstViewCommand, kLastViewCommand);
     }
     removeRedundantSeparators(popup);
-    if (m_host)
-        m_host->MenuTracking(true);
+    if (m_engine.m_host)
+        m_engine.m_host->MenuTracking(true);
     const u32 command = ui::trackPopupMenu(popup, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON, x, y, window);
-    if (m_host)
-        m_host->MenuTracking(false);
+    if (m_engine.m_host)
+        m_engine.m_host->MenuTracking(false);
     if (command >= kFirstShellCommand) {
         // Rename goes to the view, which renames in place; so does delete,
         // which the view trashes itself so that its undo can bring it back.
@@ -548,7 +542,7 @@ int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView
     return done(1);
 }
 
-int CShellBrowserEngine::AddArchiveMenuItems(
+int CEngineMenus::AddArchiveMenuItems(
     IContextMenu *cm, Menu *popup, const u8 *list, u32 firstId, u32 *attributes, bool *isArchive)
 {
     if (isArchive)
@@ -570,12 +564,14 @@ int CShellBrowserEngine::AddArchiveMenuItems(
     const auto path = pathOfList(target.data());
     const QString p = path ? QFile::decodeName(*path).left(2048) : QString();
     const bool zip = !p.isEmpty() && p.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)
-        && zipClassUsable() && (m_archivesShown || m_archiveClassUsable) && (attrs & sfgao::FILESYSTEM);
+        && m_engine.archives().zipClassUsable()
+        && (m_engine.archives().m_archivesShown || m_engine.archives().m_archiveClassUsable)
+        && (attrs & sfgao::FILESYSTEM);
     bool shownAsFolder = false;
     if (zip) {
         if (isArchive)
             *isArchive = true;
-        shownAsFolder = IsArchiveFile(p, false);
+        shownAsFolder = m_engine.itemTests().IsArchiveFile(p, false);
     }
     if (attributes)
         *attributes = attrs | linkBit;
@@ -597,7 +593,7 @@ int CShellBrowserEngine::AddArchiveMenuItems(
     return 1;
 }
 
-int CShellBrowserEngine::RemoveMenuVerb(
+int CEngineMenus::RemoveMenuVerb(
     IContextMenu *cm, Menu *popup, const QByteArray &verb, u32 commandId, u32 firstId)
 {
     if (!popup)
@@ -615,12 +611,11 @@ int CShellBrowserEngine::RemoveMenuVerb(
     return 0;
 }
 
-int CShellBrowserEngine::InvokeItemVerb(
-    QWidget *window, const u8 *list, u32 commandId, const QByteArray &verb)
+int CEngineMenus::InvokeItemVerb(QWidget *window, const u8 *list, u32 commandId, const QByteArray &verb)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!list || !BindPidl(list, parent.put(), &last))
+    if (!list || !m_engine.BindPidl(list, parent.put(), &last))
         return 0;
     ComPtr<IContextMenu> cm = menuOfList(parent.get(), window, last);
     if (!cm)
@@ -651,11 +646,11 @@ int CShellBrowserEngine::InvokeItemVerb(
     return succeeded(cm->InvokeCommand(info)) ? 1 : 0;
 }
 
-QList<QByteArray> CShellBrowserEngine::ContextMenuVerbs(const u8 *list)
+QList<QByteArray> CEngineMenus::ContextMenuVerbs(const u8 *list)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!list || !BindPidl(list, parent.put(), &last))
+    if (!list || !m_engine.BindPidl(list, parent.put(), &last))
         return {};
     ComPtr<IContextMenu> cm = menuOfList(parent.get(), nullptr, last);
     if (!cm)
@@ -674,24 +669,24 @@ QList<QByteArray> CShellBrowserEngine::ContextMenuVerbs(const u8 *list)
     return verbs;
 }
 
-int CShellBrowserEngine::HasContextVerb(const u8 *list, const QByteArray &verb)
+int CEngineMenus::HasContextVerb(const u8 *list, const QByteArray &verb)
 {
     return ContextMenuVerbs(list).contains(verb) ? 1 : 0;
 }
 
-int CShellBrowserEngine::InvokeNetworkCommand(QWidget *, bool)
+int CEngineMenus::InvokeNetworkCommand(QWidget *, bool)
 {
     // Map and Disconnect Network Drive are not offered: there are no drive
     // letters to map here, and the commands are disabled.
     return 0;
 }
 
-int CShellBrowserEngine::RenameTreeItem(QWidget *window, HTREEITEM item, const QString &name)
+int CEngineMenus::RenameTreeItem(QWidget *window, HTREEITEM item, const QString &name)
 {
-    const u8 *list = GetItemPidl(item);
+    const u8 *list = m_engine.GetItemPidl(item);
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!list || !BindPidl(list, parent.put(), &last))
+    if (!list || !m_engine.BindPidl(list, parent.put(), &last))
         return 0;
     IdList newRel;
     if (failed(parent->SetNameOf(window, last.data(), name.left(260), shgdn::NORMAL, &newRel)))
@@ -699,60 +694,25 @@ int CShellBrowserEngine::RenameTreeItem(QWidget *window, HTREEITEM item, const Q
     if (newRel.isNull())
         return 1;
     const IdList oldList = IdList::copyOf(list);
-    UpdateItemPidl(item, newRel.data());
-    SortChildren(m_tree->GetParentItem(item));
+    m_engine.refresh().UpdateItemPidl(item, newRel.data());
+    m_engine.refresh().SortChildren(m_engine.m_tree->GetParentItem(item));
     const IdList newList = oldList.parent().concat(newRel);
-    if (m_host)
-        m_host->UpdateLinksAfterRename(oldList.data(), newList.data());
-    for (ChangeListener *l : listeners())
+    if (m_engine.m_host)
+        m_engine.m_host->UpdateLinksAfterRename(oldList.data(), newList.data());
+    for (ChangeListener *l : m_engine.dispatch().listeners())
         l->ItemRenamed(item, oldList.data(), newList.data());
     return 1;
 }
 
-IdList CShellBrowserEngine::RenamePidl(QWidget *window, const u8 *list, const QString &name)
+IdList CEngineMenus::RenamePidl(QWidget *window, const u8 *list, const QString &name)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!list || !BindPidl(list, parent.put(), &last))
+    if (!list || !m_engine.BindPidl(list, parent.put(), &last))
         return {};
     IdList newRel;
     if (failed(parent->SetNameOf(window, last.data(), name.left(260), shgdn::NORMAL, &newRel))
         || newRel.isNull())
         return {};
     return IdList::copyOf(list).parent().concat(newRel);
-}
-
-bool CShellBrowserEngine::NewFolderDialog(QWidget *window, HTREEITEM item, IShellView *view)
-{
-    const u8 *list = GetItemPidl(item);
-    const auto path = list ? pathOfList(list) : std::nullopt;
-    const QString dir = path ? QFile::decodeName(*path) : QString();
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return false;
-    if (!m_uiHooks.m_newFolderPrompt)
-        return false;
-    const QString name = m_uiHooks.m_newFolderPrompt(window, dir);
-    if (name.isEmpty())
-        return true; // cancelled, or nothing to make
-    const QByteArray made = QFile::encodeName(QDir(dir).filePath(name));
-    if (::mkdir(made.constData(), 0777) != 0) {
-        const int err = errno;
-        QString why = pf::systemErrorText(pf::win32FromErrno(err)).trimmed();
-        if (why.isEmpty())
-            why = QStringLiteral("Unknown error");
-        if (m_host)
-            m_host->ShowError(
-                QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
-                QStringLiteral("Velunor Desktop Error!"));
-        return true;
-    }
-    notifyChange(shcne::MKDIR, listFromPath(made).data());
-    if (view) {
-        // The list is sorted: wait until it shows the name and select that.
-        const IdList rel = makeFsItem(
-            ItemKind::Folder, name.startsWith(QLatin1Char('.')) ? DotNameFlag : 0, QFile::encodeName(name));
-        const u32 how = svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE;
-        pf::waitPumping([&] { return view->SelectItem(rel.data(), how) == S_OK; }, 10000);
-    }
-    return true;
 }

@@ -1,5 +1,5 @@
-// The options record, Explorer options, special lists, the item tests and
-// access checks, names, icons and FTP addresses.
+// The special folders, the root items, the options record and Explorer's
+// options, and the small shell services.
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "desktop/browser/BrowserLogging.h"
@@ -38,19 +38,19 @@ Registry *shellRegistry()
 
 // --- The options record ---
 
-int CShellBrowserEngine::ResetBrowserOptions()
+int CEngineOptions::ResetBrowserOptions()
 {
     m_pollPeriod = 100;
-    m_archivesShown = false;
-    m_archiveClassUsable = zipClassUsable();
-    m_fileOption = 0;
-    m_extensions.clear();
-    if (m_tree)
-        m_tree->SetPollPeriod(m_pollPeriod);
+    m_engine.m_archives.m_archivesShown = false;
+    m_engine.m_archives.m_archiveClassUsable = m_engine.m_archives.zipClassUsable();
+    m_engine.m_archives.m_fileOption = 0;
+    m_engine.m_archives.m_extensions.clear();
+    if (m_engine.m_tree)
+        m_engine.m_tree->SetPollPeriod(m_pollPeriod);
     return 0;
 }
 
-bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
+bool CEngineOptions::readExtensionsFrom(const QByteArray &block)
 {
     // Entries end at a zero; the list at an empty one, else at the block's end.
     QStringList list;
@@ -67,14 +67,14 @@ bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
         list.append(pf::cp::fromSystemKeepingBom(QByteArrayView(block.constData() + pos, end - pos)));
         pos = end + 1;
     }
-    m_extensions = list;
+    m_engine.m_archives.m_extensions = list;
     return true;
 }
 
-QByteArray CShellBrowserEngine::extensionBlock() const
+QByteArray CEngineOptions::extensionBlock() const
 {
     QByteArray b;
-    for (const QString &e : m_extensions) {
+    for (const QString &e : m_engine.m_archives.m_extensions) {
         const QByteArray x = pf::cp::toSystem(e);
         if (x.isEmpty())
             continue; // an empty entry would end the list
@@ -88,10 +88,11 @@ QByteArray CShellBrowserEngine::extensionBlock() const
     return b;
 }
 
-void CShellBrowserEngine::SerializeBrowserOptions(Archive &ar)
+void CEngineOptions::SerializeBrowserOptions(Archive &ar)
 {
     if (ar.IsStoring()) {
-        ar << u8(1) << i32(m_pollPeriod) << u32(zipClassUsable() ? 1 : 0) << u32(m_fileOption);
+        ar << u8(1) << i32(m_pollPeriod) << u32(m_engine.m_archives.zipClassUsable() ? 1 : 0)
+           << u32(m_engine.m_archives.m_fileOption);
         const QByteArray block = extensionBlock();
         ar.Write(block.constData(), u32(block.size()));
         return;
@@ -107,20 +108,21 @@ void CShellBrowserEngine::SerializeBrowserOptions(Archive &ar)
         ar.readExact(block.data(), kExtensionBytes);
         // A period the timer cannot keep reads as the default.
         m_pollPeriod = (period < 10 || period > 10000) ? 100 : period;
-        m_fileOption = i32(fileOption);
+        m_engine.m_archives.m_fileOption = i32(fileOption);
         readExtensionsFrom(block);
-        m_extensions.removeIf([](const QString &e) {
+        m_engine.m_archives.m_extensions.removeIf([](const QString &e) {
             return e.compare(QLatin1String(".lha"), Qt::CaseInsensitive) == 0
                 || e.compare(QLatin1String(".lzh"), Qt::CaseInsensitive) == 0;
         });
-        if (m_tree)
-            m_tree->SetPollPeriod(m_pollPeriod);
+        if (m_engine.m_tree)
+            m_engine.m_tree->SetPollPeriod(m_pollPeriod);
     }
-    m_archiveClassUsable = zipClassUsable();
-    m_archivesShown = !m_extensions.isEmpty() && m_archiveClassUsable;
+    m_engine.m_archives.m_archiveClassUsable = m_engine.m_archives.zipClassUsable();
+    m_engine.m_archives.m_archivesShown
+        = !m_engine.m_archives.m_extensions.isEmpty() && m_engine.m_archives.m_archiveClassUsable;
 }
 
-IdList CShellBrowserEngine::GetSpecialFolderPidl(int number) const
+IdList CEngineOptions::GetSpecialFolderPidl(int number) const
 {
     switch (number) {
     case csidl::DESKTOP:
@@ -146,7 +148,7 @@ IdList CShellBrowserEngine::GetSpecialFolderPidl(int number) const
     }
 }
 
-i64 CShellBrowserEngine::GetDiskFreeSpaceOfPath(const QString &path)
+i64 CEngineOptions::GetDiskFreeSpaceOfPath(const QString &path)
 {
     const QStorageInfo info(path);
     if (!info.isValid())
@@ -154,7 +156,7 @@ i64 CShellBrowserEngine::GetDiskFreeSpaceOfPath(const QString &path)
     return info.bytesAvailable();
 }
 
-int CShellBrowserEngine::GetExplorerOption(int option)
+int CEngineOptions::GetExplorerOption(int option)
 {
     static const char *const names[]
         = { nullptr, "Hidden", "DontPrettyPath", "HideFileExt", "ShowAttribCol" };
@@ -169,7 +171,7 @@ int CShellBrowserEngine::GetExplorerOption(int option)
     return int(value);
 }
 
-void CShellBrowserEngine::SetExplorerOption(int option, int value)
+void CEngineOptions::SetExplorerOption(int option, int value)
 {
     static const char *const names[]
         = { nullptr, "Hidden", "DontPrettyPath", "HideFileExt", "ShowAttribCol" };
@@ -182,281 +184,13 @@ void CShellBrowserEngine::SetExplorerOption(int option, int value)
         return;
     if (option == 1) {
         m_showHidden = value == 1;
-        RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, true);
+        m_engine.m_refresh.RefreshTreeItem(m_engine.m_tree ? m_engine.m_tree->GetRootItem() : 0, true);
     } else {
-        NotifyListenersRefresh(0, 1, option == 4);
+        m_engine.m_refresh.NotifyListenersRefresh(0, 1, option == 4);
     }
 }
 
-// --- Item tests ---
-
-bool CShellBrowserEngine::IsArchiveFolderAvailable(int kind) const
-{
-    if (!isArchiveKind(kind))
-        return false;
-    static const char *const names[]
-        = { "a.zip", "a.cab", "a.arj", "a.tar", "a.rar", "a.lzh", "a.jar", "a.ear", "a.war" };
-    const auto clsid = archiveFolderClass(QString::fromLatin1(names[kind - KindZip]));
-    return clsid && com::ClassRegistry::instance().isRegistered(*clsid);
-}
-
-bool CShellBrowserEngine::IsArchivePathFolderAvailable(const QString &path) const
-{
-    return IsArchiveFolderAvailable(ArchiveKindOfPath(path, false));
-}
-
-bool CShellBrowserEngine::IsArchiveFile(const QString &path, bool checkClass) const
-{
-    FolderReadConfig cfg;
-    cfg.extensions = m_extensions;
-    cfg.archiveClassUsable = m_archiveClassUsable;
-    return isArchiveFileWith(path, cfg, checkClass);
-}
-
-bool CShellBrowserEngine::CheckDirectoryReadable(QWidget *window, const QString &path)
-{
-    const QFileInfo fi(path);
-    const QString title = QStringLiteral("Velunor Desktop Warning!");
-    if (!fi.exists() || !fi.isDir()) {
-        if (window && m_host)
-            m_host->ShowWarning(QStringLiteral("Directory \"%1\" does not exist!").arg(path), title);
-        return false;
-    }
-    if (QDir(path).isReadable())
-        return true;
-    if (window && m_host)
-        m_host->ShowWarning(
-            QStringLiteral("An error occured.\nDirectory \"%1\" may be locked!").arg(path), title);
-    return false;
-}
-
-bool CShellBrowserEngine::CanOpenItem(QWidget *window, IShellFolder *parent, const u8 *item, int kind)
-{
-    if (!item)
-        return false;
-    IShellFolder *p = parent ? parent : m_desktop.get();
-    if (kind == KindUnknown)
-        kind = GetItemKindOf(p, item);
-    const auto parsing = [&]() -> QString {
-        StrRet s;
-        if (isListEnd(item) || failed(p->GetDisplayNameOf(item, shgdn::FORPARSING, &s)))
-            return {};
-        return strRetToString(s, item);
-    };
-    const auto enumerable = [&]() {
-        if (isListEnd(item))
-            return true;
-        ComPtr<IShellFolder> f;
-        if (failed(p->BindToObject(item, IID_IShellFolder, reinterpret_cast<void **>(f.put()))) || !f)
-            return false;
-        ComPtr<IEnumIDList> e;
-        return succeeded(f->EnumObjects(window,
-                   shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
-                   e.put()))
-            && e;
-    };
-    if (kind == KindVirtualFolder || kind == KindArchiveSubfolder)
-        return enumerable();
-    if (kind == KindFileSystemFolder) {
-        if (!parent && isListEnd(item))
-            return true;
-        const QString path = parsing();
-        return !path.isEmpty() && QFileInfo(path).isDir();
-    }
-    const QString path = parsing();
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo::exists(path)) {
-        if (kind == KindZip || (kind >= KindArj && kind <= KindWar))
-            return IsArchiveFolderAvailable(kind);
-        return true;
-    }
-    return parent ? enumerable() : false;
-}
-
-bool CShellBrowserEngine::CheckFolderAccess(QWidget *window, const u8 *list, int kind)
-{
-    if (!list)
-        return false;
-    const qint64 now = m_environment.m_clock();
-    if (!m_lastChecked.isNull() && listsEqual(m_lastChecked.data(), list) && now - m_lastTime < 500)
-        return m_lastResult;
-    m_lastChecked = IdList();
-    bool result = false;
-    if (IsUnderLinksRoot(list)) {
-        const int rootCount = m_listLinksRoot.count();
-        if (listCount(list) == rootCount) {
-            result = true;
-        } else {
-            // The desktop binds the root item and asks its folder for the rest.
-            ComPtr<IShellFolder> f;
-            result = succeeded(
-                m_desktop->BindToObject(list, IID_IShellFolder, reinterpret_cast<void **>(f.put())));
-        }
-    } else {
-        ComPtr<IShellFolder> parent;
-        IdList last;
-        if (listCount(list) == 0) {
-            result = true;
-        } else if (BindPidl(list, parent.put(), &last) && parent) {
-            StrRet s;
-            QString path;
-            if (succeeded(parent->GetDisplayNameOf(last.data(), shgdn::FORPARSING, &s)))
-                path = strRetToString(s, last.data());
-            if (!path.startsWith(QLatin1Char('/'))) {
-                result = CanOpenItem(window, parent.get(), last.data(), kind);
-            } else if (QFileInfo::exists(path)) {
-                result = true;
-            } else {
-                u32 attrs = sfgao::FILESYSTEM;
-                const u8 *lp = last.data();
-                if (failed(parent->GetAttributesOf(1, &lp, &attrs)) || !(attrs & sfgao::FILESYSTEM))
-                    result = CanOpenItem(window, parent.get(), last.data(), kind);
-                else
-                    result = CheckDirectoryReadable(window, path);
-            }
-        }
-    }
-    m_lastTime = now;
-    m_lastResult = result;
-    m_lastChecked = IdList::copyOf(list);
-    return result;
-}
-
-bool CShellBrowserEngine::IsUnderHistoryOrFavorites(const u8 *list) const
-{
-    if (!list)
-        return false;
-    for (auto it = m_fileListingFolders.rbegin(); it != m_fileListingFolders.rend(); ++it)
-        if (!it->isNull() && listCount(list) >= it->count() && listStartsWith(list, it->data()))
-            return true;
-    return false;
-}
-
-bool CShellBrowserEngine::IsStartFolder(const u8 *list) const
-{
-    return list && !m_listLinksRoot.isNull() && IdList::copyOf(list) == m_listLinksRoot;
-}
-
-bool CShellBrowserEngine::IsUnderLinksRoot(const u8 *list) const
-{
-    if (m_listLinksRoot.isNull() || !list || listCount(list) < m_listLinksRoot.count())
-        return false;
-    return listStartsWith(list, m_listLinksRoot.data());
-}
-
-bool CShellBrowserEngine::IsPidlUnder(const u8 *parent, const u8 *list)
-{
-    if (!parent || isListEnd(parent))
-        return true;
-    if (!list || listCount(list) < listCount(parent))
-        return false;
-    return listStartsWith(list, parent);
-}
-
-bool CShellBrowserEngine::IsLeafOrVirtualItem(HTREEITEM item) const
-{
-    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    return d && (d->flags & itemflag::Kept);
-}
-
-// --- Names, icons, FTP ---
-
-int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
-{
-    if (!list)
-        return -1;
-    if (kind == KindUnknown)
-        kind = GetPidlKind(list);
-    if (kind > KindWar || kind == KindUnknown)
-        kind = KindFile;
-    if (!m_uiHooks.m_iconSource)
-        // No icons without the widget layer (InstallBrowserIconSource).
-        return -1;
-    if (kind == KindZip) {
-        int &cached = m_cachedZipIcon[open ? 1 : 0];
-        if (cached < 0)
-            cached = m_uiHooks.m_iconSource(list, open, kind);
-        return cached;
-    }
-    return m_uiHooks.m_iconSource(list, open, kind);
-}
-
-bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)
-{
-    if (!name)
-        return false;
-    name->clear();
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!d)
-        return false;
-    // The links library's own name first, for its items.
-    if ((flags & 0x08000000) && m_links.GetLinksItemName(item, name))
-        return true;
-    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
-    StrRet s;
-    if (failed(f->GetDisplayNameOf(d->relative.data(), flags & ~0x08000000u, &s)))
-        return false;
-    *name = strRetToString(s, d->relative.data());
-    return true;
-}
-
-QString CShellBrowserEngine::GetItemTargetPath(HTREEITEM item)
-{
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!d || (d->attributes & sfgao::FOLDER))
-        return {};
-    if (!(d->attributes & sfgao::FILESYSTEM))
-        return {};
-    const QString path = QFile::decodeName(fsPathOf(d));
-    if (!(d->attributes & sfgao::LINK))
-        return path;
-    // Symbolic links play the shortcut's part: their canonical target.
-    return QFileInfo(path).canonicalFilePath();
-}
-
-bool CShellBrowserEngine::ParseFtpAddress(const QString &input, IdList *out)
-{
-    if (out)
-        *out = IdList();
-    if (input.isNull())
-        return false;
-    QString text = input;
-    if (!text.startsWith(QLatin1String("ftp"), Qt::CaseInsensitive))
-        return false;
-    const int scheme = int(text.indexOf(QLatin1String("ftp://"), 0, Qt::CaseInsensitive));
-    if (scheme < 0)
-        text.prepend(QLatin1String("ftp://"));
-    else if (scheme > 0)
-        return false;
-    // Scheme and host are case-blind; the path keeps its case.
-    const int hostEnd = int(text.indexOf(QLatin1Char('/'), 6));
-    text = text.left(hostEnd < 0 ? text.size() : hostEnd).toLower()
-        + (hostEnd < 0 ? QString() : text.mid(hostEnd));
-    const QString root = (hostEnd >= 6 && hostEnd != text.size() - 1) ? text.left(hostEnd + 1) : text;
-    if (m_listInternet.isNull())
-        return false;
-    ComPtr<IShellFolder> internet;
-    if (failed(m_desktop->BindToObject(
-            m_listInternet.data(), IID_IShellFolder, reinterpret_cast<void **>(internet.put())))
-        || !internet)
-        return false;
-    IdList parsed;
-    if (failed(internet->ParseDisplayName(nullptr, root, nullptr, &parsed, nullptr)) || parsed.isNull())
-        return false;
-    if (text != root) {
-        IdList whole;
-        if (succeeded(internet->ParseDisplayName(nullptr, text, nullptr, &whole, nullptr)) && !whole.isNull())
-            parsed = whole;
-        else
-            parsed = IdList::empty();
-    }
-    if (out)
-        *out = m_listInternet.concat(parsed);
-    return true;
-}
-
-void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
+void CEngineOptions::FreePidlArray(u8 **array, int count)
 {
     if (!array)
         return;
@@ -466,48 +200,61 @@ void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
     }
 }
 
-bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
+bool CEngineOptions::findRootItemByName(const QString &name, const QString &altUnderComputer, IdList *out)
 {
-    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!folder || !d || !(m_archivesShown || m_archiveClassUsable) || !(d->attributes & sfgao::FILESYSTEM)
-        || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder) || fsPathOf(d).isEmpty())
+    *out = IdList();
+    // Only root items of a registered class count, never a folder of that name.
+    const auto search = [&](IShellFolder *folder, const IdList &base, bool underComputer) {
+        ComPtr<IEnumIDList> e;
+        if (!folder || failed(folder->EnumObjects(nullptr, shcontf::FOLDERS, e.put())) || !e)
+            return false;
+        IdList child;
+        while (e->Next(&child) == S_OK) {
+            if (!rootItemClass(child.data()))
+                continue;
+            StrRet s;
+            if (failed(folder->GetDisplayNameOf(child.data(), shgdn::NORMAL, &s)))
+                continue;
+            const QString n = strRetToString(s, child.data());
+            if (n == name || (underComputer && !altUnderComputer.isEmpty() && n == altUnderComputer)) {
+                *out = base.concat(child);
+                return true;
+            }
+        }
         return false;
-    // The hook is our record of the folder object: its archive files are
-    // opened as folders by the panel views that host its view (their list
-    // hook sends the default action through InvokeSelectionDefault).
-    auto &hook = m_archiveViewHooks[folder];
-    hook.path = QFile::decodeName(fsPathOf(d));
-    ++hook.uses;
-    m_hookedItem = item;
-    return true;
+    };
+    ComPtr<IShellFolder> computer;
+    if (!m_listComputer.isNull())
+        m_engine.m_desktop->BindToObject(
+            m_listComputer.data(), IID_IShellFolder, reinterpret_cast<void **>(computer.put()));
+    if (search(computer.get(), m_listComputer, true))
+        return true;
+    return search(m_engine.m_desktop.get(), IdList::empty(), false);
 }
 
-bool CShellBrowserEngine::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
+bool CEngineOptions::CreateTree()
 {
-    if (skip || !folder)
-        return false;
-    return m_archiveViewHooks.contains(folder);
-}
-
-bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
-{
-    if (m_hookedItem == item)
-        m_hookedItem = 0;
-    const auto it = m_archiveViewHooks.find(folder);
-    if (it == m_archiveViewHooks.end())
-        return false;
-    if (--it->uses <= 0)
-        m_archiveViewHooks.erase(it);
-    return true;
-}
-
-IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
-{
-    if (!list || isListEnd(list) || m_listLinksRoot.isNull())
-        return {};
-    const IdList first = IdList::copyFirst(list, 1);
-    const IdList linksItem = makeRootItem(CLSID_LinksRoot);
-    if (itemSize(first.data()) != 20 || m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
-        return {};
-    return m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
+    if (!m_engine.m_tree) {
+        m_engine.m_tree = std::make_unique<CShellItemTree>();
+        m_engine.m_tree->setDeleteHandler(
+            [this](HTREEITEM h, ShellItemData *d) { m_engine.ReleaseItemData(h, d); });
+        m_engine.m_tree->setExpandHandler(
+            [this](HTREEITEM h, ShellItemData *d) { m_engine.m_refresh.FillChildren(h, d); });
+        m_engine.m_tree->setPollHandler([this] { m_engine.m_watch.PollChanges(); });
+        m_engine.m_tree->SetPollPeriod(m_pollPeriod);
+    } else {
+        m_engine.m_tree->DeleteAllItems();
+    }
+    m_linksRootItem = 0;
+    m_engine.m_deleted.clear();
+    auto root = std::make_unique<ShellItemData>();
+    root->relative = IdList::empty();
+    root->absolute = IdList::empty();
+    u32 attrs = 0xF6038177;
+    const u8 *none = root->absolute.data();
+    if (failed(m_engine.m_desktop->GetAttributesOf(1, &none, &attrs)))
+        attrs = sfgao::FOLDER | sfgao::HASSUBFOLDER;
+    root->attributes = (attrs | sfgao::DROPTARGET) & ~sfgao::CANRENAME;
+    root->kind = KindVirtualFolder;
+    return m_engine.m_tree->InsertItem(0, std::move(root), true) != 0;
 }

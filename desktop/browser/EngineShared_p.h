@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-struct CShellBrowserEngine::Shared
+struct CEngineWatch::Shared
 {
     std::mutex lock;
     bool busy = false;
@@ -58,7 +58,7 @@ bool isArchiveFileWith(const QString &path, const FolderReadConfig &config, bool
 // the bytes before the whole test above).
 bool mayNameArchive(QByteArrayView name);
 
-struct CShellBrowserEngine::Snapshot
+struct CEngineWatch::Snapshot
 {
     struct Entry
     {
@@ -75,17 +75,16 @@ struct CShellBrowserEngine::Snapshot
 // branch that lists files, hidden items when shown), then the archive files
 // found in the folder's path. Any thread; the folder is the caller's.
 // False when the folder cannot be listed or the token was cancelled.
-bool readFolder(pf::shell::IShellFolder *folder, const FolderReadConfig &config,
-    CShellBrowserEngine::Snapshot *out, const pf::CancelToken *token, const std::function<void()> *entryHook);
+bool readFolder(pf::shell::IShellFolder *folder, const FolderReadConfig &config, CEngineWatch::Snapshot *out,
+    const pf::CancelToken *token, const std::function<void()> *entryHook);
 
 // The worker side of the engine: every function here runs on a worker and
 // reaches the engine only inside sendToUi calls that check the token first.
 struct EngineWorker
 {
-    static void folderQueueLoop(
-        std::shared_ptr<CShellBrowserEngine::Shared> shared, CShellBrowserEngine *engine);
-    static void oneShot(std::shared_ptr<CShellBrowserEngine::Shared> shared, CShellBrowserEngine *engine,
+    static void folderQueueLoop(std::shared_ptr<CEngineWatch::Shared> shared, CShellBrowserEngine *engine);
+    static void oneShot(std::shared_ptr<CEngineWatch::Shared> shared, CShellBrowserEngine *engine,
         std::vector<HTREEITEM> items);
-    static void refreshBranch(const std::shared_ptr<CShellBrowserEngine::Shared> &shared,
+    static void refreshBranch(const std::shared_ptr<CEngineWatch::Shared> &shared,
         CShellBrowserEngine *engine, HTREEITEM item, const pf::shell::IdList &absolute, bool deep);
 };

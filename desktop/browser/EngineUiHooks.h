@@ -64,6 +64,10 @@ public:
 
 private:
     friend class CShellBrowserEngine;
+    friend class CEngineNames;
+    friend class CEngineHostBrowser;
+    friend class CEngineViews;
+    friend class CEngineMenus;
     CShellBrowserEngine &m_engine;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     NewFolderPrompt m_newFolderPrompt;

@@ -1,11 +1,15 @@
 // The engine's services to the panels' folder views: the shell view of a
 // tree item, drop targets and data objects of items, the attributes common
-// to a dragged selection, the item selected in a view and two look-ups.
+// to a dragged selection, the item selected in a view, two look-ups, the
+// new-folder dialog and the panels' folder trees.
 
 #include "desktop/browser/BrowserNodeTree.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/UiThread.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
@@ -16,9 +20,13 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace pf;
 using namespace pf::shell;
@@ -26,37 +34,42 @@ using namespace pf::shell;
 namespace {
 constexpr u32 kNoClientEdge = 0x200;
 
-CShellBrowserEngine::WebShellViewFactory &webShellViewFactory()
+CEngineViews::WebShellViewFactory &webShellViewFactory()
 {
-    static CShellBrowserEngine::WebShellViewFactory factory;
+    static CEngineViews::WebShellViewFactory factory;
     return factory;
 }
 } // namespace
 
-void CShellBrowserEngine::setWebShellViewFactory(WebShellViewFactory factory)
+void CEngineViews::setWebShellViewFactory(WebShellViewFactory factory)
 {
     webShellViewFactory() = std::move(factory);
 }
 
-HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *owner, HTREEITEM item,
+HResult CEngineViews::CreateShellView(IShellBrowser *browser, QWidget *owner, HTREEITEM item,
     const QRect &rect, const FolderSettings &settings, IShellFolder **folderOut, IShellView **viewInOut,
     QWidget **windowInOut)
 {
     if (folderOut)
         *folderOut = nullptr;
-    if (!browser || !viewInOut || !windowInOut || !m_tree || !m_tree->GetItemData(item))
+    if (!browser || !viewInOut || !windowInOut || !m_engine.m_tree || !m_engine.m_tree->GetItemData(item))
         return E_INVALIDARG;
-    if (IsArchiveItem(item) && !CheckArchiveItem(m_mainFrame.data(), item))
+    if (m_engine.IsArchiveItem(item)
+        && !m_engine.refresh().CheckArchiveItem(m_engine.m_mainFrame.data(), item))
         return E_FAIL; // its archive is gone
-    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(GetFolderOfItem(item));
-    const u8 *list = GetItemPidl(item);
-    const bool webItem = list && !m_listWeb.isNull() && ComparePidls(list, m_listWeb.data(), true)
-        && (m_listLinksRoot.isNull() || !ComparePidls(list, m_listLinksRoot.data(), true));
-    const bool internet = list && !m_listInternet.isNull() && ComparePidls(list, m_listInternet.data(), true);
-    if (webItem || internet || GetItemKind(item) == KindFile) {
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOfItem(item));
+    const u8 *list = m_engine.GetItemPidl(item);
+    const bool webItem = list && !m_engine.options().m_listWeb.isNull()
+        && m_engine.ComparePidls(list, m_engine.options().m_listWeb.data(), true)
+        && (m_engine.options().m_listLinksRoot.isNull()
+            || !m_engine.ComparePidls(list, m_engine.options().m_listLinksRoot.data(), true));
+    const bool internet = list && !m_engine.options().m_listInternet.isNull()
+        && m_engine.ComparePidls(list, m_engine.options().m_listInternet.data(), true);
+    if (webItem || internet || m_engine.GetItemKind(item) == KindFile) {
         if (!webShellViewFactory())
             return E_NOTIMPL;
-        IShellView *made = webShellViewFactory()(webItem || internet ? QString() : GetItemTargetPath(item));
+        IShellView *made = webShellViewFactory()(
+            webItem || internet ? QString() : m_engine.names().GetItemTargetPath(item));
         if (!made)
             return E_OUTOFMEMORY;
         made->AddRef();
@@ -71,12 +84,13 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     }
     if (!folder)
         return E_FAIL;
-    const bool hooked = IsArchiveItem(item) ? false : HookArchiveView(folder.get(), item);
+    const bool hooked
+        = m_engine.IsArchiveItem(item) ? false : m_engine.m_itemTests.HookArchiveView(folder.get(), item);
     IShellView *raw = nullptr;
     HResult r = folder->CreateViewObject(owner, IID_IShellView, reinterpret_cast<void **>(&raw));
     if (failed(r) || !raw) {
         if (hooked)
-            UnhookArchiveView(folder.get(), item);
+            m_engine.m_itemTests.UnhookArchiveView(folder.get(), item);
         return failed(r) ? r : E_FAIL;
     }
     auto view = ComPtr<IShellView>::adopt(raw);
@@ -86,7 +100,7 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     r = view->CreateViewWindow(*viewInOut, fs, browser, rect, &window);
     if (failed(r)) {
         if (hooked)
-            UnhookArchiveView(folder.get(), item);
+            m_engine.m_itemTests.UnhookArchiveView(folder.get(), item);
         return r;
     }
     *viewInOut = view.detach();
@@ -96,21 +110,21 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
     return r;
 }
 
-dnd::IDropTarget *CShellBrowserEngine::GetItemDropTarget(HTREEITEM item, QWidget *window)
+dnd::IDropTarget *CEngineViews::GetItemDropTarget(HTREEITEM item, QWidget *window)
 {
-    auto folder = ComPtr<IShellFolder>::adopt(GetFolderOfItem(item));
+    auto folder = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOfItem(item));
     void *raw = nullptr;
     if (!folder || failed(folder->CreateViewObject(window, dnd::IID_IDropTarget, &raw)))
         return nullptr;
     return static_cast<dnd::IDropTarget *>(raw);
 }
 
-dnd::IDataObject *CShellBrowserEngine::GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles)
+dnd::IDataObject *CEngineViews::GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles)
 {
     if (hasArchiveFiles)
         *hasArchiveFiles = false;
     void *raw = nullptr;
-    if (!GetItemUIObject(nullptr, item, dnd::IID_IDataObject, &raw) || !raw)
+    if (!m_engine.GetItemUIObject(nullptr, item, dnd::IID_IDataObject, &raw) || !raw)
         return nullptr;
     auto *data = static_cast<dnd::IDataObject *>(raw);
     if (hasArchiveFiles)
@@ -119,7 +133,7 @@ dnd::IDataObject *CShellBrowserEngine::GetItemDataObject(HTREEITEM item, bool *h
     return data;
 }
 
-bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *attributes)
+bool CEngineViews::GetDataObjectAttributes(dnd::IDataObject *data, u32 *attributes)
 {
     if (!attributes)
         return false;
@@ -140,9 +154,9 @@ bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *a
         return false;
     ComPtr<IShellFolder> parent;
     if (archive)
-        parent = ComPtr<IShellFolder>::adopt(GetFolderOf(array.parent.data()));
+        parent = ComPtr<IShellFolder>::adopt(m_engine.GetFolderOf(array.parent.data()));
     else if (array.parent.isEmpty())
-        parent = m_desktop;
+        parent = m_engine.m_desktop;
     else
         parent = ComPtr<IShellFolder>::adopt(PidlBindToFolder(array.parent.data()));
     if (!parent)
@@ -159,7 +173,7 @@ bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *a
     return true;
 }
 
-IdList CShellBrowserEngine::GetSelectedItemPidl(QWidget *, IShellView *view, bool resolve)
+IdList CEngineViews::GetSelectedItemPidl(QWidget *, IShellView *view, bool resolve)
 {
     if (GetShellViewSelCount(view) != 1)
         return {};
@@ -172,18 +186,22 @@ IdList CShellBrowserEngine::GetSelectedItemPidl(QWidget *, IShellView *view, boo
     return target.isEmpty() ? IdList() : listFromPath(QFile::encodeName(target));
 }
 
-IdList CShellBrowserEngine::FindDesktopItemByName(const QString &name)
+IdList CEngineViews::FindDesktopItemByName(const QString &name)
 {
     bool ok = false;
-    if (GetPidlName(m_listDesktop.data(), shgdn::NORMAL, &ok).compare(name, Qt::CaseInsensitive) == 0 && ok)
-        return m_listDesktop;
+    if (GetPidlName(m_engine.options().m_listDesktop.data(), shgdn::NORMAL, &ok)
+                .compare(name, Qt::CaseInsensitive)
+            == 0
+        && ok)
+        return m_engine.options().m_listDesktop;
     auto findIn = [&](const IdList &where) -> IdList {
-        ComPtr<IShellFolder> folder
-            = where.isEmpty() ? m_desktop : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
+        ComPtr<IShellFolder> folder = where.isEmpty()
+            ? m_engine.m_desktop
+            : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
         if (!folder)
             return {};
         IEnumIDList *raw = nullptr;
-        const u32 what = shcontf::FOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
+        const u32 what = shcontf::FOLDERS | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
         if (failed(folder->EnumObjects(nullptr, what, &raw)) || !raw)
             return {};
         auto e = ComPtr<IEnumIDList>::adopt(raw);
@@ -195,17 +213,17 @@ IdList CShellBrowserEngine::FindDesktopItemByName(const QString &name)
     };
     if (IdList hit = findIn(IdList::empty()); !hit.isNull())
         return hit;
-    return m_listComputer.isNull() ? IdList() : findIn(m_listComputer);
+    return m_engine.options().m_listComputer.isNull() ? IdList() : findIn(m_engine.options().m_listComputer);
 }
 
-void CShellBrowserEngine::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)
+void CEngineViews::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)
 {
-    if (!tree || !m_tree)
+    if (!tree || !m_engine.m_tree)
         return;
     const HTREEITEM item = tree->GetItemData(node);
     bool any = false;
-    for (HTREEITEM c = GetFirstChild(item, filter); c; c = GetNextSibling(c, filter)) {
-        tree->InsertCallbackItem(node, c, HasChildren(c, filter), tvi::LAST);
+    for (HTREEITEM c = m_engine.GetFirstChild(item, filter); c; c = m_engine.GetNextSibling(c, filter)) {
+        tree->InsertCallbackItem(node, c, m_engine.HasChildren(c, filter), tvi::LAST);
         any = true;
     }
     if (!any) {
@@ -214,11 +232,11 @@ void CShellBrowserEngine::FillBrowserNode(IBrowserNodeTree *tree, quintptr node,
     }
 }
 
-bool CShellBrowserEngine::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
+bool CEngineViews::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
 {
     if (!tree || !list)
         return false;
-    const HTREEITEM item = FindTreeItem(list, true, true, false);
+    const HTREEITEM item = m_engine.FindTreeItem(list, true, true, false);
     if (!item)
         return false;
     const quintptr node = tree->InsertCallbackItem(tvi::ROOT, item, true, tvi::FIRST);
@@ -229,8 +247,7 @@ bool CShellBrowserEngine::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
     return true;
 }
 
-qintptr CShellBrowserEngine::FindBrowserNode(
-    IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
+qintptr CEngineViews::FindBrowserNode(IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
 {
     constexpr qintptr kBelowUnexpanded = -16;
     if (!tree || !list)
@@ -241,12 +258,12 @@ qintptr CShellBrowserEngine::FindBrowserNode(
                 return r;
         return 0;
     }
-    const u8 *mine = GetItemPidl(tree->GetItemData(node));
+    const u8 *mine = m_engine.GetItemPidl(tree->GetItemData(node));
     if (!mine)
         return 0;
     if (listCount(mine) == listCount(list))
-        return ComparePidls(mine, list, true) ? qintptr(node) : 0;
-    if (!IsPidlUnder(mine, list))
+        return m_engine.ComparePidls(mine, list, true) ? qintptr(node) : 0;
+    if (!m_engine.m_itemTests.IsPidlUnder(mine, list))
         return 0;
     if (!tree->IsExpanded(node)) {
         if (!expand)
@@ -262,7 +279,7 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         // Not shown yet: the item is made below the node's item, and the
         // listeners hear of it, then the search runs again.
         const IdList head = IdList::copyFirst(list, listCount(mine) + 1);
-        const HTREEITEM made = FindTreeItem(head.data(), true, true, false);
+        const HTREEITEM made = m_engine.FindTreeItem(head.data(), true, true, false);
         if (!made)
             return 0;
         // A tree that listens to the engine shows it already.
@@ -272,7 +289,7 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         if (!tree->IsExpandedOnce(node))
             tree->SetExpandedOnce(node);
         if (!shown)
-            tree->InsertCallbackItem(node, made, HasChildren(made, 0), tvi::LAST);
+            tree->InsertCallbackItem(node, made, m_engine.HasChildren(made, 0), tvi::LAST);
     }
     return 0;
 }
@@ -300,76 +317,37 @@ IEngineListView *CEngineListViews::IsListWindow(QWidget *window) const
     return nullptr;
 }
 
-namespace {
-// The drop a child's own drop target makes: DragEnter, then Drop with the
-// same values, then DragLeave.
-HResult dropThrough(dnd::IDropTarget *target, dnd::IDataObject *data, u32 keys, QPoint point, u32 *effect)
+bool CEngineViews::NewFolderDialog(QWidget *window, HTREEITEM item, IShellView *view)
 {
-    u32 e = *effect;
-    HResult r = target->DragEnter(data, keys, point, &e);
-    if (succeeded(r)) {
-        e = *effect;
-        r = target->Drop(data, keys, point, &e);
+    const u8 *list = m_engine.GetItemPidl(item);
+    const auto path = list ? pathOfList(list) : std::nullopt;
+    const QString dir = path ? QFile::decodeName(*path) : QString();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return false;
+    if (!m_engine.m_uiHooks.m_newFolderPrompt)
+        return false;
+    const QString name = m_engine.m_uiHooks.m_newFolderPrompt(window, dir);
+    if (name.isEmpty())
+        return true; // cancelled, or nothing to make
+    const QByteArray made = QFile::encodeName(QDir(dir).filePath(name));
+    if (::mkdir(made.constData(), 0777) != 0) {
+        const int err = errno;
+        QString why = pf::systemErrorText(pf::win32FromErrno(err)).trimmed();
+        if (why.isEmpty())
+            why = QStringLiteral("Unknown error");
+        if (m_engine.m_host)
+            m_engine.m_host->ShowError(
+                QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
+                QStringLiteral("Velunor Desktop Error!"));
+        return true;
     }
-    target->DragLeave();
-    *effect = e;
-    return r;
-}
-
-u32 preferredEffect(dnd::IDataObject *data, u32 fallback)
-{
-    QByteArray e;
-    if (dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &e)
-        && e.size() >= 4)
-        return u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
-    return fallback;
-}
-} // namespace
-
-HResult CShellBrowserEngine::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
-    dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)
-{
-    if (!owner || !parent || !relative || !data)
-        return E_FAIL;
-    IEngineListView *view = m_listViewSet.IsListWindow(owner);
-    if (!view || !view->engineListItem())
-        return E_FAIL;
-    const HTREEITEM child = FindChildByPidl(view->engineListItem(), relative, true);
-    if (!child)
-        return E_FAIL;
-    u32 effect = effectInOut ? *effectInOut : (preferredEffect(data, 1) & 3);
-    if (!effect)
-        effect = 1;
-    auto folder = ComPtr<IShellFolder>::adopt(BindItemOwnFolder(child));
-    void *raw = nullptr;
-    if (!folder || failed(folder->CreateViewObject(owner, dnd::IID_IDropTarget, &raw)) || !raw)
-        return E_FAIL;
-    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
-    const HResult r = dropThrough(target.get(), data, keys, QPoint(x, y), &effect);
-    if (effectInOut)
-        *effectInOut = effect;
-    return r;
-}
-
-HResult CShellBrowserEngine::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
-    dnd::IDataObject *data, u32 keys, QPoint point, u32 *effectInOut)
-{
-    if (!list || !folder || !relative || !data || !effectInOut)
-        return E_FAIL;
-    IEngineListView *view = m_listViewSet.IsListWindow(list);
-    const HTREEITEM child = view ? FindChildByPidl(view->engineListItem(), relative, true) : 0;
-    if (!child)
-        return E_FAIL;
-    auto own = ComPtr<IShellFolder>::adopt(BindItemOwnFolder(child));
-    void *raw = nullptr;
-    if (!own || failed(own->CreateViewObject(list, dnd::IID_IDropTarget, &raw)) || !raw)
-        return E_FAIL;
-    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
-    u32 effect = *effectInOut;
-    const u32 preferred = preferredEffect(data, 0) & effect;
-    if (preferred)
-        effect = preferred;
-    const HResult r = dropThrough(target.get(), data, keys, point, &effect);
-    *effectInOut = effect;
-    return r;
+    notifyChange(shcne::MKDIR, listFromPath(made).data());
+    if (view) {
+        // The list is sorted: wait until it shows the name and select that.
+        const IdList rel = makeFsItem(
+            ItemKind::Folder, name.startsWith(QLatin1Char('.')) ? DotNameFlag : 0, QFile::encodeName(name));
+        const u32 how = svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE;
+        pf::waitPumping([&] { return view->SelectItem(rel.data(), how) == S_OK; }, 10000);
+    }
+    return true;
 }

@@ -17,8 +17,16 @@
 using namespace pf;
 using namespace pf::shell;
 
+CEngineWatch::CEngineWatch(CShellBrowserEngine &owner)
+    : m_engine(owner)
+    , m_shared(std::make_shared<Shared>())
+{
+}
+
+CEngineWatch::~CEngineWatch() = default;
+
 namespace {
-using SharedPtr = std::shared_ptr<CShellBrowserEngine::Shared>;
+using SharedPtr = std::shared_ptr<CEngineWatch::Shared>;
 
 struct BranchStep
 {
@@ -56,23 +64,24 @@ void EngineWorker::refreshBranch(
         const bool hasFiles
             = !hasFolders && (d->flags & itemflag::ListsFiles) && engine->CheckItemChildren(d, false, false);
         if (indicator && !hasFolders && !hasFiles) {
-            for (ChangeListener *l : engine->listeners())
+            for (ChangeListener *l : engine->dispatch().listeners())
                 l->FolderState(item, false, false);
             std::vector<HTREEITEM> gone;
             for (HTREEITEM c : tree->children(item)) {
                 ShellItemData *cd = tree->GetItemData(c);
                 if (cd && (deep || (cd->flags & itemflag::Kept))
-                    && !engine->CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+                    && !engine->itemTests().CanOpenItem(
+                        nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                     gone.push_back(c);
             }
-            engine->removeChildrenOf(item, gone);
+            engine->watch().removeChildrenOf(item, gone);
             if (tree->children(item).empty())
-                engine->ResetItemExpansion(item, false);
+                engine->refresh().ResetItemExpansion(item, false);
             return;
         }
         if (!indicator && (hasFolders || hasFiles)) {
-            engine->ResetItemExpansion(item, true);
-            for (ChangeListener *l : engine->listeners())
+            engine->refresh().ResetItemExpansion(item, true);
+            for (ChangeListener *l : engine->dispatch().listeners())
                 l->FolderState(item, hasFolders, hasFiles);
             return;
         }
@@ -80,20 +89,20 @@ void EngineWorker::refreshBranch(
             return;
         step.stop = false;
         step.absolute = d->absolute;
-        step.config = engine->readConfigFor(d);
+        step.config = engine->watch().readConfigFor(d);
         if (d->kind == KindFileSystemFolder && !step.config.path.isEmpty()) {
             step.readHere = true;
             return;
         }
         // Other folders (archives, plug-ins) are read on their own thread.
         std::vector<HTREEITEM> next;
-        engine->refreshInPlace(item, deep, &next);
+        engine->watch().refreshInPlace(item, deep, &next);
         collectChildren(engine, next, &step);
     });
     if (step.stop || token.isCancelled())
         return;
     if (step.readHere) {
-        CShellBrowserEngine::Snapshot snap;
+        CEngineWatch::Snapshot snap;
         ComPtr<IShellFolder> desk = ComPtr<IShellFolder>::adopt(desktopFolder());
         ComPtr<IShellFolder> folder;
         if (!desk
@@ -113,7 +122,7 @@ void EngineWorker::refreshBranch(
             if (!d || !listsEqual(d->absolute.data(), step.absolute.data()))
                 return;
             std::vector<HTREEITEM> next;
-            engine->applyWorkerSnapshot(item, snap, deep, &next);
+            engine->watch().applyWorkerSnapshot(item, snap, deep, &next);
             collectChildren(engine, next, &step);
         });
     }
@@ -184,58 +193,58 @@ void EngineWorker::oneShot(SharedPtr shared, CShellBrowserEngine *engine, std::v
 
 // --- Engine side ---
 
-FolderReadConfig CShellBrowserEngine::readConfigFor(const ShellItemData *d) const
+FolderReadConfig CEngineWatch::readConfigFor(const ShellItemData *d) const
 {
     FolderReadConfig cfg;
-    cfg.extensions = m_extensions;
-    cfg.archivesShown = m_archivesShown;
-    cfg.archiveClassUsable = m_archiveClassUsable;
-    cfg.showHidden = m_showHidden;
+    cfg.extensions = m_engine.m_archives.m_extensions;
+    cfg.archivesShown = m_engine.m_archives.m_archivesShown;
+    cfg.archiveClassUsable = m_engine.m_archives.m_archiveClassUsable;
+    cfg.showHidden = m_engine.options().m_showHidden;
     cfg.listsFiles = d->flags & itemflag::ListsFiles;
     cfg.fileSystem = (d->attributes & sfgao::FILESYSTEM) || !d->parentFolder;
-    cfg.path = cfg.fileSystem ? fsPathOf(d) : QByteArray();
+    cfg.path = cfg.fileSystem ? m_engine.fsPathOf(d) : QByteArray();
     return cfg;
 }
 
-void CShellBrowserEngine::refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next)
+void CEngineWatch::refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next)
 {
-    ShellItemData *d = m_tree->GetItemData(item);
-    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(d));
+    ShellItemData *d = m_engine.m_tree->GetItemData(item);
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(d));
     if (!folder)
         return;
     Snapshot snap;
     if (readFolder(folder.get(), readConfigFor(d), &snap, nullptr, nullptr))
-        applySnapshot(item, snap, deep ? 2 : 1, deep, next);
+        m_engine.refresh().applySnapshot(item, snap, deep ? 2 : 1, deep, next);
 }
 
-void CShellBrowserEngine::applyWorkerSnapshot(
+void CEngineWatch::applyWorkerSnapshot(
     HTREEITEM item, Snapshot &snap, bool deep, std::vector<HTREEITEM> *next)
 {
-    applySnapshot(item, snap, deep ? 2 : 1, deep, next);
+    m_engine.refresh().applySnapshot(item, snap, deep ? 2 : 1, deep, next);
 }
 
-void CShellBrowserEngine::removeChildrenOf(HTREEITEM parent, const std::vector<HTREEITEM> &gone)
+void CEngineWatch::removeChildrenOf(HTREEITEM parent, const std::vector<HTREEITEM> &gone)
 {
-    removeChildren(parent, gone);
+    m_engine.refresh().removeChildren(parent, gone);
 }
 
 void CEngineEnvironment::setWorkerEntryHook(std::function<void()> hook)
 {
     m_entryHook = std::move(hook);
-    std::lock_guard lock(m_engine.m_shared->lock);
-    m_engine.m_shared->entryHook = m_entryHook;
+    std::lock_guard lock(m_engine.watch().m_shared->lock);
+    m_engine.watch().m_shared->entryHook = m_entryHook;
 }
 
-bool CShellBrowserEngine::isBusy() const
+bool CEngineWatch::isBusy() const
 {
     return m_shared->isBusy();
 }
 
-bool CShellBrowserEngine::isRemotePath(const QByteArray &path) const
+bool CEngineWatch::isRemotePath(const QByteArray &path) const
 {
     const QString p = QFile::decodeName(path);
-    if (m_environment.m_remoteTest)
-        return m_environment.m_remoteTest(p);
+    if (m_engine.m_environment.m_remoteTest)
+        return m_engine.m_environment.m_remoteTest(p);
     QString best;
     for (const QString &root : volumeRoots()) {
         const bool under = root == QLatin1String("/") || p == root || p.startsWith(root + QLatin1Char('/'));
@@ -245,7 +254,7 @@ bool CShellBrowserEngine::isRemotePath(const QByteArray &path) const
     return !best.isEmpty() && isRemoteRoot(best);
 }
 
-void CShellBrowserEngine::StartWatching()
+void CEngineWatch::StartWatching()
 {
     if (m_watching)
         return;
@@ -255,9 +264,9 @@ void CShellBrowserEngine::StartWatching()
     for (auto it = m_watchedPaths.cbegin(); it != m_watchedPaths.cend(); ++it)
         m_watcher->watch(QFile::decodeName(it.key()));
     m_subscription = ChangeBus::instance().subscribe(
-        &m_context,
+        &m_engine.m_context,
         [this](u32 e, const IdList &a, const IdList &b) {
-            OnChangeNotify(e, a.data(), b.isNull() ? nullptr : b.data());
+            m_engine.m_hostBrowser.OnChangeNotify(e, a.data(), b.isNull() ? nullptr : b.data());
         },
         shcne::ALLEVENTS, IdList::empty(), true);
     m_watcher->start();
@@ -265,17 +274,17 @@ void CShellBrowserEngine::StartWatching()
     m_started = true;
     if (m_shared->token.isCancelled()) {
         auto fresh = std::make_shared<Shared>();
-        fresh->entryHook = m_environment.m_entryHook;
+        fresh->entryHook = m_engine.m_environment.m_entryHook;
         m_shared = fresh;
     }
     {
         std::lock_guard lock(m_shared->lock);
         ++m_shared->running;
     }
-    m_folderWorker = std::make_unique<std::thread>(EngineWorker::folderQueueLoop, m_shared, this);
+    m_folderWorker = std::make_unique<std::thread>(EngineWorker::folderQueueLoop, m_shared, &m_engine);
 }
 
-void CShellBrowserEngine::StopWatching(bool wait)
+void CEngineWatch::StopWatching(bool wait)
 {
     m_watching = false;
     m_started = false;
@@ -299,7 +308,7 @@ void CShellBrowserEngine::StopWatching(bool wait)
                 std::lock_guard lock(shared->lock);
                 return shared->running == 0;
             },
-            m_environment.m_stopTimeoutMs);
+            m_engine.m_environment.m_stopTimeoutMs);
         if (!ended)
             qCWarning(lcBrowser) << "a refresh worker did not stop in time; it is left to end on its own";
     }
@@ -312,7 +321,7 @@ void CShellBrowserEngine::StopWatching(bool wait)
     }
     // The next start gets a fresh token and queue.
     auto fresh = std::make_shared<Shared>();
-    fresh->entryHook = m_environment.m_entryHook;
+    fresh->entryHook = m_engine.m_environment.m_entryHook;
     {
         std::lock_guard lock(shared->lock);
         fresh->folderQueue = shared->folderQueue;
@@ -320,71 +329,24 @@ void CShellBrowserEngine::StopWatching(bool wait)
     m_shared = fresh;
 }
 
-bool CShellBrowserEngine::ResetEngine()
+bool CEngineWatch::ResetEngine()
 {
     StopWatching(true);
-    m_links.AttachLinksRoot(false);
-    AttachAdministratorItem(false);
-    return CreateTree();
+    m_engine.m_links.AttachLinksRoot(false);
+    m_engine.m_hostBrowser.AttachAdministratorItem(false);
+    return m_engine.options().CreateTree();
 }
 
-bool CShellBrowserEngine::AttachAdministratorItem(bool attach)
+void CEngineWatch::appendChange(u32 event, const u8 *l1, const u8 *l2)
 {
-    if (m_listAdmin.isNull())
-        return false;
-    // Deferred: the administrator folder's host operation (the outside administrator component's interface).
-    return false;
+    m_engine.m_dispatch.m_changeQueue.push_back({ event, IdList::copyOf(l1), IdList::copyOf(l2) });
 }
 
-HResult CShellBrowserEngine::OnChangeNotify(u32 event, const u8 *list1, const u8 *list2)
+int CEngineWatch::QueueFolderRefresh(const u8 *list)
 {
-    if (event == shcne::ALLEVENTS) {
-        appendChange(event, list1, list2);
-        return 0;
-    }
-    for (int bit = 0; bit < 32; ++bit) {
-        const u32 e = 1u << bit;
-        if (!(event & e))
-            continue;
-        switch (e) {
-        case shcne::RENAMEITEM:
-        case shcne::CREATE:
-        case shcne::DELETE:
-        case shcne::MKDIR:
-        case shcne::RMDIR:
-        case shcne::UPDATEDIR:
-        case shcne::UPDATEITEM:
-        case shcne::RENAMEFOLDER:
-            if (m_host)
-                m_host->InvalidateShellMenus();
-            appendChange(e, list1, list2);
-            break;
-        case shcne::DRIVEREMOVED:
-        case shcne::DRIVEADD:
-        case shcne::NETSHARE:
-        case shcne::NETUNSHARE:
-        case shcne::ATTRIBUTES:
-            appendChange(e, list1, list2);
-            break;
-        case shcne::LINKS_LIBRARY:
-            if (list1 == list2)
-                appendChange(e, list1, nullptr);
-            break;
-        default:
-            break; // media notices and the rest never reach the queue
-        }
-    }
-    return 0;
-}
-
-void CShellBrowserEngine::appendChange(u32 event, const u8 *l1, const u8 *l2)
-{
-    m_changeQueue.push_back({ event, IdList::copyOf(l1), IdList::copyOf(l2) });
-}
-
-int CShellBrowserEngine::QueueFolderRefresh(const u8 *list)
-{
-    if (!list || (!m_listComputer.isNull() && listsEqual(list, m_listComputer.data())))
+    if (!list
+        || (!m_engine.options().m_listComputer.isNull()
+            && listsEqual(list, m_engine.options().m_listComputer.data())))
         return 1;
     {
         std::lock_guard lock(m_shared->lock);
@@ -394,26 +356,7 @@ int CShellBrowserEngine::QueueFolderRefresh(const u8 *list)
     return 0;
 }
 
-HResult CShellBrowserEngine::QueueChangeDispatch(const u8 *list, u32 flags)
-{
-    if (!list) {
-        if (m_host)
-            m_host->RefreshPanelViews();
-        return 0;
-    }
-    bool post = false;
-    {
-        std::lock_guard lock(m_dispatchLock);
-        m_dispatchQueue.emplace_back(flags, IdList::copyOf(list));
-        post = !std::exchange(m_dispatchPosted, true);
-    }
-    if (post)
-        QMetaObject::invokeMethod(
-            &m_context, [this] { drainDispatchQueue(); }, Qt::QueuedConnection);
-    return 0;
-}
-
-void CShellBrowserEngine::drainDispatchQueue()
+void CEngineWatch::drainDispatchQueue()
 {
     std::deque<std::pair<u32, IdList>> work;
     {
@@ -422,20 +365,20 @@ void CShellBrowserEngine::drainDispatchQueue()
         m_dispatchPosted = false;
     }
     for (const auto &[flags, list] : work)
-        DispatchChange(list.data(), int(flags & 1));
+        m_engine.m_dispatch.DispatchChange(list.data(), int(flags & 1));
 }
 
-void CShellBrowserEngine::startWorkerRefresh(std::vector<HTREEITEM> items)
+void CEngineWatch::startWorkerRefresh(std::vector<HTREEITEM> items)
 {
     {
         std::lock_guard lock(m_shared->lock);
         m_shared->busy = true;
         ++m_shared->running;
     }
-    std::thread(EngineWorker::oneShot, m_shared, this, std::move(items)).detach();
+    std::thread(EngineWorker::oneShot, m_shared, &m_engine, std::move(items)).detach();
 }
 
-bool CShellBrowserEngine::StartChangedFolderRefresh()
+bool CEngineWatch::StartChangedFolderRefresh()
 {
     for (WatchedFolder &w : m_remoteWatches) {
         if (!w.changed)
@@ -448,21 +391,21 @@ bool CShellBrowserEngine::StartChangedFolderRefresh()
     return false;
 }
 
-void CShellBrowserEngine::PollChanges()
+void CEngineWatch::PollChanges()
 {
     if (!m_watching || m_pollGuard)
         return;
-    if (m_deletedCountdown > 0 && --m_deletedCountdown == 0)
-        m_deleted.clear();
+    if (m_engine.m_deletedCountdown > 0 && --m_engine.m_deletedCountdown == 0)
+        m_engine.m_deleted.clear();
     m_pollGuard = true;
-    RunDeferredViewRefresh();
+    m_engine.m_dispatch.RunDeferredViewRefresh();
     const bool busy = isBusy();
-    if (!busy && m_copyHookRetry) {
-        m_copyHookRetry = false;
-        ProcessCopyHookRecords();
+    if (!busy && m_engine.m_archives.m_copyHookRetry) {
+        m_engine.m_archives.m_copyHookRetry = false;
+        m_engine.m_archives.ProcessCopyHookRecords();
     }
-    if (!busy && !m_changeQueue.empty())
-        DrainChangeQueue();
+    if (!busy && !m_engine.m_dispatch.m_changeQueue.empty())
+        m_engine.m_dispatch.DrainChangeQueue();
     bool signalled = false;
     for (WatchedFolder &w : m_remoteWatches) {
         if (w.watch && (w.watch->isSignalled() || w.watch->changedByTime())) {
@@ -479,13 +422,80 @@ void CShellBrowserEngine::PollChanges()
     if (m_changeCountdown > 0 && !isBusy() && --m_changeCountdown == 0 && StartChangedFolderRefresh())
         m_changeCountdown = 1;
     if (!isBusy()) {
-        m_idleTime += m_pollPeriod;
-        if (m_idleTime >= m_idleThreshold && m_idleTime >= 2 * m_pollPeriod) {
+        m_idleTime += m_engine.options().m_pollPeriod;
+        if (m_idleTime >= m_idleThreshold && m_idleTime >= 2 * m_engine.options().m_pollPeriod) {
             m_idleTime = 0;
-            const HTREEITEM net = FindTreeItem(m_listNetwork.data(), false, false, false);
-            if (net && m_tree->WasExpanded(net))
+            const HTREEITEM net
+                = m_engine.FindTreeItem(m_engine.options().m_listNetwork.data(), false, false, false);
+            if (net && m_engine.m_tree->WasExpanded(net))
                 startWorkerRefresh({ net });
         }
     }
     m_pollGuard = false;
+}
+
+void CEngineWatch::ReleaseWatchUser(HTREEITEM item)
+{
+    for (auto w = m_remoteWatches.begin(); w != m_remoteWatches.end(); ++w) {
+        auto u = std::find(w->users.begin(), w->users.end(), item);
+        if (u == w->users.end())
+            continue;
+        w->users.erase(u);
+        if (w->users.empty())
+            m_remoteWatches.erase(w);
+        return;
+    }
+}
+
+unsigned CEngineWatch::remoteWatchFilter() const
+{
+    return DirWatch::Folders
+        | ((m_engine.m_archives.m_fileOption
+               && (m_engine.m_archives.m_archivesShown || m_engine.m_archives.m_archiveClassUsable))
+                ? unsigned(DirWatch::Names)
+                : 0u);
+}
+
+bool CEngineWatch::WatchFolder(ShellItemData *data, HTREEITEM item)
+{
+    const QByteArray path = m_engine.fsPathOf(data);
+    if (path.isEmpty() || !isRemotePath(path))
+        return false;
+    // Remote mounts send no inotify events: their folders are polled. Two
+    // items that show one folder share its record.
+    for (WatchedFolder &w : m_remoteWatches) {
+        if (w.path == path) {
+            w.users.push_back(item);
+            return true;
+        }
+    }
+    WatchedFolder w;
+    w.path = path;
+    w.watch = std::make_unique<DirWatch>(QFile::decodeName(path), false, remoteWatchFilter());
+    w.watch->changedByTime();
+    w.users.push_back(item);
+    m_remoteWatches.push_back(std::move(w));
+    return true;
+}
+
+void CEngineWatch::RenewFolderWatches()
+{
+    for (WatchedFolder &w : m_remoteWatches) {
+        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false, remoteWatchFilter());
+        w.watch->changedByTime();
+    }
+}
+
+void CEngineWatch::watchFolderOf(HTREEITEM item, ShellItemData *data)
+{
+    if (!(data->attributes & sfgao::FILESYSTEM) || !(data->attributes & sfgao::FOLDER))
+        return;
+    if (WatchFolder(data, item))
+        return;
+    const QByteArray path = m_engine.fsPathOf(data);
+    if (path.isEmpty())
+        return;
+    int &users = m_watchedPaths[path];
+    if (users++ == 0 && m_watcher)
+        m_watcher->watch(QFile::decodeName(path));
 }

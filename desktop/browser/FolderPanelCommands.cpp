@@ -71,7 +71,7 @@ bool CFolderPanelView::runOnNode(quintptr node, const QByteArray &verb, QWidget 
     if (!item)
         return false;
     m_commandNode = node;
-    const bool ok = m_engine->ShowItemContextMenu(this, anchor, 0, 0, item, verb);
+    const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, item, verb);
     m_commandNode = 0;
     return ok;
 }
@@ -79,7 +79,7 @@ bool CFolderPanelView::runOnNode(quintptr node, const QByteArray &verb, QWidget 
 bool CFolderPanelView::listHasSelection() const
 {
     return m_engine && m_view && m_listFrame
-        && !m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false).isNull();
+        && !m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false).isNull();
 }
 
 void CFolderPanelView::postToMainWindow(unsigned id)
@@ -118,7 +118,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
         return false;
     auto named = [&](HTREEITEM item) {
         QString shown;
-        return m_engine->GetItemName(item, pf::shell::shgdn::NORMAL, &shown)
+        return m_engine->names().GetItemName(item, pf::shell::shgdn::NORMAL, &shown)
             && shown.compare(name, Qt::CaseInsensitive) == 0;
     };
     HTREEITEM found = named(m_listItem) ? m_listItem : 0;
@@ -131,7 +131,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
         return false;
     // The shell's Internet folder stands for the engine's own web item.
     const pf::shell::IdList internet = pf::shell::specialFolderList(pf::shell::csidl::INTERNET);
-    const pf::shell::IdList web = m_engine->GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
+    const pf::shell::IdList web = m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
     if (!internet.isNull() && !web.isNull() && PidlIsEqualBinary(list, internet.data(), true))
         list = web.data();
     return succeeded(SelectPathInTree(list));
@@ -189,7 +189,7 @@ void CFolderPanelView::RefreshView(int kind, bool skipTree)
         return;
     if (!skipTree)
         if (const HTREEITEM item = m_tree->GetItemData(root))
-            m_engine->RefreshTreeItem(item, true);
+            m_engine->refresh().RefreshTreeItem(item, true);
     RefreshHostedView();
 }
 
@@ -222,7 +222,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
         m_commandNode = pane == TreePaneId ? m_tree->GetCaret() : pane == ListPaneId ? m_listNode : 0;
         QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
                                              : static_cast<QWidget *>(m_listFrame.data());
-        const bool ok = m_engine->ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
+        const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
         m_commandNode = 0;
         return ok;
     }
@@ -234,8 +234,8 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
         const bool wake = isActive() && owner && owner->owner() && !owner->owner()->isActivePanel(owner);
         if (wake)
             m_view->UIActivate(1);
-        const bool ok
-            = m_engine->RunViewCommand(this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
+        const bool ok = m_engine->menus().RunViewCommand(
+            this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
         if (wake)
             m_view->UIActivate(0);
         return ok;
@@ -260,7 +260,8 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             return runOnNode(m_listNode, verb, m_treePane);
         }
         return m_view
-            && m_engine->RunViewCommand(this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
+            && m_engine->menus().RunViewCommand(
+                this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
     }
     return false;
 }
@@ -292,7 +293,7 @@ bool CFolderPanelView::BuildEditMenu(
             || !raw)
             return false;
         cm = ComPtr<IContextMenu>::adopt(raw);
-        list = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
+        list = m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     }
     if (failed(cm->QueryContextMenu(
             menu, 0, firstId, lastId, cmf::EXPLORE | cmf::CANRENAME | cmf::INCLUDESTATIC)))
@@ -302,7 +303,7 @@ bool CFolderPanelView::BuildEditMenu(
         const ui::Menu::Item *it = menu->itemAt(i);
         if (!it || it->isSeparator() || it->id < firstId || it->id > lastId)
             continue;
-        const QByteArray verb = CShellBrowserEngine::MenuCommandVerb(cm.get(), it->id - firstId);
+        const QByteArray verb = CEngineMenus::MenuCommandVerb(cm.get(), it->id - firstId);
         if (verb == "paste" || (!tree && (verb == "cut" || verb == "copy")))
             menu->deleteAt(i);
         else if (onRoot && (verb == "delete" || verb == "rename"))
@@ -311,9 +312,9 @@ bool CFolderPanelView::BuildEditMenu(
     if (!list.isNull()) {
         u32 attributes = 0;
         bool isArchive = false;
-        m_engine->AddArchiveMenuItems(cm.get(), menu, list.data(), firstId, &attributes, &isArchive);
+        m_engine->menus().AddArchiveMenuItems(cm.get(), menu, list.data(), firstId, &attributes, &isArchive);
     }
-    CShellBrowserEngine::TidyMenuSeparators(*menu);
+    CEngineMenus::TidyMenuSeparators(*menu);
     *menuOut = std::move(cm);
     return true;
 }

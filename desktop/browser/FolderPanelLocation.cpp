@@ -67,7 +67,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
     const bool libraryLink = link && (link->kind() & LinkKind::LinkLibraryMask) != 0;
     if (currentPage() == 0 && m_treeKind == SectionTree && libraryLink) {
         QString name;
-        if (m_engine->GetItemName(m_listItem, shgdn::NORMAL, &name) && !name.isEmpty()) {
+        if (m_engine->names().GetItemName(m_listItem, shgdn::NORMAL, &name) && !name.isEmpty()) {
             *text = name;
             *icon = itemIcon(m_listItem);
             return 2;
@@ -161,7 +161,7 @@ bool CFolderPanelView::CanCreateFolderHere() const
     if (!m_engine || !m_listItem)
         return false;
     if (m_engine->IsArchiveItem(m_listItem))
-        return m_engine->CanModifyArchive(m_listItem);
+        return m_engine->archives().CanModifyArchive(m_listItem);
     const u32 attributes = m_engine->GetItemAttributes(m_listItem);
     if ((attributes & sfgao::FOLDER) && (attributes & sfgao::FILESYSTEM))
         return true;

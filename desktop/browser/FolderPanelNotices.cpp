@@ -25,7 +25,7 @@ bool itemAtOrUnder(CShellBrowserEngine *engine, HTREEITEM item, HTREEITEM top)
         return true;
     const u8 *topList = engine->GetItemPidl(top);
     const u8 *itemList = engine->GetItemPidl(item);
-    return topList && itemList && CShellBrowserEngine::IsPidlUnder(topList, itemList);
+    return topList && itemList && CEngineItemTests::IsPidlUnder(topList, itemList);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void CFolderPanelView::loseRoot()
     if (m_listFrame && m_listFrame->statusBar())
         m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
     if (m_engine)
-        m_engine->CancelDeferredViewRefresh(this);
+        m_engine->dispatch().CancelDeferredViewRefresh(this);
     // The tab greys; the panel moves to another once the notice is over.
     if (CZR_Panel *owner = panel(); owner && m_listFrame)
         QTimer::singleShot(0, m_listFrame.data(), [this, owner] {
@@ -159,7 +159,8 @@ void CFolderPanelView::ItemReset(HTREEITEM item)
         return;
     CBrowserTreeUpkeep upkeep(m_engine, m_tree);
     if (upkeep.rootAtOrUnder(item)) {
-        if (!m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+        if (!m_engine->refresh().ItemExists(
+                m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
             loseRoot();
         return;
     }
@@ -196,7 +197,8 @@ void CFolderPanelView::ItemRefilled(HTREEITEM item)
     const quintptr node = upkeep.nodeOf(item);
     if (!node) {
         if (upkeep.rootAtOrUnder(item)
-            && !m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            && !m_engine->refresh().ItemExists(
+                m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
             loseRoot();
         return;
     }
@@ -231,7 +233,8 @@ void CFolderPanelView::FolderState(HTREEITEM item, bool hasFolders, bool hasFile
     const quintptr node = upkeep.nodeOf(item);
     if (!node) {
         if (!hasFolders && upkeep.rootAtOrUnder(item)
-            && !m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            && !m_engine->refresh().ItemExists(
+                m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
             loseRoot();
         return;
     }

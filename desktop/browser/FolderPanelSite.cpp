@@ -291,7 +291,7 @@ bool CFolderPanelView::OpenLocation(const QString &text)
         return true;
     }
     // The engine's web item in the tree, its preview view opening the text.
-    const shell::IdList web = m_engine->GetSpecialFolderPidl(shell::csidl::INTERNET);
+    const shell::IdList web = m_engine->options().GetSpecialFolderPidl(shell::csidl::INTERNET);
     if (web.isNull() || failed(SelectPathInTree(web.data())))
         return false;
     m_location = text;

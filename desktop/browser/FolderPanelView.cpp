@@ -162,11 +162,11 @@ public:
             shellFree(list);
             return E_FAIL;
         }
-        return engine()->ItemChanged(list);
+        return engine()->hostBrowser().ItemChanged(list);
     }
     HResult OnChangeNotify(u32 event, const u8 *list1, const u8 *list2) override
     {
-        return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
+        return engine() ? engine()->hostBrowser().OnChangeNotify(event, list1, list2) : E_FAIL;
     }
     // Deferred: OnViewPreviewChanged(node), for the links views' view-site reports (none made yet) and
     // UpdateFolderPage.
@@ -174,27 +174,32 @@ public:
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
     {
-        return engine() ? engine()->GetStoreIcon(window, largeList, smallList, iconId, index, choose)
-                        : E_FAIL;
+        return engine()
+            ? engine()->hostBrowser().GetStoreIcon(window, largeList, smallList, iconId, index, choose)
+            : E_FAIL;
     }
     HResult GetPreviewer(QWidget *window, IUnknown **previewer) override
     {
         // The previewer reports to the view.
         if (engine())
-            return engine()->GetSitedPreviewer(window, m_view ? m_view->previewerSite() : nullptr, previewer);
+            return engine()->hostBrowser().GetSitedPreviewer(
+                window, m_view ? m_view->previewerSite() : nullptr, previewer);
         if (previewer)
             *previewer = nullptr;
         return E_FAIL;
     }
     HResult RegisterPreviewer(IUnknown *previewer) override
     {
-        return engine() ? engine()->RegisterPreviewer(previewer) : E_FAIL;
+        return engine() ? engine()->hostBrowser().RegisterPreviewer(previewer) : E_FAIL;
     }
     HResult GetLocationText(char *buffer, u32 size) override
     {
-        return engine() ? engine()->GetLocationText(buffer, size) : E_FAIL;
+        return engine() ? engine()->hostBrowser().GetLocationText(buffer, size) : E_FAIL;
     }
-    HResult IsLocalInstall() override { return engine() ? engine()->IsLocalInstall() : HResult(1); }
+    HResult IsLocalInstall() override
+    {
+        return engine() ? engine()->hostBrowser().IsLocalInstall() : HResult(1);
+    }
     HResult QueryService(const Guid &iid, void **out) override
     {
         if (!out)
@@ -205,8 +210,9 @@ public:
     HResult ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window, const QRectLike &rect,
         int height, u32 flags, IdList *out) override
     {
-        return engine() ? engine()->ShowFolderDropDown(root, select, window, rect, height, flags, out)
-                        : E_FAIL;
+        return engine()
+            ? engine()->hostBrowser().ShowFolderDropDown(root, select, window, rect, height, flags, out)
+            : E_FAIL;
     }
     // A links view wants a new window: the panel opens it as a page.
     HResult ForwardToFirstPanel(i64 value1, i64 value2) override
@@ -229,11 +235,11 @@ public:
     }
     HResult QueueChangeDispatch(const u8 *list, u32 flags) override
     {
-        return engine() ? engine()->QueueChangeDispatch(list, flags) : E_FAIL;
+        return engine() ? engine()->hostBrowser().QueueChangeDispatch(list, flags) : E_FAIL;
     }
     HResult HasSection(const QString &category, const QString &guidText) override
     {
-        return engine() ? engine()->HasSection(category, guidText) : E_FAIL;
+        return engine() ? engine()->hostBrowser().HasSection(category, guidText) : E_FAIL;
     }
 
 private:
@@ -262,7 +268,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_flags(flags)
 {
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel); app && engine)
-        app->setArchiveExtensions(engine->archiveExtensions());
+        app->setArchiveExtensions(engine->archives().archiveExtensions());
     if (m_engine)
         m_engine->listViews().AddListView(this);
 }
@@ -275,7 +281,7 @@ CFolderPanelView::~CFolderPanelView()
     ContentWindowsClosing();
     detachPreviewerSite();
     if (m_listening && m_engine)
-        m_engine->RemoveChangeListener(this);
+        m_engine->dispatch().RemoveChangeListener(this);
     if (m_engine)
         m_engine->listViews().RemoveListView(this);
 }
@@ -294,7 +300,7 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
         if (!list)
             return false;
         *item = IdList::copyOf(list);
-        *data = m_engine->GetItemDataObject(shown, nullptr);
+        *data = m_engine->views().GetItemDataObject(shown, nullptr);
         return true;
     }
     IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
@@ -382,7 +388,7 @@ void CFolderPanelView::InstallListDrops()
     if (!access || !m_engine || !m_folder)
         return;
     QString path;
-    if (!m_engine->GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
+    if (!m_engine->names().GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
         path.clear();
     path.truncate(2048);
     // Folders of the disk are hooked; others keep their own target inside.
@@ -508,7 +514,7 @@ void CFolderPanelView::OnTreeTabChanging(int index)
     const pf::u8 *list = m_engine->GetItemPidl(item);
     if (!list)
         return;
-    if (kind == browsertree::Bookmarks && !m_engine->IsUnderLinksRoot(list))
+    if (kind == browsertree::Bookmarks && !m_engine->itemTests().IsUnderLinksRoot(list))
         return;
     const quintptr theirs = target->GetCaret();
     if (theirs && target->GetItemData(theirs) == item)
@@ -519,7 +525,7 @@ void CFolderPanelView::OnTreeTabChanging(int index)
         target->CollapseBranch(root, true);
         target->Expand(root, tve::EXPAND);
     }
-    const qintptr found = m_engine->FindBrowserNode(target, list, true, tvi::ROOT);
+    const qintptr found = m_engine->views().FindBrowserNode(target, list, true, tvi::ROOT);
     if (found > 0)
         target->SelectItem(quintptr(found));
     m_syncingTrees = false;
@@ -577,7 +583,7 @@ IdList CFolderPanelView::sectionRoot() const
     if (!link)
         return {};
     if (link->kind() == LinkKind::Web)
-        return m_engine ? m_engine->GetSpecialFolderPidl(csidl::INTERNET) : IdList();
+        return m_engine ? m_engine->options().GetSpecialFolderPidl(csidl::INTERNET) : IdList();
     return link->GetItemIdList(false, true);
 }
 
@@ -586,7 +592,7 @@ bool CFolderPanelView::AttachSection(CZRO_Section *section)
     if (!CZR_PanelView::AttachSection(section))
         return false;
     if (m_engine && !m_listening)
-        m_listening = m_engine->AddChangeListener(this);
+        m_listening = m_engine->dispatch().AddChangeListener(this);
     return m_listening;
 }
 
@@ -594,7 +600,7 @@ void CFolderPanelView::Close()
 {
     CZR_PanelView::Close();
     if (m_listening && m_engine)
-        m_engine->RemoveChangeListener(this);
+        m_engine->dispatch().RemoveChangeListener(this);
     m_listening = false;
 }
 
@@ -752,7 +758,7 @@ QString CFolderPanelView::GetLocationText() const
     }
     // A folder outside the file system goes by its name ("Desktop").
     QString name;
-    if (m_engine && m_listItem && m_engine->GetItemName(m_listItem, pf::shell::shgdn::NORMAL, &name)
+    if (m_engine && m_listItem && m_engine->names().GetItemName(m_listItem, pf::shell::shgdn::NORMAL, &name)
         && !name.isEmpty())
         return name;
     return CZR_PanelView::GetLocationText();
@@ -777,7 +783,7 @@ void CFolderPanelView::OnLinkChanged(bool reload)
     m_listNode = 0;
     m_tree->DeleteAllItems();
     const IdList root = sectionRoot();
-    if (!root.isNull() && m_engine->AddBrowserRoot(m_tree, root.data()))
+    if (!root.isNull() && m_engine->views().AddBrowserRoot(m_tree, root.data()))
         m_tree->SelectItem(m_tree->GetRootItem());
     UpdateList(1, 0, SectionTree);
 }
@@ -821,7 +827,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_treeDrops->Register();
     installKeys();
     const IdList root = sectionRoot();
-    if (!root.isNull() && m_engine->AddBrowserRoot(tree, root.data()))
+    if (!root.isNull() && m_engine->views().AddBrowserRoot(tree, root.data()))
         tree->SelectItem(tree->GetRootItem());
     // Shown as soon as the panel places the windows; the current view shows the panel's trees too.
     QTimer::singleShot(0, frame, [this] {
@@ -916,7 +922,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     // The new view reads the state of its own folder; the old one, released
     // below, saves the state of the folder it showed.
     m_stateItem = item;
-    const HResult r = m_engine->CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
+    const HResult r = m_engine->views().CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
         m_listFrame->GetContentRect(), m_settings, &folder, &view, &window);
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
@@ -968,7 +974,7 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
         view->SaveViewState();
     view->UIActivate(0);
     if (m_folder && m_engine && m_listItem)
-        m_engine->UnhookArchiveView(m_folder.get(), m_listItem);
+        m_engine->itemTests().UnhookArchiveView(m_folder.get(), m_listItem);
     if (m_listFrame)
         m_listFrame->AttachViewWindow(nullptr);
     DropListDrops();
@@ -991,11 +997,11 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
 
 HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
 {
-    if (!m_engine || !m_stateItem || m_engine->IsDeletedItem(m_stateItem))
+    if (!m_engine || !m_stateItem || m_engine->itemTests().IsDeletedItem(m_stateItem))
         return E_FAIL;
     QString name;
-    if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
-        if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
+    if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
+        if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
             return E_UNEXPECTED;
     name.truncate(2048);
     CZR_Panel *owner = panel();
@@ -1018,7 +1024,8 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
         // The folder view asks this when its folder went away: the view
         // moves off it once the view's handler returned. A watching engine
         // tells whether it was renamed or removed; its notice comes first.
-        const int wait = m_engine && m_engine->isWatching() ? 4 * m_engine->pollPeriod() + 200 : 0;
+        const int wait
+            = m_engine && m_engine->watch().isWatching() ? 4 * m_engine->options().pollPeriod() + 200 : 0;
         QTimer::singleShot(wait, m_listFrame.data(), [this] {
             if (!listFolderOpens())
                 MoveOffUnavailableFolder();
@@ -1048,17 +1055,17 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list)
     // A shared tree being set to the section tree's own folder.
     if (m_syncingTrees)
         return S_OK;
-    qintptr node = m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT);
+    qintptr node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
     if (node <= 0) {
         // A folder the tree does not know yet (made outside the program):
         // its parent is read again, then the path is tried once more.
         const IdList parent = IdList::copyOf(list).parent();
         const qintptr parentNode
-            = parent.isNull() ? 0 : m_engine->FindBrowserNode(m_tree, parent.data(), true, tvi::ROOT);
+            = parent.isNull() ? 0 : m_engine->views().FindBrowserNode(m_tree, parent.data(), true, tvi::ROOT);
         if (parentNode > 0) {
             if (const HTREEITEM parentItem = m_tree->GetItemData(quintptr(parentNode)))
-                m_engine->RefreshTreeItem(parentItem, true);
-            node = m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT);
+                m_engine->refresh().RefreshTreeItem(parentItem, true);
+            node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
         }
     }
     if (node <= 0)
@@ -1156,8 +1163,7 @@ void CFolderPanelView::UpdateFreeSpaceText()
     if (!path.startsWith(QLatin1Char('/')))
         return;
     const QFileInfo folder(path);
-    const i64 free
-        = CShellBrowserEngine::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
+    const i64 free = CEngineOptions::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
     if (free < 0)
         return;
     bar->setText(1, loadString(IDS_DISK_FREE_SPACE, { bar->text(1), pf::formatByteSize(free) }));
@@ -1188,7 +1194,7 @@ void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
     if (!m_tree || !m_engine || !node)
         return;
     m_commandNode = node;
-    m_engine->ShowItemContextMenu(this, m_tree, x, y, m_tree->GetItemData(node), {});
+    m_engine->menus().ShowItemContextMenu(this, m_tree, x, y, m_tree->GetItemData(node), {});
     m_commandNode = 0;
 }
 
@@ -1240,7 +1246,7 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         return m_tree->Expand(node, tve::TOGGLE);
     if (command == firstId + 1) {
         if (const HTREEITEM item = m_tree->GetItemData(node))
-            m_engine->RefreshTreeItem(item, true);
+            m_engine->refresh().RefreshTreeItem(item, true);
         return true;
     }
     return false;
@@ -1275,7 +1281,7 @@ bool CFolderPanelView::ExploreInPlace()
             return succeeded(BrowseObject(item.data(), sbsp::RELATIVE));
         }
     }
-    const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
+    const IdList selected = m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
 }
 
@@ -1334,7 +1340,7 @@ bool CFolderPanelView::InvokeDefaultOnSelection()
 {
     // Archives open here as folders; for folders the engine answers false
     // and the folder view opens them itself.
-    return m_engine && m_view && m_engine->InvokeSelectionDefault(this, m_view.get(), m_listFrame);
+    return m_engine && m_view && m_engine->menus().InvokeSelectionDefault(this, m_view.get(), m_listFrame);
 }
 
 namespace {
@@ -1511,7 +1517,7 @@ bool CFolderPanelView::ShowListMenu(int x, int y)
         at = list->mapToGlobal(c);
     }
     const bool shown
-        = m_engine->TrackViewContextMenu(this, m_view.get(), at.x(), at.y(), list, m_listItem, false);
+        = m_engine->menus().TrackViewContextMenu(this, m_view.get(), at.x(), at.y(), list, m_listItem, false);
     if (shown)
         if (CBrowserStatusBar *status = m_listFrame ? m_listFrame->statusBar() : nullptr)
             status->setSimple(false);
@@ -1520,7 +1526,7 @@ bool CFolderPanelView::ShowListMenu(int x, int y)
 
 bool CFolderPanelView::ReapplyArchiveViewHook()
 {
-    return m_engine && m_folder && m_engine->ReapplyArchiveViewHook(m_folder.get(), false);
+    return m_engine && m_folder && m_engine->archives().ReapplyArchiveViewHook(m_folder.get(), false);
 }
 
 void CFolderPanelView::RememberViewMode()
@@ -1630,9 +1636,9 @@ bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *s
     state->attributes = m_engine->GetItemAttributes(item) & mask;
     const u8 *list = m_engine->GetItemPidl(item);
     state->desktop = list && isListEnd(list);
-    state->startFolder = m_engine->IsStartFolder(list);
+    state->startFolder = m_engine->itemTests().IsStartFolder(list);
     state->archive = m_engine->IsArchiveItem(item);
-    state->archiveAcceptsAdditions = state->archive && m_engine->CanModifyArchive(item);
+    state->archiveAcceptsAdditions = state->archive && m_engine->archives().CanModifyArchive(item);
     return true;
 }
 

@@ -394,7 +394,7 @@ void CFolderListDrops::setEffectHint(int effect)
 
 QStringList CFolderListDrops::archiveExtensions() const
 {
-    return m_engine ? m_engine->archiveExtensions() : QStringList();
+    return m_engine ? m_engine->archives().archiveExtensions() : QStringList();
 }
 
 HResult CFolderListDrops::extractFromArchive(QWidget *list, const QString &archive, const QStringList &items,
@@ -402,7 +402,9 @@ HResult CFolderListDrops::extractFromArchive(QWidget *list, const QString &archi
 {
     if (!m_engine)
         return E_FAIL;
-    return m_engine->ExtractFromArchive(list, archive, items, archiveFolder, target, move) ? S_OK : E_FAIL;
+    return m_engine->archives().ExtractFromArchive(list, archive, items, archiveFolder, target, move)
+        ? S_OK
+        : E_FAIL;
 }
 
 HResult CFolderListDrops::dropOnArchiveItem(
@@ -413,7 +415,7 @@ HResult CFolderListDrops::dropOnArchiveItem(
     // The archive's item in the list, by its parsing name.
     for (int i = 0; i < m_access->itemCount(); ++i)
         if (itemParsingName(i) == archive)
-            return m_engine->DropOnArchiveItem(
+            return m_engine->archives().DropOnArchiveItem(
                 list, m_folder.get(), m_access->itemId(i), data, keyState, point, effect);
     return E_FAIL;
 }
@@ -571,7 +573,7 @@ void CFolderTreeDrops::enterNode(quintptr node, IDataObject *data, u32 *effect)
     *effect = DROPEFFECT_NONE;
     const HTREEITEM item = m_tree && node ? m_tree->GetItemData(node) : 0;
     if (item && m_engine)
-        m_target = ComPtr<IDropTarget>::adopt(m_engine->GetItemDropTarget(item, m_tree));
+        m_target = ComPtr<IDropTarget>::adopt(m_engine->views().GetItemDropTarget(item, m_tree));
     if (m_target) {
         u32 e = allowed;
         if (succeeded(m_target->DragEnter(data, m_keys, m_lastPoint, &e)))
@@ -697,8 +699,8 @@ HResult CFolderTreeDrops::OnDragOver(IDataObject *data, u32 keyState, QPoint scr
     if (m_onExpandSpot && m_hoverExpand != 0 && now() - m_hoverStart >= m_options.hoverDelayMs) {
         const HTREEITEM item = m_tree->GetItemData(m_node);
         if (m_hoverExpand == 1)
-            m_hoverExpand
-                = item && m_engine && m_engine->CanOpenItem(m_tree, nullptr, m_engine->GetItemPidl(item), -1)
+            m_hoverExpand = item && m_engine
+                    && m_engine->itemTests().CanOpenItem(m_tree, nullptr, m_engine->GetItemPidl(item), -1)
                 ? 2
                 : 0;
         if (m_hoverExpand == 2) {
@@ -756,14 +758,14 @@ HResult CFolderTreeDrops::OnDrop(IDataObject *data, u32 keyState, QPoint screen,
         *effect = DROPEFFECT_NONE;
         QString destination;
         const HTREEITEM item = m_tree->GetItemData(m_node);
-        if (chosen && item && m_engine && m_engine->GetItemName(item, shgdn::FORPARSING, &destination)
+        if (chosen && item && m_engine && m_engine->names().GetItemName(item, shgdn::FORPARSING, &destination)
             && readArchiveDrop(data, &archive, &entries)) {
             QString base = entries.first();
             if (base.endsWith(QLatin1Char('/')))
                 base.chop(1);
             const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
             base = slash > 0 ? base.left(slash) : QString();
-            m_engine->ExtractFromArchive(
+            m_engine->archives().ExtractFromArchive(
                 m_tree, archive, entries, base, destination.left(2048), chosen == DROPEFFECT_MOVE);
             *effect = chosen;
         }

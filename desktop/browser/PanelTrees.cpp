@@ -130,10 +130,10 @@ void CPanelTrees::fillRoot(int slot)
     // The start folder tree shows the links library's root; without the
     // library, the desktop.
     const pf::shell::IdList start
-        = bit == StartFolderTree ? m_engine->StartFolderPidl() : pf::shell::IdList();
-    const pf::shell::IdList root = !start.isNull() ? start : m_engine->GetSpecialFolderPidl(csidl);
+        = bit == StartFolderTree ? m_engine->options().StartFolderPidl() : pf::shell::IdList();
+    const pf::shell::IdList root = !start.isNull() ? start : m_engine->options().GetSpecialFolderPidl(csidl);
     if (!root.isNull())
-        m_engine->AddBrowserRoot(tree, root.data());
+        m_engine->views().AddBrowserRoot(tree, root.data());
 }
 
 bool CPanelTrees::FillObjectTree()

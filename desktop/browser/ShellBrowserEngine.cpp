@@ -43,11 +43,11 @@ public:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::Type(QEvent::User + 0x800)) {
-            m_engine->OnCopyHookNotify();
+            m_engine->archives().OnCopyHookNotify();
             return true;
         }
         if (e->type() == QEvent::Type(QEvent::User + 0x802)) {
-            m_engine->ProcessCopyHookRecords();
+            m_engine->archives().ProcessCopyHookRecords();
             return true;
         }
         return QObject::event(e);
@@ -60,13 +60,12 @@ private:
 } // namespace
 
 CShellBrowserEngine::CShellBrowserEngine()
-    : m_shared(std::make_shared<Shared>())
 {
     m_browser.engine = this;
-    m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
+    m_archives.m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
         QStringLiteral(".tar"), QStringLiteral(".rar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
         QStringLiteral(".war") };
-    m_showHidden = GetExplorerOption(1) == 1;
+    m_options.m_showHidden = m_options.GetExplorerOption(1) == 1;
     QElapsedTimer *steady = new QElapsedTimer;
     steady->start();
     m_environment.m_clock = [t = std::shared_ptr<QElapsedTimer>(steady)] { return t->elapsed(); };
@@ -74,8 +73,8 @@ CShellBrowserEngine::CShellBrowserEngine()
 
 CShellBrowserEngine::~CShellBrowserEngine()
 {
-    if (m_watching || m_shared->workerRunning())
-        StopWatching(true);
+    if (m_watch.m_watching || m_watch.m_shared->workerRunning())
+        m_watch.StopWatching(true);
     if (m_tree)
         Shutdown();
 }
@@ -91,7 +90,7 @@ HResult CShellBrowserEngine::QueryInterface(const Guid &iid, void **out)
         return S_OK;
     }
     if (iid == IID_IHostBrowser || iid == IID_IHostBrowser2) {
-        *out = static_cast<IHostBrowser *>(this);
+        *out = static_cast<IHostBrowser *>(&m_hostBrowser);
         AddRef();
         return S_OK;
     }
@@ -161,7 +160,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
 {
     m_mainFrame = mainFrame;
     // The archive view hook's table of hooked folder objects starts empty.
-    m_archiveViewHooks.clear();
+    m_itemTests.m_archiveViewHooks.clear();
     m_desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
     if (!m_desktop) {
         if (m_host)
@@ -170,17 +169,17 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
                 QString());
         return false;
     }
-    m_listDesktop = IdList::empty();
-    m_listControls = specialFolderList(csidl::CONTROLS);
-    m_listComputer = specialFolderList(csidl::DRIVES);
-    m_listNetwork = specialFolderList(csidl::NETWORK);
-    m_listDocuments = specialFolderList(csidl::PERSONAL);
-    m_listFavorites = specialFolderList(csidl::FAVORITES);
-    m_listHistory = specialFolderList(csidl::HISTORY);
-    m_listInternet = specialFolderList(csidl::INTERNET);
-    m_desktopDirPath = QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY, true));
-    m_listDesktopDir = listFromPath(m_desktopDirPath);
-    if (m_desktopDirPath.isEmpty()) {
+    m_options.m_listDesktop = IdList::empty();
+    m_options.m_listControls = specialFolderList(csidl::CONTROLS);
+    m_options.m_listComputer = specialFolderList(csidl::DRIVES);
+    m_options.m_listNetwork = specialFolderList(csidl::NETWORK);
+    m_options.m_listDocuments = specialFolderList(csidl::PERSONAL);
+    m_options.m_listFavorites = specialFolderList(csidl::FAVORITES);
+    m_options.m_listHistory = specialFolderList(csidl::HISTORY);
+    m_options.m_listInternet = specialFolderList(csidl::INTERNET);
+    m_options.m_desktopDirPath = QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY, true));
+    m_options.m_listDesktopDir = listFromPath(m_options.m_desktopDirPath);
+    if (m_options.m_desktopDirPath.isEmpty()) {
         if (m_host)
             m_host->ShowWarning(
                 QStringLiteral(
@@ -188,7 +187,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
                 QString());
         return false;
     }
-    findRootItemByName(QStringLiteral("Velunor Bookmark"), QString(), &m_listLinksRoot);
+    m_options.findRootItemByName(QStringLiteral("Velunor Bookmark"), QString(), &m_options.m_listLinksRoot);
     {
         const QString settings = QStringLiteral("Settings");
         const QString entry = QStringLiteral("Velunor Desktop Admin Name");
@@ -197,11 +196,12 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
             admin = QStringLiteral("Velunor Desktop Administrator");
             Profile::program().WriteProfileString(settings, entry, admin);
         }
-        findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_listAdmin);
+        m_options.findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_options.m_listAdmin);
     }
     // The web folder's component is absent here: the web item is the links
     // root, else the Internet root (no registration, no wait).
-    m_listWeb = !m_listLinksRoot.isNull() ? m_listLinksRoot : m_listInternet;
+    m_options.m_listWeb
+        = !m_options.m_listLinksRoot.isNull() ? m_options.m_listLinksRoot : m_options.m_listInternet;
 
     for (const char *name : { "Shell IDList Array", "Velunor Archive IDList Array" })
         dnd::registerFormat(QString::fromLatin1(name));
@@ -212,7 +212,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         dnd::registerFormat(QString::fromLatin1(name));
 
     ensureWindow();
-    if (!CreateTree()) {
+    if (!m_options.CreateTree()) {
         if (m_host)
             m_host->ShowWarning(
                 QStringLiteral("Error by initializing Namespace Tree!\nProgram will be terminated!"),
@@ -221,14 +221,14 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
     }
     // The system image lists and the icons of items by kind are the widget
     // layer's (its icon source); ZIP icons are cached here once asked.
-    bindArchiveLibrary();
-    m_archiveClassUsable = zipClassUsable();
-    m_archivesShown = !m_extensions.isEmpty() && m_archiveClassUsable;
-    m_fileListingFolders.clear();
-    if (!m_listHistory.isNull())
-        m_fileListingFolders.push_back(m_listHistory);
-    if (!m_listFavorites.isNull())
-        m_fileListingFolders.push_back(m_listFavorites);
+    m_archives.bindArchiveLibrary();
+    m_archives.m_archiveClassUsable = m_archives.zipClassUsable();
+    m_archives.m_archivesShown = !m_archives.m_extensions.isEmpty() && m_archives.m_archiveClassUsable;
+    m_options.m_fileListingFolders.clear();
+    if (!m_options.m_listHistory.isNull())
+        m_options.m_fileListingFolders.push_back(m_options.m_listHistory);
+    if (!m_options.m_listFavorites.isNull())
+        m_options.m_fileListingFolders.push_back(m_options.m_listFavorites);
     m_links.m_linkClient = std::make_unique<CLinkLibClient>();
     return true;
 }
@@ -236,206 +236,19 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
 bool CShellBrowserEngine::Shutdown()
 {
     m_links.AttachLinksRoot(false);
-    AttachAdministratorItem(false);
-    StopWatching(true);
-    unbindArchiveLibrary();
-    m_changeQueue.clear();
+    m_hostBrowser.AttachAdministratorItem(false);
+    m_watch.StopWatching(true);
+    m_archives.unbindArchiveLibrary();
+    m_dispatch.m_changeQueue.clear();
     {
-        std::lock_guard lock(m_dispatchLock);
-        m_dispatchQueue.clear();
+        std::lock_guard lock(m_watch.m_dispatchLock);
+        m_watch.m_dispatchQueue.clear();
     }
     if (m_tree) {
         m_tree->StopTimer();
         m_tree.reset();
     }
     return true;
-}
-
-bool CShellBrowserEngine::findRootItemByName(
-    const QString &name, const QString &altUnderComputer, IdList *out)
-{
-    *out = IdList();
-    // Only root items of a registered class count, never a folder of that name.
-    const auto search = [&](IShellFolder *folder, const IdList &base, bool underComputer) {
-        ComPtr<IEnumIDList> e;
-        if (!folder || failed(folder->EnumObjects(nullptr, shcontf::FOLDERS, e.put())) || !e)
-            return false;
-        IdList child;
-        while (e->Next(&child) == S_OK) {
-            if (!rootItemClass(child.data()))
-                continue;
-            StrRet s;
-            if (failed(folder->GetDisplayNameOf(child.data(), shgdn::NORMAL, &s)))
-                continue;
-            const QString n = strRetToString(s, child.data());
-            if (n == name || (underComputer && !altUnderComputer.isEmpty() && n == altUnderComputer)) {
-                *out = base.concat(child);
-                return true;
-            }
-        }
-        return false;
-    };
-    ComPtr<IShellFolder> computer;
-    if (!m_listComputer.isNull())
-        m_desktop->BindToObject(
-            m_listComputer.data(), IID_IShellFolder, reinterpret_cast<void **>(computer.put()));
-    if (search(computer.get(), m_listComputer, true))
-        return true;
-    return search(m_desktop.get(), IdList::empty(), false);
-}
-
-bool CShellBrowserEngine::CreateTree()
-{
-    if (!m_tree) {
-        m_tree = std::make_unique<CShellItemTree>();
-        m_tree->setDeleteHandler([this](HTREEITEM h, ShellItemData *d) { ReleaseItemData(h, d); });
-        m_tree->setExpandHandler([this](HTREEITEM h, ShellItemData *d) { FillChildren(h, d); });
-        m_tree->setPollHandler([this] { PollChanges(); });
-        m_tree->SetPollPeriod(m_pollPeriod);
-    } else {
-        m_tree->DeleteAllItems();
-    }
-    m_linksRootItem = 0;
-    m_deleted.clear();
-    auto root = std::make_unique<ShellItemData>();
-    root->relative = IdList::empty();
-    root->absolute = IdList::empty();
-    u32 attrs = 0xF6038177;
-    const u8 *none = root->absolute.data();
-    if (failed(m_desktop->GetAttributesOf(1, &none, &attrs)))
-        attrs = sfgao::FOLDER | sfgao::HASSUBFOLDER;
-    root->attributes = (attrs | sfgao::DROPTARGET) & ~sfgao::CANRENAME;
-    root->kind = KindVirtualFolder;
-    return m_tree->InsertItem(0, std::move(root), true) != 0;
-}
-
-// --- Host interface ---
-
-HResult CShellBrowserEngine::ItemChanged(u8 *list)
-{
-    const IdList owned = IdList::adopt(list);
-    if (owned.isNull())
-        return 0;
-    const HTREEITEM item = FindTreeItem(owned.data(), false, false, false);
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!d)
-        return 0;
-    d->icon = GetIconIndex(d->absolute.data(), false, d->kind);
-    d->openIcon = GetIconIndex(d->absolute.data(), true, d->kind);
-    notifyChange(shcne::UPDATEIMAGE, owned.data());
-    // The parent's folder is bound afresh for the item and its siblings.
-    const HTREEITEM parent = m_tree->GetParentItem(item);
-    if (ShellItemData *pd = m_tree->GetItemData(parent)) {
-        ComPtr<IShellFolder> fresh = ComPtr<IShellFolder>::adopt(BindItemFolder(pd));
-        if (fresh)
-            for (HTREEITEM c : m_tree->children(parent))
-                if (ShellItemData *cd = m_tree->GetItemData(c))
-                    cd->parentFolder = fresh;
-    }
-    for (ChangeListener *l : std::vector<ChangeListener *>(m_listeners))
-        l->ItemUpdated(item, owned.data());
-    return 0;
-}
-
-HResult CShellBrowserEngine::Reserved()
-{
-    return E_FAIL;
-}
-
-HResult CShellBrowserEngine::GetStoreIcon(
-    QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose)
-{
-    if (!largeList || !smallList || !index || (!choose && !iconId) || (choose && !window))
-        return E_FAIL;
-    // The store and its chooser are the widget layer's.
-    return m_uiHooks.m_storeIcon ? m_uiHooks.m_storeIcon(window, largeList, smallList, iconId, index, choose)
-                                 : E_FAIL;
-}
-
-HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
-{
-    return GetSitedPreviewer(window, nullptr, previewer);
-}
-
-HResult CShellBrowserEngine::GetSitedPreviewer(QWidget *window, IPreviewerSite *site, IUnknown **previewer)
-{
-    if (!previewer)
-        return E_INVALIDARG;
-    *previewer = nullptr;
-    return m_uiHooks.m_previewerHooks.get ? m_uiHooks.m_previewerHooks.get(window, site, previewer) : E_FAIL;
-}
-
-HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
-{
-    if (!previewer)
-        return E_INVALIDARG;
-    if (m_uiHooks.m_previewerHooks.keep)
-        m_uiHooks.m_previewerHooks.keep(previewer);
-    return S_OK;
-}
-
-HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
-{
-    const QByteArray text = m_host ? m_host->WebViewLocationText().toUtf8() : QByteArray();
-    if (!buffer)
-        return HResult(text.size());
-    if (size)
-        std::memset(buffer, 0, size);
-    if (size > 1)
-        std::memcpy(buffer, text.constData(), std::min<size_t>(size - 1, size_t(text.size())));
-    return 0;
-}
-
-HResult CShellBrowserEngine::IsLocalInstall()
-{
-    return HResult(m_host && m_host->IsPortableInstall() ? 0 : 1);
-}
-
-HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)
-{
-    if (!out)
-        return E_INVALIDARG;
-    *out = nullptr;
-    // The desktop answers for its own services: the path resolver, its
-    // section service and the links-library host over the open desktop file.
-    return m_host ? m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;
-}
-
-HResult CShellBrowserEngine::ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window,
-    const QRectLike &rect, int height, u32 flags, IdList *out)
-{
-    if (!out)
-        return E_INVALIDARG;
-    *out = IdList();
-    if (m_uiHooks.m_folderDropDown)
-        *out = m_uiHooks.m_folderDropDown(root, select, window, rect, height, flags);
-    return out->data() ? S_OK : E_FAIL;
-}
-
-HResult CShellBrowserEngine::ForwardToFirstPanel(i64 value1, i64 value2)
-{
-    // The first panel's new-window request without a requester: the new
-    // page's object goes to value 1, value 2 holds the request's flags.
-    if (!m_host)
-        return E_FAIL;
-    return m_host->ForwardNewWindow(
-        true, reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2));
-}
-
-HResult CShellBrowserEngine::ForwardToActivePanel(i64, i64 value2, i64 value3)
-{
-    // The current panel's request (the requester, the new page's object,
-    // the flags); value 1 names the requester, which the panel needs not.
-    if (!m_host)
-        return E_FAIL;
-    const HResult r = m_host->ForwardNewWindow(
-        false, reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3));
-    return r == S_OK ? S_OK : E_FAIL;
-}
-
-HResult CShellBrowserEngine::HasSection(const QString &category, const QString &guidText)
-{
-    return m_host && m_host->HasSection(category, guidText) ? S_OK : S_FALSE;
 }
 
 // --- Accessors ---
@@ -461,13 +274,13 @@ int CShellBrowserEngine::GetItemKind(HTREEITEM item) const
 int CShellBrowserEngine::GetItemIconIndex(HTREEITEM item, bool open)
 {
     const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    return d ? GetIconIndex(d->absolute.data(), open, d->kind) : -1;
+    return d ? m_names.GetIconIndex(d->absolute.data(), open, d->kind) : -1;
 }
 
 bool CShellBrowserEngine::GetItemDisplayInfo(
     HTREEITEM item, QString *name, int *icon, int *openIcon, bool *shared)
 {
-    if (IsDeletedItem(item))
+    if (m_itemTests.IsDeletedItem(item))
         return false;
     ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
     if (!d)
@@ -480,9 +293,9 @@ bool CShellBrowserEngine::GetItemDisplayInfo(
             : QString();
     }
     if (d->icon < 0)
-        d->icon = GetIconIndex(d->absolute.data(), false, d->kind);
+        d->icon = m_names.GetIconIndex(d->absolute.data(), false, d->kind);
     if (d->openIcon < 0)
-        d->openIcon = GetIconIndex(d->absolute.data(), true, d->kind);
+        d->openIcon = m_names.GetIconIndex(d->absolute.data(), true, d->kind);
     if (icon)
         *icon = d->icon;
     if (openIcon)
@@ -586,7 +399,8 @@ bool CShellBrowserEngine::BindPidl(const u8 *list, IShellFolder **folder, IdList
         // The archive folder reads its entries on its first listing.
         ComPtr<IEnumIDList> e;
         (*folder)->EnumObjects(nullptr,
-            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0), e.put());
+            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_options.m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+            e.put());
     }
     return *folder != nullptr;
 }
@@ -615,17 +429,17 @@ int CShellBrowserEngine::GetItemKindOf(IShellFolder *folder, const u8 *relative)
         }
         if (!fs) {
             const IdList rel = IdList::copyFirst(relative, 1);
-            if (!m_listInternet.isNull() && rootItemClass(relative)
-                && listsEqual(rel.data(), m_listInternet.data()))
+            if (!m_options.m_listInternet.isNull() && rootItemClass(relative)
+                && listsEqual(rel.data(), m_options.m_listInternet.data()))
                 return KindVirtualFolder;
             return KindVirtualItem;
         }
         // A stream in the file system: an archive of the list the library can open.
-        if ((attrs & sfgao::STREAM) && isPath && IsArchiveFile(path, true))
-            return ArchiveKindOfPath(path, false);
+        if ((attrs & sfgao::STREAM) && isPath && m_itemTests.IsArchiveFile(path, true))
+            return m_archives.ArchiveKindOfPath(path, false);
     }
     if (isPath)
-        return ArchiveKindOfPath(path, false);
+        return m_archives.ArchiveKindOfPath(path, false);
     return KindUnknown;
 }
 
@@ -642,13 +456,13 @@ int CShellBrowserEngine::GetPidlKind(const u8 *list)
         const QString p = parsingNameOf(l.data());
         if (p.startsWith(QLatin1Char('/'))) {
             if (removed) {
-                const int k = ArchiveKindOfPath(p, false);
+                const int k = m_archives.ArchiveKindOfPath(p, false);
                 return isArchiveKind(k) ? KindArchiveSubfolder : KindUnknown;
             }
             const QFileInfo fi(p);
             if (fi.isDir())
                 return KindFileSystemFolder;
-            return ArchiveKindOfPath(p, false);
+            return m_archives.ArchiveKindOfPath(p, false);
         }
         l = l.parent();
         ++removed;
@@ -662,31 +476,18 @@ void CShellBrowserEngine::ReleaseItemData(HTREEITEM item, ShellItemData *data)
     m_deletedCountdown = 10;
     if (!data)
         return;
-    if (item == m_linksRootItem)
-        m_linksRootItem = 0;
+    if (item == m_options.m_linksRootItem)
+        m_options.m_linksRootItem = 0;
     if ((data->attributes & sfgao::FILESYSANCESTOR) && (data->attributes & sfgao::FILESYSTEM)) {
         // The folder's change watch goes with its last item.
         const QByteArray path = fsPathOf(data);
-        auto it = m_watchedPaths.find(path);
-        if (it != m_watchedPaths.end() && --it.value() <= 0) {
-            if (m_watcher)
-                m_watcher->unwatch(QFile::decodeName(path));
-            m_watchedPaths.erase(it);
+        auto it = m_watch.m_watchedPaths.find(path);
+        if (it != m_watch.m_watchedPaths.end() && --it.value() <= 0) {
+            if (m_watch.m_watcher)
+                m_watch.m_watcher->unwatch(QFile::decodeName(path));
+            m_watch.m_watchedPaths.erase(it);
         }
-        ReleaseWatchUser(item);
-    }
-}
-
-void CShellBrowserEngine::ReleaseWatchUser(HTREEITEM item)
-{
-    for (auto w = m_remoteWatches.begin(); w != m_remoteWatches.end(); ++w) {
-        auto u = std::find(w->users.begin(), w->users.end(), item);
-        if (u == w->users.end())
-            continue;
-        w->users.erase(u);
-        if (w->users.empty())
-            m_remoteWatches.erase(w);
-        return;
+        m_watch.ReleaseWatchUser(item);
     }
 }
 
@@ -718,7 +519,7 @@ QByteArray CShellBrowserEngine::fsPathOf(const ShellItemData *data) const
     if (!data)
         return {};
     if (!data->parentFolder)
-        return m_desktopDirPath;
+        return m_options.m_desktopDirPath;
     const auto p = pathOfList(data->absolute.data());
     return p ? *p : QByteArray();
 }

@@ -1,10 +1,15 @@
 #pragma once
 // CShellBrowserEngine: the program's one shell-namespace engine. It keeps
 // the item tree of every shell item the program has met (CShellItemTree,
-// each item with a ShellItemData record), fills and refreshes children,
-// shows archives as folders through the archive library, follows the disk
-// through the change bus and its worker, and tells the registered views
-// (ChangeListener) of every change.
+// each item with a ShellItemData record), binds and locates its items, and
+// owns the parts that do the rest, each reached through its accessor:
+// filling and refreshing children (refresh()), archives as folders through
+// the archive library (archives()), change watching with its worker
+// (watch()), the registered views (ChangeListener) told of every change
+// (dispatch()), the item menus and verbs (menus()), the item tests
+// (itemTests()), shell views (views()), names and icons (names()), the
+// special folders and options (options()), and the host interface of the
+// links library (hostBrowser()).
 //
 // Threads: the engine, its tree, its records and its listeners belong to the
 // user-interface thread. Its one folder-queue worker holds item handles and
@@ -17,14 +22,25 @@
 //
 // Errors: operations answer the neutral values (0, null, -1, false) and the
 // HRESULTs the interface gives; nothing throws out of the engine.
-// Ownership: the engine owns its tree, records, lists and queues; it does not
-// own the listeners or the host. Reference count: starts at 0.
+// Ownership: the engine owns its tree, records and parts (which hold the
+// lists and queues); it does not own the listeners or the host. Reference
+// count: starts at 0.
 
 #include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/EngineArchives.h"
+#include "desktop/browser/EngineDispatch.h"
 #include "desktop/browser/EngineEnvironment.h"
+#include "desktop/browser/EngineHostBrowser.h"
+#include "desktop/browser/EngineItemTests.h"
 #include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/EngineListViews.h"
+#include "desktop/browser/EngineMenus.h"
+#include "desktop/browser/EngineNames.h"
+#include "desktop/browser/EngineOptions.h"
+#include "desktop/browser/EngineRefresh.h"
 #include "desktop/browser/EngineUiHooks.h"
+#include "desktop/browser/EngineViews.h"
+#include "desktop/browser/EngineWatch.h"
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/ShellItemTree.h"
@@ -89,7 +105,7 @@ protected:
     ~IEngineListView() = default;
 };
 
-class CShellBrowserEngine final : public IHostBrowser
+class CShellBrowserEngine final : public pf::IUnknown
 {
 public:
     CShellBrowserEngine();
@@ -104,11 +120,6 @@ public:
     bool Shutdown();
     void setHost(IShellEngineHost *host) { m_host = host; }
     IShellEngineHost *host() const { return m_host; }
-    // The program's own shell view for web items and files, made by the web
-    // tools' widget layer: (the file's path, empty for a web item) -> a new
-    // view (count 0). Program-wide; without it such items show no view.
-    using WebShellViewFactory = std::function<pf::shell::IShellView *(const QString &path)>;
-    static void setWebShellViewFactory(WebShellViewFactory factory);
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::u32 AddRef() override;
@@ -121,41 +132,46 @@ public:
 
     CShellItemTree *tree() const { return m_tree.get(); }
     QObject *treeWindow() const { return m_window.get(); }
-    // The panels' list views and what their drop targets share.
-    CEngineListViews &listViews() { return m_listViewSet; }
-    // What the engine takes from its surroundings (clock, clipboard, mounts, worker hooks).
-    CEngineEnvironment &environment() { return m_environment; }
-    const CEngineEnvironment &environment() const { return m_environment; }
 
+    // --- The engine's parts ---
+    // Filling and refreshing items' children.
+    CEngineRefresh &refresh() { return m_refresh; }
+    // Archives as folders: their settings, the archive library, paste and drop.
+    CEngineArchives &archives() { return m_archives; }
+    const CEngineArchives &archives() const { return m_archives; }
+    // Change watching, the poll and the workers.
+    CEngineWatch &watch() { return m_watch; }
+    const CEngineWatch &watch() const { return m_watch; }
+    // The views' listeners and the change queue's dispatch.
+    CEngineDispatch &dispatch() { return m_dispatch; }
+    const CEngineDispatch &dispatch() const { return m_dispatch; }
+    // The item context menus and verbs.
+    CEngineMenus &menus() { return m_menus; }
+    // The item tests and folder access checks.
+    CEngineItemTests &itemTests() { return m_itemTests; }
+    const CEngineItemTests &itemTests() const { return m_itemTests; }
+    // Shell views, new folders and the panels' folder trees.
+    CEngineViews &views() { return m_views; }
+    // Item names, icons and FTP addresses.
+    CEngineNames &names() { return m_names; }
+    // Special folders, root items and browser options.
+    CEngineOptions &options() { return m_options; }
+    const CEngineOptions &options() const { return m_options; }
+    // The second identity: the host interface of the links library and
+    // the administrator item.
+    CEngineHostBrowser &hostBrowser() { return m_hostBrowser; }
     // The links library as the engine attaches it.
     CEngineLinks &links() { return m_links; }
     const CEngineLinks &links() const { return m_links; }
-
+    // The panels' list views and what their drop targets share.
+    CEngineListViews &listViews() { return m_listViewSet; }
+    const CEngineListViews &listViews() const { return m_listViewSet; }
     // What the widget layer gives the engine (dialogs, drop-down, icons, previewers).
     CEngineUiHooks &uiHooks() { return m_uiHooks; }
     const CEngineUiHooks &uiHooks() const { return m_uiHooks; }
-
-    const CEngineListViews &listViews() const { return m_listViewSet; }
-
-    // --- Host interface (IHostBrowser) ---
-    pf::HResult ItemChanged(pf::u8 *list) override;
-    pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) override;
-    pf::HResult Reserved() override;
-    pf::HResult GetStoreIcon(QWidget *window, void **largeList, void **smallList, pf::Guid *iconId,
-        pf::i32 *index, bool choose) override;
-    pf::HResult GetPreviewer(QWidget *window, pf::IUnknown **previewer) override;
-    // As GetPreviewer, the previewer reporting to `site`.
-    pf::HResult GetSitedPreviewer(QWidget *window, IPreviewerSite *site, pf::IUnknown **previewer);
-    pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override;
-    pf::HResult GetLocationText(char *buffer, pf::u32 size) override;
-    pf::HResult IsLocalInstall() override;
-    pf::HResult QueryService(const pf::Guid &iid, void **out) override;
-    pf::HResult ShowFolderDropDown(const pf::u8 *root, const pf::u8 *select, QWidget *window,
-        const QRectLike &rect, int height, pf::u32 flags, pf::shell::IdList *out) override;
-    pf::HResult ForwardToFirstPanel(pf::i64 value1, pf::i64 value2) override;
-    pf::HResult ForwardToActivePanel(pf::i64 value1, pf::i64 value2, pf::i64 value3) override;
-    pf::HResult QueueChangeDispatch(const pf::u8 *list, pf::u32 flags) override;
-    pf::HResult HasSection(const QString &category, const QString &guidText) override;
+    // What the engine takes from its surroundings (clock, clipboard, mounts, worker hooks).
+    CEngineEnvironment &environment() { return m_environment; }
+    const CEngineEnvironment &environment() const { return m_environment; }
 
     // --- Item tree and item data ---
     const pf::u8 *GetItemPidl(HTREEITEM item) const;
@@ -188,250 +204,15 @@ public:
     bool HasChildren(HTREEITEM item, pf::u32 filter);
     bool CheckItemChildren(ShellItemData *data, bool attributesOnly, bool foldersOnly);
 
-    // --- Filling and refreshing ---
-    int FillChildren(HTREEITEM item, ShellItemData *data);
-    bool RefreshItemChildren(
-        HTREEITEM item, bool checkAccess, const bool *keepGoing, int mode, QWidget *window);
-    bool RefreshItem(HTREEITEM item, QWidget *window);
-    bool CheckArchiveItem(QObject *frame, HTREEITEM item);
-    bool ItemExists(const pf::u8 *list);
-    HTREEITEM InsertChildItem(HTREEITEM parent, const pf::u8 *relative, pf::shell::IShellFolder *parentFolder,
-        const pf::u8 *parentAbsolute, pf::u32 attributes, int kind, pf::u32 flags, pf::u64 device = 0,
-        pf::u64 inode = 0);
-    void SortChildren(HTREEITEM item);
-    void ResetItemExpansion(HTREEITEM item, bool hasChildren);
-    void UpdateItemPidl(HTREEITEM item, const pf::u8 *newRelative);
-    void ReparentSubtree(pf::shell::IShellFolder *folder, HTREEITEM item, const pf::u8 *newAbsolute);
-    void RefreshItemAttributes(ShellItemData *data);
-    void RefreshTreeItem(HTREEITEM item, bool notify);
-    void RefreshTreeItemOfPidl(const pf::u8 *list, bool notify);
-    int NotifyListenersRefresh(pf::i64 v1, pf::i64 v2, pf::i64 v3);
-
-    // --- Change watching and workers ---
-    void StartWatching();
-    void StopWatching(bool wait);
-    int QueueFolderRefresh(const pf::u8 *list);
-    // A folder on a remote mount is polled; false for other folders.
-    bool WatchFolder(ShellItemData *data, HTREEITEM item);
-    // True when a changed folder still waits because a refresh runs.
-    bool StartChangedFolderRefresh();
-    void RenewFolderWatches();
-    void ReleaseWatchUser(HTREEITEM item);
-    bool ResetEngine();
-    bool AttachAdministratorItem(bool attach);
-    // A list saved from the desktop's links item, re-rooted at the bookmark
-    // root; null for any other list.
-    pf::shell::IdList TranslateLinksPath(const pf::u8 *list);
-    bool isWatching() const { return m_watching; }
-    bool isBusy() const;
-    void PollChanges();
-    struct ChangeRecord
-    {
-        pf::u32 event = 0;
-        pf::shell::IdList list1;
-        pf::shell::IdList list2;
-    };
-    const std::deque<ChangeRecord> &changeQueue() const { return m_changeQueue; }
-
-    // --- Dispatch and listeners ---
-    bool AddChangeListener(ChangeListener *listener);
-    bool RemoveChangeListener(ChangeListener *listener);
-    void DrainChangeQueue();
-    int DispatchChange(const pf::u8 *list, int flag);
-    int OnItemRenamed(const pf::u8 *oldList, const pf::u8 *newList);
-    pf::HResult OnItemCreated(const pf::u8 *list, bool reparse);
-    pf::HResult OnItemDeleted(const pf::u8 *list);
-    int OnMediaInserted(const pf::u8 *list);
-    int OnMediaRemoved(const pf::u8 *list);
-    int OnAttributesChanged(const pf::u8 *list);
-    void DeferViewRefreshForPath(const QString &path);
-    void RunDeferredViewRefresh();
-    void CancelDeferredViewRefresh(ChangeListener *listener);
-    bool IsShellFolderEmptyOf(const pf::u8 *list);
-    // Frees each list of the array and nulls its slot.
-    static void FreePidlArray(pf::u8 **array, int count);
-
-    // --- Archives as folders ---
-    bool IsExtensionEnabled(int code) const;
-    bool SetExtensionEnabled(int code, bool on, bool apply);
-    bool IsKindEnabled(int kind) const;
-    int ArchiveKindOfPath(const QString &path, bool listOnly) const;
-    bool SetFileOption(pf::i32 value, bool apply);
-    void ApplyArchiveOptions();
-    pf::shell::IdList PidlFromArchivePath(const QString &text);
-    bool GetDisplayName(const pf::u8 *list, pf::u32 flags, QString *name);
-    bool CanModifyArchive(HTREEITEM item);
-    bool ReloadArchive(ShellItemData *data, QWidget *window);
-    bool archiveLibraryBound() const { return m_archive.bound; }
-    bool archivesShownAsFolders() const { return m_archivesShown; }
-    QStringList archiveExtensions() const { return m_extensions; }
-    void OnCopyHookNotify();
-    void ProcessCopyHookRecords();
-    bool PasteIntoFolder(HTREEITEM target, QObject *window);
-
-    // --- Special folders and options ---
-    bool CreateTree();
-    int ResetBrowserOptions();
-    void SerializeBrowserOptions(pf::Archive &archive);
-    pf::shell::IdList GetSpecialFolderPidl(int number) const;
-    int pollPeriod() const { return m_pollPeriod; }
-    pf::i32 fileOption() const { return m_fileOption; }
-    bool showsHiddenItems() const { return m_showHidden; }
-    static pf::i64 GetDiskFreeSpaceOfPath(const QString &path);
-    static int GetExplorerOption(int option);
-    void SetExplorerOption(int option, int value);
-
-    // --- Item tests and access checks ---
-    bool IsArchiveFolderAvailable(int kind) const;
-    bool IsArchivePathFolderAvailable(const QString &path) const;
-    bool IsArchiveFile(const QString &path, bool checkClass) const;
-    bool CheckDirectoryReadable(QWidget *window, const QString &path);
-    bool CanOpenItem(QWidget *window, pf::shell::IShellFolder *parent, const pf::u8 *item, int kind);
-    bool CheckFolderAccess(QWidget *window, const pf::u8 *list, int kind);
-    bool IsUnderHistoryOrFavorites(const pf::u8 *list) const;
-    bool IsUnderLinksRoot(const pf::u8 *list) const;
-    // The start folder is the links library's root folder (none when the
-    // library is not there).
-    const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
-    bool IsStartFolder(const pf::u8 *list) const;
-    static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
-    bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
-    bool IsLeafOrVirtualItem(HTREEITEM item) const;
-    // The panel views call these around the creation of a folder's view.
-    bool HookArchiveView(pf::IUnknown *folder, HTREEITEM item);
-    bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
-    // Whether the folder object is one the hook knows (skip: never).
-    bool ReapplyArchiveViewHook(pf::IUnknown *folder, bool skip);
-    // A drop on a child item of the folder a panel view shows; E_FAIL when
-    // no registered view owns the window or no child matches.
-    pf::HResult DropOnFolderChild(QWidget *owner, pf::shell::IShellFolder *parent, const pf::u8 *relative,
-        pf::dnd::IDataObject *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
-    // Files dropped on an archive file of a view's list: the archive's own
-    // folder takes them.
-    pf::HResult DropOnArchiveItem(QWidget *list, pf::shell::IShellFolder *folder, const pf::u8 *relative,
-        pf::dnd::IDataObject *data, pf::u32 keyState, QPoint point, pf::u32 *effect);
-    // The archive library's extraction of archive items into a folder;
-    // false when the library is not bound or it failed.
-    bool ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
-        const QString &archiveFolder, const QString &target, bool move);
-
-    // --- Item context menus and verbs ---
-    static constexpr pf::u32 kFirstShellCommand = 0x2001;
-    static constexpr pf::u32 kLastShellCommand = 0x3000;
-    static constexpr pf::u32 kExploreArchiveCommand = 0x3001;
-    static constexpr pf::u32 kPasteArchiveCommand = 0x3002;
-    static constexpr pf::u32 kFirstViewCommand = 0x3021;
-    static constexpr pf::u32 kLastViewCommand = 0x3060;
-    bool ShowItemContextMenu(
-        IBrowserMenuView *view, QWidget *window, int x, int y, HTREEITEM item, const QByteArray &verb);
-    bool RunMenuCommand(IBrowserMenuView *view, QWidget *window, pf::shell::IContextMenu *menu,
-        pf::u32 command, pf::u32 firstId, pf::u32 lastId, const QByteArray &verb, bool byName,
-        HTREEITEM item = 0);
-    // `shownItem`: the view's folder, for "NewFolder".
-    bool RunViewCommand(IBrowserMenuView *view, pf::shell::IShellView *shellView,
-        pf::shell::IShellFolder *folder, QWidget *window, const QByteArray &verb, HTREEITEM shownItem = 0);
-    bool InvokeSelectionDefault(IBrowserMenuView *view, pf::shell::IShellView *shellView, QWidget *window);
-    bool InvokeVerb(QWidget *window, const pf::u8 *list, const QByteArray &verb);
-    bool FindInItem(QWidget *window, HTREEITEM item);
-    bool HasContextMenu(const pf::u8 *list);
-    bool GetMenuHelpText(IBrowserMenuView *view, pf::u32 command, QString *text);
-    int TrackItemContextMenu(
-        QWidget *window, int x, int y, const pf::u8 *list, bool allowRename, pf::shell::IdList *newList);
-    int TrackViewContextMenu(IBrowserMenuView *view, pf::shell::IShellView *shellView, int x, int y,
-        QWidget *window, HTREEITEM shownItem, bool goOnWithoutSelection);
-    // The verb of a command offset (at most 260 characters); empty when none.
-    static QByteArray MenuCommandVerb(pf::shell::IContextMenu *menu, pf::u32 offset);
-    // Leading, trailing and doubled separators go.
-    static void TidyMenuSeparators(pf::ui::Menu &menu);
-    int AddArchiveMenuItems(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const pf::u8 *list,
-        pf::u32 firstId, pf::u32 *attributes, bool *isArchive);
-    int RemoveMenuVerb(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const QByteArray &verb,
-        pf::u32 commandId, pf::u32 firstId);
-    int InvokeItemVerb(QWidget *window, const pf::u8 *list, pf::u32 commandId, const QByteArray &verb);
-    int HasContextVerb(const pf::u8 *list, const QByteArray &verb);
-    // The verbs of the item's context menu (explore, rename and static
-    // items), in menu order.
-    QList<QByteArray> ContextMenuVerbs(const pf::u8 *list);
-    int InvokeNetworkCommand(QWidget *window, bool map);
-    int RenameTreeItem(QWidget *window, HTREEITEM item, const QString &name);
-    pf::shell::IdList RenamePidl(QWidget *window, const pf::u8 *list, const QString &name);
-    // The new-folder dialog: false when the item is no folder of the disk.
-    // A made folder is selected in the view once the view shows it (10 s
-    // at most).
-    bool NewFolderDialog(QWidget *window, HTREEITEM item, pf::shell::IShellView *view = nullptr);
-    // The menu's interfaces while it is shown (owner windows forward to them).
-    pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
-
-    // --- Browser trees (panel folder trees) ---
-    void FillBrowserNode(IBrowserNodeTree *tree, quintptr node, pf::u32 filter);
-    bool AddBrowserRoot(IBrowserNodeTree *tree, const pf::u8 *list);
-    // The node showing the list (made when missing), 0, or -16 when it lies
-    // below a node never expanded and `expand` is off.
-    qintptr FindBrowserNode(IBrowserNodeTree *tree, const pf::u8 *list, bool expand, quintptr node);
-
-    // --- Shell views and items for the panels' folder views ---
-    pf::HResult CreateShellView(pf::shell::IShellBrowser *browser, QWidget *owner, HTREEITEM item,
-        const QRect &rect, const pf::shell::FolderSettings &settings, pf::shell::IShellFolder **folder,
-        pf::shell::IShellView **view, QWidget **window);
-    pf::dnd::IDropTarget *GetItemDropTarget(HTREEITEM item, QWidget *window);
-    pf::dnd::IDataObject *GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles);
-    bool GetDataObjectAttributes(pf::dnd::IDataObject *data, pf::u32 *attributes);
-    pf::shell::IdList GetSelectedItemPidl(QWidget *window, pf::shell::IShellView *view, bool resolve);
-    pf::shell::IdList FindDesktopItemByName(const QString &name);
-
-    // --- Names, icons and FTP addresses ---
-    int GetIconIndex(const pf::u8 *list, bool open, int kind);
-    bool GetItemName(HTREEITEM item, pf::u32 flags, QString *name);
-    QString GetItemTargetPath(HTREEITEM item);
-    bool ParseFtpAddress(const QString &text, pf::shell::IdList *out);
-
-    // The worker's shared state (public for the worker functions).
-    struct Shared;
-    struct Snapshot;
-
 private:
     friend struct EngineWorker;
-    struct ArchiveBinding
-    {
-        void *handle = nullptr;
-        bool bound = false;
-        void *fn[9] = {};
-    };
 
     void ensureWindow();
-    std::vector<ChangeListener *> listeners() const { return m_listeners; }
-    FolderReadConfig readConfigFor(const ShellItemData *data) const;
-    void refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next);
-    void applyWorkerSnapshot(HTREEITEM item, Snapshot &snap, bool deep, std::vector<HTREEITEM> *next);
-    void removeChildrenOf(HTREEITEM parent, const std::vector<HTREEITEM> &gone);
     pf::shell::IShellFolder *desktop() const { return m_desktop.get(); }
     HTREEITEM descend(HTREEITEM item, const pf::u8 *target, int depth, bool expand, bool create, bool nearest,
         QWidget *window);
     HTREEITEM childAtDepth(HTREEITEM item, const pf::u8 *target, int depth);
-    void insertSorted(HTREEITEM item);
-    bool lessChild(HTREEITEM a, HTREEITEM b);
     QByteArray fsPathOf(const ShellItemData *data) const;
-    void watchFolderOf(HTREEITEM item, ShellItemData *data);
-    unsigned remoteWatchFilter() const;
-    void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,
-        bool listsFiles, std::vector<pf::shell::IdList> *found);
-    int childFlagsFor(const ShellItemData *parent, pf::u32 attributes) const;
-    bool applySnapshot(HTREEITEM item, Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse);
-    bool takeSnapshot(const ShellItemData *data, pf::shell::IShellFolder *folder, Snapshot *snap,
-        const pf::CancelToken *token);
-    void notifyRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList, bool retarget);
-    void removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &children);
-    void startWorkerRefresh(std::vector<HTREEITEM> items);
-    void drainDispatchQueue();
-    void bindArchiveLibrary();
-    void unbindArchiveLibrary();
-    static void archiveCallback(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2, void *context);
-    void appendChange(pf::u32 event, const pf::u8 *l1, const pf::u8 *l2);
-    bool readExtensionsFrom(const QByteArray &block);
-    QByteArray extensionBlock() const;
-    bool zipClassUsable() const;
-    bool isRemotePath(const QByteArray &path) const;
-    bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
 
     struct BrowserIdentity final : pf::shell::IShellBrowser
     {
@@ -462,64 +243,9 @@ private:
     std::unique_ptr<QObject> m_window; // the tree window: messages from the archive library
     QObject m_context; // receiver of the engine's own queued calls
 
-    int m_pollPeriod = 100;
-    bool m_watching = false;
-    bool m_started = false;
-    bool m_archivesShown = false;
-    bool m_archiveClassUsable = true;
-    pf::i32 m_fileOption = 0;
-    QStringList m_extensions;
-    bool m_showHidden = false;
-
     QHash<HTREEITEM, int> m_deleted; // lately deleted handles
     int m_deletedCountdown = 0;
-    std::vector<ChangeListener *> m_listeners;
-    std::deque<ChangeListener *> m_deferred;
-    std::deque<ChangeRecord> m_changeQueue;
-    std::vector<std::unique_ptr<ArchiveCopyHookRecord>> m_copyHooks;
-    std::vector<pf::shell::IdList> m_copyHookLists;
-    bool m_pollGuard = false;
-    int m_idleTime = 0;
-    int m_idleThreshold = 4000;
-    int m_changeCountdown = 0;
 
-    // Special lists.
-    pf::shell::IdList m_listDesktop, m_listControls, m_listComputer, m_listDesktopDir, m_listNetwork,
-        m_listDocuments, m_listFavorites, m_listHistory, m_listInternet, m_listLinksRoot, m_listAdmin,
-        m_listWeb;
-    QByteArray m_desktopDirPath;
-    std::vector<pf::shell::IdList> m_fileListingFolders;
-    HTREEITEM m_linksRootItem = 0;
-    HTREEITEM m_hookedItem = 0;
-
-    // Change watching.
-    pf::u32 m_subscription = 0;
-    std::unique_ptr<pf::shell::FolderWatcher> m_watcher;
-    QHash<QByteArray, int> m_watchedPaths; // inotify watch users
-    struct WatchedFolder
-    {
-        QByteArray path;
-        std::unique_ptr<pf::shell::DirWatch> watch;
-        bool changed = false;
-        std::vector<HTREEITEM> users;
-    };
-    std::vector<WatchedFolder> m_remoteWatches;
-    std::shared_ptr<Shared> m_shared;
-    std::unique_ptr<std::thread> m_folderWorker;
-    bool m_copyHookRetry = false;
-
-    // Dispatch queue (any thread may queue).
-    std::mutex m_dispatchLock;
-    std::deque<std::pair<pf::u32, pf::shell::IdList>> m_dispatchQueue;
-    bool m_dispatchPosted = false;
-
-    // Folder-access cache.
-    pf::shell::IdList m_lastChecked;
-    bool m_lastResult = false;
-    qint64 m_lastTime = 0;
-
-    ArchiveBinding m_archive;
-    int m_cachedZipIcon[2] = { -1, -1 };
     friend class CEngineEnvironment;
     CEngineEnvironment m_environment { *this };
     friend class CEngineLinks;
@@ -529,13 +255,24 @@ private:
     friend class CEngineListViews;
     CEngineListViews m_listViewSet { *this };
 
-    // The item menu being shown.
-    pf::ComPtr<pf::shell::IContextMenu> m_menuCM;
-    pf::ComPtr<pf::shell::IContextMenu2> m_menuCM2;
-    struct ArchiveViewHook
-    {
-        QString path;
-        int uses = 0;
-    };
-    QHash<pf::IUnknown *, ArchiveViewHook> m_archiveViewHooks;
+    friend class CEngineMenus;
+    CEngineMenus m_menus { *this };
+    friend class CEngineArchives;
+    CEngineArchives m_archives { *this };
+    friend class CEngineDispatch;
+    CEngineDispatch m_dispatch { *this };
+    friend class CEngineItemTests;
+    CEngineItemTests m_itemTests { *this };
+    friend class CEngineViews;
+    CEngineViews m_views { *this };
+    friend class CEngineHostBrowser;
+    CEngineHostBrowser m_hostBrowser { *this };
+    friend class CEngineWatch;
+    CEngineWatch m_watch { *this };
+    friend class CEngineRefresh;
+    CEngineRefresh m_refresh { *this };
+    friend class CEngineNames;
+    CEngineNames m_names { *this };
+    friend class CEngineOptions;
+    CEngineOptions m_options { *this };
 };

@@ -42,7 +42,7 @@ public:
         bool ok = false;
         *name = GetPidlAddressName(folder.data(), &ok);
         if (!ok || name->isEmpty())
-            m_engine->GetDisplayName(folder.data(), pf::shell::shgdn::NORMAL, name);
+            m_engine->archives().GetDisplayName(folder.data(), pf::shell::shgdn::NORMAL, name);
         *icon = smallIcon(folder);
         return true;
     }
@@ -54,7 +54,7 @@ public:
             = ComPtr<IShellFolder>::adopt(folder.isNull() ? nullptr : m_engine->GetFolderOf(folder.data()));
         namespace shcontf = pf::shell::shcontf;
         const pf::u32 kinds = shcontf::FOLDERS | shcontf::NONFOLDERS
-            | (m_engine->showsHiddenItems() ? shcontf::INCLUDEHIDDEN : 0u);
+            | (m_engine->options().showsHiddenItems() ? shcontf::INCLUDEHIDDEN : 0u);
         ComPtr<pf::shell::IEnumIDList> e;
         if (!f || pf::failed(f->EnumObjects(nullptr, kinds, e.put())) || !e)
             return false;
@@ -87,7 +87,7 @@ public:
         const pf::u8 *rel = last.data();
         if (pf::succeeded(parent->GetAttributesOf(1, &rel, &attributes)))
             *isFolder = (attributes & pf::shell::sfgao::FOLDER) != 0;
-        return m_engine->ContextMenuVerbs(item.data());
+        return m_engine->menus().ContextMenuVerbs(item.data());
     }
 
     IdList chooseFolder(
@@ -97,8 +97,8 @@ public:
         constexpr int height = 300;
         const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
         IdList chosen;
-        if (pf::failed(
-                m_engine->ShowFolderDropDown(root.data(), start.data(), anchor, rect, height, 0, &chosen)))
+        if (pf::failed(m_engine->hostBrowser().ShowFolderDropDown(
+                root.data(), start.data(), anchor, rect, height, 0, &chosen)))
             return {};
         return chosen;
     }
@@ -107,7 +107,7 @@ private:
     bool bindable(const IdList &folder) const
     {
         // The engine's tree may still hold a folder that is gone.
-        return m_engine->ItemExists(folder.data())
+        return m_engine->refresh().ItemExists(folder.data())
             && bool(ComPtr<IShellFolder>::adopt(m_engine->GetFolderOf(folder.data())));
     }
 

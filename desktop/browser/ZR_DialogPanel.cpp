@@ -37,7 +37,7 @@ int CZR_DialogPanel::CreateView(QWidget *parent, const pf::u8 *start, const pf::
 {
     if (!m_engine)
         return 0;
-    const pf::shell::IdList desktop = m_engine->GetSpecialFolderPidl(pf::shell::csidl::DESKTOP);
+    const pf::shell::IdList desktop = m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::DESKTOP);
     if (!start)
         start = desktop.data();
     m_folderView.reset(new CZR_TreeView(this, m_engine, nullptr, m_viewFlags));

@@ -29,7 +29,7 @@ void CZR_PanelTreesView::SetTrees(
         if (t)
             m_trees[size_t(m_count++)] = t;
     if (!m_listening && m_engine)
-        m_listening = m_engine->AddChangeListener(this);
+        m_listening = m_engine->dispatch().AddChangeListener(this);
 }
 
 CCtrlBrowserTree *CZR_PanelTreesView::treeAt(int index) const
@@ -40,7 +40,7 @@ CCtrlBrowserTree *CZR_PanelTreesView::treeAt(int index) const
 void CZR_PanelTreesView::Detach()
 {
     if (m_listening && m_engine)
-        m_engine->RemoveChangeListener(this);
+        m_engine->dispatch().RemoveChangeListener(this);
     m_listening = false;
     m_count = 0;
     for (auto &t : m_trees)

@@ -35,11 +35,12 @@ int CZR_TreeView::SetFolder(const pf::u8 *list)
 {
     if (!m_engine)
         return 0;
-    m_ownPidl = list ? IdList::copyOf(list) : m_engine->GetSpecialFolderPidl(pf::shell::csidl::DESKTOP);
+    m_ownPidl
+        = list ? IdList::copyOf(list) : m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::DESKTOP);
     if (m_ownPidl.isNull())
         return 0;
     if (!m_listening)
-        m_listening = m_engine->AddChangeListener(this);
+        m_listening = m_engine->dispatch().AddChangeListener(this);
     return m_listening ? 1 : 0;
 }
 
@@ -75,7 +76,7 @@ bool CZR_TreeView::EnsureTreeFilled()
         return true;
     if (!m_engine || !m_tree || m_ownPidl.isNull())
         return false;
-    m_treeFilled = m_engine->AddBrowserRoot(m_tree, m_ownPidl.data());
+    m_treeFilled = m_engine->views().AddBrowserRoot(m_tree, m_ownPidl.data());
     return m_treeFilled;
 }
 
@@ -118,8 +119,8 @@ bool CZR_TreeView::SelectPath(const pf::u8 *list, bool expand)
 {
     if (!m_engine || !m_tree || !m_treeFilled)
         return false;
-    const qintptr node
-        = list ? m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT) : qintptr(m_tree->GetRootItem());
+    const qintptr node = list ? m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT)
+                              : qintptr(m_tree->GetRootItem());
     if (node <= 0)
         return false;
     m_tree->SelectItem(quintptr(node));
@@ -150,7 +151,7 @@ void CZR_TreeView::Detach()
     }
     if (m_engine) {
         if (m_listening)
-            m_engine->RemoveChangeListener(this);
+            m_engine->dispatch().RemoveChangeListener(this);
         m_listening = false;
         if (m_tree)
             m_tree->SetOwner(nullptr);

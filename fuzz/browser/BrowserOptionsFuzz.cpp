@@ -21,7 +21,7 @@ QByteArray store(CShellBrowserEngine &e)
     MemFile f;
     {
         Archive ar(&f, Archive::store);
-        e.SerializeBrowserOptions(ar);
+        e.options().SerializeBrowserOptions(ar);
         ar.Close();
     }
     return f.Detach();
@@ -33,7 +33,7 @@ bool load(CShellBrowserEngine &e, const QByteArray &bytes)
     f.Attach(bytes);
     try {
         Archive ar(&f, Archive::load);
-        e.SerializeBrowserOptions(ar);
+        e.options().SerializeBrowserOptions(ar);
         ar.Close();
     } catch (const Exception &) {
         return false; // a short record: the archive's own error
@@ -45,10 +45,10 @@ bool load(CShellBrowserEngine &e, const QByteArray &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static CShellBrowserEngine *engine = new CShellBrowserEngine;
-    engine->ResetBrowserOptions();
+    engine->options().ResetBrowserOptions();
     if (!load(*engine, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
-    if (engine->pollPeriod() < 10 || engine->pollPeriod() > 10000)
+    if (engine->options().pollPeriod() < 10 || engine->options().pollPeriod() > 10000)
         std::abort();
     const QByteArray once = store(*engine);
     if (once.size() != 273)

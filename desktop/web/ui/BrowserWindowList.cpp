@@ -381,7 +381,7 @@ void InstallBrowserWindows()
     installed = true;
     static DesktopBrowserWindows windows;
     setBrowserWindows(&windows);
-    CShellBrowserEngine::setWebShellViewFactory(&CreateWebShellView);
+    CEngineViews::setWebShellViewFactory(&CreateWebShellView);
     // The input hooks go in with the first window (the application object
     // may not exist yet).
 }

@@ -259,11 +259,11 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
             EXPECT_TRUE(!table[cell].occupied() || table[cell].panel == 0) << cell;
         // The archives the archive library opens show as folders.
         ASSERT_NE(doc->engine(), nullptr);
-        EXPECT_EQ(doc->engine()->archiveExtensions(),
+        EXPECT_EQ(doc->engine()->archives().archiveExtensions(),
             (QStringList { QStringLiteral(".zip"), QStringLiteral(".arj"), QStringLiteral(".rar"),
                 QStringLiteral(".tar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
                 QStringLiteral(".war") }));
-        EXPECT_TRUE(doc->engine()->archivesShownAsFolders());
+        EXPECT_TRUE(doc->engine()->archives().archivesShownAsFolders());
     }
     app.CloseDesktop(true);
 }
@@ -465,14 +465,14 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
         CDesktopManagerDocument doc(
             std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services), nullptr);
         ASSERT_NE(doc.engine(), nullptr) << row.name;
-        EXPECT_EQ(doc.engine()->IsLocalInstall(), row.localInstall) << row.name;
+        EXPECT_EQ(doc.engine()->hostBrowser().IsLocalInstall(), row.localInstall) << row.name;
         CZRO_RSSManager *feeds = doc.manager()->managers().rssManager();
         ASSERT_NE(feeds, nullptr) << row.name;
         EXPECT_EQ(feeds->defaultFolderText(), QLatin1String(row.feedFolder)) << row.name;
     }
     // An engine that no desktop hosts runs from where it was installed.
     const pf::ComPtr<CShellBrowserEngine> bare(new CShellBrowserEngine);
-    EXPECT_EQ(bare->IsLocalInstall(), pf::HResult(1));
+    EXPECT_EQ(bare->hostBrowser().IsLocalInstall(), pf::HResult(1));
 }
 
 // The document makes the shell-namespace engine before the Desktop Manager
@@ -496,8 +496,8 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
         pf::Archive ar(&f, pf::Archive::load);
         doc.SerializeNameSpace(ar);
     }
-    EXPECT_EQ(doc.engine()->pollPeriod(), 250);
-    EXPECT_EQ(doc.engine()->fileOption(), 2);
+    EXPECT_EQ(doc.engine()->options().pollPeriod(), 250);
+    EXPECT_EQ(doc.engine()->archives().fileOption(), 2);
 
     pf::MemFile out;
     {
@@ -515,7 +515,7 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
     EXPECT_EQ(written.toHex(), record.toHex());
 
     doc.ResetNameSpace();
-    EXPECT_EQ(doc.engine()->pollPeriod(), 100);
+    EXPECT_EQ(doc.engine()->options().pollPeriod(), 100);
 }
 
 // The engine asks the desktop about its sections and for its path resolver.
@@ -528,16 +528,16 @@ TEST_F(ManagerHooks, Engine_AsksTheDesktopForSectionsAndItsPathResolver)
     ASSERT_NE(cabinet, nullptr);
     const QString section = cabinet->GetChildAt(0)->GetChildAt(0)->objectGuid().Format();
     const QString category = QStringLiteral("VD_Sections");
-    EXPECT_EQ(engine->HasSection(category, section), pf::S_OK);
-    EXPECT_EQ(engine->HasSection(category, QString(32, QLatin1Char('0'))), pf::S_FALSE);
-    EXPECT_EQ(engine->HasSection(QStringLiteral("Other"), section), pf::S_FALSE);
+    EXPECT_EQ(engine->hostBrowser().HasSection(category, section), pf::S_OK);
+    EXPECT_EQ(engine->hostBrowser().HasSection(category, QString(32, QLatin1Char('0'))), pf::S_FALSE);
+    EXPECT_EQ(engine->hostBrowser().HasSection(QStringLiteral("Other"), section), pf::S_FALSE);
 
     void *resolver = nullptr;
-    ASSERT_EQ(engine->QueryService(IID_IPathResolver, &resolver), pf::S_OK);
+    ASSERT_EQ(engine->hostBrowser().QueryService(IID_IPathResolver, &resolver), pf::S_OK);
     ASSERT_NE(resolver, nullptr);
     static_cast<IPathResolver *>(resolver)->Release();
     void *other = reinterpret_cast<void *>(1);
-    EXPECT_EQ(engine->QueryService(IID_ILinkLibraryHost, &other), pf::E_NOINTERFACE);
+    EXPECT_EQ(engine->hostBrowser().QueryService(IID_ILinkLibraryHost, &other), pf::E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
 }
 

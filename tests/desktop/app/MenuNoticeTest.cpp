@@ -157,7 +157,7 @@ TEST_F(MenuNotice, EveryKindOfContextMenuIsCountedByTheFrameWhileItIsUp)
                 const QString &folder) {
                 const IdList item = PidlFromPath(folder + QStringLiteral("/note.txt"));
                 ASSERT_FALSE(item.isNull());
-                doc->engine()->TrackItemContextMenu(f, at.x(), at.y(), item.data(), false, nullptr);
+                doc->engine()->menus().TrackItemContextMenu(f, at.x(), at.y(), item.data(), false, nullptr);
             } },
         { "the drop menu of the tree",
             [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *, CDesktopManagerDocument *,

@@ -376,8 +376,8 @@ TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
 {
     CShellBrowserEngine *engine = dm->namespaceEngine();
     ASSERT_NE(engine, nullptr);
-    const bool zip = engine->IsExtensionEnabled(1);
-    const bool watching = engine->fileOption() != 0;
+    const bool zip = engine->archives().IsExtensionEnabled(1);
+    const bool watching = engine->archives().fileOption() != 0;
     CDP_Options_Desktop *page = openOptionsPage();
     ASSERT_NE(page, nullptr);
     constexpr int traceArchives = 14, zipFiles = 15; // slots 59, 60
@@ -387,8 +387,8 @@ TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
     toggle(page, zipFiles);
     toggle(page, traceArchives);
     dialog->OnApply();
-    EXPECT_EQ(engine->IsExtensionEnabled(1), !zip);
-    EXPECT_EQ(engine->fileOption() != 0, !watching);
+    EXPECT_EQ(engine->archives().IsExtensionEnabled(1), !zip);
+    EXPECT_EQ(engine->archives().fileOption() != 0, !watching);
 }
 
 // The Viewer node's order and extension pages work on the first panel's

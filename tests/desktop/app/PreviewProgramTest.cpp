@@ -429,7 +429,7 @@ TEST_F(PreviewProgram, ABusyPreviewerHandedBackClosesAtIdle)
     QWidget window(m_frame);
     window.resize(300, 200);
     pf::IUnknown *object = nullptr;
-    ASSERT_EQ(engine->GetPreviewer(&window, &object), pf::S_OK);
+    ASSERT_EQ(engine->hostBrowser().GetPreviewer(&window, &object), pf::S_OK);
     void *p = nullptr;
     ASSERT_EQ(object->QueryInterface(IID_IPreviewer, &p), pf::S_OK);
     pf::ComPtr<IPreviewer> previewer = pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
@@ -444,7 +444,7 @@ TEST_F(PreviewProgram, ABusyPreviewerHandedBackClosesAtIdle)
     EXPECT_LT(percent, 100) << "the page still loads";
     browser.reset();
     previewer.reset();
-    EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK);
+    EXPECT_EQ(engine->hostBrowser().RegisterPreviewer(object), pf::S_OK);
     object->Release();
     // No idle call of ours: the program's event loop runs it when it waits.
     EXPECT_TRUE(waitInAnEventLoop([&] { return shown.isNull(); }, 20000));

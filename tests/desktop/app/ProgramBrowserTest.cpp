@@ -371,13 +371,13 @@ TEST_F(ProgramBrowser, APreviewerAskedForInsideAWebViewNamesItsPageToTheViews)
     };
     for (const Case &c : { Case { &view, "http://127.0.0.1/inside" }, Case { &elsewhere, "" } }) {
         pf::IUnknown *object = nullptr;
-        ASSERT_EQ(engine->GetPreviewer(c.window, &object), pf::S_OK);
+        ASSERT_EQ(engine->hostBrowser().GetPreviewer(c.window, &object), pf::S_OK);
         ASSERT_NE(object, nullptr);
         char buffer[64];
-        EXPECT_EQ(int(engine->GetLocationText(nullptr, 0)), c.text.size());
-        ASSERT_EQ(engine->GetLocationText(buffer, sizeof buffer), 0);
+        EXPECT_EQ(int(engine->hostBrowser().GetLocationText(nullptr, 0)), c.text.size());
+        ASSERT_EQ(engine->hostBrowser().GetLocationText(buffer, sizeof buffer), 0);
         EXPECT_EQ(QByteArray(buffer), c.text);
-        EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK) << "handed back";
+        EXPECT_EQ(engine->hostBrowser().RegisterPreviewer(object), pf::S_OK) << "handed back";
         object->Release();
     }
 }

@@ -324,11 +324,12 @@ protected:
     // The engine's item of a child of the links root, by its shown name.
     HTREEITEM rootChild(const QString &shown)
     {
-        const HTREEITEM root = engine->FindTreeItem(engine->StartFolderPidl().data(), true, true, false);
+        const HTREEITEM root
+            = engine->FindTreeItem(engine->options().StartFolderPidl().data(), true, true, false);
         for (HTREEITEM c = root ? engine->GetFirstChild(root, 0x04) : 0; c;
              c = engine->GetNextSibling(c, 0x04)) {
             QString name;
-            if (engine->GetItemName(c, 0, &name) && name == shown)
+            if (engine->names().GetItemName(c, 0, &name) && name == shown)
                 return c;
         }
         return 0;
@@ -346,7 +347,7 @@ protected:
         ASSERT_NE(cabinet, nullptr);
         auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
         section->SetName(QStringLiteral("Desktop"), true);
-        ASSERT_TRUE(section->SetLinkFromPidl(engine->StartFolderPidl().data(), false));
+        ASSERT_TRUE(section->SetLinkFromPidl(engine->options().StartFolderPidl().data(), false));
         CZR_MainFrame *frame = app->mainFrame();
         frame->resize(1100, 800);
         frame->show();
@@ -611,17 +612,18 @@ TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
     const HTREEITEM news = rootChild(QStringLiteral("News   [ 3 ]"));
     ASSERT_NE(news, HTREEITEM(0));
     QString name;
-    ASSERT_TRUE(engine->GetItemName(news, 0x08000000, &name));
+    ASSERT_TRUE(engine->names().GetItemName(news, 0x08000000, &name));
     EXPECT_EQ(name, QStringLiteral("News")) << "the library's name, without the count";
-    ASSERT_TRUE(engine->GetItemName(news, 0, &name));
+    ASSERT_TRUE(engine->names().GetItemName(news, 0, &name));
     EXPECT_EQ(name, QStringLiteral("News   [ 3 ]"));
 
     // Filter 0x08 leaves out the virtual folders (kind 6), 0x10 kind 7 only.
-    const HTREEITEM root = engine->FindTreeItem(engine->StartFolderPidl().data(), true, true, false);
+    const HTREEITEM root
+        = engine->FindTreeItem(engine->options().StartFolderPidl().data(), true, true, false);
     auto shown = [&](pf::u32 filter) {
         QStringList names;
         for (HTREEITEM c = engine->GetFirstChild(root, filter); c; c = engine->GetNextSibling(c, filter)) {
-            engine->GetItemName(c, 0x08000000, &name);
+            engine->names().GetItemName(c, 0x08000000, &name);
             names << name;
         }
         return names;

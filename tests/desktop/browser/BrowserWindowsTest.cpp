@@ -284,7 +284,7 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     ASSERT_EQ(::symlink("docs", QFile::encodeName(root + QStringLiteral("/link")).constData()), 0);
     makeEngine();
     pf::dnd::installShellDataObjects(); // the view's selection reaches the engine as a data object
-    ASSERT_TRUE(engine->archivesShownAsFolders());
+    ASSERT_TRUE(engine->archives().archivesShownAsFolders());
     VerbHooks hooks;
     QStringList executed;
     hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
@@ -307,7 +307,8 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
         ASSERT_GE(row, 0) << c.name;
         view->SelectItem(
             view->model()->row(row).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
-        EXPECT_EQ(engine->InvokeSelectionDefault(&panel, view.get(), &browser->window), c.answer) << c.name;
+        EXPECT_EQ(engine->menus().InvokeSelectionDefault(&panel, view.get(), &browser->window), c.answer)
+            << c.name;
         EXPECT_EQ(panel.explored, c.explored) << c.name;
     }
     // Nothing ran through the shell's verbs: the view opens what is left.
@@ -377,8 +378,8 @@ TEST_F(SelectionDefault, ViewVerbsByName)
             view->SelectItem(view->model()->row(row).item.data(), svsi::SELECT | svsi::FOCUSED);
         }
         const u32 before = mode();
-        EXPECT_EQ(
-            engine->RunViewCommand(&panel, view.get(), nullptr, &browser->window, QByteArray(c.verb), 0),
+        EXPECT_EQ(engine->menus().RunViewCommand(
+                      &panel, view.get(), nullptr, &browser->window, QByteArray(c.verb), 0),
             c.answer);
         EXPECT_EQ(mode(), c.mode ? c.mode : before);
         EXPECT_EQ(beeps, c.beeps);
@@ -472,7 +473,7 @@ protected:
         host.resize(200, 300);
         tree.resize(200, 300);
         const IdList list = listOf(root);
-        if (!engine->AddBrowserRoot(&tree, list.data()))
+        if (!engine->views().AddBrowserRoot(&tree, list.data()))
             return nullptr;
         host.show();
         return tree.treeWindow();
@@ -500,7 +501,7 @@ TEST_F(BrowserTree, FillsLazilyAndDropsCollapsedBranchesOnHide)
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
     tree.resize(300, 400);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(&tree, list.data()));
     const quintptr top = tree.GetRootItem();
     ASSERT_NE(top, 0u);
     const quintptr a = childNamed(tree, top, QStringLiteral("a"));
@@ -605,7 +606,7 @@ TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
     tree.resize(200, 300);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(&tree, list.data()));
     host.show();
     QTreeWidget *w = tree.treeWindow();
     ASSERT_NE(w, nullptr);
@@ -819,7 +820,7 @@ TEST_F(BrowserTree, ACutNodeIsGreyedUntilTheClipboardChanges)
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
     tree.resize(200, 300);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(&tree, list.data()));
     host.show();
     const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
     const quintptr b = childNamed(tree, tree.GetRootItem(), QStringLiteral("b"));
@@ -867,7 +868,7 @@ TEST_F(BrowserTree, Picture_TreeInAPageControl)
     pages->SetPage(0, QStringLiteral("Section Tree"), tree);
     pages->AddPage(QStringLiteral("Desktop"), new QWidget);
     const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(tree, list.data()));
+    ASSERT_TRUE(engine->views().AddBrowserRoot(tree, list.data()));
     const quintptr projects = childNamed(*tree, tree->GetRootItem(), QStringLiteral("Projects"));
     ASSERT_NE(projects, 0u);
     tree->Expand(projects, tve::EXPAND);

@@ -271,7 +271,7 @@ TEST_F(DialogPanel, TreeFollowsTheNotices)
     const HTREEITEM rootItem = tree->GetItemData(top);
     // As the engine leaves a folder it read again: children dropped, to be read on the next expansion.
     engine->tree()->DeleteChildren(rootItem);
-    engine->ResetItemExpansion(rootItem, true);
+    engine->refresh().ResetItemExpansion(rootItem, true);
     view->ItemRefilled(rootItem);
     EXPECT_FALSE(tree->IsExpanded(top));
     QApplication::processEvents();
@@ -530,7 +530,7 @@ protected:
         const IdList top = listOf(root);
         for (auto &t : trees) {
             t = new CCtrlBrowserTree(nullptr, engine.get(), browsertree::Desktop, 0, &host);
-            ASSERT_TRUE(engine->AddBrowserRoot(t, top.data()));
+            ASSERT_TRUE(engine->views().AddBrowserRoot(t, top.data()));
             t->Expand(t->GetRootItem(), tve::EXPAND);
         }
         host.resize(300, 400);
@@ -630,7 +630,7 @@ TEST_F(PanelTreesViewTest, EveryTreeFollowsTheNotices)
     // A folder read again comes back open, with its children read again.
     QDir().mkpath(root + QStringLiteral("/a/beta"));
     engine->tree()->DeleteChildren(a);
-    engine->ResetItemExpansion(a, true);
+    engine->refresh().ResetItemExpansion(a, true);
     view->ItemRefilled(a);
     EXPECT_FALSE(trees[0]->IsExpanded(nodeOf(trees[0], QStringLiteral("a"))));
     QApplication::processEvents();

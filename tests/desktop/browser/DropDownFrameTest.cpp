@@ -157,12 +157,12 @@ TEST_F(FolderDropDown, TheEnginesDropDownAnswersTheChosenList)
         QTest::keyClick(frame->child(), Qt::Key_Return);
     });
     IdList out;
-    EXPECT_EQ(engine->ShowFolderDropDown(
+    EXPECT_EQ(engine->hostBrowser().ShowFolderDropDown(
                   start.data(), select.data(), &anchor, QRectLike { 100, 100, 300, 120 }, 250, 0, &out),
         pf::S_OK);
     EXPECT_EQ(pathOf(out.data()), root + QStringLiteral("/b"));
-    EXPECT_EQ(
-        engine->ShowFolderDropDown(start.data(), nullptr, &anchor, {}, 0, 0, nullptr), pf::E_INVALIDARG);
+    EXPECT_EQ(engine->hostBrowser().ShowFolderDropDown(start.data(), nullptr, &anchor, {}, 0, 0, nullptr),
+        pf::E_INVALIDARG);
 }
 
 TEST_F(FolderDropDown, AClickOnAFolderPicksItAtOnce)

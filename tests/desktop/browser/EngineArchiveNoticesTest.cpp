@@ -89,7 +89,7 @@ public:
                 { QStringLiteral("-c"), QStringLiteral("cd '%1/src' && zip -qr ../x.zip docs").arg(root) }),
             0);
         makeEngine();
-        ASSERT_TRUE(engine->archiveLibraryBound());
+        ASSERT_TRUE(engine->archives().archiveLibraryBound());
         const HTREEITEM rootItem = itemOf(root);
         ASSERT_NE(rootItem, 0u);
         engine->tree()->Expand(rootItem);
@@ -103,7 +103,7 @@ public:
         engine->treeWindow()->installEventFilter(&log);
         // The host that shows the tree registers its window with the library.
         ASSERT_EQ(reg(engine->treeWindow()), 1);
-        engine->AddChangeListener(&done);
+        engine->dispatch().AddChangeListener(&done);
 
         ASSERT_EQ(
             com::ClassRegistry::instance().createInstance(CLSID_ZipFolder, IID_IShellFolder, folder), S_OK);
@@ -118,7 +118,7 @@ public:
             unreg(engine->treeWindow());
         if (engine) {
             engine->treeWindow()->removeEventFilter(&log);
-            engine->RemoveChangeListener(&done);
+            engine->dispatch().RemoveChangeListener(&done);
         }
         archive = nullptr;
         folder = nullptr;

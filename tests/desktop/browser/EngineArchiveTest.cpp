@@ -74,8 +74,8 @@ protected:
         makeEngine();
         recorder->scope = fav;
         host.scope = fav;
-        ASSERT_TRUE(engine->archiveLibraryBound());
-        ASSERT_TRUE(engine->archivesShownAsFolders());
+        ASSERT_TRUE(engine->archives().archiveLibraryBound());
+        ASSERT_TRUE(engine->archives().archivesShownAsFolders());
         favItem = itemOf(fav);
         ASSERT_NE(favItem, 0u);
         engine->tree()->Expand(favItem);
@@ -114,8 +114,8 @@ TEST_F(Archives, ExpandOnceAsFoldersAndTheCabinetBindsToNothing)
     const HTREEITEM docs = child(a, QStringLiteral("docs"));
     EXPECT_EQ(engine->GetItemKind(docs), KindArchiveSubfolder);
     EXPECT_EQ(childNames(docs), QStringList({ "readme.txt" }));
-    EXPECT_TRUE(engine->CanModifyArchive(a));
-    EXPECT_FALSE(engine->CanModifyArchive(child(favItem, QStringLiteral("c.tar"))));
+    EXPECT_TRUE(engine->archives().CanModifyArchive(a));
+    EXPECT_FALSE(engine->archives().CanModifyArchive(child(favItem, QStringLiteral("c.tar"))));
     const HTREEITEM cab = child(favItem, QStringLiteral("d.cab"));
     EXPECT_EQ(engine->GetItemKind(cab), KindFile);
     // A ".cab" that is named as a cabinet is kind 6 and binds to nothing.
@@ -145,9 +145,9 @@ TEST_F(Archives, ArchivesMetInTheFillCarryTheArchiveAttributes)
 
 TEST_F(Archives, ComparePidlsBindsThroughEachArchive)
 {
-    const IdList a1 = engine->PidlFromArchivePath(fav + QStringLiteral("/a.zip/docs/readme.txt"));
-    const IdList a2 = engine->PidlFromArchivePath(fav + QStringLiteral("/a.zip/docs/readme.txt"));
-    const IdList b = engine->PidlFromArchivePath(fav + QStringLiteral("/b.zip/docs/readme.txt"));
+    const IdList a1 = engine->archives().PidlFromArchivePath(fav + QStringLiteral("/a.zip/docs/readme.txt"));
+    const IdList a2 = engine->archives().PidlFromArchivePath(fav + QStringLiteral("/a.zip/docs/readme.txt"));
+    const IdList b = engine->archives().PidlFromArchivePath(fav + QStringLiteral("/b.zip/docs/readme.txt"));
     ASSERT_FALSE(a1.isNull());
     ASSERT_FALSE(b.isNull());
     EXPECT_TRUE(engine->ComparePidls(a1.data(), a2.data(), true));
@@ -155,7 +155,7 @@ TEST_F(Archives, ComparePidlsBindsThroughEachArchive)
     EXPECT_TRUE(engine->ComparePidls(listOf(fav + QStringLiteral("/a.zip")).data(), a1.data(), false));
     // The inner name as the library gives it.
     QString name;
-    ASSERT_TRUE(engine->GetDisplayName(a1.data(), shgdn::FORPARSING, &name));
+    ASSERT_TRUE(engine->archives().GetDisplayName(a1.data(), shgdn::FORPARSING, &name));
     EXPECT_EQ(name, fav + QStringLiteral("/a.zip/docs/readme.txt"));
     EXPECT_NE(engine->FindTreeItem(a1.data(), true, true, false), 0u);
 }
@@ -164,28 +164,28 @@ TEST_F(Archives, TheLibrarysCallbackReachesTheListeners)
 {
     const HTREEITEM a = child(favItem, QStringLiteral("a.zip"));
     childNames(a);
-    engine->StartWatching();
+    engine->watch().StartWatching();
     recorder->log.clear();
     vrtest::writeFileBytes(fav + QStringLiteral("/a.zip"), "docs/\ndocs/readme.txt\ntop.txt\nmade/\n");
-    const IdList made = engine->PidlFromArchivePath(fav + QStringLiteral("/a.zip/made"));
+    const IdList made = engine->archives().PidlFromArchivePath(fav + QStringLiteral("/a.zip/made"));
     ASSERT_FALSE(made.isNull());
     fake<void (*)(u32, const u8 *, const u8 *)>("FakeArchive_FireChange")(shcne::MKDIR, made.data(), nullptr);
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "added made" }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST_F(Archives, ACopyHookNoticeDefersTheViewsRefresh)
 {
     Views views;
-    engine->AddChangeListener(&views);
-    engine->StartWatching();
+    engine->dispatch().AddChangeListener(&views);
+    engine->watch().StartWatching();
     fake<void (*)(QObject *, u32, const char *)>("FakeArchive_SendCopyHook")(
         engine->treeWindow(), 1, QFile::encodeName(fav).constData());
     EXPECT_EQ(views.refreshes, 0); // not while the library reports
     ASSERT_TRUE(waitPumping([&] { return views.refreshes == 1; }, 5000));
-    engine->StopWatching(true);
-    engine->RemoveChangeListener(&views);
+    engine->watch().StopWatching(true);
+    engine->dispatch().RemoveChangeListener(&views);
 }
 
 TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
@@ -193,7 +193,7 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     const HTREEITEM a = child(favItem, QStringLiteral("a.zip"));
     childNames(a);
     Views views;
-    engine->AddChangeListener(&views);
+    engine->dispatch().AddChangeListener(&views);
     auto release = std::make_shared<Event>(Event::Reset::Manual);
     auto entered = std::make_shared<Event>(Event::Reset::Manual);
     engine->environment().setWorkerEntryHook([release, entered] {
@@ -201,14 +201,14 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
         release->wait(30000);
     });
     QDir().mkpath(fav + QStringLiteral("/plain/first"));
-    engine->RefreshItem(favItem, nullptr);
+    engine->refresh().RefreshItem(favItem, nullptr);
     engine->tree()->Expand(child(favItem, QStringLiteral("plain")));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     vrtest::writeFileBytes(fav + QStringLiteral("/plain/x"), "x");
     QDir().mkpath(fav + QStringLiteral("/plain/sub"));
-    engine->QueueFolderRefresh(listOf(fav + QStringLiteral("/plain")).data());
+    engine->watch().QueueFolderRefresh(listOf(fav + QStringLiteral("/plain")).data());
     ASSERT_TRUE(waitPumping([&] { return entered->isSignalled(); }, 5000));
-    ASSERT_TRUE(engine->isBusy());
+    ASSERT_TRUE(engine->watch().isBusy());
     fake<void (*)(QObject *, u32, const char *)>("FakeArchive_SendCopyHook")(
         engine->treeWindow(), 0x1001, QFile::encodeName(fav + QStringLiteral("/a.zip")).constData());
     fake<void (*)(QObject *)>("FakeArchive_PostDone")(engine->treeWindow());
@@ -219,8 +219,8 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     EXPECT_EQ(views.operationsDone, 0);
     release->set();
     ASSERT_TRUE(waitPumping([&] { return views.operationsDone == 1; }, 5000));
-    engine->StopWatching(true);
-    engine->RemoveChangeListener(&views);
+    engine->watch().StopWatching(true);
+    engine->dispatch().RemoveChangeListener(&views);
 }
 
 struct PathRow
@@ -239,7 +239,7 @@ class ArchivePath : public Archives, public testing::WithParamInterface<PathRow>
 TEST_P(ArchivePath, ToList)
 {
     const PathRow &row = GetParam();
-    const IdList l = engine->PidlFromArchivePath(fav + QLatin1Char('/') + QLatin1String(row.text));
+    const IdList l = engine->archives().PidlFromArchivePath(fav + QLatin1Char('/') + QLatin1String(row.text));
     if (row.innerItems < 0) {
         EXPECT_TRUE(l.isNull());
         return;
@@ -297,7 +297,7 @@ TEST_P(Paste, FromAnArchive)
     engine->environment().setClipboard(&clip);
     const QByteArray before = fake<const char *(*)()>("FakeArchive_LastExtract")();
     const HTREEITEM target = child(favItem, QStringLiteral("plain"));
-    EXPECT_TRUE(engine->PasteIntoFolder(target, nullptr));
+    EXPECT_TRUE(engine->archives().PasteIntoFolder(target, nullptr));
     QByteArray asked = fake<const char *(*)()>("FakeArchive_LastExtract")();
     if (asked == before)
         asked.clear();

@@ -42,7 +42,7 @@ void load(CShellBrowserEngine &e, const QByteArray &bytes)
     MemFile f;
     f.Attach(bytes);
     Archive ar(&f, Archive::load);
-    e.SerializeBrowserOptions(ar);
+    e.options().SerializeBrowserOptions(ar);
 }
 
 QByteArray store(CShellBrowserEngine &e)
@@ -50,7 +50,7 @@ QByteArray store(CShellBrowserEngine &e)
     MemFile f;
     {
         Archive ar(&f, Archive::store);
-        e.SerializeBrowserOptions(ar);
+        e.options().SerializeBrowserOptions(ar);
         ar.Close();
     }
     return f.Detach();
@@ -68,9 +68,9 @@ TEST_F(EngineTest, OptionsRecordRoundTripsByteExact)
         + QByteArray(".zip\0.tar\0\0", 11) + QByteArray(249, '\0');
     ASSERT_EQ(golden.size(), 273);
     load(*engine, golden);
-    EXPECT_EQ(engine->pollPeriod(), 250);
-    EXPECT_EQ(engine->fileOption(), 2);
-    EXPECT_EQ(engine->archiveExtensions(), QStringList({ ".zip", ".tar" }));
+    EXPECT_EQ(engine->options().pollPeriod(), 250);
+    EXPECT_EQ(engine->archives().fileOption(), 2);
+    EXPECT_EQ(engine->archives().archiveExtensions(), QStringList({ ".zip", ".tar" }));
     EXPECT_EQ(store(*engine), golden);
 }
 
@@ -92,8 +92,8 @@ TEST_P(BadRecord, ReadsAsMended)
     makeEngine();
     const BadRecordRow &row = GetParam();
     load(*engine, recordBytes(row.period, 1, 0, row.list));
-    EXPECT_EQ(engine->pollPeriod(), row.expectedPeriod);
-    EXPECT_EQ(engine->archiveExtensions(), row.expectedList);
+    EXPECT_EQ(engine->options().pollPeriod(), row.expectedPeriod);
+    EXPECT_EQ(engine->archives().archiveExtensions(), row.expectedList);
     // The stored archive-class flag is ignored: what is written is whether
     // the class can be made now.
     const char usable = com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder) ? 1 : 0;
@@ -126,8 +126,8 @@ TEST_F(EngineTest, OptionsRecordWithoutPresentByteLeavesOptions)
 {
     makeEngine();
     load(*engine, QByteArray(1, '\0'));
-    EXPECT_EQ(engine->pollPeriod(), 100);
-    EXPECT_EQ(engine->archiveExtensions().size(), 8);
+    EXPECT_EQ(engine->options().pollPeriod(), 100);
+    EXPECT_EQ(engine->archives().archiveExtensions().size(), 8);
 }
 
 // The folder d with the sub-folders x, y, z, expanded.
@@ -161,7 +161,7 @@ TEST_F(Refresh, ARenamedFolderIsOneRenameAndRetargetsLinks)
     const HTREEITEM x
         = engine->FindTreeItem(listOf(root + QStringLiteral("/d/x")).data(), false, false, false);
     ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/x"), QStringLiteral("d/xx")));
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_EQ(recorder->log, QStringList({ "renamed x -> xx" }));
     EXPECT_EQ(host.retargets, QStringList({ "x -> xx" }));
     EXPECT_EQ(childNames(), QStringList({ "w", "xx", "y", "z" }));
@@ -173,7 +173,7 @@ TEST_F(Refresh, ADeleteWithAnUnrelatedCreateIsARemovalAndAnInsertion)
 {
     mkdir(QStringLiteral("d/new")); // made first, so it cannot take y's inode
     ASSERT_TRUE(QDir(root + QStringLiteral("/d/y")).removeRecursively());
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_EQ(recorder->log, QStringList({ "removed y", "added new" }));
     EXPECT_TRUE(host.retargets.isEmpty());
     EXPECT_EQ(childNames(), QStringList({ "new", "w", "x", "z" }));
@@ -183,7 +183,7 @@ TEST_F(Refresh, TwoRenamesRefillTheBranch)
 {
     ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/x"), QStringLiteral("d/x2")));
     ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/y"), QStringLiteral("d/y2")));
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_EQ(recorder->log, QStringList({ "refilled d" }));
     EXPECT_EQ(childNames(), QStringList({ "w", "x2", "y2", "z" }));
 }
@@ -192,7 +192,7 @@ TEST_F(Refresh, TheLastFolderGoneEmptiesTheItem)
 {
     for (const char *f : { "d/x", "d/y", "d/z", "d/w" })
         QDir(root + QLatin1Char('/') + QLatin1String(f)).removeRecursively();
-    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
     EXPECT_TRUE(engine->tree()->children(d).empty());
     EXPECT_FALSE(engine->tree()->ItemHasChildren(d));
 }
@@ -327,7 +327,7 @@ TEST_F(Favorites, ChildrenComeInTheFolderOrderAndShowWhetherTheyHoldAnything)
 TEST_F(Favorites, ChangesByAnotherProcessReachTheListenersAndTheTree)
 {
     treeAsFind(*engine, favItem); // expands all
-    engine->StartWatching();
+    engine->watch().StartWatching();
     recorder->log.clear();
     ASSERT_TRUE(shell(QStringLiteral("cd '%1' && mv a/one.txt a/uno.txt").arg(fav)));
     ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 1; }, 10000));
@@ -340,7 +340,7 @@ TEST_F(Favorites, ChangesByAnotherProcessReachTheListenersAndTheTree)
             "added four" }));
     EXPECT_EQ(host.retargets, QStringList({ "one.txt -> uno.txt" }));
     EXPECT_EQ(treeAsFind(*engine, favItem), findOutput(fav));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
@@ -357,14 +357,14 @@ TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
         hold->release.wait(30000);
     });
     engine->environment().setStopTimeout(300);
-    engine->StartWatching();
-    engine->QueueFolderRefresh(listOf(fav + QStringLiteral("/a")).data());
+    engine->watch().StartWatching();
+    engine->watch().QueueFolderRefresh(listOf(fav + QStringLiteral("/a")).data());
     ASSERT_TRUE(waitPumping([&] { return hold->entered.isSignalled(); }, 10000));
     QElapsedTimer t;
     t.start();
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_FALSE(engine->isWatching());
+    EXPECT_FALSE(engine->watch().isWatching());
     // The held worker ends on its own and never reaches the engine again.
     engine.reset();
     hold->release.set();
@@ -454,8 +454,8 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     const HTREEITEM e = itemOf(dir);
     engine->tree()->Expand(e);
     Mirror mirror(engine.get(), e);
-    engine->AddChangeListener(&mirror);
-    engine->StartWatching();
+    engine->dispatch().AddChangeListener(&mirror);
+    engine->watch().StartWatching();
     const QString script
         = QStringLiteral("import os\n"
                          "d = '%1'\n"
@@ -488,8 +488,8 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
     EXPECT_TRUE(converged) << "mirror " << mirror.names.size() << ", tree " << treeNames().size() << " after "
                            << t.elapsed() << " ms, " << mirror.ancestorRefills << " refills above the folder";
     EXPECT_EQ(mirror.outOfOrder, 0);
-    engine->StopWatching(true);
-    engine->RemoveChangeListener(&mirror);
+    engine->watch().StopWatching(true);
+    engine->dispatch().RemoveChangeListener(&mirror);
 }
 
 } // namespace

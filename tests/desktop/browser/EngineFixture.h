@@ -71,7 +71,7 @@ struct Recorder : ChangeListener
     {
         QString n = nameOf(engine->GetItemPidl(h));
         if (n.isEmpty())
-            engine->GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
+            engine->names().GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
         return n;
     }
     // Only notices about items below `scope` count (other programs change
@@ -152,7 +152,7 @@ protected:
         recorder = std::make_unique<Recorder>(engine.get());
         recorder->scope = root;
         host.scope = root;
-        engine->AddChangeListener(recorder.get());
+        engine->dispatch().AddChangeListener(recorder.get());
     }
     HTREEITEM itemOf(const QString &path, bool expand = true, bool create = true)
     {

@@ -122,7 +122,8 @@ TEST_F(Menus, TheDesktopRootShowsNoMenu)
 {
     makeEngine();
     MenuAnswer answer;
-    EXPECT_FALSE(engine->ShowItemContextMenu(&view, window(), 0, 0, engine->tree()->GetRootItem(), {}));
+    EXPECT_FALSE(
+        engine->menus().ShowItemContextMenu(&view, window(), 0, 0, engine->tree()->GetRootItem(), {}));
     EXPECT_EQ(answer.shown, 0);
 }
 
@@ -134,7 +135,7 @@ TEST_F(Menus, AFolderLosesOpenAndTheViewsRootCannotBeDeleted)
     ASSERT_NE(docs, 0u);
     view.root = docs;
     MenuAnswer answer;
-    EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 10, 10, docs, {}) || true);
+    EXPECT_TRUE(engine->menus().ShowItemContextMenu(&view, window(), 10, 10, docs, {}) || true);
     EXPECT_EQ(answer.shown, 1);
     EXPECT_FALSE(answer.texts.contains(QStringLiteral("Open")));
     EXPECT_TRUE(answer.texts.contains(QStringLiteral("Explore")));
@@ -161,13 +162,13 @@ TEST_F(Menus, ChosenEntriesGoWhereTheyBelong)
         MenuAnswer answer;
         answer.pick = QString::fromLatin1(c.pick);
         view.log.clear();
-        EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 0, 0, a, {})) << c.pick;
+        EXPECT_TRUE(engine->menus().ShowItemContextMenu(&view, window(), 0, 0, a, {})) << c.pick;
         EXPECT_EQ(view.log, QStringList({ QString::fromLatin1(c.logged) })) << c.pick;
     }
     // A file keeps "Open", which runs through the shell's verb.
     MenuAnswer answer;
     answer.pick = QStringLiteral("Open");
-    EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 0, 0, a, {}));
+    EXPECT_TRUE(engine->menus().ShowItemContextMenu(&view, window(), 0, 0, a, {}));
     EXPECT_EQ(executed, QStringList({ "open a.txt" }));
 }
 
@@ -177,22 +178,22 @@ TEST_F(Menus, AVerbByNameThatTheMenuLacksRunsNothing)
     makeEngine();
     const HTREEITEM a = itemOf(root + QStringLiteral("/a.txt"));
     MenuAnswer answer;
-    EXPECT_FALSE(engine->ShowItemContextMenu(&view, window(), 0, 0, a, "frobnicate"));
+    EXPECT_FALSE(engine->menus().ShowItemContextMenu(&view, window(), 0, 0, a, "frobnicate"));
     EXPECT_EQ(answer.shown, 0);
     EXPECT_TRUE(executed.isEmpty());
-    EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 0, 0, a, "open"));
+    EXPECT_TRUE(engine->menus().ShowItemContextMenu(&view, window(), 0, 0, a, "open"));
     EXPECT_EQ(executed, QStringList({ "open a.txt" }));
     // A verb the view handles itself goes to it.
-    EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 0, 0, a, "Refresh"));
+    EXPECT_TRUE(engine->menus().ShowItemContextMenu(&view, window(), 0, 0, a, "Refresh"));
     EXPECT_EQ(view.log.last(), QStringLiteral("own 0 Refresh")); // by verb: no menu, no command id
     const IdList l = listOf(root + QStringLiteral("/a.txt"));
-    EXPECT_EQ(engine->InvokeItemVerb(window(), l.data(), 0, "frobnicate"), 0);
-    EXPECT_EQ(engine->HasContextVerb(l.data(), "frobnicate"), 0);
-    EXPECT_EQ(engine->HasContextVerb(l.data(), "rename"), 1);
-    EXPECT_FALSE(engine->InvokeVerb(window(), l.data(), "find"));
-    EXPECT_TRUE(engine->InvokeVerb(window(), l.data(), "open"));
-    EXPECT_FALSE(engine->FindInItem(window(), a));
-    EXPECT_EQ(engine->InvokeNetworkCommand(window(), true), 0);
+    EXPECT_EQ(engine->menus().InvokeItemVerb(window(), l.data(), 0, "frobnicate"), 0);
+    EXPECT_EQ(engine->menus().HasContextVerb(l.data(), "frobnicate"), 0);
+    EXPECT_EQ(engine->menus().HasContextVerb(l.data(), "rename"), 1);
+    EXPECT_FALSE(engine->menus().InvokeVerb(window(), l.data(), "find"));
+    EXPECT_TRUE(engine->menus().InvokeVerb(window(), l.data(), "open"));
+    EXPECT_FALSE(engine->menus().FindInItem(window(), a));
+    EXPECT_EQ(engine->menus().InvokeNetworkCommand(window(), true), 0);
 }
 
 TEST_F(Menus, HelpTextsWhileTheMenuIsShown)
@@ -203,16 +204,16 @@ TEST_F(Menus, HelpTextsWhileTheMenuIsShown)
     QString help, own, none;
     MenuAnswer answer;
     answer.during = [&](u32) {
-        engine->GetMenuHelpText(&view, CShellBrowserEngine::kFirstShellCommand + kDeleteOffset, &help);
-        engine->GetMenuHelpText(&view, CShellBrowserEngine::kFirstViewCommand, &own);
-        EXPECT_TRUE(engine->GetMenuHelpText(&view, CShellBrowserEngine::kExploreArchiveCommand, &none));
+        engine->menus().GetMenuHelpText(&view, CEngineMenus::kFirstShellCommand + kDeleteOffset, &help);
+        engine->menus().GetMenuHelpText(&view, CEngineMenus::kFirstViewCommand, &own);
+        EXPECT_TRUE(engine->menus().GetMenuHelpText(&view, CEngineMenus::kExploreArchiveCommand, &none));
         EXPECT_EQ(none, QStringLiteral("Explore Archive"));
     };
-    engine->ShowItemContextMenu(&view, window(), 0, 0, a, {});
+    engine->menus().ShowItemContextMenu(&view, window(), 0, 0, a, {});
     EXPECT_EQ(help, QStringLiteral("Deletes the selected items."));
     EXPECT_EQ(own, QStringLiteral("own help"));
     QString after;
-    EXPECT_FALSE(engine->GetMenuHelpText(&view, CShellBrowserEngine::kExploreArchiveCommand, &after));
+    EXPECT_FALSE(engine->menus().GetMenuHelpText(&view, CEngineMenus::kExploreArchiveCommand, &after));
 }
 
 TEST_F(Menus, TrackItemMenu_RenameOnlyWhenAllowedAndExploreBrowsesThePanel)
@@ -239,20 +240,20 @@ TEST_F(Menus, TrackItemMenu_RenameOnlyWhenAllowedAndExploreBrowsesThePanel)
     {
         MenuAnswer answer;
         IdList renamed;
-        EXPECT_EQ(engine->TrackItemContextMenu(window(), 0, 0, docs.data(), false, &renamed), 1);
+        EXPECT_EQ(engine->menus().TrackItemContextMenu(window(), 0, 0, docs.data(), false, &renamed), 1);
         EXPECT_FALSE(answer.texts.contains(QStringLiteral("Rename")));
     }
     {
         MenuAnswer answer;
         answer.pick = QStringLiteral("Rename");
         IdList renamed;
-        EXPECT_EQ(engine->TrackItemContextMenu(window(), 0, 0, docs.data(), true, &renamed), 1);
+        EXPECT_EQ(engine->menus().TrackItemContextMenu(window(), 0, 0, docs.data(), true, &renamed), 1);
         EXPECT_EQ(prompts, 1);
     }
     for (const char *pick : { "Explore", "Open" }) {
         MenuAnswer answer;
         answer.pick = QString::fromLatin1(pick);
-        EXPECT_EQ(engine->TrackItemContextMenu(window(), 0, 0, docs.data(), true, nullptr), 1);
+        EXPECT_EQ(engine->menus().TrackItemContextMenu(window(), 0, 0, docs.data(), true, nullptr), 1);
     }
     EXPECT_EQ(panelHost.browsed, QStringList({ "docs", "docs" }));
     EXPECT_TRUE(executed.isEmpty());
@@ -276,10 +277,10 @@ TEST_F(Menus, RemoveMenuVerbLooksAtTheFirstThreeEntriesOnly)
     Menu m;
     cm->QueryContextMenu(&m, 0, 0x2001, 0x3000, 0x54);
     // Open, separator, Cut, ...: "properties" is far down and stays.
-    EXPECT_EQ(engine->RemoveMenuVerb(cm.get(), &m, "properties", 0, 0x2001), 0);
-    EXPECT_EQ(engine->RemoveMenuVerb(cm.get(), &m, "OPEN", 0, 0x2001), 1);
+    EXPECT_EQ(engine->menus().RemoveMenuVerb(cm.get(), &m, "properties", 0, 0x2001), 0);
+    EXPECT_EQ(engine->menus().RemoveMenuVerb(cm.get(), &m, "OPEN", 0, 0x2001), 1);
     EXPECT_EQ(m.positionOf(0x2001), -1);
-    EXPECT_EQ(engine->RemoveMenuVerb(cm.get(), &m, {}, 0x2001 + kPropertiesOffset, 0x2001), 1);
+    EXPECT_EQ(engine->menus().RemoveMenuVerb(cm.get(), &m, {}, 0x2001 + kPropertiesOffset, 0x2001), 1);
 }
 
 TEST_F(Menus, RenameTreeItemTellsTheListenersAndTheLinks)
@@ -287,14 +288,14 @@ TEST_F(Menus, RenameTreeItemTellsTheListenersAndTheLinks)
     write(QStringLiteral("a.txt"));
     makeEngine();
     const HTREEITEM a = itemOf(root + QStringLiteral("/a.txt"));
-    ASSERT_EQ(engine->RenameTreeItem(window(), a, QStringLiteral("b.txt")), 1);
+    ASSERT_EQ(engine->menus().RenameTreeItem(window(), a, QStringLiteral("b.txt")), 1);
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/b.txt")));
     EXPECT_TRUE(recorder->log.contains(QStringLiteral("renamed a.txt -> b.txt")));
     EXPECT_EQ(host.retargets, QStringList({ "a.txt -> b.txt" }));
     EXPECT_EQ(nameOf(engine->GetItemPidl(a)), QStringLiteral("b.txt"));
-    EXPECT_EQ(engine->RenameTreeItem(window(), a, QStringLiteral("x/y")), 0);
+    EXPECT_EQ(engine->menus().RenameTreeItem(window(), a, QStringLiteral("x/y")), 0);
     const IdList b = listOf(root + QStringLiteral("/b.txt"));
-    const IdList c = engine->RenamePidl(window(), b.data(), QStringLiteral("c.txt"));
+    const IdList c = engine->menus().RenamePidl(window(), b.data(), QStringLiteral("c.txt"));
     EXPECT_EQ(pathOf(c.data()), root + QStringLiteral("/c.txt"));
 }
 
@@ -304,12 +305,12 @@ TEST_F(Menus, AZipShowsExploreFirstAndExploresInTheView)
     setArchiveLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeVrArchive.so"));
     write(QStringLiteral("a.zip"), "docs/\ndocs/readme.txt\ntop.txt\n");
     makeEngine();
-    ASSERT_TRUE(engine->archivesShownAsFolders());
+    ASSERT_TRUE(engine->archives().archivesShownAsFolders());
     const HTREEITEM zip = itemOf(root + QStringLiteral("/a.zip"));
     ASSERT_NE(zip, 0u);
     MenuAnswer answer;
     answer.pick = QStringLiteral("Explore");
-    EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 0, 0, zip, {}));
+    EXPECT_TRUE(engine->menus().ShowItemContextMenu(&view, window(), 0, 0, zip, {}));
     ASSERT_FALSE(answer.texts.isEmpty());
     EXPECT_EQ(answer.texts.first(), QStringLiteral("Explore"));
     EXPECT_EQ(answer.defaultText, QStringLiteral("Explore"));

@@ -84,31 +84,31 @@ TEST_F(EngineTest, ExtensionSettings_CodesListAndKinds)
 {
     makeEngine();
     // The default list: no ".lzh" or ".lha".
-    EXPECT_EQ(engine->archiveExtensions(),
+    EXPECT_EQ(engine->archives().archiveExtensions(),
         QStringList({ ".zip", ".cab", ".arj", ".tar", ".rar", ".jar", ".ear", ".war" }));
-    EXPECT_FALSE(engine->IsKindEnabled(KindLzh));
-    EXPECT_FALSE(engine->SetExtensionEnabled(1, true, false)); // ".zip" is there already
-    EXPECT_EQ(engine->archiveExtensions().count(QStringLiteral(".zip")), 1);
-    EXPECT_TRUE(engine->SetExtensionEnabled(4, true, false)); // ".lha"
-    EXPECT_TRUE(engine->IsKindEnabled(KindLzh));
-    EXPECT_FALSE(engine->IsExtensionEnabled(5)); // ".lzh" stays off
-    EXPECT_TRUE(engine->SetExtensionEnabled(8, false, false)); // ".jar" off
-    EXPECT_TRUE(engine->IsKindEnabled(KindEar));
-    EXPECT_FALSE(engine->IsKindEnabled(KindJar));
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x/a.jar"), true), KindFile);
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x/a.jar"), false), KindJar);
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral(".TAR"), true), KindTar);
-    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x.zip/a"), false), KindFile);
-    EXPECT_FALSE(engine->SetExtensionEnabled(11, true, false));
+    EXPECT_FALSE(engine->archives().IsKindEnabled(KindLzh));
+    EXPECT_FALSE(engine->archives().SetExtensionEnabled(1, true, false)); // ".zip" is there already
+    EXPECT_EQ(engine->archives().archiveExtensions().count(QStringLiteral(".zip")), 1);
+    EXPECT_TRUE(engine->archives().SetExtensionEnabled(4, true, false)); // ".lha"
+    EXPECT_TRUE(engine->archives().IsKindEnabled(KindLzh));
+    EXPECT_FALSE(engine->archives().IsExtensionEnabled(5)); // ".lzh" stays off
+    EXPECT_TRUE(engine->archives().SetExtensionEnabled(8, false, false)); // ".jar" off
+    EXPECT_TRUE(engine->archives().IsKindEnabled(KindEar));
+    EXPECT_FALSE(engine->archives().IsKindEnabled(KindJar));
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral("/x/a.jar"), true), KindFile);
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral("/x/a.jar"), false), KindJar);
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral(".TAR"), true), KindTar);
+    EXPECT_EQ(engine->archives().ArchiveKindOfPath(QStringLiteral("/x.zip/a"), false), KindFile);
+    EXPECT_FALSE(engine->archives().SetExtensionEnabled(11, true, false));
     for (int code = 1; code <= 10; ++code)
-        engine->SetExtensionEnabled(code, false, false);
-    EXPECT_TRUE(engine->archiveExtensions().isEmpty());
-    EXPECT_FALSE(engine->archivesShownAsFolders());
+        engine->archives().SetExtensionEnabled(code, false, false);
+    EXPECT_TRUE(engine->archives().archiveExtensions().isEmpty());
+    EXPECT_FALSE(engine->archives().archivesShownAsFolders());
     // Without a class for ".rar" a list check without class check still counts.
-    engine->SetExtensionEnabled(6, true, false);
-    EXPECT_TRUE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), false));
-    EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), true));
-    EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.zip"), false));
+    engine->archives().SetExtensionEnabled(6, true, false);
+    EXPECT_TRUE(engine->itemTests().IsArchiveFile(QStringLiteral("/x/a.rar"), false));
+    EXPECT_FALSE(engine->itemTests().IsArchiveFile(QStringLiteral("/x/a.rar"), true));
+    EXPECT_FALSE(engine->itemTests().IsArchiveFile(QStringLiteral("/x/a.zip"), false));
 }
 
 struct FindRow
@@ -180,22 +180,22 @@ TEST_F(EngineTest, OnChangeNotifySplitsEventsAndDropsMediaNotices)
     makeEngine();
     const IdList a = listOf(root);
     const IdList b = listOf(tmp.path());
-    engine->OnChangeNotify(shcne::CREATE | shcne::ATTRIBUTES, a.data(), nullptr);
-    engine->OnChangeNotify(shcne::MEDIAINSERTED | shcne::MEDIAREMOVED, a.data(), nullptr);
-    engine->OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), b.data());
-    engine->OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), a.data());
-    engine->OnChangeNotify(shcne::RENAMEITEM, a.data(), b.data());
-    engine->OnChangeNotify(shcne::ALLEVENTS, a.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::CREATE | shcne::ATTRIBUTES, a.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::MEDIAINSERTED | shcne::MEDIAREMOVED, a.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), b.data());
+    engine->hostBrowser().OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), a.data());
+    engine->hostBrowser().OnChangeNotify(shcne::RENAMEITEM, a.data(), b.data());
+    engine->hostBrowser().OnChangeNotify(shcne::ALLEVENTS, a.data(), nullptr);
     std::vector<u32> events;
-    for (const auto &r : engine->changeQueue())
+    for (const auto &r : engine->dispatch().changeQueue())
         events.push_back(r.event);
     EXPECT_EQ(events,
         (std::vector<u32> {
             shcne::CREATE, shcne::ATTRIBUTES, shcne::LINKS_LIBRARY, shcne::RENAMEITEM, shcne::ALLEVENTS }));
-    const auto &rename = engine->changeQueue()[3];
+    const auto &rename = engine->dispatch().changeQueue()[3];
     EXPECT_TRUE(rename.list1 == a);
     EXPECT_TRUE(rename.list2 == b);
-    EXPECT_TRUE(engine->changeQueue()[2].list2.isNull());
+    EXPECT_TRUE(engine->dispatch().changeQueue()[2].list2.isNull());
     EXPECT_EQ(host.menuInvalidations, 2); // create and rename
 }
 
@@ -209,17 +209,19 @@ TEST_F(EngineTest, DrainStopsAtAFolderRefreshButNotAtMyComputer)
     write(QStringLiteral("d/one"));
     write(QStringLiteral("d/two"));
     const IdList computer = specialFolderList(csidl::DRIVES);
-    EXPECT_EQ(engine->QueueFolderRefresh(computer.data()), 1);
-    engine->OnChangeNotify(shcne::UPDATEDIR, computer.data(), nullptr);
-    engine->OnChangeNotify(shcne::MKDIR, listOf(root + QStringLiteral("/d")).data(), nullptr);
-    engine->OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);
-    engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/one")).data(), nullptr);
-    engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/two")).data(), nullptr);
-    engine->DrainChangeQueue();
-    ASSERT_EQ(engine->changeQueue().size(), 2u);
-    EXPECT_EQ(engine->changeQueue().front().event, shcne::CREATE);
-    engine->DrainChangeQueue();
-    EXPECT_TRUE(engine->changeQueue().empty());
+    EXPECT_EQ(engine->watch().QueueFolderRefresh(computer.data()), 1);
+    engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, computer.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::MKDIR, listOf(root + QStringLiteral("/d")).data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(
+        shcne::CREATE, listOf(root + QStringLiteral("/d/one")).data(), nullptr);
+    engine->hostBrowser().OnChangeNotify(
+        shcne::CREATE, listOf(root + QStringLiteral("/d/two")).data(), nullptr);
+    engine->dispatch().DrainChangeQueue();
+    ASSERT_EQ(engine->dispatch().changeQueue().size(), 2u);
+    EXPECT_EQ(engine->dispatch().changeQueue().front().event, shcne::CREATE);
+    engine->dispatch().DrainChangeQueue();
+    EXPECT_TRUE(engine->dispatch().changeQueue().empty());
 }
 
 TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)
@@ -229,14 +231,14 @@ TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)
     qint64 now = 1000;
     engine->environment().setClock([&] { return now; });
     const IdList l = listOf(root + QStringLiteral("/c"));
-    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    EXPECT_TRUE(engine->itemTests().CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     QDir(root + QStringLiteral("/c")).removeRecursively();
     now += 499;
-    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    EXPECT_TRUE(engine->itemTests().CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     now += 1;
-    EXPECT_FALSE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    EXPECT_FALSE(engine->itemTests().CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
     // Another list is checked afresh.
-    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, listOf(root).data(), KindFileSystemFolder));
+    EXPECT_TRUE(engine->itemTests().CheckFolderAccess(nullptr, listOf(root).data(), KindFileSystemFolder));
 }
 
 struct FtpRow
@@ -264,7 +266,7 @@ TEST_P(Ftp, Address)
     makeEngine();
     const FtpRow &row = GetParam();
     IdList out;
-    EXPECT_EQ(engine->ParseFtpAddress(QString::fromLatin1(row.text), &out), row.ok);
+    EXPECT_EQ(engine->names().ParseFtpAddress(QString::fromLatin1(row.text), &out), row.ok);
     if (!row.ok)
         return;
     const IdList internet = specialFolderList(csidl::INTERNET);
@@ -336,13 +338,13 @@ TEST_F(EngineTest, NewWindowRequestsGoToTheFirstOrTheCurrentPanel)
     for (const Case &c :
         { Case { S_OK, S_OK, S_OK }, Case { S_FALSE, S_FALSE, E_FAIL }, Case { E_FAIL, E_FAIL, E_FAIL } }) {
         forwarding.answer = c.panelAnswer;
-        EXPECT_EQ(engine->ForwardToFirstPanel(out, in), c.first);
-        EXPECT_EQ(engine->ForwardToActivePanel(0, out, in), c.current);
+        EXPECT_EQ(engine->hostBrowser().ForwardToFirstPanel(out, in), c.first);
+        EXPECT_EQ(engine->hostBrowser().ForwardToActivePanel(0, out, in), c.current);
     }
     EXPECT_EQ(forwarding.calls.first(), QStringLiteral("first 256"));
     EXPECT_EQ(forwarding.calls.at(1), QStringLiteral("current 256"));
     engine->setHost(nullptr);
-    EXPECT_EQ(engine->ForwardToActivePanel(0, out, in), E_FAIL);
+    EXPECT_EQ(engine->hostBrowser().ForwardToActivePanel(0, out, in), E_FAIL);
     engine->setHost(&host);
 }
 
@@ -357,11 +359,11 @@ TEST_F(EngineTest, IsLocalInstall_FollowsThePortableModeOfTheProgram)
         bool portable = false;
     } portable;
     engine->setHost(&portable);
-    EXPECT_EQ(engine->IsLocalInstall(), pf::HResult(1));
+    EXPECT_EQ(engine->hostBrowser().IsLocalInstall(), pf::HResult(1));
     portable.portable = true;
-    EXPECT_EQ(engine->IsLocalInstall(), pf::HResult(0));
+    EXPECT_EQ(engine->hostBrowser().IsLocalInstall(), pf::HResult(0));
     engine->setHost(nullptr);
-    EXPECT_EQ(engine->IsLocalInstall(), pf::HResult(1));
+    EXPECT_EQ(engine->hostBrowser().IsLocalInstall(), pf::HResult(1));
     engine->setHost(&host);
 }
 
@@ -388,16 +390,16 @@ TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
             ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
         }
         makeEngine();
-        const IdList start = engine->StartFolderPidl();
+        const IdList start = engine->options().StartFolderPidl();
         EXPECT_EQ(start.isNull(), !registered);
         if (registered) {
             EXPECT_TRUE(rootItemClass(start.data()));
-            EXPECT_TRUE(engine->IsStartFolder(start.data()));
-            EXPECT_TRUE(engine->IsUnderLinksRoot(start.data()));
+            EXPECT_TRUE(engine->itemTests().IsStartFolder(start.data()));
+            EXPECT_TRUE(engine->itemTests().IsUnderLinksRoot(start.data()));
         }
-        EXPECT_FALSE(engine->IsStartFolder(IdList::empty().data()));
-        EXPECT_FALSE(engine->IsStartFolder(listOf(root).data()));
-        EXPECT_FALSE(engine->IsStartFolder(nullptr));
+        EXPECT_FALSE(engine->itemTests().IsStartFolder(IdList::empty().data()));
+        EXPECT_FALSE(engine->itemTests().IsStartFolder(listOf(root).data()));
+        EXPECT_FALSE(engine->itemTests().IsStartFolder(nullptr));
         engine.reset();
     }
 }

@@ -38,7 +38,7 @@ protected:
         vrtest::writeFileBytes(fav + QStringLiteral("/open/keep.txt"), "x");
         mkdir(QStringLiteral("plain/sub"));
         makeEngine();
-        engine->AddChangeListener(&states);
+        engine->dispatch().AddChangeListener(&states);
         favItem = itemOf(fav);
         engine->tree()->Expand(favItem);
         engine->tree()->Expand(itemOf(fav + QStringLiteral("/open")));
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        engine->RemoveChangeListener(&states);
+        engine->dispatch().RemoveChangeListener(&states);
         QDir(fav).removeRecursively();
         EngineTest::TearDown();
     }
@@ -65,7 +65,8 @@ TEST_F(Handlers, AFileInANeverExpandedFavoritesFolderOnlyMarksItsParent)
     ASSERT_FALSE(engine->tree()->WasExpanded(shut));
     vrtest::writeFileBytes(fav + QStringLiteral("/shut/new.txt"), "x");
     const size_t before = engine->tree()->itemCount();
-    EXPECT_EQ(engine->OnItemCreated(listOf(fav + QStringLiteral("/shut/new.txt")).data(), true), S_OK);
+    EXPECT_EQ(
+        engine->dispatch().OnItemCreated(listOf(fav + QStringLiteral("/shut/new.txt")).data(), true), S_OK);
     EXPECT_EQ(engine->tree()->itemCount(), before);
     EXPECT_TRUE(engine->tree()->ItemHasChildren(shut));
     EXPECT_EQ(states.log, QStringList({ "0 1" }));
@@ -75,33 +76,36 @@ TEST_F(Handlers, AFileOutsideTheListingFoldersIsRefused)
 {
     write(QStringLiteral("plain/file.txt"));
     const size_t before = engine->tree()->itemCount();
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/plain/file.txt")).data(), true), E_FAIL);
+    EXPECT_EQ(engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/plain/file.txt")).data(), true),
+        E_FAIL);
     EXPECT_EQ(engine->tree()->itemCount(), before);
     // A folder there is inserted.
     mkdir(QStringLiteral("plain/made"));
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true), S_OK);
+    EXPECT_EQ(
+        engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true), S_OK);
     EXPECT_NE(
         engine->FindTreeItem(listOf(root + QStringLiteral("/plain/made")).data(), false, false, false), 0u);
     // Already there: 1.
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true), HResult(1));
+    EXPECT_EQ(engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/plain/made")).data(), true),
+        HResult(1));
 }
 
 TEST_F(Handlers, AListenerRegistersOnceAndABusyViewIsTriedAgainOnTheNextPoll)
 {
-    EXPECT_FALSE(engine->AddChangeListener(&states));
+    EXPECT_FALSE(engine->dispatch().AddChangeListener(&states));
     states.busyTries = 1;
-    engine->StartWatching();
-    engine->DeferViewRefreshForPath(fav + QStringLiteral("/open"));
-    engine->DeferViewRefreshForPath(fav + QStringLiteral("/open")); // once in the list
-    engine->RunDeferredViewRefresh();
+    engine->watch().StartWatching();
+    engine->dispatch().DeferViewRefreshForPath(fav + QStringLiteral("/open"));
+    engine->dispatch().DeferViewRefreshForPath(fav + QStringLiteral("/open")); // once in the list
+    engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 1); // busy: kept for the next poll
-    engine->RunDeferredViewRefresh();
+    engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 2);
-    engine->RunDeferredViewRefresh();
+    engine->dispatch().RunDeferredViewRefresh();
     EXPECT_EQ(states.tries, 2); // done: out of the list
-    engine->StopWatching(true);
-    EXPECT_TRUE(engine->RemoveChangeListener(&states));
-    EXPECT_FALSE(engine->RemoveChangeListener(&states));
+    engine->watch().StopWatching(true);
+    EXPECT_TRUE(engine->dispatch().RemoveChangeListener(&states));
+    EXPECT_FALSE(engine->dispatch().RemoveChangeListener(&states));
 }
 
 TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
@@ -109,15 +113,15 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     // Changes the notices never told of: the refresh of the folder finds them.
     const QString open = fav + QStringLiteral("/open");
     QDir(open).rename(QStringLiteral("keep.txt"), QStringLiteral("kept.txt"));
-    engine->StartWatching();
-    engine->OnChangeNotify(shcne::UPDATEDIR, listOf(open).data(), nullptr);
+    engine->watch().StartWatching();
+    engine->hostBrowser().OnChangeNotify(shcne::UPDATEDIR, listOf(open).data(), nullptr);
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "renamed keep.txt -> kept.txt" }));
     vrtest::writeFileBytes(open + QStringLiteral("/a.txt"), "x");
     vrtest::writeFileBytes(open + QStringLiteral("/b.txt"), "x");
     QDir().mkpath(open + QStringLiteral("/sub"));
     recorder->log.clear();
-    engine->QueueFolderRefresh(listOf(open).data());
+    engine->watch().QueueFolderRefresh(listOf(open).data());
     ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 3; }, 5000));
     QStringList added = recorder->log;
     added.sort(); // one notice with the three, in the folder's order
@@ -126,7 +130,7 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     for (HTREEITEM c : engine->tree()->children(itemOf(open, false, false)))
         children << recorder->name(c);
     EXPECT_EQ(children, QStringList({ "sub", "a.txt", "b.txt", "kept.txt" }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST_F(EngineTest, AFolderOnARemoteMountIsPolledAndRefreshedOnAWorker)
@@ -138,14 +142,14 @@ TEST_F(EngineTest, AFolderOnARemoteMountIsPolledAndRefreshedOnAWorker)
         [net](const QString &p) { return p == net || p.startsWith(net + QLatin1Char('/')); });
     const HTREEITEM item = itemOf(net);
     engine->tree()->Expand(item);
-    engine->StartWatching();
+    engine->watch().StartWatching();
     recorder->log.clear();
     mkdir(QStringLiteral("net/b"));
     // No notice tells of it: the poll sees the folder's time move, waits two
     // polls and refreshes the folder on a worker.
     ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
     EXPECT_EQ(recorder->log, QStringList({ "added b" }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 TEST(ShellItemTree, HandlesAreNeverReusedAndChildrenAreFoundByTheirBytes)
@@ -206,10 +210,10 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
     EXPECT_EQ(engine->BindItemOwnFolder(unknown), nullptr);
     EXPECT_EQ(engine->GetFolderOfItem(unknown), nullptr);
     EXPECT_FALSE(engine->IsArchiveItem(unknown));
-    EXPECT_FALSE(engine->GetItemName(unknown, 0, &name));
-    EXPECT_TRUE(engine->GetItemTargetPath(unknown).isEmpty());
-    EXPECT_FALSE(engine->CanModifyArchive(unknown));
-    EXPECT_TRUE(engine->CheckArchiveItem(nullptr, unknown));
+    EXPECT_FALSE(engine->names().GetItemName(unknown, 0, &name));
+    EXPECT_TRUE(engine->names().GetItemTargetPath(unknown).isEmpty());
+    EXPECT_FALSE(engine->archives().CanModifyArchive(unknown));
+    EXPECT_TRUE(engine->refresh().CheckArchiveItem(nullptr, unknown));
     EXPECT_EQ(engine->FindChildByPidl(unknown, makeFsItem(ItemKind::Folder, 0, "x").data(), true), 0u);
     EXPECT_EQ(engine->GetFirstChild(unknown, 0), 0u);
     EXPECT_FALSE(engine->HasChildren(unknown, 0));
@@ -221,13 +225,13 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
 
     // No links library here: nothing is re-rooted, nothing is saved.
     const IdList saved = makeRootItem(CLSID_LinksRoot).concat(makeFsItem(ItemKind::Folder, 0, "x"));
-    EXPECT_TRUE(engine->TranslateLinksPath(saved.data()).isNull());
+    EXPECT_TRUE(engine->hostBrowser().TranslateLinksPath(saved.data()).isNull());
     EXPECT_EQ(engine->links().SaveLinksData(nullptr, false), HResult(1));
     EXPECT_EQ(engine->links().SaveLinksData(nullptr, true), HResult(1))
         << "a save never fails for its absence";
 
     u8 *lists[3] = { IdList::empty().release(), nullptr, makeFsItem(ItemKind::File, 0, "f").release() };
-    CShellBrowserEngine::FreePidlArray(lists, 3);
+    CEngineOptions::FreePidlArray(lists, 3);
     EXPECT_EQ(lists[0], nullptr);
     EXPECT_EQ(lists[2], nullptr);
 }
@@ -241,7 +245,8 @@ TEST_F(EngineTest, ANoticeAboutAnUnlistedFolderDoesNotGrowTheTree)
     mkdir(QStringLiteral("far/away/made"));
     makeEngine();
     const size_t before = engine->tree()->itemCount();
-    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/far/away/made")).data(), true), S_OK);
+    EXPECT_EQ(
+        engine->dispatch().OnItemCreated(listOf(root + QStringLiteral("/far/away/made")).data(), true), S_OK);
     EXPECT_EQ(engine->tree()->itemCount(), before);
 }
 

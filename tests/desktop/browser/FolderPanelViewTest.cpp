@@ -333,7 +333,7 @@ TEST_F(FolderPanel, TheTreeFollowsFoldersChangedOutside)
         return 0;
     };
     ASSERT_EQ(childNames(rootNode), QStringList({ "a", "b", "c" }));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     const IdList c = listOf(root + QStringLiteral("/c"));
     ASSERT_EQ(view->BrowseObject(c.data(), sbsp::SAMEBROWSER), S_OK);
     ASSERT_TRUE(loaded(root + QStringLiteral("/c")));
@@ -369,7 +369,7 @@ TEST_F(FolderPanel, TheTreeFollowsFoldersChangedOutside)
     EXPECT_TRUE(QFileInfo(shown()).isDir()) << shown().toStdString();
     EXPECT_EQ(treeSelection(), shown());
     EXPECT_TRUE(waitUntil([&] { return !childNames(rootNode).contains(QStringLiteral("d")); }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 // The section's own folder goes: its tree empties and the list says so.
@@ -377,12 +377,12 @@ TEST_F(FolderPanel, TheSectionsOwnFolderGoing)
 {
     mkdir(QStringLiteral("a"));
     open();
-    engine->StartWatching();
+    engine->watch().StartWatching();
     ASSERT_TRUE(QDir(root).removeRecursively());
     EXPECT_TRUE(waitUntil([&] { return !view->sectionTree()->GetRootItem(); }));
     EXPECT_FALSE(view->shellView());
     EXPECT_EQ(view->listFrame()->statusBar()->text(0), loadString(IDS_FOLDER_GONE));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 
 // A section given another folder (its Link page's Apply) shows that folder;
@@ -736,7 +736,7 @@ TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
     ASSERT_NE(window, nullptr);
     const auto current = [&] { return window->currentItem() ? window->currentItem()->text(0) : QString(); };
     ASSERT_EQ(current(), QStringLiteral("deep"));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     ASSERT_TRUE(QDir(root + QStringLiteral("/docs")).rename(QStringLiteral("zz"), QStringLiteral("aa")));
     EXPECT_TRUE(waitUntil([&] {
         const quintptr docs = view->sectionTree()->GetParentItem(
@@ -746,7 +746,7 @@ TEST_F(FolderPanel, ASortedFolderKeepsTheSelectionBelowItInTheWindow)
             && pathOf(engine->GetItemPidl(view->sectionTree()->GetItemData(first)))
             == root + QStringLiteral("/docs/aa");
     }));
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
     EXPECT_EQ(treeSelection(), deep);
     EXPECT_EQ(current(), QStringLiteral("deep"));
     EXPECT_EQ(shown(), deep);
@@ -862,8 +862,7 @@ TEST_F(FolderPanel, TheEditMenuDropsClipboardVerbsAndGreysTheRoot)
             const ui::Menu::Item *it = menu.itemAt(i);
             if (it->isSeparator() || it->id < 100 || it->id > 200)
                 continue;
-            const QString v
-                = QString::fromLatin1(CShellBrowserEngine::MenuCommandVerb(cm.get(), it->id - 100));
+            const QString v = QString::fromLatin1(CEngineMenus::MenuCommandVerb(cm.get(), it->id - 100));
             out << v;
             if (greyed && (it->flags & ui::mf::GRAYED))
                 *greyed << v;
@@ -942,7 +941,7 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
     // reach the tree under My Documents.
     const quintptr docsNode = view->sectionTree()->GetCaret();
     ASSERT_TRUE(view->sectionTree()->Expand(docsNode, tve::EXPAND));
-    engine->StartWatching();
+    engine->watch().StartWatching();
     const auto children = [&] {
         QStringList n;
         CCtrlBrowserTree *tree = view->sectionTree();
@@ -955,7 +954,7 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
     EXPECT_TRUE(waitUntil([&] {
         return children() == QStringList({ "Letters 2026", "Made Outside" });
     })) << children().join(',').toStdString();
-    engine->StopWatching(true);
+    engine->watch().StopWatching(true);
 }
 namespace {
 
@@ -2286,7 +2285,7 @@ TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
         i32 index = 1234;
         void *large = nullptr;
         void *small = nullptr;
-        EXPECT_EQ(engine->GetStoreIcon(
+        EXPECT_EQ(engine->hostBrowser().GetStoreIcon(
                       r.window ? &window : nullptr, &large, &small, r.id ? &id : nullptr, &index, r.choose),
             r.result);
         const CGuid expectedId = r.idAfter == -2 ? given : imageId(r.idAfter);
@@ -2315,7 +2314,7 @@ TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
     i32 index = 0;
     void *large = nullptr;
     void *small = nullptr;
-    EXPECT_EQ(engine->GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
+    EXPECT_EQ(engine->hostBrowser().GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
     setIconChooser({});
 }
 
@@ -2579,20 +2578,22 @@ TEST_F(EngineTest, AFilesViewComesFromTheWebShellViewFactory)
     pf::shell::IShellView *view = nullptr;
     QWidget *window = nullptr;
     const QRect rect(1, 2, 300, 200);
-    EXPECT_EQ(engine->CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
+    EXPECT_EQ(
+        engine->views().CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
         pf::E_NOTIMPL);
     EXPECT_EQ(view, nullptr);
 
     QStringList paths;
     Made *made = nullptr;
-    CShellBrowserEngine::setWebShellViewFactory([&](const QString &path) {
+    CEngineViews::setWebShellViewFactory([&](const QString &path) {
         paths << path;
         made = new Made;
         return made;
     });
-    ASSERT_EQ(engine->CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
+    ASSERT_EQ(
+        engine->views().CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
         pf::S_OK);
-    CShellBrowserEngine::setWebShellViewFactory({});
+    CEngineViews::setWebShellViewFactory({});
     EXPECT_EQ(paths, QStringList { root + QStringLiteral("/notes.txt") });
     ASSERT_EQ(view, static_cast<pf::shell::IShellView *>(made));
     EXPECT_EQ(window, &made->window);

@@ -84,7 +84,7 @@ TEST_F(WizardPicker, NewSectionPageShowsThePickerAndTakesItsFolder)
             return 0;
         // The tree starts at the shell desktop; choose a folder of ours in it.
         const IdList reports = listOf(root + QStringLiteral("/Reports"));
-        const qintptr node = engine->FindBrowserNode(tree, reports.data(), true, tvi::ROOT);
+        const qintptr node = engine->views().FindBrowserNode(tree, reports.data(), true, tvi::ROOT);
         EXPECT_GT(node, 0);
         tree->SelectItem(quintptr(node));
         QApplication::processEvents();

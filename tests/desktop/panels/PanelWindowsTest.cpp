@@ -1605,7 +1605,7 @@ TEST_F(PanelWindows, TheDesktopManagersPreviewers_AreMadeForAWindowAndClosedAtId
     QWidget window(frame.get());
     window.resize(300, 200);
     pf::IUnknown *object = nullptr;
-    ASSERT_EQ(engine->GetPreviewer(&window, &object), pf::S_OK);
+    ASSERT_EQ(engine->hostBrowser().GetPreviewer(&window, &object), pf::S_OK);
     ASSERT_TRUE(object);
     void *p = nullptr;
     ASSERT_EQ(object->QueryInterface(IID_IPreviewer, &p), pf::S_OK);
@@ -1615,7 +1615,7 @@ TEST_F(PanelWindows, TheDesktopManagersPreviewers_AreMadeForAWindowAndClosedAtId
     EXPECT_EQ(shown->parentWidget(), &window);
     EXPECT_TRUE(previewer_ops::HasViewerType(previewer.get(), viewer_type::ImageText));
     previewer.reset();
-    EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK);
+    EXPECT_EQ(engine->hostBrowser().RegisterPreviewer(object), pf::S_OK);
     object->Release();
     EXPECT_EQ(dm->previewerManager().retiredCount(), 1);
     EXPECT_NE(shown->parentWidget(), &window); // parked under the main window

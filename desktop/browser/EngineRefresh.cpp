@@ -103,7 +103,7 @@ bool isArchiveFileWith(const QString &path, const FolderReadConfig &config, bool
     return false;
 }
 
-bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrowserEngine::Snapshot *out,
+bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CEngineWatch::Snapshot *out,
     const CancelToken *token, const std::function<void()> *entryHook)
 {
     out->entries.clear();
@@ -122,7 +122,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         dirOpened = true;
         return dirFd;
     };
-    const auto identify = [&](CShellBrowserEngine::Snapshot::Entry &en) {
+    const auto identify = [&](CEngineWatch::Snapshot::Entry &en) {
         const auto d = fsItemData(en.relative.data());
         if (config.path.isEmpty() || !d)
             return;
@@ -146,7 +146,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     // would give (after every other entry): the folder is read once.
     const bool archivesMet
         = config.listsFiles && config.archivesShown && config.fileSystem && !config.path.isEmpty();
-    std::vector<CShellBrowserEngine::Snapshot::Entry> archives;
+    std::vector<CEngineWatch::Snapshot::Entry> archives;
     // Where files are listed, a folder has children when its first entry
     // shows (InsertChildItem looks): its own search for subfolders would
     // read it once more.
@@ -174,7 +174,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                     const int kind = archiveKindOf(name, config.extensions, true);
                     if (archivesMet && isArchiveKind(kind) && folderClassAvailable(kind)
                         && (config.showHidden || !name.startsWith(QLatin1Char('.')))) {
-                        CShellBrowserEngine::Snapshot::Entry en;
+                        CEngineWatch::Snapshot::Entry en;
                         en.relative = std::move(item);
                         en.attributes = attrs | 0xA0000000;
                         if (kind != KindZip)
@@ -187,7 +187,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                 }
             }
         }
-        CShellBrowserEngine::Snapshot::Entry en;
+        CEngineWatch::Snapshot::Entry en;
         en.relative = std::move(item);
         en.attributes = attrs;
         identify(en);
@@ -224,7 +224,7 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                 attrs |= 0xA0000000;
                 if (kind != KindZip)
                     attrs &= ~sfgao::DROPTARGET;
-                CShellBrowserEngine::Snapshot::Entry en;
+                CEngineWatch::Snapshot::Entry en;
                 en.relative = std::move(rel);
                 en.attributes = attrs;
                 en.archive = true;
@@ -239,20 +239,19 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
     return ok;
 }
 
-HTREEITEM CShellBrowserEngine::InsertChildItem(HTREEITEM parent, const u8 *relative,
-    IShellFolder *parentFolder, const u8 *parentAbsolute, u32 attributes, int kind, u32 flags, u64 device,
-    u64 inode)
+HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, IShellFolder *parentFolder,
+    const u8 *parentAbsolute, u32 attributes, int kind, u32 flags, u64 device, u64 inode)
 {
-    if (!m_tree || !relative || !parentFolder)
+    if (!m_engine.m_tree || !relative || !parentFolder)
         return 0;
     if (attributes == u32(-1)) {
         attributes = kAttrMask;
         if (failed(parentFolder->GetAttributesOf(1, &relative, &attributes)))
             return 0;
     }
-    if (!m_tree->ItemHasChildren(parent)) {
-        m_tree->SetChildIndicator(parent, true);
-        m_tree->MarkExpandedOnce(parent);
+    if (!m_engine.m_tree->ItemHasChildren(parent)) {
+        m_engine.m_tree->SetChildIndicator(parent, true);
+        m_engine.m_tree->MarkExpandedOnce(parent);
     }
     // The record is built in place and moved into the tree's node.
     ShellItemData d;
@@ -260,15 +259,16 @@ HTREEITEM CShellBrowserEngine::InsertChildItem(HTREEITEM parent, const u8 *relat
     d.absolute = IdList::joined(parentAbsolute, d.relative.data());
     d.parentFolder = ComPtr<IShellFolder>(parentFolder);
     if (kind == KindUnknown)
-        kind = GetItemKindOf(parentFolder, relative);
+        kind = m_engine.GetItemKindOf(parentFolder, relative);
     if (isArchiveKind(kind))
         attributes |= 0xA0000000;
-    const ShellItemData *pd = m_tree->GetItemData(parent);
+    const ShellItemData *pd = m_engine.m_tree->GetItemData(parent);
     if (pd && (pd->flags & itemflag::ListsFiles) && (attributes & sfgao::FOLDER)) {
         flags |= itemflag::ListsFiles;
         if (!(attributes & sfgao::HASSUBFOLDER) && !isArchiveKind(kind)) {
             // A file-system folder is read directly; the others are bound.
-            if (const auto known = fsFolderHasEntries(parentFolder, relative, m_showHidden)) {
+            if (const auto known
+                = fsFolderHasEntries(parentFolder, relative, m_engine.options().m_showHidden)) {
                 if (*known)
                     attributes |= sfgao::HASSUBFOLDER;
             } else {
@@ -279,7 +279,8 @@ HTREEITEM CShellBrowserEngine::InsertChildItem(HTREEITEM parent, const u8 *relat
                         relative, IID_IShellFolder, reinterpret_cast<void **>(f.put())))
                     && f
                     && succeeded(f->EnumObjects(nullptr,
-                        shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+                        shcontf::FOLDERS | shcontf::NONFOLDERS
+                            | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
                         e.put()))
                     && e && e->Next(&one) == S_OK)
                     attributes |= sfgao::HASSUBFOLDER;
@@ -302,33 +303,33 @@ HTREEITEM CShellBrowserEngine::InsertChildItem(HTREEITEM parent, const u8 *relat
         }
     }
     const bool indicator = attributes & sfgao::HASSUBFOLDER;
-    const HTREEITEM h = m_tree->InsertItem(parent, std::move(d), indicator);
-    m_deleted.remove(h);
+    const HTREEITEM h = m_engine.m_tree->InsertItem(parent, std::move(d), indicator);
+    m_engine.m_deleted.remove(h);
     return h;
 }
 
-bool CShellBrowserEngine::lessChild(HTREEITEM a, HTREEITEM b)
+bool CEngineRefresh::lessChild(HTREEITEM a, HTREEITEM b)
 {
-    const ShellItemData *da = m_tree->GetItemData(a);
-    const ShellItemData *db = m_tree->GetItemData(b);
+    const ShellItemData *da = m_engine.m_tree->GetItemData(a);
+    const ShellItemData *db = m_engine.m_tree->GetItemData(b);
     if (!da || !db || !da->parentFolder)
         return false;
     const HResult r = da->parentFolder->CompareIDs(0, da->relative.data(), db->relative.data());
     return succeeded(r) && compareOrder(r) < 0;
 }
 
-void CShellBrowserEngine::SortChildren(HTREEITEM item)
+void CEngineRefresh::SortChildren(HTREEITEM item)
 {
-    if (!m_tree)
+    if (!m_engine.m_tree)
         return;
     // The children of one of the platform's folders: their names become
     // strings once, not on every comparison.
-    const std::vector<HTREEITEM> &kids = m_tree->children(item);
+    const std::vector<HTREEITEM> &kids = m_engine.m_tree->children(item);
     IShellFolder *folder = nullptr;
     std::vector<const u8 *> lists;
     lists.reserve(kids.size());
     for (HTREEITEM c : kids) {
-        const ShellItemData *d = m_tree->GetItemData(c);
+        const ShellItemData *d = m_engine.m_tree->GetItemData(c);
         if (!d || !d->parentFolder || (folder && d->parentFolder.get() != folder) || !d->relative.data()
             || isListEnd(d->relative.data()) || !isListEnd(nextItem(d->relative.data()))) {
             folder = nullptr;
@@ -338,7 +339,7 @@ void CShellBrowserEngine::SortChildren(HTREEITEM item)
         lists.push_back(d->relative.data());
     }
     if (kids.size() < 2 || !folder || !ordersAsItemOrder(folder)) {
-        m_tree->SortChildren(item, [this](HTREEITEM a, HTREEITEM b) { return lessChild(a, b); });
+        m_engine.m_tree->SortChildren(item, [this](HTREEITEM a, HTREEITEM b) { return lessChild(a, b); });
         return;
     }
     const ItemOrder order(lists);
@@ -346,148 +347,92 @@ void CShellBrowserEngine::SortChildren(HTREEITEM item)
     for (size_t i = 0; i < places.size(); ++i)
         places[i] = i;
     std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return order.less(a, b); });
-    m_tree->ReorderChildren(item, places);
+    m_engine.m_tree->ReorderChildren(item, places);
 }
 
-void CShellBrowserEngine::insertSorted(HTREEITEM item)
+void CEngineRefresh::insertSorted(HTREEITEM item)
 {
     // One child among sorted siblings: a binary search, not a sort.
-    const HTREEITEM parent = m_tree->GetParentItem(item);
-    std::vector<HTREEITEM> sib = m_tree->children(parent);
+    const HTREEITEM parent = m_engine.m_tree->GetParentItem(item);
+    std::vector<HTREEITEM> sib = m_engine.m_tree->children(parent);
     sib.erase(std::remove(sib.begin(), sib.end(), item), sib.end());
     const auto pos = std::upper_bound(
         sib.begin(), sib.end(), item, [this](HTREEITEM a, HTREEITEM b) { return lessChild(a, b); });
-    m_tree->MoveChild(item, size_t(pos - sib.begin()));
+    m_engine.m_tree->MoveChild(item, size_t(pos - sib.begin()));
 }
 
-void CShellBrowserEngine::ResetItemExpansion(HTREEITEM item, bool hasChildren)
+void CEngineRefresh::ResetItemExpansion(HTREEITEM item, bool hasChildren)
 {
-    if (!m_tree)
+    if (!m_engine.m_tree)
         return;
-    m_tree->SetChildIndicator(item, hasChildren);
-    m_tree->ClearExpansionState(item);
+    m_engine.m_tree->SetChildIndicator(item, hasChildren);
+    m_engine.m_tree->ClearExpansionState(item);
 }
 
-void CShellBrowserEngine::UpdateItemPidl(HTREEITEM item, const u8 *newRelative)
+void CEngineRefresh::UpdateItemPidl(HTREEITEM item, const u8 *newRelative)
 {
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!d || !newRelative)
         return;
     const IdList rel = IdList::copyFirst(newRelative, 1);
     d->absolute = d->absolute.parent().concat(rel);
-    m_tree->RelistChild(item, rel);
-    ComPtr<IShellFolder> own = ComPtr<IShellFolder>::adopt(BindItemFolder(d));
-    if (own && !m_tree->children(item).empty())
+    m_engine.m_tree->RelistChild(item, rel);
+    ComPtr<IShellFolder> own = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(d));
+    if (own && !m_engine.m_tree->children(item).empty())
         ReparentSubtree(own.get(), item, d->absolute.data());
 }
 
-void CShellBrowserEngine::ReparentSubtree(IShellFolder *folder, HTREEITEM item, const u8 *newAbsolute)
+void CEngineRefresh::ReparentSubtree(IShellFolder *folder, HTREEITEM item, const u8 *newAbsolute)
 {
-    for (HTREEITEM c : std::vector<HTREEITEM>(m_tree->children(item))) {
-        ShellItemData *cd = m_tree->GetItemData(c);
+    for (HTREEITEM c : std::vector<HTREEITEM>(m_engine.m_tree->children(item))) {
+        ShellItemData *cd = m_engine.m_tree->GetItemData(c);
         if (!cd)
             continue;
         cd->absolute = IdList::copyOf(newAbsolute).concat(cd->relative);
         cd->parentFolder = ComPtr<IShellFolder>(folder);
         cd->archiveFolder = nullptr;
-        ComPtr<IShellFolder> own = ComPtr<IShellFolder>::adopt(BindItemFolder(cd));
+        ComPtr<IShellFolder> own = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(cd));
         if (own)
             ReparentSubtree(own.get(), c, cd->absolute.data());
     }
 }
 
-void CShellBrowserEngine::RefreshItemAttributes(ShellItemData *data)
+void CEngineRefresh::RefreshItemAttributes(ShellItemData *data)
 {
     if (!data)
         return;
-    IShellFolder *f = data->parentFolder ? data->parentFolder.get() : m_desktop.get();
+    IShellFolder *f = data->parentFolder ? data->parentFolder.get() : m_engine.m_desktop.get();
     u32 attrs = kAttrMask;
     const u8 *rel = data->relative.data();
     if (succeeded(f->GetAttributesOf(1, &rel, &attrs)))
         data->attributes = attrs;
     if (!(data->attributes & sfgao::HASSUBFOLDER)
-        && CheckItemChildren(data, false, !(data->flags & itemflag::ListsFiles)))
+        && m_engine.CheckItemChildren(data, false, !(data->flags & itemflag::ListsFiles)))
         data->attributes |= sfgao::HASSUBFOLDER;
 }
 
-unsigned CShellBrowserEngine::remoteWatchFilter() const
-{
-    return DirWatch::Folders
-        | ((m_fileOption && (m_archivesShown || m_archiveClassUsable)) ? unsigned(DirWatch::Names) : 0u);
-}
-
-bool CShellBrowserEngine::WatchFolder(ShellItemData *data, HTREEITEM item)
-{
-    const QByteArray path = fsPathOf(data);
-    if (path.isEmpty() || !isRemotePath(path))
-        return false;
-    // Remote mounts send no inotify events: their folders are polled. Two
-    // items that show one folder share its record.
-    for (WatchedFolder &w : m_remoteWatches) {
-        if (w.path == path) {
-            w.users.push_back(item);
-            return true;
-        }
-    }
-    WatchedFolder w;
-    w.path = path;
-    w.watch = std::make_unique<DirWatch>(QFile::decodeName(path), false, remoteWatchFilter());
-    w.watch->changedByTime();
-    w.users.push_back(item);
-    m_remoteWatches.push_back(std::move(w));
-    return true;
-}
-
-void CShellBrowserEngine::RenewFolderWatches()
-{
-    for (WatchedFolder &w : m_remoteWatches) {
-        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false, remoteWatchFilter());
-        w.watch->changedByTime();
-    }
-}
-
-void CShellBrowserEngine::watchFolderOf(HTREEITEM item, ShellItemData *data)
-{
-    if (!(data->attributes & sfgao::FILESYSTEM) || !(data->attributes & sfgao::FOLDER))
-        return;
-    if (WatchFolder(data, item))
-        return;
-    const QByteArray path = fsPathOf(data);
-    if (path.isEmpty())
-        return;
-    int &users = m_watchedPaths[path];
-    if (users++ == 0 && m_watcher)
-        m_watcher->watch(QFile::decodeName(path));
-}
-
-int CShellBrowserEngine::childFlagsFor(const ShellItemData *parent, u32 attributes) const
+int CEngineRefresh::childFlagsFor(const ShellItemData *parent, u32 attributes) const
 {
     return (attributes & sfgao::FOLDER) ? int((parent->flags & itemflag::ListsFiles) | itemflag::Container)
                                         : int(itemflag::Leaf);
 }
 
-int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
+int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
 {
-    if (!m_tree || !data)
+    if (!m_engine.m_tree || !data)
         return 0;
     int count = 0;
-    watchFolderOf(item, data);
-    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
+    m_engine.m_watch.watchFolderOf(item, data);
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(data));
     if (folder) {
-        if (!(data->flags & itemflag::ListsFiles) && IsUnderHistoryOrFavorites(data->absolute.data()))
+        if (!(data->flags & itemflag::ListsFiles)
+            && m_engine.m_itemTests.IsUnderHistoryOrFavorites(data->absolute.data()))
             data->flags |= itemflag::ListsFiles;
-        FolderReadConfig cfg;
-        cfg.extensions = m_extensions;
-        cfg.archivesShown = m_archivesShown;
-        cfg.archiveClassUsable = m_archiveClassUsable;
-        cfg.showHidden = m_showHidden;
-        cfg.listsFiles = data->flags & itemflag::ListsFiles;
-        cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
-        cfg.path = cfg.fileSystem ? fsPathOf(data) : QByteArray();
-        Snapshot snap;
+        const FolderReadConfig cfg = m_engine.m_watch.readConfigFor(data);
+        CEngineWatch::Snapshot snap;
         readFolder(folder.get(), cfg, &snap, nullptr, nullptr);
         bool announced = false;
-        for (Snapshot::Entry &en : snap.entries) {
+        for (CEngineWatch::Snapshot::Entry &en : snap.entries) {
             const bool isFolder = en.attributes & sfgao::FOLDER;
             if (!isFolder && !cfg.listsFiles && !en.archive)
                 continue;
@@ -495,8 +440,8 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
             u32 flags = 0;
             if (en.archive) {
                 const auto d = fsItemData(en.relative.data());
-                kind = d ? archiveKindOf(
-                           QFile::decodeName(QByteArray(d->name.data(), d->name.size())), m_extensions, false)
+                kind = d ? archiveKindOf(QFile::decodeName(QByteArray(d->name.data(), d->name.size())),
+                           m_engine.m_archives.m_extensions, false)
                          : KindFile;
                 flags = itemflag::Container;
             } else if (isFolder) {
@@ -513,8 +458,8 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
             }
             if (!announced && !(data->attributes & sfgao::HASSUBFOLDER)) {
                 data->attributes |= sfgao::HASSUBFOLDER;
-                m_tree->SetChildIndicator(item, true);
-                for (ChangeListener *l : snapshotOf(m_listeners))
+                m_engine.m_tree->SetChildIndicator(item, true);
+                for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
                     l->FolderState(item, true, false);
             }
             announced = true;
@@ -523,63 +468,63 @@ int CShellBrowserEngine::FillChildren(HTREEITEM item, ShellItemData *data)
                 ++count;
         }
     }
-    if (m_tree->GetChildItem(item))
+    if (m_engine.m_tree->GetChildItem(item))
         SortChildren(item);
     else
-        m_tree->SetChildIndicator(item, false);
+        m_engine.m_tree->SetChildIndicator(item, false);
     return count;
 }
 
-void CShellBrowserEngine::notifyRenamed(HTREEITEM item, const u8 *oldList, const u8 *newList, bool retarget)
+void CEngineRefresh::notifyRenamed(HTREEITEM item, const u8 *oldList, const u8 *newList, bool retarget)
 {
-    if (retarget && m_host)
-        m_host->UpdateLinksAfterRename(oldList, newList);
-    for (ChangeListener *l : snapshotOf(m_listeners))
+    if (retarget && m_engine.m_host)
+        m_engine.m_host->UpdateLinksAfterRename(oldList, newList);
+    for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
         l->ItemRenamed(item, oldList, newList);
 }
 
-void CShellBrowserEngine::removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &gone)
+void CEngineRefresh::removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &gone)
 {
     if (gone.empty())
         return;
     std::vector<IdList> lists;
     std::vector<const u8 *> raw;
     for (HTREEITEM h : gone) {
-        ShellItemData *d = m_tree->GetItemData(h);
+        ShellItemData *d = m_engine.m_tree->GetItemData(h);
         if (d)
             d->flags |= itemflag::BeingRemoved;
         lists.push_back(d ? d->absolute : IdList());
     }
     for (const IdList &l : lists)
         raw.push_back(l.data());
-    for (ChangeListener *l : snapshotOf(m_listeners))
+    for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
         l->ItemsRemoved(parent, int(gone.size()), gone.data(), raw.data());
     for (HTREEITEM h : gone)
-        m_tree->DeleteItem(h);
-    if (m_tree->children(parent).empty())
+        m_engine.m_tree->DeleteItem(h);
+    if (m_engine.m_tree->children(parent).empty())
         ResetItemExpansion(parent, false);
 }
 
 // The comparison of a folder's listing with its children (steps shared by
 // the user refresh and the workers' refresh). Mode 0 is the user-interface
 // refresh, 1 the workers' refresh, 2 the workers' deep refresh.
-bool CShellBrowserEngine::applySnapshot(
-    HTREEITEM item, Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse)
+bool CEngineRefresh::applySnapshot(
+    HTREEITEM item, CEngineWatch::Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse)
 {
-    ShellItemData *data = m_tree->GetItemData(item);
+    ShellItemData *data = m_engine.m_tree->GetItemData(item);
     if (!data)
         return false;
-    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(data));
     if (!folder)
         return false;
-    std::vector<HTREEITEM> existing = m_tree->children(item);
+    std::vector<HTREEITEM> existing = m_engine.m_tree->children(item);
     QHash<HTREEITEM, bool> seen;
-    std::vector<Snapshot::Entry *> fresh;
-    for (Snapshot::Entry &en : snap.entries) {
-        HTREEITEM match = m_tree->FindChildByBytes(item, en.relative.data());
+    std::vector<CEngineWatch::Snapshot::Entry *> fresh;
+    for (CEngineWatch::Snapshot::Entry &en : snap.entries) {
+        HTREEITEM match = m_engine.m_tree->FindChildByBytes(item, en.relative.data());
         if (!match && !fsItemData(en.relative.data())) {
             for (HTREEITEM c : existing) {
-                const ShellItemData *cd = m_tree->GetItemData(c);
+                const ShellItemData *cd = m_engine.m_tree->GetItemData(c);
                 if (cd && !seen.contains(c)
                     && folder->CompareIDs(0, cd->relative.data(), en.relative.data()) == S_OK) {
                     match = c;
@@ -597,16 +542,16 @@ bool CShellBrowserEngine::applySnapshot(
         if (!seen.contains(c))
             unseen.push_back(c);
 
-    const auto insertFresh = [&](std::vector<Snapshot::Entry *> &entries) {
+    const auto insertFresh = [&](std::vector<CEngineWatch::Snapshot::Entry *> &entries) {
         std::vector<AddedItem> added;
-        for (Snapshot::Entry *en : entries) {
+        for (CEngineWatch::Snapshot::Entry *en : entries) {
             const bool isFolder = en->attributes & sfgao::FOLDER;
             const u32 flags = (isFolder || en->archive)
                 ? ((data->flags & itemflag::ListsFiles) | itemflag::Container)
                 : itemflag::Leaf;
             const HTREEITEM h = InsertChildItem(item, en->relative.data(), folder.get(),
                 data->absolute.data(), en->attributes, KindUnknown, flags, en->device, en->inode);
-            ShellItemData *nd = m_tree->GetItemData(h);
+            ShellItemData *nd = m_engine.m_tree->GetItemData(h);
             added.push_back({ h, nd, nd ? (nd->attributes & 0x80000000u) : 0 });
         }
         if (added.empty())
@@ -615,29 +560,30 @@ bool CShellBrowserEngine::applySnapshot(
             insertSorted(added[0].item);
         else
             SortChildren(item);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
             l->ItemsAdded(item, int(added.size()), added.data());
     };
 
     if (fresh.empty()) {
         std::vector<HTREEITEM> gone;
         for (HTREEITEM c : unseen) {
-            ShellItemData *cd = m_tree->GetItemData(c);
+            ShellItemData *cd = m_engine.m_tree->GetItemData(c);
             if (cd && (cd->flags & itemflag::Kept)
-                && CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+                && m_engine.m_itemTests.CanOpenItem(
+                    nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                 continue;
             gone.push_back(c);
         }
         const bool someSeen = gone.size() < existing.size();
         removeChildren(item, gone);
         if (mode == 0 && someSeen)
-            for (ChangeListener *l : snapshotOf(m_listeners))
+            for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
                 l->ItemsKept(item);
     } else if (unseen.empty()) {
         insertFresh(fresh);
     } else if (unseen.size() == 1 && fresh.size() == 1) {
-        ShellItemData *cd = m_tree->GetItemData(unseen[0]);
-        Snapshot::Entry *en = fresh[0];
+        ShellItemData *cd = m_engine.m_tree->GetItemData(unseen[0]);
+        CEngineWatch::Snapshot::Entry *en = fresh[0];
         if (cd && cd->inode && cd->inode == en->inode && cd->device == en->device) {
             // The same file under a new name: a rename.
             const IdList oldList = cd->absolute;
@@ -651,8 +597,10 @@ bool CShellBrowserEngine::applySnapshot(
             }
             insertSorted(unseen[0]);
             notifyRenamed(unseen[0], oldList.data(), cd->absolute.data(), true);
-            if (mode == 0 && !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
-                for (ChangeListener *l : snapshotOf(m_listeners))
+            if (mode == 0
+                && !m_engine.m_itemTests.CanOpenItem(
+                    nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+                for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
                     l->ItemReset(unseen[0]);
         } else {
             // Another file took the place of the one that went.
@@ -660,16 +608,16 @@ bool CShellBrowserEngine::applySnapshot(
             insertFresh(fresh);
         }
     } else {
-        m_tree->DeleteChildren(item);
+        m_engine.m_tree->DeleteChildren(item);
         ResetItemExpansion(item, true);
-        m_tree->Expand(item);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        m_engine.m_tree->Expand(item);
+        for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
             l->ItemRefilled(item);
         return true;
     }
     if (recurse) {
-        for (HTREEITEM c : m_tree->children(item)) {
-            const ShellItemData *cd = m_tree->GetItemData(c);
+        for (HTREEITEM c : m_engine.m_tree->children(item)) {
+            const ShellItemData *cd = m_engine.m_tree->GetItemData(c);
             if (!cd)
                 continue;
             const bool into = mode == 0 ? (cd->kind != KindFile && cd->kind != KindVirtualItem)
@@ -682,72 +630,76 @@ bool CShellBrowserEngine::applySnapshot(
     return true;
 }
 
-bool CShellBrowserEngine::RefreshItemChildren(
+bool CEngineRefresh::RefreshItemChildren(
     HTREEITEM item, bool checkAccess, const bool *keepGoing, int mode, QWidget *window)
 {
-    ShellItemData *data = m_tree ? m_tree->GetItemData(item) : nullptr;
+    ShellItemData *data = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
     if (!data)
         return false;
-    if (checkAccess && item != m_tree->GetRootItem()
-        && !CanOpenItem(window, data->parentFolder.get(), data->relative.data(), data->kind)) {
-        m_tree->Collapse(item);
-        m_tree->DeleteChildren(item);
+    if (checkAccess && item != m_engine.m_tree->GetRootItem()
+        && !m_engine.m_itemTests.CanOpenItem(
+            window, data->parentFolder.get(), data->relative.data(), data->kind)) {
+        m_engine.m_tree->Collapse(item);
+        m_engine.m_tree->DeleteChildren(item);
         ResetItemExpansion(item, true);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
             l->ItemReset(item);
         return true;
     }
     if (mode == 3 && isArchiveOrInnerKind(data->kind) && data->archiveFolder)
-        ReloadArchive(data, window);
-    const bool indicator = m_tree->ItemHasChildren(item);
-    const bool hasSub = CheckItemChildren(data, mode != 3, true);
+        m_engine.m_archives.ReloadArchive(data, window);
+    const bool indicator = m_engine.m_tree->ItemHasChildren(item);
+    const bool hasSub = m_engine.CheckItemChildren(data, mode != 3, true);
     bool hasFiles = false;
     if (!hasSub && (data->flags & itemflag::ListsFiles))
-        hasFiles = CheckItemChildren(data, false, false);
+        hasFiles = m_engine.CheckItemChildren(data, false, false);
     if (indicator && !hasSub && !hasFiles) {
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
             l->FolderState(item, false, false);
         // Every child that cannot be opened goes (a vanished last folder too).
         std::vector<HTREEITEM> gone;
-        for (HTREEITEM c : m_tree->children(item)) {
-            ShellItemData *cd = m_tree->GetItemData(c);
-            if (cd && !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
+        for (HTREEITEM c : m_engine.m_tree->children(item)) {
+            ShellItemData *cd = m_engine.m_tree->GetItemData(c);
+            if (cd
+                && !m_engine.m_itemTests.CanOpenItem(
+                    nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind))
                 gone.push_back(c);
         }
         removeChildren(item, gone);
-        if (m_tree->children(item).empty())
-            m_tree->SetChildIndicator(item, false);
+        if (m_engine.m_tree->children(item).empty())
+            m_engine.m_tree->SetChildIndicator(item, false);
         return true;
     }
     if (!indicator && (hasSub || hasFiles)) {
-        m_tree->SetChildIndicator(item, true);
-        for (ChangeListener *l : snapshotOf(m_listeners))
+        m_engine.m_tree->SetChildIndicator(item, true);
+        for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
             l->FolderState(item, hasSub, hasFiles);
         return true;
     }
-    if (!m_tree->WasExpanded(item))
+    if (!m_engine.m_tree->WasExpanded(item))
         return true;
-    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(BindItemFolder(data));
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(data));
     if (!folder)
         return false;
-    for (HTREEITEM c : m_tree->children(item)) {
-        ShellItemData *cd = m_tree->GetItemData(c);
-        if (cd && (cd->flags & itemflag::Leaf) && isArchiveKind(cd->kind) && IsKindEnabled(cd->kind)) {
+    for (HTREEITEM c : m_engine.m_tree->children(item)) {
+        ShellItemData *cd = m_engine.m_tree->GetItemData(c);
+        if (cd && (cd->flags & itemflag::Leaf) && isArchiveKind(cd->kind)
+            && m_engine.m_archives.IsKindEnabled(cd->kind)) {
             cd->flags = (cd->flags & ~itemflag::Leaf) | itemflag::Container;
-            m_tree->SetChildIndicator(c, true);
+            m_engine.m_tree->SetChildIndicator(c, true);
         }
         if (mode != 0 && cd && cd->relative.count() == 1) {
             const auto fs = fsItemData(cd->relative.data());
             if (fs && fs->kind == ItemKind::VolumeRoot) {
                 const QString root = QFile::decodeName(QByteArray(fs->name.data(), fs->name.size()));
                 if (isRemovableRoot(root)) {
-                    const bool missing
-                        = !CanOpenItem(nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind);
+                    const bool missing = !m_engine.m_itemTests.CanOpenItem(
+                        nullptr, cd->parentFolder.get(), cd->relative.data(), cd->kind);
                     if (missing && !(cd->flags & itemflag::MediaMissing)) {
                         cd->flags |= itemflag::MediaMissing;
-                        for (ChangeListener *l : snapshotOf(m_listeners))
+                        for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
                             l->ItemReset(c);
-                        m_tree->DeleteChildren(c);
+                        m_engine.m_tree->DeleteChildren(c);
                         ResetItemExpansion(c, true);
                     } else if (!missing) {
                         cd->flags &= ~itemflag::MediaMissing;
@@ -756,79 +708,75 @@ bool CShellBrowserEngine::RefreshItemChildren(
             }
         }
     }
-    FolderReadConfig cfg;
-    cfg.extensions = m_extensions;
-    cfg.archivesShown = m_archivesShown;
-    cfg.archiveClassUsable = m_archiveClassUsable;
-    cfg.showHidden = m_showHidden;
-    cfg.listsFiles = data->flags & itemflag::ListsFiles;
-    cfg.fileSystem = (data->attributes & sfgao::FILESYSTEM) || !data->parentFolder;
-    cfg.path = cfg.fileSystem ? fsPathOf(data) : QByteArray();
-    Snapshot snap;
+    const FolderReadConfig cfg = m_engine.m_watch.readConfigFor(data);
+    CEngineWatch::Snapshot snap;
     if (!readFolder(folder.get(), cfg, &snap, nullptr, nullptr))
         return false;
     std::vector<HTREEITEM> recurse;
-    const HTREEITEM before = m_tree->GetChildItem(item);
+    const HTREEITEM before = m_engine.m_tree->GetChildItem(item);
     if (!applySnapshot(item, snap, 0, false, &recurse))
         return false;
     (void)before;
     for (HTREEITEM c : recurse) {
         if (keepGoing && !*keepGoing)
             break;
-        if (m_tree->Contains(c))
+        if (m_engine.m_tree->Contains(c))
             RefreshItemChildren(c, false, keepGoing, mode, window);
     }
     return true;
 }
 
-bool CShellBrowserEngine::RefreshItem(HTREEITEM item, QWidget *window)
+bool CEngineRefresh::RefreshItem(HTREEITEM item, QWidget *window)
 {
-    if (isBusy())
+    if (m_engine.m_watch.isBusy())
         return false;
     const bool go = true;
     RefreshItemChildren(item, true, &go, 2, window);
     return true;
 }
 
-void CShellBrowserEngine::RefreshTreeItem(HTREEITEM item, bool notify)
+void CEngineRefresh::RefreshTreeItem(HTREEITEM item, bool notify)
 {
-    if (!m_tree || isBusy())
+    if (!m_engine.m_tree || m_engine.m_watch.isBusy())
         return;
     if (item == 0 || item == TVI_ROOT_MARKER)
-        item = m_tree->GetRootItem();
-    ShellItemData *d = m_tree->GetItemData(item);
+        item = m_engine.m_tree->GetRootItem();
+    ShellItemData *d = m_engine.m_tree->GetItemData(item);
     if (!d)
         return;
     if (d->kind == KindArchiveSubfolder)
-        ReloadArchive(m_tree->GetItemData(m_tree->GetParentItem(item)), nullptr);
+        m_engine.m_archives.ReloadArchive(
+            m_engine.m_tree->GetItemData(m_engine.m_tree->GetParentItem(item)), nullptr);
     const bool go = true;
     RefreshItemChildren(item, true, &go, 3, nullptr);
     if (notify)
         NotifyListenersRefresh(i64(item), 1, 0);
 }
 
-void CShellBrowserEngine::RefreshTreeItemOfPidl(const u8 *list, bool notify)
+void CEngineRefresh::RefreshTreeItemOfPidl(const u8 *list, bool notify)
 {
-    if (const HTREEITEM item = FindTreeItem(list, false, false, false))
+    if (const HTREEITEM item = m_engine.FindTreeItem(list, false, false, false))
         RefreshTreeItem(item, notify);
 }
 
-int CShellBrowserEngine::NotifyListenersRefresh(i64 v1, i64 v2, i64 v3)
+int CEngineRefresh::NotifyListenersRefresh(i64 v1, i64 v2, i64 v3)
 {
-    for (ChangeListener *l : snapshotOf(m_listeners))
+    for (ChangeListener *l : snapshotOf(m_engine.m_dispatch.m_listeners))
         l->Refresh(v1, v2, v3);
-    return int(m_listeners.size());
+    return int(m_engine.m_dispatch.m_listeners.size());
 }
 
-bool CShellBrowserEngine::ItemExists(const u8 *list)
+bool CEngineRefresh::ItemExists(const u8 *list)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!BindPidl(list, parent.put(), &last) || !parent)
+    if (!m_engine.BindPidl(list, parent.put(), &last) || !parent)
         return false;
     ComPtr<IEnumIDList> e;
     if (failed(parent->EnumObjects(nullptr,
-            shcontf::FOLDERS | shcontf::NONFOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0), e.put()))
+            shcontf::FOLDERS | shcontf::NONFOLDERS
+                | (m_engine.options().m_showHidden ? shcontf::INCLUDEHIDDEN : 0),
+            e.put()))
         || !e)
         return false;
     IdList item;
@@ -838,25 +786,25 @@ bool CShellBrowserEngine::ItemExists(const u8 *list)
     return false;
 }
 
-bool CShellBrowserEngine::CheckArchiveItem(QObject *frame, HTREEITEM item)
+bool CEngineRefresh::CheckArchiveItem(QObject *frame, HTREEITEM item)
 {
-    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
-    if (!d || !isArchiveOrInnerKind(d->kind) || m_fileOption)
+    ShellItemData *d = m_engine.m_tree ? m_engine.m_tree->GetItemData(item) : nullptr;
+    if (!d || !isArchiveOrInnerKind(d->kind) || m_engine.m_archives.m_fileOption)
         return true;
     while (d && d->kind == KindArchiveSubfolder) {
-        item = m_tree->GetParentItem(item);
-        d = m_tree->GetItemData(item);
+        item = m_engine.m_tree->GetParentItem(item);
+        d = m_engine.m_tree->GetItemData(item);
     }
     if (!d)
         return true;
-    const QByteArray path = fsPathOf(d);
+    const QByteArray path = m_engine.fsPathOf(d);
     if (!path.isEmpty() && QFileInfo::exists(QFile::decodeName(path)))
         return true;
-    if (frame && m_host)
-        m_host->ShowWarning(
+    if (frame && m_engine.m_host)
+        m_engine.m_host->ShowWarning(
             QStringLiteral("Archive \"%1\" was moved. Removing Section!").arg(QFile::decodeName(path)),
             QStringLiteral("Velunor Desktop Warning!"));
-    const HTREEITEM parent = m_tree->GetParentItem(item);
+    const HTREEITEM parent = m_engine.m_tree->GetParentItem(item);
     RefreshTreeItem(parent, false);
     return false;
 }
