@@ -63,6 +63,7 @@
 #include <QDataStream>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -628,9 +629,31 @@ bool CDesktopManagerDocument::OnIdle(int)
 {
     if (!m_manager)
         return false;
+    // Every step is cheap when nothing changed: idle comes whenever the
+    // event queue runs empty. In a nested loop (a modal dialog, a pop-up
+    // menu, a command still running) the focus and the panels' menu context
+    // are left as they are.
+    const bool mainLoop = QThread::currentThread()->loopLevel() <= 1;
+    if (mainLoop && !m_manager->GetActivePanel())
+        m_manager->FocusActivePane();
+    if (m_manager->IsObjectManagerOpen())
+        if (CZR_ObjectManager *objects = m_manager->GetObjectManager())
+            objects->OnIdle();
+    if (CZRO_ToolbarManager *toolbars = m_manager->managers().toolbarManager())
+        toolbars->OnIdleUpdate();
+    if (mainLoop)
+        for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
+            if (panel)
+                panel->OnMenuClosed();
     CPreviewerManager &previewers = m_manager->panelSide().previewerManager();
     previewers.CloseNextRetired(false);
     return previewers.retiredCount() > 0;
+}
+
+void CDesktopManagerDocument::RefreshAfterLoad()
+{
+    if (CZRO_ToolbarManager *toolbars = m_manager ? m_manager->managers().toolbarManager() : nullptr)
+        toolbars->RefreshAfterLoad();
 }
 
 void CDesktopManagerDocument::OnApplicationClosing()

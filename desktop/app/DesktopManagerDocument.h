@@ -75,6 +75,7 @@ public:
     bool OnCommand(int id, int code) override;
     // The Desktop Manager's idle step: the next retired previewer closes when ready.
     bool OnIdle(int count) override;
+    void RefreshAfterLoad() override;
     void OnDesktopReady(CZR_MainFrame *frame) override;
     void OnApplicationClosing() override;
     bool UpdateFrameTitle() override;

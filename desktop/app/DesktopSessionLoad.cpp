@@ -353,6 +353,7 @@ bool CDesktopSession::OpenDesktopFile(
             bars->OfferToolbarUpdate();
         }
     }
+    m_host.sessionDocument().RefreshAfterLoad();
     m_progress.destroyMonitor(created);
     m_host.updateTitle();
     return true;

@@ -97,6 +97,8 @@ public:
     virtual bool OnCommand(int id, int code) = 0;
     // True when more idle work is wanted.
     virtual bool OnIdle(int count) = 0;
+    // The end of a load: the bars drop what they kept of the old desktop.
+    virtual void RefreshAfterLoad() { }
     virtual void OnDesktopReady(CZR_MainFrame *frame) = 0;
     // The program has begun to close (its managers may ask whether it does).
     virtual void OnApplicationClosing() { }

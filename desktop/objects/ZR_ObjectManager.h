@@ -41,6 +41,8 @@ public:
     // read back once it has closed.
     virtual void SetSavedValues(int, int) { }
     virtual void GetSavedValues(int *, int *) const { }
+    // The program is idle: the open pages update their command states.
+    virtual void OnIdle() { }
 
 protected:
     ~CZR_ObjectManager() = default;

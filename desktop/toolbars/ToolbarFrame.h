@@ -34,4 +34,8 @@ public:
     virtual QByteArray saveDockState() const = 0;
     virtual bool restoreDockState(const QByteArray &state) = 0;
     virtual bool isStatusBarVisible() const = 0;
+    // The program is idle: the bars' buttons follow their commands' state.
+    virtual void idleUpdate() { }
+    // The same at once, whenever the last one ran.
+    virtual void updateCommandState() { }
 };

@@ -928,6 +928,27 @@ void CZRO_ToolbarManager::RefreshBars()
         notifyBar(bar);
 }
 
+void CZRO_ToolbarManager::OnIdleUpdate()
+{
+    if (IToolbarFrame *host = frame())
+        host->idleUpdate();
+}
+
+void CZRO_ToolbarManager::RefreshAfterLoad()
+{
+    // The folder-list entries and the pop-ups' records name items of the
+    // desktop that is gone.
+    ForgetMenuItems();
+    m_itemToOpen = IdList();
+    ResetMenuRecords(false);
+    BuildCabinetsMenuButton();
+    // The bars are told of the change (their hosts lay them out again); the
+    // desktop itself stays unchanged, as it was just read.
+    RefreshBars();
+    if (IToolbarFrame *host = frame())
+        host->updateCommandState();
+}
+
 // ---- commands
 
 bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const

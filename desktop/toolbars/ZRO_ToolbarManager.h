@@ -389,6 +389,11 @@ public:
     void SetItemToOpen(quintptr key);
     pidl_t itemToOpen() const { return m_itemToOpen.isNull() ? nullptr : m_itemToOpen.data(); }
     void ForgetMenuItems() { m_menuItems.clear(); }
+    // The bars at idle: their buttons follow the commands' state.
+    void OnIdleUpdate();
+    // A desktop was loaded: the menu entries and records bound to the old
+    // desktop's items go, and the bars show the new one's menus and states.
+    void RefreshAfterLoad();
     pidl_t menuItem(quintptr key) const;
     // Outside data dropped on a bar: a shell item, or an address with its
     // title and second text. A ready user-command button, or null when

@@ -246,6 +246,13 @@ void CZR_ObjectManagerWindow::GetSavedValues(int *x, int *y) const
     *y = m_savedY;
 }
 
+void CZR_ObjectManagerWindow::OnIdle()
+{
+    // A hidden or busy dialog skips it.
+    if (m_dialog)
+        m_dialog->KickIdle();
+}
+
 void CZR_ObjectManagerWindow::Close()
 {
     if (!m_dialog)

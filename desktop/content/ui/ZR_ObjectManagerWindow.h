@@ -70,6 +70,7 @@ public:
     // the tree pane, and its top edge); -1, -1 centres it over its parent.
     void SetSavedValues(int x, int y) override;
     void GetSavedValues(int *x, int *y) const override;
+    void OnIdle() override;
     bool isOpen() const { return !m_dialog.isNull(); }
     // Called when the window has gone (the owner forgets it).
     std::function<void()> onClosed;

@@ -58,7 +58,7 @@ CMainFrameBars::CMainFrameBars(QMainWindow *frame)
     , m_drop(std::make_unique<CQXHToolbarDrop>())
 {
     // Buttons follow their commands' state while the program is idle.
-    m_idle.setInterval(250);
+    m_idle.setInterval(idleInterval);
     connect(&m_idle, &QTimer::timeout, this, &CMainFrameBars::updateButtons);
     Look::setChangeHook([] {
         for (ToolBar *bar : BarKit::instance().allToolbars())
@@ -294,10 +294,21 @@ void CMainFrameBars::invoke(unsigned id)
     updateButtons();
 }
 
+void CMainFrameBars::idleUpdate()
+{
+    if (!m_manager || !m_idle.isActive())
+        return;
+    if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < m_idle.interval())
+        return;
+    updateButtons();
+    m_idle.start();
+}
+
 void CMainFrameBars::updateButtons()
 {
     if (!m_manager)
         return;
+    m_sinceUpdate.start();
     syncAccessKeys();
     for (BarContainer *c : std::as_const(m_containers)) {
         ToolBar *bar = c->model();

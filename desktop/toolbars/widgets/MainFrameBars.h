@@ -10,6 +10,7 @@
 
 #include "desktop/toolbars/ToolbarFrame.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -57,6 +58,12 @@ public:
     QByteArray saveDockState() const override;
     bool restoreDockState(const QByteArray &state) override;
     bool isStatusBarVisible() const override;
+    // The buttons' idle update runs at most once in this many milliseconds.
+    static constexpr int idleInterval = 250;
+    // At most one update per interval of the idle timer, which then starts
+    // again: it only runs when no idle pass came.
+    void idleUpdate() override;
+    void updateCommandState() override { updateButtons(); }
 
     pf::ui::BarContainer *container(int controlId) const;
     // Runs one bar command as a click would.
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<CQXHToolbarDrop> m_drop;
     QPointer<CAddressBarHost> m_address;
     QTimer m_idle;
+    QElapsedTimer m_sinceUpdate;
     std::vector<std::unique_ptr<pf::ui::Menu>> m_openMenus;
     bool m_arranging = false;
 };
