@@ -43,7 +43,7 @@ namespace {
 // Opens the Shortcut Manager's page in the Desktop Management window.
 constexpr unsigned kShowShortcutManager = 32779;
 
-class DesktopIdle : public ProgramFixture
+class DesktopIdle : public WholeProgramFixture
 {
 protected:
     void SetUp() override
@@ -57,14 +57,6 @@ protected:
         frame = app->mainFrame();
         dm = doc->manager();
         ASSERT_NE(dm, nullptr);
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->CloseDesktop(true);
-        app.reset();
-        scope.reset();
-        ProgramFixture::TearDown();
     }
 
     // A command button of a shown bar, with the disabled mark its command's
@@ -105,8 +97,6 @@ protected:
     }
     static bool disabled(const ToolbarButton *b) { return b->m_style & buttonstyle::disabled; }
 
-    std::unique_ptr<ModalResponderScope> scope;
-    std::unique_ptr<CDesktopApp> app;
     CDesktopManagerDocument *doc = nullptr;
     CZR_MainFrame *frame = nullptr;
     CZRO_DesktopManager *dm = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStorage.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,24 @@ protected:
 
 private:
     std::unique_ptr<pf::Registry> m_previous;
+};
+
+// A fixture whose test runs the whole program: the program goes, its
+// desktop closed without a question, before the answers to dialogs do.
+class WholeProgramFixture : public ProgramFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+
+    std::unique_ptr<pf::ui::ModalResponderScope> scope;
+    std::unique_ptr<CDesktopApp> app;
 };
 
 // The splash, the start wizard and the default-browser offer have tests of

@@ -107,7 +107,7 @@ QString nameOf(const Accelerator &a)
         + ((k.mods & Qt::KeypadModifier) ? QStringLiteral(" (keypad)") : QString());
 }
 
-class ProgramKeys : public ProgramFixture
+class ProgramKeys : public WholeProgramFixture
 {
 protected:
     void SetUp() override
@@ -141,14 +141,6 @@ protected:
         QApplication::setActiveWindow(frame);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
-    void TearDown() override
-    {
-        if (app)
-            app->CloseDesktop(true);
-        app.reset();
-        scope.reset();
-        ProgramFixture::TearDown();
-    }
 
     static std::span<const Accelerator> defaults()
     {
@@ -179,8 +171,6 @@ protected:
 
     // The test's answer to a dialog or box; 0 without one.
     ModalResponder answer;
-    std::unique_ptr<ModalResponderScope> scope;
-    std::unique_ptr<CDesktopApp> app;
     CZR_MainFrame *frame = nullptr;
     CZRO_DesktopManager *dm = nullptr;
     std::vector<unsigned> posted;

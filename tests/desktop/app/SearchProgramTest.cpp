@@ -42,7 +42,7 @@ using pf::ui::findControl;
 
 namespace {
 
-class SearchProgram : public ProgramFixture
+class SearchProgram : public WholeProgramFixture
 {
 protected:
     void SetUp() override
@@ -59,14 +59,6 @@ protected:
         dm = doc->manager();
         ASSERT_TRUE(dm->managers().searchManager());
         ASSERT_TRUE(dm->GetActivePanel());
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->CloseDesktop(true);
-        app.reset();
-        scope.reset();
-        ProgramFixture::TearDown();
     }
     int searchPages() const
     {
@@ -85,8 +77,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<pf::ui::ModalResponderScope> scope;
-    std::unique_ptr<CDesktopApp> app;
     CZRO_DesktopManager *dm = nullptr;
 };
 
