@@ -239,9 +239,14 @@ bool CDesktopCommandSupport::confirmCloseAllViews(bool keepCurrent)
 void CDesktopCommandSupport::exchangeObjectManagerValues(
     CZR_ObjectManager *closing, CZR_ObjectManager *opening)
 {
-    int *values = m_dm.values().objectManagerValues;
-    if (closing)
+    DesktopManagerValues &kept = m_dm.values();
+    int *values = kept.objectManagerValues;
+    if (closing) {
         closing->GetSavedValues(&values[0], &values[1]);
+        // A manager window keeps the tree pane as the user left it.
+        if (kept.rememberMode)
+            closing->GetFinalMode(&kept.objectManagerMode);
+    }
     if (opening)
         opening->SetSavedValues(values[0], values[1]);
 }
@@ -337,9 +342,13 @@ int CDesktopCommandSupport::showManagerWindow(unsigned id)
     // The Toolbar Manager's window runs modally (its customisation mode
     // reaches the bars under it).
     const bool modal = select && select == m_dm.managers().toolbarManager();
+    const bool treeShown = !row->rememberedMode || m_dm.values().objectManagerMode != 0;
     ++m_modalCount;
-    m_dm.ShowObjectManager(nullptr, select ? select : &m_dm, row->row, row->tab, true, modal, 0);
+    m_dm.ShowObjectManager(nullptr, select ? select : &m_dm, row->row, row->tab, treeShown, modal, 0);
     --m_modalCount;
+    // A window that did not open leaves no mode to take back.
+    if (!m_objectManager)
+        m_dm.values().rememberMode = 0;
     return 1;
 }
 

@@ -1216,8 +1216,10 @@ void CDesktopCommandSupport::setObjectManager(CZR_ObjectManager *manager)
     m_objectManager = manager;
     if (opening)
         m_dm.paneLayout().objectManagerOpened();
-    else if (closing)
+    else if (closing) {
         m_dm.FinishDesktopUpdate();
+        m_dm.values().rememberMode = 0;
+    }
 }
 
 void CDesktopPaneLayout::objectManagerOpened()

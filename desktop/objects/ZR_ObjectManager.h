@@ -41,6 +41,9 @@ public:
     // read back once it has closed.
     virtual void SetSavedValues(int, int) { }
     virtual void GetSavedValues(int *, int *) const { }
+    // The mode the window ended in (1 with its tree pane shown, 0 without),
+    // read back once it has closed; a window without one leaves it as is.
+    virtual void GetFinalMode(int *) const { }
     // The program is idle: the open pages update their command states.
     virtual void OnIdle() { }
 

@@ -246,6 +246,11 @@ void CZR_ObjectManagerWindow::GetSavedValues(int *x, int *y) const
     *y = m_savedY;
 }
 
+void CZR_ObjectManagerWindow::GetFinalMode(int *mode) const
+{
+    *mode = m_treeShown ? 1 : 0;
+}
+
 void CZR_ObjectManagerWindow::OnIdle()
 {
     // A hidden or busy dialog skips it.

@@ -70,6 +70,7 @@ public:
     // the tree pane, and its top edge); -1, -1 centres it over its parent.
     void SetSavedValues(int x, int y) override;
     void GetSavedValues(int *x, int *y) const override;
+    void GetFinalMode(int *mode) const override;
     void OnIdle() override;
     bool isOpen() const { return !m_dialog.isNull(); }
     // Called when the window has gone (the owner forgets it).
@@ -99,7 +100,6 @@ public:
     CZRO_BaseObject *topObject() const { return m_top; }
     CObjectEditor *editor() const { return m_editor.get(); }
     bool treeShown() const { return m_treeShown; }
-    void ToggleTreePane();
     QTreeWidgetItem *FindItem(CZRO_BaseObject *object, QTreeWidgetItem *start = nullptr) const;
     // The object of the selected item now (no timer).
     void SwitchToSelection();

@@ -47,6 +47,7 @@
 #include "platform/ui/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
 
 #include <QAction>
 #include <QApplication>
@@ -2112,6 +2113,50 @@ TEST_F(ObjectManagerWindow, Place_LeftAtTheCloseIsWhereTheNextOpeningShows)
     EXPECT_EQ(handed[0], -1);
     EXPECT_EQ(handed[1], -1);
     ASSERT_TRUE(closeWindow(open));
+}
+
+// A manager window that remembers its mode opens with the tree pane as the
+// last such window was left; one that does not remember shows the
+// remembered mode but leaves it as it was, even right after a window that
+// remembered (the flag goes with that window's close).
+TEST_F(ObjectManagerWindow, Mode_TheTreePaneLeftByAManagerWindowIsTheNextOnesMode)
+{
+    window.reset();
+    struct Step
+    {
+        unsigned command; // 0: opened directly, not by a manager command
+        bool opensWithTree;
+        int modeAfter; // the tree pane shown or hidden before the close
+    } steps[] = {
+        { ID_DESKTOP_MANAGER, true, 0 },
+        { ID_DESKTOP_MANAGER, false, 1 },
+        { ID_DESKTOP_MANAGER, true, 0 },
+        { ID_ALIAS_MANAGER, false, 0 },
+        { ID_DESKTOP_MANAGER, false, 1 },
+        { 0, true, 1 },
+        { ID_ALIAS_MANAGER, true, 1 },
+    };
+    EXPECT_EQ(dm->values().objectManagerMode, 1);
+    int i = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(i++);
+        if (step.command)
+            EXPECT_TRUE(dm->OnCommand(step.command, 0));
+        else
+            dm->ShowObjectManager(nullptr, nullptr, -1, -1, true, false, 0);
+        auto *open = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+        ASSERT_TRUE(open && open->dialog());
+        ASSERT_TRUE(vrtest::waitUntil([&] { return open->dialog()->isVisible(); }));
+        EXPECT_EQ(open->treeShown(), step.opensWithTree);
+        auto *toggle = open->dialog()->findChild<QAction *>(QStringLiteral("51123"));
+        ASSERT_TRUE(toggle);
+        toggle->trigger();
+        EXPECT_NE(open->treeShown(), step.opensWithTree);
+        open->dialog()->close();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return !dm->GetObjectManager(); }));
+        EXPECT_EQ(dm->values().objectManagerMode, step.modeAfter);
+        EXPECT_EQ(dm->values().rememberMode, 0) << "the flag goes with the window";
+    }
 }
 
 // The other new pages and the dialogs, for a developer's look (VR_SHOT_DIR).
