@@ -342,7 +342,8 @@ int CDesktopCommandSupport::showManagerWindow(unsigned id)
     // The Toolbar Manager's window runs modally (its customisation mode
     // reaches the bars under it).
     const bool modal = select && select == m_dm.managers().toolbarManager();
-    const bool treeShown = !row->rememberedMode || m_dm.values().objectManagerMode != 0;
+    // The customising rows pass mode 0: their window opens on its pages alone.
+    const bool treeShown = row->rememberedMode && m_dm.values().objectManagerMode != 0;
     ++m_modalCount;
     m_dm.ShowObjectManager(nullptr, select ? select : &m_dm, row->row, row->tab, treeShown, modal, 0);
     --m_modalCount;

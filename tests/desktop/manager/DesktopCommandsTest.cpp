@@ -575,7 +575,8 @@ TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
 // The Toolbar Manager's four commands open the Desktop Management window
 // modally on its pages: Toolbar Manager and Customize Toolbars on the setup
 // page, Customize Commands on the General page, Customize User Commands on
-// the User Commands page.
+// the User Commands page. The Toolbar Manager passes the remembered mode
+// (the tree pane shown), the three customising commands mode 0 (no tree).
 TEST_F(DesktopCommands, ToolbarCommands_OpenTheManagementWindowModallyOnTheToolbarManager)
 {
     struct Shown
@@ -609,7 +610,7 @@ TEST_F(DesktopCommands, ToolbarCommands_OpenTheManagementWindowModallyOnTheToolb
         EXPECT_EQ(shown[i].row, rows[i][0]);
         EXPECT_EQ(shown[i].tab, rows[i][1]);
         EXPECT_TRUE(shown[i].flags & omflag::Modal);
-        EXPECT_TRUE(shown[i].flags & omflag::TreeShown);
+        EXPECT_EQ(bool(shown[i].flags & omflag::TreeShown), i == 0);
     }
 }
 
