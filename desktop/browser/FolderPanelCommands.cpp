@@ -321,7 +321,8 @@ bool CFolderPanelView::BuildEditMenu(
 
 bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
 {
-    if (!key || key->type() != QEvent::KeyPress || m_busy || !m_tree)
+    // The keys act on the section tree's selection: a shared tree in front keeps its own.
+    if (!key || key->type() != QEvent::KeyPress || m_busy || !m_tree || m_treeKind != browsertree::Section)
         return false;
     const Qt::KeyboardModifiers mods
         = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);

@@ -845,6 +845,34 @@ TEST_F(FolderPanel, TreeKeysPostDeleteAndCutTheSelection)
     view = nullptr;
 }
 
+// A shared tree in front keeps the keys to itself: its Delete never asks
+// to delete the section tree's selection.
+TEST_F(FolderPanel, KeysInALentTreeLeaveTheSectionTreesSelection)
+{
+    mkdir(QStringLiteral("docs"));
+    StreamOwner owner;
+    PostRecorder posts;
+    owner.host = &posts;
+    CZR_Panel panel(&owner);
+    open(&panel);
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    CPanelTreesSet set(nullptr, engine.get(), nullptr);
+    set.UpdateTrees(CPanelTrees::DesktopTree);
+    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
+    ASSERT_TRUE(desktop && desktop->GetRootItem());
+    set.LendTrees(view, 0);
+    view->treePane()->SelectPage(1);
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(desktop->treeWindow(), &del);
+    EXPECT_TRUE(posts.posted.empty());
+    set.TakeBackTrees();
+    view->Close();
+    view->Release();
+    view = nullptr;
+}
+
 // The panel's Edit menu from the shell's menu: the list pane offers no cut,
 // copy or paste; the tree pane no paste, and greys delete and rename on its
 // root.
