@@ -285,6 +285,22 @@ bool CCtrlBrowserTree::IsItemInBranch(quintptr handle, quintptr top) const
 }
 
 namespace {
+bool holds(const CBrowserTreeNode *node, const CBrowserTreeNode *wanted)
+{
+    for (; node; node = node->next)
+        if (node == wanted || holds(node->firstChild, wanted))
+            return true;
+    return false;
+}
+} // namespace
+
+bool CCtrlBrowserTree::HoldsNode(quintptr handle) const
+{
+    return handle && handle != tvi::ROOT
+        && holds(m_root.firstChild, reinterpret_cast<CBrowserTreeNode *>(handle));
+}
+
+namespace {
 CBrowserTreeNode *findData(CBrowserTreeNode *node, quintptr data)
 {
     for (; node; node = node->next) {

@@ -69,6 +69,9 @@ public:
     ~CCtrlBrowserTree() override;
 
     void SetOwner(IBrowserTreeOwner *owner) { m_owner = owner; }
+    IBrowserTreeOwner *owner() const { return m_owner; }
+    // A keyboard selection waits its delay before the owner hears of it.
+    bool selectionPending() const { return m_selectionTimer.isActive(); }
     // Where the items' images come from (asked at each drawing); unset, the
     // shell's small system images.
     void SetImageSource(std::function<QIcon(int image)> source) { m_imageSource = std::move(source); }
@@ -95,6 +98,8 @@ public:
     quintptr GetParentItem(quintptr node) const;
     quintptr GetNextItem(quintptr node, pf::u32 code) const;
     bool IsItemInBranch(quintptr node, quintptr top) const;
+    // Whether the node is one of this tree's (a kept handle may be gone).
+    bool HoldsNode(quintptr node) const;
     quintptr FindItemByData(quintptr data, quintptr start) const;
     quintptr GetCaret() const { return reinterpret_cast<quintptr>(m_caret); }
     bool CollapseBranch(quintptr node, bool all);

@@ -219,7 +219,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             verb = "PasteArchive";
         if (!m_listItem || !m_tree)
             return false;
-        m_commandNode = pane == TreePaneId ? m_tree->GetCaret() : pane == ListPaneId ? m_listNode : 0;
+        m_commandNode = pane == TreePaneId ? m_tree->GetCaret() : pane == ListPaneId ? sectionListNode() : 0;
         QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
                                              : static_cast<QWidget *>(m_listFrame.data());
         const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
@@ -257,7 +257,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
                 viewCommand(m_view.get(), viewcmd::PROPERTIES);
                 return false;
             }
-            return runOnNode(m_listNode, verb, m_treePane);
+            return runOnNode(sectionListNode(), verb, m_treePane);
         }
         return m_view
             && m_engine->menus().RunViewCommand(
@@ -321,7 +321,8 @@ bool CFolderPanelView::BuildEditMenu(
 
 bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
 {
-    if (!key || key->type() != QEvent::KeyPress || m_busy || !m_tree)
+    // The keys act on the section tree's selection: a shared tree in front keeps its own.
+    if (!key || key->type() != QEvent::KeyPress || m_busy || !m_tree || m_treeKind != browsertree::Section)
         return false;
     const Qt::KeyboardModifiers mods
         = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);

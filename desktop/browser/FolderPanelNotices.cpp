@@ -32,13 +32,16 @@ bool itemAtOrUnder(CShellBrowserEngine *engine, HTREEITEM item, HTREEITEM top)
 
 bool CFolderPanelView::listInBranch(quintptr node) const
 {
-    return m_tree && m_listNode && node && (m_listNode == node || m_tree->IsItemInBranch(m_listNode, node));
+    const quintptr listNode = sectionListNode();
+    return m_tree && listNode && node && (listNode == node || m_tree->IsItemInBranch(listNode, node));
 }
 
 void CFolderPanelView::forgetList()
 {
     ReleaseShellView(false);
     m_listNode = 0;
+    m_listKind = browsertree::Section;
+    m_listFollows = false;
     m_listItem = 0;
     m_stateItem = 0;
 }
@@ -171,7 +174,7 @@ void CFolderPanelView::ItemReset(HTREEITEM item)
     if (inside)
         forgetList();
     upkeep.itemReset(item);
-    if (inside || (node && m_listNode != m_tree->GetCaret()))
+    if (inside || (node && m_listKind == browsertree::Section && m_listNode != m_tree->GetCaret()))
         queueListUpdate();
 }
 

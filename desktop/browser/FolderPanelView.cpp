@@ -420,7 +420,11 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
         if (!t.tree || slot)
             continue;
         slot = t.tree;
+        // The cabinets tree shows desktop objects: its menus stay the panel's.
+        if (t.kind != browsertree::Cabinets)
+            t.tree->SetOwner(this);
         m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
+        m_remembered[t.kind - 1] = t.tree->GetCaret();
         // The folder trees take drops as the section tree does; the cabinets tree holds no folders.
         if (t.kind != browsertree::Cabinets && m_engine) {
             auto drops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(t.tree, m_engine));
@@ -444,7 +448,16 @@ void CFolderPanelView::DetachSharedTrees()
             drops->Revoke();
         drops = {};
     }
+    if (m_listKind != browsertree::Section) {
+        // The list's node goes with its tree; the folder stays shown.
+        m_listNode = 0;
+        m_listKind = browsertree::Section;
+    }
+    for (int k = browsertree::Desktop; k <= browsertree::Cabinets; ++k)
+        m_remembered[k - 1] = 0;
     for (QPointer<CCtrlBrowserTree> &slot : m_shared) {
+        if (slot && slot->owner() == this)
+            slot->SetOwner(nullptr);
         if (slot && m_treePane)
             m_treePane->RemovePageOfWindow(slot);
         // The trees are the panel's: they must outlive this view's tree pane.
@@ -539,16 +552,34 @@ void CFolderPanelView::OnTreeTabChanged(int index)
     m_treeKind = kind;
     if (!treeTabSettings().listFollowsTreeTabs || kind > browsertree::Bookmarks)
         return;
-    if (kind == browsertree::Section) {
-        m_listNode = 0;
-        RequestListUpdate(0, 0, CurrentTree);
-        return;
-    }
     // The list shows the folder chosen in the tree now in front.
-    CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop];
-    const quintptr node = front ? front->GetCaret() : 0;
-    if (const pf::u8 *list = node && m_engine ? m_engine->GetItemPidl(front->GetItemData(node)) : nullptr)
-        SelectPathInTree(list);
+    m_listNode = 0;
+    RequestListUpdate(0, 0, CurrentTree);
+}
+
+CCtrlBrowserTree *CFolderPanelView::GetTree(int kind) const
+{
+    if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
+        return m_shared[kind - browsertree::Desktop];
+    return m_tree;
+}
+
+quintptr CFolderPanelView::rememberedNode(int kind) const
+{
+    if (kind < browsertree::Section || kind > browsertree::Cabinets)
+        return 0;
+    const quintptr node = m_remembered[kind - 1];
+    CCtrlBrowserTree *tree = GetTree(kind);
+    return tree && tree->HoldsNode(node) ? node : 0;
+}
+
+CCtrlBrowserTree *CFolderPanelView::listTree(quintptr *node) const
+{
+    CCtrlBrowserTree *tree = GetTree(m_listKind);
+    *node = tree && m_listNode && (m_listKind == browsertree::Section || tree->HoldsNode(m_listNode))
+        ? m_listNode
+        : 0;
+    return tree;
 }
 
 int CFolderPanelView::currentTreeKind() const
@@ -868,6 +899,8 @@ void CFolderPanelView::ContentWindowsClosing()
         m_tree->SetOwner(nullptr);
     m_listItem = 0;
     m_listNode = 0;
+    m_listKind = browsertree::Section;
+    m_listFollows = false;
 }
 
 void CFolderPanelView::installKeys()
@@ -886,7 +919,6 @@ void CFolderPanelView::installKeys()
 
 int CFolderPanelView::UpdateList(int force, int resync, int source)
 {
-    Q_UNUSED(source);
     if (!m_engine || !m_tree || !m_listFrame)
         return 0;
     if (m_updating)
@@ -898,19 +930,71 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
         ~Guard() { flag = false; }
     } guard { m_updating };
 
-    quintptr node = m_tree->GetCaret();
-    if (!node) {
-        node = m_tree->GetRootItem();
+    int kind = m_treeKind;
+    switch (source) {
+    case SectionTree:
+        kind = browsertree::Section;
+        break;
+    case CurrentTree:
+        kind = m_listFollows ? m_treeKind : int(browsertree::Section);
+        break;
+    case DesktopTree:
+        kind = browsertree::Desktop;
+        break;
+    case BookmarkTree:
+        kind = browsertree::Bookmarks;
+        break;
+    case OwnKind:
+        kind = m_listFollows ? m_listKind : int(browsertree::Section);
+        break;
+    default:
+        break;
+    }
+    // History and favourites open their targets only while the list follows a tree.
+    if ((kind == browsertree::History || kind == browsertree::Favorites) && !m_listFollows)
+        kind = browsertree::Bookmarks;
+    if (kind == browsertree::Cabinets)
+        return 1;
+    CCtrlBrowserTree *tree = GetTree(kind);
+    if (!tree)
+        return 0;
+    // A keyboard selection still waiting keeps what the tree last showed.
+    quintptr node = tree->selectionPending() ? rememberedNode(kind) : 0;
+    if (!node)
+        node = tree->GetCaret();
+    if (kind == browsertree::Section) {
+        if (!node) {
+            node = m_tree->GetRootItem();
+            if (!node)
+                return 0;
+            m_tree->SelectItem(node);
+        }
+        if (node == m_listNode && m_listKind == kind && m_view && !force) {
+            if (resync && !listFolderOpens())
+                MoveOffUnavailableFolder();
+            return 1;
+        }
+    } else {
+        if (kind == m_listKind && node == m_listNode)
+            return 1;
         if (!node)
             return 0;
-        m_tree->SelectItem(node);
     }
-    const HTREEITEM item = m_tree->GetItemData(node);
+    const HTREEITEM item = tree->GetItemData(node);
     if (!item)
         return 0;
-    if (node == m_listNode && m_view && !force) {
-        if (resync && !listFolderOpens())
-            MoveOffUnavailableFolder();
+    if (kind == browsertree::History || kind == browsertree::Favorites) {
+        const QString target = m_engine->names().GetItemTargetPath(item);
+        if (!target.isEmpty())
+            OpenLocation(target);
+        m_remembered[kind - 1] = node;
+        return 1;
+    }
+    if (kind != browsertree::Section && item == m_listItem && m_view) {
+        // The folder shown already: the node only becomes the list's.
+        m_listNode = node;
+        m_listKind = kind;
+        m_remembered[kind - 1] = node;
         return 1;
     }
     if (m_view)
@@ -927,8 +1011,9 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
         // The list keeps what it showed; the tree goes back to it.
-        if (m_listNode && m_listNode != node)
-            m_tree->SelectItem(m_listNode);
+        if (m_listNode && m_listNode != node && m_listKind == kind
+            && (kind == 1 || tree->HoldsNode(m_listNode)))
+            tree->SelectItem(m_listNode);
         if (CBrowserStatusBar *bar = m_listFrame->statusBar())
             bar->setText(0, loadString(IDS_FOLDER_NOT_SHOWN));
         return 0;
@@ -939,6 +1024,9 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     m_listItem = item;
     m_stateItem = item;
     m_listNode = node;
+    m_listKind = kind;
+    m_listFollows = true;
+    m_remembered[kind - 1] = node;
     m_listFrame->AttachViewWindow(window);
     if (m_hook)
         m_hook->Hook(m_view.get());
@@ -948,7 +1036,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     if (m_activePane != 0 && m_activePane != CZR_Panel::PreviewPane)
         AttachStatusBar();
     // A web-address section's own page, at the tree's root.
-    if (node == m_tree->GetRootItem())
+    if (kind == browsertree::Section && node == m_tree->GetRootItem())
         ShowSectionPage();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
@@ -1077,9 +1165,11 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list)
 
 bool CFolderPanelView::GoUp()
 {
-    if (!m_tree || !m_listNode)
+    quintptr listNode = 0;
+    CCtrlBrowserTree *tree = listTree(&listNode);
+    if (!tree || !listNode)
         return false;
-    const quintptr parent = m_tree->GetParentItem(m_listNode);
+    const quintptr parent = tree->GetParentItem(listNode);
     if (!parent)
         return false;
     // The folder left is selected in its parent's list, as file managers do.
@@ -1088,8 +1178,8 @@ bool CFolderPanelView::GoUp()
     if (m_engine && left)
         if (const u8 *list = m_engine->GetItemPidl(left))
             child = IdList::copyOf(list).last();
-    m_tree->SelectItem(parent);
-    UpdateList(1, 1, SectionTree);
+    tree->SelectItem(parent);
+    UpdateList(1, 1, OwnKind);
     if (m_view && m_listItem != left && !child.isNull() && !child.isEmpty())
         m_view->SelectItem(
             child.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE);
@@ -1149,7 +1239,9 @@ bool CFolderPanelView::SetViewMode(u32 mode, u32 flags)
 
 void CFolderPanelView::RefreshHostedView()
 {
-    if (m_view && m_tree && m_tree->GetCaret() == m_listNode)
+    quintptr listNode = 0;
+    CCtrlBrowserTree *tree = listTree(&listNode);
+    if (m_view && tree && listNode && tree->GetCaret() == listNode)
         m_view->Refresh();
 }
 
@@ -1176,7 +1268,9 @@ void CFolderPanelView::RequestListUpdate(int force, int check, int source)
 
 bool CFolderPanelView::OnTreeSelectionActivated(quintptr node, int, bool *)
 {
-    if (m_tree && node == m_tree->GetCaret() && node != m_listNode)
+    // The tree in front is the one that reports.
+    CCtrlBrowserTree *tree = GetTree(m_treeKind);
+    if (tree && node == tree->GetCaret() && (node != m_listNode || m_treeKind != m_listKind))
         UpdateList(0, 1, CurrentTree);
     return true;
 }
@@ -1191,7 +1285,9 @@ void CFolderPanelView::OnPaneActivate(bool active, int pane)
 
 void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 {
-    if (!m_tree || !m_engine || !node)
+    // Deferred: the shared trees' item menus, once the view's tree commands act on the tree in front
+    // rather than the section tree (the tree item menu's commands).
+    if (!m_tree || !m_engine || !node || m_treeKind != browsertree::Section)
         return;
     m_commandNode = node;
     m_engine->menus().ShowItemContextMenu(this, m_tree, x, y, m_tree->GetItemData(node), {});
@@ -1239,7 +1335,7 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
     }
     // From the list's menu the entries name the node of the folder it shows.
-    const quintptr node = m_commandNode ? m_commandNode : m_listNode;
+    const quintptr node = m_commandNode ? m_commandNode : sectionListNode();
     if (!m_tree || !node)
         return false;
     if (command == firstId)
@@ -1466,7 +1562,8 @@ bool CFolderPanelView::AddListDragOffsets(dnd::IDataObject *data, const QList<in
 bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
 {
     IPaneDragHost *host = paneDragHost(panel());
-    if (!host || !m_tree || !m_engine || !node)
+    // The section tree's folders only: a shared tree drags on its own.
+    if (!host || !m_tree || !m_engine || !node || m_treeKind != browsertree::Section)
         return false;
     const HTREEITEM item = m_tree->GetItemData(node);
     const u32 allowed = item ? effectsOfAttributes(m_engine->GetItemAttributes(item)) : 0;
@@ -1542,7 +1639,9 @@ void CFolderPanelView::RememberViewMode()
 
 void CFolderPanelView::MoveOffUnavailableFolder()
 {
-    if (!m_tree || !m_listNode || listFolderOpens())
+    // Deferred: moving off a gone folder shown from a shared tree, once the panel's trees tell the view
+    // of their nodes going (the section views' unload steps).
+    if (!m_tree || !sectionListNode() || listFolderOpens())
         return;
     quintptr to = m_tree->GetNextItem(m_listNode, tvgn::NEXT);
     if (!to)

@@ -59,7 +59,7 @@ public:
     static constexpr int TreePaneId = 0x9000;
     static constexpr int ListPaneId = 0xA000;
     // Tree node sources of UpdateList.
-    enum Source { SectionTree = 1, CurrentTree = 2, OwnKind = 16 };
+    enum Source { SectionTree = 1, CurrentTree = 2, DesktopTree = 4, BookmarkTree = 8, OwnKind = 16 };
 
     CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine, pf::u32 flags = 0);
     ~CFolderPanelView() override;
@@ -193,13 +193,22 @@ public:
 
     // The panel's shared trees as further pages of the tree pane, in the
     // order desktop, start folder, history, favourites, cabinets (null ones
-    // left out); the tree of `kind` (2 to 6) comes to the front. Detach
-    // takes every one out again (their windows hidden, owned by the panel).
+    // left out); the tree of `kind` (2 to 6) comes to the front. The folder
+    // trees answer to this view while they are here, each with its selection
+    // remembered. Detach takes every one out again (their windows hidden,
+    // owned by the panel, no owner).
     void AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop, CCtrlBrowserTree *history,
         CCtrlBrowserTree *favorites, CCtrlBrowserTree *cabinets, int kind);
     void DetachSharedTrees();
     // 1 the section tree, else the kind of the shared tree in front.
     int currentTreeKind() const;
+    // The tree of a kind: 2 to 6 the shared ones (null when not lent), any
+    // other the section tree.
+    CCtrlBrowserTree *GetTree(int kind) const;
+    // The kind of the tree whose node the list shows, and the node a tree
+    // last had shown (0 none or gone).
+    int listKind() const { return m_listKind; }
+    quintptr rememberedNode(int kind) const;
 
     CWnd_PageCtrl *treePane() const;
     CCtrlBrowserTree *sectionTree() const { return m_tree; }
@@ -331,6 +340,10 @@ private:
     int treeKindOfPage(int index) const;
     // The list's node is the node or lies in its branch.
     bool listInBranch(quintptr node) const;
+    // The list's node while it is one of the section tree's, else 0.
+    quintptr sectionListNode() const { return m_listKind == 1 ? m_listNode : 0; }
+    // The list's tree and its node while that tree still holds it.
+    CCtrlBrowserTree *listTree(quintptr *node) const;
     // The list lets go of its folder before the folder's node goes.
     void forgetList();
     // The list shows the tree's selection once the current notice is over.
@@ -377,6 +390,10 @@ private:
     HTREEITEM m_listItem = 0;
     HTREEITEM m_stateItem = 0; // whose view state the shell view asks for
     quintptr m_listNode = 0;
+    int m_listKind = 1; // the tree m_listNode belongs to
+    bool m_listFollows = false; // the list shows a tree's selection
+    // The node each tree last had shown or had selected when lent, by kind 1 .. 6.
+    quintptr m_remembered[6] = {};
     bool m_listening = false;
     bool m_syncingTrees = false; // a shared tree takes the section tree's folder
     int m_treeKind = 1; // the kind of the tree pane's front page

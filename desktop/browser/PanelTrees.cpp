@@ -429,34 +429,6 @@ void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
 
 // ---- the trees of a main-window panel
 
-// The owner of the lent folder trees: a choice there shows the folder in the
-// view that has the trees.
-class CPanelTreesSet::FolderTreeOwner : public IBrowserTreeOwner
-{
-public:
-    FolderTreeOwner(CPanelTreesSet *set, CCtrlBrowserTree *tree)
-        : m_set(set)
-        , m_tree(tree)
-    {
-    }
-    void OnTreeSelectionChanged() override { show(); }
-    void RequestListUpdate(int, int, int) override { show(); }
-
-private:
-    void show()
-    {
-        auto *view = dynamic_cast<CFolderPanelView *>(m_set->m_host);
-        if (!view || !m_tree || !m_set->m_engine)
-            return;
-        const quintptr node = m_tree->GetCaret();
-        const HTREEITEM item = node ? m_tree->GetItemData(node) : 0;
-        if (const pf::u8 *list = item ? m_set->m_engine->GetItemPidl(item) : nullptr)
-            view->SelectPathInTree(list);
-    }
-    CPanelTreesSet *m_set;
-    QPointer<CCtrlBrowserTree> m_tree;
-};
-
 // The owner of the object tree: its context menu.
 // Deferred: the double click's Show Content or Switch To, chosen by the program-wide double-click setting
 // that the Desktop Manager's settings load sets (its program-wide panel settings); until then a double
@@ -506,7 +478,6 @@ void CPanelTreesSet::handTreesToContentView()
     m_contentView->SetTrees(m_trees.tree(CPanelTrees::StartFolderTree),
         m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
         m_trees.tree(CPanelTrees::FavoritesTree));
-    m_owners.clear();
     // Deferred: the section views that show a going or renamed folder let it go (setNodeGoing,
     // setItemShown) once the file browser's views offer their load cancel and unload steps.
     if (CCtrlBrowserTree *objects = m_trees.tree(CPanelTrees::ObjectTree)) {
@@ -514,12 +485,7 @@ void CPanelTreesSet::handTreesToContentView()
             m_objectOwner = std::make_unique<ObjectTreeOwner>(this);
         objects->SetOwner(m_objectOwner.get());
     }
-    for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
-             CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree })
-        if (CCtrlBrowserTree *t = m_trees.tree(bit)) {
-            m_owners.push_back(std::make_unique<FolderTreeOwner>(this, t));
-            t->SetOwner(m_owners.back().get());
-        }
+    // The folder trees answer to the view they are lent to (none while they wait here).
 }
 
 void CPanelTreesSet::UpdateTrees(pf::u32 setting)

@@ -20,7 +20,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class CCtrlBrowserTree;
 class CShellBrowserEngine;
@@ -105,7 +104,7 @@ private:
 // setting, the view that keeps the folder trees in step with the engine,
 // and the lending to the panel's current folder view (its tree pane shows
 // them as further pages). A choice in a lent folder tree shows that folder
-// in the view when its section tree reaches it.
+// in the view's list.
 class CPanelTreesSet : public IPanelTrees
 {
 public:
@@ -126,7 +125,6 @@ public:
     CZR_PanelTreesView *contentView() const { return m_contentView.get(); }
 
 private:
-    class FolderTreeOwner;
     class ObjectTreeOwner;
     void handTreesToContentView();
 
@@ -134,7 +132,6 @@ private:
     std::unique_ptr<QWidget> m_treeFrame;
     CPanelTrees m_trees;
     std::unique_ptr<CZR_PanelTreesView> m_contentView;
-    std::vector<std::unique_ptr<FolderTreeOwner>> m_owners;
     std::unique_ptr<ObjectTreeOwner> m_objectOwner;
     CZR_PanelApp *m_panel = nullptr;
     CZR_PanelView *m_host = nullptr;

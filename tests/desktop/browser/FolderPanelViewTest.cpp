@@ -71,6 +71,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -844,6 +845,34 @@ TEST_F(FolderPanel, TreeKeysPostDeleteAndCutTheSelection)
     view = nullptr;
 }
 
+// A shared tree in front keeps the keys to itself: its Delete never asks
+// to delete the section tree's selection.
+TEST_F(FolderPanel, KeysInALentTreeLeaveTheSectionTreesSelection)
+{
+    mkdir(QStringLiteral("docs"));
+    StreamOwner owner;
+    PostRecorder posts;
+    owner.host = &posts;
+    CZR_Panel panel(&owner);
+    open(&panel);
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    CPanelTreesSet set(nullptr, engine.get(), nullptr);
+    set.UpdateTrees(CPanelTrees::DesktopTree);
+    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
+    ASSERT_TRUE(desktop && desktop->GetRootItem());
+    set.LendTrees(view, 0);
+    view->treePane()->SelectPage(1);
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(desktop->treeWindow(), &del);
+    EXPECT_TRUE(posts.posted.empty());
+    set.TakeBackTrees();
+    view->Close();
+    view->Release();
+    view = nullptr;
+}
+
 // The panel's Edit menu from the shell's menu: the list pane offers no cut,
 // copy or paste; the tree pane no paste, and greys delete and rename on its
 // root.
@@ -1049,6 +1078,79 @@ TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
     CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = true;
     EXPECT_EQ(desktopSelection(), inner);
     EXPECT_EQ(shown(), root + QStringLiteral("/other"));
+    set.TakeBackTrees();
+}
+
+// The lent folder trees answer to the view (the cabinets tree does not), each
+// with the selection it had when lent; taken back they answer to none.
+TEST_F(FolderPanel, LentFolderTreesAnswerToTheViewWithTheirSelectionRemembered)
+{
+    open();
+    CPanelTreesSet set(nullptr, engine.get(), nullptr);
+    set.UpdateTrees(CPanelTrees::DesktopTree | CPanelTrees::FavoritesTree | CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
+    CCtrlBrowserTree *favorites = set.trees().tree(CPanelTrees::FavoritesTree);
+    CCtrlBrowserTree *objects = set.trees().tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(desktop && favorites && objects && desktop->GetRootItem());
+    ASSERT_TRUE(desktop->SelectItem(desktop->GetRootItem()));
+    const auto *objectOwner = objects->owner();
+    EXPECT_EQ(desktop->owner(), nullptr);
+
+    set.LendTrees(view, 0);
+    EXPECT_EQ(desktop->owner(), static_cast<IBrowserTreeOwner *>(view));
+    EXPECT_EQ(favorites->owner(), static_cast<IBrowserTreeOwner *>(view));
+    EXPECT_EQ(objects->owner(), objectOwner);
+    EXPECT_EQ(view->rememberedNode(browsertree::Desktop), desktop->GetRootItem());
+    EXPECT_EQ(view->rememberedNode(browsertree::Favorites), favorites->GetCaret());
+
+    set.TakeBackTrees();
+    EXPECT_EQ(desktop->owner(), nullptr);
+    EXPECT_EQ(favorites->owner(), nullptr);
+    EXPECT_EQ(view->rememberedNode(browsertree::Desktop), 0u);
+}
+
+// A folder chosen in the desktop tree shows in the list, also one the
+// section tree does not reach; the list goes up in that tree, and the
+// section tree's choice takes the list back.
+TEST_F(FolderPanel, TheListShowsTheFolderOfTheTreeThatChoseIt)
+{
+    mkdir(QStringLiteral("docs"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid() && QDir(elsewhere.path()).mkpath(QStringLiteral("far/away")));
+    const QString far = QFileInfo(elsewhere.path() + QStringLiteral("/far")).canonicalFilePath();
+    open();
+    ASSERT_TRUE(loaded(root));
+    CPanelTreesSet set(nullptr, engine.get(), nullptr);
+    set.UpdateTrees(CPanelTrees::DesktopTree);
+    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
+    ASSERT_TRUE(desktop && desktop->GetRootItem());
+    set.LendTrees(view, 0);
+    view->treePane()->SelectPage(1);
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+
+    const IdList awayList = listOf(far + QStringLiteral("/away"));
+    const qintptr away = engine->views().FindBrowserNode(desktop, awayList.data(), true, tvi::ROOT);
+    ASSERT_GT(away, 0);
+    ASSERT_TRUE(desktop->SelectItem(quintptr(away)));
+    // What the tree tells its owner once a click's selection stands.
+    desktop->owner()->RequestListUpdate(0, 0, CFolderPanelView::CurrentTree);
+    ASSERT_TRUE(loaded(far + QStringLiteral("/away")));
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(view->listNode(), quintptr(away));
+    EXPECT_EQ(view->rememberedNode(browsertree::Desktop), quintptr(away));
+    EXPECT_EQ(treeSelection(), root);
+
+    ASSERT_TRUE(view->GoUp());
+    EXPECT_TRUE(loaded(far));
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(pathOf(engine->GetItemPidl(desktop->GetItemData(desktop->GetCaret()))), far);
+
+    // The section tree's own choice shows its folder again.
+    view->treePane()->SelectPage(0);
+    const IdList docsList = listOf(root + QStringLiteral("/docs"));
+    ASSERT_EQ(view->SelectPathInTree(docsList.data()), S_OK);
+    EXPECT_TRUE(loaded(root + QStringLiteral("/docs")));
+    EXPECT_EQ(view->listKind(), int(browsertree::Section));
     set.TakeBackTrees();
 }
 
