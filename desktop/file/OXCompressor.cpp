@@ -303,6 +303,18 @@ void COXCompressor::RankStrings(int n)
             cls[u16(hi)] = u16(pick((hi >> 16) != (lo >> 16), s + 2, s + 1));
             continue;
         }
+        if (count <= 32) {
+            // Small runs: a string's place is the number of smaller keys,
+            // counted without a branch.
+            for (int x = 0; x < count; ++x) {
+                const u64 key = run[x] >> 16;
+                int smaller = 0;
+                for (int y = 0; y < count; ++y)
+                    smaller += (run[y] >> 16) < key;
+                cls[u16(run[x])] = u16(s + 1 + smaller);
+            }
+            continue;
+        }
         std::sort(run, run + count);
         int c = s + 1;
         for (int x = 1; x < count; ++x) {
