@@ -157,9 +157,11 @@ struct COXCompressor::Search
         const int la = ka ? sharedBytes(text + t, text + a) : -1;
         const int lb = kb != kTop ? sharedBytes(text + t, text + b) : -1;
         // The tree hangs t from the later-stamped neighbour, the last node
-        // of its path, which wins a tie.
+        // of its path, which wins a tie. Only the position needs the stamps:
+        // the length is the longer one's either way, and the next token
+        // need not wait for them.
         const bool takeA = 2 * la + (stamp[a] > stamp[b]) > 2 * lb;
-        matchLength = pick(takeA, la, lb);
+        matchLength = std::max(la, lb);
         matchPosition = (1 + pick(takeA, a, b)) & kRingMask;
     }
 };
@@ -350,6 +352,10 @@ bool COXCompressor::CannotFit(const u8 *input, int n, int size)
     std::array<u8, MaxBlock> reach; // longest match a position may start
     m_seenPairs.fill(0);
     m_seenTriples.fill(0);
+    // The most any parse can save against all literals: each possible match
+    // at its longest, as if none overlapped. Where even that leaves the
+    // block too long, the cheapest parse need not be found.
+    int saving = 0;
     for (int i = 0; i + 1 < n; ++i) {
         const unsigned pair = (unsigned(input[i]) << 8) | input[i + 1];
         std::uint64_t &word = m_seenPairs[pair >> 6];
@@ -371,8 +377,11 @@ bool COXCompressor::CannotFit(const u8 *input, int n, int size)
             m_seenTriples[h >> 6] |= std::uint64_t(1) << (h & 63);
         }
         reach[i] = u8(longest);
+        saving += std::max(0, 9 * longest - 14);
     }
     reach[n - 1] = 1;
+    if (9 * n - saving + 1 + 7 >= 8 * size)
+        return true;
 
     std::array<u16, MaxBlock + 1> cost;
     cost[n] = 0;
