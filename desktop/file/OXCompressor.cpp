@@ -317,13 +317,42 @@ void COXCompressor::RankStrings(int n)
             }
             continue;
         }
-        std::sort(run, run + count);
+        SortLongRun(run, count);
         int c = s + 1;
         for (int x = 1; x < count; ++x) {
             c = pick((run[x] >> 16) != (run[x - 1] >> 16), s + 1 + x, c);
             cls[u16(run[x])] = u16(c);
         }
     }
+}
+
+// Long runs come from one byte repeated (padding, blank records). Their
+// keys, the class 8 bytes on above the 17th byte above the position, are
+// put in order by two counting sorts, the 17th byte first: no comparisons.
+void COXCompressor::SortLongRun(u64 *run, int count)
+{
+    std::array<u16, 257> low {};
+    int first = MaxBlock + 64;
+    int last = 0;
+    for (int x = 0; x < count; ++x) {
+        ++low[((run[x] >> 16) & 0xFF) + 1];
+        const int c = int(run[x] >> 24);
+        first = std::min(first, c);
+        last = std::max(last, c);
+    }
+    for (int b = 0; b < 256; ++b)
+        low[b + 1] = u16(low[b + 1] + low[b]);
+    u64 *const moved = m_moved.data();
+    for (int x = 0; x < count; ++x)
+        moved[low[(run[x] >> 16) & 0xFF]++] = run[x];
+    u16 *const high = m_highCount.data();
+    std::fill(high, high + (last - first + 2), u16(0));
+    for (int x = 0; x < count; ++x)
+        ++high[int(moved[x] >> 24) - first + 1];
+    for (int c = 0; c <= last - first; ++c)
+        high[c + 1] = u16(high[c + 1] + high[c]);
+    for (int x = 0; x < count; ++x)
+        run[high[int(moved[x] >> 24) - first]++] = moved[x];
 }
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)

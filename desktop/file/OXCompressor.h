@@ -45,6 +45,7 @@ private:
     // Gives each of the block's n strings its class: a number that orders
     // the strings and is equal exactly for equal strings (m_class).
     void RankStrings(int n);
+    void SortLongRun(pf::u64 *run, int count);
 
     // The ring as the last block left it.
     std::array<pf::u8, RingSize> m_ring {};
@@ -83,6 +84,8 @@ private:
     std::array<pf::u16, MaxBlock + 32> m_end {};
     std::array<pf::u16, MaxBlock + 32> m_tie {};
     std::array<pf::u64, MaxBlock + 32> m_run {};
+    std::array<pf::u64, MaxBlock + 32> m_moved {};
+    std::array<pf::u16, MaxBlock + 34> m_highCount {};
     // Set when the last block did not fit; the cheap test runs only then, so
     // compressible data never pays for it.
     bool m_lastDidNotFit = false;
