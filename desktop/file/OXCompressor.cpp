@@ -193,23 +193,38 @@ void COXCompressor::RankStrings(int n)
         rb[t] = u16(spare);
     }
 
-    // By the first byte, over m + 1 positions; then by 2 bytes over m.
-    std::array<u16, 256> count {};
+    // By the first byte, over m + 1 positions; then by 2 bytes over m. The
+    // first positions and the last ones are counted and placed apart, each
+    // half into its own part of every bucket: a byte repeated then does not
+    // make each step wait for the one before.
+    const int half = m / 2;
+    std::array<u16, 256> countA {};
+    std::array<u16, 256> countB {};
 #pragma GCC unroll 4
-    for (int t = 0; t < m; ++t)
-        ++count[text[t]];
+    for (int t = 0; t < half; ++t) {
+        ++countA[text[t]];
+        ++countB[text[half + t]];
+    }
+    for (int t = 2 * half; t < m; ++t)
+        ++countB[text[t]];
     std::array<u16, 256> start;
-    std::array<u16, 256> start1;
+    std::array<u16, 256> startA;
+    std::array<u16, 256> startB;
     int sum = 0;
     const unsigned last = text[m];
     for (unsigned b = 0; b < 256; ++b) {
         start[b] = u16(sum);
-        start1[b] = u16(sum + (b > last));
-        sum += count[b];
+        startA[b] = u16(sum + (b > last));
+        startB[b] = u16(startA[b] + countA[b]);
+        sum += countA[b] + countB[b];
     }
 #pragma GCC unroll 4
-    for (int t = 0; t <= m; ++t)
-        sb[start1[text[t]]++] = u16(t);
+    for (int t = 0; t < half; ++t) {
+        sb[startA[text[t]]++] = u16(t);
+        sb[startB[text[half + t]]++] = u16(half + t);
+    }
+    for (int t = 2 * half; t <= m; ++t)
+        sb[startB[text[t]]++] = u16(t);
 #pragma GCC unroll 4
     for (int i = 0; i <= m; ++i) {
         const int t = sb[i] - 1;
