@@ -1297,10 +1297,10 @@ TEST_F(FolderPanel, APathIsSelectedInTheFirstOfTheNamedTreesThatHoldsIt)
     EXPECT_EQ(desktopSelection(), far.path);
 }
 
-// A double click on a folder that the desktop tree does not know yet (made
-// outside the program) while the list shows that tree's folder: the parent
-// is read again in that tree and the folder opens there.
-TEST_F(FolderPanel, AFolderMadeOutsideOpensInTheSharedTreeTheListFollows)
+// A double click in the list on a folder made outside the program while the
+// list shows a folder of the desktop tree: it opens in that tree, which the
+// section tree does not reach.
+TEST_F(FolderPanel, ADoubleClickedFolderOpensInTheTreeTheListFollows)
 {
     const OutsideFolder far({ QStringLiteral("in") });
     open();
@@ -1308,6 +1308,8 @@ TEST_F(FolderPanel, AFolderMadeOutsideOpensInTheSharedTreeTheListFollows)
     ASSERT_EQ(selectPath(far.path), S_OK);
     ASSERT_TRUE(loaded(far.path));
     ASSERT_EQ(view->listKind(), int(browsertree::Desktop));
+    // Opened, the tree knows its folders as they were.
+    ASSERT_TRUE(desktopTree->Expand(desktopTree->GetCaret(), tve::EXPAND));
     ASSERT_TRUE(QDir(far.path).mkdir(QStringLiteral("new")));
     const IdList child = IdList::copyOf(listOf(far.path + QStringLiteral("/new")).data()).last();
     EXPECT_EQ(view->BrowseObject(child.data(), sbsp::RELATIVE), S_OK);
@@ -1376,23 +1378,35 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
     EXPECT_EQ(paneItem(), pathOf(engine->GetItemPidl(desktopTree->GetItemData(desktopTree->GetRootItem()))));
 }
 
-// A folder shown from the desktop tree that is renamed outside: the list
-// follows it to its new name; once it goes, the list moves to a folder that
-// stays in that tree.
+// A folder shown from the desktop tree behind the section tree that is
+// renamed outside: the list follows it to its new name in that tree; once
+// it goes, the list moves to a folder that stays in that tree.
 TEST_F(FolderPanel, AFolderShownFromASharedTreeFollowsItsRenameAndGoing)
 {
     const OutsideFolder far({ QStringLiteral("away"), QStringLiteral("stay") });
     open();
     ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+    view->treePane()->SelectPage(0);
     engine->watch().StartWatching();
     const QString away = far.path + QStringLiteral("/away");
-    ASSERT_EQ(selectPath(away), S_OK);
+    const IdList awayList = listOf(away);
+    ASSERT_EQ(view->SelectPathInTree(awayList.data(), CFolderPanelView::InDesktopTree, 1, false), S_OK);
     ASSERT_TRUE(loaded(away));
     ASSERT_EQ(view->listKind(), int(browsertree::Desktop));
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+
+    QFile inside(away + QStringLiteral("/inside.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList({ "inside.txt" }); }));
 
     const QString moved = far.path + QStringLiteral("/moved");
     ASSERT_TRUE(QDir(far.path).rename(QStringLiteral("away"), QStringLiteral("moved")));
+    // Read again under the new name, not only named anew.
+    EXPECT_TRUE(
+        waitUntil([&] { return view->shellView() && pathOf(folderView()->absolute().data()) == moved; }));
     EXPECT_TRUE(loaded(moved)) << shown().toStdString();
+    EXPECT_EQ(names(), QStringList({ "inside.txt" }));
     EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
     EXPECT_EQ(desktopSelection(), moved);
 
