@@ -54,6 +54,7 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
 #include "tests/support/PreviewerLibrary.h"
@@ -1351,6 +1352,7 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
             }
         });
         poll.start(50);
+        ui::installMenuTracker();
         const QPoint at = desktopTree->treeWindow()->viewport()->mapToGlobal(QPoint(80, 60));
         view->ShowTreeItemMenu(farNode, at.x(), at.y());
     }
