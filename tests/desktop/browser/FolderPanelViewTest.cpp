@@ -248,6 +248,16 @@ protected:
         const quintptr n = desktopTree ? desktopTree->GetCaret() : 0;
         return n ? pathOf(engine->GetItemPidl(desktopTree->GetItemData(n))) : QString();
     }
+    // The folder of the tree pane's item (a running menu's node, else the selection).
+    QString paneItem() const
+    {
+        IdList item;
+        pf::dnd::IDataObject *raw = nullptr;
+        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
+        if (raw)
+            raw->Release();
+        return found ? pathOf(item.data()) : QString();
+    }
     // Any tree that holds the folder, the one holding it brought to the front.
     HResult selectPath(const QString &path)
     {
@@ -1332,14 +1342,6 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
     ASSERT_TRUE(farNode);
     desktopTree->Expand(farNode, tve::COLLAPSE);
     ASSERT_TRUE(desktopTree->SelectItem(desktopTree->GetRootItem()));
-    auto paneItem = [&] {
-        IdList item;
-        pf::dnd::IDataObject *raw = nullptr;
-        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
-        if (raw)
-            raw->Release();
-        return found ? pathOf(item.data()) : QString();
-    };
     // VR_SHARED_TREE_MENU_SHOT=<png> keeps a picture of the real menu open over the view.
     if (const QString shot = qEnvironmentVariable("VR_SHARED_TREE_MENU_SHOT"); !shot.isEmpty()) {
         host.resize(900, 600);
@@ -2799,14 +2801,6 @@ TEST_F(FolderPanel, ATreeNodesMenuOffersThatNodeAsThePanesItem)
             music = c;
     ASSERT_NE(music, 0u);
     ASSERT_EQ(treeSelection(), root);
-    auto paneItem = [&] {
-        IdList item;
-        pf::dnd::IDataObject *raw = nullptr;
-        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
-        if (raw)
-            raw->Release();
-        return found ? pathOf(item.data()) : QString();
-    };
     QString during;
     ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
         during = paneItem();
