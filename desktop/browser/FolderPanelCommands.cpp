@@ -197,6 +197,19 @@ bool CFolderPanelView::GoSectionHome()
     return UpdateList(1, 1, SectionTree) != 0;
 }
 
+bool CFolderPanelView::SelectRootFolder()
+{
+    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    const quintptr root = tree ? tree->GetRootItem() : 0;
+    if (!root)
+        return false;
+    if (tree->GetCaret() != root) {
+        tree->SelectItem(root);
+        updateListOfKind(1, 1, kindOfTree(tree));
+    }
+    return true;
+}
+
 void CFolderPanelView::RefreshView(int kind, bool skipTree)
 {
     if (kind == 2) {

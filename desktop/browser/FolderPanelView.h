@@ -119,7 +119,8 @@ public:
     // Kinds: 1 the folder, 2 the previewer, 4 the current page.
     void RefreshView(int kind, bool skipTree) override;
     bool GoSectionHome() override;
-    bool SelectRootFolder() override { return GoSectionHome(); }
+    // The root of the tree in front (the section tree's behind the cabinets tree).
+    bool SelectRootFolder() override;
     bool HasTreePane() const override { return true; }
     void ReloadList() override { UpdateList(1, 0, SectionTree); }
     // The panel's Edit menu from the shell's menu of the pane's selection:

@@ -1246,6 +1246,10 @@ TEST_F(FolderPanel, TreePaneVerbsActOnTheTreeInFront)
     }
     EXPECT_EQ(desktopTree->cutNode(), farNode);
     EXPECT_EQ(view->sectionTree()->cutNode(), 0u);
+    // Select Root Folder goes to the root of the tree in front.
+    ASSERT_TRUE(view->SelectRootFolder());
+    EXPECT_EQ(desktopTree->GetCaret(), desktopTree->GetRootItem());
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
     EXPECT_EQ(treeSelection(), root + QStringLiteral("/docs"));
 
     view->treePane()->SelectPageOfWindow(trees->trees().tree(CPanelTrees::ObjectTree));
