@@ -200,7 +200,7 @@ void COXCompressor::RankStrings(int n)
     const int half = m / 2;
     std::array<u16, 256> countA {};
     std::array<u16, 256> countB {};
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int t = 0; t < half; ++t) {
         ++countA[text[t]];
         ++countB[text[half + t]];
@@ -218,14 +218,14 @@ void COXCompressor::RankStrings(int n)
         startB[b] = u16(startA[b] + countA[b]);
         sum += countA[b] + countB[b];
     }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int t = 0; t < half; ++t) {
         sb[startA[text[t]]++] = u16(t);
         sb[startB[text[half + t]]++] = u16(half + t);
     }
     for (int t = 2 * half; t <= m; ++t)
         sb[startB[text[t]]++] = u16(t);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int i = 0; i <= m; ++i) {
         const int t = sb[i] - 1;
         if (t >= 0) [[likely]]
@@ -233,7 +233,7 @@ void COXCompressor::RankStrings(int n)
     }
     int r = 0;
     u32 prev = ~0u;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i) {
         const int t = sa[i];
         const u32 key = u32(text[t]) << 8 | text[t + 1];
@@ -247,7 +247,7 @@ void COXCompressor::RankStrings(int n)
         // Buckets fill from their ends, in the reverse order; those without
         // a second half go first in their buckets, so last.
         end[spare] = u16(m + 16);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = m - 1; i >= 0; --i) {
             const int t = sa[i] - h;
             sb[--end[ra[t]]] = u16(t);
@@ -258,7 +258,7 @@ void COXCompressor::RankStrings(int n)
             break;
         r = 0;
         prev = ~0u;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < m; ++i) {
             const int t = sb[i];
             const u32 key = u32(ra[t]) << 16 | ra[t + h];
@@ -282,7 +282,7 @@ void COXCompressor::RankStrings(int n)
     int head = 0;
     prev = ~0u;
     bool was = true;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i) {
         const int t = sb[i];
         const u32 key = u32(ra[t]) << 16 | ra[t + 4];
