@@ -342,8 +342,9 @@ void COXCompressor::RankStrings(int n)
 }
 
 // Long runs come from one byte repeated (padding, blank records). Their
-// keys, the class 8 bytes on above the 17th byte above the position, are
-// put in order by two counting sorts, the 17th byte first: no comparisons.
+// keys (the class of the string 8 bytes on, then the 17th byte, then the
+// position) are put in order by two counting sorts, the 17th byte first,
+// without a comparison.
 void COXCompressor::SortLongRun(u64 *run, int count)
 {
     std::array<u16, 257> low {};
