@@ -225,11 +225,28 @@ void COXCompressor::RankStrings(int n)
     }
     for (int t = 2 * half; t <= m; ++t)
         sb[startB[text[t]]++] = u16(t);
+    // The second placing needs no order inside a group of equal pairs, so
+    // the order's first half fills each bucket from its start and its last
+    // half from its end, backwards: the pairs stay in order, and a repeated
+    // byte's steps again come in two chains.
+    std::array<u16, 256> top;
+    for (unsigned b = 0; b < 255; ++b)
+        top[b] = start[b + 1];
+    top[255] = u16(m);
+    const int pairs = (m + 1) / 2;
 #pragma GCC unroll 8
-    for (int i = 0; i <= m; ++i) {
+    for (int i = 0; i < pairs; ++i) {
         const int t = sb[i] - 1;
         if (t >= 0) [[likely]]
             sa[start[text[t]]++] = u16(t);
+        const int u = sb[m - i] - 1;
+        if (u >= 0) [[likely]]
+            sa[--top[text[u]]] = u16(u);
+    }
+    if (2 * pairs <= m) {
+        const int u = sb[pairs] - 1;
+        if (u >= 0)
+            sa[--top[text[u]]] = u16(u);
     }
     int r = 0;
     u32 prev = ~0u;
