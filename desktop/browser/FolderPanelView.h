@@ -429,7 +429,6 @@ private:
     // The node each tree last had shown or had selected when lent, by kind 1 .. 6.
     quintptr m_remembered[6] = {};
     bool m_listening = false;
-    bool m_syncingTrees = false; // a shared tree takes the section tree's folder
     bool m_noTabSync = false; // a tree comes to the front to select a path of its own
     int m_treeKind = 1; // the kind of the tree pane's front page
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
