@@ -17,8 +17,11 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -1603,6 +1606,90 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
     loop->setLoopStarted({});
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/sub/a.txt")));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/a.txt")));
+}
+
+// A folder pressed and dragged in a lent tree in front (the desktop tree)
+// goes out through the Desktop Manager as that tree's folder: dropped on a
+// sub-folder of the list it lands there.
+TEST_F(PaneDrags, AFolderDraggedOutOfALentTreeLandsInTheListsSubfolder)
+{
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    vrtest::TempDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/sub"));
+    vrtest::TempDir away;
+    QDir().mkpath(away.path() + QStringLiteral("/carried"));
+    const QString carried = QFileInfo(away.path() + QStringLiteral("/carried")).canonicalFilePath();
+    const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(AddSectionFromItem(panel, 0, -1, folder.data(), false));
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *list = nullptr;
+    vrtest::waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(panel->activeView());
+            list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView())
+                                             : nullptr;
+            return list && !list->model()->isLoading() && list->model()->rowCount() == 1;
+        },
+        10000);
+    ASSERT_TRUE(list);
+    const pf::u32 setting = CZR_PanelApp::treeSetting();
+    CZR_PanelApp::setTreeSetting(CPanelTrees::DesktopTree);
+    struct Restore
+    {
+        CZR_PanelApp *panel;
+        pf::u32 setting;
+        ~Restore()
+        {
+            CZR_PanelApp::setTreeSetting(setting);
+            panel->UpdateTrees();
+        }
+    } restore { panel, setting };
+    panel->UpdateTrees();
+    panel->LendTrees(view, 0);
+    auto *set = dynamic_cast<CPanelTreesSet *>(panel->panelTrees());
+    CCtrlBrowserTree *tree = set ? set->trees().tree(CPanelTrees::DesktopTree) : nullptr;
+    ASSERT_TRUE(tree && tree->GetRootItem());
+    view->treePane()->SelectPageOfWindow(tree);
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    const pf::shell::IdList carriedList = pf::shell::listFromPath(QFile::encodeName(carried));
+    const qintptr node = doc->engine()->views().FindBrowserNode(tree, carriedList.data(), true, tvi::ROOT);
+    ASSERT_GT(node, 0);
+    tree->SelectItem(quintptr(node));
+    QApplication::processEvents();
+    CBrowserTreeWnd *wnd = tree->treeWindow();
+    QTreeWidgetItem *row = tree->windowItemOf(quintptr(node));
+    ASSERT_TRUE(wnd && row);
+    const QRect rowRect = wnd->visualItemRect(row);
+    const QPoint from
+        = wnd->viewport()->mapTo(frame.get(), QPoint(rowRect.left() + 30, rowRect.center().y()));
+    auto *items = qobject_cast<QAbstractItemView *>(list->listWidget());
+    const QPoint to = items->viewport()->mapTo(frame.get(), list->itemRect(0).center());
+
+    QWindow *w = frame->windowHandle();
+    bool ran = false;
+    loop->setLoopStarted([&] {
+        ran = true;
+        for (int step = 0; step <= 6; ++step) {
+            QTest::mouseMove(w, from + (to - from) * step / 6);
+            QApplication::processEvents();
+        }
+        QTest::qWait(50); // one repeated DragOver (every 50 ms) on the way
+        QTest::mouseMove(w, to);
+        // VR_LENT_TREE_DRAG_SHOT=<png> keeps the screen while the folder rests over the list's folder.
+        if (const QString shot = qEnvironmentVariable("VR_LENT_TREE_DRAG_SHOT"); !shot.isEmpty()) {
+            QTest::qWait(100); // the screen painted for the shot
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    });
+    // Pressed on the tree's row and moved past the drag distance: the tree asks its owner to drag.
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, from + QPoint(0, QApplication::startDragDistance() + 4));
+    loop->setLoopStarted({});
+    EXPECT_TRUE(ran) << "the drag went through the Desktop Manager";
+    EXPECT_TRUE(
+        vrtest::waitUntil([&] { return QFileInfo(dir.path() + QStringLiteral("/sub/carried")).isDir(); }));
 }
 
 TEST_F(PaneDrags, OutlinesMoveInAnOverlayThatTheMousePassesThrough)
