@@ -16,6 +16,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/FilterBar.h"
+#include "links/core/ILinkFolder.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
@@ -1165,7 +1166,46 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
     }
     if (target.isNull())
         return E_FAIL;
+    if (listShowsLinkedFolder()) {
+        constexpr HTREEITEM refused = HTREEITEM(-1), notExpanded = HTREEITEM(-16);
+        const HTREEITEM found
+            = m_engine->FindTreeItemBelow(m_listItem, target.data(), true, true, m_listFrame);
+        if (found && found != refused && found != notExpanded
+            && SelectPathOrRoot(found, InSectionTree | InKindTree | InDesktopTree, m_listKind, true, false))
+            return S_OK;
+    }
     return selectPathOrReadAgain(target.data(), InAnyTree, false);
+}
+
+bool CFolderPanelView::listShowsLinkedFolder() const
+{
+    pf::ComPtr<ILinkFolder> links;
+    if (!m_engine || !m_listItem || !m_folder || failed(m_folder.queryInterface(IID_ILinkFolder, links)))
+        return false;
+    const u32 kind = links->GetItemKind() & 0xFFFF;
+    return kind == linkfolder::kindVirtual || kind == linkfolder::kindForeign;
+}
+
+bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, bool switchTab, bool fallback)
+{
+    const u8 *own = m_engine && item ? m_engine->GetItemPidl(item) : nullptr;
+    const IdList list = own ? IdList::copyOf(own) : IdList();
+    if (!list.isNull() && succeeded(SelectPathInTree(list.data(), trees, kind, switchTab)))
+        return true;
+    if (!fallback)
+        return false;
+    // The root of the tree the path was meant for (or of the folder tree in front), shown in the list.
+    int rootKind = browsertree::Section;
+    if ((trees & InKindTree) && kind != browsertree::Cabinets && GetTree(kind))
+        rootKind = kind;
+    else if ((trees & InKindTree) && frontFolderTree())
+        rootKind = m_treeKind;
+    CCtrlBrowserTree *tree = GetTree(rootKind);
+    if (const quintptr rootNode = tree ? tree->GetRootItem() : 0) {
+        tree->SelectItem(rootNode);
+        updateListOfKind(1, 1, rootKind);
+    }
+    return false;
 }
 
 HResult CFolderPanelView::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)

@@ -19,6 +19,7 @@
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -48,6 +49,8 @@
 #include "links/feeds/RSS_Feed.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -532,6 +535,92 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
             << tree->GetItemText(tree->GetCaret()).toStdString();
     }
     EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
+}
+
+// A double click on a folder in the list of a virtual folder (the links
+// library's "Disk", a folder of the disk shown in the library) opens it
+// below the virtual folder, in the tree the list follows, which comes to the
+// front: the section tree, or the panel's bookmark tree lent behind it.
+TEST_F(ProgramLinks, AFolderOpenedInAVirtualFoldersListStaysBelowItInItsTree)
+{
+    const QString disk = makeDisk();
+    writeTree(disk);
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *section = view->sectionTree();
+    section->Expand(top, tve::EXPAND);
+    quintptr sectionDisk = 0;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] { return (sectionDisk = childNamed(section, top, QStringLiteral("Disk"))) != 0; }));
+    const pf::shell::IdList diskList
+        = pf::shell::IdList::copyOf(engine->GetItemPidl(section->GetItemData(sectionDisk)));
+
+    // The panel's bookmark tree lent to the view, behind the section tree.
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    const pf::u32 setting = CZR_PanelApp::treeSetting();
+    CZR_PanelApp::setTreeSetting(CPanelTrees::StartFolderTree);
+    struct Restore
+    {
+        CZR_PanelApp *panel;
+        pf::u32 setting;
+        ~Restore()
+        {
+            CZR_PanelApp::setTreeSetting(setting);
+            panel->UpdateTrees();
+        }
+    } restore { panel, setting };
+    panel->UpdateTrees();
+    panel->LendTrees(view, 0);
+    auto *set = dynamic_cast<CPanelTreesSet *>(panel->panelTrees());
+    CCtrlBrowserTree *bookmarks = set ? set->trees().tree(CPanelTrees::StartFolderTree) : nullptr;
+    ASSERT_TRUE(bookmarks && bookmarks->GetRootItem());
+    ASSERT_EQ(view->GetTree(browsertree::Bookmarks), bookmarks);
+
+    pf::shell::FolderView *list = nullptr;
+    const auto rows = [&] {
+        QStringList names;
+        list = dynamic_cast<pf::shell::FolderView *>(view->shellView());
+        for (int r = 0; list && r < list->model()->rowCount(); ++r)
+            names << list->model()->row(r).name;
+        return names;
+    };
+    struct Case
+    {
+        const char *what;
+        CCtrlBrowserTree *tree;
+        int kind, trees;
+    };
+    const Case cases[] = {
+        { "the section tree", section, int(browsertree::Section), CFolderPanelView::InSectionTree },
+        { "the bookmark tree behind", bookmarks, int(browsertree::Bookmarks),
+            CFolderPanelView::InBookmarkTree },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view->treePane()->SelectPage(0);
+        ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+        // The list shows the virtual folder from that tree, without its tab coming to the front.
+        ASSERT_TRUE(pf::succeeded(view->SelectPathInTree(diskList.data(), c.trees, 1, false)));
+        const quintptr virt = c.tree->GetCaret();
+        ASSERT_TRUE(vrtest::waitUntil([&] {
+            return view->listKind() == c.kind && view->listNode() == virt
+                && rows().contains(QStringLiteral("Beta"));
+        })) << rows().join(u'|').toStdString();
+        ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+        const pf::shell::IdList beta = pf::shell::IdList::copyOf(
+            list->model()->row(rows().indexOf(QStringLiteral("Beta"))).item.data());
+        // What the folder view asks on a double click.
+        EXPECT_EQ(view->BrowseObject(beta.data(), pf::shell::sbsp::RELATIVE), pf::S_OK);
+        EXPECT_TRUE(vrtest::waitUntil([&] { return rows() == QStringList { QStringLiteral("Inner") }; }))
+            << rows().join(u'|').toStdString();
+        EXPECT_EQ(view->currentTreeKind(), c.kind);
+        EXPECT_EQ(view->listKind(), c.kind);
+        EXPECT_EQ(c.tree->GetParentItem(c.tree->GetCaret()), virt);
+        EXPECT_EQ(c.tree->GetItemText(c.tree->GetCaret()), QStringLiteral("Beta"));
+        EXPECT_EQ(view->listNode(), c.tree->GetCaret());
+    }
 }
 
 // Sections on links-library items in a mail: a drawer mail takes each

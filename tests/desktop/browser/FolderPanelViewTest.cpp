@@ -1325,6 +1325,39 @@ TEST_F(FolderPanel, APathIsSelectedInTheFirstOfTheNamedTreesThatHoldsIt)
     EXPECT_EQ(desktopSelection(), far.path);
 }
 
+// An engine item is selected by its list in the trees named; one that none
+// of them holds leaves everything as it was, or with the fallback selects
+// the section tree's root, which the list then shows.
+TEST_F(FolderPanel, AnItemNoTreeHoldsFallsBackToTheRootOnlyWhenAsked)
+{
+    mkdir(QStringLiteral("docs"));
+    const OutsideFolder far({ QStringLiteral("in") });
+    open();
+    const QString docs = root + QStringLiteral("/docs");
+    const HTREEITEM docsItem = engine->FindTreeItem(listOf(docs).data(), true, true, false);
+    const HTREEITEM farItem = engine->FindTreeItem(listOf(far.path).data(), true, true, false);
+    ASSERT_TRUE(docsItem && farItem);
+    struct Row
+    {
+        const char *what;
+        HTREEITEM item;
+        bool fallback, selected;
+        QString shown;
+    };
+    const Row rows[] = {
+        { "held by the section tree", docsItem, false, true, docs },
+        { "outside it, no fallback", farItem, false, false, docs },
+        { "outside it, the root instead", farItem, true, false, root },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(view->SelectPathOrRoot(r.item, CFolderPanelView::InSectionTree, 1, false, r.fallback),
+            r.selected);
+        EXPECT_EQ(treeSelection(), r.shown);
+        EXPECT_TRUE(loaded(r.shown)) << shown().toStdString();
+    }
+}
+
 // A double click in the list on a folder made outside the program while the
 // list shows a folder of the desktop tree: it opens in that tree, which the
 // section tree does not reach.
