@@ -6,6 +6,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/LentPanelTrees.h"
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -370,14 +371,17 @@ protected:
             << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
     }
 
-    // The bookmark tree opened as above and expanded: the node of "Work".
-    void openWorkFolder(CFolderPanelView **view, quintptr *top, quintptr *work)
+    // The bookmark tree opened as above and expanded: the node of its folder of that name.
+    void openTopFolder(CFolderPanelView **view, quintptr *top, const QString &name, quintptr *node)
     {
         ASSERT_NO_FATAL_FAILURE(openBookmarkTree(view, top));
         CCtrlBrowserTree *tree = (*view)->sectionTree();
         tree->Expand(*top, tve::EXPAND);
-        ASSERT_TRUE(
-            vrtest::waitUntil([&] { return (*work = childNamed(tree, *top, QStringLiteral("Work"))) != 0; }));
+        ASSERT_TRUE(vrtest::waitUntil([&] { return (*node = childNamed(tree, *top, name)) != 0; }));
+    }
+    void openWorkFolder(CFolderPanelView **view, quintptr *top, quintptr *work)
+    {
+        openTopFolder(view, top, QStringLiteral("Work"), work);
     }
 
     QString m_file;
@@ -547,34 +551,15 @@ TEST_F(ProgramLinks, AFolderOpenedInAVirtualFoldersListStaysBelowItInItsTree)
     writeTree(disk);
     start(true);
     CFolderPanelView *view = nullptr;
-    quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    quintptr top = 0, sectionDisk = 0;
+    ASSERT_NO_FATAL_FAILURE(openTopFolder(&view, &top, QStringLiteral("Disk"), &sectionDisk));
     CCtrlBrowserTree *section = view->sectionTree();
-    section->Expand(top, tve::EXPAND);
-    quintptr sectionDisk = 0;
-    ASSERT_TRUE(vrtest::waitUntil(
-        [&] { return (sectionDisk = childNamed(section, top, QStringLiteral("Disk"))) != 0; }));
     const pf::shell::IdList diskList
         = pf::shell::IdList::copyOf(engine->GetItemPidl(section->GetItemData(sectionDisk)));
 
     // The panel's bookmark tree lent to the view, behind the section tree.
-    CZR_PanelApp *panel = doc->manager()->firstPanel();
-    const pf::u32 setting = CZR_PanelApp::treeSetting();
-    CZR_PanelApp::setTreeSetting(CPanelTrees::StartFolderTree);
-    struct Restore
-    {
-        CZR_PanelApp *panel;
-        pf::u32 setting;
-        ~Restore()
-        {
-            CZR_PanelApp::setTreeSetting(setting);
-            panel->UpdateTrees();
-        }
-    } restore { panel, setting };
-    panel->UpdateTrees();
-    panel->LendTrees(view, 0);
-    auto *set = dynamic_cast<CPanelTreesSet *>(panel->panelTrees());
-    CCtrlBrowserTree *bookmarks = set ? set->trees().tree(CPanelTrees::StartFolderTree) : nullptr;
+    const LentPanelTrees lent(doc->manager()->firstPanel(), view, CPanelTrees::StartFolderTree);
+    CCtrlBrowserTree *bookmarks = lent.tree(CPanelTrees::StartFolderTree);
     ASSERT_TRUE(bookmarks && bookmarks->GetRootItem());
     ASSERT_EQ(view->GetTree(browsertree::Bookmarks), bookmarks);
 
@@ -1142,12 +1127,9 @@ TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
     start(true);
     CFolderPanelView *view = nullptr;
     quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
-    CCtrlBrowserTree *tree = view->sectionTree();
-    tree->Expand(top, tve::EXPAND);
     quintptr daily = 0;
-    ASSERT_TRUE(
-        vrtest::waitUntil([&] { return (daily = childNamed(tree, top, QStringLiteral("Daily"))) != 0; }));
+    ASSERT_NO_FATAL_FAILURE(openTopFolder(&view, &top, QStringLiteral("Daily"), &daily));
+    CCtrlBrowserTree *tree = view->sectionTree();
     tree->SelectItem(daily);
     ASSERT_TRUE(vrtest::waitUntil([&] { return view->HostedLinkView() != nullptr; }));
     // A feed shows its headlines in the web mode.
