@@ -57,23 +57,35 @@ bool isOneOf(const QByteArray &verb, std::initializer_list<const char *> verbs)
 
 quintptr CFolderPanelView::selectedNonRoot() const
 {
-    if (!m_tree)
-        return 0;
-    const quintptr node = m_tree->GetCaret();
-    return node && node != m_tree->GetRootItem() ? node : 0;
+    CCtrlBrowserTree *tree = frontFolderTree();
+    const quintptr node = tree ? tree->GetCaret() : 0;
+    return node && node != tree->GetRootItem() ? node : 0;
 }
 
-bool CFolderPanelView::runOnNode(quintptr node, const QByteArray &verb, QWidget *anchor)
+bool CFolderPanelView::runOnNode(
+    CCtrlBrowserTree *tree, quintptr node, const QByteArray &verb, QWidget *anchor)
 {
-    if (!m_engine || !m_tree || !node)
+    if (!m_engine || !tree || !node)
         return false;
-    const HTREEITEM item = m_tree->GetItemData(node);
+    const HTREEITEM item = tree->GetItemData(node);
     if (!item)
         return false;
     m_commandNode = node;
+    m_commandTree = tree;
     const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, item, verb);
     m_commandNode = 0;
+    m_commandTree = nullptr;
     return ok;
+}
+
+CCtrlBrowserTree *CFolderPanelView::commandTarget(quintptr *node) const
+{
+    // A shared tree's node only while that tree still holds it.
+    if (m_commandNode && m_commandTree && m_commandTree->HoldsNode(m_commandNode)) {
+        *node = m_commandNode;
+        return m_commandTree;
+    }
+    return listTree(node);
 }
 
 bool CFolderPanelView::listHasSelection() const
@@ -93,23 +105,34 @@ QString CFolderPanelView::CurrentFolder(int pane) const
 {
     if (pane != TreePaneId)
         return folderPath();
-    const HTREEITEM item = m_tree && m_engine ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+    const HTREEITEM item = paneFolderItem(TreePaneId);
     const u8 *list = item ? m_engine->GetItemPidl(item) : nullptr;
     const auto path = list ? pathOfList(list) : std::nullopt;
     return path ? QFile::decodeName(*path) : QString();
 }
 
-bool CFolderPanelView::BrowseToFolder(const QString &folder, unsigned)
+bool CFolderPanelView::browseTo(const u8 *list, unsigned flags)
+{
+    // The section tree is tried whatever the flags name: the links library's root, the home
+    // page's folder, may be the section's own.
+    const int trees = int(flags & InAnyTree) | InSectionTree;
+    const HResult r = list ? selectPathOrReadAgain(list, trees, true) : E_FAIL;
+    if (r == S_FALSE)
+        UpdateList(0, 1, OwnKind);
+    return succeeded(r);
+}
+
+bool CFolderPanelView::BrowseToFolder(const QString &folder, unsigned flags)
 {
     if (!folder.startsWith(QLatin1Char('/')))
         return false;
     const IdList list = listFromPath(QFile::encodeName(folder));
-    return !list.isNull() && succeeded(SelectPathInTree(list.data()));
+    return !list.isNull() && browseTo(list.data(), flags);
 }
 
-bool CFolderPanelView::BrowseToList(const u8 *list, unsigned)
+bool CFolderPanelView::BrowseToList(const u8 *list, unsigned flags)
 {
-    return list && succeeded(SelectPathInTree(list));
+    return browseTo(list, flags);
 }
 
 bool CFolderPanelView::BrowseToNamedItem(const QString &name)
@@ -134,7 +157,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
     const pf::shell::IdList web = m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
     if (!internet.isNull() && !web.isNull() && PidlIsEqualBinary(list, internet.data(), true))
         list = web.data();
-    return succeeded(SelectPathInTree(list));
+    return browseTo(list, InAnyTree);
 }
 
 bool CFolderPanelView::HoldsWebPage() const
@@ -174,6 +197,19 @@ bool CFolderPanelView::GoSectionHome()
     return UpdateList(1, 1, SectionTree) != 0;
 }
 
+bool CFolderPanelView::SelectRootFolder()
+{
+    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    const quintptr root = tree ? tree->GetRootItem() : 0;
+    if (!root)
+        return false;
+    if (tree->GetCaret() != root) {
+        tree->SelectItem(root);
+        updateListOfKind(1, 1, kindOfTree(tree));
+    }
+    return true;
+}
+
 void CFolderPanelView::RefreshView(int kind, bool skipTree)
 {
     if (kind == 2) {
@@ -182,13 +218,15 @@ void CFolderPanelView::RefreshView(int kind, bool skipTree)
             previewer_ops::WebCommand(link->previewer(), web_command::Refresh, 0);
         return;
     }
-    if ((kind != 1 && kind != 4) || !m_engine || !m_tree)
+    // The root of the tree in front is read again (the section tree's behind the cabinets tree).
+    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    if ((kind != 1 && kind != 4) || !m_engine || !tree)
         return;
-    const quintptr root = m_tree->GetRootItem();
+    const quintptr root = tree->GetRootItem();
     if (!root)
         return;
     if (!skipTree)
-        if (const HTREEITEM item = m_tree->GetItemData(root))
+        if (const HTREEITEM item = tree->GetItemData(root))
             m_engine->refresh().RefreshTreeItem(item, true);
     RefreshHostedView();
 }
@@ -219,11 +257,16 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             verb = "PasteArchive";
         if (!m_listItem || !m_tree)
             return false;
-        m_commandNode = pane == TreePaneId ? m_tree->GetCaret() : pane == ListPaneId ? sectionListNode() : 0;
+        // The command's node: the selection of the tree in front, or the list's own node.
+        quintptr listNode = 0;
+        CCtrlBrowserTree *list = listTree(&listNode);
+        m_commandTree = pane == TreePaneId ? frontFolderTree() : pane == ListPaneId ? list : nullptr;
+        m_commandNode = !m_commandTree ? 0 : pane == TreePaneId ? m_commandTree->GetCaret() : listNode;
         QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
                                              : static_cast<QWidget *>(m_listFrame.data());
         const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
         m_commandNode = 0;
+        m_commandTree = nullptr;
         return ok;
     }
     if (isOneOf(verb, { "ViewLargeIcons", "ViewSmallIcons", "ViewList", "ViewDetails", "NewFolder" })) {
@@ -241,14 +284,16 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
         return ok;
     }
     if (pane == TreePaneId) {
-        const quintptr node = m_tree ? m_tree->GetCaret() : 0;
+        // The selection of the tree in front; the cabinets tree holds no folders.
+        CCtrlBrowserTree *tree = frontFolderTree();
+        const quintptr node = tree ? tree->GetCaret() : 0;
         if (!node)
             return false;
-        // The section's own folder is neither deleted nor renamed from its tree:
-        // its menu greys both and the Delete key leaves it.
+        // A tree's root (the section's own folder) is neither deleted nor renamed
+        // from its tree: its menu greys both and the Delete key leaves it.
         if (isOneOf(verb, { "delete", "rename" }) && !selectedNonRoot())
             return false;
-        return runOnNode(node, verb, m_treePane);
+        return runOnNode(tree, node, verb, m_treePane);
     }
     if (pane == ListPaneId) {
         if (verb.compare("properties", Qt::CaseInsensitive) == 0 && !listHasSelection()) {
@@ -257,7 +302,9 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
                 viewCommand(m_view.get(), viewcmd::PROPERTIES);
                 return false;
             }
-            return runOnNode(sectionListNode(), verb, m_treePane);
+            quintptr listNode = 0;
+            CCtrlBrowserTree *tree = listTree(&listNode);
+            return runOnNode(tree, listNode, verb, m_treePane);
         }
         return m_view
             && m_engine->menus().RunViewCommand(
@@ -276,7 +323,7 @@ bool CFolderPanelView::BuildEditMenu(
     IdList list;
     const bool tree = pane == TreePaneId;
     if (tree) {
-        const HTREEITEM item = m_tree ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+        const HTREEITEM item = paneFolderItem(TreePaneId);
         IContextMenu *raw = nullptr;
         if (!item
             || !m_engine->GetItemUIObject(m_treePane, item, IID_IContextMenu, reinterpret_cast<void **>(&raw))
@@ -321,8 +368,9 @@ bool CFolderPanelView::BuildEditMenu(
 
 bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
 {
-    // The keys act on the section tree's selection: a shared tree in front keeps its own.
-    if (!key || key->type() != QEvent::KeyPress || m_busy || !m_tree || m_treeKind != browsertree::Section)
+    // The keys act on the selection of the tree in front; the cabinets tree has keys of its own.
+    CCtrlBrowserTree *tree = frontFolderTree();
+    if (!key || key->type() != QEvent::KeyPress || m_busy || !tree)
         return false;
     const Qt::KeyboardModifiers mods
         = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -363,8 +411,8 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
     }
     if (verb.isEmpty())
         return false;
-    const quintptr node = m_tree->GetCaret();
-    if (!node || !runOnNode(node, verb, m_treePane))
+    const quintptr node = tree->GetCaret();
+    if (!node || !runOnNode(tree, node, verb, m_treePane))
         QApplication::beep();
     return true;
 }

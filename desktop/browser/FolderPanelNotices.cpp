@@ -58,10 +58,46 @@ CBrowserTreeUpkeep::NodeGoing CFolderPanelView::listLeaves(CBrowserTreeUpkeep &u
     };
 }
 
-void CFolderPanelView::queueListUpdate()
+void CFolderPanelView::queueListUpdate(int source)
 {
     if (m_listFrame)
-        QTimer::singleShot(0, m_listFrame.data(), [this] { UpdateList(0, 1, SectionTree); });
+        QTimer::singleShot(0, m_listFrame.data(), [this, source] { UpdateList(0, 1, source); });
+}
+
+namespace {
+// The list update that shows a shared tree's selection again.
+int sourceOfSharedKind(int kind)
+{
+    return kind == browsertree::Bookmarks ? CFolderPanelView::BookmarkTree : CFolderPanelView::DesktopTree;
+}
+} // namespace
+
+void CFolderPanelView::SharedNodeGoing(CCtrlBrowserTree *tree, quintptr node)
+{
+    quintptr listNode = 0;
+    if (!tree || tree == m_tree || !m_engine || listTree(&listNode) != tree || !listNode
+        || (listNode != node && !tree->IsItemInBranch(listNode, node)))
+        return;
+    // The list lets go first; the tree's selection moves to a folder that stays.
+    const int kind = m_listKind;
+    forgetList();
+    CBrowserTreeUpkeep(m_engine, tree).reselect(node);
+    queueListUpdate(sourceOfSharedKind(kind));
+}
+
+void CFolderPanelView::SharedItemRenamed(HTREEITEM item)
+{
+    quintptr listNode = 0;
+    CCtrlBrowserTree *tree = listTree(&listNode);
+    if (!m_engine || !tree || tree == m_tree || !listNode || !itemAtOrUnder(m_engine, m_listItem, item))
+        return;
+    // The list's folder (or one above it) has a new path: it is read again
+    // there (the view of the old path is let go, or the list would keep it).
+    const int kind = m_listKind;
+    forgetList();
+    queueListUpdate(sourceOfSharedKind(kind));
+    if (CZR_Panel *owner = panel())
+        owner->UpdatePaneCaptions();
 }
 
 void CFolderPanelView::loseRoot()

@@ -292,7 +292,8 @@ bool CFolderPanelView::OpenLocation(const QString &text)
     }
     // The engine's web item in the tree, its preview view opening the text.
     const shell::IdList web = m_engine->options().GetSpecialFolderPidl(shell::csidl::INTERNET);
-    if (web.isNull() || failed(SelectPathInTree(web.data())))
+    if (web.isNull() || !frontFolderTree()
+        || failed(SelectPathInTree(web.data(), InSectionTree | InKindTree | InDesktopTree, m_treeKind, true)))
         return false;
     m_location = text;
     UpdateList(1, 1, CurrentTree);

@@ -294,8 +294,13 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
         return false;
     if (pane == TreePaneId) {
         // A node's menu applies to that node, which a right click leaves unselected.
-        const quintptr node = m_commandNode ? m_commandNode : m_tree ? m_tree->GetCaret() : 0;
-        const HTREEITEM shown = m_tree && node ? m_tree->GetItemData(node) : 0;
+        quintptr node = 0;
+        CCtrlBrowserTree *tree = commandTarget(&node);
+        if (!m_commandNode) {
+            tree = frontFolderTree();
+            node = tree ? tree->GetCaret() : 0;
+        }
+        const HTREEITEM shown = tree && node ? tree->GetItemData(node) : 0;
         const u8 *list = shown ? m_engine->GetItemPidl(shown) : nullptr;
         if (!list)
             return false;
@@ -496,10 +501,13 @@ CFolderPanelView::TreeTabSettings &CFolderPanelView::treeTabSettings()
 int CFolderPanelView::treeKindOfPage(int index) const
 {
     QWidget *page = m_treePane ? m_treePane->GetPageWindow(index) : nullptr;
-    if (!page)
-        return 0;
+    return page ? kindOfTree(page) : 0;
+}
+
+int CFolderPanelView::kindOfTree(const QWidget *tree) const
+{
     for (int k = 0; k < 5; ++k)
-        if (m_shared[k] == page)
+        if (tree && m_shared[k] == tree)
             return k + browsertree::Desktop;
     return browsertree::Section;
 }
@@ -510,7 +518,7 @@ void CFolderPanelView::OnTreeTabChanging(int index)
     if (!kind || kind == m_treeKind || m_treeKind != browsertree::Section || !m_tree || !m_engine)
         return;
     CZR_Link *link = section() ? section()->link() : nullptr;
-    if (!treeTabSettings().syncTreesOnTabSwitch || !link
+    if (!treeTabSettings().syncTreesOnTabSwitch || m_noTabSync || !link
         || (link->resolvedKind() & LinkKind::LinkLibraryMask))
         return;
     if (kind != browsertree::Desktop && kind != browsertree::Bookmarks)
@@ -564,6 +572,30 @@ CCtrlBrowserTree *CFolderPanelView::GetTree(int kind) const
     return m_tree;
 }
 
+CCtrlBrowserTree *CFolderPanelView::GetPaneTree(int pane) const
+{
+    return GetTree(pane == ListPaneId ? m_listKind : m_treeKind);
+}
+
+CCtrlBrowserTree *CFolderPanelView::frontFolderTree() const
+{
+    return m_treeKind == browsertree::Cabinets ? nullptr : GetTree(m_treeKind);
+}
+
+void CFolderPanelView::SelectTreeKind(int kind)
+{
+    if (kind == m_treeKind)
+        return;
+    // The page's tab callbacks note the kind once it is in front.
+    const bool known
+        = kind == browsertree::Section || (kind >= browsertree::Desktop && kind <= browsertree::Cabinets);
+    CCtrlBrowserTree *tree = known ? GetTree(kind) : nullptr;
+    if (m_treePane && tree)
+        m_treePane->SelectPageOfWindow(tree);
+    else
+        m_treeKind = kind;
+}
+
 quintptr CFolderPanelView::rememberedNode(int kind) const
 {
     if (kind < browsertree::Section || kind > browsertree::Cabinets)
@@ -584,11 +616,7 @@ CCtrlBrowserTree *CFolderPanelView::listTree(quintptr *node) const
 
 int CFolderPanelView::currentTreeKind() const
 {
-    QWidget *front = m_treePane ? m_treePane->GetPageWindow(-1) : nullptr;
-    for (int k = 0; k < 5; ++k)
-        if (front && m_shared[k] == front)
-            return k + browsertree::Desktop;
-    return browsertree::Section;
+    return kindOfTree(m_treePane ? m_treePane->GetPageWindow(-1) : nullptr);
 }
 
 CWnd_PageCtrl *CFolderPanelView::treePane() const
@@ -919,17 +947,6 @@ void CFolderPanelView::installKeys()
 
 int CFolderPanelView::UpdateList(int force, int resync, int source)
 {
-    if (!m_engine || !m_tree || !m_listFrame)
-        return 0;
-    if (m_updating)
-        return 1;
-    m_updating = true;
-    struct Guard
-    {
-        bool &flag;
-        ~Guard() { flag = false; }
-    } guard { m_updating };
-
     int kind = m_treeKind;
     switch (source) {
     case SectionTree:
@@ -953,6 +970,22 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     // History and favourites open their targets only while the list follows a tree.
     if ((kind == browsertree::History || kind == browsertree::Favorites) && !m_listFollows)
         kind = browsertree::Bookmarks;
+    return updateListOfKind(force, resync, kind);
+}
+
+int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
+{
+    if (!m_engine || !m_tree || !m_listFrame)
+        return 0;
+    if (m_updating)
+        return 1;
+    m_updating = true;
+    struct Guard
+    {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard { m_updating };
+
     if (kind == browsertree::Cabinets)
         return 1;
     CCtrlBrowserTree *tree = GetTree(kind);
@@ -1133,34 +1166,89 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
     }
     if (target.isNull())
         return E_FAIL;
-    return SelectPathInTree(target.data());
+    return selectPathOrReadAgain(target.data(), InAnyTree, false);
 }
 
-HResult CFolderPanelView::SelectPathInTree(const u8 *list)
+HResult CFolderPanelView::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)
+{
+    HResult r = SelectPathInTree(list, trees, m_listKind, switchTab);
+    if (succeeded(r))
+        return r;
+    // A folder the tree does not know yet (made outside the program): its
+    // parent is read again, then the path is tried once more; a parent that
+    // still does not show it forgets its children and reads them anew.
+    const IdList parent = IdList::copyOf(list).parent();
+    CCtrlBrowserTree *tree = GetPaneTree(ListPaneId);
+    const qintptr parentNode = tree && !parent.isNull()
+        ? m_engine->views().FindBrowserNode(tree, parent.data(), true, tvi::ROOT)
+        : 0;
+    if (parentNode <= 0)
+        return r;
+    if (const HTREEITEM parentItem = tree->GetItemData(quintptr(parentNode)))
+        m_engine->refresh().RefreshTreeItem(parentItem, true);
+    const int again = trees & (InSectionTree | InKindTree | InDesktopTree);
+    r = SelectPathInTree(list, again, m_listKind, true);
+    if (succeeded(r) || !tree->HoldsNode(quintptr(parentNode)))
+        return r;
+    CBrowserTreeUpkeep upkeep(m_engine, tree);
+    upkeep.deleteChildren(quintptr(parentNode));
+    upkeep.collapseReset(quintptr(parentNode), true);
+    return SelectPathInTree(list, again, m_listKind, true);
+}
+
+HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, bool switchTab)
 {
     if (!m_tree || !m_engine || !list)
         return E_FAIL;
     // A shared tree being set to the section tree's own folder.
     if (m_syncingTrees)
         return S_OK;
-    qintptr node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
-    if (node <= 0) {
-        // A folder the tree does not know yet (made outside the program):
-        // its parent is read again, then the path is tried once more.
-        const IdList parent = IdList::copyOf(list).parent();
-        const qintptr parentNode
-            = parent.isNull() ? 0 : m_engine->views().FindBrowserNode(m_tree, parent.data(), true, tvi::ROOT);
-        if (parentNode > 0) {
-            if (const HTREEITEM parentItem = m_tree->GetItemData(quintptr(parentNode)))
-                m_engine->refresh().RefreshTreeItem(parentItem, true);
-            node = m_engine->views().FindBrowserNode(m_tree, list, true, tvi::ROOT);
+    if (kind < browsertree::Section || kind > browsertree::Cabinets)
+        kind = browsertree::Section;
+    struct Row
+    {
+        int bit;
+        int kind;
+    };
+    const bool kindRow = (trees & InKindTree) && kind != browsertree::Cabinets;
+    const Row rows[] = { { InKindTree, kind }, { InBookmarkTree, browsertree::Bookmarks },
+        { InSectionTree, browsertree::Section }, { InDesktopTree, browsertree::Desktop } };
+    for (const Row &row : rows) {
+        if (!(trees & row.bit) || (row.bit == InKindTree && !kindRow)
+            || (row.bit != InKindTree && kindRow && row.kind == kind))
+            continue;
+        CCtrlBrowserTree *tree = GetTree(row.kind);
+        if (!tree || !tree->GetRootItem())
+            continue;
+        const qintptr found = m_engine->views().FindBrowserNode(tree, list, true, tvi::ROOT);
+        if (found <= 0)
+            continue;
+        const quintptr node = quintptr(found);
+        if (switchTab) {
+            // The node is chosen below: the tree coming to the front is not set to the section tree's.
+            m_noTabSync = true;
+            SelectTreeKind(row.kind);
+            m_noTabSync = false;
+        } else if (row.kind != m_treeKind) {
+            // The list follows a tree behind the one in front.
+            m_listKind = row.kind;
+            m_listNode = 0;
         }
+        const bool already = tree->GetCaret() == node;
+        // Selected and scrolled to; a selection made here tells the view nothing, so the list is asked now.
+        tree->SelectItem(node);
+        if (!already) {
+            updateListOfKind(1, 1, row.kind);
+            return S_OK;
+        }
+        // Only the tree of the kind asked for and the bookmark tree answer that nothing changed.
+        if ((row.bit == InKindTree || row.bit == InBookmarkTree) && m_treeKind == m_listKind)
+            return S_FALSE;
+        m_remembered[row.kind - 1] = 0;
+        updateListOfKind(0, 1, row.kind);
+        return S_OK;
     }
-    if (node <= 0)
-        return E_FAIL;
-    m_tree->SelectItem(quintptr(node));
-    UpdateList(1, 1, SectionTree);
-    return S_OK;
+    return E_FAIL;
 }
 
 bool CFolderPanelView::GoUp()
@@ -1285,27 +1373,37 @@ void CFolderPanelView::OnPaneActivate(bool active, int pane)
 
 void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 {
-    // Deferred: the shared trees' item menus, once the view's tree commands act on the tree in front
-    // rather than the section tree (the tree item menu's commands).
-    if (!m_tree || !m_engine || !node || m_treeKind != browsertree::Section)
+    // The menu comes from the tree in front, the one the node was clicked in.
+    CCtrlBrowserTree *tree = frontFolderTree();
+    const HTREEITEM item = tree && m_engine && tree->HoldsNode(node) ? tree->GetItemData(node) : 0;
+    if (!item)
         return;
     m_commandNode = node;
-    m_engine->menus().ShowItemContextMenu(this, m_tree, x, y, m_tree->GetItemData(node), {});
+    m_commandTree = tree;
+    m_engine->menus().ShowItemContextMenu(this, tree, x, y, item, {});
     m_commandNode = 0;
+    m_commandTree = nullptr;
 }
 
 void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 firstId, u32 lastId)
 {
-    if (!menu || !m_tree || lastId - firstId <= 2)
+    if (!menu || !m_tree || lastId - firstId <= 2 || m_treeKind == browsertree::Cabinets)
         return;
-    const quintptr node = !item ? 0 : m_commandNode ? m_commandNode : m_tree->FindItemByData(item, 0);
+    // The command's node, or from the list's menu the node of the folder the list shows.
+    quintptr node = 0;
+    CCtrlBrowserTree *tree = commandTarget(&node);
+    if (!item)
+        node = 0;
+    else if (tree && (!node || tree->GetItemData(node) != item))
+        node = tree->FindItemByData(item, 0);
+    // An item must have its node in that tree.
     if (item && !node)
         return;
     if (node) {
         menu->appendSeparator();
         menu->append(ui::mf::STRING, firstId + 1, loadString(IDS_TREE_REFRESH));
         menu->append(ui::mf::STRING, firstId,
-            loadString(m_tree->IsExpanded(node) ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
+            loadString(tree->IsExpanded(node) ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
     }
     // The panel's own items follow, also without a node.
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
@@ -1314,7 +1412,9 @@ void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 first
 
 bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
 {
-    return m_tree && item && m_tree->GetItemData(m_tree->GetRootItem()) == item;
+    quintptr node = 0;
+    CCtrlBrowserTree *tree = commandTarget(&node);
+    return tree && item && tree->GetItemData(tree->GetRootItem()) == item;
 }
 
 bool CFolderPanelView::HandlesVerb(const QByteArray &verb)
@@ -1335,13 +1435,14 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
     }
     // From the list's menu the entries name the node of the folder it shows.
-    const quintptr node = m_commandNode ? m_commandNode : sectionListNode();
-    if (!m_tree || !node)
+    quintptr node = 0;
+    CCtrlBrowserTree *tree = commandTarget(&node);
+    if (!tree || !node || m_treeKind == browsertree::Cabinets)
         return false;
     if (command == firstId)
-        return m_tree->Expand(node, tve::TOGGLE);
+        return tree->Expand(node, tve::TOGGLE);
     if (command == firstId + 1) {
-        if (const HTREEITEM item = m_tree->GetItemData(node))
+        if (const HTREEITEM item = tree->GetItemData(node))
             m_engine->refresh().RefreshTreeItem(item, true);
         return true;
     }
@@ -1350,8 +1451,10 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
 
 bool CFolderPanelView::StartInPlaceRename(u32 commandId)
 {
-    if (m_commandNode && m_tree)
-        return m_tree->EditLabel(m_commandNode);
+    quintptr node = 0;
+    CCtrlBrowserTree *tree = commandTarget(&node);
+    if (m_commandNode)
+        return tree && node == m_commandNode && tree->EditLabel(node);
     ComPtr<IViewCommands> commands;
     return m_view && succeeded(m_view.queryInterface(IID_IViewCommands, commands))
         && succeeded(commands->execCommand(commandId));
@@ -1359,9 +1462,17 @@ bool CFolderPanelView::StartInPlaceRename(u32 commandId)
 
 bool CFolderPanelView::ExploreInPlace()
 {
-    if (m_commandNode && m_tree) {
-        m_tree->SelectItem(m_commandNode);
-        return UpdateList(1, 1, SectionTree) != 0;
+    if (m_commandNode) {
+        // The node's own tree shows it; a node already selected is shown afresh.
+        quintptr node = 0;
+        CCtrlBrowserTree *tree = commandTarget(&node);
+        if (!tree || node != m_commandNode)
+            return false;
+        const int kind = kindOfTree(tree);
+        if (tree->GetCaret() == node)
+            m_remembered[kind - 1] = 0;
+        tree->SelectItem(node);
+        return updateListOfKind(1, 1, kind) != 0;
     }
     if (!m_view || !m_engine)
         return false;
@@ -1411,10 +1522,11 @@ bool CFolderPanelView::GetOpenFolder(QString *folder)
 
 void CFolderPanelView::MarkAsCut(HTREEITEM item)
 {
-    if (!m_tree || !item)
+    CCtrlBrowserTree *tree = frontFolderTree();
+    if (!tree || !item)
         return;
-    if (const quintptr node = m_tree->FindItemByData(item, 0))
-        m_tree->MarkCut(node);
+    if (const quintptr node = tree->FindItemByData(item, 0))
+        tree->MarkCut(node);
 }
 
 bool CFolderPanelView::GetOwnMenuHelpText(u32 firstId, u32 command, QString *text)
@@ -1639,16 +1751,17 @@ void CFolderPanelView::RememberViewMode()
 
 void CFolderPanelView::MoveOffUnavailableFolder()
 {
-    // Deferred: moving off a gone folder shown from a shared tree, once the panel's trees tell the view
-    // of their nodes going (the section views' unload steps).
-    if (!m_tree || !sectionListNode() || listFolderOpens())
+    // The list's tree (a shared one while it still holds the node) moves to the nearest folder left.
+    quintptr gone = 0;
+    CCtrlBrowserTree *tree = listTree(&gone);
+    if (!tree || !gone || listFolderOpens())
         return;
-    quintptr to = m_tree->GetNextItem(m_listNode, tvgn::NEXT);
+    quintptr to = tree->GetNextItem(gone, tvgn::NEXT);
     if (!to)
-        to = m_tree->GetNextItem(m_listNode, tvgn::PREVIOUS);
+        to = tree->GetNextItem(gone, tvgn::PREVIOUS);
     if (!to)
-        to = m_tree->GetParentItem(m_listNode);
-    const quintptr gone = m_listNode;
+        to = tree->GetParentItem(gone);
+    const int kind = m_listKind;
     ReleaseShellView(false);
     m_listNode = 0;
     m_listItem = 0;
@@ -1657,9 +1770,9 @@ void CFolderPanelView::MoveOffUnavailableFolder()
             m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
         return;
     }
-    m_tree->SelectItem(to);
-    m_tree->DeleteItem(gone);
-    UpdateList(1, 1, SectionTree);
+    tree->SelectItem(to);
+    tree->DeleteItem(gone);
+    updateListOfKind(1, 1, kind);
 }
 
 bool CFolderPanelView::CanRefreshView(int)
@@ -1722,8 +1835,10 @@ void CFolderPanelView::ApplyFilter(bool)
 
 HTREEITEM CFolderPanelView::paneFolderItem(int pane) const
 {
-    if (pane == TreePaneId)
-        return m_tree && m_engine ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+    if (pane == TreePaneId) {
+        CCtrlBrowserTree *tree = frontFolderTree();
+        return tree && m_engine ? tree->GetItemData(tree->GetCaret()) : 0;
+    }
     return m_listItem;
 }
 

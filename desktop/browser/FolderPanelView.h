@@ -60,6 +60,9 @@ public:
     static constexpr int ListPaneId = 0xA000;
     // Tree node sources of UpdateList.
     enum Source { SectionTree = 1, CurrentTree = 2, DesktopTree = 4, BookmarkTree = 8, OwnKind = 16 };
+    // The trees SelectPathInTree tries, in the order: the tree of the kind
+    // asked for, the bookmark, section and desktop trees.
+    enum TreeSet { InSectionTree = 1, InKindTree = 2, InDesktopTree = 4, InBookmarkTree = 8, InAnyTree = 15 };
 
     CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine, pf::u32 flags = 0);
     ~CFolderPanelView() override;
@@ -116,7 +119,8 @@ public:
     // Kinds: 1 the folder, 2 the previewer, 4 the current page.
     void RefreshView(int kind, bool skipTree) override;
     bool GoSectionHome() override;
-    bool SelectRootFolder() override { return GoSectionHome(); }
+    // The root of the tree in front (the section tree's behind the cabinets tree).
+    bool SelectRootFolder() override;
     bool HasTreePane() const override { return true; }
     void ReloadList() override { UpdateList(1, 0, SectionTree); }
     // The panel's Edit menu from the shell's menu of the pane's selection:
@@ -128,10 +132,15 @@ public:
     // The list navigator: the list shows the folder of the tree's selection.
     int UpdateList(int force, int resync, int source);
     pf::HResult BrowseObject(const pf::u8 *list, pf::u32 flags);
-    // Selects the node of `list` in the section tree (made along the path
-    // when needed) and shows it in the list; E_FAIL when the tree holds no
-    // such path.
-    pf::HResult SelectPathInTree(const pf::u8 *list);
+    // Selects the node of `list` (made along the path when needed) in the
+    // first of the `trees` that holds it and shows it in the list. With
+    // `switchTab` that tree comes to the front; without, the list follows
+    // it from behind. S_FALSE when the node was the selection already and
+    // the list follows the tree in front; E_FAIL when no tree holds it.
+    pf::HResult SelectPathInTree(const pf::u8 *list, int trees, int kind, bool switchTab);
+    // Brings the tree of the kind to the front (the kind is only noted
+    // when the view has no such tree).
+    void SelectTreeKind(int kind);
     bool GoUp();
     // Large icons, small icons, list, details, then large icons again.
     void NextViewMode();
@@ -205,6 +214,15 @@ public:
     // The tree of a kind: 2 to 6 the shared ones (null when not lent), any
     // other the section tree.
     CCtrlBrowserTree *GetTree(int kind) const;
+    // The tree in front for the tree pane; for the list pane the tree whose
+    // node the list shows.
+    CCtrlBrowserTree *GetPaneTree(int pane) const;
+    // What the panel's trees tell the view they are lent to: a node of
+    // `tree` is about to go (the list lets go of a folder at or below it and
+    // the tree's selection moves to one that stays), an item was renamed
+    // (the list shows its folder again under the new name).
+    void SharedNodeGoing(CCtrlBrowserTree *tree, quintptr node);
+    void SharedItemRenamed(HTREEITEM item);
     // The kind of the tree whose node the list shows, and the node a tree
     // last had shown (0 none or gone).
     int listKind() const { return m_listKind; }
@@ -333,21 +351,34 @@ private:
     void InstallListDrops();
     void DropListDrops();
     bool listFolderOpens() const;
+    // SelectPathInTree; when none of the trees holds the path, the parent's
+    // node in the list's tree is read again and the path tried once more.
+    pf::HResult selectPathOrReadAgain(const pf::u8 *list, int trees, bool switchTab);
+    // The panel's browsing: its flags' low four bits name the trees tried
+    // besides the section tree; the list shows the folder also when the tree
+    // had it selected already.
+    bool browseTo(const pf::u8 *list, unsigned flags);
     // The tree pane's tabs: the tree coming to the front shows the section
     // tree's folder; the list may follow the tree in front.
     void OnTreeTabChanging(int index);
     void OnTreeTabChanged(int index);
     int treeKindOfPage(int index) const;
+    // The kind of a lent tree's window; 1 for any other.
+    int kindOfTree(const QWidget *tree) const;
     // The list's node is the node or lies in its branch.
     bool listInBranch(quintptr node) const;
     // The list's node while it is one of the section tree's, else 0.
     quintptr sectionListNode() const { return m_listKind == 1 ? m_listNode : 0; }
     // The list's tree and its node while that tree still holds it.
     CCtrlBrowserTree *listTree(quintptr *node) const;
+    // The folder tree in front; null while the cabinets tree is.
+    CCtrlBrowserTree *frontFolderTree() const;
+    // The list shows the selection (or the pending node) of the kind's tree.
+    int updateListOfKind(int force, int resync, int kind);
     // The list lets go of its folder before the folder's node goes.
     void forgetList();
     // The list shows the tree's selection once the current notice is over.
-    void queueListUpdate();
+    void queueListUpdate(int source = SectionTree);
     // Told of a node going: when the list shows it or something below it,
     // the list lets go and the tree's selection moves to a folder that stays.
     CBrowserTreeUpkeep::NodeGoing listLeaves(CBrowserTreeUpkeep &upkeep, bool *moved);
@@ -361,11 +392,14 @@ private:
     QVariant itemIcon(HTREEITEM item) const;
     // The list folder's address-bar name and icon; kind 2, or 1 without one.
     int itemAddress(QString *text, QVariant *icon) const;
-    // The tree's selected node unless it is the root; 0 otherwise.
+    // The front tree's selected node unless it is the root; 0 otherwise.
     quintptr selectedNonRoot() const;
     // Runs the verb on the node's item through the engine's item menus,
-    // with the node as the command's target.
-    bool runOnNode(quintptr node, const QByteArray &verb, QWidget *anchor);
+    // with the node of the tree as the command's target.
+    bool runOnNode(CCtrlBrowserTree *tree, quintptr node, const QByteArray &verb, QWidget *anchor);
+    // The tree the running command's node belongs to, and that node, while
+    // the tree still holds it; else the list's tree and node.
+    CCtrlBrowserTree *commandTarget(quintptr *node) const;
     bool listHasSelection() const;
     void postToMainWindow(unsigned id);
     // The panel's view-state stream of the folder the shell view shows (or is
@@ -396,6 +430,7 @@ private:
     quintptr m_remembered[6] = {};
     bool m_listening = false;
     bool m_syncingTrees = false; // a shared tree takes the section tree's folder
+    bool m_noTabSync = false; // a tree comes to the front to select a path of its own
     int m_treeKind = 1; // the kind of the tree pane's front page
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
     bool m_updating = false;
@@ -406,7 +441,9 @@ private:
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;
     bool m_linksPlaying = false; // what UpdatePlayModeFlag last read
-    quintptr m_commandNode = 0; // the tree node a running menu command applies to
+    // The tree node a running menu command applies to, and its tree.
+    quintptr m_commandNode = 0;
+    QPointer<CCtrlBrowserTree> m_commandTree;
     // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
     QPointer<CCtrlBrowserTree> m_shared[5];
     pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];

@@ -478,8 +478,16 @@ void CPanelTreesSet::handTreesToContentView()
     m_contentView->SetTrees(m_trees.tree(CPanelTrees::StartFolderTree),
         m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
         m_trees.tree(CPanelTrees::FavoritesTree));
-    // Deferred: the section views that show a going or renamed folder let it go (setNodeGoing,
-    // setItemShown) once the file browser's views offer their load cancel and unload steps.
+    // The view the folder trees are lent to lets go of a folder of theirs that goes or is renamed;
+    // the other views show their section trees' folders and hear of them themselves.
+    m_contentView->setNodeGoing([this](CCtrlBrowserTree *tree, quintptr node) {
+        if (auto *view = dynamic_cast<CFolderPanelView *>(m_host))
+            view->SharedNodeGoing(tree, node);
+    });
+    m_contentView->setItemShown([this](HTREEITEM item) {
+        if (auto *view = dynamic_cast<CFolderPanelView *>(m_host))
+            view->SharedItemRenamed(item);
+    });
     if (CCtrlBrowserTree *objects = m_trees.tree(CPanelTrees::ObjectTree)) {
         if (!m_objectOwner)
             m_objectOwner = std::make_unique<ObjectTreeOwner>(this);

@@ -362,7 +362,7 @@ void CDesktopStateBridge::applyPanel(
             }
             CZR_PanelView *view = panel->activeView();
             if (placed && view && o.isOn(po::folder) && !r.folder.isNull()
-                && view->BrowseToFolder(pathOf(r.folder), 0) && o.isOn(po::listItem)
+                && view->BrowseToFolder(pathOf(r.folder), CZR_PanelApp::browseSection) && o.isOn(po::listItem)
                 && !r.listItem.isNull()) {
                 view->BrowseToNamedItem(QFileInfo(pathOf(r.listItem)).fileName());
                 static const char *const verbs[] = { "open", "find", "copy", "rename", "properties" };

@@ -42,7 +42,7 @@ int s_waitLimitMs = 15000;
 // Navigation mode 7 of a section view keeps bit 31 of the caller's flags.
 unsigned sectionBrowseFlags(unsigned flags)
 {
-    return 7u | (flags & 0x80000000u);
+    return CZR_PanelApp::browseSection | (flags & 0x80000000u);
 }
 
 struct Match

@@ -125,7 +125,12 @@ public:
         SearchHomeSection = 8,
         SearchDrawer = 0x10,
     };
+    // The low four bits name the folder view's trees to try besides its
+    // section tree: 2 the tree of the list's kind, 4 the desktop tree, 8 the
+    // bookmark tree (1 is the section tree).
     static constexpr unsigned browseDefault = 0x8000000F;
+    // A section's own trees: the list's, the section and the desktop trees.
+    static constexpr unsigned browseSection = 7;
     // The view's home-page navigation (Internet Home).
     static constexpr unsigned browseHomePage = 8;
     // Shows the folder in the section that holds it most closely (the

@@ -54,6 +54,7 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
 #include "tests/support/PreviewerLibrary.h"
@@ -69,9 +70,11 @@
 #include <QLabel>
 #include <QMap>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -155,10 +158,14 @@ protected:
     }
     void TearDown() override
     {
+        // The panel's trees go back before the view goes.
+        if (trees)
+            trees->TakeBackTrees();
         if (view) {
             view->Close();
             view->Release();
         }
+        trees.reset();
         section.reset();
         setVerbHooks({});
         EngineTest::TearDown();
@@ -217,9 +224,52 @@ protected:
             QApplication::sendEvent(w, &press);
     }
 
+    // The panel's trees of `bits` (the desktop tree among them) lent to the
+    // view, the desktop tree in front.
+    void lendDesktopTree(u32 bits = CPanelTrees::DesktopTree)
+    {
+        trees = std::make_unique<CPanelTreesSet>(nullptr, engine.get(), nullptr);
+        trees->UpdateTrees(bits | CPanelTrees::DesktopTree);
+        desktopTree = trees->trees().tree(CPanelTrees::DesktopTree);
+        ASSERT_TRUE(desktopTree && desktopTree->GetRootItem());
+        trees->LendTrees(view, 0);
+        view->treePane()->SelectPageOfWindow(desktopTree);
+        ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    }
+    // The desktop tree's node of a folder, made along its path.
+    quintptr desktopNode(const QString &path) const
+    {
+        const IdList list = listOf(path);
+        const qintptr node = engine->views().FindBrowserNode(desktopTree, list.data(), true, tvi::ROOT);
+        return node > 0 ? quintptr(node) : 0;
+    }
+    QString desktopSelection() const
+    {
+        const quintptr n = desktopTree ? desktopTree->GetCaret() : 0;
+        return n ? pathOf(engine->GetItemPidl(desktopTree->GetItemData(n))) : QString();
+    }
+    // The folder of the tree pane's item (a running menu's node, else the selection).
+    QString paneItem() const
+    {
+        IdList item;
+        pf::dnd::IDataObject *raw = nullptr;
+        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
+        if (raw)
+            raw->Release();
+        return found ? pathOf(item.data()) : QString();
+    }
+    // Any tree that holds the folder, the one holding it brought to the front.
+    HResult selectPath(const QString &path)
+    {
+        const IdList list = listOf(path);
+        return view->SelectPathInTree(list.data(), CFolderPanelView::InAnyTree, view->listKind(), true);
+    }
+
     std::unique_ptr<CZRO_Section> section;
     CFolderPanelView *view = nullptr;
     QWidget host;
+    std::unique_ptr<CPanelTreesSet> trees;
+    CCtrlBrowserTree *desktopTree = nullptr;
 };
 
 TEST_F(FolderPanel, ListFollowsTheTreeAndEnterOpensAFolderInBothPanes)
@@ -845,29 +895,41 @@ TEST_F(FolderPanel, TreeKeysPostDeleteAndCutTheSelection)
     view = nullptr;
 }
 
-// A shared tree in front keeps the keys to itself: its Delete never asks
-// to delete the section tree's selection.
-TEST_F(FolderPanel, KeysInALentTreeLeaveTheSectionTreesSelection)
+// A shared tree in front takes the tree pane's keys for its own selection:
+// Delete asks the desktop's Delete command (not on the tree's root), Ctrl+X
+// cuts its folder; the section tree's selection is left alone.
+TEST_F(FolderPanel, KeysInALentTreeActOnItsOwnSelection)
 {
     mkdir(QStringLiteral("docs"));
+    mkdir(QStringLiteral("other"));
     StreamOwner owner;
     PostRecorder posts;
     owner.host = &posts;
+    recordVerbs();
     CZR_Panel panel(&owner);
     open(&panel);
     ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
     ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
-    CPanelTreesSet set(nullptr, engine.get(), nullptr);
-    set.UpdateTrees(CPanelTrees::DesktopTree);
-    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
-    ASSERT_TRUE(desktop && desktop->GetRootItem());
-    set.LendTrees(view, 0);
-    view->treePane()->SelectPage(1);
-    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(desktop->treeWindow(), &del);
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+    auto press = [&](int k, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(desktopTree->treeWindow(), &e);
+    };
+    ASSERT_TRUE(desktopTree->SelectItem(desktopTree->GetRootItem()));
+    press(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(posts.posted.empty());
-    set.TakeBackTrees();
+
+    const quintptr other = desktopNode(root + QStringLiteral("/other"));
+    ASSERT_TRUE(other && desktopTree->SelectItem(other));
+    press(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(posts.posted, std::vector<unsigned>({ 34570u }));
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(desktopTree->cutNode(), other);
+    EXPECT_EQ(view->sectionTree()->cutNode(), 0u);
+    EXPECT_EQ(verbs, QStringList({ "cut other" }));
+    EXPECT_EQ(treeSelection(), root + QStringLiteral("/docs"));
+    // The view goes before its panel.
+    trees->TakeBackTrees();
     view->Close();
     view->Release();
     view = nullptr;
@@ -1047,21 +1109,13 @@ TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
     mkdir(QStringLiteral("docs/inner"));
     mkdir(QStringLiteral("other"));
     open();
-    CPanelTreesSet set(nullptr, engine.get(), nullptr);
-    set.UpdateTrees(CPanelTrees::DesktopTree);
-    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
-    ASSERT_TRUE(desktop && desktop->GetRootItem());
-    set.LendTrees(view, 0);
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
     CWnd_PageCtrl *pages = view->treePane();
     ASSERT_EQ(pages->GetPageCount(), 2);
+    pages->SelectPage(0);
     const QString inner = root + QStringLiteral("/docs/inner");
-    const IdList innerList = listOf(inner);
-    ASSERT_EQ(view->SelectPathInTree(innerList.data()), S_OK);
+    ASSERT_EQ(selectPath(inner), S_OK);
     ASSERT_TRUE(loaded(inner));
-    const auto desktopSelection = [&] {
-        const quintptr n = desktop->GetCaret();
-        return n ? pathOf(engine->GetItemPidl(desktop->GetItemData(n))) : QString();
-    };
     pages->SelectPage(1);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
     EXPECT_EQ(desktopSelection(), inner);
@@ -1070,15 +1124,13 @@ TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
     // Back in the section tree another folder is chosen; with the setting
     // off the desktop tree keeps its own selection.
     pages->SelectPage(0);
-    const IdList otherList = listOf(root + QStringLiteral("/other"));
-    ASSERT_EQ(view->SelectPathInTree(otherList.data()), S_OK);
+    ASSERT_EQ(selectPath(root + QStringLiteral("/other")), S_OK);
     ASSERT_TRUE(loaded(root + QStringLiteral("/other")));
     CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = false;
     pages->SelectPage(1);
     CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = true;
     EXPECT_EQ(desktopSelection(), inner);
     EXPECT_EQ(shown(), root + QStringLiteral("/other"));
-    set.TakeBackTrees();
 }
 
 // The lent folder trees answer to the view (the cabinets tree does not), each
@@ -1120,20 +1172,12 @@ TEST_F(FolderPanel, TheListShowsTheFolderOfTheTreeThatChoseIt)
     const QString far = QFileInfo(elsewhere.path() + QStringLiteral("/far")).canonicalFilePath();
     open();
     ASSERT_TRUE(loaded(root));
-    CPanelTreesSet set(nullptr, engine.get(), nullptr);
-    set.UpdateTrees(CPanelTrees::DesktopTree);
-    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
-    ASSERT_TRUE(desktop && desktop->GetRootItem());
-    set.LendTrees(view, 0);
-    view->treePane()->SelectPage(1);
-    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
 
-    const IdList awayList = listOf(far + QStringLiteral("/away"));
-    const qintptr away = engine->views().FindBrowserNode(desktop, awayList.data(), true, tvi::ROOT);
-    ASSERT_GT(away, 0);
-    ASSERT_TRUE(desktop->SelectItem(quintptr(away)));
+    const quintptr away = desktopNode(far + QStringLiteral("/away"));
+    ASSERT_TRUE(away && desktopTree->SelectItem(away));
     // What the tree tells its owner once a click's selection stands.
-    desktop->owner()->RequestListUpdate(0, 0, CFolderPanelView::CurrentTree);
+    desktopTree->owner()->RequestListUpdate(0, 0, CFolderPanelView::CurrentTree);
     ASSERT_TRUE(loaded(far + QStringLiteral("/away")));
     EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
     EXPECT_EQ(view->listNode(), quintptr(away));
@@ -1143,15 +1187,245 @@ TEST_F(FolderPanel, TheListShowsTheFolderOfTheTreeThatChoseIt)
     ASSERT_TRUE(view->GoUp());
     EXPECT_TRUE(loaded(far));
     EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
-    EXPECT_EQ(pathOf(engine->GetItemPidl(desktop->GetItemData(desktop->GetCaret()))), far);
+    EXPECT_EQ(desktopSelection(), far);
 
     // The section tree's own choice shows its folder again.
     view->treePane()->SelectPage(0);
     const IdList docsList = listOf(root + QStringLiteral("/docs"));
-    ASSERT_EQ(view->SelectPathInTree(docsList.data()), S_OK);
+    ASSERT_EQ(view->SelectPathInTree(docsList.data(), CFolderPanelView::InSectionTree, 1, false), S_OK);
     EXPECT_TRUE(loaded(root + QStringLiteral("/docs")));
     EXPECT_EQ(view->listKind(), int(browsertree::Section));
-    set.TakeBackTrees();
+}
+
+// A folder of its own outside the section's folder (made canonical: the
+// engine names folders by their real paths).
+struct OutsideFolder
+{
+    explicit OutsideFolder(const QStringList &below)
+    {
+        for (const QString &b : below)
+            EXPECT_TRUE(dir.isValid() && QDir(dir.path()).mkpath(QStringLiteral("far/") + b));
+        path = QFileInfo(dir.path() + QStringLiteral("/far")).canonicalFilePath();
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+// The tree pane's verbs and folder come from the tree in front: with the
+// desktop tree there, its selection is cut, copied and shown in properties
+// and its root is neither deleted nor renamed; the section tree's selection
+// is left alone. Behind the cabinets tree, which holds no folders, nothing runs.
+TEST_F(FolderPanel, TreePaneVerbsActOnTheTreeInFront)
+{
+    mkdir(QStringLiteral("docs"));
+    const OutsideFolder far({ QStringLiteral("in") });
+    recordVerbs();
+    open();
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree(CPanelTrees::ObjectTree));
+    const int tree = CFolderPanelView::TreePaneId;
+
+    ASSERT_TRUE(desktopTree->SelectItem(desktopTree->GetRootItem()));
+    EXPECT_FALSE(view->InvokeVerb(tree, QStringLiteral("delete")));
+    EXPECT_FALSE(view->InvokeVerb(tree, QStringLiteral("Rename")));
+    const quintptr farNode = desktopNode(far.path);
+    ASSERT_TRUE(farNode && desktopTree->SelectItem(farNode));
+    EXPECT_EQ(view->CurrentFolder(tree), far.path);
+    struct Case
+    {
+        const char *verb;
+        QString noted;
+    };
+    for (const Case &c :
+        { Case { "cut", QStringLiteral("cut far") }, Case { "Copy", QStringLiteral("copy far") },
+            Case { "properties", QStringLiteral("properties ") + far.path } }) {
+        verbs.clear();
+        EXPECT_TRUE(view->InvokeVerb(tree, QString::fromLatin1(c.verb))) << c.verb;
+        EXPECT_EQ(verbs, QStringList({ c.noted })) << c.verb;
+    }
+    EXPECT_EQ(desktopTree->cutNode(), farNode);
+    EXPECT_EQ(view->sectionTree()->cutNode(), 0u);
+    // Select Root Folder goes to the root of the tree in front.
+    ASSERT_TRUE(view->SelectRootFolder());
+    EXPECT_EQ(desktopTree->GetCaret(), desktopTree->GetRootItem());
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(treeSelection(), root + QStringLiteral("/docs"));
+
+    view->treePane()->SelectPageOfWindow(trees->trees().tree(CPanelTrees::ObjectTree));
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Cabinets));
+    verbs.clear();
+    EXPECT_FALSE(view->InvokeVerb(tree, QStringLiteral("copy")));
+    EXPECT_TRUE(view->CurrentFolder(tree).isEmpty());
+    ui::Menu menu;
+    ComPtr<IContextMenu> cm;
+    EXPECT_FALSE(view->BuildEditMenu(tree, &menu, 100, 200, &cm));
+    EXPECT_TRUE(verbs.isEmpty()) << verbs.join(',').toStdString();
+}
+
+// The trees a path is selected in are tried in a fixed order: the tree of
+// the kind asked for, then the bookmark, section and desktop trees. A node
+// already chosen in the tree of the kind answers S_FALSE, no tree holding
+// the path E_FAIL; with switchTab the tree holding it comes to the front,
+// without it the list follows that tree from behind. One row after another.
+TEST_F(FolderPanel, APathIsSelectedInTheFirstOfTheNamedTreesThatHoldsIt)
+{
+    mkdir(QStringLiteral("docs"));
+    const OutsideFolder far({ QStringLiteral("in") });
+    open();
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+    view->treePane()->SelectPage(0);
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+    const QString docs = root + QStringLiteral("/docs");
+    using V = CFolderPanelView;
+    struct Row
+    {
+        const char *what;
+        QString path;
+        int trees, kind;
+        bool switchTab;
+        HResult result;
+        int front, listKind;
+        QString shown;
+    };
+    const Row rows[] = {
+        { "the section's folder, chosen already", root, V::InKindTree, 1, false, S_FALSE, 1, 1, root },
+        { "the section tree's row never says unchanged", root, V::InSectionTree, 1, false, S_OK, 1, 1, root },
+        { "a folder outside the section tree", far.path, V::InSectionTree, 1, false, E_FAIL, 1, 1, root },
+        { "the desktop tree holds it: the list follows it from behind", far.path, V::InAnyTree, 1, false,
+            S_OK, 1, 2, far.path },
+        { "the list's kind first: the desktop tree before the section tree", docs, V::InAnyTree, 2, false,
+            S_OK, 1, 2, docs },
+        { "the tree that holds it comes to the front", far.path, V::InSectionTree | V::InDesktopTree, 1, true,
+            S_OK, 2, 2, far.path },
+        { "no bookmark tree lent", far.path, V::InBookmarkTree, 2, true, E_FAIL, 2, 2, far.path },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const IdList list = listOf(r.path);
+        EXPECT_EQ(view->SelectPathInTree(list.data(), r.trees, r.kind, r.switchTab), r.result);
+        EXPECT_EQ(view->currentTreeKind(), r.front);
+        EXPECT_EQ(view->listKind(), r.listKind);
+        EXPECT_TRUE(loaded(r.shown)) << shown().toStdString();
+        EXPECT_EQ(treeSelection(), root);
+    }
+    EXPECT_EQ(desktopSelection(), far.path);
+}
+
+// A double click in the list on a folder made outside the program while the
+// list shows a folder of the desktop tree: it opens in that tree, which the
+// section tree does not reach.
+TEST_F(FolderPanel, ADoubleClickedFolderOpensInTheTreeTheListFollows)
+{
+    const OutsideFolder far({ QStringLiteral("in") });
+    open();
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+    ASSERT_EQ(selectPath(far.path), S_OK);
+    ASSERT_TRUE(loaded(far.path));
+    ASSERT_EQ(view->listKind(), int(browsertree::Desktop));
+    // Opened, the tree knows its folders as they were.
+    ASSERT_TRUE(desktopTree->Expand(desktopTree->GetCaret(), tve::EXPAND));
+    ASSERT_TRUE(QDir(far.path).mkdir(QStringLiteral("new")));
+    const IdList child = IdList::copyOf(listOf(far.path + QStringLiteral("/new")).data()).last();
+    EXPECT_EQ(view->BrowseObject(child.data(), sbsp::RELATIVE), S_OK);
+    EXPECT_TRUE(loaded(far.path + QStringLiteral("/new")));
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(desktopSelection(), far.path + QStringLiteral("/new"));
+    EXPECT_EQ(treeSelection(), root);
+}
+
+// A node of a shared tree gets the engine's item menu with the view's own
+// entries, acting on that node of that tree, which a right click leaves
+// unselected: the pane's item is the node's folder, Expand Node opens it.
+TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
+{
+    const OutsideFolder far({ QStringLiteral("in") });
+    open();
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+    const quintptr farNode = desktopNode(far.path);
+    ASSERT_TRUE(farNode);
+    desktopTree->Expand(farNode, tve::COLLAPSE);
+    ASSERT_TRUE(desktopTree->SelectItem(desktopTree->GetRootItem()));
+    // VR_SHARED_TREE_MENU_SHOT=<png> keeps a picture of the real menu open over the view.
+    if (const QString shot = qEnvironmentVariable("VR_SHARED_TREE_MENU_SHOT"); !shot.isEmpty()) {
+        host.resize(900, 600);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget *menu = QApplication::activePopupWidget(); menu && menu->isVisible()) {
+                poll.stop();
+                QApplication::primaryScreen()->grabWindow(0).save(shot);
+                menu->close();
+            }
+        });
+        poll.start(50);
+        ui::installMenuTracker();
+        const QPoint at = desktopTree->treeWindow()->viewport()->mapToGlobal(QPoint(80, 60));
+        view->ShowTreeItemMenu(farNode, at.x(), at.y());
+    }
+    QStringList entries;
+    QString during;
+    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
+        during = paneItem();
+        u32 expand = 0;
+        for (int i = 0; i < menu.count(); ++i) {
+            const ui::Menu::Item *it = menu.itemAt(i);
+            if (it->isSeparator())
+                continue;
+            entries << it->text;
+            if (it->text == loadString(IDS_TREE_EXPAND))
+                expand = it->id;
+        }
+        return expand;
+    });
+    view->ShowTreeItemMenu(farNode, 10, 10);
+    ui::setPopupTracker({});
+    EXPECT_TRUE(entries.contains(loadString(IDS_TREE_REFRESH))) << entries.join(',').toStdString();
+    EXPECT_EQ(during, far.path);
+    EXPECT_TRUE(desktopTree->IsExpanded(farNode));
+    EXPECT_EQ(desktopTree->GetCaret(), desktopTree->GetRootItem());
+    EXPECT_EQ(paneItem(), pathOf(engine->GetItemPidl(desktopTree->GetItemData(desktopTree->GetRootItem()))));
+}
+
+// A folder shown from the desktop tree behind the section tree that is
+// renamed outside: the list follows it to its new name in that tree; once
+// it goes, the list moves to a folder that stays in that tree.
+TEST_F(FolderPanel, AFolderShownFromASharedTreeFollowsItsRenameAndGoing)
+{
+    const OutsideFolder far({ QStringLiteral("away"), QStringLiteral("stay") });
+    open();
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+    view->treePane()->SelectPage(0);
+    engine->watch().StartWatching();
+    const QString away = far.path + QStringLiteral("/away");
+    const IdList awayList = listOf(away);
+    ASSERT_EQ(view->SelectPathInTree(awayList.data(), CFolderPanelView::InDesktopTree, 1, false), S_OK);
+    ASSERT_TRUE(loaded(away));
+    ASSERT_EQ(view->listKind(), int(browsertree::Desktop));
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+
+    QFile inside(away + QStringLiteral("/inside.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList({ "inside.txt" }); }));
+
+    const QString moved = far.path + QStringLiteral("/moved");
+    ASSERT_TRUE(QDir(far.path).rename(QStringLiteral("away"), QStringLiteral("moved")));
+    // Read again under the new name, not only named anew.
+    EXPECT_TRUE(
+        waitUntil([&] { return view->shellView() && pathOf(folderView()->absolute().data()) == moved; }));
+    EXPECT_TRUE(loaded(moved)) << shown().toStdString();
+    EXPECT_EQ(names(), QStringList({ "inside.txt" }));
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(desktopSelection(), moved);
+
+    ASSERT_TRUE(QDir(moved).removeRecursively());
+    EXPECT_TRUE(waitUntil([&] { return !shown().isEmpty() && shown() != moved; })) << shown().toStdString();
+    EXPECT_TRUE(shown() == far.path || shown() == far.path + QStringLiteral("/stay"))
+        << shown().toStdString();
+    EXPECT_EQ(desktopSelection(), shown());
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(treeSelection(), root);
+    engine->watch().StopWatching(true);
 }
 
 } // namespace
@@ -2531,14 +2805,6 @@ TEST_F(FolderPanel, ATreeNodesMenuOffersThatNodeAsThePanesItem)
             music = c;
     ASSERT_NE(music, 0u);
     ASSERT_EQ(treeSelection(), root);
-    auto paneItem = [&] {
-        IdList item;
-        pf::dnd::IDataObject *raw = nullptr;
-        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
-        if (raw)
-            raw->Release();
-        return found ? pathOf(item.data()) : QString();
-    };
     QString during;
     ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
         during = paneItem();
