@@ -796,10 +796,9 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
         auto *search = pf::ui::findControl<QPushButton>(frame, 2447);
         ASSERT_TRUE(search);
         search->click();
-        const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
         ASSERT_TRUE(vrtest::waitUntil(
             [&] { return frame->resultList() && (!hadList || before.isNull()) && !page->isRunning(); },
-            5000 * scale));
+            5000));
         ASSERT_TRUE(page->results());
         QStringList found;
         QTreeWidget *list = frame->resultList();
@@ -923,10 +922,9 @@ TEST_F(ProgramLinks, HeadlineSearch_FindsTheStoredHeadlinesAndWarnsForAFeedWitho
         auto *search = pf::ui::findControl<QPushButton>(frame, 7114);
         ASSERT_TRUE(search);
         search->click();
-        const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
         ASSERT_TRUE(vrtest::waitUntil(
             [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); },
-            5000 * scale));
+            5000));
         ASSERT_TRUE(page->results());
         QStringList found;
         for (const auto &h : frame->feed().items)
