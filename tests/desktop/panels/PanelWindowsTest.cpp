@@ -58,6 +58,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -414,6 +415,57 @@ TEST_F(PanelWindows, ContextMenu_SavesAPictureWhenAsked)
     QApplication::sendEvent(tabs, &event);
     pf::ui::setPopupTracker({});
     EXPECT_TRUE(saved);
+}
+
+// VR_SHOTS_DIR names a folder for a picture of the current drawer's generated
+// list of sections ending in "&Add as Section", as the real menu shows it
+// over the list tab control.
+TEST_F(PanelWindows, AddAsSectionItem_SavesAPictureOfTheRealMenuWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    constexpr unsigned addAsSectionCommand = 51066;
+    CZR_PanelApp *panel = dm->firstPanel();
+    pf::ui::Menu menu;
+    panel->FillSectionsMenu(&menu, 35095, 36118, -1);
+    const int sections = menu.count();
+    ASSERT_GT(sections, 0);
+    panel->AppendAddAsSectionItem(&menu, addAsSectionCommand, true);
+    pf::ui::installMenuTracker();
+    QStringList shownTexts;
+    bool separatorBefore = false, enabled = false, saved = false;
+    // Once the menu shows and has been painted: what it holds, the screen,
+    // then the menu closed (nothing chosen).
+    QTimer poll;
+    int shown = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup || !popup->isVisible() || ++shown < 5)
+            return;
+        poll.stop();
+        const QList<QAction *> actions = popup->actions();
+        for (QAction *a : actions)
+            shownTexts << a->text();
+        if (actions.size() >= 2) {
+            separatorBefore = actions[actions.size() - 2]->isSeparator();
+            enabled = actions.back()->isEnabled();
+        }
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            saved = screen->grabWindow(0).save(folder + QStringLiteral("/add-as-section-menu.png"));
+        popup->close();
+    });
+    poll.start(100);
+    auto *tabs = all<CCtrlPeTab2D>("12288").first();
+    const QPoint at = tabs->mapToGlobal(QPoint(60, 40));
+    EXPECT_EQ(pf::ui::trackPopupMenu(menu, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame.get()), 0u);
+    pf::ui::setPopupTracker({});
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(shownTexts.size(), sections + 2) << shownTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shownTexts.first(), QStringLiteral("Section 1"));
+    EXPECT_EQ(shownTexts.last(), QStringLiteral("&Add as Section"));
+    EXPECT_TRUE(separatorBefore);
+    EXPECT_TRUE(enabled) << "the desktop may be edited";
 }
 
 TEST_F(PanelWindows, ChoosingInTheListControl_ChoosesInTheTreeControlOnce)
