@@ -160,6 +160,15 @@ HTREEITEM CShellBrowserEngine::FindTreeItem(
     return isSpecial(r) ? 0 : r;
 }
 
+HTREEITEM CShellBrowserEngine::FindTreeItemBelow(
+    HTREEITEM start, const u8 *list, bool expand, bool create, QWidget *window)
+{
+    const u8 *own = list && m_tree ? GetItemPidl(start) : nullptr;
+    if (!own || !ComparePidls(own, list, false) || listCount(own) > listCount(list))
+        return 0;
+    return descend(start, list, listCount(own), expand, create, false, window);
+}
+
 bool CShellBrowserEngine::ComparePidls(const u8 *list1, const u8 *list2, bool exact)
 {
     if (!list1 || !list2)

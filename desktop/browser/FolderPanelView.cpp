@@ -16,6 +16,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/FilterBar.h"
+#include "links/core/ILinkFolder.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
@@ -540,16 +541,15 @@ void CFolderPanelView::OnTreeTabChanging(int index)
     const quintptr theirs = target->GetCaret();
     if (theirs && target->GetItemData(theirs) == item)
         return;
-    m_syncingTrees = true;
     target->IgnoreNextSelection();
     if (const quintptr root = target->GetRootItem()) {
         target->CollapseBranch(root, true);
         target->Expand(root, tve::EXPAND);
     }
-    const qintptr found = m_engine->views().FindBrowserNode(target, list, true, tvi::ROOT);
-    if (found > 0)
-        target->SelectItem(quintptr(found));
-    m_syncingTrees = false;
+    // The list follows the tree coming to the front: the folder shown stays, now as that tree's node.
+    const IdList path = IdList::copyOf(list);
+    SelectPathInTree(
+        path.data(), kind == browsertree::Desktop ? InDesktopTree : InBookmarkTree, m_listKind, false);
 }
 
 void CFolderPanelView::OnTreeTabChanged(int index)
@@ -1166,7 +1166,46 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
     }
     if (target.isNull())
         return E_FAIL;
+    if (listShowsLinkedFolder()) {
+        constexpr HTREEITEM refused = HTREEITEM(-1), notExpanded = HTREEITEM(-16);
+        const HTREEITEM found
+            = m_engine->FindTreeItemBelow(m_listItem, target.data(), true, true, m_listFrame);
+        if (found && found != refused && found != notExpanded
+            && SelectPathOrRoot(found, InSectionTree | InKindTree | InDesktopTree, m_listKind, true, false))
+            return S_OK;
+    }
     return selectPathOrReadAgain(target.data(), InAnyTree, false);
+}
+
+bool CFolderPanelView::listShowsLinkedFolder() const
+{
+    pf::ComPtr<ILinkFolder> links;
+    if (!m_engine || !m_listItem || !m_folder || failed(m_folder.queryInterface(IID_ILinkFolder, links)))
+        return false;
+    const u32 kind = links->GetItemKind() & 0xFFFF;
+    return kind == linkfolder::kindVirtual || kind == linkfolder::kindForeign;
+}
+
+bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, bool switchTab, bool fallback)
+{
+    const u8 *own = m_engine && item ? m_engine->GetItemPidl(item) : nullptr;
+    const IdList list = own ? IdList::copyOf(own) : IdList();
+    if (!list.isNull() && succeeded(SelectPathInTree(list.data(), trees, kind, switchTab)))
+        return true;
+    if (!fallback)
+        return false;
+    // The root of the tree the path was meant for (or of the folder tree in front), shown in the list.
+    int rootKind = browsertree::Section;
+    if ((trees & InKindTree) && kind != browsertree::Cabinets && GetTree(kind))
+        rootKind = kind;
+    else if ((trees & InKindTree) && frontFolderTree())
+        rootKind = m_treeKind;
+    CCtrlBrowserTree *tree = GetTree(rootKind);
+    if (const quintptr rootNode = tree ? tree->GetRootItem() : 0) {
+        tree->SelectItem(rootNode);
+        updateListOfKind(1, 1, rootKind);
+    }
+    return false;
 }
 
 HResult CFolderPanelView::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)
@@ -1200,9 +1239,6 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, 
 {
     if (!m_tree || !m_engine || !list)
         return E_FAIL;
-    // A shared tree being set to the section tree's own folder.
-    if (m_syncingTrees)
-        return S_OK;
     if (kind < browsertree::Section || kind > browsertree::Cabinets)
         kind = browsertree::Section;
     struct Row
@@ -1674,16 +1710,16 @@ bool CFolderPanelView::AddListDragOffsets(dnd::IDataObject *data, const QList<in
 bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
 {
     IPaneDragHost *host = paneDragHost(panel());
-    // The section tree's folders only: a shared tree drags on its own.
-    if (!host || !m_tree || !m_engine || !node || m_treeKind != browsertree::Section)
+    // The tree in front is the one pressed: the section tree or a lent folder tree.
+    CCtrlBrowserTree *tree = frontFolderTree();
+    if (!host || !tree || !m_engine || !node || !tree->HoldsNode(node))
         return false;
-    const HTREEITEM item = m_tree->GetItemData(node);
+    const HTREEITEM item = tree->GetItemData(node);
     const u32 allowed = item ? effectsOfAttributes(m_engine->GetItemAttributes(item)) : 0;
     if (!allowed)
         return true;
     dnd::IDataObject *raw = nullptr;
-    if (!m_engine->GetItemUIObject(m_tree, item, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw))
-        || !raw)
+    if (!m_engine->GetItemUIObject(tree, item, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)) || !raw)
         return true;
     auto data = ComPtr<dnd::IDataObject>::adopt(raw);
     PaneDragRequest drag;
@@ -1692,7 +1728,7 @@ bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
     drag.data = data.get();
     drag.okEffects = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK;
     // The picture: the node's icon and label.
-    if (CBrowserTreeWnd *wnd = m_tree->treeWindow())
+    if (CBrowserTreeWnd *wnd = tree->treeWindow())
         if (QTreeWidgetItem *row = wnd->itemAt(point)) {
             const QRect r = wnd->visualItemRect(row);
             drag.image = wnd->CreateDragImage(CBrowserTreeWnd::handleOf(row)).toImage();
@@ -1765,14 +1801,27 @@ void CFolderPanelView::MoveOffUnavailableFolder()
     ReleaseShellView(false);
     m_listNode = 0;
     m_listItem = 0;
-    if (!to) {
-        if (m_listFrame && m_listFrame->statusBar())
-            m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
+    if (to) {
+        tree->SelectItem(to);
+        tree->DeleteItem(gone);
+        updateListOfKind(1, 1, kind);
         return;
     }
-    tree->SelectItem(to);
-    tree->DeleteItem(gone);
-    updateListOfKind(1, 1, kind);
+    // Nothing of that tree is left: the desktop tree comes to the front and the list starts
+    // again from the section tree, which keeps its folder unless it was that tree's root.
+    // Without a desktop tree the kind is not noted: the section tree in front must still answer.
+    if (GetTree(browsertree::Desktop))
+        SelectTreeKind(browsertree::Desktop);
+    if (tree == m_tree)
+        m_tree->DeleteAllItems();
+    else
+        tree->DeleteItem(gone);
+    m_listKind = browsertree::Section;
+    m_listFollows = false;
+    m_remembered[browsertree::Section - 1] = 0;
+    if (m_listFrame && m_listFrame->statusBar())
+        m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
+    RequestListUpdate(0, 1, CurrentTree);
 }
 
 bool CFolderPanelView::CanRefreshView(int)

@@ -138,6 +138,11 @@ public:
     // it from behind. S_FALSE when the node was the selection already and
     // the list follows the tree in front; E_FAIL when no tree holds it.
     pf::HResult SelectPathInTree(const pf::u8 *list, int trees, int kind, bool switchTab);
+    // SelectPathInTree on the engine item's list. When no tree holds it,
+    // `fallback` selects a tree's root instead (with InKindTree the tree of
+    // `kind`, or the folder tree in front when the view has none of that
+    // kind; else the section tree) and the answer is false still.
+    bool SelectPathOrRoot(HTREEITEM item, int trees, int kind, bool switchTab, bool fallback);
     // Brings the tree of the kind to the front (the kind is only noted
     // when the view has no such tree).
     void SelectTreeKind(int kind);
@@ -351,6 +356,9 @@ private:
     void InstallListDrops();
     void DropListDrops();
     bool listFolderOpens() const;
+    // The list's folder is a folder of the links library that shows another
+    // folder (a virtual or foreign folder): its items are looked up below it.
+    bool listShowsLinkedFolder() const;
     // SelectPathInTree; when none of the trees holds the path, the parent's
     // node in the list's tree is read again and the path tried once more.
     pf::HResult selectPathOrReadAgain(const pf::u8 *list, int trees, bool switchTab);
@@ -429,7 +437,6 @@ private:
     // The node each tree last had shown or had selected when lent, by kind 1 .. 6.
     quintptr m_remembered[6] = {};
     bool m_listening = false;
-    bool m_syncingTrees = false; // a shared tree takes the section tree's folder
     bool m_noTabSync = false; // a tree comes to the front to select a path of its own
     int m_treeKind = 1; // the kind of the tree pane's front page
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it

@@ -197,6 +197,11 @@ public:
     // --- Locating items ---
     HTREEITEM FindTreeItem(
         const pf::u8 *list, bool expand, bool create, bool nearest, QWidget *window = nullptr);
+    // The item of `list` at or below `start`, looked up from there (its
+    // folders compare the items below it): 0 when `start` does not lead to
+    // it, -1 when access was refused, -16 below an item never expanded.
+    HTREEITEM FindTreeItemBelow(
+        HTREEITEM start, const pf::u8 *list, bool expand, bool create, QWidget *window = nullptr);
     bool ComparePidls(const pf::u8 *list1, const pf::u8 *list2, bool exact);
     HTREEITEM FindChildByPidl(HTREEITEM item, const pf::u8 *relative, bool expand);
     HTREEITEM GetFirstChild(HTREEITEM item, pf::u32 filter);

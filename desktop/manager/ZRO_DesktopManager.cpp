@@ -289,6 +289,12 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     // The retired previewers close now, a busy one after its wait at most.
     if (m_panelSide.m_previewerManager)
         m_panelSide.m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
+    // The panels go now, while what they call as they end still lives: their
+    // owner (the panel side and its command host), this object's own answers,
+    // the managers and the current Desktop Manager. The cabinets' change
+    // notices no longer reach them.
+    contentServices().panels[0] = contentServices().panels[1] = nullptr;
+    DeletePanels();
     // A global left pointing at a deleted manager would be followed by every
     // object still counting its icon.
     if (s_current == this)
@@ -305,7 +311,6 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     if (content.prompts == &m_services->prompts())
         content.prompts = nullptr;
     content.setObjectManager = {};
-    content.panels[0] = content.panels[1] = nullptr;
     dropPlain(m_managers.m_iconStore);
     dropBitmapStore(m_managers.m_bitmapManager);
 }

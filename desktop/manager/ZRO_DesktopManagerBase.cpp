@@ -76,6 +76,11 @@ CZRO_DesktopManagerBase::CZRO_DesktopManagerBase(CDesktopApp *application)
 
 CZRO_DesktopManagerBase::~CZRO_DesktopManagerBase()
 {
+    DeletePanels();
+}
+
+void CZRO_DesktopManagerBase::DeletePanels()
+{
     delete m_firstPanel;
     m_firstPanel = nullptr;
     delete m_secondPanel;

@@ -66,7 +66,7 @@ public:
     static constexpr pf::u8 recordVersion = 5;
 
     explicit CZRO_DesktopManagerBase(CDesktopApp *application);
-    // Deletes the two panels.
+    // Deletes the two panels when the derived class has not (DeletePanels).
     ~CZRO_DesktopManagerBase() override;
 
     // The base record (version 5).
@@ -176,6 +176,9 @@ public:
 protected:
     // The defaults of the settings block.
     void ResetBaseSettings();
+    // Deletes the first, then the second panel; each pointer is cleared once
+    // its panel is gone, so a panel still finds itself while it ends.
+    void DeletePanels();
     // The splitter's layout record; on reading its maximised pane is then
     // cleared.
     virtual void SerializeSplitter(pf::Archive &ar);

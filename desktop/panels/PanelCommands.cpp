@@ -1135,14 +1135,15 @@ IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
         CPreviewerLink *link = m_activeView->GetPageLink(m_menu.pageIndex);
         return link ? link->previewer() : nullptr;
     }
-    const IPreviewer *preview = m_previewPaneShown ? m_activePreview : nullptr;
+    // A hidden preview pane's page is no target, focused or not.
+    IPreviewer *preview = m_previewPaneShown ? m_activePreview : nullptr;
     if (focus) {
         if (m_activePane == TreePane || m_activePane == ListPane)
             return viewPage();
-        return m_activePane == PreviewPane ? m_activePreview : nullptr;
+        return m_activePane == PreviewPane ? preview : nullptr;
     }
     IPreviewer *page = viewPage();
-    return page ? page : const_cast<IPreviewer *>(preview);
+    return page ? page : preview;
 }
 
 bool CZR_PanelApp::RunWebCommand(int id)

@@ -173,11 +173,12 @@ public:
     static inline bool s_newSectionDialogOnDrop = true;
     // The section of a section-list command 35095..36118; null otherwise.
     CZRO_Section *GetSectionOfCommand(unsigned id) const;
-    // The previewer "the current page" commands act on: a page menu's page,
-    // else (with `focus`) by the active pane, else the active view's page
-    // or the preview pane's previewer. Null when there is none.
     // The previewer of the active view's page (null when it has none).
     IPreviewer *ActiveViewPage(int index) const;
+    // The previewer "the current page" commands act on: a page menu's page,
+    // else (with `focus`) by the active pane, else the active view's page
+    // or the preview pane's previewer; the preview pane's only while it is
+    // shown. Null when there is none.
     IPreviewer *FocusedItemPreviewer(bool focus) const;
     // Web commands 37621..37770 on that previewer; false without one.
     bool RunWebCommand(int id);

@@ -152,13 +152,26 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return m_panel->GetViewWindow(2)->isVisible(); }));
     }
 
+    // The focus moves only inside the active window, and a pop-up menu that
+    // was activated leaves none active when it closes on a display without a
+    // window manager: the user clicks the main window again.
+    bool activateMainWindow()
+    {
+        if (!m_frame->isActiveWindow())
+            m_frame->activateWindow();
+        return waitUntil([&] { return m_frame->isActiveWindow(); });
+    }
+
     // Chooses the file in the list as the user does and waits for the
     // preview pane to show it.
     void choose(const QString &name)
     {
         const int row = m_list->model()->rowOfName(name.toUtf8());
         ASSERT_GE(row, 0) << name.toStdString();
+        ASSERT_TRUE(activateMainWindow());
+        // The selection is the list's once the list pane is the active one.
         m_panel->windows()->focusPane(CZR_Panel::ListPane);
+        ASSERT_TRUE(waitUntil([&] { return m_panel->activePane() == CZR_Panel::ListPane; }));
         m_list->SelectItem(m_list->model()->row(row).item.data(),
             pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
         const QString expected = m_files + QLatin1Char('/') + name;
@@ -246,7 +259,7 @@ protected:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane->viewport()->mapToGlobal(at));
         QApplication::sendEvent(pane->viewport(), &event);
         poll.stop();
-        return chosen;
+        return activateMainWindow() && chosen;
     }
 
     QStringList m_args;
@@ -280,7 +293,7 @@ bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
             loop.quit();
     });
     poll.start(20);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(vrtest::scaledMs(ms), &loop, &QEventLoop::quit);
     loop.exec();
     return done();
 }

@@ -6,6 +6,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/LentPanelTrees.h"
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -19,6 +20,7 @@
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -48,6 +50,8 @@
 #include "links/feeds/RSS_Feed.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -367,14 +371,17 @@ protected:
             << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
     }
 
-    // The bookmark tree opened as above and expanded: the node of "Work".
-    void openWorkFolder(CFolderPanelView **view, quintptr *top, quintptr *work)
+    // The bookmark tree opened as above and expanded: the node of its folder of that name.
+    void openTopFolder(CFolderPanelView **view, quintptr *top, const QString &name, quintptr *node)
     {
         ASSERT_NO_FATAL_FAILURE(openBookmarkTree(view, top));
         CCtrlBrowserTree *tree = (*view)->sectionTree();
         tree->Expand(*top, tve::EXPAND);
-        ASSERT_TRUE(
-            vrtest::waitUntil([&] { return (*work = childNamed(tree, *top, QStringLiteral("Work"))) != 0; }));
+        ASSERT_TRUE(vrtest::waitUntil([&] { return (*node = childNamed(tree, *top, name)) != 0; }));
+    }
+    void openWorkFolder(CFolderPanelView **view, quintptr *top, quintptr *work)
+    {
+        openTopFolder(view, top, QStringLiteral("Work"), work);
     }
 
     QString m_file;
@@ -532,6 +539,73 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
             << tree->GetItemText(tree->GetCaret()).toStdString();
     }
     EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
+}
+
+// A double click on a folder in the list of a virtual folder (the links
+// library's "Disk", a folder of the disk shown in the library) opens it
+// below the virtual folder, in the tree the list follows, which comes to the
+// front: the section tree, or the panel's bookmark tree lent behind it.
+TEST_F(ProgramLinks, AFolderOpenedInAVirtualFoldersListStaysBelowItInItsTree)
+{
+    const QString disk = makeDisk();
+    writeTree(disk);
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0, sectionDisk = 0;
+    ASSERT_NO_FATAL_FAILURE(openTopFolder(&view, &top, QStringLiteral("Disk"), &sectionDisk));
+    CCtrlBrowserTree *section = view->sectionTree();
+    const pf::shell::IdList diskList
+        = pf::shell::IdList::copyOf(engine->GetItemPidl(section->GetItemData(sectionDisk)));
+
+    // The panel's bookmark tree lent to the view, behind the section tree.
+    const LentPanelTrees lent(doc->manager()->firstPanel(), view, CPanelTrees::StartFolderTree);
+    CCtrlBrowserTree *bookmarks = lent.tree(CPanelTrees::StartFolderTree);
+    ASSERT_TRUE(bookmarks && bookmarks->GetRootItem());
+    ASSERT_EQ(view->GetTree(browsertree::Bookmarks), bookmarks);
+
+    pf::shell::FolderView *list = nullptr;
+    const auto rows = [&] {
+        QStringList names;
+        list = dynamic_cast<pf::shell::FolderView *>(view->shellView());
+        for (int r = 0; list && r < list->model()->rowCount(); ++r)
+            names << list->model()->row(r).name;
+        return names;
+    };
+    struct Case
+    {
+        const char *what;
+        CCtrlBrowserTree *tree;
+        int kind, trees;
+    };
+    const Case cases[] = {
+        { "the section tree", section, int(browsertree::Section), CFolderPanelView::InSectionTree },
+        { "the bookmark tree behind", bookmarks, int(browsertree::Bookmarks),
+            CFolderPanelView::InBookmarkTree },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view->treePane()->SelectPage(0);
+        ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+        // The list shows the virtual folder from that tree, without its tab coming to the front.
+        ASSERT_TRUE(pf::succeeded(view->SelectPathInTree(diskList.data(), c.trees, 1, false)));
+        const quintptr virt = c.tree->GetCaret();
+        ASSERT_TRUE(vrtest::waitUntil([&] {
+            return view->listKind() == c.kind && view->listNode() == virt
+                && rows().contains(QStringLiteral("Beta"));
+        })) << rows().join(u'|').toStdString();
+        ASSERT_EQ(view->currentTreeKind(), int(browsertree::Section));
+        const pf::shell::IdList beta = pf::shell::IdList::copyOf(
+            list->model()->row(rows().indexOf(QStringLiteral("Beta"))).item.data());
+        // What the folder view asks on a double click.
+        EXPECT_EQ(view->BrowseObject(beta.data(), pf::shell::sbsp::RELATIVE), pf::S_OK);
+        EXPECT_TRUE(vrtest::waitUntil([&] { return rows() == QStringList { QStringLiteral("Inner") }; }))
+            << rows().join(u'|').toStdString();
+        EXPECT_EQ(view->currentTreeKind(), c.kind);
+        EXPECT_EQ(view->listKind(), c.kind);
+        EXPECT_EQ(c.tree->GetParentItem(c.tree->GetCaret()), virt);
+        EXPECT_EQ(c.tree->GetItemText(c.tree->GetCaret()), QStringLiteral("Beta"));
+        EXPECT_EQ(view->listNode(), c.tree->GetCaret());
+    }
 }
 
 // Sections on links-library items in a mail: a drawer mail takes each
@@ -722,10 +796,9 @@ TEST_F(ProgramLinks, LinksSearch_ListsExactlyTheMatchingFoldersOfTheLibrary)
         auto *search = pf::ui::findControl<QPushButton>(frame, 2447);
         ASSERT_TRUE(search);
         search->click();
-        const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
         ASSERT_TRUE(vrtest::waitUntil(
             [&] { return frame->resultList() && (!hadList || before.isNull()) && !page->isRunning(); },
-            5000 * scale));
+            5000));
         ASSERT_TRUE(page->results());
         QStringList found;
         QTreeWidget *list = frame->resultList();
@@ -849,10 +922,9 @@ TEST_F(ProgramLinks, HeadlineSearch_FindsTheStoredHeadlinesAndWarnsForAFeedWitho
         auto *search = pf::ui::findControl<QPushButton>(frame, 7114);
         ASSERT_TRUE(search);
         search->click();
-        const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
         ASSERT_TRUE(vrtest::waitUntil(
             [&] { return frame->headlineList() && (!hadList || before.isNull()) && !page->isRunning(); },
-            5000 * scale));
+            5000));
         ASSERT_TRUE(page->results());
         QStringList found;
         for (const auto &h : frame->feed().items)
@@ -1053,12 +1125,9 @@ TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
     start(true);
     CFolderPanelView *view = nullptr;
     quintptr top = 0;
-    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
-    CCtrlBrowserTree *tree = view->sectionTree();
-    tree->Expand(top, tve::EXPAND);
     quintptr daily = 0;
-    ASSERT_TRUE(
-        vrtest::waitUntil([&] { return (daily = childNamed(tree, top, QStringLiteral("Daily"))) != 0; }));
+    ASSERT_NO_FATAL_FAILURE(openTopFolder(&view, &top, QStringLiteral("Daily"), &daily));
+    CCtrlBrowserTree *tree = view->sectionTree();
     tree->SelectItem(daily);
     ASSERT_TRUE(vrtest::waitUntil([&] { return view->HostedLinkView() != nullptr; }));
     // A feed shows its headlines in the web mode.

@@ -2,6 +2,7 @@
 // the refresh, the tree against find, changes by another process, the
 // worker's stop and a burst of ten thousand files.
 #include "tests/desktop/browser/EngineFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/core/Event.h"
@@ -481,10 +482,9 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
             n.insert(nameOf(engine->GetItemPidl(c)));
         return n;
     };
-    // Sanitizer builds run several times slower: tools/tsan stretches the bound.
-    const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
+    // Sanitizer builds run several times slower: the bound is stretched for them.
     const bool converged
-        = waitPumping([&] { return mirror.names == disk && treeNames() == disk; }, 5000 * scale);
+        = waitPumping([&] { return mirror.names == disk && treeNames() == disk; }, vrtest::scaledMs(5000));
     EXPECT_TRUE(converged) << "mirror " << mirror.names.size() << ", tree " << treeNames().size() << " after "
                            << t.elapsed() << " ms, " << mirror.ancestorRefills << " refills above the folder";
     EXPECT_EQ(mirror.outOfOrder, 0);

@@ -175,6 +175,30 @@ TEST_F(EngineTest, FoundItemsAreTheSameItemsAndComparePidlsTakesPrefixes)
     EXPECT_FALSE(engine->ComparePidls(nullptr, b.data(), false));
 }
 
+// A lookup below an item starts there: it finds (and makes) the items on the
+// way below it, answers 0 from an item that does not lead to the list, and
+// -16 below an item never expanded when it may not expand.
+TEST_F(EngineTest, ALookupBelowAnItemStartsThere)
+{
+    mkdir(QStringLiteral("a/b/c"));
+    mkdir(QStringLiteral("other"));
+    makeEngine();
+    const HTREEITEM a = engine->FindTreeItem(listOf(root + QStringLiteral("/a")).data(), true, true, false);
+    const HTREEITEM other
+        = engine->FindTreeItem(listOf(root + QStringLiteral("/other")).data(), true, true, false);
+    ASSERT_TRUE(a && other);
+    const IdList c = listOf(root + QStringLiteral("/a/b/c"));
+    EXPECT_EQ(engine->FindTreeItemBelow(a, c.data(), false, false), HTREEITEM(-16));
+    EXPECT_EQ(engine->FindTreeItemBelow(other, c.data(), true, true), 0u);
+    EXPECT_EQ(engine->FindTreeItemBelow(a, listOf(root).data(), true, true), 0u) << "above the start";
+    const HTREEITEM found = engine->FindTreeItemBelow(a, c.data(), true, true);
+    ASSERT_NE(found, 0u);
+    EXPECT_EQ(nameOf(engine->GetItemPidl(found)), QStringLiteral("c"));
+    EXPECT_EQ(engine->tree()->GetParentItem(engine->tree()->GetParentItem(found)), a);
+    EXPECT_EQ(engine->FindTreeItem(c.data(), false, false, false), found);
+    EXPECT_EQ(engine->FindTreeItemBelow(a, listOf(root + QStringLiteral("/a")).data(), false, false), a);
+}
+
 TEST_F(EngineTest, OnChangeNotifySplitsEventsAndDropsMediaNotices)
 {
     makeEngine();

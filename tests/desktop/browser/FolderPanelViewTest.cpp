@@ -1103,7 +1103,8 @@ TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
 }
 
 // Bringing the desktop tree to the front shows it the section tree's
-// folder, unless the setting says no; the list stays where it was.
+// folder, unless the setting says no; the list keeps its folder, now as the
+// desktop tree's node.
 TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
 {
     mkdir(QStringLiteral("docs/inner"));
@@ -1114,18 +1115,28 @@ TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
     ASSERT_EQ(pages->GetPageCount(), 2);
     pages->SelectPage(0);
     const QString inner = root + QStringLiteral("/docs/inner");
-    ASSERT_EQ(selectPath(inner), S_OK);
+    const auto chooseInSectionTree = [&](const QString &path) {
+        const IdList list = listOf(path);
+        return view->SelectPathInTree(list.data(), CFolderPanelView::InSectionTree, 1, true);
+    };
+    ASSERT_EQ(chooseInSectionTree(inner), S_OK);
     ASSERT_TRUE(loaded(inner));
+    ASSERT_EQ(view->listKind(), int(browsertree::Section));
+    const pf::shell::IShellView *before = view->shellView();
     pages->SelectPage(1);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
     EXPECT_EQ(desktopSelection(), inner);
     EXPECT_EQ(shown(), inner);
+    EXPECT_EQ(view->shellView(), before) << "the folder shown is not read again";
+    EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
+    EXPECT_EQ(view->listNode(), desktopTree->GetCaret());
 
     // Back in the section tree another folder is chosen; with the setting
     // off the desktop tree keeps its own selection.
     pages->SelectPage(0);
-    ASSERT_EQ(selectPath(root + QStringLiteral("/other")), S_OK);
+    ASSERT_EQ(chooseInSectionTree(root + QStringLiteral("/other")), S_OK);
     ASSERT_TRUE(loaded(root + QStringLiteral("/other")));
+    EXPECT_EQ(view->listKind(), int(browsertree::Section));
     CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = false;
     pages->SelectPage(1);
     CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = true;
@@ -1289,6 +1300,8 @@ TEST_F(FolderPanel, APathIsSelectedInTheFirstOfTheNamedTreesThatHoldsIt)
         QString shown;
     };
     const Row rows[] = {
+        { "the section's folder while the list follows the desktop tree brought to the front", root,
+            V::InKindTree, 1, false, S_OK, 1, 1, root },
         { "the section's folder, chosen already", root, V::InKindTree, 1, false, S_FALSE, 1, 1, root },
         { "the section tree's row never says unchanged", root, V::InSectionTree, 1, false, S_OK, 1, 1, root },
         { "a folder outside the section tree", far.path, V::InSectionTree, 1, false, E_FAIL, 1, 1, root },
@@ -1312,6 +1325,39 @@ TEST_F(FolderPanel, APathIsSelectedInTheFirstOfTheNamedTreesThatHoldsIt)
     EXPECT_EQ(desktopSelection(), far.path);
 }
 
+// An engine item is selected by its list in the trees named; one that none
+// of them holds leaves everything as it was, or with the fallback selects
+// the section tree's root, which the list then shows.
+TEST_F(FolderPanel, AnItemNoTreeHoldsFallsBackToTheRootOnlyWhenAsked)
+{
+    mkdir(QStringLiteral("docs"));
+    const OutsideFolder far({ QStringLiteral("in") });
+    open();
+    const QString docs = root + QStringLiteral("/docs");
+    const HTREEITEM docsItem = engine->FindTreeItem(listOf(docs).data(), true, true, false);
+    const HTREEITEM farItem = engine->FindTreeItem(listOf(far.path).data(), true, true, false);
+    ASSERT_TRUE(docsItem && farItem);
+    struct Row
+    {
+        const char *what;
+        HTREEITEM item;
+        bool fallback, selected;
+        QString shown;
+    };
+    const Row rows[] = {
+        { "held by the section tree", docsItem, false, true, docs },
+        { "outside it, no fallback", farItem, false, false, docs },
+        { "outside it, the root instead", farItem, true, false, root },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(view->SelectPathOrRoot(r.item, CFolderPanelView::InSectionTree, 1, false, r.fallback),
+            r.selected);
+        EXPECT_EQ(treeSelection(), r.shown);
+        EXPECT_TRUE(loaded(r.shown)) << shown().toStdString();
+    }
+}
+
 // A double click in the list on a folder made outside the program while the
 // list shows a folder of the desktop tree: it opens in that tree, which the
 // section tree does not reach.
@@ -1332,6 +1378,59 @@ TEST_F(FolderPanel, ADoubleClickedFolderOpensInTheTreeTheListFollows)
     EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
     EXPECT_EQ(desktopSelection(), far.path + QStringLiteral("/new"));
     EXPECT_EQ(treeSelection(), root);
+}
+
+// The folder shown goes and its tree has no folder left to move to (it was
+// that tree's root): the desktop tree comes to the front and the list starts
+// again from the section tree, which shows its folder while it has one.
+class FolderGone : public FolderPanel
+{
+protected:
+    void removeTreeRoot(bool sectionRoot)
+    {
+        const OutsideFolder far({ QStringLiteral("in") });
+        mkdir(QStringLiteral("docs"));
+        open();
+        ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
+        QString gone = root;
+        if (sectionRoot) {
+            // The desktop tree in front took the list's folder: the section tree takes it back.
+            const IdList list = listOf(root);
+            ASSERT_EQ(view->SelectPathInTree(list.data(), CFolderPanelView::InSectionTree, 1, true), S_OK);
+            ASSERT_EQ(view->listKind(), int(browsertree::Section));
+        } else {
+            // The lent tree shows only the outside folder; the list shows it from there.
+            desktopTree->DeleteAllItems();
+            ASSERT_TRUE(engine->views().AddBrowserRoot(desktopTree, listOf(far.path).data()));
+            ASSERT_TRUE(desktopTree->SelectItem(desktopTree->GetRootItem()));
+            desktopTree->owner()->RequestListUpdate(0, 0, CFolderPanelView::CurrentTree);
+            ASSERT_TRUE(loaded(far.path));
+            ASSERT_EQ(view->listKind(), int(browsertree::Desktop));
+            gone = far.path;
+        }
+        ASSERT_EQ(view->currentTreeKind(), sectionRoot ? 1 : 2);
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        // The list's folder view hears of it and the view moves off.
+        EXPECT_TRUE(waitUntil([&] { return shown() != gone; })) << shown().toStdString();
+        EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+        EXPECT_EQ(view->listKind(), int(browsertree::Section));
+    }
+};
+
+TEST_F(FolderGone, TheSectionsOwnFolderLeavesTheDesktopTreeInFrontAndTheListEmpty)
+{
+    ASSERT_NO_FATAL_FAILURE(removeTreeRoot(true));
+    EXPECT_FALSE(view->sectionTree()->GetRootItem());
+    EXPECT_FALSE(view->shellView());
+    EXPECT_EQ(view->listFrame()->statusBar()->text(0), loadString(IDS_FOLDER_GONE));
+}
+
+TEST_F(FolderGone, ALentTreesRootTakesTheListBackToTheSectionsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(removeTreeRoot(false));
+    EXPECT_TRUE(loaded(root)) << shown().toStdString();
+    EXPECT_EQ(treeSelection(), root);
+    EXPECT_FALSE(desktopTree->GetRootItem());
 }
 
 // A node of a shared tree gets the engine's item menu with the view's own

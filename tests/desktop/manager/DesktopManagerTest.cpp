@@ -41,6 +41,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <vector>
 
 using namespace mgrtest;
 
@@ -160,6 +161,76 @@ TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
     dm.reset();
     EXPECT_EQ(GetDesktopManager(), nullptr);
+}
+
+// What a panel found of its owner as it ended.
+struct PanelEnd
+{
+    bool current = false; // the program's Desktop Manager was still its own
+    bool whole = false; // the owner's Desktop Manager was still the derived object
+    int number = 0; // the owner's number for the panel
+    bool commandHost = false;
+};
+
+class EndingPanel : public CZR_PanelApp
+{
+public:
+    EndingPanel(IPanelOwner *owner, const CZRO_DesktopManager *dm, std::vector<PanelEnd> *ends)
+        : CZR_PanelApp(owner, nullptr)
+        , m_dm(dm)
+        , m_ends(ends)
+    {
+    }
+    ~EndingPanel() override
+    {
+        PanelEnd end;
+        end.current = GetDesktopManager() == m_dm;
+        const CZRO_DesktopManagerBase &base = static_cast<CDesktopPanelSide *>(owner())->desktopManager();
+        end.whole = dynamic_cast<const CZRO_DesktopManager *>(&base) == m_dm;
+        end.number = owner()->panelNumber(this);
+        end.commandHost = owner()->commandHost() != nullptr;
+        m_ends->push_back(end);
+    }
+
+private:
+    const CZRO_DesktopManager *m_dm;
+    std::vector<PanelEnd> *m_ends;
+};
+
+class EndingPanelsDesktop : public TestDesktopManager
+{
+public:
+    explicit EndingPanelsDesktop(std::vector<PanelEnd> *ends)
+        : m_ends(ends)
+    {
+    }
+
+protected:
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *) override
+    {
+        return new EndingPanel(&panelSide(), this, m_ends);
+    }
+
+private:
+    std::vector<PanelEnd> *m_ends;
+};
+
+// The panels end while their owner and the Desktop Manager's own parts still
+// live: a panel that calls its owner as it goes reaches the whole object.
+TEST(DesktopManager, Deletion_ThePanelsEndWhileTheirOwnerIsWhole)
+{
+    std::vector<PanelEnd> ends;
+    auto dm = std::make_unique<EndingPanelsDesktop>(&ends);
+    ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
+    dm.reset();
+    ASSERT_EQ(ends.size(), 2u);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(ends[i].current);
+        EXPECT_TRUE(ends[i].whole);
+        EXPECT_EQ(ends[i].number, int(i) + 1) << "the first panel goes first";
+        EXPECT_TRUE(ends[i].commandHost);
+    }
 }
 
 // The page options live from creation to DestroyManagers, owned by the

@@ -7,6 +7,7 @@
 // another instance's tab drag is refused. VR_TAB_DRAG_SHOT=<png> saves the
 // main frame during a section drag with its insertion mark.
 
+#include "tests/desktop/app/LentPanelTrees.h"
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/LinkFolderBlocks.h"
 #include "tests/support/PreviewerLibrary.h"
@@ -17,8 +18,11 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -1464,6 +1468,48 @@ protected:
             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
         });
     }
+    // Once the drag loop runs: the pointer moves from `from` to `to` in steps
+    // and is released there, the screen kept first in the file that the
+    // environment variable `shotVariable` names. The count of loops it ran in.
+    const int *carryWhenRunning(QPoint from, QPoint to, const char *shotVariable)
+    {
+        m_carried = 0;
+        loop->setLoopStarted([this, from, to, shotVariable] {
+            ++m_carried;
+            QWindow *w = frame->windowHandle();
+            for (int step = 0; step <= 6; ++step) {
+                QTest::mouseMove(w, from + (to - from) * step / 6);
+                QApplication::processEvents();
+            }
+            QTest::qWait(50); // one repeated DragOver (every 50 ms) on the way
+            QTest::mouseMove(w, to);
+            if (const QString shot = qEnvironmentVariable(shotVariable); !shot.isEmpty()) {
+                QTest::qWait(100); // the screen painted for the shot
+                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            }
+            QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+        });
+        return &m_carried;
+    }
+    // A section on the folder made the panel's active view: the view and its
+    // list once it has read the folder's `rows` items.
+    CFolderPanelView *openFolder(const QString &path, int rows, pf::shell::FolderView **list)
+    {
+        const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(path));
+        if (!AddSectionFromItem(panel, 0, -1, folder.data(), false))
+            return nullptr;
+        CFolderPanelView *view = nullptr;
+        *list = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                view = dynamic_cast<CFolderPanelView *>(panel->activeView());
+                *list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView())
+                                                  : nullptr;
+                return *list && !(*list)->model()->isLoading() && (*list)->model()->rowCount() == rows;
+            },
+            10000);
+        return *list ? view : nullptr;
+    }
     PaneDragRequest request()
     {
         auto *o = new DataObject;
@@ -1481,6 +1527,7 @@ protected:
         return r;
     }
     CPaneDragLoop *loop = nullptr;
+    int m_carried = 0;
     QWidget *target = nullptr;
     CCallbackDropTarget *dropTarget = nullptr;
     AnsweringTarget answering;
@@ -1551,19 +1598,9 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
     vrtest::TempDir dir;
     QDir().mkpath(dir.path() + QStringLiteral("/sub"));
     vrtest::writeFileBytes(dir.path() + QStringLiteral("/a.txt"), "data");
-    const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(dir.path()));
-    ASSERT_TRUE(AddSectionFromItem(panel, 0, -1, folder.data(), false));
-    CFolderPanelView *view = nullptr;
     pf::shell::FolderView *list = nullptr;
-    vrtest::waitUntil(
-        [&] {
-            view = dynamic_cast<CFolderPanelView *>(panel->activeView());
-            list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView())
-                                             : nullptr;
-            return list && !list->model()->isLoading() && list->model()->rowCount() == 2;
-        },
-        10000);
-    ASSERT_TRUE(list && view->treeDrops());
+    CFolderPanelView *view = openFolder(dir.path(), 2, &list);
+    ASSERT_TRUE(view && view->treeDrops());
     CCtrlBrowserTree *tree = view->sectionTree();
     tree->Expand(tree->GetRootItem(), tve::EXPAND);
     QApplication::processEvents();
@@ -1585,24 +1622,58 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
 
     QWindow *w = frame->windowHandle();
     QTest::mousePress(w, Qt::LeftButton, {}, from);
-    loop->setLoopStarted([&] {
-        for (int step = 0; step <= 6; ++step) {
-            QTest::mouseMove(w, from + (to - from) * step / 6);
-            QApplication::processEvents();
-        }
-        QTest::qWait(50); // one repeated DragOver (every 50 ms) on the way
-        QTest::mouseMove(w, to);
-        // VR_TREE_DROP_SHOT=<png> keeps the screen while the file rests over the tree folder.
-        if (const QString shot = qEnvironmentVariable("VR_TREE_DROP_SHOT"); !shot.isEmpty()) {
-            QTest::qWait(100); // the screen painted for the shot
-            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-        }
-        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-    });
+    // VR_TREE_DROP_SHOT=<png> keeps the screen while the file rests over the tree folder.
+    carryWhenRunning(from, to, "VR_TREE_DROP_SHOT");
     EXPECT_TRUE(view->BeginListDrag(row, QPoint()));
     loop->setLoopStarted({});
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/sub/a.txt")));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/a.txt")));
+}
+
+// A folder pressed and dragged in a lent tree in front (the desktop tree)
+// goes out through the Desktop Manager as that tree's folder: dropped on a
+// sub-folder of the list it lands there.
+TEST_F(PaneDrags, AFolderDraggedOutOfALentTreeLandsInTheListsSubfolder)
+{
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    vrtest::TempDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/sub"));
+    vrtest::TempDir away;
+    QDir().mkpath(away.path() + QStringLiteral("/carried"));
+    const QString carried = QFileInfo(away.path() + QStringLiteral("/carried")).canonicalFilePath();
+    pf::shell::FolderView *list = nullptr;
+    CFolderPanelView *view = openFolder(dir.path(), 1, &list);
+    ASSERT_TRUE(view);
+    const LentPanelTrees lent(panel, view, CPanelTrees::DesktopTree);
+    CCtrlBrowserTree *tree = lent.tree(CPanelTrees::DesktopTree);
+    ASSERT_TRUE(tree && tree->GetRootItem());
+    view->treePane()->SelectPageOfWindow(tree);
+    ASSERT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    const pf::shell::IdList carriedList = pf::shell::listFromPath(QFile::encodeName(carried));
+    const qintptr node = doc->engine()->views().FindBrowserNode(tree, carriedList.data(), true, tvi::ROOT);
+    ASSERT_GT(node, 0);
+    tree->SelectItem(quintptr(node));
+    QApplication::processEvents();
+    CBrowserTreeWnd *wnd = tree->treeWindow();
+    QTreeWidgetItem *row = tree->windowItemOf(quintptr(node));
+    ASSERT_TRUE(wnd && row);
+    const QRect rowRect = wnd->visualItemRect(row);
+    const QPoint from
+        = wnd->viewport()->mapTo(frame.get(), QPoint(rowRect.left() + 30, rowRect.center().y()));
+    auto *items = qobject_cast<QAbstractItemView *>(list->listWidget());
+    const QPoint to = items->viewport()->mapTo(frame.get(), list->itemRect(0).center());
+
+    QWindow *w = frame->windowHandle();
+    // VR_LENT_TREE_DRAG_SHOT=<png> keeps the screen while the folder rests over the list's folder.
+    const int *runs = carryWhenRunning(from, to, "VR_LENT_TREE_DRAG_SHOT");
+    // Pressed on the tree's row and moved past the drag distance: the tree asks its owner to drag.
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, from + QPoint(0, QApplication::startDragDistance() + 4));
+    loop->setLoopStarted({});
+    EXPECT_EQ(*runs, 1) << "the drag went through the Desktop Manager";
+    EXPECT_TRUE(
+        vrtest::waitUntil([&] { return QFileInfo(dir.path() + QStringLiteral("/sub/carried")).isDir(); }));
 }
 
 TEST_F(PaneDrags, OutlinesMoveInAnOverlayThatTheMousePassesThrough)

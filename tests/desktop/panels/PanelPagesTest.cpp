@@ -1440,6 +1440,31 @@ TEST_F(PanelPages, PreviewPane_HiddenItPreviewsNothingShownAgainItPreviewsTheSel
     EXPECT_TRUE(g_calls.isEmpty());
 }
 
+// The focused preview pane's page takes the web commands while the pane is
+// shown; once hidden it takes none, though the pane was the last one focused.
+TEST_F(PanelPages, WebCommands_AHiddenPreviewPanesPageIsNoTarget)
+{
+    ASSERT_TRUE(own());
+    panel->GetPaneWnd(2, true);
+    panel->OnPaneActivated(CZR_Panel::ListPane, false);
+    panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+    ASSERT_EQ(panel->activePreview(), own());
+    constexpr unsigned zoomIn = 37766;
+    const QString zoomed = QStringLiteral("web 4633 10");
+    g_calls.clear();
+    EXPECT_TRUE(panel->OnCommand(zoomIn, 0));
+    EXPECT_TRUE(g_calls.contains(zoomed)) << g_calls.join(QStringLiteral(", ")).toStdString();
+
+    ASSERT_TRUE(panel->HidePane(2));
+    ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
+    g_calls.clear();
+    bool enabled = true, checked = true;
+    panel->UpdateCommandState(zoomIn, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(panel->OnCommand(zoomIn, 0));
+    EXPECT_FALSE(g_calls.contains(zoomed)) << g_calls.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(PanelPages, PreviewPane_EnteringItShowsTheWaitingItemOnlyWithPreviewOnActivation)
 {
     ASSERT_TRUE(own());

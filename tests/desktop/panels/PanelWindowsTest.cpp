@@ -58,6 +58,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -70,6 +71,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -384,36 +386,90 @@ TEST_F(PanelWindows, ContextMenu_ListsAreFilledAndActOnTheCabinetOpened)
     EXPECT_EQ(panel->treeTabs()->CurTab(), 2);
 }
 
+namespace {
+
+// Opens a menu through the real menu tracker; once it shows and has been
+// painted: `look` sees it, the screen goes to `file`, the menu closes
+// (nothing chosen). True when the picture was saved.
+bool pictureOfMenu(
+    const QString &file, const std::function<void()> &open, const std::function<void(QMenu *)> &look = {})
+{
+    pf::ui::installMenuTracker();
+    bool saved = false;
+    QTimer poll;
+    int shown = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup || !popup->isVisible() || ++shown < 5)
+            return;
+        poll.stop();
+        if (look)
+            look(popup);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            saved = screen->grabWindow(0).save(file);
+        popup->close();
+    });
+    poll.start(100);
+    open();
+    pf::ui::setPopupTracker({});
+    return saved;
+}
+
+} // namespace
+
 // VR_SHOTS_DIR names a folder for a picture of a section tab's menu.
 TEST_F(PanelWindows, ContextMenu_SavesAPictureWhenAsked)
 {
     const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "VR_SHOTS_DIR not set";
-    pf::ui::installMenuTracker();
     auto *tabs = all<CCtrlPeTab2D>("12288").first();
     int index = -1;
     const QPoint at = pointOfArea(tabs, 4, &index);
     ASSERT_GE(at.x(), 0);
-    bool saved = false;
-    // Once the menu shows and has been painted: the screen, then the menu
-    // closed (nothing chosen).
-    QTimer poll;
-    int shown = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup || !popup->isVisible() || ++shown < 5)
-            return;
-        poll.stop();
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            saved = screen->grabWindow(0).save(folder + QStringLiteral("/commands-section-menu.png"));
-        popup->close();
-    });
-    poll.start(100);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
-    QApplication::sendEvent(tabs, &event);
-    pf::ui::setPopupTracker({});
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(pictureOfMenu(folder + QStringLiteral("/commands-section-menu.png"), [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+        QApplication::sendEvent(tabs, &event);
+    }));
+}
+
+// VR_SHOTS_DIR names a folder for a picture of the current drawer's generated
+// list of sections ending in "&Add as Section", as the real menu shows it
+// over the list tab control.
+TEST_F(PanelWindows, AddAsSectionItem_SavesAPictureOfTheRealMenuWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    constexpr unsigned addAsSectionCommand = 51066;
+    CZR_PanelApp *panel = dm->firstPanel();
+    pf::ui::Menu menu;
+    panel->FillSectionsMenu(&menu, 35095, 36118, -1);
+    const int sections = menu.count();
+    ASSERT_GT(sections, 0);
+    panel->AppendAddAsSectionItem(&menu, addAsSectionCommand, true);
+    QStringList shownTexts;
+    bool separatorBefore = false, enabled = false;
+    pf::u32 chosen = 1;
+    const QPoint at = all<CCtrlPeTab2D>("12288").first()->mapToGlobal(QPoint(60, 40));
+    EXPECT_TRUE(pictureOfMenu(
+        folder + QStringLiteral("/add-as-section-menu.png"),
+        [&] { chosen = pf::ui::trackPopupMenu(menu, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame.get()); },
+        [&](QMenu *popup) {
+            const QList<QAction *> actions = popup->actions();
+            for (QAction *a : actions)
+                shownTexts << a->text();
+            if (actions.size() >= 2) {
+                separatorBefore = actions[actions.size() - 2]->isSeparator();
+                enabled = actions.back()->isEnabled();
+            }
+        }));
+    EXPECT_EQ(chosen, 0u);
+    ASSERT_EQ(shownTexts.size(), sections + 2) << shownTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shownTexts.first(), QStringLiteral("Section 1"));
+    EXPECT_EQ(shownTexts.last(), QStringLiteral("&Add as Section"));
+    EXPECT_TRUE(separatorBefore);
+    EXPECT_TRUE(enabled) << "the desktop may be edited";
 }
 
 TEST_F(PanelWindows, ChoosingInTheListControl_ChoosesInTheTreeControlOnce)

@@ -1,0 +1,39 @@
+#pragma once
+// The panel's trees of a tree setting, made and lent to a view for a test;
+// the program-wide setting is put back (and the panel's trees with it) when
+// this goes.
+
+#include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/PanelTrees.h"
+#include "desktop/panels/ZR_PanelApp.h"
+
+class LentPanelTrees
+{
+public:
+    LentPanelTrees(CZR_PanelApp *panel, CZR_PanelView *view, pf::u32 bits)
+        : m_panel(panel)
+        , m_saved(CZR_PanelApp::treeSetting())
+    {
+        CZR_PanelApp::setTreeSetting(bits);
+        m_panel->UpdateTrees();
+        m_panel->LendTrees(view, 0);
+    }
+    ~LentPanelTrees()
+    {
+        CZR_PanelApp::setTreeSetting(m_saved);
+        m_panel->UpdateTrees();
+    }
+    LentPanelTrees(const LentPanelTrees &) = delete;
+    LentPanelTrees &operator=(const LentPanelTrees &) = delete;
+
+    // The panel's tree of the bit (CPanelTrees), null when it has none.
+    CCtrlBrowserTree *tree(CPanelTrees::Bit bit) const
+    {
+        auto *set = dynamic_cast<CPanelTreesSet *>(m_panel->panelTrees());
+        return set ? set->trees().tree(bit) : nullptr;
+    }
+
+private:
+    CZR_PanelApp *m_panel;
+    pf::u32 m_saved;
+};
