@@ -62,6 +62,8 @@ struct COXCompressor::Search
     u16 *const member;
     u16 *const stamp;
     u64 *const live;
+    const u16 *const pair;
+    u16 *const pairLive;
     int matchLength = 0;
     int matchPosition = 0;
 
@@ -71,9 +73,13 @@ struct COXCompressor::Search
         , member(c.m_member.data())
         , stamp(c.m_stamp.data())
         , live(c.m_live.data())
+        , pair(c.m_pair.data())
+        , pairLive(c.m_pairLive.data())
     {
         c.m_live.fill(0);
         std::memset(stamp, 0, sizeof(u16) * size_t(n));
+        std::memset(pairLive, 0, sizeof(u16) * size_t(n + 16));
+        pairLive[pair[0]] = 1;
         stamp[kNone] = 0;
         Set(0);
         Set(kTop);
@@ -127,6 +133,7 @@ struct COXCompressor::Search
         stamp[a] = u16(pick((sa > st) & (stamp[b] > st), int(st), int(sa)));
         live[k >> 6] &= ~(u64(1) << (k & 63));
         stamp[s] = 0;
+        --pairLive[pair[s]];
     }
 
     // Enters the string at t (its ring position is not 0) and, when Full,
@@ -148,8 +155,13 @@ struct COXCompressor::Search
         Set(k);
         member[k] = u16(t);
         stamp[t] = u16(t + 1);
+        const int sharing = pairLive[pair[t]]++;
         if constexpr (!Full)
             return;
+        if (sharing == 0) {
+            matchLength = 0;
+            return;
+        }
         const int ka = Below(k);
         const int kb = Above(k);
         const int a = member[ka];
@@ -248,6 +260,7 @@ void COXCompressor::RankStrings(int n)
         if (u >= 0)
             sa[--top[text[u]]] = u16(u);
     }
+    u16 *const pairs2 = m_pair.data();
     int r = 0;
     u32 prev = ~0u;
 #pragma GCC unroll 8
@@ -258,6 +271,7 @@ void COXCompressor::RankStrings(int n)
         prev = key;
         end[r] = u16(i + 1);
         ra[t] = u16(r);
+        pairs2[t] = u16(r);
     }
     std::memset(ra + m, 0, 8 * sizeof(u16));
     for (int h = 2;; h *= 2) {

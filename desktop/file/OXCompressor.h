@@ -73,6 +73,11 @@ private:
     std::array<pf::u16, MaxBlock + 32> m_class {};
     std::array<pf::u16, MaxBlock + 64> m_member {};
     std::array<pf::u16, MaxBlock + 64> m_stamp {};
+    // Each string's rank by its first 2 bytes, and how many strings of each
+    // such rank are in the tree: a string none shares 2 bytes with can only
+    // be a literal, and needs no search.
+    std::array<pf::u16, MaxBlock + 32> m_pair {};
+    std::array<pf::u16, MaxBlock + 32> m_pairLive {};
     alignas(64) std::array<pf::u64, MaxBlock / 64 + 1> m_live {};
     // Scratch of the ranking: two orders and two rank arrays over the
     // block's positions and a few beyond, the end of each rank's bucket,
