@@ -2,12 +2,13 @@
 //
 // A mixed corpus (text, binary records, already-compressed data; 16 MB by
 // default) is made in the run; it is written through COXCompressedFile into
-// memory and read back, then deflated at level 1 and inflated by zlib. Each
-// step runs a few times and the best time counts. Prints MB/s of data (the
-// uncompressed bytes) and the ratios; the exit status is 1 when a round trip
-// does not give the same bytes back. Times are the thread's processor time,
-// so that other work on the machine (builds, tests) does not shift the
-// comparison; the wall time of the whole run is printed at the end.
+// memory and read back, and deflated at level 1 and inflated by zlib. Each
+// step runs a few times, the two coders' rounds in turn, and the best time
+// counts. Prints MB/s of data (the uncompressed bytes) and the ratios; the
+// exit status is 1 when a round trip does not give the same bytes back.
+// Times are the thread's processor time, so that other work on the machine
+// (builds, tests) does not shift the comparison; the wall time of the whole
+// run is printed at the end.
 //   coder_bench [megabytes] [repeats]
 
 #include "desktop/file/OXCompressedFile.h"
@@ -120,15 +121,28 @@ std::string makeCompressed(std::size_t size, std::mt19937 &rng)
     return out;
 }
 
-double best(int repeats, const std::function<void()> &step)
+// Each step's best time over its repeats. The coder's and zlib's rounds of a
+// step take turns (coder, zlib, coder, zlib...), so that both meet the same
+// load on the machine; run one after the other, a short step of one coder
+// could fall in a quiet moment and the other's in a busy one.
+struct Timed
 {
     double seconds = 1e30;
-    for (int i = 0; i < repeats; ++i) {
+    void run(const std::function<void()> &step)
+    {
         const double t0 = cpuSeconds();
         step();
         seconds = std::min(seconds, cpuSeconds() - t0);
     }
-    return seconds;
+};
+
+void alternate(int repeats, Timed &coder, const std::function<void()> &coderStep, Timed &zlib,
+    const std::function<void()> &zlibStep)
+{
+    for (int i = 0; i < repeats; ++i) {
+        coder.run(coderStep);
+        zlib.run(zlibStep);
+    }
 }
 
 struct Result
@@ -141,11 +155,12 @@ struct Result
     bool same = true;
 };
 
-Result runCoder(const std::string &data, int repeats)
+// The coder through COXCompressedFile in memory, and zlib level 1, on the
+// same bytes.
+void runBoth(const std::string &data, int repeats, Result &coder, Result &zlib)
 {
-    Result r;
     QByteArray stream;
-    r.compressSeconds = best(repeats, [&] {
+    const auto coderCompress = [&] {
         pf::MemFile target(4 << 20);
         COXCompressedFile file;
         file.Attach(&target, COXCompressedFile::modeWrite);
@@ -154,48 +169,50 @@ Result runCoder(const std::string &data, int repeats)
             file.Write(data.data() + at, pf::u32(std::min<std::size_t>(4096, data.size() - at)));
         file.Close();
         stream = target.Detach();
-    });
-    r.packed = std::size_t(stream.size());
-    r.digest = crc32(0, reinterpret_cast<const Bytef *>(stream.constData()), uInt(stream.size()));
-    std::string back(data.size(), '\0');
-    r.expandSeconds = best(repeats, [&] {
+    };
+    std::vector<Bytef> z(compressBound(uLong(data.size())));
+    uLongf zlen = 0;
+    const auto zlibCompress = [&] {
+        zlen = uLongf(z.size());
+        compress2(z.data(), &zlen, reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 1);
+    };
+    Timed coderPack, zlibPack;
+    alternate(repeats, coderPack, coderCompress, zlibPack, zlibCompress);
+    coder.compressSeconds = coderPack.seconds;
+    zlib.compressSeconds = zlibPack.seconds;
+    coder.packed = std::size_t(stream.size());
+    coder.digest = crc32(0, reinterpret_cast<const Bytef *>(stream.constData()), uInt(stream.size()));
+    zlib.packed = zlen;
+
+    std::string coderBack(data.size(), '\0');
+    const auto coderExpand = [&] {
         pf::MemFile source;
         source.Attach(stream);
         COXCompressedFile file;
         file.Attach(&source, COXCompressedFile::modeRead);
         std::size_t at = 0;
         for (;;) {
-            const pf::u32 got
-                = file.Read(back.data() + at, pf::u32(std::min<std::size_t>(4096, back.size() - at)));
+            const pf::u32 got = file.Read(
+                coderBack.data() + at, pf::u32(std::min<std::size_t>(4096, coderBack.size() - at)));
             at += got;
-            if (got == 0 || at == back.size())
+            if (got == 0 || at == coderBack.size())
                 break;
         }
         file.Close();
-        back.resize(at);
-    });
-    r.same = back == data;
-    return r;
-}
-
-Result runZlib(const std::string &data, int repeats)
-{
-    Result r;
-    std::vector<Bytef> z(compressBound(uLong(data.size())));
-    uLongf zlen = 0;
-    r.compressSeconds = best(repeats, [&] {
-        zlen = uLongf(z.size());
-        compress2(z.data(), &zlen, reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 1);
-    });
-    r.packed = zlen;
-    std::string back(data.size(), '\0');
-    r.expandSeconds = best(repeats, [&] {
-        uLongf outLen = uLongf(back.size());
-        uncompress(reinterpret_cast<Bytef *>(back.data()), &outLen, z.data(), zlen);
-        back.resize(outLen);
-    });
-    r.same = back == data;
-    return r;
+        coderBack.resize(at);
+    };
+    std::string zlibBack(data.size(), '\0');
+    const auto zlibExpand = [&] {
+        uLongf outLen = uLongf(zlibBack.size());
+        uncompress(reinterpret_cast<Bytef *>(zlibBack.data()), &outLen, z.data(), zlen);
+        zlibBack.resize(outLen);
+    };
+    Timed coderUnpack, zlibUnpack;
+    alternate(repeats, coderUnpack, coderExpand, zlibUnpack, zlibExpand);
+    coder.expandSeconds = coderUnpack.seconds;
+    zlib.expandSeconds = zlibUnpack.seconds;
+    coder.same = coderBack == data;
+    zlib.same = zlibBack == data;
 }
 
 void print(const char *name, const char *coder, std::size_t size, const Result &r)
@@ -242,8 +259,8 @@ int main(int argc, char **argv)
     } sets[] = { { "text", &text }, { "binary", &binary }, { "compressed", &packed }, { "mixed", &mixed } };
     Result coderText, zlibText, coderMixed, zlibMixed;
     for (const Named &set : sets) {
-        const Result coder = runCoder(*set.data, repeats);
-        const Result zlib = runZlib(*set.data, repeats);
+        Result coder, zlib;
+        runBoth(*set.data, repeats, coder, zlib);
         print(set.name, "coder", set.data->size(), coder);
         print(set.name, "zlib -1", set.data->size(), zlib);
         ok = ok && coder.same && zlib.same;
