@@ -157,9 +157,11 @@ struct COXCompressor::Search
         const int la = ka ? sharedBytes(text + t, text + a) : -1;
         const int lb = kb != kTop ? sharedBytes(text + t, text + b) : -1;
         // The tree hangs t from the later-stamped neighbour, the last node
-        // of its path, which wins a tie.
+        // of its path, which wins a tie. Only the position needs the stamps:
+        // the length is the longer one's either way, and the next token
+        // need not wait for them.
         const bool takeA = 2 * la + (stamp[a] > stamp[b]) > 2 * lb;
-        matchLength = pick(takeA, la, lb);
+        matchLength = std::max(la, lb);
         matchPosition = (1 + pick(takeA, a, b)) & kRingMask;
     }
 };
@@ -191,32 +193,64 @@ void COXCompressor::RankStrings(int n)
         rb[t] = u16(spare);
     }
 
-    // By the first byte, over m + 1 positions; then by 2 bytes over m.
-    std::array<u16, 256> count {};
-#pragma GCC unroll 4
-    for (int t = 0; t < m; ++t)
-        ++count[text[t]];
+    // By the first byte, over m + 1 positions; then by 2 bytes over m. The
+    // first positions and the last ones are counted and placed apart, each
+    // half into its own part of every bucket: a byte repeated then does not
+    // make each step wait for the one before.
+    const int half = m / 2;
+    std::array<u16, 256> countA {};
+    std::array<u16, 256> countB {};
+#pragma GCC unroll 8
+    for (int t = 0; t < half; ++t) {
+        ++countA[text[t]];
+        ++countB[text[half + t]];
+    }
+    for (int t = 2 * half; t < m; ++t)
+        ++countB[text[t]];
     std::array<u16, 256> start;
-    std::array<u16, 256> start1;
+    std::array<u16, 256> startA;
+    std::array<u16, 256> startB;
     int sum = 0;
     const unsigned last = text[m];
     for (unsigned b = 0; b < 256; ++b) {
         start[b] = u16(sum);
-        start1[b] = u16(sum + (b > last));
-        sum += count[b];
+        startA[b] = u16(sum + (b > last));
+        startB[b] = u16(startA[b] + countA[b]);
+        sum += countA[b] + countB[b];
     }
-#pragma GCC unroll 4
-    for (int t = 0; t <= m; ++t)
-        sb[start1[text[t]]++] = u16(t);
-#pragma GCC unroll 4
-    for (int i = 0; i <= m; ++i) {
+#pragma GCC unroll 8
+    for (int t = 0; t < half; ++t) {
+        sb[startA[text[t]]++] = u16(t);
+        sb[startB[text[half + t]]++] = u16(half + t);
+    }
+    for (int t = 2 * half; t <= m; ++t)
+        sb[startB[text[t]]++] = u16(t);
+    // The second placing needs no order inside a group of equal pairs, so
+    // the order's first half fills each bucket from its start and its last
+    // half from its end, backwards: the pairs stay in order, and a repeated
+    // byte's steps again come in two chains.
+    std::array<u16, 256> top;
+    for (unsigned b = 0; b < 255; ++b)
+        top[b] = start[b + 1];
+    top[255] = u16(m);
+    const int pairs = (m + 1) / 2;
+#pragma GCC unroll 8
+    for (int i = 0; i < pairs; ++i) {
         const int t = sb[i] - 1;
         if (t >= 0) [[likely]]
             sa[start[text[t]]++] = u16(t);
+        const int u = sb[m - i] - 1;
+        if (u >= 0) [[likely]]
+            sa[--top[text[u]]] = u16(u);
+    }
+    if (2 * pairs <= m) {
+        const int u = sb[pairs] - 1;
+        if (u >= 0)
+            sa[--top[text[u]]] = u16(u);
     }
     int r = 0;
     u32 prev = ~0u;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i) {
         const int t = sa[i];
         const u32 key = u32(text[t]) << 8 | text[t + 1];
@@ -230,7 +264,7 @@ void COXCompressor::RankStrings(int n)
         // Buckets fill from their ends, in the reverse order; those without
         // a second half go first in their buckets, so last.
         end[spare] = u16(m + 16);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = m - 1; i >= 0; --i) {
             const int t = sa[i] - h;
             sb[--end[ra[t]]] = u16(t);
@@ -241,7 +275,7 @@ void COXCompressor::RankStrings(int n)
             break;
         r = 0;
         prev = ~0u;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < m; ++i) {
             const int t = sb[i];
             const u32 key = u32(ra[t]) << 16 | ra[t + h];
@@ -265,7 +299,7 @@ void COXCompressor::RankStrings(int n)
     int head = 0;
     prev = ~0u;
     bool was = true;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i) {
         const int t = sb[i];
         const u32 key = u32(ra[t]) << 16 | ra[t + 4];
@@ -303,13 +337,55 @@ void COXCompressor::RankStrings(int n)
             cls[u16(hi)] = u16(pick((hi >> 16) != (lo >> 16), s + 2, s + 1));
             continue;
         }
-        std::sort(run, run + count);
+        if (count <= 32) {
+            // Small runs: a string's place is the number of smaller keys,
+            // counted without a branch.
+            for (int x = 0; x < count; ++x) {
+                const u64 key = run[x] >> 16;
+                int smaller = 0;
+                for (int y = 0; y < count; ++y)
+                    smaller += (run[y] >> 16) < key;
+                cls[u16(run[x])] = u16(s + 1 + smaller);
+            }
+            continue;
+        }
+        SortLongRun(run, count);
         int c = s + 1;
         for (int x = 1; x < count; ++x) {
             c = pick((run[x] >> 16) != (run[x - 1] >> 16), s + 1 + x, c);
             cls[u16(run[x])] = u16(c);
         }
     }
+}
+
+// Long runs come from one byte repeated (padding, blank records). Their
+// keys (the class of the string 8 bytes on, then the 17th byte, then the
+// position) are put in order by two counting sorts, the 17th byte first,
+// without a comparison.
+void COXCompressor::SortLongRun(u64 *run, int count)
+{
+    std::array<u16, 257> low {};
+    int first = MaxBlock + 64;
+    int last = 0;
+    for (int x = 0; x < count; ++x) {
+        ++low[((run[x] >> 16) & 0xFF) + 1];
+        const int c = int(run[x] >> 24);
+        first = std::min(first, c);
+        last = std::max(last, c);
+    }
+    for (int b = 0; b < 256; ++b)
+        low[b + 1] = u16(low[b + 1] + low[b]);
+    u64 *const moved = m_moved.data();
+    for (int x = 0; x < count; ++x)
+        moved[low[(run[x] >> 16) & 0xFF]++] = run[x];
+    u16 *const high = m_highCount.data();
+    std::fill(high, high + (last - first + 2), u16(0));
+    for (int x = 0; x < count; ++x)
+        ++high[int(moved[x] >> 24) - first + 1];
+    for (int c = 0; c <= last - first; ++c)
+        high[c + 1] = u16(high[c + 1] + high[c]);
+    for (int x = 0; x < count; ++x)
+        run[high[int(moved[x] >> 24) - first]++] = moved[x];
 }
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)
@@ -338,6 +414,10 @@ bool COXCompressor::CannotFit(const u8 *input, int n, int size)
     std::array<u8, MaxBlock> reach; // longest match a position may start
     m_seenPairs.fill(0);
     m_seenTriples.fill(0);
+    // The most any parse can save against all literals: each possible match
+    // at its longest, as if none overlapped. Where even that leaves the
+    // block too long, the cheapest parse need not be found.
+    int saving = 0;
     for (int i = 0; i + 1 < n; ++i) {
         const unsigned pair = (unsigned(input[i]) << 8) | input[i + 1];
         std::uint64_t &word = m_seenPairs[pair >> 6];
@@ -359,8 +439,11 @@ bool COXCompressor::CannotFit(const u8 *input, int n, int size)
             m_seenTriples[h >> 6] |= std::uint64_t(1) << (h & 63);
         }
         reach[i] = u8(longest);
+        saving += std::max(0, 9 * longest - 14);
     }
     reach[n - 1] = 1;
+    if (9 * n - saving + 1 + 7 >= 8 * size)
+        return true;
 
     std::array<u16, MaxBlock + 1> cost;
     cost[n] = 0;

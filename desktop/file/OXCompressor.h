@@ -3,7 +3,7 @@
 // a time, a 512-byte ring and the longest match (lengths 2 to 17) as a binary
 // search tree of the ring's strings finds it.
 //
-// Memory: fixed, inside the object (about 50 KB); nothing is allocated per
+// Memory: fixed, inside the object (about 55 KB); nothing is allocated per
 // call. Errors: results only, nothing throws. Not thread-safe; one object
 // serves one stream at a time.
 
@@ -45,6 +45,7 @@ private:
     // Gives each of the block's n strings its class: a number that orders
     // the strings and is equal exactly for equal strings (m_class).
     void RankStrings(int n);
+    void SortLongRun(pf::u64 *run, int count);
 
     // The ring as the last block left it.
     std::array<pf::u8, RingSize> m_ring {};
@@ -83,6 +84,9 @@ private:
     std::array<pf::u16, MaxBlock + 32> m_end {};
     std::array<pf::u16, MaxBlock + 32> m_tie {};
     std::array<pf::u64, MaxBlock + 32> m_run {};
+    // Scratch of the counting sorts of long runs (SortLongRun).
+    std::array<pf::u64, MaxBlock + 32> m_moved {};
+    std::array<pf::u16, MaxBlock + 34> m_highCount {};
     // Set when the last block did not fit; the cheap test runs only then, so
     // compressible data never pays for it.
     bool m_lastDidNotFit = false;
