@@ -59,6 +59,16 @@ int errorResult(QNetworkReply::NetworkError error)
     }
 }
 
+// The declared length counts the bytes on the wire: it says nothing of a
+// chunked or decoded body.
+bool bodyCutShort(const QNetworkReply &reply, qint64 received, qint64 declared)
+{
+    if (declared < 0 || received >= declared || reply.hasRawHeader("Transfer-Encoding"))
+        return false;
+    const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return coding.isEmpty() || coding == "identity";
+}
+
 } // namespace
 
 QUrl HttpClient::parseAddress(const QString &address)
@@ -263,8 +273,13 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
                 result = errorResult(reply->error());
             } else if (reply->error() != QNetworkReply::NoError) {
                 result = -9;
+            } else if (received == 0) {
+                result = -13;
             } else {
-                result = received == 0 ? -13 : 0;
+                // Qt at times ends a reply whose connection closed early
+                // without an error; a body short of its declared length was
+                // cut off all the same.
+                result = bodyCutShort(*reply, received, m_contentLength) ? -9 : 0;
             }
         }
     }

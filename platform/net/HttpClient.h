@@ -5,10 +5,11 @@
 //
 // Results are the download codes the callers map: 0 success, -2 the address
 // cannot be parsed (also with "http://" in front), -6 no connection, -7 the
-// request failed, -8 a status other than 200/401/407/404, -9 reading failed,
-// -10 the sink refused a chunk, -11 cancelled, -12 authentication required
-// (a second challenge after the credentials were given once), -13 no data,
-// -14 404, -15 the answer is larger than the limit, -17 timed out.
+// request failed, -8 a status other than 200/401/407/404, -9 reading failed
+// (also a body shorter than its Content-Length), -10 the sink refused a
+// chunk, -11 cancelled, -12 authentication required (a second challenge
+// after the credentials were given once), -13 no data, -14 404, -15 the
+// answer is larger than the limit, -17 timed out.
 //
 // Threading: every call makes its own network access manager on the calling
 // thread and runs a local event loop there, so a client may be used on any

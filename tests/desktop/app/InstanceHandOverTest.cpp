@@ -4,6 +4,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/WaitFor.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
@@ -384,10 +385,9 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
 
     // The program asks the page whether it is a feed: a port on this machine that nothing
     // listens on answers at once and keeps the test off the network.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
-    probe.close();
+    const RefusedPort refused;
+    ASSERT_NE(refused.port(), 0);
+    const QString site = QStringLiteral("http://%1/").arg(refused.hostAndPort());
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     helper.start(QStringLiteral(VR_VRAXINT_PROGRAM),

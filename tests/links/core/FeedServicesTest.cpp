@@ -3,6 +3,7 @@
 
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/feeds/FeedServer.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/WaitFor.h"
 
 #include "links/core/FeedChoiceSeams.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -283,12 +283,10 @@ TEST_F(FeedServicesTest, OnlyAFeedThatHadHeadlinesAnnouncesNewOnes)
 
 TEST_F(FeedServicesTest, AFailedDownloadWaitsAFullInterval)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    CSF_Node *node
-        = makeChild(root, 1, QStringLiteral("Dead"), QStringLiteral("http://127.0.0.1:%1/feed").arg(port));
+    const RefusedPort refused;
+    ASSERT_NE(refused.port(), 0);
+    CSF_Node *node = makeChild(
+        root, 1, QStringLiteral("Dead"), QStringLiteral("http://%1/feed").arg(refused.hostAndPort()));
     node->m_nUpdateInterval = 1;
     node->m_dtFeedUpdated = { pf::OleDate::valid, kStart - 1 };
     service().Register(node);

@@ -4,6 +4,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RefusedPort.h"
 
 #include "desktop/linkclient/LinkLibClient.h"
 #include "links/core/ILinkView.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -139,10 +139,9 @@ TEST_F(SectionFeeds, RenameCategoryChecksTheNewName)
 
 TEST_F(SectionFeeds, ClassifyAddressTellsFeedPageFileAndDeadServer)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const QByteArray dead = "http://127.0.0.1:" + QByteArray::number(probe.serverPort()) + "/x";
-    probe.close();
+    const RefusedPort refused;
+    ASSERT_NE(refused.port(), 0);
+    const QByteArray dead = "http://" + refused.hostAndPort().toLatin1() + "/x";
     const QString local = dir.filePath(QStringLiteral("local.xml"));
     QFile f(local);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

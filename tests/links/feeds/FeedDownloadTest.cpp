@@ -191,10 +191,11 @@ TEST_F(FeedDownloadTest, SignInAsksAgainUntilRightOrCancelled)
 TEST_F(FeedDownloadTest, AbortStopsTheTransferAndDeletesTheFile)
 {
     std::atomic<int> abort { 0 };
+    std::atomic<bool> returned { false };
     const QString folder = FeedCacheFolder(true);
-    // Stops the transfer once data has arrived.
+    // Stops the transfer once data has arrived, however long that takes.
     std::thread stopper([&] {
-        for (int i = 0; i < 2000 && !abort.load(); ++i) {
+        while (!abort.load() && !returned.load()) {
             const QStringList files = QDir(folder).entryList(QDir::Files);
             for (const QString &f : files)
                 if (QFileInfo(folder + u'/' + f).size() > 0)
@@ -207,6 +208,7 @@ TEST_F(FeedDownloadTest, AbortStopsTheTransferAndDeletesTheFile)
     QString file;
     const int result
         = feed.DownloadToFile(nullptr, server.url("/slow"), QString(), QString(), &file, false, 0, &abort);
+    returned.store(true);
     stopper.join();
     EXPECT_EQ(result, FeedCancelled);
     EXPECT_TRUE(cacheFiles().isEmpty());

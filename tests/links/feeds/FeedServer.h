@@ -8,9 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,12 +44,18 @@ public:
             ::close(outPipe[0]);
             return;
         }
-        // The server prints its port once it listens.
+        // The server prints its port once it listens; a server that dies
+        // first closes the pipe. No deadline: python starts slowly on a
+        // loaded machine, and the test's own timeout covers a hang.
         QByteArray line;
         char c = 0;
-        pollfd ready { outPipe[0], POLLIN, 0 };
-        while (!line.endsWith('\n') && ::poll(&ready, 1, 10000) > 0 && ::read(outPipe[0], &c, 1) == 1)
-            line.append(c);
+        while (!line.endsWith('\n')) {
+            const ssize_t got = ::read(outPipe[0], &c, 1);
+            if (got == 1)
+                line.append(c);
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
         ::close(outPipe[0]);
         m_port = line.trimmed().toInt();
         m_scheme = certificate.isEmpty() ? QStringLiteral("http") : QStringLiteral("https");

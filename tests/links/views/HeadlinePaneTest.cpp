@@ -31,6 +31,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 #include "tests/support/FakeMailProgram.h"
+#include "tests/support/RefusedPort.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +43,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTimer>
 
 #include <algorithm>
@@ -179,12 +179,10 @@ TEST_F(HeadlinePane, EmptyAndFailedFeedsShowMessageRows)
     EXPECT_EQ(folder->headlineList()->imageAt(0), kMessageRowImage);
     closeView();
 
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const RefusedPort refused;
+    ASSERT_NE(refused.port(), 0);
     CSF_Node *dead = makeChild(
-        library.root(), 1, QStringLiteral("Dead"), QStringLiteral("http://127.0.0.1:%1/f").arg(port));
+        library.root(), 1, QStringLiteral("Dead"), QStringLiteral("http://%1/f").arg(refused.hostAndPort()));
     library.root()->ClearItemList();
     folder = openView(dead);
     ASSERT_TRUE(folder && folder->headlineList());

@@ -3,8 +3,11 @@
 #include "platform/net/HttpClient.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RefusedPort.h"
 
 #include <QTemporaryDir>
+
+#include <map>
 
 using pf::net::HttpClient;
 
@@ -152,13 +155,63 @@ TEST(HttpClient, Errors_OfTheSinkLimitAndConnection)
     EXPECT_EQ(fetch(client, QString::fromLatin1(server.url("/x")), {}, {}, limited).result, -15);
     EXPECT_EQ(fetch(client, QString::fromLatin1(server.url("/empty"))).result, -13);
 
-    quint16 closedPort = 0;
+    const RefusedPort dead;
+    ASSERT_NE(dead.port(), 0);
+    EXPECT_EQ(fetch(client, QStringLiteral("http://%1/").arg(dead.hostAndPort())).result, -6);
+}
+
+TEST(HttpClient, Body_ShortOfItsLengthIsAReadFailure)
+{
+    const QByteArray feed(240, 'f');
+    LocalHttpServer server([&](const LocalHttpRequest &) {
+        // The connection closes after a fraction of the declared megabyte.
+        return "HTTP/1.1 200 X\r\nContent-Type: text/xml\r\nContent-Length: 1048576\r\n\r\n" + feed;
+    });
+    HttpClient client;
+    // Qt ends such a reply without an error now and then (more often on a
+    // loaded machine), so the cut is asked for many times.
+    std::map<int, int> results;
+    for (int i = 0; i < 1000; ++i)
+        ++results[fetch(client, QString::fromLatin1(server.url("/cut"))).result];
+    EXPECT_EQ(results, (std::map<int, int> { { -9, 1000 } }));
+}
+
+TEST(HttpClient, Body_LengthCountsOnlyThePlainBytesOnTheWire)
+{
+    // Decoded, these bytes are fewer than their compressed form.
+    const QByteArray plain = QByteArray::fromHex("8f3ac1d27e0b9455");
+    const QByteArray deflated = qCompress(plain).mid(4);
+    ASSERT_GT(deflated.size(), plain.size());
+    struct Row
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        closedPort = probe.serverPort();
+        const char *path;
+        QByteArray answer;
+        QByteArray body;
+    };
+    const Row rows[] = {
+        { "/exact", LocalHttpServer::answer(200, "whole"), "whole" },
+        // A chunked body's length is its chunks', whatever else is declared.
+        { "/chunked",
+            "HTTP/1.1 200 X\r\nTransfer-Encoding: chunked\r\nContent-Length: 5000\r\nConnection: "
+            "close\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+            "hello" },
+        { "/deflated",
+            "HTTP/1.1 200 X\r\nContent-Encoding: deflate\r\nContent-Length: "
+                + QByteArray::number(deflated.size()) + "\r\nConnection: close\r\n\r\n" + deflated,
+            plain },
+    };
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        for (const Row &row : rows)
+            if (r.path == row.path)
+                return row.answer;
+        return LocalHttpServer::answer(500, "?");
+    });
+    HttpClient client;
+    for (const Row &row : rows) {
+        const Fetch f = fetch(client, QString::fromLatin1(server.url(row.path)));
+        EXPECT_EQ(f.result, 0) << row.path;
+        EXPECT_EQ(f.body, row.body) << row.path;
     }
-    EXPECT_EQ(fetch(client, QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)).result, -6);
 }
 
 TEST(HttpClient, Address_WithoutSchemeIsRetriedWithHttp)
