@@ -274,6 +274,15 @@ void COXCompressor::RankStrings(int n)
         pairs2[t] = u16(r);
     }
     std::memset(ra + m, 0, 8 * sizeof(u16));
+    // Where many strings already differ in their first 2 bytes (binary
+    // data), many are alone in their group by 4: their order and class are
+    // final there. The ranking by 4 then gives them their class and lists
+    // the places of the others, in order, and the last round ranks only
+    // those. Text shares most of its pairs and ranks every place.
+    const bool settle = 3 * r > m;
+    u16 *const cls = m_class.data();
+    u16 *const open = m_open.data();
+    int kept = m;
     for (int h = 2;; h *= 2) {
         // Buckets fill from their ends, in the reverse order; those without
         // a second half go first in their buckets, so last.
@@ -289,14 +298,37 @@ void COXCompressor::RankStrings(int n)
             break;
         r = 0;
         prev = ~0u;
+        if (settle) {
+            // A place is listed when its string equals the one before or
+            // the one after, which the next step knows.
+            bool equal = false;
+            kept = 0;
 #pragma GCC unroll 8
-        for (int i = 0; i < m; ++i) {
-            const int t = sb[i];
-            const u32 key = u32(ra[t]) << 16 | ra[t + h];
-            r += key != prev;
-            prev = key;
-            end[r] = u16(i + 1);
-            rb[t] = u16(r);
+            for (int i = 0; i < m; ++i) {
+                const int t = sb[i];
+                const u32 key = u32(ra[t]) << 16 | ra[t + h];
+                const bool differs = key != prev;
+                prev = key;
+                r += differs;
+                end[r] = u16(i + 1);
+                rb[t] = u16(r);
+                cls[t] = u16(i + 1);
+                open[kept] = u16(i - 1);
+                kept += !differs | equal;
+                equal = !differs;
+            }
+            open[kept] = u16(m - 1);
+            kept += equal;
+        } else {
+#pragma GCC unroll 8
+            for (int i = 0; i < m; ++i) {
+                const int t = sb[i];
+                const u32 key = u32(ra[t]) << 16 | ra[t + h];
+                r += key != prev;
+                prev = key;
+                end[r] = u16(i + 1);
+                rb[t] = u16(r);
+            }
         }
         std::memset(rb + m, 0, 8 * sizeof(u16));
         std::swap(sa, sb);
@@ -307,25 +339,31 @@ void COXCompressor::RankStrings(int n)
     // strings starts in the order, which leaves room to split the runs that
     // share 8 bytes: they are sorted by the class by 8 of the string 8 bytes
     // on, then by the 17th byte.
-    u16 *const cls = m_class.data();
     u16 *const ties = m_tie.data();
     int tied = 0;
-    int head = 0;
-    prev = ~0u;
-    bool was = true;
+    const auto rankBy8 = [&](auto place) {
+        int head = 0;
+        prev = ~0u;
+        bool was = true;
 #pragma GCC unroll 8
-    for (int i = 0; i < m; ++i) {
-        const int t = sb[i];
-        const u32 key = u32(ra[t]) << 16 | ra[t + 4];
-        const bool differs = key != prev;
-        prev = key;
-        head = std::max(head, i & -int(differs));
-        cls[t] = u16(head + 1);
-        end[head] = u16(i + 1);
-        ties[tied] = u16(head);
-        tied += !differs & was;
-        was = differs;
-    }
+        for (int j = 0; j < kept; ++j) {
+            const int i = place(j);
+            const int t = sb[i];
+            const u32 key = u32(ra[t]) << 16 | ra[t + 4];
+            const bool differs = key != prev;
+            prev = key;
+            head = std::max(head, i & -int(differs));
+            cls[t] = u16(head + 1);
+            end[head] = u16(i + 1);
+            ties[tied] = u16(head);
+            tied += !differs & was;
+            was = differs;
+        }
+    };
+    if (settle)
+        rankBy8([open](int j) { return int(open[j]); });
+    else
+        rankBy8([](int j) { return j; });
     // Keys of all the runs first (the ranks by 8 of the strings 8 on must
     // be read before any class is refined), then each run in order.
     u64 *const keys = m_run.data();

@@ -88,6 +88,9 @@ private:
     std::array<pf::u16, MaxBlock + 32> m_rb {};
     std::array<pf::u16, MaxBlock + 32> m_end {};
     std::array<pf::u16, MaxBlock + 32> m_tie {};
+    // The places in the order by 4 bytes of the strings that share them
+    // with another.
+    std::array<pf::u16, MaxBlock + 32> m_open {};
     std::array<pf::u64, MaxBlock + 32> m_run {};
     // Scratch of the counting sorts of long runs (SortLongRun).
     std::array<pf::u64, MaxBlock + 32> m_moved {};
