@@ -90,6 +90,13 @@ using namespace pf::shell;
 
 namespace {
 
+// A key pressed in the widget, as the user would.
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(widget, &e);
+}
+
 using vrtest::waitUntil;
 
 // A panel owner that keeps the panel's streams in memory and notes each
@@ -873,10 +880,7 @@ TEST_F(FolderPanel, TreeKeysPostDeleteAndCutTheSelection)
     CZR_Panel panel(&owner);
     open(&panel);
     QWidget *tree = view->sectionTree()->treeWindow();
-    auto press = [&](int k, Qt::KeyboardModifiers mods) {
-        QKeyEvent e(QEvent::KeyPress, k, mods);
-        QApplication::sendEvent(tree, &e);
-    };
+    auto press = [&](int k, Qt::KeyboardModifiers mods) { pressKey(tree, k, mods); };
     press(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(posts.posted.empty());
 
@@ -911,10 +915,7 @@ TEST_F(FolderPanel, KeysInALentTreeActOnItsOwnSelection)
     ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
     ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
     ASSERT_NO_FATAL_FAILURE(lendDesktopTree());
-    auto press = [&](int k, Qt::KeyboardModifiers mods) {
-        QKeyEvent e(QEvent::KeyPress, k, mods);
-        QApplication::sendEvent(desktopTree->treeWindow(), &e);
-    };
+    auto press = [&](int k, Qt::KeyboardModifiers mods) { pressKey(desktopTree->treeWindow(), k, mods); };
     ASSERT_TRUE(desktopTree->SelectItem(desktopTree->GetRootItem()));
     press(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(posts.posted.empty());
@@ -1896,10 +1897,7 @@ TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
         const char *entry;
     } rows[] = { { Qt::Key_V, Qt::ControlModifier, "docs/readme.txt" },
         { Qt::Key_Insert, Qt::ShiftModifier, "docs/other.txt" } };
-    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
-        QKeyEvent e(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(list(), &e);
-    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) { pressKey(list(), key, mods); };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.entry);
         QGuiApplication::clipboard()->setMimeData(

@@ -46,6 +46,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/image/ImageList.h"
@@ -1450,6 +1451,16 @@ protected:
     }
     // The offscreen plugin's loop sees no test mouse events; an X server's does.
     static bool realDragLoop() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+    // The screen, painted now, into the file the environment variable names (when it does).
+    void keepScreenIfAsked(const char *variable)
+    {
+        const QString shot = qEnvironmentVariable(variable);
+        if (shot.isEmpty())
+            return;
+        frame->repaint();
+        QApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    }
     // Moves the pointer over the target in steps and releases it there, once the loop runs.
     void dropOnTargetWhenRunning()
     {
@@ -1461,10 +1472,7 @@ protected:
                 QApplication::processEvents();
             }
             // VR_PANE_DRAG_SHOT=<png> keeps the screen while the drag rests over the target.
-            if (const QString shot = qEnvironmentVariable("VR_PANE_DRAG_SHOT"); !shot.isEmpty()) {
-                QTest::qWait(100); // the screen painted for the shot
-                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-            }
+            keepScreenIfAsked("VR_PANE_DRAG_SHOT");
             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
         });
     }
@@ -1481,12 +1489,15 @@ protected:
                 QTest::mouseMove(w, from + (to - from) * step / 6);
                 QApplication::processEvents();
             }
-            QTest::qWait(50); // one repeated DragOver (every 50 ms) on the way
+            // The drag rests over the target, whose DragOver repeats.
+            vrtest::waitUntil([&] {
+                for (QWidget *x = frame->childAt(to); x; x = x->parentWidget())
+                    if (pf::dnd::isDragOverRepeating(x))
+                        return true;
+                return false;
+            });
             QTest::mouseMove(w, to);
-            if (const QString shot = qEnvironmentVariable(shotVariable); !shot.isEmpty()) {
-                QTest::qWait(100); // the screen painted for the shot
-                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-            }
+            keepScreenIfAsked(shotVariable);
             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
         });
         return &m_carried;
