@@ -1489,13 +1489,16 @@ protected:
                 QTest::mouseMove(w, from + (to - from) * step / 6);
                 QApplication::processEvents();
             }
-            // The drag rests over the target, whose DragOver repeats.
-            vrtest::waitUntil([&] {
-                for (QWidget *x = frame->childAt(to); x; x = x->parentWidget())
-                    if (pf::dnd::isDragOverRepeating(x))
-                        return true;
-                return false;
-            });
+            // The drag rests over the target, whose DragOver repeats (a target
+            // that never answers is the test's later failure, not a hang here).
+            vrtest::waitUntil(
+                [&] {
+                    for (QWidget *x = frame->childAt(to); x; x = x->parentWidget())
+                        if (pf::dnd::isDragOverRepeating(x))
+                            return true;
+                    return false;
+                },
+                500);
             QTest::mouseMove(w, to);
             keepScreenIfAsked(shotVariable);
             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
