@@ -534,47 +534,46 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
 
     RankStrings(n);
     Search search(*this, n);
-    int t = 0; // the string at ring position (1 + t) mod 512
     COXBitBuffer bits(output);
-    while (t < n) {
+    // One straight loop over the strings: each enters the tree, and the
+    // string a token starts at (next) is asked for its match, which is the
+    // token. A token's length is only where the next one starts, not the
+    // count of an inner loop, which the branch predictor would miss at
+    // nearly every token. Each string passed gives its ring position to the
+    // string 17 on, the one that entered 495 strings before. A token never
+    // reaches past the input.
+    constexpr int kWindow = RingSize - MaxMatch;
+    int next = 0;
+    const auto token = [&](int t) {
         // Near the end a match cannot reach past the input.
         const int length = std::min(search.matchLength, n - t);
-        int last;
-        if (length <= 1) {
+        if (length <= 1)
             bits.PutShort(0x100u | text[t], 9);
-            last = 1;
-        } else {
+        else
             bits.PutShort(pf::u32(search.matchPosition << 4) | pf::u32(length - 2), 14);
-            last = length;
+        next = t + std::max(length, 1);
+        return bits.Index() < size;
+    };
+    bool fits = token(0);
+    for (int t = 1; fits && t < n; ++t) {
+        if (t > kWindow)
+            search.Delete(t - 1 - kWindow);
+        // Position 0 never enters the tree: the decoder reads a match from
+        // position 0 at the end of a block as the end token.
+        const bool enters = ((1 + t) & kRingMask) != 0;
+        if (t == next) {
+            if (enters) [[likely]]
+                search.Insert<true>(t);
+            else
+                search.matchLength = 0;
+            fits = token(t);
+        } else if (enters) [[likely]] {
+            search.Insert<false>(t);
         }
-        if (bits.Index() >= size) {
-            m_lastDidNotFit = true;
-            return -1;
-        }
-        // Each string passed gives its ring position to the string 17 on,
-        // the one that entered 495 strings before. Only the last string of
-        // a token needs its match; a token never reaches past the input, so
-        // only its last step can end the block. Position 0 never enters the
-        // tree: the decoder reads a match from position 0 at the end of a
-        // block as the end token.
-        constexpr int kWindow = RingSize - MaxMatch;
-        const int end = t + last;
-        while (t + 1 < end) {
-            if (t >= kWindow)
-                search.Delete(t - kWindow);
-            ++t;
-            if (((1 + t) & kRingMask) != 0) [[likely]]
-                search.Insert<false>(t);
-        }
-        if (t >= kWindow)
-            search.Delete(t - kWindow);
-        if (++t == n)
-            break;
-        if (((1 + t) & kRingMask) == 0) [[unlikely]] {
-            search.matchLength = 0;
-            continue;
-        }
-        search.Insert<true>(t);
+    }
+    if (!fits) {
+        m_lastDidNotFit = true;
+        return -1;
     }
     bits.PutBit(0);
     bits.Flush();
