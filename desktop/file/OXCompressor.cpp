@@ -138,83 +138,75 @@ constexpr int kNone = COXCompressor::MaxBlock + 16;
 // the counters in registers; the arrays stay in the object.
 struct COXCompressor::Search
 {
-    const u8 *const text;
-    const u16 *const cls;
-    u16 *const member;
-    u16 *const stamp;
-    u64 *const live;
-    const u16 *const pair;
-    u16 *const pairLive;
+    // All the arrays through one base, which leaves the registers to the
+    // counters.
+    COXCompressor &c;
     int matchLength = 0;
     int matchPosition = 0;
 
-    explicit Search(COXCompressor &c, int n)
-        : text(c.m_text.data())
-        , cls(c.m_class.data())
-        , member(c.m_member.data())
-        , stamp(c.m_stamp.data())
-        , live(c.m_live.data())
-        , pair(c.m_pair.data())
-        , pairLive(c.m_pairLive.data())
+    explicit Search(COXCompressor &coder, int n)
+        : c(coder)
     {
         c.m_live.fill(0);
-        std::memset(stamp, 0, sizeof(u16) * size_t(n));
-        std::memset(pairLive, 0, sizeof(u16) * size_t(n + 16));
-        pairLive[pair[0]] = 1;
-        stamp[kNone] = 0;
+        std::memset(c.m_stamp.data(), 0, sizeof(u16) * size_t(n));
+        std::memset(c.m_pairLive.data(), 0, sizeof(u16) * size_t(n + 16));
+        c.m_pairLive[c.m_pair[0]] = 1;
+        c.m_stamp[kNone] = 0;
         Set(0);
         Set(kTop);
-        member[0] = kNone;
-        member[kTop] = kNone;
-        Set(cls[0]);
-        member[cls[0]] = 0;
-        stamp[0] = 1;
+        c.m_member[0] = kNone;
+        c.m_member[kTop] = kNone;
+        Set(c.m_class[0]);
+        c.m_member[c.m_class[0]] = 0;
+        c.m_stamp[0] = 1;
     }
 
-    void Set(int k) { live[k >> 6] |= u64(1) << (k & 63); }
-    // The class in the tree next below k, and next above.
-    int Below(int k) const
+    void Set(int k) { c.m_live[k >> 6] |= u64(1) << (k & 63); }
+    // The highest set bit of m (not 0): 63 ^ clz folds to one bsr.
+    static int Top(u64 m) { return 63 ^ __builtin_clzll(m); }
+    // The classes in the tree next below and next above k, whose word of
+    // the set is word and whose bit is bit.
+    int Below(int k, u64 word, u64 bit) const
     {
-        const int w = k >> 6;
-        const u64 m = live[w] & ((u64(1) << (k & 63)) - 1);
+        const u64 m = word & (bit - 1);
         if (m) [[likely]]
-            return (w << 6) | (63 - __builtin_clzll(m));
+            return (k & ~63) | Top(m);
         // Class 0 ends the search.
-        int v = w - 1;
-        while (live[v] == 0)
+        int v = (k >> 6) - 1;
+        while (c.m_live[v] == 0)
             --v;
-        return (v << 6) | (63 - __builtin_clzll(live[v]));
+        return (v << 6) | Top(c.m_live[v]);
     }
-    int Above(int k) const
+    int Above(int k, u64 word, u64 bit) const
     {
-        const int w = k >> 6;
-        const u64 m = live[w] & (~u64(1) << (k & 63));
+        const u64 m = word & (-bit ^ bit);
         if (m) [[likely]]
-            return (w << 6) | __builtin_ctzll(m);
+            return (k & ~63) | __builtin_ctzll(m);
         // The top class ends it.
-        int v = w + 1;
-        while (live[v] == 0)
+        int v = (k >> 6) + 1;
+        while (c.m_live[v] == 0)
             ++v;
-        return (v << 6) | __builtin_ctzll(live[v]);
+        return (v << 6) | __builtin_ctzll(c.m_live[v]);
     }
 
     // A node with two children gives its place to its predecessor, the
     // largest node of its smaller side; with one child or none it simply
     // goes. Both neighbours are its children exactly when both are stamped
-    // later.
+    // later. No one reads the stamp of a string that has left.
     void Delete(int s)
     {
-        const unsigned st = stamp[s];
+        const unsigned st = c.m_stamp[s];
         if (st == 0) [[unlikely]]
             return;
-        const int k = cls[s];
-        const int a = member[Below(k)];
-        const int b = member[Above(k)];
-        const unsigned sa = stamp[a];
-        stamp[a] = u16(pick((sa > st) & (stamp[b] > st), int(st), int(sa)));
-        live[k >> 6] &= ~(u64(1) << (k & 63));
-        stamp[s] = 0;
-        --pairLive[pair[s]];
+        const int k = c.m_class[s];
+        u64 &word = c.m_live[k >> 6];
+        const u64 bit = u64(1) << (k & 63);
+        const int a = c.m_member[Below(k, word, bit)];
+        const int b = c.m_member[Above(k, word, bit)];
+        const unsigned sa = c.m_stamp[a];
+        c.m_stamp[a] = u16(pick((sa > st) & (c.m_stamp[b] > st), int(st), int(sa)));
+        word ^= bit;
+        --c.m_pairLive[c.m_pair[s]];
     }
 
     // Enters the string at t (its ring position is not 0) and, when Full,
@@ -222,38 +214,40 @@ struct COXCompressor::Search
     // last string of a token, whose match the next token is.
     template <bool Full> void Insert(int t)
     {
-        const int k = cls[t];
-        if ((live[k >> 6] >> (k & 63)) & 1) [[unlikely]] {
+        const int k = c.m_class[t];
+        u64 &word = c.m_live[k >> 6];
+        const u64 bit = u64(1) << (k & 63);
+        if (word & bit) [[unlikely]] {
             // An equal string: t takes its place and its stamp.
-            const int old = member[k];
-            stamp[t] = stamp[old];
-            stamp[old] = 0;
-            member[k] = u16(t);
+            const int old = c.m_member[k];
+            c.m_stamp[t] = c.m_stamp[old];
+            c.m_stamp[old] = 0;
+            c.m_member[k] = u16(t);
             matchLength = MaxMatch;
             matchPosition = (1 + old) & kRingMask;
             return;
         }
-        Set(k);
-        member[k] = u16(t);
-        stamp[t] = u16(t + 1);
-        const int sharing = pairLive[pair[t]]++;
+        word |= bit;
+        c.m_member[k] = u16(t);
+        c.m_stamp[t] = u16(t + 1);
+        const int sharing = c.m_pairLive[c.m_pair[t]]++;
         if constexpr (!Full)
             return;
         if (sharing == 0) {
             matchLength = 0;
             return;
         }
-        const int ka = Below(k);
-        const int kb = Above(k);
-        const int a = member[ka];
-        const int b = member[kb];
-        const int la = ka ? sharedBytes(text + t, text + a) : -1;
-        const int lb = kb != kTop ? sharedBytes(text + t, text + b) : -1;
+        const int ka = Below(k, word, bit);
+        const int kb = Above(k, word, bit);
+        const int a = c.m_member[ka];
+        const int b = c.m_member[kb];
+        const int la = ka ? sharedBytes(c.m_text.data() + t, c.m_text.data() + a) : -1;
+        const int lb = kb != kTop ? sharedBytes(c.m_text.data() + t, c.m_text.data() + b) : -1;
         // The tree hangs t from the later-stamped neighbour, the last node
         // of its path, which wins a tie. Only the position needs the stamps:
         // the length is the longer one's either way, and the next token
         // need not wait for them.
-        const bool takeA = 2 * la + (stamp[a] > stamp[b]) > 2 * lb;
+        const bool takeA = 2 * la + (c.m_stamp[a] > c.m_stamp[b]) > 2 * lb;
         matchLength = std::max(la, lb);
         matchPosition = (1 + pick(takeA, a, b)) & kRingMask;
     }
@@ -655,47 +649,46 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
 
     RankStrings(n);
     Search search(*this, n);
-    int t = 0; // the string at ring position (1 + t) mod 512
     COXBitBuffer bits(output);
-    while (t < n) {
+    // One straight loop over the strings: each enters the tree, and the
+    // string a token starts at (next) is asked for its match, which is the
+    // token. A token's length is only where the next one starts, not the
+    // count of an inner loop, which the branch predictor would miss at
+    // nearly every token. Each string passed gives its ring position to the
+    // string 17 on, the one that entered 495 strings before. A token never
+    // reaches past the input.
+    constexpr int kWindow = RingSize - MaxMatch;
+    int next = 0;
+    const auto token = [&](int t) {
         // Near the end a match cannot reach past the input.
         const int length = std::min(search.matchLength, n - t);
-        int last;
-        if (length <= 1) {
+        if (length <= 1)
             bits.PutShort(0x100u | text[t], 9);
-            last = 1;
-        } else {
+        else
             bits.PutShort(pf::u32(search.matchPosition << 4) | pf::u32(length - 2), 14);
-            last = length;
+        next = t + std::max(length, 1);
+        return bits.Index() < size;
+    };
+    bool fits = token(0);
+    for (int t = 1; fits && t < n; ++t) {
+        if (t > kWindow)
+            search.Delete(t - 1 - kWindow);
+        // Position 0 never enters the tree: the decoder reads a match from
+        // position 0 at the end of a block as the end token.
+        const bool enters = ((1 + t) & kRingMask) != 0;
+        if (t == next) {
+            if (enters) [[likely]]
+                search.Insert<true>(t);
+            else
+                search.matchLength = 0;
+            fits = token(t);
+        } else if (enters) [[likely]] {
+            search.Insert<false>(t);
         }
-        if (bits.Index() >= size) {
-            m_lastDidNotFit = true;
-            return -1;
-        }
-        // Each string passed gives its ring position to the string 17 on,
-        // the one that entered 495 strings before. Only the last string of
-        // a token needs its match; a token never reaches past the input, so
-        // only its last step can end the block. Position 0 never enters the
-        // tree: the decoder reads a match from position 0 at the end of a
-        // block as the end token.
-        constexpr int kWindow = RingSize - MaxMatch;
-        const int end = t + last;
-        while (t + 1 < end) {
-            if (t >= kWindow)
-                search.Delete(t - kWindow);
-            ++t;
-            if (((1 + t) & kRingMask) != 0) [[likely]]
-                search.Insert<false>(t);
-        }
-        if (t >= kWindow)
-            search.Delete(t - kWindow);
-        if (++t == n)
-            break;
-        if (((1 + t) & kRingMask) == 0) [[unlikely]] {
-            search.matchLength = 0;
-            continue;
-        }
-        search.Insert<true>(t);
+    }
+    if (!fits) {
+        m_lastDidNotFit = true;
+        return -1;
     }
     bits.PutBit(0);
     bits.Flush();
