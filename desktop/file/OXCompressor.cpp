@@ -50,61 +50,40 @@ inline int sharedBytes(const u8 *a, const u8 *b)
 #if defined(__x86_64__)
 // Where most strings share their first 2 bytes with others (text), each
 // string's class is found by counting the strings of its 2-byte group that
-// are smaller in the other 15 bytes, eight at a time: fewer steps than the
+// are smaller in the other 15 bytes, four at a time: fewer steps than the
 // doubling rounds when the groups are small. order holds the positions in
 // the order by 2 bytes, end[r] the end of group r there (end[0] is 0); hi
-// and lo the keys of each place of the order, listed the groups of two or
-// more. Classes come out as the doubling rounds give them: one more than
-// the place where the run of equal strings starts.
-__attribute__((target("avx512f"))) void countInGroups(
+// and lo the keys of each place of the order (hi with its top bit flipped,
+// so that signed compares order it), listed the groups of two or more.
+// Classes come out as the doubling rounds give them: one more than the
+// place where the run of equal strings starts. (The 512-bit form of the
+// same loop is no faster.)
+__attribute__((target("avx2"))) void countInGroups(
     const u16 *order, const u16 *end, const u16 *listed, int count, const u64 *hi, const u64 *lo, u16 *cls)
 {
     // Lanes past a group's end write to a class no string has.
     constexpr int kNowhere = COXCompressor::MaxBlock + 31;
-    const __m512i one = _mm512_set1_epi64(1);
     for (int l = 0; l < count; ++l) {
         const int r = listed[l];
         const int s = end[r - 1];
         const int g = end[r] - s;
-        if (g <= 8) {
-            // One vector and a fixed number of steps: the loop's end is no
-            // guess for the predictor.
-            const __m512i xh = _mm512_loadu_si512(hi + s);
-            const __m512i xl = _mm512_loadu_si512(lo + s);
-            __m512i acc = _mm512_set1_epi64(s + 1);
-#pragma GCC unroll 8
-            for (int y = 0; y < 8; ++y) {
-                const __mmask8 in = __mmask8(-int(y < g));
-                const __m512i yh = _mm512_set1_epi64(i64(hi[s + y]));
-                const __m512i yl = _mm512_set1_epi64(i64(lo[s + y]));
-                const __mmask8 above = _mm512_mask_cmpgt_epu64_mask(in, xh, yh);
-                const __mmask8 same = _mm512_mask_cmpeq_epu64_mask(in, xh, yh);
-                const __mmask8 after = _mm512_mask_cmpgt_epu64_mask(same, xl, yl);
-                acc = _mm512_mask_add_epi64(acc, above | after, acc, one);
-            }
-            alignas(64) u64 out[8];
-            _mm512_store_si512(out, acc);
-#pragma GCC unroll 8
-            for (int j = 0; j < 8; ++j)
-                cls[j < g ? order[s + j] : kNowhere] = u16(out[j]);
-            continue;
-        }
-        for (int c = 0; c < g; c += 8) {
-            const __m512i xh = _mm512_loadu_si512(hi + s + c);
-            const __m512i xl = _mm512_loadu_si512(lo + s + c);
-            __m512i acc = _mm512_set1_epi64(s + 1);
+        for (int c = 0; c < g; c += 4) {
+            const __m256i xh = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hi + s + c));
+            const __m256i xl = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(lo + s + c));
+            __m256i acc = _mm256_set1_epi64x(s + 1);
             for (int y = 0; y < g; ++y) {
-                const __m512i yh = _mm512_set1_epi64(i64(hi[s + y]));
-                const __m512i yl = _mm512_set1_epi64(i64(lo[s + y]));
-                const __mmask8 above = _mm512_cmpgt_epu64_mask(xh, yh);
-                const __mmask8 same = _mm512_cmpeq_epu64_mask(xh, yh);
-                const __mmask8 after = _mm512_mask_cmpgt_epu64_mask(same, xl, yl);
-                acc = _mm512_mask_add_epi64(acc, above | after, acc, one);
+                const __m256i yh = _mm256_set1_epi64x(i64(hi[s + y]));
+                const __m256i yl = _mm256_set1_epi64x(i64(lo[s + y]));
+                const __m256i above = _mm256_cmpgt_epi64(xh, yh);
+                const __m256i same = _mm256_cmpeq_epi64(xh, yh);
+                const __m256i after = _mm256_and_si256(same, _mm256_cmpgt_epi64(xl, yl));
+                // A true compare is -1.
+                acc = _mm256_sub_epi64(acc, _mm256_or_si256(above, after));
             }
-            alignas(64) u64 out[8];
-            _mm512_store_si512(out, acc);
-#pragma GCC unroll 8
-            for (int j = 0; j < 8; ++j)
+            alignas(32) u64 out[4];
+            _mm256_store_si256(reinterpret_cast<__m256i *>(out), acc);
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j)
                 cls[c + j < g ? order[s + c + j] : kNowhere] = u16(out[j]);
         }
     }
@@ -112,7 +91,7 @@ __attribute__((target("avx512f"))) void countInGroups(
 
 bool canCountInGroups()
 {
-    return __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx2");
 }
 #else
 bool canCountInGroups()
@@ -514,7 +493,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     // The strings alone in their group keep this class.
     for (int i = 0; i < m; ++i) {
         const int t = order[i];
-        hi[i] = load64be(text + t + 2);
+        hi[i] = load64be(text + t + 2) ^ (u64(1) << 63);
         lo[i] = load64be(text + t + 10) >> 8;
         cls[t] = u16(i + 1);
     }
