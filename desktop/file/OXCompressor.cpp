@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 using pf::i64;
 using pf::u16;
 using pf::u32;
@@ -43,9 +47,86 @@ inline int sharedBytes(const u8 *a, const u8 *b)
     return 16;
 }
 
+#if defined(__x86_64__)
+// Where most strings share their first 2 bytes with others (text), each
+// string's class is found by counting the strings of its 2-byte group that
+// are smaller in the other 15 bytes, eight at a time: fewer steps than the
+// doubling rounds when the groups are small. order holds the positions in
+// the order by 2 bytes, end[r] the end of group r there (end[0] is 0); hi
+// and lo the keys of each place of the order, listed the groups of two or
+// more. Classes come out as the doubling rounds give them: one more than
+// the place where the run of equal strings starts.
+__attribute__((target("avx512f"))) void countInGroups(
+    const u16 *order, const u16 *end, const u16 *listed, int count, const u64 *hi, const u64 *lo, u16 *cls)
+{
+    // Lanes past a group's end write to a class no string has.
+    constexpr int kNowhere = COXCompressor::MaxBlock + 31;
+    const __m512i one = _mm512_set1_epi64(1);
+    for (int l = 0; l < count; ++l) {
+        const int r = listed[l];
+        const int s = end[r - 1];
+        const int g = end[r] - s;
+        if (g <= 8) {
+            // One vector and a fixed number of steps: the loop's end is no
+            // guess for the predictor.
+            const __m512i xh = _mm512_loadu_si512(hi + s);
+            const __m512i xl = _mm512_loadu_si512(lo + s);
+            __m512i acc = _mm512_set1_epi64(s + 1);
+#pragma GCC unroll 8
+            for (int y = 0; y < 8; ++y) {
+                const __mmask8 in = __mmask8(-int(y < g));
+                const __m512i yh = _mm512_set1_epi64(i64(hi[s + y]));
+                const __m512i yl = _mm512_set1_epi64(i64(lo[s + y]));
+                const __mmask8 above = _mm512_mask_cmpgt_epu64_mask(in, xh, yh);
+                const __mmask8 same = _mm512_mask_cmpeq_epu64_mask(in, xh, yh);
+                const __mmask8 after = _mm512_mask_cmpgt_epu64_mask(same, xl, yl);
+                acc = _mm512_mask_add_epi64(acc, above | after, acc, one);
+            }
+            alignas(64) u64 out[8];
+            _mm512_store_si512(out, acc);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                cls[j < g ? order[s + j] : kNowhere] = u16(out[j]);
+            continue;
+        }
+        for (int c = 0; c < g; c += 8) {
+            const __m512i xh = _mm512_loadu_si512(hi + s + c);
+            const __m512i xl = _mm512_loadu_si512(lo + s + c);
+            __m512i acc = _mm512_set1_epi64(s + 1);
+            for (int y = 0; y < g; ++y) {
+                const __m512i yh = _mm512_set1_epi64(i64(hi[s + y]));
+                const __m512i yl = _mm512_set1_epi64(i64(lo[s + y]));
+                const __mmask8 above = _mm512_cmpgt_epu64_mask(xh, yh);
+                const __mmask8 same = _mm512_cmpeq_epu64_mask(xh, yh);
+                const __mmask8 after = _mm512_mask_cmpgt_epu64_mask(same, xl, yl);
+                acc = _mm512_mask_add_epi64(acc, above | after, acc, one);
+            }
+            alignas(64) u64 out[8];
+            _mm512_store_si512(out, acc);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                cls[c + j < g ? order[s + c + j] : kNowhere] = u16(out[j]);
+        }
+    }
+}
+
+bool canCountInGroups()
+{
+    return __builtin_cpu_supports("avx512f");
+}
+#else
+bool canCountInGroups()
+{
+    return false;
+}
+#endif
+
 } // namespace
 
-COXCompressor::COXCompressor() = default;
+COXCompressor::COXCompressor(Ranking ranking)
+    : m_countInGroups(ranking == Ranking::Fastest && canCountInGroups())
+{
+}
 
 // Classes count from 1; class 0 and the last bit of the set are always
 // there, below and above every string, and stand for a string (kNone) that
@@ -273,6 +354,8 @@ void COXCompressor::RankStrings(int n)
     // final there. The ranking by 4 then gives them their class and lists
     // the places of the others, in order, and the last round ranks only
     // those. Text shares most of its pairs and ranks every place.
+    if (m_countInGroups && 3 * r <= m && RankInGroups(m, r))
+        return;
     const bool settle = 3 * r > m;
     u16 *const cls = m_class.data();
     u16 *const open = m_open.data();
@@ -402,6 +485,44 @@ void COXCompressor::RankStrings(int n)
             cls[u16(run[x])] = u16(c);
         }
     }
+}
+
+// Text-like blocks: each string's class from its 2-byte group (see
+// countInGroups). False, with nothing changed but scratch, where the groups
+// are too large for it to pay (a long run of one byte).
+bool COXCompressor::RankInGroups(int m, int groups)
+{
+    u16 *const end = m_end.data();
+    u16 *const listed = m_tie.data();
+    end[0] = 0;
+    long work = 0;
+    int count = 0;
+    for (int r = 1; r <= groups; ++r) {
+        const int g = end[r] - end[r - 1];
+        work += long(g) * g;
+        listed[count] = u16(r);
+        count += g > 1;
+    }
+    if (work > kMostGroupWork)
+        return false;
+#if defined(__x86_64__)
+    const u8 *const text = m_text.data();
+    u16 *const order = m_sa.data();
+    u16 *const cls = m_class.data();
+    u64 *const hi = m_run.data();
+    u64 *const lo = m_moved.data();
+    // The strings alone in their group keep this class.
+    for (int i = 0; i < m; ++i) {
+        const int t = order[i];
+        hi[i] = load64be(text + t + 2);
+        lo[i] = load64be(text + t + 10) >> 8;
+        cls[t] = u16(i + 1);
+    }
+    countInGroups(order, end, listed, count, hi, lo, cls);
+    return true;
+#else
+    return false;
+#endif
 }
 
 // Long runs come from one byte repeated (padding, blank records). Their

@@ -19,7 +19,11 @@ public:
     static constexpr int MaxMatch = 17;
     static constexpr int MaxBlock = 1024;
 
-    COXCompressor();
+    // Fastest ranks text-like blocks with the processor's vector
+    // instructions where it has them; Doubling ranks every block by the
+    // doubling rounds alone. Both give the same output (tests compare them).
+    enum class Ranking { Fastest, Doubling };
+    explicit COXCompressor(Ranking ranking = Ranking::Fastest);
 
     // Codes n input bytes (at most MaxBlock) into output. Returns the output
     // length, 0 for an empty input, or -1 when the coded form reaches size
@@ -46,6 +50,11 @@ private:
     // the strings and is equal exactly for equal strings (m_class).
     void RankStrings(int n);
     void SortLongRun(pf::u64 *run, int count);
+    bool RankInGroups(int m, int groups);
+    // Past this sum of squared 2-byte group sizes the doubling rounds are
+    // cheaper than counting in groups.
+    static constexpr long kMostGroupWork = 32000;
+    bool m_countInGroups = false;
 
     // The ring as the last block left it.
     std::array<pf::u8, RingSize> m_ring {};

@@ -277,28 +277,35 @@ TEST(COXCompressor, Compress_MatchesTheReferenceSearch)
             return b;
         },
     };
-    // One coder and one transcription for the whole sequence, as in a
+    // Both rankings (the vector one is used only where the processor has
+    // it). One coder and one transcription for the whole sequence, as in a
     // stream: each block starts from the ring the last one left.
-    COXCompressor fast;
-    vrtest::LzssReference reference;
-    std::mt19937 rng(11);
-    int coded = 0;
-    for (int round = 0; round < 540; ++round) {
-        const int kind = round % int(std::size(kinds));
-        // Full blocks mostly, with short ones between (final blocks).
-        const int n = round % 5 == 4 ? 1 + int(rng() % 1024) : 1024;
-        const QByteArray in = kinds[kind](n, rng());
-        std::vector<u8> a(1028, 0), b(1028, 0);
-        const int ra = fast.Compress(reinterpret_cast<const u8 *>(in.constData()), n, a.data(), 1024);
-        const int rb = reference.compress(reinterpret_cast<const u8 *>(in.constData()), n, b.data(), 1024);
-        ASSERT_EQ(ra, rb) << "round " << round << ", kind " << kind;
-        if (ra > 0) {
-            ++coded;
-            ASSERT_EQ(std::vector<u8>(a.begin(), a.begin() + ra), std::vector<u8>(b.begin(), b.begin() + rb))
-                << "round " << round << ", kind " << kind;
+    for (const COXCompressor::Ranking ranking :
+        { COXCompressor::Ranking::Fastest, COXCompressor::Ranking::Doubling }) {
+        SCOPED_TRACE(ranking == COXCompressor::Ranking::Fastest ? "fastest ranking" : "doubling ranking");
+        COXCompressor fast(ranking);
+        vrtest::LzssReference reference;
+        std::mt19937 rng(11);
+        int coded = 0;
+        for (int round = 0; round < 540; ++round) {
+            const int kind = round % int(std::size(kinds));
+            // Full blocks mostly, with short ones between (final blocks).
+            const int n = round % 5 == 4 ? 1 + int(rng() % 1024) : 1024;
+            const QByteArray in = kinds[kind](n, rng());
+            std::vector<u8> a(1028, 0), b(1028, 0);
+            const int ra = fast.Compress(reinterpret_cast<const u8 *>(in.constData()), n, a.data(), 1024);
+            const int rb
+                = reference.compress(reinterpret_cast<const u8 *>(in.constData()), n, b.data(), 1024);
+            ASSERT_EQ(ra, rb) << "round " << round << ", kind " << kind;
+            if (ra > 0) {
+                ++coded;
+                ASSERT_EQ(
+                    std::vector<u8>(a.begin(), a.begin() + ra), std::vector<u8>(b.begin(), b.begin() + rb))
+                    << "round " << round << ", kind " << kind;
+            }
         }
+        EXPECT_GT(coded, 200);
     }
-    EXPECT_GT(coded, 200);
 }
 
 TEST(COXCompressor, Expand_MatchesTheReferenceOnAnyInput)
