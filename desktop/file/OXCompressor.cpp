@@ -38,6 +38,19 @@ inline int pick(bool c, int a, int b)
 // Leading bytes two different strings share (0 to 16).
 inline int sharedBytes(const u8 *a, const u8 *b)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The first byte is the lowest: the lowest differing bit tells.
+        u64 x0, y0, x1, y1;
+        std::memcpy(&x0, a, 8);
+        std::memcpy(&y0, b, 8);
+        if (x0 != y0)
+            return __builtin_ctzll(x0 ^ y0) >> 3;
+        std::memcpy(&x1, a + 8, 8);
+        std::memcpy(&y1, b + 8, 8);
+        if (x1 != y1)
+            return 8 + (__builtin_ctzll(x1 ^ y1) >> 3);
+        return 16;
+    }
     const u64 x0 = load64be(a) ^ load64be(b);
     if (x0)
         return __builtin_clzll(x0) >> 3;
