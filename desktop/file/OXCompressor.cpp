@@ -38,6 +38,19 @@ inline int pick(bool c, int a, int b)
 // Leading bytes two different strings share (0 to 16).
 inline int sharedBytes(const u8 *a, const u8 *b)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The first byte is the lowest: the lowest differing bit tells.
+        u64 x0, y0, x1, y1;
+        std::memcpy(&x0, a, 8);
+        std::memcpy(&y0, b, 8);
+        if (x0 != y0)
+            return __builtin_ctzll(x0 ^ y0) >> 3;
+        std::memcpy(&x1, a + 8, 8);
+        std::memcpy(&y1, b + 8, 8);
+        if (x1 != y1)
+            return 8 + (__builtin_ctzll(x1 ^ y1) >> 3);
+        return 16;
+    }
     const u64 x0 = load64be(a) ^ load64be(b);
     if (x0)
         return __builtin_clzll(x0) >> 3;
@@ -648,22 +661,36 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
         next = t + std::max(length, 1);
         return bits.Index() < size;
     };
-    bool fits = token(0);
-    for (int t = 1; fits && t < n; ++t) {
-        if (t > kWindow)
-            search.Delete(t - 1 - kWindow);
+    // The strings from..to-1, none of them at ring position 0, the string
+    // 495 before each leaving first once there is one (leave).
+    const auto run = [&](int from, int to, auto leave) {
+        for (int t = from; t < to; ++t) {
+            if constexpr (leave)
+                search.Delete(t - 1 - kWindow);
+            if (t == next) {
+                search.Insert<true>(t);
+                if (!token(t))
+                    return false;
+            } else {
+                search.Insert<false>(t);
+            }
+        }
+        return true;
+    };
+    bool fits = token(0) && run(1, std::min(n, kWindow + 1), std::false_type());
+    for (int from = kWindow + 1; fits && from < n;) {
         // Position 0 never enters the tree: the decoder reads a match from
         // position 0 at the end of a block as the end token.
-        const bool enters = ((1 + t) & kRingMask) != 0;
-        if (t == next) {
-            if (enters) [[likely]]
-                search.Insert<true>(t);
-            else
-                search.matchLength = 0;
-            fits = token(t);
-        } else if (enters) [[likely]] {
-            search.Insert<false>(t);
+        const int zero = from | kRingMask;
+        fits = run(from, std::min(n, zero), std::true_type());
+        if (!fits || zero >= n)
+            break;
+        search.Delete(zero - 1 - kWindow);
+        if (zero == next) {
+            search.matchLength = 0;
+            fits = token(zero);
         }
+        from = zero + 1;
     }
     if (!fits) {
         m_lastDidNotFit = true;
