@@ -104,6 +104,9 @@ __attribute__((target("avx2"))) void countInGroups(
 
 bool canCountInGroups()
 {
+    // A coder made before the runtime's own start-up code has run (a static
+    // object) still asks the processor.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
 #else
