@@ -187,9 +187,9 @@ struct COXCompressor::Search
     // goes. Both neighbours are its children exactly when both are stamped
     // later. A class keeps its stamp when its string leaves: no one reads
     // it before a string of the class enters again.
-    void Delete(int s)
+    void Delete(int s) { Delete(s, c.m_class[s]); }
+    void Delete(int s, int k)
     {
-        const int k = c.m_class[s];
         if (c.m_member[k] != s) [[unlikely]]
             return;
         const unsigned st = c.m_stamp[k];
@@ -664,10 +664,16 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
     };
     // The strings from..to-1, none of them at ring position 0, the string
     // 495 before each leaving first once there is one (leave).
-    const auto run = [&](int from, int to, auto leave) {
+    const auto run = [&, &c = *this](int from, int to, auto leave) {
+        // The class of the string that leaves is read a step early: after a
+        // missed guess at a token the step restarts with it at hand.
+        int leaving = leave ? c.m_class[from - 1 - kWindow] : 0;
         for (int t = from; t < to; ++t) {
-            if constexpr (leave)
-                search.Delete(t - 1 - kWindow);
+            if constexpr (leave) {
+                const int k = leaving;
+                leaving = c.m_class[t - kWindow];
+                search.Delete(t - 1 - kWindow, k);
+            }
             if (t == next) {
                 search.Insert<true>(t);
                 if (!token(t))
