@@ -124,8 +124,8 @@ COXCompressor::COXCompressor(Ranking ranking)
 }
 
 // Classes count from 1; class 0 and the last bit of the set are always
-// there, below and above every string, and stand for a string (kNone) that
-// is stamped 0 and shares nothing.
+// there, below and above every string, stamped 0, and stand for a string
+// (kNone) that shares nothing.
 constexpr int kTop = COXCompressor::MaxBlock + 63;
 constexpr int kNone = COXCompressor::MaxBlock + 16;
 
@@ -143,17 +143,18 @@ struct COXCompressor::Search
         : c(coder)
     {
         c.m_live.fill(0);
-        std::memset(c.m_stamp.data(), 0, sizeof(u16) * size_t(n));
+        std::memset(c.m_member.data(), 0, sizeof(u16) * size_t(n + 16));
         std::memset(c.m_pairLive.data(), 0, sizeof(u16) * size_t(n + 16));
         c.m_pairLive[c.m_pair[0]] = 1;
-        c.m_stamp[kNone] = 0;
         Set(0);
         Set(kTop);
         c.m_member[0] = kNone;
         c.m_member[kTop] = kNone;
+        c.m_stamp[0] = 0;
+        c.m_stamp[kTop] = 0;
         Set(c.m_class[0]);
         c.m_member[c.m_class[0]] = 0;
-        c.m_stamp[0] = 1;
+        c.m_stamp[c.m_class[0]] = 1;
     }
 
     void Set(int k) { c.m_live[k >> 6] |= u64(1) << (k & 63); }
@@ -187,19 +188,20 @@ struct COXCompressor::Search
     // A node with two children gives its place to its predecessor, the
     // largest node of its smaller side; with one child or none it simply
     // goes. Both neighbours are its children exactly when both are stamped
-    // later. No one reads the stamp of a string that has left.
-    void Delete(int s)
+    // later. A class keeps its stamp when its string leaves: no one reads
+    // it before a string of the class enters again.
+    void Delete(int s) { Delete(s, c.m_class[s]); }
+    void Delete(int s, int k)
     {
-        const unsigned st = c.m_stamp[s];
-        if (st == 0) [[unlikely]]
+        if (c.m_member[k] != s) [[unlikely]]
             return;
-        const int k = c.m_class[s];
+        const unsigned st = c.m_stamp[k];
         u64 &word = c.m_live[k >> 6];
         const u64 bit = u64(1) << (k & 63);
-        const int a = c.m_member[Below(k, word, bit)];
-        const int b = c.m_member[Above(k, word, bit)];
-        const unsigned sa = c.m_stamp[a];
-        c.m_stamp[a] = u16(pick((sa > st) & (c.m_stamp[b] > st), int(st), int(sa)));
+        const int ka = Below(k, word, bit);
+        const int kb = Above(k, word, bit);
+        const unsigned sa = c.m_stamp[ka];
+        c.m_stamp[ka] = u16(pick((sa > st) & (c.m_stamp[kb] > st), int(st), int(sa)));
         word ^= bit;
         --c.m_pairLive[c.m_pair[s]];
     }
@@ -213,10 +215,9 @@ struct COXCompressor::Search
         u64 &word = c.m_live[k >> 6];
         const u64 bit = u64(1) << (k & 63);
         if (word & bit) [[unlikely]] {
-            // An equal string: t takes its place and its stamp.
+            // An equal string: t takes its place, and the node keeps its
+            // stamp.
             const int old = c.m_member[k];
-            c.m_stamp[t] = c.m_stamp[old];
-            c.m_stamp[old] = 0;
             c.m_member[k] = u16(t);
             matchLength = MaxMatch;
             matchPosition = (1 + old) & kRingMask;
@@ -224,7 +225,7 @@ struct COXCompressor::Search
         }
         word |= bit;
         c.m_member[k] = u16(t);
-        c.m_stamp[t] = u16(t + 1);
+        c.m_stamp[k] = u16(t + 1);
         const int sharing = c.m_pairLive[c.m_pair[t]]++;
         if constexpr (!Full)
             return;
@@ -242,7 +243,7 @@ struct COXCompressor::Search
         // of its path, which wins a tie. Only the position needs the stamps:
         // the length is the longer one's either way, and the next token
         // need not wait for them.
-        const bool takeA = 2 * la + (c.m_stamp[a] > c.m_stamp[b]) > 2 * lb;
+        const bool takeA = 2 * la + (c.m_stamp[ka] > c.m_stamp[kb]) > 2 * lb;
         matchLength = std::max(la, lb);
         matchPosition = (1 + pick(takeA, a, b)) & kRingMask;
     }
@@ -666,10 +667,16 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
     };
     // The strings from..to-1, none of them at ring position 0, the string
     // 495 before each leaving first once there is one (leave).
-    const auto run = [&](int from, int to, auto leave) {
+    const auto run = [&, &c = *this](int from, int to, auto leave) {
+        // The class of the string that leaves is read a step early: after a
+        // missed guess at a token the step restarts with it at hand.
+        int leaving = leave ? c.m_class[from - 1 - kWindow] : 0;
         for (int t = from; t < to; ++t) {
-            if constexpr (leave)
-                search.Delete(t - 1 - kWindow);
+            if constexpr (leave) {
+                const int k = leaving;
+                leaving = c.m_class[t - kWindow];
+                search.Delete(t - 1 - kWindow, k);
+            }
             if (t == next) {
                 search.Insert<true>(t);
                 if (!token(t))

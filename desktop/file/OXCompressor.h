@@ -75,10 +75,11 @@ private:
     // Each block's strings are ranked once, so the list is a set of classes
     // (equal strings share one, and at most one of them is in the tree at a
     // time): a bit per class, and for each class in the tree the string
-    // that stands for it. A string's neighbours are then the next bits
-    // below and above its own, found without a walk. Strings are named by
-    // where they start in the block's text; a string is in the tree when
-    // its stamp is not 0.
+    // that stands for it and the stamp of its node, kept with the class so
+    // that the neighbours' stamps need no lookup of their strings. A
+    // string's neighbours are then the next bits below and above its own,
+    // found without a walk. Strings are named by where they start in the
+    // block's text; a string is in the tree while it stands for its class.
     std::array<pf::u16, MaxBlock + 32> m_class {};
     std::array<pf::u16, MaxBlock + 64> m_member {};
     std::array<pf::u16, MaxBlock + 64> m_stamp {};
