@@ -488,6 +488,11 @@ void COXCompressor::RankStrings(int n)
 // are too large for it to pay (a long run of one byte).
 bool COXCompressor::RankInGroups(int m, int groups)
 {
+#if !defined(__x86_64__)
+    (void)m;
+    (void)groups;
+    return false;
+#else
     u16 *const end = m_end.data();
     u16 *const listed = m_tie.data();
     end[0] = 0;
@@ -501,7 +506,6 @@ bool COXCompressor::RankInGroups(int m, int groups)
     }
     if (work > kMostGroupWork)
         return false;
-#if defined(__x86_64__)
     const u8 *const text = m_text.data();
     u16 *const order = m_sa.data();
     u16 *const cls = m_class.data();
@@ -516,8 +520,6 @@ bool COXCompressor::RankInGroups(int m, int groups)
     }
     countInGroups(order, end, listed, count, hi, lo, cls);
     return true;
-#else
-    return false;
 #endif
 }
 

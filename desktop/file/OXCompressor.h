@@ -92,6 +92,8 @@ private:
     // Scratch of the ranking: two orders and two rank arrays over the
     // block's positions and a few beyond, the end of each rank's bucket,
     // the runs of strings that share their first 8 bytes and their keys.
+    // Counting in 2-byte groups (RankInGroups) lists its groups in m_tie
+    // and keeps its two keys per place in m_run and m_moved.
     std::array<pf::u16, MaxBlock + 32> m_sa {};
     std::array<pf::u16, MaxBlock + 32> m_sb {};
     std::array<pf::u16, MaxBlock + 32> m_ra {};
