@@ -61,44 +61,126 @@ inline int sharedBytes(const u8 *a, const u8 *b)
 }
 
 #if defined(__x86_64__)
-// Where most strings share their first 2 bytes with others (text), each
-// string's class is found by counting the strings of its 2-byte group that
-// are smaller in the other 15 bytes, four at a time: fewer steps than the
-// doubling rounds when the groups are small. order holds the positions in
-// the order by 2 bytes, end[r] the end of group r there (end[0] is 0); hi
-// and lo the keys of each place of the order (hi with its top bit flipped,
-// so that signed compares order it), listed the groups of two or more.
-// Classes come out as the doubling rounds give them: one more than the
-// place where the run of equal strings starts. (The 512-bit form of the
-// same loop is no faster.)
-__attribute__((target("avx2"))) void countInGroups(
-    const u16 *order, const u16 *end, const u16 *listed, int count, const u64 *hi, const u64 *lo, u16 *cls)
+// Where most strings share their first 2 bytes with others (text), the
+// strings of each 2-byte group are ranked by counting, for each, the strings
+// of its group with a smaller key: eight 32-bit keys at a time, in two
+// rounds (see RankInGroups). end[r] is the end of group r in the order by 2
+// bytes (end[0] is 0); small, medium and big list the groups of 2 to 8, 9 to
+// 16 and more strings. place[i] gets one more than the place where the group
+// of place i starts plus the count; the places of strings alone in their
+// group keep what they hold. Groups of up to 16 are compared with their own
+// rotations in one or two vectors, without a loop whose length the branch
+// predictor would have to guess; keys past a group's end then stand in as
+// the largest key, which is never counted.
+// Stores the lanes of a group's vector that belong to it.
+__attribute__((target("avx2"), always_inline)) inline void putLanes(u32 *place, __m256i value, __m256i valid)
 {
-    // Lanes past a group's end write to a class no string has.
-    constexpr int kNowhere = COXCompressor::MaxBlock + 31;
-    for (int l = 0; l < count; ++l) {
-        const int r = listed[l];
-        const int s = end[r - 1];
-        const int g = end[r] - s;
-        for (int c = 0; c < g; c += 4) {
-            const __m256i xh = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hi + s + c));
-            const __m256i xl = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(lo + s + c));
-            __m256i acc = _mm256_set1_epi64x(s + 1);
-            for (int y = 0; y < g; ++y) {
-                const __m256i yh = _mm256_set1_epi64x(i64(hi[s + y]));
-                const __m256i yl = _mm256_set1_epi64x(i64(lo[s + y]));
-                const __m256i above = _mm256_cmpgt_epi64(xh, yh);
-                const __m256i same = _mm256_cmpeq_epi64(xh, yh);
-                const __m256i after = _mm256_and_si256(same, _mm256_cmpgt_epi64(xl, yl));
-                // A true compare is -1.
-                acc = _mm256_sub_epi64(acc, _mm256_or_si256(above, after));
-            }
-            alignas(32) u64 out[4];
-            _mm256_store_si256(reinterpret_cast<__m256i *>(out), acc);
-#pragma GCC unroll 4
-            for (int j = 0; j < 4; ++j)
-                cls[c + j < g ? order[s + c + j] : kNowhere] = u16(out[j]);
+    __m256i *const to = reinterpret_cast<__m256i *>(place);
+    _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), value, valid));
+}
+
+// Eight ranks from rank5, widened.
+__attribute__((target("avx2"), always_inline)) inline __m256i ranksAt(const u16 *rank5)
+{
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank5)));
+}
+
+__attribute__((target("avx2"))) void countInGroups(const u16 *end, const u16 *small, int smallCount,
+    const u16 *medium, int mediumCount, const u16 *big, int bigCount, const u32 *key, u32 *place)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i largest = _mm256_set1_epi32(0x7FFFFFFF);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i seven = _mm256_set1_epi32(7);
+    for (int l = 0; l < smallCount; ++l) {
+        const int s = end[small[l] - 1];
+        const int g = end[small[l]] - s;
+        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(g), lanes);
+        const __m256i x = _mm256_blendv_epi8(
+            largest, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s)), valid);
+        // Two sums, so that the compares do not wait on each other.
+        __m256i a = _mm256_set1_epi32(s + 1);
+        __m256i b = _mm256_setzero_si256();
+        __m256i turn = lanes;
+#pragma GCC unroll 7
+        for (int j = 1; j < 8; ++j) {
+            turn = _mm256_and_si256(_mm256_add_epi32(turn, one), seven);
+            const __m256i y = _mm256_cmpgt_epi32(x, _mm256_permutevar8x32_epi32(x, turn));
+            if (j & 1)
+                a = _mm256_sub_epi32(a, y);
+            else
+                b = _mm256_sub_epi32(b, y);
         }
+        putLanes(place + s, _mm256_add_epi32(a, b), valid);
+    }
+    for (int l = 0; l < mediumCount; ++l) {
+        const int s = end[medium[l] - 1];
+        const int g = end[medium[l]] - s;
+        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(g - 8), lanes);
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s));
+        const __m256i x1 = _mm256_blendv_epi8(
+            largest, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s + 8)), valid);
+        __m256i a0 = _mm256_sub_epi32(_mm256_set1_epi32(s + 1), _mm256_cmpgt_epi32(x0, x1));
+        __m256i a1 = _mm256_sub_epi32(_mm256_set1_epi32(s + 1), _mm256_cmpgt_epi32(x1, x0));
+        __m256i b0 = _mm256_setzero_si256();
+        __m256i b1 = _mm256_setzero_si256();
+        __m256i turn = lanes;
+#pragma GCC unroll 7
+        for (int j = 1; j < 8; ++j) {
+            turn = _mm256_and_si256(_mm256_add_epi32(turn, one), seven);
+            const __m256i y0 = _mm256_permutevar8x32_epi32(x0, turn);
+            const __m256i y1 = _mm256_permutevar8x32_epi32(x1, turn);
+            a0 = _mm256_sub_epi32(a0, _mm256_cmpgt_epi32(x0, y0));
+            b0 = _mm256_sub_epi32(b0, _mm256_cmpgt_epi32(x0, y1));
+            a1 = _mm256_sub_epi32(a1, _mm256_cmpgt_epi32(x1, y1));
+            b1 = _mm256_sub_epi32(b1, _mm256_cmpgt_epi32(x1, y0));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(place + s), _mm256_add_epi32(a0, b0));
+        putLanes(place + s + 8, _mm256_add_epi32(a1, b1), valid);
+    }
+    for (int l = 0; l < bigCount; ++l) {
+        const int s = end[big[l] - 1];
+        const int g = end[big[l]] - s;
+        const u32 *const k = key + s;
+        for (int c = 0; c < g; c += 8) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(k + c));
+            __m256i a = _mm256_set1_epi32(s + 1);
+            __m256i b = _mm256_setzero_si256();
+            int y = 0;
+            for (; y + 1 < g; y += 2) {
+                a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(x, _mm256_set1_epi32(int(k[y]))));
+                b = _mm256_sub_epi32(b, _mm256_cmpgt_epi32(x, _mm256_set1_epi32(int(k[y + 1]))));
+            }
+            if (y < g)
+                a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(x, _mm256_set1_epi32(int(k[y]))));
+            putLanes(place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
+        }
+    }
+}
+
+// Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian.
+__attribute__((target("avx2"))) void keysOfBytes(const u8 *text, int m, u32 *byString)
+{
+    const __m256i pick = _mm256_setr_epi8(4, 3, 2, -1, 5, 4, 3, -1, 6, 5, 4, -1, 7, 6, 5, -1, //
+        4, 3, 2, -1, 5, 4, 3, -1, 6, 5, 4, -1, 7, 6, 5, -1);
+    for (int t = 0; t < m; t += 8) {
+        const __m256i v = _mm256_loadu2_m128i(
+            reinterpret_cast<const __m128i *>(text + t + 4), reinterpret_cast<const __m128i *>(text + t));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(byString + t), _mm256_shuffle_epi8(v, pick));
+    }
+}
+
+// The key of bytes 2 to 16 of each string t < m (rounded up to 8) from the
+// ranks by 5 bytes of the strings 2, 7 and 12 on: ranks are at most m, so
+// with d = m + 1 the key (a d + b) d + c orders as the three do and stays
+// below 2^31 (m is at most MaxBlock + 15).
+__attribute__((target("avx2"))) void keysOfRanks(const u16 *rank5, int m, u32 *byString)
+{
+    const __m256i d = _mm256_set1_epi32(m + 1);
+    for (int t = 0; t < m; t += 8) {
+        const __m256i ab = _mm256_add_epi32(_mm256_mullo_epi32(ranksAt(rank5 + t + 2), d), ranksAt(rank5 + t + 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(byString + t),
+            _mm256_add_epi32(_mm256_mullo_epi32(ab, d), ranksAt(rank5 + t + 12)));
     }
 }
 
@@ -483,9 +565,14 @@ void COXCompressor::RankStrings(int n)
     }
 }
 
-// Text-like blocks: each string's class from its 2-byte group (see
-// countInGroups). False, with nothing changed but scratch, where the groups
-// are too large for it to pay (a long run of one byte).
+// Text-like blocks: each string's class from its 2-byte group, in two
+// rounds of counting (countInGroups). The first ranks every string by its
+// first 5 bytes (the group, then bytes 2 to 4 as the key); the second by
+// all 17, with bytes 2 to 16 as the key the ranks by 5 bytes of the strings
+// 2, 7 and 12 on make. Ranks and classes are one more than the place where
+// the run of equal strings starts, as the doubling rounds give them. False,
+// with nothing changed but scratch, where the groups are too large for it to
+// pay (a long run of one byte).
 bool COXCompressor::RankInGroups(int m, int groups)
 {
 #if !defined(__x86_64__)
@@ -494,31 +581,49 @@ bool COXCompressor::RankInGroups(int m, int groups)
     return false;
 #else
     u16 *const end = m_end.data();
-    u16 *const listed = m_tie.data();
+    u16 *const small = m_tie.data();
+    u16 *const medium = m_open.data();
+    u16 *const big = m_big.data();
     end[0] = 0;
     long work = 0;
-    int count = 0;
+    int smallCount = 0;
+    int mediumCount = 0;
+    int bigCount = 0;
     for (int r = 1; r <= groups; ++r) {
         const int g = end[r] - end[r - 1];
         work += long(g) * g;
-        listed[count] = u16(r);
-        count += g > 1;
+        small[smallCount] = u16(r);
+        medium[mediumCount] = u16(r);
+        big[bigCount] = u16(r);
+        smallCount += (g > 1) & (g <= 8);
+        mediumCount += (g > 8) & (g <= 16);
+        bigCount += g > 16;
     }
     if (work > kMostGroupWork)
         return false;
-    const u8 *const text = m_text.data();
-    u16 *const order = m_sa.data();
+    const u16 *const order = m_sa.data();
+    u32 *const byString = m_byString.data();
+    u32 *const key = m_key.data();
+    u32 *const place = m_place.data();
+    u16 *const rank5 = m_rank5.data();
+    // Places of strings alone in their group keep this.
+    for (int i = 0; i < m; ++i)
+        place[i] = u32(i + 1);
+    keysOfBytes(m_text.data(), m, byString);
+    for (int i = 0; i < m; ++i)
+        key[i] = byString[order[i]];
+    countInGroups(end, small, smallCount, medium, mediumCount, big, bigCount, key, place);
+    for (int i = 0; i < m; ++i)
+        rank5[order[i]] = u16(place[i]);
+    // The last strings' keys read ranks past the order: the same for all.
+    std::memset(rank5 + m, 0, kRankReach * sizeof(u16));
+    keysOfRanks(rank5, m, byString);
+    for (int i = 0; i < m; ++i)
+        key[i] = byString[order[i]];
+    countInGroups(end, small, smallCount, medium, mediumCount, big, bigCount, key, place);
     u16 *const cls = m_class.data();
-    u64 *const hi = m_run.data();
-    u64 *const lo = m_moved.data();
-    // The strings alone in their group keep this class.
-    for (int i = 0; i < m; ++i) {
-        const int t = order[i];
-        hi[i] = load64be(text + t + 2) ^ (u64(1) << 63);
-        lo[i] = load64be(text + t + 10) >> 8;
-        cls[t] = u16(i + 1);
-    }
-    countInGroups(order, end, listed, count, hi, lo, cls);
+    for (int i = 0; i < m; ++i)
+        cls[order[i]] = u16(place[i]);
     return true;
 #endif
 }

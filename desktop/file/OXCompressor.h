@@ -92,8 +92,8 @@ private:
     // Scratch of the ranking: two orders and two rank arrays over the
     // block's positions and a few beyond, the end of each rank's bucket,
     // the runs of strings that share their first 8 bytes and their keys.
-    // Counting in 2-byte groups (RankInGroups) lists its groups in m_tie
-    // and keeps its two keys per place in m_run and m_moved.
+    // Counting in 2-byte groups (RankInGroups) lists its groups in m_tie,
+    // m_open and m_big, by size.
     std::array<pf::u16, MaxBlock + 32> m_sa {};
     std::array<pf::u16, MaxBlock + 32> m_sb {};
     std::array<pf::u16, MaxBlock + 32> m_ra {};
@@ -107,6 +107,16 @@ private:
     // Scratch of the counting sorts of long runs (SortLongRun).
     std::array<pf::u64, MaxBlock + 32> m_moved {};
     std::array<pf::u16, MaxBlock + 34> m_highCount {};
+    // Counting in 2-byte groups: the keys by string and by place, the
+    // counts by place (vectors of 8 reach past the last place), each
+    // string's rank by its first 5 bytes (with zeros past the order for
+    // the last strings' keys).
+    static constexpr int kRankReach = 19;
+    alignas(32) std::array<pf::u32, MaxBlock + 48> m_byString {};
+    alignas(32) std::array<pf::u32, MaxBlock + 48> m_key {};
+    alignas(32) std::array<pf::u32, MaxBlock + 48> m_place {};
+    std::array<pf::u16, MaxBlock + 15 + kRankReach> m_rank5 {};
+    std::array<pf::u16, MaxBlock + 32> m_big {};
     // Set when the last block did not fit; the cheap test runs only then, so
     // compressible data never pays for it.
     bool m_lastDidNotFit = false;
