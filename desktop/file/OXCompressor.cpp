@@ -153,7 +153,8 @@ __attribute__((target("avx2"))) void countInGroups(const u16 *end, const u16 *sm
             }
             if (y < g)
                 a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(x, _mm256_set1_epi32(int(k[y]))));
-            putLanes(place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
+            putLanes(
+                place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
         }
     }
 }
@@ -178,7 +179,8 @@ __attribute__((target("avx2"))) void keysOfRanks(const u16 *rank5, int m, u32 *b
 {
     const __m256i d = _mm256_set1_epi32(m + 1);
     for (int t = 0; t < m; t += 8) {
-        const __m256i ab = _mm256_add_epi32(_mm256_mullo_epi32(ranksAt(rank5 + t + 2), d), ranksAt(rank5 + t + 7));
+        const __m256i ab
+            = _mm256_add_epi32(_mm256_mullo_epi32(ranksAt(rank5 + t + 2), d), ranksAt(rank5 + t + 7));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(byString + t),
             _mm256_add_epi32(_mm256_mullo_epi32(ab, d), ranksAt(rank5 + t + 12)));
     }
