@@ -421,14 +421,14 @@ void COXCompressor::RankStrings(int n)
 #pragma GCC unroll 8
     for (int i = 0; i < m; ++i) {
         const int t = sa[i];
-        const u32 key = u32(text[t]) << 8 | text[t + 1];
+        // Only equality matters here: the 2 bytes as they lie.
+        u16 key;
+        std::memcpy(&key, text + t, 2);
         r += key != prev;
         prev = key;
         end[r] = u16(i + 1);
-        ra[t] = u16(r);
         pairs2[t] = u16(r);
     }
-    std::memset(ra + m, 0, 8 * sizeof(u16));
     // Where many strings already differ in their first 2 bytes (binary
     // data), many are alone in their group by 4: their order and class are
     // final there. The ranking by 4 then gives them their class and lists
@@ -436,6 +436,8 @@ void COXCompressor::RankStrings(int n)
     // those. Text shares most of its pairs and ranks every place.
     if (m_countInGroups && 3 * r <= m && RankInGroups(m, r))
         return;
+    std::memcpy(ra, pairs2, size_t(m) * sizeof(u16));
+    std::memset(ra + m, 0, 8 * sizeof(u16));
     const bool settle = 3 * r > m;
     u16 *const cls = m_class.data();
     u16 *const open = m_open.data();
