@@ -65,13 +65,11 @@ inline int sharedBytes(const u8 *a, const u8 *b)
 // strings of each 2-byte group are ranked by counting, for each, the strings
 // of its group with a smaller key: eight 32-bit keys at a time, in two
 // rounds (see RankInGroups). end[r] is the end of group r in the order by 2
-// bytes (end[0] is 0); small, medium and big list the groups of 2 to 8, 9 to
-// 16 and more strings. place[i] gets one more than the place where the group
+// bytes (end[0] is 0). place[i] gets one more than the place where the group
 // of place i starts plus the count; the places of strings alone in their
-// group keep what they hold. Groups of up to 16 are compared with their own
-// rotations in one or two vectors, without a loop whose length the branch
-// predictor would have to guess; keys past a group's end then stand in as
-// the largest key, which is never counted.
+// group keep what they hold.
+constexpr int kWidestGroup = 4; // in vectors of 8, compared without a loop
+
 // Stores the lanes of a group's vector that belong to it.
 __attribute__((target("avx2"), always_inline)) inline void putLanes(u32 *place, __m256i value, __m256i valid)
 {
@@ -79,71 +77,59 @@ __attribute__((target("avx2"), always_inline)) inline void putLanes(u32 *place, 
     _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), value, valid));
 }
 
-// Eight ranks from rank5, widened.
-__attribute__((target("avx2"), always_inline)) inline __m256i ranksAt(const u16 *rank5)
-{
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank5)));
-}
-
-__attribute__((target("avx2"))) void countInGroups(const u16 *end, const u16 *small, int smallCount,
-    const u16 *medium, int mediumCount, const u16 *big, int bigCount, const u32 *key, u32 *place)
+// The groups of 8 (K - 1) + 1 to 8 K strings, held in K vectors and compared
+// with every rotation of each, without a loop whose length the branch
+// predictor would have to guess. Keys past a group's end stand in as the
+// largest key, which is never counted; a key against itself counts nothing.
+template <int K>
+__attribute__((target("avx2"))) void countInVectors(const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i largest = _mm256_set1_epi32(0x7FFFFFFF);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i seven = _mm256_set1_epi32(7);
-    for (int l = 0; l < smallCount; ++l) {
-        const int s = end[small[l] - 1];
-        const int g = end[small[l]] - s;
-        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(g), lanes);
-        const __m256i x = _mm256_blendv_epi8(
-            largest, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s)), valid);
-        // Two sums, so that the compares do not wait on each other.
-        __m256i a = _mm256_set1_epi32(s + 1);
-        __m256i b = _mm256_setzero_si256();
-        __m256i turn = lanes;
-#pragma GCC unroll 7
-        for (int j = 1; j < 8; ++j) {
-            turn = _mm256_and_si256(_mm256_add_epi32(turn, one), seven);
-            const __m256i y = _mm256_cmpgt_epi32(x, _mm256_permutevar8x32_epi32(x, turn));
-            if (j & 1)
-                a = _mm256_sub_epi32(a, y);
-            else
-                b = _mm256_sub_epi32(b, y);
+    for (int l = 0; l < count; ++l) {
+        const int s = end[list[l] - 1];
+        const int g = end[list[l]] - s;
+        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(g - 8 * (K - 1)), lanes);
+        __m256i x[K];
+        __m256i acc[K];
+#pragma GCC unroll 4
+        for (int a = 0; a < K; ++a) {
+            x[a] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s + 8 * a));
+            acc[a] = _mm256_set1_epi32(s + 1);
         }
-        putLanes(place + s, _mm256_add_epi32(a, b), valid);
-    }
-    for (int l = 0; l < mediumCount; ++l) {
-        const int s = end[medium[l] - 1];
-        const int g = end[medium[l]] - s;
-        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(g - 8), lanes);
-        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s));
-        const __m256i x1 = _mm256_blendv_epi8(
-            largest, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + s + 8)), valid);
-        __m256i a0 = _mm256_sub_epi32(_mm256_set1_epi32(s + 1), _mm256_cmpgt_epi32(x0, x1));
-        __m256i a1 = _mm256_sub_epi32(_mm256_set1_epi32(s + 1), _mm256_cmpgt_epi32(x1, x0));
-        __m256i b0 = _mm256_setzero_si256();
-        __m256i b1 = _mm256_setzero_si256();
+        x[K - 1] = _mm256_blendv_epi8(largest, x[K - 1], valid);
         __m256i turn = lanes;
-#pragma GCC unroll 7
-        for (int j = 1; j < 8; ++j) {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+#pragma GCC unroll 4
+            for (int b = 0; b < K; ++b) {
+                const __m256i y = j ? _mm256_permutevar8x32_epi32(x[b], turn) : x[b];
+#pragma GCC unroll 4
+                for (int a = 0; a < K; ++a)
+                    acc[a] = _mm256_sub_epi32(acc[a], _mm256_cmpgt_epi32(x[a], y));
+            }
             turn = _mm256_and_si256(_mm256_add_epi32(turn, one), seven);
-            const __m256i y0 = _mm256_permutevar8x32_epi32(x0, turn);
-            const __m256i y1 = _mm256_permutevar8x32_epi32(x1, turn);
-            a0 = _mm256_sub_epi32(a0, _mm256_cmpgt_epi32(x0, y0));
-            b0 = _mm256_sub_epi32(b0, _mm256_cmpgt_epi32(x0, y1));
-            a1 = _mm256_sub_epi32(a1, _mm256_cmpgt_epi32(x1, y1));
-            b1 = _mm256_sub_epi32(b1, _mm256_cmpgt_epi32(x1, y0));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(place + s), _mm256_add_epi32(a0, b0));
-        putLanes(place + s + 8, _mm256_add_epi32(a1, b1), valid);
+#pragma GCC unroll 4
+        for (int a = 0; a + 1 < K; ++a)
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(place + s + 8 * a), acc[a]);
+        putLanes(place + s + 8 * (K - 1), acc[K - 1], valid);
     }
-    for (int l = 0; l < bigCount; ++l) {
-        const int s = end[big[l] - 1];
-        const int g = end[big[l]] - s;
+}
+
+// The larger groups: eight strings at a time against each key of the group.
+__attribute__((target("avx2"))) void countInLoops(const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int l = 0; l < count; ++l) {
+        const int s = end[list[l] - 1];
+        const int g = end[list[l]] - s;
         const u32 *const k = key + s;
         for (int c = 0; c < g; c += 8) {
             const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(k + c));
+            // Two sums, so that the compares do not wait on each other.
             __m256i a = _mm256_set1_epi32(s + 1);
             __m256i b = _mm256_setzero_si256();
             int y = 0;
@@ -153,10 +139,21 @@ __attribute__((target("avx2"))) void countInGroups(const u16 *end, const u16 *sm
             }
             if (y < g)
                 a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(x, _mm256_set1_epi32(int(k[y]))));
-            putLanes(
-                place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
+            putLanes(place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
         }
     }
+}
+
+// lists[w] holds count[w] groups of w vectors (kWidestGroup + 1: more).
+__attribute__((target("avx2"))) void countInGroups(
+    const u16 *end, const u16 *const *lists, const int *count, const u32 *key, u32 *place)
+{
+    static_assert(kWidestGroup == 4);
+    countInVectors<1>(end, lists[1], count[1], key, place);
+    countInVectors<2>(end, lists[2], count[2], key, place);
+    countInVectors<3>(end, lists[3], count[3], key, place);
+    countInVectors<4>(end, lists[4], count[4], key, place);
+    countInLoops(end, lists[5], count[5], key, place);
 }
 
 // Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian.
@@ -169,6 +166,12 @@ __attribute__((target("avx2"))) void keysOfBytes(const u8 *text, int m, u32 *byS
             reinterpret_cast<const __m128i *>(text + t + 4), reinterpret_cast<const __m128i *>(text + t));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(byString + t), _mm256_shuffle_epi8(v, pick));
     }
+}
+
+// Eight ranks from rank5, widened.
+__attribute__((target("avx2"), always_inline)) inline __m256i ranksAt(const u16 *rank5)
+{
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank5)));
 }
 
 // The key of bytes 2 to 16 of each string t < m (rounded up to 8) from the
@@ -585,23 +588,21 @@ bool COXCompressor::RankInGroups(int m, int groups)
     return false;
 #else
     u16 *const end = m_end.data();
-    u16 *const small = m_tie.data();
-    u16 *const medium = m_open.data();
-    u16 *const big = m_big.data();
     end[0] = 0;
+    // The groups by the vectors of 8 they fill, those alone in list 0. A
+    // block comes here with at most a third as many groups as strings.
+    constexpr int kLists = kWidestGroup + 2;
+    const int room = (MaxBlock + 16) / 2;
+    u16 *lists[kLists];
+    int count[kLists] = {};
+    for (int w = 0; w < kLists; ++w)
+        lists[w] = m_groupLists.data() + w * room;
     long work = 0;
-    int smallCount = 0;
-    int mediumCount = 0;
-    int bigCount = 0;
     for (int r = 1; r <= groups; ++r) {
         const int g = end[r] - end[r - 1];
         work += long(g) * g;
-        small[smallCount] = u16(r);
-        medium[mediumCount] = u16(r);
-        big[bigCount] = u16(r);
-        smallCount += (g > 1) & (g <= 8);
-        mediumCount += (g > 8) & (g <= 16);
-        bigCount += g > 16;
+        const int w = g > 1 ? std::min((g + 7) / 8, kLists - 1) : 0;
+        lists[w][count[w]++] = u16(r);
     }
     if (work > kMostGroupWork)
         return false;
@@ -616,7 +617,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     keysOfBytes(m_text.data(), m, byString);
     for (int i = 0; i < m; ++i)
         key[i] = byString[order[i]];
-    countInGroups(end, small, smallCount, medium, mediumCount, big, bigCount, key, place);
+    countInGroups(end, lists, count, key, place);
     for (int i = 0; i < m; ++i)
         rank5[order[i]] = u16(place[i]);
     // The last strings' keys read ranks past the order: the same for all.
@@ -624,7 +625,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     keysOfRanks(rank5, m, byString);
     for (int i = 0; i < m; ++i)
         key[i] = byString[order[i]];
-    countInGroups(end, small, smallCount, medium, mediumCount, big, bigCount, key, place);
+    countInGroups(end, lists, count, key, place);
     u16 *const cls = m_class.data();
     for (int i = 0; i < m; ++i)
         cls[order[i]] = u16(place[i]);

@@ -92,8 +92,6 @@ private:
     // Scratch of the ranking: two orders and two rank arrays over the
     // block's positions and a few beyond, the end of each rank's bucket,
     // the runs of strings that share their first 8 bytes and their keys.
-    // Counting in 2-byte groups (RankInGroups) lists its groups in m_tie,
-    // m_open and m_big, by size.
     std::array<pf::u16, MaxBlock + 32> m_sa {};
     std::array<pf::u16, MaxBlock + 32> m_sb {};
     std::array<pf::u16, MaxBlock + 32> m_ra {};
@@ -110,13 +108,13 @@ private:
     // Counting in 2-byte groups: the keys by string and by place, the
     // counts by place (vectors of 8 reach past the last place), each
     // string's rank by its first 5 bytes (with zeros past the order for
-    // the last strings' keys).
+    // the last strings' keys), and the groups listed by size.
     static constexpr int kRankReach = 19;
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_byString {};
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_key {};
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_place {};
     std::array<pf::u16, MaxBlock + 15 + kRankReach> m_rank5 {};
-    std::array<pf::u16, MaxBlock + 32> m_big {};
+    std::array<pf::u16, 6 * (MaxBlock + 16) / 2> m_groupLists {};
     // Set when the last block did not fit; the cheap test runs only then, so
     // compressible data never pays for it.
     bool m_lastDidNotFit = false;
