@@ -82,7 +82,8 @@ __attribute__((target("avx2"), always_inline)) inline void putLanes(u32 *place, 
 // predictor would have to guess. Keys past a group's end stand in as the
 // largest key, which is never counted; a key against itself counts nothing.
 template <int K>
-__attribute__((target("avx2"))) void countInVectors(const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
+__attribute__((target("avx2"))) void countInVectors(
+    const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i largest = _mm256_set1_epi32(0x7FFFFFFF);
@@ -120,7 +121,8 @@ __attribute__((target("avx2"))) void countInVectors(const u16 *end, const u16 *l
 }
 
 // The larger groups: eight strings at a time against each key of the group.
-__attribute__((target("avx2"))) void countInLoops(const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
+__attribute__((target("avx2"))) void countInLoops(
+    const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int l = 0; l < count; ++l) {
@@ -139,7 +141,8 @@ __attribute__((target("avx2"))) void countInLoops(const u16 *end, const u16 *lis
             }
             if (y < g)
                 a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(x, _mm256_set1_epi32(int(k[y]))));
-            putLanes(place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
+            putLanes(
+                place + s + c, _mm256_add_epi32(a, b), _mm256_cmpgt_epi32(_mm256_set1_epi32(g - c), lanes));
         }
     }
 }
@@ -601,7 +604,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     for (int r = 1; r <= groups; ++r) {
         const int g = end[r] - end[r - 1];
         work += long(g) * g;
-        const int w = g > 1 ? std::min((g + 7) / 8, kLists - 1) : 0;
+        const int w = std::min((g + 7) / 8, kLists - 1) & -int(g > 1);
         lists[w][count[w]++] = u16(r);
     }
     if (work > kMostGroupWork)
@@ -615,18 +618,22 @@ bool COXCompressor::RankInGroups(int m, int groups)
     for (int i = 0; i < m; ++i)
         place[i] = u32(i + 1);
     keysOfBytes(m_text.data(), m, byString);
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         key[i] = byString[order[i]];
     countInGroups(end, lists, count, key, place);
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         rank5[order[i]] = u16(place[i]);
     // The last strings' keys read ranks past the order: the same for all.
     std::memset(rank5 + m, 0, kRankReach * sizeof(u16));
     keysOfRanks(rank5, m, byString);
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         key[i] = byString[order[i]];
     countInGroups(end, lists, count, key, place);
     u16 *const cls = m_class.data();
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         cls[order[i]] = u16(place[i]);
     return true;
