@@ -625,7 +625,8 @@ bool COXCompressor::RankInGroups(int m, int groups)
 #pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         rank5[order[i]] = u16(place[i]);
-    // The last strings' keys read ranks past the order: the same for all.
+    // The strings past the block read ranks past the order (their classes
+    // are not used); zeros keep them from depending on earlier blocks.
     std::memset(rank5 + m, 0, kRankReach * sizeof(u16));
     keysOfRanks(rank5, m, byString);
 #pragma GCC unroll 8
