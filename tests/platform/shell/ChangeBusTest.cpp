@@ -272,7 +272,7 @@ TEST_F(Bus, WatchedFolder_RenamesAmidChangesElsewhereArePairs)
 
     // Two events a turn, and few enough turns that the kernel's queue (16384
     // events by default) cannot overflow however slowly the watcher reads.
-    constexpr int kRenames = 400;
+    constexpr int kRenames = 1000;
     std::atomic<bool> done { false };
     std::atomic<int> turns { 0 };
     std::thread other([&] {
