@@ -1,5 +1,7 @@
 #include "platform/shell/notify/FolderWatcher.h"
 
+#include "platform/shell/notify/RenamePairing.h"
+
 #include "platform/shell/Shell.h"
 
 #include <QFile>
@@ -176,35 +178,31 @@ void FolderWatcher::run()
         if (n <= 0)
             continue;
         // The two halves of a rename are queued by one system call, but a
-        // read can fall between them; on a loaded machine the second half
-        // has been seen to take longer than 20 ms.
+        // read or another process's change can fall between them; on a
+        // loaded machine the second half has been seen to take longer than
+        // 20 ms.
         handle(buffer, n, 250);
     }
 }
 
 void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeoutMs)
 {
-    struct PendingMove
-    {
-        u32 cookie = 0;
-        QByteArray path;
-        bool folder = false;
-        bool valid = false;
-    };
-    PendingMove pending;
-    const auto flushPending = [&] {
-        if (pending.valid)
-            m_bus.notifyPaths(pending.folder ? shcne::RMDIR : shcne::DELETE, QFile::decodeName(pending.path),
-                QString(), shcnf::IDLIST);
-        pending.valid = false;
+    RenamePairing heard { std::chrono::milliseconds(pendingTimeoutMs) };
+    const auto post = [&](RenamePairing::Clock::time_point now) {
+        for (const RenamePairing::Notice &n : heard.takeReady(now))
+            m_bus.notifyPaths(n.event, QFile::decodeName(n.path1), QFile::decodeName(n.path2), shcnf::IDLIST);
     };
     alignas(inotify_event) char more[64 * 1024];
     for (;;) {
+        const auto now = RenamePairing::Clock::now();
         for (ssize_t off = 0; off < length;) {
             const auto *e = reinterpret_cast<const inotify_event *>(buffer + off);
             off += ssize_t(sizeof(inotify_event) + e->len);
             if (e->mask & IN_Q_OVERFLOW) {
-                flushPending();
+                // Lost events may hold second halves: what waits is a removal,
+                // and every folder is read again after it.
+                heard.giveUpAll();
+                post(now);
                 postOverflow();
                 continue;
             }
@@ -220,7 +218,6 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
             if (!folder.isEmpty() && !e->len && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
                 // The watched folder itself went away (deleted or moved off):
                 // those who show it hear it even when its parent is not watched.
-                flushPending();
                 if (e->mask & IN_MOVE_SELF) {
                     // Renamed in place: said as such, so that a rename heard
                     // here first does not read as a removal.
@@ -229,54 +226,55 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
                             std::lock_guard lock(m_mutex);
                             m_folders.insert(e->wd, to);
                         }
-                        m_bus.notifyPaths(shcne::RENAMEFOLDER, QFile::decodeName(folder),
-                            QFile::decodeName(to), shcnf::IDLIST);
+                        heard.add(shcne::RENAMEFOLDER, folder, to);
                         continue;
                     }
                 }
-                m_bus.notifyPaths(shcne::RMDIR, QFile::decodeName(folder), QString(), shcnf::IDLIST);
+                heard.add(shcne::RMDIR, folder);
                 continue;
             }
             if (folder.isEmpty() || !e->len)
                 continue;
             const QByteArray path = join(folder, e->name);
-            const QString p = QFile::decodeName(path);
             const bool dir = e->mask & IN_ISDIR;
-            if (e->mask & IN_MOVED_FROM) {
-                flushPending();
-                pending = { e->cookie, path, dir, true };
-            } else if (e->mask & IN_MOVED_TO) {
-                if (pending.valid && pending.cookie == e->cookie) {
-                    m_bus.notifyPaths(dir ? shcne::RENAMEFOLDER : shcne::RENAMEITEM,
-                        QFile::decodeName(pending.path), p, shcnf::IDLIST);
-                    pending.valid = false;
-                } else {
-                    flushPending();
-                    m_bus.notifyPaths(dir ? shcne::MKDIR : shcne::CREATE, p, QString(), shcnf::IDLIST);
-                }
-            } else {
-                flushPending();
-                if (e->mask & IN_CREATE)
-                    m_bus.notifyPaths(dir ? shcne::MKDIR : shcne::CREATE, p, QString(), shcnf::IDLIST);
-                else if (e->mask & IN_DELETE)
-                    m_bus.notifyPaths(dir ? shcne::RMDIR : shcne::DELETE, p, QString(), shcnf::IDLIST);
-                else if (e->mask & IN_ATTRIB)
-                    m_bus.notifyPaths(shcne::ATTRIBUTES, p, QString(), shcnf::IDLIST);
-                else if (e->mask & IN_CLOSE_WRITE)
-                    m_bus.notifyPaths(shcne::UPDATEITEM, p, QString(), shcnf::IDLIST);
-            }
+            if (e->mask & IN_MOVED_FROM)
+                heard.movedFrom(e->cookie, path, dir, now);
+            else if (e->mask & IN_MOVED_TO)
+                heard.movedTo(e->cookie, path, dir);
+            else if (e->mask & IN_CREATE)
+                heard.add(dir ? shcne::MKDIR : shcne::CREATE, path);
+            else if (e->mask & IN_DELETE)
+                heard.add(dir ? shcne::RMDIR : shcne::DELETE, path);
+            else if (e->mask & IN_ATTRIB)
+                heard.add(shcne::ATTRIBUTES, path);
+            else if (e->mask & IN_CLOSE_WRITE)
+                heard.add(shcne::UPDATEITEM, path);
         }
-        if (!pending.valid)
+        post(RenamePairing::Clock::now());
+        const auto due = heard.untilDue(RenamePairing::Clock::now());
+        if (!due)
             return;
-        // A move's second half may come with the next read.
-        pollfd fd { m_fd, POLLIN, 0 };
-        if (::poll(&fd, 1, pendingTimeoutMs) <= 0) {
-            flushPending();
+        // A move's second half may come with a later read, after changes
+        // elsewhere that landed between the halves.
+        length = 0;
+        pollfd fds[2] = { { m_fd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
+        const int ready = ::poll(fds, 2, int(due->count()));
+        if (ready == 0 || (ready < 0 && errno == EINTR))
+            continue; // timed out (the first waiting half gives up) or interrupted
+        if (ready < 0 || fds[1].revents) {
+            // Stopping (the wake is left for the reading loop to see).
+            heard.giveUpAll();
+            post(RenamePairing::Clock::now());
             return;
         }
         length = ::read(m_fd, more, sizeof more);
-        if (length <= 0) {
-            flushPending();
+        if (length < 0) {
+            if (errno == EAGAIN || errno == EINTR) {
+                length = 0;
+                continue;
+            }
+            heard.giveUpAll();
+            post(RenamePairing::Clock::now());
             return;
         }
         buffer = more;

@@ -2,8 +2,9 @@
 // Changes made outside our process, from inotify, posted to the change bus:
 // created and deleted items (MKDIR/RMDIR for folders), attribute and content
 // changes, and renames inside the watched folders as one RENAMEITEM or
-// RENAMEFOLDER pair (moves are paired by their cookie; a move out of the
-// watched folders is a delete, a move in a create). A watched folder that is
+// RENAMEFOLDER pair (moves are paired by their cookie, also when changes
+// elsewhere are heard between the halves; a move out of the watched folders
+// is a delete, a move in a create). A watched folder that is
 // deleted or moved away gives RMDIR of itself. A lost queue
 // (IN_Q_OVERFLOW) or the watch limit gives UPDATEDIR of each watched folder.
 //

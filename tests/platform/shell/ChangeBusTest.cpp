@@ -12,9 +12,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pf;
 using namespace pf::shell;
@@ -245,6 +251,65 @@ TEST_F(Bus, TheDocumentsFolderIsHeardUnderBothItsNames)
     EXPECT_TRUE(heard[1].a == underDocs);
     EXPECT_TRUE(heard[1].b == out);
     setSpecialFolderPath(csidl::PERSONAL, {});
+}
+
+// Another process's changes in a watched folder can land between the two
+// halves of a rename; each rename is still one notice, in the order made.
+TEST_F(Bus, WatchedFolder_RenamesAmidChangesElsewhereArePairs)
+{
+    const QString renames = tmp.file(QStringLiteral("renames"));
+    const QString busy = tmp.file(QStringLiteral("busy"));
+    ASSERT_TRUE(QDir().mkdir(renames));
+    ASSERT_TRUE(QDir().mkdir(busy));
+    const auto name
+        = [&](int i) { return QFile::encodeName(renames + QLatin1Char('/') + QString::number(i)); };
+    vrtest::writeFileBytes(QFile::decodeName(name(0)), "x");
+    FolderWatcher w;
+    ASSERT_TRUE(w.watch(renames));
+    ASSERT_TRUE(w.watch(busy));
+    ASSERT_TRUE(w.start());
+    listen(shcne::ALLEVENTS, listFromPath(QFile::encodeName(renames)), false);
+
+    // Two events a turn, and few enough turns that the kernel's queue (16384
+    // events by default) cannot overflow however slowly the watcher reads.
+    constexpr int kRenames = 1000;
+    std::atomic<bool> done { false };
+    std::atomic<int> turns { 0 };
+    std::thread other([&] {
+        const QByteArray made = QFile::encodeName(busy + QStringLiteral("/d"));
+        for (int i = 0; i < 3000 && !done; ++i) {
+            if (::mkdir(made.constData(), 0700) == 0)
+                ::rmdir(made.constData());
+            ++turns;
+        }
+    });
+    ASSERT_TRUE(vrtest::waitUntil([&] { return turns > 0; }));
+    for (int i = 0; i < kRenames; ++i)
+        ASSERT_EQ(::rename(name(i).constData(), name(i + 1).constData()), 0) << i;
+    done = true;
+    other.join();
+
+    const auto said = [&] {
+        QStringList lines;
+        for (const Heard &h : heard) {
+            const QString line = QFileInfo(parsingNameOf(h.a.data())).fileName()
+                + (h.b.isNull() ? QString()
+                                : QStringLiteral(" -> ") + QFileInfo(parsingNameOf(h.b.data())).fileName());
+            lines << (h.event == shcne::RENAMEITEM ? QStringLiteral("renamed ") : QStringLiteral("other "))
+                    + line;
+        }
+        return lines;
+    };
+    // A rename is one notice, a split one at least two.
+    ASSERT_TRUE(vrtest::waitUntil([&] { return heard.size() >= size_t(kRenames); }, 10000));
+    QStringList expected;
+    for (int i = 0; i < kRenames; ++i)
+        expected << QStringLiteral("renamed %1 -> %2").arg(i).arg(i + 1);
+    const QStringList lines = said().mid(0, kRenames);
+    const auto differ = std::mismatch(lines.begin(), lines.end(), expected.begin());
+    EXPECT_TRUE(differ.first == lines.end())
+        << "notice " << (differ.first - lines.begin()) << ": " << differ.first->toStdString() << ", not "
+        << differ.second->toStdString();
 }
 
 TEST_F(Bus, InotifyOverflow_GivesUpdateDir)
