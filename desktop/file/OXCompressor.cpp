@@ -843,12 +843,26 @@ int COXCompressor::Expand(const u8 *input, int n, u8 *output, int size)
 
     // Whole tokens while they lie well inside the input and the output has
     // room for the longest: none of the end rules can apply there.
-    const i64 fastEnd = i64(n) * 8 - 18;
+    // A run of literals goes at once, up to six (their flags are 9 bits
+    // apart in the word), so that the branch between literal and match is
+    // taken once a run, not once a byte; the last literal of six starts 45
+    // bits on, and the run writes 8 bytes, fewer than a match may.
+    const i64 fastEnd = i64(n) * 8 - 18 - 45;
     while (bits.m_bit <= fastEnd && (bits.m_bit >> 3) + 8 <= n && o + MaxMatch <= size) {
         const u64 w = load64be(input + (bits.m_bit >> 3)) << (bits.m_bit & 7);
         if (w >> 63) {
-            output[o++] = u8(w >> 55);
-            bits.m_bit += 9;
+            const unsigned flags = unsigned((w >> 63) & 1) | unsigned((w >> 53) & 2) | unsigned((w >> 43) & 4)
+                | unsigned((w >> 33) & 8) | unsigned((w >> 23) & 16) | unsigned((w >> 13) & 32);
+            const int run = std::countr_zero(~flags);
+            // One store: bytes past the run are written over later.
+            u64 six = 0;
+            for (int i = 0; i < 6; ++i)
+                six |= ((w >> (55 - 9 * i)) & 0xFF) << (8 * i);
+            if constexpr (std::endian::native == std::endian::big)
+                six = __builtin_bswap64(six);
+            std::memcpy(output + o, &six, 8);
+            o += run;
+            bits.m_bit += 9 * run;
             continue;
         }
         const int pos = int(w >> 54) & kRingMask;
