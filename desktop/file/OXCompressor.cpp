@@ -592,14 +592,13 @@ bool COXCompressor::RankInGroups(int m, int groups)
 #else
     u16 *const end = m_end.data();
     end[0] = 0;
-    // The groups by the vectors of 8 they fill, those alone in list 0. A
-    // block comes here with at most a third as many groups as strings.
-    constexpr int kLists = kWidestGroup + 2;
-    const int room = (MaxBlock + 16) / 2;
+    // The groups by the vectors of 8 they fill, those alone in list 0.
+    constexpr int kLists = kGroupLists;
+    static_assert(kLists == kWidestGroup + 2);
     u16 *lists[kLists];
     int count[kLists] = {};
     for (int w = 0; w < kLists; ++w)
-        lists[w] = m_groupLists.data() + w * room;
+        lists[w] = m_groupLists.data() + w * kGroupListRoom;
     long work = 0;
     for (int r = 1; r <= groups; ++r) {
         const int g = end[r] - end[r - 1];
