@@ -5,13 +5,27 @@
 using namespace pf;
 using namespace pf::shell;
 
+// Children by their relative list's bytes, for larger folders: open
+// addressing over handles with their keys' hashes, so that an entry costs
+// eight bytes and no allocation of its own. A key already there keeps its
+// first child.
+struct CShellItemTree::ChildIndex
+{
+    struct Slot
+    {
+        HTREEITEM item = 0; // 0: free
+        u32 hash = 0;
+    };
+    std::vector<Slot> cells; // a power of two, at most half used
+    size_t used = 0;
+};
+
 struct CShellItemTree::Node
 {
     HTREEITEM parent = 0;
     std::vector<HTREEITEM> children;
     ShellItemData data; // kept in the node: one allocation per item
-    // Children by their relative list's bytes (made for larger folders).
-    std::unique_ptr<std::unordered_map<std::string_view, HTREEITEM>> index;
+    std::unique_ptr<ChildIndex> index;
     bool childIndicator = false;
     u8 state = 0;
 };
@@ -51,6 +65,83 @@ void CShellItemTree::StopTimer()
 std::string_view CShellItemTree::key(const u8 *relative)
 {
     return std::string_view(reinterpret_cast<const char *>(relative), prefixBytes(relative, 1));
+}
+
+u32 CShellItemTree::hashOf(std::string_view key)
+{
+    return u32(std::hash<std::string_view>()(key));
+}
+
+std::string_view CShellItemTree::keyOfItem(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n && !n->data.relative.isNull() ? key(n->data.relative.data()) : std::string_view();
+}
+
+void CShellItemTree::indexAdd(ChildIndex &ix, HTREEITEM item)
+{
+    const Node *n = node(item);
+    if (!n || n->data.relative.isNull())
+        return;
+    if ((ix.used + 1) * 2 > ix.cells.size()) {
+        std::vector<ChildIndex::Slot> old(std::max<size_t>(32, ix.cells.size() * 2));
+        old.swap(ix.cells);
+        const size_t mask = ix.cells.size() - 1;
+        for (const ChildIndex::Slot &s : old) {
+            if (!s.item)
+                continue;
+            size_t i = s.hash & mask;
+            while (ix.cells[i].item)
+                i = (i + 1) & mask;
+            ix.cells[i] = s;
+        }
+    }
+    const std::string_view k = key(n->data.relative.data());
+    const u32 h = hashOf(k);
+    const size_t mask = ix.cells.size() - 1;
+    size_t i = h & mask;
+    for (; ix.cells[i].item; i = (i + 1) & mask)
+        if (ix.cells[i].hash == h && keyOfItem(ix.cells[i].item) == k)
+            return;
+    ix.cells[i] = { item, h };
+    ++ix.used;
+}
+
+HTREEITEM CShellItemTree::indexFind(const ChildIndex &ix, std::string_view k) const
+{
+    if (ix.cells.empty())
+        return 0;
+    const u32 h = hashOf(k);
+    const size_t mask = ix.cells.size() - 1;
+    for (size_t i = h & mask; ix.cells[i].item; i = (i + 1) & mask)
+        if (ix.cells[i].hash == h && keyOfItem(ix.cells[i].item) == k)
+            return ix.cells[i].item;
+    return 0;
+}
+
+void CShellItemTree::indexRemove(ChildIndex &ix, HTREEITEM item)
+{
+    const std::string_view k = keyOfItem(item);
+    if (ix.cells.empty() || k.data() == nullptr)
+        return;
+    const u32 h = hashOf(k);
+    const size_t mask = ix.cells.size() - 1;
+    size_t i = h & mask;
+    while (ix.cells[i].item && ix.cells[i].item != item)
+        i = (i + 1) & mask;
+    if (!ix.cells[i].item)
+        return;
+    // Later entries of the run move back, so that no search stops early.
+    for (size_t j = (i + 1) & mask; ix.cells[j].item; j = (j + 1) & mask) {
+        const size_t home = ix.cells[j].hash & mask;
+        const bool stays = i < j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!stays) {
+            ix.cells[i] = ix.cells[j];
+            i = j;
+        }
+    }
+    ix.cells[i] = {};
+    --ix.used;
 }
 
 CShellItemTree::Node *CShellItemTree::node(HTREEITEM item) const
@@ -161,7 +252,6 @@ HTREEITEM CShellItemTree::InsertItem(
     n->data = std::move(data);
     n->childIndicator = childIndicator;
     const HTREEITEM h = HTREEITEM(m_nodes.size());
-    const Node *raw = n.get();
     m_nodes.push_back(std::move(n));
     ++m_count;
     if (!p) {
@@ -172,16 +262,12 @@ HTREEITEM CShellItemTree::InsertItem(
         p->children.push_back(h);
     else
         p->children.insert(p->children.begin() + std::ptrdiff_t(index), h);
-    if (p->index && !raw->data.relative.isNull())
-        p->index->emplace(key(raw->data.relative.data()), h);
-    else if (!p->index && p->children.size() >= kIndexFrom) {
-        p->index = std::make_unique<std::unordered_map<std::string_view, HTREEITEM>>();
-        p->index->reserve(p->children.size() * 2);
-        for (HTREEITEM c : p->children) {
-            const Node *cn = node(c);
-            if (cn && !cn->data.relative.isNull())
-                p->index->emplace(key(cn->data.relative.data()), c);
-        }
+    if (p->index) {
+        indexAdd(*p->index, h);
+    } else if (p->children.size() >= kIndexFrom) {
+        p->index = std::make_unique<ChildIndex>();
+        for (HTREEITEM c : p->children)
+            indexAdd(*p->index, c);
     }
     return h;
 }
@@ -250,11 +336,8 @@ void CShellItemTree::DeleteItem(HTREEITEM item)
         const size_t i = indexOf(item);
         if (i != size_t(-1))
             p->children.erase(p->children.begin() + std::ptrdiff_t(i));
-        if (p->index && !n->data.relative.isNull()) {
-            const auto it = p->index->find(key(n->data.relative.data()));
-            if (it != p->index->end() && it->second == item)
-                p->index->erase(it);
-        }
+        if (p->index)
+            indexRemove(*p->index, item);
     }
     if (item == m_root)
         m_root = 0;
@@ -307,10 +390,8 @@ HTREEITEM CShellItemTree::FindChildByBytes(HTREEITEM parent, const u8 *relative)
     if (!p || !relative)
         return 0;
     const std::string_view k = key(relative);
-    if (p->index) {
-        const auto it = p->index->find(k);
-        return it == p->index->end() ? 0 : it->second;
-    }
+    if (p->index)
+        return indexFind(*p->index, k);
     for (HTREEITEM c : p->children) {
         const Node *cn = node(c);
         if (cn && !cn->data.relative.isNull() && key(cn->data.relative.data()) == k)
@@ -325,12 +406,9 @@ void CShellItemTree::RelistChild(HTREEITEM item, const IdList &newRelative)
     if (!n)
         return;
     Node *p = node(n->parent);
-    if (p && p->index && !n->data.relative.isNull()) {
-        const auto it = p->index->find(key(n->data.relative.data()));
-        if (it != p->index->end() && it->second == item)
-            p->index->erase(it);
-    }
+    if (p && p->index)
+        indexRemove(*p->index, item);
     n->data.relative = newRelative;
-    if (p && p->index && !n->data.relative.isNull())
-        p->index->emplace(key(n->data.relative.data()), item);
+    if (p && p->index)
+        indexAdd(*p->index, item);
 }

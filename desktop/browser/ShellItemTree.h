@@ -22,7 +22,6 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CShellItemTree : public QObject
@@ -88,7 +87,13 @@ public:
 
 private:
     struct Node;
+    struct ChildIndex;
     Node *node(HTREEITEM item) const;
+    static pf::u32 hashOf(std::string_view key);
+    std::string_view keyOfItem(HTREEITEM item) const;
+    void indexAdd(ChildIndex &index, HTREEITEM item);
+    HTREEITEM indexFind(const ChildIndex &index, std::string_view key) const;
+    void indexRemove(ChildIndex &index, HTREEITEM item);
     void deleteSubtree(HTREEITEM item);
     static std::string_view key(const pf::u8 *relative);
 

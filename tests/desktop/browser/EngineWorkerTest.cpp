@@ -5,6 +5,10 @@
 #include "desktop/browser/ShellItemTree.h"
 #include "platform/shell/IContextMenu.h"
 
+#include <QHash>
+
+#include <random>
+
 using namespace pf;
 using namespace pf::shell;
 using namespace enginetest;
@@ -179,6 +183,61 @@ TEST(ShellItemTree, HandlesAreNeverReusedAndChildrenAreFoundByTheirBytes)
     EXPECT_EQ(deleted.size(), 41u);
     EXPECT_EQ(deleted.back(), root); // children first
     EXPECT_EQ(tree.itemCount(), 0u);
+}
+
+// A large folder's children stay findable by their bytes through many
+// insertions, deletions and renames (the index grows and closes its gaps).
+TEST(ShellItemTree, ALargeFolderFindsEveryChildThroughInsertsDeletesAndRenames)
+{
+    CShellItemTree tree;
+    const HTREEITEM root = tree.InsertItem(0, std::make_unique<ShellItemData>(), true);
+    const auto item = [](const QByteArray &name) { return makeFsItem(ItemKind::File, 0, name); };
+    QHash<QByteArray, HTREEITEM> model;
+    std::mt19937 random(45);
+    int next = 0;
+    const auto insert = [&] {
+        const QByteArray name = "n" + QByteArray::number(next++);
+        ShellItemData d;
+        d.relative = item(name);
+        model.insert(name, tree.InsertItem(root, std::move(d), false));
+    };
+    const auto anyName = [&] {
+        auto it = model.begin();
+        std::advance(it, random() % model.size());
+        return it.key();
+    };
+    for (int i = 0; i < 600; ++i)
+        insert();
+    for (int step = 0; step < 3000; ++step) {
+        switch (random() % 3) {
+        case 0:
+            insert();
+            break;
+        case 1: {
+            const QByteArray name = anyName();
+            tree.DeleteItem(model.take(name));
+            break;
+        }
+        default: {
+            const QByteArray name = anyName();
+            const QByteArray renamed = "r" + QByteArray::number(next++);
+            const HTREEITEM h = model.take(name);
+            tree.RelistChild(h, item(renamed));
+            model.insert(renamed, h);
+        }
+        }
+        if (step % 100 != 99)
+            continue;
+        for (auto it = model.cbegin(); it != model.cend(); ++it)
+            ASSERT_EQ(tree.FindChildByBytes(root, item(it.key()).data()), it.value()) << it.key().constData();
+        for (int gone = 0; gone < next; gone += 7) {
+            const QByteArray n = "n" + QByteArray::number(gone);
+            if (!model.contains(n)) {
+                ASSERT_EQ(tree.FindChildByBytes(root, item(n).data()), 0u) << n.constData();
+            }
+        }
+    }
+    EXPECT_EQ(tree.children(root).size(), size_t(model.size()));
 }
 
 } // namespace
