@@ -244,6 +244,18 @@ HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, 
 {
     if (!m_engine.m_tree || !relative || !parentFolder)
         return 0;
+    return insertChild(parent, IdList::copyFirst(relative, 1), parentFolder, parentAbsolute, attributes, kind,
+        flags, device, inode);
+}
+
+HTREEITEM CEngineRefresh::insertChild(HTREEITEM parent, IdList own, IShellFolder *parentFolder,
+    const u8 *parentAbsolute, u32 attributes, int kind, u32 flags, u64 device, u64 inode)
+{
+    if (!m_engine.m_tree || own.isNull() || !parentFolder)
+        return 0;
+    if (!isListEnd(own.data()) && !isListEnd(nextItem(own.data())))
+        own = IdList::copyFirst(own.data(), 1);
+    const u8 *relative = own.data();
     if (attributes == u32(-1)) {
         attributes = kAttrMask;
         if (failed(parentFolder->GetAttributesOf(1, &relative, &attributes)))
@@ -255,8 +267,7 @@ HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, 
     }
     // The record is built in place and moved into the tree's node.
     ShellItemData d;
-    d.relative = IdList::copyFirst(relative, 1);
-    d.absolute = IdList::joined(parentAbsolute, d.relative.data());
+    d.absolute = IdList::joined(parentAbsolute, relative);
     d.parentFolder = ComPtr<IShellFolder>(parentFolder);
     if (kind == KindUnknown)
         kind = m_engine.GetItemKindOf(parentFolder, relative);
@@ -303,6 +314,7 @@ HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, 
         }
     }
     const bool indicator = attributes & sfgao::HASSUBFOLDER;
+    d.relative = std::move(own);
     const HTREEITEM h = m_engine.m_tree->InsertItem(parent, std::move(d), indicator);
     m_engine.m_deleted.remove(h);
     return h;
@@ -342,12 +354,7 @@ void CEngineRefresh::SortChildren(HTREEITEM item)
         m_engine.m_tree->SortChildren(item, [this](HTREEITEM a, HTREEITEM b) { return lessChild(a, b); });
         return;
     }
-    const ItemOrder order(lists);
-    std::vector<size_t> places(kids.size());
-    for (size_t i = 0; i < places.size(); ++i)
-        places[i] = i;
-    std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return order.less(a, b); });
-    m_engine.m_tree->ReorderChildren(item, places);
+    m_engine.m_tree->ReorderChildren(item, ItemOrder::sortedPlaces(lists));
 }
 
 void CEngineRefresh::insertSorted(HTREEITEM item)
@@ -463,7 +470,7 @@ int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
                     l->FolderState(item, true, false);
             }
             announced = true;
-            if (InsertChildItem(item, en.relative.data(), folder.get(), data->absolute.data(), en.attributes,
+            if (insertChild(item, std::move(en.relative), folder.get(), data->absolute.data(), en.attributes,
                     kind, flags, en.device, en.inode))
                 ++count;
         }

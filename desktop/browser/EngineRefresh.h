@@ -57,6 +57,10 @@ private:
     friend class CEngineWatch;
     friend class CEngineDispatch;
     friend class CEngineArchives;
+    // InsertChildItem for a one-item list the caller hands over.
+    HTREEITEM insertChild(HTREEITEM parent, pf::shell::IdList relative, pf::shell::IShellFolder *parentFolder,
+        const pf::u8 *parentAbsolute, pf::u32 attributes, int kind, pf::u32 flags, pf::u64 device,
+        pf::u64 inode);
     void insertSorted(HTREEITEM item);
     bool lessChild(HTREEITEM a, HTREEITEM b);
     void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace pf::shell {
 
@@ -147,7 +148,10 @@ ItemOrder::Key ItemOrder::keyOf(const u8 *item, bool withName)
     return k;
 }
 
-int ItemOrder::compareKeys(const Key &a, const Key &b)
+namespace {
+
+// The order of two keys, with `names` ordering two file-system names.
+template <class Names> int orderWith(const ItemOrder::Key &a, const ItemOrder::Key &b, Names names)
 {
     if (a.root || b.root) {
         if (a.root && b.root) {
@@ -160,13 +164,61 @@ int ItemOrder::compareKeys(const Key &a, const Key &b)
     if (a.fileSystem && b.fileSystem) {
         if (a.folder != b.folder)
             return a.folder ? -1 : 1;
-        if (const int c = nameOrder(a, b); c != 0)
+        if (const int c = names(); c != 0)
             return c < 0 ? -1 : 1;
         return byteOrder(a.item, b.item);
     }
     if (a.fileSystem || b.fileSystem)
         return a.fileSystem ? -1 : 1;
     return byteOrder(a.item, b.item);
+}
+
+} // namespace
+
+int ItemOrder::compareKeys(const Key &a, const Key &b)
+{
+    return orderWith(a, b, [&] { return nameOrder(a, b); });
+}
+
+std::vector<size_t> ItemOrder::sortedPlaces(const std::vector<const u8 *> &items)
+{
+    const size_t n = items.size();
+    std::vector<size_t> places(n);
+    std::iota(places.begin(), places.end(), size_t(0));
+    if (n < 2)
+        return places;
+    // Most names order alike by their texts' code units and by the
+    // collator. That order is sorted first, cheaply; when the collator
+    // agrees on every neighbouring pair it is the order (the order is
+    // total, ties in their first places), and otherwise the keys decide.
+    std::vector<Key> keys(n);
+    std::vector<QString> texts(n);
+    for (size_t i = 0; i < n; ++i) {
+        keys[i] = keyOf(items[i], false);
+        if (keys[i].fileSystem)
+            texts[i] = nameSortText(keys[i].nameBytes);
+    }
+    std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) {
+        return orderWith(keys[a], keys[b], [&] {
+            return QStringView(texts[a]).compare(QStringView(texts[b]));
+        }) < 0;
+    });
+    const QCollator &collator = nameCollator();
+    bool agreed = true;
+    for (size_t k = 1; k < n && agreed; ++k) {
+        const size_t a = places[k - 1], b = places[k];
+        const int c = orderWith(keys[a], keys[b], [&] { return collator.compare(texts[a], texts[b]); });
+        agreed = c < 0 || (c == 0 && a < b);
+    }
+    if (agreed)
+        return places;
+    for (size_t i = 0; i < n; ++i)
+        if (keys[i].fileSystem)
+            keys[i].name = collator.sortKey(texts[i]);
+    std::iota(places.begin(), places.end(), size_t(0));
+    std::stable_sort(
+        places.begin(), places.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+    return places;
 }
 
 ItemOrder::ItemOrder(const std::vector<const u8 *> &items)

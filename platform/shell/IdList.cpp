@@ -158,16 +158,18 @@ IdList IdList::copyFirst(const u8 *list, int count)
     return IdList(block);
 }
 
-IdList IdList::fromItemData(QByteArrayView data)
+IdList IdList::fromItemData(QByteArrayView head, QByteArrayView tail)
 {
-    if (data.size() > 0xFFFF - 2)
+    if (head.size() + tail.size() > 0xFFFF - 2)
         return {};
-    const size_t cb = size_t(data.size()) + 2;
+    const size_t cb = size_t(head.size() + tail.size()) + 2;
     u8 *block = allocList(cb);
     block[0] = u8(cb);
     block[1] = u8(cb >> 8);
-    if (!data.isEmpty())
-        std::memcpy(block + 2, data.data(), size_t(data.size()));
+    if (!head.isEmpty())
+        std::memcpy(block + 2, head.data(), size_t(head.size()));
+    if (!tail.isEmpty())
+        std::memcpy(block + 2 + head.size(), tail.data(), size_t(tail.size()));
     return IdList(block);
 }
 

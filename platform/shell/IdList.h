@@ -72,7 +72,9 @@ public:
     // The first `count` items of a trusted list.
     static IdList copyFirst(const u8 *list, int count);
     // One item made of its data (cb added); null when it would exceed 65535.
-    static IdList fromItemData(QByteArrayView data);
+    static IdList fromItemData(QByteArrayView data) { return fromItemData(data, {}); }
+    // One item whose data is head then tail, made in one block.
+    static IdList fromItemData(QByteArrayView head, QByteArrayView tail);
     // Two trusted lists one after the other, made in one block (null when
     // head is null).
     static IdList joined(const u8 *head, const u8 *tail);

@@ -44,13 +44,11 @@ IdList makeRootItem(const Guid &clsid)
 
 IdList makeFsItem(ItemKind kind, u8 flags, QByteArrayView nameBytes)
 {
-    QByteArray d;
-    d.reserve(10 + nameBytes.size());
-    d.append(kTag, 8);
-    d.append(char(kind));
-    d.append(char(flags));
-    d.append(nameBytes);
-    return IdList::fromItemData(d);
+    char head[10];
+    std::memcpy(head, kTag, 8);
+    head[8] = char(kind);
+    head[9] = char(flags);
+    return IdList::fromItemData(QByteArrayView(head, 10), nameBytes);
 }
 
 IdList makeUrlItem(QByteArrayView urlUtf8)

@@ -56,6 +56,10 @@ public:
     static Key keyOf(const u8 *item, bool withName);
     static int compareKeys(const Key &a, const Key &b);
 
+    // The places of items in a stable sort by this order: what sorting
+    // 0..n-1 by an ItemOrder of items gives, for less work.
+    static std::vector<size_t> sortedPlaces(const std::vector<const u8 *> &items);
+
 private:
     std::vector<Key> m_keys;
 };

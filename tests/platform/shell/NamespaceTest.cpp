@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -264,6 +267,46 @@ TEST_F(Namespace, CompareIDs_NamesSortNaturally)
     for (size_t i : order)
         got.append(sorted[qsizetype(i)]);
     EXPECT_EQ(got, sorted);
+}
+
+// A sort of many items gives exactly the stable sort by the order's keys,
+// in locales whose collator orders punctuation, accents and digits unlike
+// the names' code units; identical items keep their places.
+TEST(ItemOrderSort, SortedPlacesAreTheStableSortByKeysInEveryLocale)
+{
+    const char *const names[] = { "file 010.txt", "file 9.txt", "File 9.txt", "file_9.txt", "file-9.txt",
+        "file.9.txt", "éclair", "eclair", "Eclair", "fichier", "zèbre", "zebra", "Ängel", "angel", "_notes",
+        "-notes", "notes", "NOTES", "1", "01", "photo 10", "photo 2", "日本", "ß", "ss", "a b", "a_b", "ab" };
+    std::vector<IdList> lists;
+    for (const char *n : names) {
+        lists.push_back(makeFsItem(ItemKind::File, 0, n));
+        lists.push_back(makeFsItem(ItemKind::Folder, 0, n));
+    }
+    lists.push_back(makeFsItem(ItemKind::File, 0, "file 9.txt")); // the same bytes as another item
+    lists.push_back(makeRootItem(CLSID_MyComputer));
+    for (const char *locale : { "C", "en_US", "de_DE", "sv_SE", "da_DK", "ja_JP" }) {
+        SCOPED_TRACE(locale);
+        // The collator is made per thread from the default locale.
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        std::thread([&] {
+            std::mt19937 random(7);
+            for (int round = 0; round < 20; ++round) {
+                std::vector<const u8 *> items;
+                for (const IdList &l : lists)
+                    items.push_back(l.data());
+                std::shuffle(items.begin(), items.end(), random);
+                const size_t n = round < 10 ? items.size() : size_t(2 + random() % items.size());
+                items.resize(std::min(n, items.size()));
+                const ItemOrder byKeys(items);
+                std::vector<size_t> expected(items.size());
+                std::iota(expected.begin(), expected.end(), size_t(0));
+                std::stable_sort(
+                    expected.begin(), expected.end(), [&](size_t a, size_t b) { return byKeys.less(a, b); });
+                EXPECT_EQ(ItemOrder::sortedPlaces(items), expected) << "round " << round;
+            }
+        }).join();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 // find's view of a tree: name, type, symlink, mode.
