@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string_view>
 
 namespace pf::shell {
 
@@ -68,13 +69,11 @@ ushort unit(char c)
 }
 
 // The natural-order text of n characters (see naturalSortText), each one
-// passed through fold.
-template <class Ch, class Fold> QString naturalText(const Ch *c0, qsizetype n, Fold fold)
+// passed through fold, written from o on (at most 2n units); answers the
+// end.
+template <class Ch, class Fold, class Out> Out naturalTextTo(const Ch *c0, qsizetype n, Fold fold, Out o)
 {
     const auto isDigit = [](Ch c) { return unit(c) >= u'0' && unit(c) <= u'9'; };
-    // A run of m digits becomes at most 2m characters.
-    QString out(2 * n, Qt::Uninitialized);
-    QChar *o = out.data();
     for (qsizetype i = 0; i < n;) {
         if (!isDigit(c0[i])) {
             *o++ = fold(c0[i++]);
@@ -89,12 +88,30 @@ template <class Ch, class Fold> QString naturalText(const Ch *c0, qsizetype n, F
         const qsizetype digits = end - first - 1;
         for (qsizetype nines = digits / 9; nines > 0; --nines)
             *o++ = u'9';
-        *o++ = QChar(u'0' + int(digits % 9));
+        *o++ = char16_t(u'0' + int(digits % 9));
         o = std::transform(c0 + first, c0 + end, o, fold);
         i = end;
     }
+    return o;
+}
+
+template <class Ch, class Fold> QString naturalText(const Ch *c0, qsizetype n, Fold fold)
+{
+    // A run of m digits becomes at most 2m characters.
+    QString out(2 * n, Qt::Uninitialized);
+    QChar *o = naturalTextTo(c0, n, fold, out.data());
     out.truncate(o - out.constData());
     return out;
+}
+
+bool isAscii(QByteArrayView utf8)
+{
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+char16_t foldAscii(char c)
+{
+    return char16_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : uchar(c));
 }
 
 } // namespace
@@ -115,11 +132,8 @@ QString nameSortText(QByteArrayView utf8)
 {
     // Names are mostly ASCII, where case folding changes only A to Z: such a
     // name is decoded, folded and given its runs' lengths in one pass.
-    const char *s = utf8.data();
-    if (std::all_of(s, s + utf8.size(), [](char c) { return uchar(c) < 0x80; })) {
-        return naturalText(s, utf8.size(),
-            [](char c) { return QChar(QLatin1Char(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c)); });
-    }
+    if (isAscii(utf8))
+        return naturalText(utf8.data(), utf8.size(), [](char c) { return QChar(foldAscii(c)); });
     return naturalSortText(QString::fromUtf8(utf8).toCaseFolded());
 }
 
@@ -191,30 +205,46 @@ std::vector<size_t> ItemOrder::sortedPlaces(const std::vector<const u8 *> &items
     // collator. That order is sorted first, cheaply; when the collator
     // agrees on every neighbouring pair it is the order (the order is
     // total, ties in their first places), and otherwise the keys decide.
+    // The names' texts (nameSortText) lie one after another in one block.
     std::vector<Key> keys(n);
-    std::vector<QString> texts(n);
+    std::vector<std::pair<size_t, size_t>> spans(n);
+    std::vector<char16_t> texts;
     for (size_t i = 0; i < n; ++i) {
         keys[i] = keyOf(items[i], false);
-        if (keys[i].fileSystem)
-            texts[i] = nameSortText(keys[i].nameBytes);
+        if (!keys[i].fileSystem)
+            continue;
+        const QByteArrayView name = keys[i].nameBytes;
+        const size_t from = texts.size();
+        if (isAscii(name)) {
+            texts.resize(from + 2 * size_t(name.size()));
+            const auto end
+                = naturalTextTo(name.data(), name.size(), foldAscii, texts.begin() + ptrdiff_t(from));
+            texts.resize(size_t(end - texts.begin()));
+        } else {
+            const QString t = nameSortText(name);
+            texts.insert(texts.end(), t.utf16(), t.utf16() + t.size());
+        }
+        spans[i] = { from, texts.size() - from };
     }
+    const auto text
+        = [&](size_t i) { return std::u16string_view(texts.data() + spans[i].first, spans[i].second); };
     std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) {
-        return orderWith(keys[a], keys[b], [&] {
-            return QStringView(texts[a]).compare(QStringView(texts[b]));
-        }) < 0;
+        return orderWith(keys[a], keys[b], [&] { return QStringView(text(a)).compare(QStringView(text(b))); })
+            < 0;
     });
     const QCollator &collator = nameCollator();
     bool agreed = true;
     for (size_t k = 1; k < n && agreed; ++k) {
         const size_t a = places[k - 1], b = places[k];
-        const int c = orderWith(keys[a], keys[b], [&] { return collator.compare(texts[a], texts[b]); });
+        const int c = orderWith(
+            keys[a], keys[b], [&] { return collator.compare(QStringView(text(a)), QStringView(text(b))); });
         agreed = c < 0 || (c == 0 && a < b);
     }
     if (agreed)
         return places;
     for (size_t i = 0; i < n; ++i)
         if (keys[i].fileSystem)
-            keys[i].name = collator.sortKey(texts[i]);
+            keys[i].name = collator.sortKey(QStringView(text(i)).toString());
     std::iota(places.begin(), places.end(), size_t(0));
     std::stable_sort(
         places.begin(), places.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
