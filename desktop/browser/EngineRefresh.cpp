@@ -110,6 +110,9 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CEngineWat
     u32 flags = shcontf::FOLDERS | (config.listsFiles ? shcontf::NONFOLDERS : 0)
         | (config.showHidden ? shcontf::INCLUDEHIDDEN : 0);
     ComPtr<IEnumIDList> e;
+    // Every item's attributes are asked as it is read.
+    if (folder)
+        fsFolderLookUpAhead(folder);
     if (!folder || failed(folder->EnumObjects(nullptr, flags, e.put())) || !e)
         return false;
     // The folder's own descriptor, opened when first needed: most items'
@@ -249,7 +252,8 @@ HTREEITEM CEngineRefresh::InsertChildItem(HTREEITEM parent, const u8 *relative, 
 }
 
 HTREEITEM CEngineRefresh::insertChild(HTREEITEM parent, IdList own, IShellFolder *parentFolder,
-    const u8 *parentAbsolute, u32 attributes, int kind, u32 flags, u64 device, u64 inode)
+    const u8 *parentAbsolute, u32 attributes, int kind, u32 flags, u64 device, u64 inode,
+    std::optional<bool> holds)
 {
     if (!m_engine.m_tree || own.isNull() || !parentFolder)
         return 0;
@@ -278,8 +282,9 @@ HTREEITEM CEngineRefresh::insertChild(HTREEITEM parent, IdList own, IShellFolder
         flags |= itemflag::ListsFiles;
         if (!(attributes & sfgao::HASSUBFOLDER) && !isArchiveKind(kind)) {
             // A file-system folder is read directly; the others are bound.
-            if (const auto known
-                = fsFolderHasEntries(parentFolder, relative, m_engine.options().m_showHidden)) {
+            if (const auto known = holds
+                    ? holds
+                    : fsFolderHasEntries(parentFolder, relative, m_engine.options().m_showHidden)) {
                 if (*known)
                     attributes |= sfgao::HASSUBFOLDER;
             } else {
@@ -438,8 +443,27 @@ int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
         const FolderReadConfig cfg = m_engine.m_watch.readConfigFor(data);
         CEngineWatch::Snapshot snap;
         readFolder(folder.get(), cfg, &snap, nullptr, nullptr);
+        // Where files are listed, each sub-folder is looked into for the
+        // expander it shows (insertChild): all of them at once.
+        std::vector<std::optional<bool>> holds(snap.entries.size());
+        if (data->flags & itemflag::ListsFiles) {
+            std::vector<const u8 *> looks;
+            std::vector<size_t> at;
+            for (size_t i = 0; i < snap.entries.size(); ++i) {
+                const CEngineWatch::Snapshot::Entry &en = snap.entries[i];
+                if ((en.attributes & sfgao::FOLDER) && !(en.attributes & sfgao::HASSUBFOLDER)
+                    && !en.archive) {
+                    looks.push_back(en.relative.data());
+                    at.push_back(i);
+                }
+            }
+            const auto found = fsFoldersHaveEntries(folder.get(), looks, m_engine.options().m_showHidden);
+            for (size_t k = 0; k < at.size(); ++k)
+                holds[at[k]] = found[k];
+        }
         bool announced = false;
-        for (CEngineWatch::Snapshot::Entry &en : snap.entries) {
+        for (size_t i = 0; i < snap.entries.size(); ++i) {
+            CEngineWatch::Snapshot::Entry &en = snap.entries[i];
             const bool isFolder = en.attributes & sfgao::FOLDER;
             if (!isFolder && !cfg.listsFiles && !en.archive)
                 continue;
@@ -471,7 +495,7 @@ int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
             }
             announced = true;
             if (insertChild(item, std::move(en.relative), folder.get(), data->absolute.data(), en.attributes,
-                    kind, flags, en.device, en.inode))
+                    kind, flags, en.device, en.inode, holds[i]))
                 ++count;
         }
     }

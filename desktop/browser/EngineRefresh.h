@@ -9,6 +9,7 @@
 #include "platform/core/Types.h"
 #include "platform/shell/IdList.h"
 
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -58,9 +59,10 @@ private:
     friend class CEngineDispatch;
     friend class CEngineArchives;
     // InsertChildItem for a one-item list the caller hands over.
+    // `holds`, when known, is what fsFolderHasEntries answers for it.
     HTREEITEM insertChild(HTREEITEM parent, pf::shell::IdList relative, pf::shell::IShellFolder *parentFolder,
         const pf::u8 *parentAbsolute, pf::u32 attributes, int kind, pf::u32 flags, pf::u64 device,
-        pf::u64 inode);
+        pf::u64 inode, std::optional<bool> holds = std::nullopt);
     void insertSorted(HTREEITEM item);
     bool lessChild(HTREEITEM a, HTREEITEM b);
     void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,

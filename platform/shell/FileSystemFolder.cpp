@@ -1,6 +1,7 @@
 #include "platform/shell/Folders_p.h"
 
 #include "platform/com/ComPtr.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/FileSystemContextMenu_p.h"
 #include "platform/shell/IconLocation_p.h"
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace pf::shell {
@@ -198,7 +200,7 @@ u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, boo
 }
 
 u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask,
-    bool remote, FsIdentity *identity)
+    bool remote, FsIdentity *identity, const struct stat *known)
 {
     const bool folder = isFolderKind(item.kind);
     u32 a = sfgao::FILESYSTEM | sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK | sfgao::CANRENAME
@@ -222,7 +224,9 @@ u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const 
         {
         };
         // Relative to an open parent the lookup walks one name, not the path.
-        const int got = dirFd >= 0 ? ::fstatat(dirFd, name, &st, 0) : ::stat(path.constData(), &st);
+        const int got = known ? (st = *known, 0)
+            : dirFd >= 0      ? ::fstatat(dirFd, name, &st, 0)
+                              : ::stat(path.constData(), &st);
         if (got == 0) {
             if (identity)
                 *identity = FsIdentity { u64(st.st_dev), u64(st.st_ino) };
@@ -264,20 +268,13 @@ public:
     {
         if (!item)
             return E_INVALIDARG;
+        if (m_open->lookUp)
+            return nextLookedUp(item);
         while (dirent *e = ::readdir(m_dir)) {
-            const char *n = e->d_name;
-            if (isDotOrDotDot(n))
-                continue;
-            if (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN))
-                continue;
-            IdList it = fsItemForEntry(::dirfd(m_dir), n, e->d_type);
-            if (it.isNull())
-                continue;
-            const bool folder = it.data()[10] == u8(ItemKind::Folder);
-            if (folder ? !(m_flags & shcontf::FOLDERS) : !(m_flags & shcontf::NONFOLDERS))
-                continue;
-            *item = std::move(it);
-            return S_OK;
+            if (IdList it = itemFor(e->d_name, e->d_type); !it.isNull()) {
+                *item = std::move(it);
+                return S_OK;
+            }
         }
         *item = {};
         return S_FALSE;
@@ -293,7 +290,11 @@ public:
     }
     HResult Reset() override
     {
+        const std::lock_guard<std::mutex> lock(m_open->lock);
         ::rewinddir(m_dir);
+        m_open->ahead.clear();
+        m_open->next = 0;
+        m_open->atEnd = false;
         return S_OK;
     }
     HResult Clone(IEnumIDList **out) override
@@ -304,6 +305,66 @@ public:
     }
 
 private:
+    // The item an entry gives the enumeration; null when it is skipped.
+    IdList itemFor(const char *n, unsigned char type) const
+    {
+        if (isDotOrDotDot(n) || (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN)))
+            return {};
+        IdList it = fsItemForEntry(::dirfd(m_dir), n, type);
+        if (it.isNull())
+            return {};
+        const bool folder = it.data()[10] == u8(ItemKind::Folder);
+        if (folder ? !(m_flags & shcontf::FOLDERS) : !(m_flags & shcontf::NONFOLDERS))
+            return {};
+        return it;
+    }
+
+    HResult nextLookedUp(IdList *item)
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_open->lock);
+            if (m_open->next == m_open->ahead.size() && !readAhead())
+                break;
+            const FileSystemFolder::OpenDir::Entry &e = m_open->ahead[m_open->next++];
+            lock.unlock();
+            if (IdList it = itemFor(e.name.c_str(), e.type); !it.isNull()) {
+                *item = std::move(it);
+                return S_OK;
+            }
+        }
+        *item = {};
+        return S_FALSE;
+    }
+
+    // The next batch of entries, looked up together; false at the end.
+    // Entries the enumeration skips by their name or type are not kept.
+    bool readAhead()
+    {
+        constexpr size_t kBatch = 256;
+        auto &ahead = m_open->ahead;
+        ahead.clear();
+        m_open->next = 0;
+        const bool files = m_flags & shcontf::NONFOLDERS;
+        while (!m_open->atEnd && ahead.size() < kBatch) {
+            const dirent *e = ::readdir(m_dir);
+            if (!e) {
+                m_open->atEnd = true;
+                break;
+            }
+            const char *n = e->d_name;
+            if (isDotOrDotDot(n) || (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN)))
+                continue;
+            if (!files && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+                continue;
+            ahead.push_back({ std::string(n), e->d_type, false, {} });
+        }
+        const int fd = ::dirfd(m_dir);
+        parallelFor(ahead.size(), [&ahead, fd](size_t i) {
+            ahead[i].found = ::fstatat(fd, ahead[i].name.c_str(), &ahead[i].st, 0) == 0;
+        });
+        return !ahead.empty();
+    }
+
     std::shared_ptr<FileSystemFolder::OpenDir> m_open;
     DIR *m_dir;
     u32 m_flags;
@@ -364,6 +425,7 @@ HResult FileSystemFolder::EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out)
     if (!d)
         return hresultFromWin32(errno == EACCES ? win32::ERROR_ACCESS_DENIED : win32::ERROR_PATH_NOT_FOUND);
     auto open = std::make_shared<OpenDir>(d);
+    open->lookUp = std::exchange(m_lookUpAhead, false);
     {
         const std::lock_guard<std::mutex> lock(m_openDirLock);
         m_openDir = open;
@@ -409,8 +471,23 @@ u32 FileSystemFolder::itemAttributes(const u8 *item, u32 mask)
     // Relative to the open folder only volume roots need the whole path.
     const QByteArray path
         = dirFd < 0 || d->kind == ItemKind::VolumeRoot ? joinPath(m_path, d->name) : QByteArray();
+    // The entry the enumeration handed out last was looked up with the others.
+    struct stat known;
+    bool isKnown = false;
+    if (open && open->lookUp && d->kind != ItemKind::VolumeRoot) {
+        const std::lock_guard<std::mutex> lock(open->lock);
+        if (open->next > 0) {
+            const OpenDir::Entry &e = open->ahead[open->next - 1];
+            if (e.found
+                && std::string_view(e.name) == std::string_view(d->name.data(), size_t(d->name.size()))) {
+                known = e.st;
+                isKnown = true;
+            }
+        }
+    }
     FsIdentity identity;
-    const u32 a = pathAttributesAt(path, dirFd, name.get(), *d, mask, m_remote, &identity);
+    const u32 a = pathAttributesAt(
+        path, dirFd, name.get(), *d, mask, m_remote, &identity, isKnown ? &known : nullptr);
     // A link's own identity is not the one its target's stat gave.
     if (identity.inode && !(d->flags & SymlinkFlag)) {
         const std::lock_guard<std::mutex> lock(m_openDirLock);
@@ -432,23 +509,16 @@ std::optional<FsIdentity> FileSystemFolder::lastIdentity(const u8 *item)
     return m_lastIdentity;
 }
 
-std::optional<bool> FileSystemFolder::hasEntries(const u8 *item, bool hidden)
+namespace {
+
+// Whether the folder `name` relative to dirFd (or at path when dirFd is -1)
+// holds what an enumeration would hand out first: hidden names only when
+// shown, and an entry of unknown type only while it is still there.
+bool holdsEntries(const QByteArray &path, int dirFd, const char *name, bool hidden)
 {
-    const auto d = fsItemData(item);
-    if (!d || !isFolderKind(d->kind))
-        return std::nullopt;
-    std::shared_ptr<OpenDir> open;
-    {
-        const std::lock_guard<std::mutex> lock(m_openDirLock);
-        open = m_openDir.lock();
-    }
-    const CName name(d->name);
-    const int fd = openFolderAt(
-        open ? QByteArray() : joinPath(m_path, d->name), open ? ::dirfd(open->dir) : -1, name.get());
+    const int fd = openFolderAt(path, dirFd, name);
     if (fd < 0)
         return false;
-    // What an enumeration would hand out first: hidden names only when
-    // shown, and an entry of unknown type only while it is still there.
     const bool found = anyEntry(fd, [fd, hidden](const char *n, unsigned char type) {
         if (n[0] == '.' && !hidden)
             return false;
@@ -461,10 +531,61 @@ std::optional<bool> FileSystemFolder::hasEntries(const u8 *item, bool hidden)
     return found;
 }
 
+} // namespace
+
+std::optional<bool> FileSystemFolder::hasEntries(const u8 *item, bool hidden)
+{
+    const auto d = fsItemData(item);
+    if (!d || !isFolderKind(d->kind))
+        return std::nullopt;
+    std::shared_ptr<OpenDir> open;
+    {
+        const std::lock_guard<std::mutex> lock(m_openDirLock);
+        open = m_openDir.lock();
+    }
+    const CName name(d->name);
+    return holdsEntries(
+        open ? QByteArray() : joinPath(m_path, d->name), open ? ::dirfd(open->dir) : -1, name.get(), hidden);
+}
+
+std::vector<std::optional<bool>> FileSystemFolder::haveEntries(
+    const std::vector<const u8 *> &items, bool hidden)
+{
+    std::vector<std::optional<bool>> out(items.size());
+    const int dirFd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    parallelFor(items.size(), [&](size_t i) {
+        const auto d = items[i] ? fsItemData(items[i]) : std::nullopt;
+        if (!d || !isFolderKind(d->kind))
+            return;
+        const CName name(d->name);
+        // Volume roots are reached by their whole path.
+        const bool relative = dirFd >= 0 && d->kind != ItemKind::VolumeRoot;
+        out[i] = holdsEntries(
+            relative ? QByteArray() : joinPath(m_path, d->name), relative ? dirFd : -1, name.get(), hidden);
+    });
+    if (dirFd >= 0)
+        ::close(dirFd);
+    return out;
+}
+
 std::optional<bool> fsFolderHasEntries(IShellFolder *folder, const u8 *item, bool hidden)
 {
     auto *fs = dynamic_cast<FileSystemFolder *>(folder);
     return fs && item ? fs->hasEntries(item, hidden) : std::nullopt;
+}
+
+void fsFolderLookUpAhead(IShellFolder *folder)
+{
+    if (auto *fs = dynamic_cast<FileSystemFolder *>(folder))
+        fs->lookUpAhead();
+}
+
+std::vector<std::optional<bool>> fsFoldersHaveEntries(
+    IShellFolder *folder, const std::vector<const u8 *> &items, bool hidden)
+{
+    if (auto *fs = dynamic_cast<FileSystemFolder *>(folder))
+        return fs->haveEntries(items, hidden);
+    return std::vector<std::optional<bool>>(items.size());
 }
 
 std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item)

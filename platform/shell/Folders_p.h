@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace pf::shell {
@@ -120,6 +121,12 @@ public:
     // Whether the sub-folder `item` holds anything an enumeration would
     // list (hidden items only with `hidden`); nullopt when it is no folder.
     std::optional<bool> hasEntries(const u8 *item, bool hidden);
+    // hasEntries for many items at once.
+    std::vector<std::optional<bool>> haveEntries(const std::vector<const u8 *> &items, bool hidden);
+
+    // The next enumeration looks its entries up ahead, many at once, for
+    // the attributes its caller asks of each item as it reads.
+    void lookUpAhead() { m_lookUpAhead = true; }
 
     // A directory an enumeration reads, closed when the last holder lets go.
     struct OpenDir
@@ -132,6 +139,21 @@ public:
         OpenDir(const OpenDir &) = delete;
         OpenDir &operator=(const OpenDir &) = delete;
         DIR *dir;
+        // Entries read ahead, each with what its stat (following links)
+        // found, when the enumeration looks up ahead; `next` is the next
+        // to hand out.
+        struct Entry
+        {
+            std::string name;
+            unsigned char type = 0;
+            bool found = false;
+            struct stat st;
+        };
+        bool lookUp = false;
+        std::mutex lock; // the entries, for attributes asked from another thread
+        std::vector<Entry> ahead;
+        size_t next = 0;
+        bool atEnd = false; // the directory has no more entries
     };
 
 protected:
@@ -142,6 +164,7 @@ protected:
 private:
     QByteArray m_path;
     bool m_remote;
+    bool m_lookUpAhead = false;
     // The directory of the enumeration last made, while it is open.
     std::mutex m_openDirLock;
     std::weak_ptr<OpenDir> m_openDir;
@@ -209,8 +232,9 @@ u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, boo
 // The same with the item reached as `name` relative to the open folder
 // dirFd (path still names it for the checks that need it).
 // `identity`, when given, gets the device and inode the item's stat showed.
+// `known`, when given, is that stat already made.
 u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask,
-    bool remote, FsIdentity *identity);
+    bool remote, FsIdentity *identity, const struct stat *known = nullptr);
 // Plug-in folders registered under a NameSpace key.
 QList<Guid> registeredPlugins();
 // A plug-in or archive folder made by class and initialised with its list.

@@ -68,6 +68,14 @@ std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item);
 // enumeration would list (hidden items only with `hidden`), read from the
 // directory without binding it; nullopt for other folders and items.
 std::optional<bool> fsFolderHasEntries(IShellFolder *folder, const u8 *item, bool hidden);
+// fsFolderHasEntries for many sub-folder items at once (nullopt for each
+// of other folders).
+std::vector<std::optional<bool>> fsFoldersHaveEntries(
+    IShellFolder *folder, const std::vector<const u8 *> &items, bool hidden);
+// Asks a file-system folder to look the entries of its next enumeration up
+// ahead, many at once, for a caller that asks each item's attributes as it
+// reads; other folders ignore it.
+void fsFolderLookUpAhead(IShellFolder *folder);
 // The parsing name (SHGDN_FORPARSING) of an absolute list through the desktop.
 QString parsingNameOf(const u8 *absoluteList);
 

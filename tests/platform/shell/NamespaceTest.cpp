@@ -477,10 +477,15 @@ TEST_F(Namespace, Attributes_MatchFindAndStat)
 }
 
 // Attributes asked while the folder's enumeration is open (items looked up
-// relative to it) are those asked by path once it is closed.
+// relative to it, one by one or many ahead at once) are those asked by path
+// once it is closed, and looking up ahead hands out the same items.
 TEST_F(Namespace, Attributes_DuringAndAfterTheEnumerationAgree)
 {
     const QString d = tmp.path();
+    // Enough entries that the look-up ahead runs on several threads.
+    for (int i = 0; i < 40; ++i)
+        vrtest::writeFileBytes(d + QStringLiteral("/many-%1.txt").arg(i), "x");
+    vrtest::writeFileBytes(d + QStringLiteral("/.hidden"), "x");
     QDir().mkpath(d + QStringLiteral("/a/b/c"));
     QDir().mkpath(d + QStringLiteral("/empty"));
     QDir().mkpath(d + QStringLiteral("/only-link"));
@@ -491,32 +496,52 @@ TEST_F(Namespace, Attributes_DuringAndAfterTheEnumerationAgree)
     vrtest::writeFileBytes(d + QStringLiteral("/ro.txt"), "x");
     ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/ro.txt")).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/empty")).constData(), 0555), 0);
+    // A link answers for its target (read-only here), not for itself.
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/ro.txt"), d + QStringLiteral("/ro-link")));
 
     ComPtr<IShellFolder> folder;
     ASSERT_EQ(
         desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
         S_OK);
-    IEnumIDList *raw = nullptr;
-    ASSERT_EQ(
-        folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw),
-        S_OK);
-    auto e = ComPtr<IEnumIDList>::adopt(raw);
-    std::vector<std::pair<IdList, u32>> during;
-    for (IdList item; e->Next(&item) == S_OK;) {
-        u32 a = 0xFFFFFFFF;
-        const u8 *l = item.data();
-        ASSERT_EQ(folder->GetAttributesOf(1, &l, &a), S_OK);
-        during.emplace_back(std::move(item), a);
-    }
-    e = {};
-    EXPECT_EQ(during.size(), 7u);
-    for (const auto &[item, a] : during) {
-        u32 after = 0xFFFFFFFF;
-        const u8 *l = item.data();
-        ASSERT_EQ(folder->GetAttributesOf(1, &l, &after), S_OK);
-        StrRet s;
-        folder->GetDisplayNameOf(item.data(), shgdn::INFOLDER, &s);
-        EXPECT_EQ(a, after) << strRetToString(s, item.data()).toStdString();
+    const auto listed = [&](u32 flags, bool ahead) {
+        if (ahead)
+            fsFolderLookUpAhead(folder.get());
+        IEnumIDList *raw = nullptr;
+        EXPECT_EQ(folder->EnumObjects(nullptr, flags, &raw), S_OK);
+        auto e = ComPtr<IEnumIDList>::adopt(raw);
+        std::vector<std::pair<IdList, u32>> during;
+        for (IdList item; e && e->Next(&item) == S_OK;) {
+            u32 a = 0xFFFFFFFF;
+            const u8 *l = item.data();
+            EXPECT_EQ(folder->GetAttributesOf(1, &l, &a), S_OK);
+            during.emplace_back(std::move(item), a);
+        }
+        return during;
+    };
+    const auto bytes = [](const std::vector<std::pair<IdList, u32>> &v) {
+        std::vector<QByteArray> out;
+        for (const auto &[item, a] : v)
+            out.push_back(item.toByteArray());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const u32 flags : { shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN,
+             shcontf::FOLDERS | shcontf::NONFOLDERS, shcontf::FOLDERS, shcontf::NONFOLDERS }) {
+        SCOPED_TRACE(flags);
+        const auto oneByOne = listed(flags, false);
+        const auto during = listed(flags, true);
+        EXPECT_EQ(bytes(during), bytes(oneByOne));
+        if (flags == (shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN)) {
+            EXPECT_EQ(during.size(), 49u);
+        }
+        for (const auto &[item, a] : during) {
+            u32 after = 0xFFFFFFFF;
+            const u8 *l = item.data();
+            ASSERT_EQ(folder->GetAttributesOf(1, &l, &after), S_OK);
+            StrRet s;
+            folder->GetDisplayNameOf(item.data(), shgdn::INFOLDER, &s);
+            EXPECT_EQ(a, after) << strRetToString(s, item.data()).toStdString();
+        }
     }
     ::chmod(QFile::encodeName(d + QStringLiteral("/empty")).constData(), 0755);
 }
@@ -591,6 +616,13 @@ TEST_F(Namespace, FolderHasEntries_AsItsOwnEnumerationAnswers)
     ASSERT_TRUE(QFile::link(d + QStringLiteral("/one-file"), d + QStringLiteral("/link-to-one")));
     ASSERT_TRUE(QFile::link(d + QStringLiteral("/empty"), d + QStringLiteral("/link-to-empty")));
     file(QStringLiteral("plain.txt"));
+    // Enough folders that asking all at once runs on several threads.
+    for (int i = 0; i < 30; ++i) {
+        const QString n = QStringLiteral("extra-%1").arg(i);
+        QDir().mkpath(d + QLatin1Char('/') + n);
+        if (i % 2)
+            file(n + QStringLiteral("/f"));
+    }
 
     ComPtr<IShellFolder> folder;
     ASSERT_EQ(
@@ -635,6 +667,10 @@ TEST_F(Namespace, FolderHasEntries_AsItsOwnEnumerationAnswers)
             EXPECT_EQ(fsFolderHasEntries(folder.get(), item.data(), true), std::nullopt); // not a folder
             continue;
         }
+        if (name.startsWith(QLatin1String("extra-"))) {
+            items.push_back(std::move(item));
+            continue;
+        }
         ASSERT_TRUE(expected.contains(name));
         seen.insert(name);
         for (const bool hidden : { false, true }) {
@@ -650,6 +686,20 @@ TEST_F(Namespace, FolderHasEntries_AsItsOwnEnumerationAnswers)
     for (const IdList &item : items)
         for (const bool hidden : { false, true })
             EXPECT_EQ(fsFolderHasEntries(folder.get(), item.data(), hidden), enumerated(item.data(), hidden));
+    // All at once, a file's item among them, gives each item's own answer.
+    const IdList plain = makeFsItem(ItemKind::File, 0, "plain.txt");
+    std::vector<const u8 *> many { plain.data() };
+    for (const IdList &item : items)
+        many.push_back(item.data());
+    for (const bool hidden : { false, true }) {
+        const auto all = fsFoldersHaveEntries(folder.get(), many, hidden);
+        ASSERT_EQ(all.size(), many.size());
+        EXPECT_EQ(all[0], std::nullopt);
+        for (size_t i = 1; i < many.size(); ++i)
+            EXPECT_EQ(all[i], fsFolderHasEntries(folder.get(), many[i], hidden)) << i << " hidden " << hidden;
+    }
+    EXPECT_EQ(
+        fsFoldersHaveEntries(desktop().get(), many, true), std::vector<std::optional<bool>>(many.size()));
     // A folder gone since it was listed holds nothing; other folders' items
     // are not looked at.
     ASSERT_TRUE(QDir(d + QStringLiteral("/one-file")).removeRecursively());
