@@ -339,6 +339,129 @@ struct COXCompressor::Search
     }
 };
 
+namespace {
+
+using Lanes16 = u16 __attribute__((vector_size(16)));
+
+// The buckets of both placings of orderByPairs, eight bytes at a time,
+// from the counts of the strings' second bytes (a: of the first half of
+// the strings, b: of the rest). a and b get where each half starts in the
+// buckets by the second byte; first and top where each bucket by the first
+// byte starts and ends. The first bytes are the second bytes shifted by
+// one: one byte more (more) and one less (gone).
+void bucketStarts(u16 *a, u16 *b, u16 *first, u16 *top, unsigned more, unsigned gone)
+{
+    const Lanes16 zero {};
+    Lanes16 byte = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    Lanes16 carry {};
+    for (int at = 0; at < 256; at += 8) {
+        Lanes16 ca, cb;
+        std::memcpy(&ca, a + at, 16);
+        std::memcpy(&cb, b + at, 16);
+        const Lanes16 c = ca + cb;
+        Lanes16 sum = c + __builtin_shufflevector(zero, c, 0, 8, 9, 10, 11, 12, 13, 14);
+        sum += __builtin_shufflevector(zero, sum, 0, 1, 8, 9, 10, 11, 12, 13);
+        sum += __builtin_shufflevector(zero, sum, 0, 1, 2, 3, 8, 9, 10, 11);
+        sum += carry;
+        const Lanes16 start = sum - c;
+        // A true compare is all ones: subtracting it adds one.
+        const Lanes16 begin = start - Lanes16(byte > u16(more)) + Lanes16(byte > u16(gone));
+        const Lanes16 end = sum - Lanes16(byte >= u16(more)) + Lanes16(byte >= u16(gone));
+        const Lanes16 second = start + ca;
+        std::memcpy(a + at, &start, 16);
+        std::memcpy(b + at, &second, 16);
+        std::memcpy(first + at, &begin, 16);
+        std::memcpy(top + at, &end, 16);
+        carry = __builtin_shufflevector(sum, sum, 7, 7, 7, 7, 7, 7, 7, 7);
+        byte += 8;
+    }
+}
+
+// The order of the strings t < m by their first 2 bytes (sa), each
+// string's rank by them (pairs) and the end of each rank's bucket in the
+// order (end[1..r]); returns r. The strings are placed by their second
+// byte, then by the first: a string's second byte is the first byte of the
+// string after it, so the first placing places those. It places the first
+// and the last of them apart, each half into its own part of every bucket,
+// and the second fills each bucket from both ends: a byte repeated then
+// does not make each step wait for the one before. On its own, so that its
+// loops keep their pointers in registers.
+__attribute__((noinline)) int orderByPairs(const u8 *text, int m, u16 *sa, u16 *sb, u16 *end, u16 *pairs)
+{
+    const int half = m / 2;
+    alignas(16) std::array<u16, 256> a {};
+    alignas(16) std::array<u16, 256> b {};
+#pragma GCC unroll 8
+    for (int u = 1; u <= half; ++u) {
+        ++a[text[u]];
+        ++b[text[half + u]];
+    }
+    if (m & 1)
+        ++b[text[m]];
+    alignas(16) std::array<u16, 256> first;
+    alignas(16) std::array<u16, 256> top;
+    bucketStarts(a.data(), b.data(), first.data(), top.data(), text[0], text[m]);
+    // By the second byte: sb holds the strings, not the bytes after them.
+#pragma GCC unroll 8
+    for (int u = 1; u <= half; ++u) {
+        sb[a[text[u]]++] = u16(u - 1);
+        sb[b[text[half + u]]++] = u16(half + u - 1);
+    }
+    if (m & 1) {
+        sb[b[text[m]]++] = u16(m - 1);
+    }
+    // By the first: equal pairs need no order among them, so the front of
+    // the order fills each bucket from its start and the back from its
+    // end, backwards, and the pairs stay in order.
+#pragma GCC unroll 8
+    for (int i = 0; i < half; ++i) {
+        const int t = sb[i];
+        sa[first[text[t]]++] = u16(t);
+        const int v = sb[m - 1 - i];
+        sa[--top[text[v]]] = u16(v);
+    }
+    if (m & 1) {
+        const int t = sb[half];
+        sa[first[text[t]]++] = u16(t);
+    }
+    // The pairs come in order, so a new one is a larger one (a compare and
+    // an add with its carry).
+    const auto pairAt = [text](int t) {
+        u16 v;
+        std::memcpy(&v, text + t, 2);
+        // Either way the 2 bytes order as the pair does.
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap32(v);
+        return u32(v);
+    };
+    std::size_t r = 1;
+    unsigned prev = pairAt(sa[0]);
+    int i = 0;
+#pragma GCC unroll 4
+    for (; i + 1 < m; i += 2) {
+        const int t = sa[i];
+        const int v = sa[i + 1];
+        const unsigned kt = pairAt(t);
+        const unsigned kv = pairAt(v);
+        r += prev < kt;
+        end[r] = u16(i + 1);
+        pairs[t] = u16(r);
+        r += kt < kv;
+        end[r] = u16(i + 2);
+        pairs[v] = u16(r);
+        prev = kv;
+    }
+    if (i < m) {
+        const int t = sa[i];
+        r += prev < pairAt(t);
+        end[r] = u16(i + 1);
+        pairs[t] = u16(r);
+    }
+    return int(r);
+}
+
+} // namespace
+
 // Prefix doubling: the order by the first byte, then by 2 bytes (pairs of
 // bytes 1 apart), 4 (pairs of 2-byte ranks 2 apart) and 8; each round
 // places the strings into the buckets of the last round in the order of
@@ -366,75 +489,9 @@ void COXCompressor::RankStrings(int n)
         rb[t] = u16(spare);
     }
 
-    // By the first byte, over m + 1 positions; then by 2 bytes over m. The
-    // first positions and the last ones are counted and placed apart, each
-    // half into its own part of every bucket: a byte repeated then does not
-    // make each step wait for the one before.
-    const int half = m / 2;
-    std::array<u16, 256> countA {};
-    std::array<u16, 256> countB {};
-#pragma GCC unroll 8
-    for (int t = 0; t < half; ++t) {
-        ++countA[text[t]];
-        ++countB[text[half + t]];
-    }
-    for (int t = 2 * half; t < m; ++t)
-        ++countB[text[t]];
-    std::array<u16, 256> start;
-    std::array<u16, 256> startA;
-    std::array<u16, 256> startB;
-    int sum = 0;
-    const unsigned last = text[m];
-    for (unsigned b = 0; b < 256; ++b) {
-        start[b] = u16(sum);
-        startA[b] = u16(sum + (b > last));
-        startB[b] = u16(startA[b] + countA[b]);
-        sum += countA[b] + countB[b];
-    }
-#pragma GCC unroll 8
-    for (int t = 0; t < half; ++t) {
-        sb[startA[text[t]]++] = u16(t);
-        sb[startB[text[half + t]]++] = u16(half + t);
-    }
-    for (int t = 2 * half; t <= m; ++t)
-        sb[startB[text[t]]++] = u16(t);
-    // The second placing needs no order inside a group of equal pairs, so
-    // the order's first half fills each bucket from its start and its last
-    // half from its end, backwards: the pairs stay in order, and a repeated
-    // byte's steps again come in two chains.
-    std::array<u16, 256> top;
-    for (unsigned b = 0; b < 255; ++b)
-        top[b] = start[b + 1];
-    top[255] = u16(m);
-    const int pairs = (m + 1) / 2;
-#pragma GCC unroll 8
-    for (int i = 0; i < pairs; ++i) {
-        const int t = sb[i] - 1;
-        if (t >= 0) [[likely]]
-            sa[start[text[t]]++] = u16(t);
-        const int u = sb[m - i] - 1;
-        if (u >= 0) [[likely]]
-            sa[--top[text[u]]] = u16(u);
-    }
-    if (2 * pairs <= m) {
-        const int u = sb[pairs] - 1;
-        if (u >= 0)
-            sa[--top[text[u]]] = u16(u);
-    }
     u16 *const pairs2 = m_pair.data();
-    int r = 0;
+    int r = orderByPairs(text, m, sa, sb, end, pairs2);
     u32 prev = ~0u;
-#pragma GCC unroll 8
-    for (int i = 0; i < m; ++i) {
-        const int t = sa[i];
-        // Only equality matters here: the 2 bytes as they lie.
-        u16 key;
-        std::memcpy(&key, text + t, 2);
-        r += key != prev;
-        prev = key;
-        end[r] = u16(i + 1);
-        pairs2[t] = u16(r);
-    }
     // Where many strings already differ in their first 2 bytes (binary
     // data), many are alone in their group by 4: their order and class are
     // final there. The ranking by 4 then gives them their class and lists
