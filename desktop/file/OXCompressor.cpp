@@ -35,9 +35,16 @@ inline int pick(bool c, int a, int b)
     return b ^ ((a ^ b) & -int(c));
 }
 
-// Leading bytes two different strings share (0 to 16).
+// Leading bytes two strings share (0 to 16).
 inline int sharedBytes(const u8 *a, const u8 *b)
 {
+#if defined(__x86_64__)
+    // All 16 at once, without a branch: in text, whether two neighbours
+    // part within their first 8 bytes is a coin toss.
+    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(b)));
+    return __builtin_ctz(~unsigned(_mm_movemask_epi8(same)));
+#else
     if constexpr (std::endian::native == std::endian::little) {
         // The first byte is the lowest: the lowest differing bit tells.
         u64 x0, y0, x1, y1;
@@ -58,6 +65,7 @@ inline int sharedBytes(const u8 *a, const u8 *b)
     if (x1)
         return 8 + (__builtin_clzll(x1) >> 3);
     return 16;
+#endif
 }
 
 #if defined(__x86_64__)
