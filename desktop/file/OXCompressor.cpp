@@ -260,27 +260,27 @@ struct COXCompressor::Search
     static int Top(u64 m) { return 63 ^ __builtin_clzll(m); }
     // The classes in the tree next below and next above k, whose word of
     // the set is word and whose bit is bit.
-    int Below(int k, u64 word, u64 bit) const
+    unsigned Below(unsigned k, u64 word, u64 bit) const
     {
         const u64 m = word & (bit - 1);
         if (m) [[likely]]
-            return (k & ~63) | Top(m);
+            return (k & ~63u) | unsigned(Top(m));
         // Class 0 ends the search.
-        int v = (k >> 6) - 1;
+        unsigned v = (k >> 6) - 1;
         while (c.m_live[v] == 0)
             --v;
-        return (v << 6) | Top(c.m_live[v]);
+        return (v << 6) | unsigned(Top(c.m_live[v]));
     }
-    int Above(int k, u64 word, u64 bit) const
+    unsigned Above(unsigned k, u64 word, u64 bit) const
     {
         const u64 m = word & (-bit ^ bit);
         if (m) [[likely]]
-            return (k & ~63) | __builtin_ctzll(m);
+            return (k & ~63u) | unsigned(__builtin_ctzll(m));
         // The top class ends it.
-        int v = (k >> 6) + 1;
+        unsigned v = (k >> 6) + 1;
         while (c.m_live[v] == 0)
             ++v;
-        return (v << 6) | __builtin_ctzll(c.m_live[v]);
+        return (v << 6) | unsigned(__builtin_ctzll(c.m_live[v]));
     }
 
     // A node with two children gives its place to its predecessor, the
@@ -289,17 +289,18 @@ struct COXCompressor::Search
     // later. A class keeps its stamp when its string leaves: no one reads
     // it before a string of the class enters again.
     void Delete(int s) { Delete(s, c.m_class[s]); }
-    void Delete(int s, int k)
+    void Delete(int s, unsigned k)
     {
         if (c.m_member[k] != s) [[unlikely]]
             return;
         const unsigned st = c.m_stamp[k];
         u64 &word = c.m_live[k >> 6];
         const u64 bit = u64(1) << (k & 63);
-        const int ka = Below(k, word, bit);
-        const int kb = Above(k, word, bit);
+        const unsigned ka = Below(k, word, bit);
+        const unsigned kb = Above(k, word, bit);
         const unsigned sa = c.m_stamp[ka];
-        c.m_stamp[ka] = u16(pick((sa > st) & (c.m_stamp[kb] > st), int(st), int(sa)));
+        const unsigned earlier = std::min(sa, unsigned(c.m_stamp[kb]));
+        c.m_stamp[ka] = u16(earlier > st ? st : sa);
         word ^= bit;
         --c.m_pairLive[c.m_pair[s]];
     }
@@ -309,7 +310,7 @@ struct COXCompressor::Search
     // last string of a token, whose match the next token is.
     template <bool Full> void Insert(int t)
     {
-        const int k = c.m_class[t];
+        const unsigned k = c.m_class[t];
         u64 &word = c.m_live[k >> 6];
         const u64 bit = u64(1) << (k & 63);
         if (word & bit) [[unlikely]] {
@@ -331,8 +332,8 @@ struct COXCompressor::Search
             matchLength = 0;
             return;
         }
-        const int ka = Below(k, word, bit);
-        const int kb = Above(k, word, bit);
+        const unsigned ka = Below(k, word, bit);
+        const unsigned kb = Above(k, word, bit);
         const int a = c.m_member[ka];
         const int b = c.m_member[kb];
         const int la = ka ? sharedBytes(c.m_text.data() + t, c.m_text.data() + a) : -1;
