@@ -85,6 +85,28 @@ __attribute__((target("avx2"), always_inline)) inline void putLanes(u32 *place, 
     _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), value, valid));
 }
 
+// The groups of 2 to 4 strings, the most common in text: one vector of 4,
+// compared with its three rotations.
+__attribute__((target("avx2"))) void countInQuarters(
+    const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
+{
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i largest = _mm_set1_epi32(0x7FFFFFFF);
+    for (int l = 0; l < count; ++l) {
+        const int s = end[list[l] - 1];
+        const int g = end[list[l]] - s;
+        const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(g), lanes);
+        const __m128i x
+            = _mm_blendv_epi8(largest, _mm_loadu_si128(reinterpret_cast<const __m128i *>(key + s)), valid);
+        __m128i acc = _mm_set1_epi32(s + 1);
+        acc = _mm_sub_epi32(acc, _mm_cmpgt_epi32(x, _mm_shuffle_epi32(x, 0x39)));
+        acc = _mm_sub_epi32(acc, _mm_cmpgt_epi32(x, _mm_shuffle_epi32(x, 0x4E)));
+        acc = _mm_sub_epi32(acc, _mm_cmpgt_epi32(x, _mm_shuffle_epi32(x, 0x93)));
+        __m128i *const to = reinterpret_cast<__m128i *>(place + s);
+        _mm_storeu_si128(to, _mm_blendv_epi8(_mm_loadu_si128(to), acc, valid));
+    }
+}
+
 // The groups of 8 (K - 1) + 1 to 8 K strings, held in K vectors and compared
 // with every rotation of each, without a loop whose length the branch
 // predictor would have to guess. Keys past a group's end stand in as the
@@ -155,16 +177,27 @@ __attribute__((target("avx2"))) void countInLoops(
     }
 }
 
-// lists[w] holds count[w] groups of w vectors (kWidestGroup + 1: more).
+// The list each size of group goes to: 0 for strings alone, 1 for groups of
+// 2 to 4, then 1 + the vectors of 8 they fill, kWidestGroup + 2 for more.
+constexpr int kGroupsListed = 8 * kWidestGroup + 1;
+constexpr std::array<u8, kGroupsListed + 1> kListOfGroup = [] {
+    std::array<u8, kGroupsListed + 1> list {};
+    for (int g = 2; g <= kGroupsListed; ++g)
+        list[g] = u8(g <= 4 ? 1 : 1 + std::min((g + 7) / 8, kWidestGroup + 1));
+    return list;
+}();
+
+// lists[w] holds count[w] groups of list w (kListOfGroup).
 __attribute__((target("avx2"))) void countInGroups(
     const u16 *end, const u16 *const *lists, const int *count, const u32 *key, u32 *place)
 {
     static_assert(kWidestGroup == 4);
-    countInVectors<1>(end, lists[1], count[1], key, place);
-    countInVectors<2>(end, lists[2], count[2], key, place);
-    countInVectors<3>(end, lists[3], count[3], key, place);
-    countInVectors<4>(end, lists[4], count[4], key, place);
-    countInLoops(end, lists[5], count[5], key, place);
+    countInQuarters(end, lists[1], count[1], key, place);
+    countInVectors<1>(end, lists[2], count[2], key, place);
+    countInVectors<2>(end, lists[3], count[3], key, place);
+    countInVectors<3>(end, lists[4], count[4], key, place);
+    countInVectors<4>(end, lists[5], count[5], key, place);
+    countInLoops(end, lists[6], count[6], key, place);
 }
 
 // Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian.
@@ -660,7 +693,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     end[0] = 0;
     // The groups by the vectors of 8 they fill, those alone in list 0.
     constexpr int kLists = kGroupLists;
-    static_assert(kLists == kWidestGroup + 2);
+    static_assert(kLists == kWidestGroup + 3);
     u16 *lists[kLists];
     int count[kLists] = {};
     for (int w = 0; w < kLists; ++w)
@@ -669,7 +702,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     for (int r = 1; r <= groups; ++r) {
         const int g = end[r] - end[r - 1];
         work += long(g) * g;
-        const int w = std::min((g + 7) / 8, kLists - 1) & -int(g > 1);
+        const int w = kListOfGroup[std::min(g, kGroupsListed)];
         lists[w][count[w]++] = u16(r);
     }
     if (work > kMostGroupWork)

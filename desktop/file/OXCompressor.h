@@ -114,10 +114,10 @@ private:
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_key {};
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_place {};
     std::array<pf::u16, MaxBlock + 15 + kRankReach> m_rank5 {};
-    // A list per width of group in vectors of 8 (1 to 4, then wider, and
-    // list 0 for strings alone); a block counted in groups has at most a
-    // third as many groups as strings.
-    static constexpr int kGroupLists = 6;
+    // A list per width of group (list 0 for strings alone, 1 for groups of
+    // up to 4, then by the vectors of 8 they fill: 1 to 4, then wider); a
+    // block counted in groups has at most a third as many groups as strings.
+    static constexpr int kGroupLists = 7;
     static constexpr int kGroupListRoom = (MaxBlock + 16) / 2;
     std::array<pf::u16, kGroupLists * kGroupListRoom> m_groupLists {};
     // Set when the last block did not fit; the cheap test runs only then, so
