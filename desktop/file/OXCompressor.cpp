@@ -200,15 +200,20 @@ __attribute__((target("avx2"))) void countInGroups(
     countInLoops(end, lists[6], count[6], key, place);
 }
 
-// Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian.
-__attribute__((target("avx2"))) void keysOfBytes(const u8 *text, int m, u32 *byString)
+// Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian, and
+// each place's first guess, the one a string alone keeps: place + 1.
+__attribute__((target("avx2"))) void keysOfBytes(const u8 *text, int m, u32 *byString, u32 *place)
 {
     const __m256i pick = _mm256_setr_epi8(4, 3, 2, -1, 5, 4, 3, -1, 6, 5, 4, -1, 7, 6, 5, -1, //
         4, 3, 2, -1, 5, 4, 3, -1, 6, 5, 4, -1, 7, 6, 5, -1);
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i next = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
     for (int t = 0; t < m; t += 8) {
         const __m256i v = _mm256_loadu2_m128i(
             reinterpret_cast<const __m128i *>(text + t + 4), reinterpret_cast<const __m128i *>(text + t));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(byString + t), _mm256_shuffle_epi8(v, pick));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(place + t), next);
+        next = _mm256_add_epi32(next, eight);
     }
 }
 
@@ -712,10 +717,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     u32 *const key = m_key.data();
     u32 *const place = m_place.data();
     u16 *const rank5 = m_rank5.data();
-    // Places of strings alone in their group keep this.
-    for (int i = 0; i < m; ++i)
-        place[i] = u32(i + 1);
-    keysOfBytes(m_text.data(), m, byString);
+    keysOfBytes(m_text.data(), m, byString, place);
 #pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         key[i] = byString[order[i]];
