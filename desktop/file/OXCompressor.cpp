@@ -425,14 +425,12 @@ void bucketStarts(u16 *a, u16 *b, u16 *first, u16 *top, unsigned more, unsigned 
 }
 
 // The order of the strings t < m by their first 2 bytes (sa), each
-// string's rank by them (pairs) and the end of each rank's bucket in the
-// order (end[1..r]); returns r. The strings are placed by their second
-// byte, then by the first: a string's second byte is the first byte of the
-// string after it, so the first placing places those. It places the first
-// and the last of them apart, each half into its own part of every bucket,
-// and the second fills each bucket from both ends: a byte repeated then
-// does not make each step wait for the one before. On its own, so that its
-// loops keep their pointers in registers.
+// string's rank by them (pairs) and where each rank's bucket ends in the
+// order (end[1..r]); returns r. Two counting placings, by the second byte,
+// then by the first, each in two chains (the first and the last half of
+// the strings, or both ends of each bucket), so that a byte repeated does
+// not make each step wait for the one before. A function of its own, so
+// that its loops keep their pointers in registers.
 __attribute__((noinline)) int orderByPairs(const u8 *text, int m, u16 *sa, u16 *sb, u16 *end, u16 *pairs)
 {
     const int half = m / 2;

@@ -3,7 +3,7 @@
 // a time, a 512-byte ring and the longest match (lengths 2 to 17) as a binary
 // search tree of the ring's strings finds it.
 //
-// Memory: fixed, inside the object (about 82 KB); nothing is allocated per
+// Memory: fixed, inside the object (about 83 KB); nothing is allocated per
 // call. Errors: results only, nothing throws. Not thread-safe; one object
 // serves one stream at a time.
 
