@@ -35,9 +35,16 @@ inline int pick(bool c, int a, int b)
     return b ^ ((a ^ b) & -int(c));
 }
 
-// Leading bytes two different strings share (0 to 16).
+// Leading bytes two strings share (0 to 16).
 inline int sharedBytes(const u8 *a, const u8 *b)
 {
+#if defined(__x86_64__)
+    // All 16 at once, without a branch: in text, whether two neighbours
+    // part within their first 8 bytes is a coin toss.
+    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(b)));
+    return __builtin_ctz(~unsigned(_mm_movemask_epi8(same)));
+#else
     if constexpr (std::endian::native == std::endian::little) {
         // The first byte is the lowest: the lowest differing bit tells.
         u64 x0, y0, x1, y1;
@@ -58,6 +65,7 @@ inline int sharedBytes(const u8 *a, const u8 *b)
     if (x1)
         return 8 + (__builtin_clzll(x1) >> 3);
     return 16;
+#endif
 }
 
 #if defined(__x86_64__)
@@ -75,6 +83,28 @@ __attribute__((target("avx2"), always_inline)) inline void putLanes(u32 *place, 
 {
     __m256i *const to = reinterpret_cast<__m256i *>(place);
     _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), value, valid));
+}
+
+// The groups of 2 to 4 strings, the most common in text: one vector of 4,
+// compared with its three rotations.
+__attribute__((target("avx2"))) void countInQuarters(
+    const u16 *end, const u16 *list, int count, const u32 *key, u32 *place)
+{
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i largest = _mm_set1_epi32(0x7FFFFFFF);
+    for (int l = 0; l < count; ++l) {
+        const int s = end[list[l] - 1];
+        const int g = end[list[l]] - s;
+        const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(g), lanes);
+        const __m128i x
+            = _mm_blendv_epi8(largest, _mm_loadu_si128(reinterpret_cast<const __m128i *>(key + s)), valid);
+        __m128i acc = _mm_set1_epi32(s + 1);
+        acc = _mm_sub_epi32(acc, _mm_cmpgt_epi32(x, _mm_shuffle_epi32(x, 0x39)));
+        acc = _mm_sub_epi32(acc, _mm_cmpgt_epi32(x, _mm_shuffle_epi32(x, 0x4E)));
+        acc = _mm_sub_epi32(acc, _mm_cmpgt_epi32(x, _mm_shuffle_epi32(x, 0x93)));
+        __m128i *const to = reinterpret_cast<__m128i *>(place + s);
+        _mm_storeu_si128(to, _mm_blendv_epi8(_mm_loadu_si128(to), acc, valid));
+    }
 }
 
 // The groups of 8 (K - 1) + 1 to 8 K strings, held in K vectors and compared
@@ -147,27 +177,43 @@ __attribute__((target("avx2"))) void countInLoops(
     }
 }
 
-// lists[w] holds count[w] groups of w vectors (kWidestGroup + 1: more).
+// The list each size of group goes to: 0 for strings alone, 1 for groups of
+// 2 to 4, then 1 + the vectors of 8 they fill, kWidestGroup + 2 for more.
+constexpr int kGroupsListed = 8 * kWidestGroup + 1;
+constexpr std::array<u8, kGroupsListed + 1> kListOfGroup = [] {
+    std::array<u8, kGroupsListed + 1> list {};
+    for (int g = 2; g <= kGroupsListed; ++g)
+        list[g] = u8(g <= 4 ? 1 : 1 + std::min((g + 7) / 8, kWidestGroup + 1));
+    return list;
+}();
+
+// lists[w] holds count[w] groups of list w (kListOfGroup).
 __attribute__((target("avx2"))) void countInGroups(
     const u16 *end, const u16 *const *lists, const int *count, const u32 *key, u32 *place)
 {
     static_assert(kWidestGroup == 4);
-    countInVectors<1>(end, lists[1], count[1], key, place);
-    countInVectors<2>(end, lists[2], count[2], key, place);
-    countInVectors<3>(end, lists[3], count[3], key, place);
-    countInVectors<4>(end, lists[4], count[4], key, place);
-    countInLoops(end, lists[5], count[5], key, place);
+    countInQuarters(end, lists[1], count[1], key, place);
+    countInVectors<1>(end, lists[2], count[2], key, place);
+    countInVectors<2>(end, lists[3], count[3], key, place);
+    countInVectors<3>(end, lists[4], count[4], key, place);
+    countInVectors<4>(end, lists[5], count[5], key, place);
+    countInLoops(end, lists[6], count[6], key, place);
 }
 
-// Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian.
-__attribute__((target("avx2"))) void keysOfBytes(const u8 *text, int m, u32 *byString)
+// Bytes 2 to 4 of each string t < m (rounded up to 8), big-endian, and
+// each place's first guess, the one a string alone keeps: place + 1.
+__attribute__((target("avx2"))) void keysOfBytes(const u8 *text, int m, u32 *byString, u32 *place)
 {
     const __m256i pick = _mm256_setr_epi8(4, 3, 2, -1, 5, 4, 3, -1, 6, 5, 4, -1, 7, 6, 5, -1, //
         4, 3, 2, -1, 5, 4, 3, -1, 6, 5, 4, -1, 7, 6, 5, -1);
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i next = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
     for (int t = 0; t < m; t += 8) {
         const __m256i v = _mm256_loadu2_m128i(
             reinterpret_cast<const __m128i *>(text + t + 4), reinterpret_cast<const __m128i *>(text + t));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(byString + t), _mm256_shuffle_epi8(v, pick));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(place + t), next);
+        next = _mm256_add_epi32(next, eight);
     }
 }
 
@@ -252,27 +298,27 @@ struct COXCompressor::Search
     static int Top(u64 m) { return 63 ^ __builtin_clzll(m); }
     // The classes in the tree next below and next above k, whose word of
     // the set is word and whose bit is bit.
-    int Below(int k, u64 word, u64 bit) const
+    unsigned Below(unsigned k, u64 word, u64 bit) const
     {
         const u64 m = word & (bit - 1);
         if (m) [[likely]]
-            return (k & ~63) | Top(m);
+            return (k & ~63u) | unsigned(Top(m));
         // Class 0 ends the search.
-        int v = (k >> 6) - 1;
+        unsigned v = (k >> 6) - 1;
         while (c.m_live[v] == 0)
             --v;
-        return (v << 6) | Top(c.m_live[v]);
+        return (v << 6) | unsigned(Top(c.m_live[v]));
     }
-    int Above(int k, u64 word, u64 bit) const
+    unsigned Above(unsigned k, u64 word, u64 bit) const
     {
         const u64 m = word & (-bit ^ bit);
         if (m) [[likely]]
-            return (k & ~63) | __builtin_ctzll(m);
+            return (k & ~63u) | unsigned(__builtin_ctzll(m));
         // The top class ends it.
-        int v = (k >> 6) + 1;
+        unsigned v = (k >> 6) + 1;
         while (c.m_live[v] == 0)
             ++v;
-        return (v << 6) | __builtin_ctzll(c.m_live[v]);
+        return (v << 6) | unsigned(__builtin_ctzll(c.m_live[v]));
     }
 
     // A node with two children gives its place to its predecessor, the
@@ -281,17 +327,18 @@ struct COXCompressor::Search
     // later. A class keeps its stamp when its string leaves: no one reads
     // it before a string of the class enters again.
     void Delete(int s) { Delete(s, c.m_class[s]); }
-    void Delete(int s, int k)
+    void Delete(int s, unsigned k)
     {
         if (c.m_member[k] != s) [[unlikely]]
             return;
         const unsigned st = c.m_stamp[k];
         u64 &word = c.m_live[k >> 6];
         const u64 bit = u64(1) << (k & 63);
-        const int ka = Below(k, word, bit);
-        const int kb = Above(k, word, bit);
+        const unsigned ka = Below(k, word, bit);
+        const unsigned kb = Above(k, word, bit);
         const unsigned sa = c.m_stamp[ka];
-        c.m_stamp[ka] = u16(pick((sa > st) & (c.m_stamp[kb] > st), int(st), int(sa)));
+        const unsigned earlier = std::min(sa, unsigned(c.m_stamp[kb]));
+        c.m_stamp[ka] = u16(earlier > st ? st : sa);
         word ^= bit;
         --c.m_pairLive[c.m_pair[s]];
     }
@@ -301,7 +348,7 @@ struct COXCompressor::Search
     // last string of a token, whose match the next token is.
     template <bool Full> void Insert(int t)
     {
-        const int k = c.m_class[t];
+        const unsigned k = c.m_class[t];
         u64 &word = c.m_live[k >> 6];
         const u64 bit = u64(1) << (k & 63);
         if (word & bit) [[unlikely]] {
@@ -323,8 +370,8 @@ struct COXCompressor::Search
             matchLength = 0;
             return;
         }
-        const int ka = Below(k, word, bit);
-        const int kb = Above(k, word, bit);
+        const unsigned ka = Below(k, word, bit);
+        const unsigned kb = Above(k, word, bit);
         const int a = c.m_member[ka];
         const int b = c.m_member[kb];
         const int la = ka ? sharedBytes(c.m_text.data() + t, c.m_text.data() + a) : -1;
@@ -338,6 +385,127 @@ struct COXCompressor::Search
         matchPosition = (1 + pick(takeA, a, b)) & kRingMask;
     }
 };
+
+namespace {
+
+using Lanes16 = u16 __attribute__((vector_size(16)));
+
+// The buckets of both placings of orderByPairs, eight bytes at a time,
+// from the counts of the strings' second bytes (a: of the first half of
+// the strings, b: of the rest). a and b get where each half starts in the
+// buckets by the second byte; first and top where each bucket by the first
+// byte starts and ends. The first bytes are the second bytes shifted by
+// one: one byte more (more) and one less (gone).
+void bucketStarts(u16 *a, u16 *b, u16 *first, u16 *top, unsigned more, unsigned gone)
+{
+    const Lanes16 zero {};
+    Lanes16 byte = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    Lanes16 carry {};
+    for (int at = 0; at < 256; at += 8) {
+        Lanes16 ca, cb;
+        std::memcpy(&ca, a + at, 16);
+        std::memcpy(&cb, b + at, 16);
+        const Lanes16 c = ca + cb;
+        Lanes16 sum = c + __builtin_shufflevector(zero, c, 0, 8, 9, 10, 11, 12, 13, 14);
+        sum += __builtin_shufflevector(zero, sum, 0, 1, 8, 9, 10, 11, 12, 13);
+        sum += __builtin_shufflevector(zero, sum, 0, 1, 2, 3, 8, 9, 10, 11);
+        sum += carry;
+        const Lanes16 start = sum - c;
+        // A true compare is all ones: subtracting it adds one.
+        const Lanes16 begin = start - Lanes16(byte > u16(more)) + Lanes16(byte > u16(gone));
+        const Lanes16 end = sum - Lanes16(byte >= u16(more)) + Lanes16(byte >= u16(gone));
+        const Lanes16 second = start + ca;
+        std::memcpy(a + at, &start, 16);
+        std::memcpy(b + at, &second, 16);
+        std::memcpy(first + at, &begin, 16);
+        std::memcpy(top + at, &end, 16);
+        carry = __builtin_shufflevector(sum, sum, 7, 7, 7, 7, 7, 7, 7, 7);
+        byte += 8;
+    }
+}
+
+// The order of the strings t < m by their first 2 bytes (sa), each
+// string's rank by them (pairs) and where each rank's bucket ends in the
+// order (end[1..r]); returns r. Two counting placings, by the second byte,
+// then by the first, each in two chains (the first and the last half of
+// the strings, or both ends of each bucket), so that a byte repeated does
+// not make each step wait for the one before. A function of its own, so
+// that its loops keep their pointers in registers.
+__attribute__((noinline)) int orderByPairs(const u8 *text, int m, u16 *sa, u16 *sb, u16 *end, u16 *pairs)
+{
+    const int half = m / 2;
+    alignas(16) std::array<u16, 256> a {};
+    alignas(16) std::array<u16, 256> b {};
+#pragma GCC unroll 8
+    for (int u = 1; u <= half; ++u) {
+        ++a[text[u]];
+        ++b[text[half + u]];
+    }
+    if (m & 1)
+        ++b[text[m]];
+    alignas(16) std::array<u16, 256> first;
+    alignas(16) std::array<u16, 256> top;
+    bucketStarts(a.data(), b.data(), first.data(), top.data(), text[0], text[m]);
+    // By the second byte: sb holds the strings, not the bytes after them.
+#pragma GCC unroll 8
+    for (int u = 1; u <= half; ++u) {
+        sb[a[text[u]]++] = u16(u - 1);
+        sb[b[text[half + u]]++] = u16(half + u - 1);
+    }
+    if (m & 1) {
+        sb[b[text[m]]++] = u16(m - 1);
+    }
+    // By the first: equal pairs need no order among them, so the front of
+    // the order fills each bucket from its start and the back from its
+    // end, backwards, and the pairs stay in order.
+#pragma GCC unroll 8
+    for (int i = 0; i < half; ++i) {
+        const int t = sb[i];
+        sa[first[text[t]]++] = u16(t);
+        const int v = sb[m - 1 - i];
+        sa[--top[text[v]]] = u16(v);
+    }
+    if (m & 1) {
+        const int t = sb[half];
+        sa[first[text[t]]++] = u16(t);
+    }
+    // The pairs come in order, so a new one is a larger one (a compare and
+    // an add with its carry).
+    const auto pairAt = [text](int t) {
+        u16 v;
+        std::memcpy(&v, text + t, 2);
+        // Either way the 2 bytes order as the pair does.
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap32(v);
+        return u32(v);
+    };
+    std::size_t r = 1;
+    unsigned prev = pairAt(sa[0]);
+    int i = 0;
+#pragma GCC unroll 4
+    for (; i + 1 < m; i += 2) {
+        const int t = sa[i];
+        const int v = sa[i + 1];
+        const unsigned kt = pairAt(t);
+        const unsigned kv = pairAt(v);
+        r += prev < kt;
+        end[r] = u16(i + 1);
+        pairs[t] = u16(r);
+        r += kt < kv;
+        end[r] = u16(i + 2);
+        pairs[v] = u16(r);
+        prev = kv;
+    }
+    if (i < m) {
+        const int t = sa[i];
+        r += prev < pairAt(t);
+        end[r] = u16(i + 1);
+        pairs[t] = u16(r);
+    }
+    return int(r);
+}
+
+} // namespace
 
 // Prefix doubling: the order by the first byte, then by 2 bytes (pairs of
 // bytes 1 apart), 4 (pairs of 2-byte ranks 2 apart) and 8; each round
@@ -366,75 +534,9 @@ void COXCompressor::RankStrings(int n)
         rb[t] = u16(spare);
     }
 
-    // By the first byte, over m + 1 positions; then by 2 bytes over m. The
-    // first positions and the last ones are counted and placed apart, each
-    // half into its own part of every bucket: a byte repeated then does not
-    // make each step wait for the one before.
-    const int half = m / 2;
-    std::array<u16, 256> countA {};
-    std::array<u16, 256> countB {};
-#pragma GCC unroll 8
-    for (int t = 0; t < half; ++t) {
-        ++countA[text[t]];
-        ++countB[text[half + t]];
-    }
-    for (int t = 2 * half; t < m; ++t)
-        ++countB[text[t]];
-    std::array<u16, 256> start;
-    std::array<u16, 256> startA;
-    std::array<u16, 256> startB;
-    int sum = 0;
-    const unsigned last = text[m];
-    for (unsigned b = 0; b < 256; ++b) {
-        start[b] = u16(sum);
-        startA[b] = u16(sum + (b > last));
-        startB[b] = u16(startA[b] + countA[b]);
-        sum += countA[b] + countB[b];
-    }
-#pragma GCC unroll 8
-    for (int t = 0; t < half; ++t) {
-        sb[startA[text[t]]++] = u16(t);
-        sb[startB[text[half + t]]++] = u16(half + t);
-    }
-    for (int t = 2 * half; t <= m; ++t)
-        sb[startB[text[t]]++] = u16(t);
-    // The second placing needs no order inside a group of equal pairs, so
-    // the order's first half fills each bucket from its start and its last
-    // half from its end, backwards: the pairs stay in order, and a repeated
-    // byte's steps again come in two chains.
-    std::array<u16, 256> top;
-    for (unsigned b = 0; b < 255; ++b)
-        top[b] = start[b + 1];
-    top[255] = u16(m);
-    const int pairs = (m + 1) / 2;
-#pragma GCC unroll 8
-    for (int i = 0; i < pairs; ++i) {
-        const int t = sb[i] - 1;
-        if (t >= 0) [[likely]]
-            sa[start[text[t]]++] = u16(t);
-        const int u = sb[m - i] - 1;
-        if (u >= 0) [[likely]]
-            sa[--top[text[u]]] = u16(u);
-    }
-    if (2 * pairs <= m) {
-        const int u = sb[pairs] - 1;
-        if (u >= 0)
-            sa[--top[text[u]]] = u16(u);
-    }
     u16 *const pairs2 = m_pair.data();
-    int r = 0;
+    int r = orderByPairs(text, m, sa, sb, end, pairs2);
     u32 prev = ~0u;
-#pragma GCC unroll 8
-    for (int i = 0; i < m; ++i) {
-        const int t = sa[i];
-        // Only equality matters here: the 2 bytes as they lie.
-        u16 key;
-        std::memcpy(&key, text + t, 2);
-        r += key != prev;
-        prev = key;
-        end[r] = u16(i + 1);
-        pairs2[t] = u16(r);
-    }
     // Where many strings already differ in their first 2 bytes (binary
     // data), many are alone in their group by 4: their order and class are
     // final there. The ranking by 4 then gives them their class and lists
@@ -594,7 +696,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     end[0] = 0;
     // The groups by the vectors of 8 they fill, those alone in list 0.
     constexpr int kLists = kGroupLists;
-    static_assert(kLists == kWidestGroup + 2);
+    static_assert(kLists == kWidestGroup + 3);
     u16 *lists[kLists];
     int count[kLists] = {};
     for (int w = 0; w < kLists; ++w)
@@ -603,7 +705,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     for (int r = 1; r <= groups; ++r) {
         const int g = end[r] - end[r - 1];
         work += long(g) * g;
-        const int w = std::min((g + 7) / 8, kLists - 1) & -int(g > 1);
+        const int w = kListOfGroup[std::min(g, kGroupsListed)];
         lists[w][count[w]++] = u16(r);
     }
     if (work > kMostGroupWork)
@@ -613,10 +715,7 @@ bool COXCompressor::RankInGroups(int m, int groups)
     u32 *const key = m_key.data();
     u32 *const place = m_place.data();
     u16 *const rank5 = m_rank5.data();
-    // Places of strings alone in their group keep this.
-    for (int i = 0; i < m; ++i)
-        place[i] = u32(i + 1);
-    keysOfBytes(m_text.data(), m, byString);
+    keysOfBytes(m_text.data(), m, byString, place);
 #pragma GCC unroll 8
     for (int i = 0; i < m; ++i)
         key[i] = byString[order[i]];

@@ -3,7 +3,7 @@
 // a time, a 512-byte ring and the longest match (lengths 2 to 17) as a binary
 // search tree of the ring's strings finds it.
 //
-// Memory: fixed, inside the object (about 82 KB); nothing is allocated per
+// Memory: fixed, inside the object (about 83 KB); nothing is allocated per
 // call. Errors: results only, nothing throws. Not thread-safe; one object
 // serves one stream at a time.
 
@@ -114,10 +114,10 @@ private:
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_key {};
     alignas(32) std::array<pf::u32, MaxBlock + 48> m_place {};
     std::array<pf::u16, MaxBlock + 15 + kRankReach> m_rank5 {};
-    // A list per width of group in vectors of 8 (1 to 4, then wider, and
-    // list 0 for strings alone); a block counted in groups has at most a
-    // third as many groups as strings.
-    static constexpr int kGroupLists = 6;
+    // A list per width of group (list 0 for strings alone, 1 for groups of
+    // up to 4, then by the vectors of 8 they fill: 1 to 4, then wider); a
+    // block counted in groups has at most a third as many groups as strings.
+    static constexpr int kGroupLists = 7;
     static constexpr int kGroupListRoom = (MaxBlock + 16) / 2;
     std::array<pf::u16, kGroupLists * kGroupListRoom> m_groupLists {};
     // Set when the last block did not fit; the cheap test runs only then, so
