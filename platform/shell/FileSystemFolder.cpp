@@ -21,7 +21,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace pf::shell {
@@ -425,7 +424,7 @@ HResult FileSystemFolder::EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out)
     if (!d)
         return hresultFromWin32(errno == EACCES ? win32::ERROR_ACCESS_DENIED : win32::ERROR_PATH_NOT_FOUND);
     auto open = std::make_shared<OpenDir>(d);
-    open->lookUp = std::exchange(m_lookUpAhead, false);
+    open->lookUp = m_lookUpAhead.exchange(false);
     {
         const std::lock_guard<std::mutex> lock(m_openDirLock);
         m_openDir = open;

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
 #include <dirent.h>
 #include <memory>
 #include <mutex>
@@ -126,7 +127,7 @@ public:
 
     // The next enumeration looks its entries up ahead, many at once, for
     // the attributes its caller asks of each item as it reads.
-    void lookUpAhead() { m_lookUpAhead = true; }
+    void lookUpAhead() { m_lookUpAhead.store(true); }
 
     // A directory an enumeration reads, closed when the last holder lets go.
     struct OpenDir
@@ -164,7 +165,7 @@ protected:
 private:
     QByteArray m_path;
     bool m_remote;
-    bool m_lookUpAhead = false;
+    std::atomic<bool> m_lookUpAhead { false };
     // The directory of the enumeration last made, while it is open.
     std::mutex m_openDirLock;
     std::weak_ptr<OpenDir> m_openDir;
