@@ -115,7 +115,7 @@ int ALDir::Create(long size)
 int ALDir::Close()
 {
     ALStorage::Close();
-    m_created = 0;
+    m_created = false;
     return m_status;
 }
 

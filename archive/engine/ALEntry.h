@@ -15,7 +15,9 @@ class ALDecompressor;
 class ALCrypto;
 class ALEntryList;
 
-class ALEntry
+// Not a base class: an archive holds one entry per member, so it carries no
+// table of virtual functions, and its fields are ordered by width.
+class ALEntry final
 {
 public:
     enum PathFlag : unsigned {
@@ -27,7 +29,7 @@ public:
         ALCrypto *crypto = nullptr);
     ALEntry(const ALEntry &) = delete;
     ALEntry &operator=(const ALEntry &) = delete;
-    virtual ~ALEntry();
+    ~ALEntry();
 
     ALEntry *GetNextEntry() const;
     int IsFirstEntry() const;
@@ -62,16 +64,9 @@ public:
     ALName collisionName(bool applyStrip) const;
 
     long m_compressedSize = -1;
-    pf::u32 m_crc32 = 0;
-    int m_mark = 1;
-    unsigned m_flags = 0;
     unsigned char *m_centralExtra = nullptr;
-    unsigned short m_centralExtraLength = 0;
     unsigned char *m_localExtra = nullptr;
-    unsigned short m_localExtraLength = 0;
-    unsigned short m_diskNumber = 0;
     long m_position = -1;
-    unsigned m_pathFlags = 0;
     ALStorage *m_storage = nullptr; // owned
     ALCompressor *m_compressor = nullptr; // owned
     ALDecompressor *m_decompressor = nullptr; // owned
@@ -84,10 +79,21 @@ protected:
     void unlink();
 
     std::unique_ptr<char[]> m_comment; // null for an empty comment
-    bool m_hasComment = false;
     ALEntry *m_next = nullptr;
     ALEntry *m_previous = nullptr;
     ALEntryList *m_list = nullptr;
+
+public:
+    pf::u32 m_crc32 = 0;
+    int m_mark = 1;
+    unsigned m_flags = 0;
+    unsigned m_pathFlags = 0;
+    unsigned short m_centralExtraLength = 0;
+    unsigned short m_localExtraLength = 0;
+    unsigned short m_diskNumber = 0;
+
+protected:
+    bool m_hasComment = false;
 };
 
 extern "C" ALEntry *newALEntry(

@@ -521,7 +521,7 @@ int ALFile::Close()
             linkUnnamed(st);
             closeHandle();
             ALStorage::Close();
-            m_created = 0;
+            m_created = false;
             m_volumeFileName = "";
             return m_status;
         }
@@ -534,7 +534,7 @@ int ALFile::Close()
     } else {
         ALStorage::Close();
     }
-    m_created = 0;
+    m_created = false;
     m_volumeFileName = "";
     return m_status;
 }
@@ -582,7 +582,7 @@ int ALFile::FlushBuffer()
         return 0;
     if (m_status < 0)
         return m_status;
-    m_flushing = 1;
+    m_flushing = true;
     bool failed = false;
     int err = 0;
     if (m_writeIndex) {
@@ -614,7 +614,7 @@ int ALFile::FlushBuffer()
             m_bufferPosition += n;
         }
     }
-    m_flushing = 0;
+    m_flushing = false;
     if (failed) {
         if (m_status >= 0)
             m_status.SetError(

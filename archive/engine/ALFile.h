@@ -63,9 +63,6 @@ public:
     int ReadAttributesFromFileSys();
     int WriteAttributesToFileSys();
 
-    // The volume file in use; empty when none (then the storage name).
-    ALName m_volumeFileName;
-
 private:
     int openPath(const char *path, bool readOnly, struct stat &st);
     int createPath(const char *path);
@@ -86,8 +83,10 @@ private:
     // A new file left unclosed goes.
     void dropStaged();
 
+    bool m_flushing = false;
+    bool m_stagedDiscarded = false;
+    bool m_loadedProcessed = false; // the read buffer was deciphered or counted
     int m_handle = -1;
-    int m_flushing = 0;
     // While a new file is written under a temporary name: its own name, and
     // the temporary one, empty for an unnamed file (held apart: every member
     // of a listed archive has a storage, and most never write).
@@ -96,8 +95,10 @@ private:
         std::string target, temp;
     };
     std::unique_ptr<Staged> m_staged;
-    bool m_stagedDiscarded = false;
-    bool m_loadedProcessed = false; // the read buffer was deciphered or counted
+
+public:
+    // The volume file in use; empty when none (then the storage name).
+    ALName m_volumeFileName;
 };
 
 extern "C" ALFile *newALFile(const char *name);

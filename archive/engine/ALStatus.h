@@ -27,7 +27,9 @@ public:
 
 private:
     int m_code = 0;
-    int m_detailLength = 129; // kept for the record layout; not used
+    // One status in every storage and engine: the length (not used, and
+    // always 129) and the flag share one word with nothing in between.
+    unsigned short m_detailLength = 129;
     bool m_hasDetail = false;
     std::unique_ptr<char[]> m_detail; // every storage has a status: no string object
 };

@@ -88,7 +88,7 @@ int ALStorage::Open()
         return m_status;
     m_validCount = m_writeIndex = m_readIndex = 0;
     m_bufferPosition = 0;
-    m_crcFlag = 0;
+    m_crcFlag = false;
     m_crc = 0xFFFFFFFFu;
     return 0;
 }
@@ -102,9 +102,9 @@ int ALStorage::Create(long)
     m_validCount = m_writeIndex = m_readIndex = 0;
     m_bufferPosition = 0;
     m_size = 0;
-    m_crcFlag = 0;
+    m_crcFlag = false;
     m_crc = 0xFFFFFFFFu;
-    m_created = 1;
+    m_created = true;
     if (allocateBuffer() < 0)
         return m_status;
     return 0;
@@ -151,12 +151,12 @@ int ALStorage::GetTempNameInSameDir(char *path, unsigned size)
 int ALStorage::SetSpanMode(unsigned long size)
 {
     if (size == 0) {
-        m_spanMode = 1;
+        m_spanMode = true;
         return 1;
     }
     if (IsOpen())
         return 0;
-    m_spanMode = 1;
+    m_spanMode = true;
     m_requestedVolumeSize = std::max(size, 1024ul);
     return 1;
 }
@@ -457,7 +457,7 @@ int ALStorage::ReadString(ALName &name, short length)
 void ALStorage::InitCrc32(pf::u32 value)
 {
     m_crc = value;
-    m_crcFlag = 1;
+    m_crcFlag = true;
 }
 
 pf::u32 ALStorage::GetCrc32()
@@ -465,7 +465,7 @@ pf::u32 ALStorage::GetCrc32()
     // Pending written bytes count; a read buffer is left alone.
     if (IsOpen() && m_crcFlag && m_writeIndex)
         FlushBuffer();
-    m_crcFlag = 0;
+    m_crcFlag = false;
     return m_crc;
 }
 
@@ -478,10 +478,10 @@ int ALStorage::CalcCrc32(pf::u32 &crc)
         return m_status;
     if (m_status != 0)
         return m_status;
-    const short savedFlag = m_crcFlag;
+    const bool savedFlag = m_crcFlag;
     const pf::u32 savedCrc = m_crc;
     m_crc = 0xFFFFFFFFu;
-    m_crcFlag = 1;
+    m_crcFlag = true;
     int r;
     do {
         r = LoadBuffer(m_bufferPosition);
@@ -496,7 +496,7 @@ int ALStorage::CalcCrc32(pf::u32 &crc)
         m_crc = 0xFFFFFFFFu;
     } else {
         m_crc = savedCrc;
-        m_crcFlag = 0;
+        m_crcFlag = false;
     }
     if (!wasOpen)
         Close();

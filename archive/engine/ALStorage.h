@@ -132,11 +132,11 @@ public:
     // file that is volume disk (the last) of the set.
     void EndSpanMode(int disk)
     {
-        m_spanMode = m_spanWriting = 0;
+        m_spanMode = m_spanWriting = false;
         m_lastDisk = static_cast<unsigned short>(disk);
         m_currentDisk = disk;
     }
-    void IgnoreExtInVolumeName(int ignore) { m_ignoreExtension = ignore; }
+    void IgnoreExtInVolumeName(int ignore) { m_ignoreExtension = ignore != 0; }
     void SetSelfextractingCodeSize(unsigned long size) { m_selfExtractingCodeSize = size; }
     unsigned long GetSelfextractingCodeSize() const { return m_selfExtractingCodeSize; }
 
@@ -167,16 +167,6 @@ public:
     // length, the add prefix put in front.
     ALName prefixedName(const char *name) const;
 
-    // Set by the compression job around the opening of an input file: the
-    // medium then opens the plain name, for reading only.
-    short m_readOnly = 0;
-    // Set while a job only reads this storage: a seek inside the bytes the
-    // read buffer holds then moves in the buffer instead of dropping it.
-    bool m_keepReadBuffer = false;
-    // Set by an extraction that has just found the target's name free: the
-    // next Create does not look again (a file that takes the name meanwhile
-    // is still replaced whole, never written through). Create clears it.
-    bool m_nameSeenFree = false;
     ALCrypto *m_crypto = nullptr; // not owned
     ALMonitor *m_monitor = nullptr; // not owned
     ALTimeDate m_timeDate;
@@ -197,24 +187,38 @@ protected:
     void releaseBuffer() { m_buffer.reset(); }
     int needsProcess() const { return m_crcFlag || m_crypto; }
 
+    // Every member of a listed archive has a storage: the fields go widest
+    // first, so that with a medium's own first fields they fill whole words.
     std::unique_ptr<unsigned char[]> m_buffer;
     int m_validCount = 0;
     int m_writeIndex = 0;
     int m_readIndex = 0;
+    int m_currentDisk = 0;
     unsigned long m_bytesCounter = 0;
     long m_bufferPosition = 0;
     long m_size = -1;
-    pf::u32 m_crc = 0xFFFFFFFFu;
-    short m_crcFlag = 0;
-    short m_created = 0;
-    int m_spanMode = 0;
-    int m_spanWriting = 0;
     long m_volumeSize = 0;
     unsigned long m_requestedVolumeSize = 0;
-    unsigned short m_lastDisk = 0xFFFF;
-    int m_ignoreExtension = 0;
     unsigned long m_selfExtractingCodeSize = 0;
-    int m_currentDisk = 0;
+    pf::u32 m_crc = 0xFFFFFFFFu;
     ALStorageType m_storageType;
     unsigned m_bufferSize;
+    unsigned short m_lastDisk = 0xFFFF;
+    bool m_crcFlag = false;
+    bool m_created = false;
+    bool m_spanMode = false;
+    bool m_spanWriting = false;
+    bool m_ignoreExtension = false;
+
+public:
+    // Set by the compression job around the opening of an input file: the
+    // medium then opens the plain name, for reading only.
+    short m_readOnly = 0;
+    // Set while a job only reads this storage: a seek inside the bytes the
+    // read buffer holds then moves in the buffer instead of dropping it.
+    bool m_keepReadBuffer = false;
+    // Set by an extraction that has just found the target's name free: the
+    // next Create does not look again (a file that takes the name meanwhile
+    // is still replaced whole, never written through). Create clears it.
+    bool m_nameSeenFree = false;
 };
