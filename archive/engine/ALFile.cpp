@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,20 @@ void ALFile::closeHandle()
     }
 }
 
+void ALFile::setVolumeFileName(const ALName &name)
+{
+    if (name.Empty()) {
+        m_volumeFileName.reset();
+        return;
+    }
+    if (!m_volumeFileName)
+        m_volumeFileName.reset(new (std::nothrow) ALName());
+    if (m_volumeFileName)
+        *m_volumeFileName = name;
+    else
+        m_status.SetError(-1200, "%s", ALString(IDS_AL_NOT_ENOUGH_MEMORY));
+}
+
 ALName ALFile::GetVolumeName(int isLast, const char *name) const
 {
     std::string text = name ? name : m_name.GetSafeName();
@@ -165,7 +180,7 @@ int ALFile::Open()
 {
     if (m_status < 0)
         return m_status;
-    const char *base = m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName();
+    const char *base = fileInUse();
     const std::string path = m_readOnly ? alDiskPath(base) : alDiskPath(prefixedName(base));
     closeHandle();
     dropStaged();
@@ -235,8 +250,8 @@ int ALFile::Create(long size)
     if (m_readOnly) {
         path = alDiskPath(m_name.GetSafeName());
     } else {
-        m_volumeFileName = GetVolumeName(0, nullptr);
-        path = alDiskPath(prefixedName(m_volumeFileName.GetSafeName()));
+        setVolumeFileName(GetVolumeName(0, nullptr));
+        path = alDiskPath(prefixedName(volumeFileName()));
     }
 
     // The file system's own limit; the Windows 260 would refuse long paths
@@ -492,8 +507,7 @@ int removeLeftTemporaries(const std::string &folder)
 
 int ALFile::CreateVolume()
 {
-    const std::string path
-        = alDiskPath(m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName());
+    const std::string path = alDiskPath(fileInUse());
     closeHandle();
     return createPath(path.c_str()) < 0 ? static_cast<int>(m_status) : 0;
 }
@@ -522,7 +536,7 @@ int ALFile::Close()
             closeHandle();
             ALStorage::Close();
             m_created = false;
-            m_volumeFileName = "";
+            setVolumeFileName(ALName());
             return m_status;
         }
 #endif
@@ -535,7 +549,7 @@ int ALFile::Close()
         ALStorage::Close();
     }
     m_created = false;
-    m_volumeFileName = "";
+    setVolumeFileName(ALName());
     return m_status;
 }
 
@@ -669,21 +683,20 @@ void ALFile::findVolumeToRead(bool isLast, const char *name)
 {
     if (!m_spanMode || isLast || m_spanWriting)
         return;
-    auto exists = [this](const ALName &volume) {
-        const char *n = volume.GetSafeName();
+    auto exists = [this](const char *n) {
         struct stat st
         {
         };
         return ::stat((m_readOnly ? alDiskPath(n) : alDiskPath(prefixedName(n))).c_str(), &st) == 0;
     };
-    if (exists(m_volumeFileName))
+    if (exists(volumeFileName()))
         return;
     // Info-ZIP and our own conversion write name.z01; the set's other
     // volumes then follow the same form.
     m_ignoreExtension = !m_ignoreExtension;
     const ALName other = GetVolumeName(0, name);
-    if (exists(other))
-        m_volumeFileName = other;
+    if (exists(other.GetSafeName()))
+        setVolumeFileName(other);
     else
         m_ignoreExtension = !m_ignoreExtension;
 }
@@ -696,7 +709,7 @@ int ALFile::ChangeVolume(int disk)
         return 0;
     closeHandle();
     m_currentDisk = disk;
-    m_volumeFileName = GetVolumeName(disk == static_cast<int>(m_lastDisk), nullptr);
+    setVolumeFileName(GetVolumeName(disk == static_cast<int>(m_lastDisk), nullptr));
     findVolumeToRead(disk == static_cast<int>(m_lastDisk), nullptr);
     const int r = OpenVolume();
     m_currentDisk = disk; // Open starts every volume afresh; the number stays.
@@ -720,7 +733,7 @@ int ALFile::NextVolume(const char *name)
     }
     m_bufferPosition = 0;
     m_currentDisk = disk + 1;
-    m_volumeFileName = GetVolumeName(m_currentDisk == static_cast<int>(m_lastDisk), name);
+    setVolumeFileName(GetVolumeName(m_currentDisk == static_cast<int>(m_lastDisk), name));
     closeHandle();
     m_volumeSize = static_cast<long>(m_requestedVolumeSize);
     if (m_spanWriting)

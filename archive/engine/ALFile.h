@@ -60,6 +60,13 @@ public:
     // (NN = current disk + 1), without the extension when so asked.
     ALName GetVolumeName(int isLast, const char *name) const;
 
+    // The volume file in use; empty when none (then the storage name).
+    const char *volumeFileName() const { return m_volumeFileName ? m_volumeFileName->GetSafeName() : ""; }
+    // The file in use: the volume file, else the storage name.
+    const char *fileInUse() const { return *volumeFileName() ? volumeFileName() : m_name.GetSafeName(); }
+    // An empty name: none.
+    void setVolumeFileName(const ALName &name);
+
     int ReadAttributesFromFileSys();
     int WriteAttributesToFileSys();
 
@@ -95,10 +102,9 @@ private:
         std::string target, temp;
     };
     std::unique_ptr<Staged> m_staged;
-
-public:
-    // The volume file in use; empty when none (then the storage name).
-    ALName m_volumeFileName;
+    // Held only while the file is open: most storages of a listed archive
+    // never are, and the name is the size of three pointers.
+    std::unique_ptr<ALName> m_volumeFileName;
 };
 
 extern "C" ALFile *newALFile(const char *name);

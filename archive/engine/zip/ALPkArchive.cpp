@@ -1133,8 +1133,7 @@ void ALPkArchive::PostWriteDir()
         auto *file = dynamic_cast<ALFile *>(&s);
         if (file) {
             const std::string own = s.m_name.GetSafeName();
-            const std::string volume
-                = file->m_volumeFileName.Empty() ? own : file->m_volumeFileName.GetSafeName();
+            const std::string volume = file->fileInUse();
             const long position = s.Tell();
             const int disk = s.GetCurrentDisk();
             s.Close();
@@ -1244,8 +1243,8 @@ namespace {
 // The file a disk storage writes to now: its volume, else its name.
 std::string currentFileOf(ALStorage &s)
 {
-    if (auto *f = dynamic_cast<ALFile *>(&s); f && !f->m_volumeFileName.Empty())
-        return alDiskPath(f->m_volumeFileName.GetSafeName());
+    if (auto *f = dynamic_cast<ALFile *>(&s))
+        return alDiskPath(f->fileInUse());
     return alDiskPath(s.m_name.GetSafeName());
 }
 
@@ -1257,7 +1256,7 @@ void ALPkArchive::reopenOn(const std::string &name, int disk)
     s.Close();
     s.m_name = name.c_str();
     if (auto *f = dynamic_cast<ALFile *>(&s))
-        f->m_volumeFileName = "";
+        f->setVolumeFileName(ALName());
     s.EndSpanMode(disk);
     if (s.Open() == 0)
         s.Seek(s.GetSize());
