@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -314,13 +315,11 @@ TEST(ALFile, VolumeNames_Table)
         const char *expected;
     };
     const Row rows[] = {
-        { "archive.zip", 0, 0, 0, "archive.zip.z01" },
-        { "archive.zip", 0, 1, 0, "archive.zip.z02" },
-        { "archive.zip", 0, 5, 1, "archive.zip" },
-        { "a:\\data.zip", 1, 0, 0, "a:\\data.z01" },
-        { "a:\\data.zip", 1, 1, 0, "a:\\data.z02" },
-        { "a:\\data.zip", 1, 2, 1, "a:\\data.zip" },
+        { "archive.zip", 0, 0, 0, "archive.zip.z01" }, { "archive.zip", 0, 1, 0, "archive.zip.z02" },
+        { "archive.zip", 0, 5, 1, "archive.zip" }, { "a:\\data.zip", 1, 0, 0, "a:\\data.z01" },
+        { "a:\\data.zip", 1, 1, 0, "a:\\data.z02" }, { "a:\\data.zip", 1, 2, 1, "a:\\data.zip" },
         { "dir.v1/set", 1, 9, 0, "dir.v1/set.z10" },
+        { "a:\\data.zip", 2, 0, 0, "a:\\data.z01" }, // any non-zero value asks
     };
     for (const Row &r : rows) {
         ALFile f(r.name);
@@ -362,6 +361,47 @@ TEST(ALFile, SpannedWrite_SplitsIntoVolumesAndReadsBack)
     EXPECT_EQ(back, data);
     EXPECT_EQ(in.SeekVolume(1, 10), 0);
     EXPECT_EQ(in.ReadChar(), data[1034]);
+}
+
+// Which file a storage is on: its name until a volume file is in use, and
+// again once it is closed.
+TEST(ALFile, FileInUse_IsTheVolumeWhileOneIsOpenElseTheName)
+{
+    vrtest::TempDir dir;
+    const QByteArray p = path(dir, "set.zip");
+    const QByteArray plainPath = path(dir, "plain.bin");
+    ALFile plain(plainPath.constData());
+    ALFile set(p.constData());
+    ASSERT_EQ(set.SetSpanMode(1024), 1);
+    std::vector<unsigned char> data(1500, 7);
+    struct Row
+    {
+        const char *step;
+        ALFile &file;
+        std::function<void()> act;
+        QByteArray volume; // empty: none
+        QByteArray inUse;
+    };
+    const Row rows[] = {
+        { "new", plain, [] {}, "", plainPath },
+        { "created", plain, [&] { ASSERT_EQ(plain.Create(), 0); }, plainPath, plainPath },
+        { "closed", plain, [&] { EXPECT_EQ(plain.Close(), 0); }, "", plainPath },
+        { "set created", set, [&] { ASSERT_EQ(set.Create(), 0); }, p + ".z01", p + ".z01" },
+        { "second volume", set,
+            [&] {
+                EXPECT_EQ(set.WriteBuffer(data.data(), 1500), 1500u);
+                EXPECT_EQ(set.FlushBuffer(), 0);
+            },
+            p + ".z02", p + ".z02" },
+        { "set closed", set, [&] { EXPECT_EQ(set.Close(), 0); }, "", p },
+    };
+    for (const Row &r : rows) {
+        r.act();
+        EXPECT_EQ(QByteArray(r.file.volumeFileName()), r.volume) << r.step;
+        EXPECT_EQ(QByteArray(r.file.fileInUse()), r.inUse) << r.step;
+    }
+    EXPECT_EQ(readFile(plainPath), QByteArray());
+    EXPECT_EQ(readFile(p + ".z02").size(), 1500 - 1024);
 }
 
 // A file past what the file system allows (a FAT stick's 4 GB, a size
