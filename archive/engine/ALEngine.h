@@ -54,7 +54,9 @@ public:
     int GoodTag() const { return 1; }
 
     ALCompressionType m_compressionType;
-    const char *m_name;
-    ALStatus m_status;
+    // Beside the type, in the word it leaves: an engine's own fields then
+    // start right after the base's (every member of an archive has two).
     _ALTag_ALEngineTag m_engineTag;
+    ALStatus m_status;
+    const char *m_name;
 };

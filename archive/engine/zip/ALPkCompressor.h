@@ -15,7 +15,9 @@ public:
     // 0 normal, 1 fast, 2 maximum; other values change nothing.
     void SetType(int type) override;
 
-    int m_option = 0; // the deflate option bits of the ZIP flags (0..3)
+    // The deflate option bits of the ZIP flags (0..3); a byte, so that it
+    // fills the base's last word.
+    unsigned char m_option = 0;
     int m_level = 6;
     int m_windowBits = 15;
     int m_memLevel = 8;
