@@ -304,10 +304,16 @@ public:
     }
 
 private:
+    // Whether the enumeration skips a name whatever its entry is.
+    bool skipsName(const char *n) const
+    {
+        return isDotOrDotDot(n) || (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN));
+    }
+
     // The item an entry gives the enumeration; null when it is skipped.
     IdList itemFor(const char *n, unsigned char type) const
     {
-        if (isDotOrDotDot(n) || (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN)))
+        if (skipsName(n))
             return {};
         IdList it = fsItemForEntry(::dirfd(m_dir), n, type);
         if (it.isNull())
@@ -351,7 +357,7 @@ private:
                 break;
             }
             const char *n = e->d_name;
-            if (isDotOrDotDot(n) || (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN)))
+            if (skipsName(n))
                 continue;
             if (!files && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
                 continue;

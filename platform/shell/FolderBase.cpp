@@ -242,12 +242,9 @@ std::vector<size_t> ItemOrder::sortedPlaces(const std::vector<const u8 *> &items
     }
     if (agreed)
         return places;
-    for (size_t i = 0; i < n; ++i)
-        if (keys[i].fileSystem)
-            keys[i].name = collator.sortKey(QStringView(text(i)).toString());
+    const ItemOrder byKeys(items);
     std::iota(places.begin(), places.end(), size_t(0));
-    std::stable_sort(
-        places.begin(), places.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+    std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return byKeys.less(a, b); });
     return places;
 }
 
