@@ -1,3 +1,5 @@
 #include "axhelper/AxLogging.h"
 
-Q_LOGGING_CATEGORY(lcAxHelper, "vr.axhelper")
+// Debug lines (each registry key written) only when asked for, with
+// QT_LOGGING_RULES="vr.axhelper.debug=true".
+Q_LOGGING_CATEGORY(lcAxHelper, "vr.axhelper", QtInfoMsg)

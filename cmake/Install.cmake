@@ -8,13 +8,13 @@
 include(GNUInstallDirs)
 
 set(VR_INSTALL_PROGRAM_DIR lib/velunor)
-# Programs a user starts (a link in bin/ each) and those others start.
-set(vr_user_programs vrdesktop vrarchive VrAViewer RDInst)
-set(vr_helper_programs vraxint)
+# Programs a user starts, a link in bin/ each (the README tells users to run
+# vraxint too).
+set(vr_user_programs vrdesktop vrarchive VrAViewer RDInst vraxint)
 
 get_property(vr_shared_libraries GLOBAL PROPERTY VR_SHARED_LIBRARIES)
 set(vr_installed_targets)
-foreach(target IN LISTS vr_user_programs vr_helper_programs vr_shared_libraries)
+foreach(target IN LISTS vr_user_programs vr_shared_libraries)
   if(TARGET ${target})
     list(APPEND vr_installed_targets ${target})
   endif()

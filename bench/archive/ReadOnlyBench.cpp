@@ -153,7 +153,7 @@ std::vector<std::string> packCommand(const std::string &format, const fs::path &
         return { "tar", "-cf", archive.string(), "." };
     if (format == "arj")
         return { "/bin/sh", "-c", "arj a -m1 -r -y '" + archive.string() + "' '*' >/dev/null" };
-    return { "/bin/sh", "-c", "lha aq1 '" + archive.string() + "' d* >/dev/null" };
+    return { "/bin/sh", "-c", "jlha aq1 '" + archive.string() + "' d* >/dev/null" };
 }
 
 std::vector<std::string> peerExtract(const std::string &format, const fs::path &archive, const fs::path &out)

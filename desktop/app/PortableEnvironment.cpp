@@ -213,10 +213,11 @@ bool CPortableEnvironment::SetupPortableEnvironment(
     m_bMachineArchiveKeyExisted = registry().keyExists(RegistryRoot::LocalMachine, kArchiveKey);
 
     // Libraries the build makes must be here; the others are not installed.
+    // The message names the files a user would look for.
     QStringList missing;
     for (const Sibling &s : std::as_const(m_siblings))
         if (s.built && !present(s.library))
-            missing << s.library;
+            missing << pf::Module::fileNameFor(s.library);
     if (!missing.isEmpty()) {
         showError(pf::loadString(IDS_PE_LIBRARIES_MISSING).replace(QLatin1String("%s"), m_strProgramFolder)
             + missing.join(QLatin1String(", ")) + QLatin1String(".\n") + pf::loadString(IDS_PE_CANNOT_START));
@@ -231,8 +232,8 @@ bool CPortableEnvironment::SetupPortableEnvironment(
             pf::u32 major = 0, minor = 0, build = 0;
             GetDllVersion(s.library, &major, &minor, &build);
             if (major != ownMajor || minor != ownMinor || build != ownBuild)
-                unfit += s.library + QLatin1String(" - ") + versionText(major, minor, build)
-                    + QLatin1Char('\n');
+                unfit += pf::Module::fileNameFor(s.library) + QLatin1String(" - ")
+                    + versionText(major, minor, build) + QLatin1Char('\n');
         }
         if (!unfit.isEmpty()) {
             showError(pf::loadString(IDS_PE_LIBRARIES_DO_NOT_FIT) + unfit + QLatin1Char('\n')
@@ -243,7 +244,8 @@ bool CPortableEnvironment::SetupPortableEnvironment(
     }
     if (registerArchive && !present(m_strArchiveLibrary))
         showError(pf::loadString(IDS_PE_LIBRARIES_MISSING).replace(QLatin1String("%s"), m_strProgramFolder)
-            + m_strArchiveLibrary + QLatin1String(".\n") + pf::loadString(IDS_PE_ARCHIVE_WILL_NOT_WORK));
+            + pf::Module::fileNameFor(m_strArchiveLibrary) + QLatin1String(".\n")
+            + pf::loadString(IDS_PE_ARCHIVE_WILL_NOT_WORK));
 
     m_strInstalledArchiveLibrary.clear();
     RegReadString(RegistryRoot::ClassesRoot, kArchiveServerKey, QString(), &m_strInstalledArchiveLibrary);

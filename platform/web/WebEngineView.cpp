@@ -32,6 +32,10 @@
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 Q_LOGGING_CATEGORY(lcWeb, "vr.platform.web")
 
 namespace pf::web {
@@ -60,11 +64,24 @@ ProfileState &profileState()
     return state;
 }
 
+// The engine's sandbox refuses to run for root and takes the whole program
+// down with it; Chromium-based programs turn it off there. Read by the engine
+// when its first profile is made.
+void allowEngineForRoot()
+{
+    static constexpr char kSwitch[] = "QTWEBENGINE_DISABLE_SANDBOX";
+    if (geteuid() != 0 || qEnvironmentVariableIsSet(kSwitch))
+        return;
+    qputenv(kSwitch, "1");
+    std::fputs("Running as root: the web engine's sandbox is turned off.\n", stderr);
+}
+
 QWebEngineProfile *sharedProfile()
 {
     ProfileState &s = profileState();
     if (s.profile)
         return s.profile;
+    allowEngineForRoot();
     const QString storage
         = s.storage.isEmpty() ? pf::shell::specialFolderPath(pf::shell::csidl::COOKIES, true) : s.storage;
     const QString cache
@@ -546,6 +563,17 @@ private:
             updateHistory();
         });
         connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
+        // A renderer that crashed or was killed leaves an empty view: say what
+        // happened there; the next navigation starts a new renderer.
+        connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus || m_closing)
+                    return;
+                qCWarning(lcWeb) << "the page's renderer ended, status" << int(status) << "exit code"
+                                 << exitCode;
+                const QUrl lost = m_page->url();
+                QTimer::singleShot(0, this, [this, lost]() { showRendererGone(lost); });
+            });
         connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
         connect(m_page, &QWebEnginePage::iconChanged, this, &WebView::iconChanged);
         connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebView::windowCloseRequested);
@@ -568,6 +596,19 @@ private:
                 if (auto *engine = dynamic_cast<EngineView *>(target))
                     request.openIn(engine->page());
             });
+    }
+
+    void showRendererGone(const QUrl &lost)
+    {
+        const QString what = lost.isEmpty() || lost.scheme() == QLatin1String("data")
+            ? QStringLiteral("the page")
+            : lost.toDisplayString().toHtmlEscaped();
+        m_page->setHtml(QStringLiteral("<html><head><title>This page could not be shown</title></head>"
+                                       "<body><h2>This page could not be shown</h2>"
+                                       "<p>The process that showed %1 ended unexpectedly. "
+                                       "Open the address again to retry.</p></body></html>")
+                            .arg(what),
+            QUrl(QStringLiteral("about:blank")));
     }
 
     void updateHistory()

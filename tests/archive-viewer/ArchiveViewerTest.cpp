@@ -198,7 +198,7 @@ TEST_F(ViewerFixture, OpensTheArchiveTypesAndRefusesTheRestWithOneMessageAndNoWi
     const QString src = dir.file(QStringLiteral("src"));
     ASSERT_TRUE(sh(src, QStringLiteral("tar cf ../t.tar .")));
     ASSERT_TRUE(sh(src, QStringLiteral("arj a -r -y ../a.arj '*' >/dev/null")));
-    ASSERT_TRUE(sh(src, QStringLiteral("lha -aq ../l.lzh readme.txt >/dev/null")));
+    ASSERT_TRUE(sh(src, QStringLiteral("jlha -aq ../l.lzh readme.txt >/dev/null")));
     for (const char *copy : { "j.jar", "e.ear", "w.war" })
         ASSERT_TRUE(QFile::copy(zip, dir.file(QLatin1String(copy))));
     ASSERT_TRUE(

@@ -127,7 +127,7 @@ TEST_F(InstallTree, HoldsTheProgramsTheirLibrariesAndTheirData)
         EXPECT_TRUE(QFileInfo(prefix() + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
 
     // The programs a user starts, by relative links into the program folder.
-    for (const char *program : { "vrdesktop", "vrarchive", "VrAViewer", "RDInst" }) {
+    for (const char *program : { "vrdesktop", "vrarchive", "VrAViewer", "RDInst", "vraxint" }) {
         const QFileInfo link(prefix() + QStringLiteral("/bin/") + QLatin1String(program));
         EXPECT_TRUE(link.isSymLink()) << program;
         EXPECT_EQ(link.symLinkTarget(), programFolder() + QLatin1Char('/') + QLatin1String(program));

@@ -144,7 +144,7 @@ TEST_F(ArchiveFolderTest, EveryFormatShowsWhatItsToolLists)
         { "x.jar", "zip -qr ../x.jar a.txt docs empty.txt", "zipinfo ../x.jar", 3, -1, "-", false },
         { "x.tar", "tar cf ../x.tar a.txt docs empty.txt", "tar -tv --numeric-owner -f ../x.tar", 2, -1, "",
             false },
-        { "x.lzh", "lha -aq ../x.lzh a.txt docs empty.txt", "lhasa -l ../x.lzh", -6, -1, "", false },
+        { "x.lzh", "jlha -aq ../x.lzh a.txt docs empty.txt", "lhasa -l ../x.lzh", -6, -1, "", false },
         { "x.arj", "arj a -y ../x.arj a.txt docs/readme.txt docs/sub/deep.bin empty.txt", "arj l ../x.arj", 1,
             0, "", true },
     };

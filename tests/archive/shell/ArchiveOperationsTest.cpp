@@ -432,7 +432,7 @@ TEST_F(Extract, OverwriteQuestionAsksForTheFileOnDisk)
     const Row rows[] = {
         { "x.zip", "zip -q '%1' a.txt" },
         { "x.tar", "tar cf '%1' a.txt" },
-        { "x.lzh", "lha -aq '%1' a.txt" },
+        { "x.lzh", "jlha -aq '%1' a.txt" },
         { "x.arj", "arj a '%1' a.txt" },
     };
     for (const Row &r : rows) {

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Types, MenuGreying,
         GreyRow {
             "Tar", "tar -cf '%1' docs", "t.tar", CLSID_TarFolder, false, { 17, 18, 24 }, { 25, 257, 262 } },
         GreyRow {
-            "Lzh", "lha -aq '%1' docs", "t.lzh", CLSID_LhaFolder, false, { 17, 18, 24, 257, 262 }, { 25 } }),
+            "Lzh", "jlha -aq '%1' docs", "t.lzh", CLSID_LhaFolder, false, { 17, 18, 24, 257, 262 }, { 25 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Transfers, MenuDefaultPasteAndVerbs)

@@ -243,7 +243,7 @@ TEST_F(ArchiveViewTest, ColoursLabelEditingAndSameNames)
         sh(src, QStringLiteral("zip -q ../cases.zip a.txt && cd up && zip -q ../../cases.zip A.TXT")));
     ASSERT_TRUE(sh(src, QStringLiteral("zip -q ../c.zip a.txt small.txt")));
     QFile::copy(tmp.file(QStringLiteral("c.zip")), tmp.file(QStringLiteral("c.jar")));
-    ASSERT_TRUE(sh(src, QStringLiteral("lha -aq ../c.lzh a.txt")));
+    ASSERT_TRUE(sh(src, QStringLiteral("jlha -aq ../c.lzh a.txt")));
     {
         // The engine takes names that differ in case for duplicates: the
         // question comes once, No keeps the archive view-only.

@@ -175,7 +175,7 @@ TEST_F(PortableEnvironment, SiblingsTheBuildMakes_MustBeThere)
     EXPECT_FALSE(env->SetupPortableEnvironment(false, false, false));
     EXPECT_EQ(m_shown,
         QStringList { pf::loadString(IDS_PE_LIBRARIES_MISSING).replace(QLatin1String("%s"), m_folder)
-            + QStringLiteral("VrTestLinksGone.dll.\n") + pf::loadString(IDS_PE_CANNOT_START) });
+            + QStringLiteral("libVrTestLinksGone.so.\n") + pf::loadString(IDS_PE_CANNOT_START) });
     EXPECT_FALSE(env->isSetupDone());
     EXPECT_FALSE(env->CleanupPortableEnvironment());
     EXPECT_FALSE(exists(RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvana")));

@@ -6,13 +6,20 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace pf::web;
 
@@ -305,6 +312,94 @@ TEST_F(WebViewTest, AnswersOwedAtTheViewsEnd_AreDropped)
     view->cssZoom([&](const QString &) { answered = true; });
     view.reset();
     EXPECT_FALSE(answered);
+}
+
+// The engine's renderers: this process's grandchildren, forked by its
+// zygotes.
+QList<qint64> rendererProcesses()
+{
+    QHash<qint64, qint64> parentOf;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parentOf.insert(pid, fields.at(1).toLongLong());
+    }
+    QList<qint64> renderers;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        qint64 up = it.value();
+        while (up > 1 && up != getpid())
+            up = parentOf.value(up, 0);
+        if (up != getpid())
+            continue;
+        // The zygotes are the process's children; what they fork renders
+        // (and keeps the zygote's command line).
+        if (it.value() != getpid())
+            renderers.append(it.key());
+    }
+    return renderers;
+}
+
+// A renderer killed under a page leaves the view (and the program) standing,
+// with a page that says so; the next navigation shows its page again.
+TEST_F(WebViewTest, KilledRenderer_ShowsAnErrorPageAndTheNextPageLoads)
+{
+    ASSERT_TRUE(load("/inner.html"));
+    const QList<qint64> renderers = rendererProcesses();
+    ASSERT_FALSE(renderers.isEmpty());
+    for (const qint64 pid : renderers)
+        ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return view->title() == QLatin1String("This page could not be shown"); }, 20000))
+        << view->title().toStdString();
+    ASSERT_TRUE(load("/popup.html"));
+    EXPECT_EQ(view->title(), QStringLiteral("Popup"));
+}
+
+// Run by the test below in a process of its own, where the engine starts
+// without the sandbox switch.
+TEST(WebEngineSandbox, Child_ShowsAPage)
+{
+    if (!qEnvironmentVariableIsSet("VR_WEB_SANDBOX_CHILD"))
+        GTEST_SKIP() << "started by WebEngineSandbox.ShowsPagesWithoutTheSwitch";
+    std::unique_ptr<WebView> view(createWebView());
+    view->resize(400, 300);
+    view->show();
+    QSignalSpy finished(view.get(), &WebView::loadFinished);
+    view->setHtml(QStringLiteral("<html><head><title>shown</title></head><body>page</body></html>"),
+        QUrl(QStringLiteral("about:blank")));
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(view->title(), QStringLiteral("shown"));
+}
+
+// Started as root without the switch the engine refuses its sandbox and ends
+// the program; the view turns it off itself there, saying so once.
+TEST(WebEngineSandbox, ShowsPagesWithoutTheSwitch)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the sandbox is the engine's own for other users";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.insert(QStringLiteral("VR_WEB_SANDBOX_CHILD"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=WebEngineSandbox.Child_ShowsAPage") });
+    ASSERT_TRUE(child.waitForFinished(90000));
+    const QByteArray out = child.readAllStandardOutput(), err = child.readAllStandardError();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.constData();
+    EXPECT_EQ(child.exitCode(), 0) << out.constData() << err.constData();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
+    EXPECT_EQ(err.count("sandbox is turned off"), 1) << err.constData();
 }
 
 TEST(WebEngine, VersionNamesTheEngine)

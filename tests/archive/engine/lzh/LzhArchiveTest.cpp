@@ -1,4 +1,4 @@
-// The LZH reader against jLHA and lhasa: archives that lha writes with each
+// The LZH reader against jLHA and lhasa: archives that jlha writes with each
 // header level, compressed (-lh5-) and stored (-lh0-), are listed with the
 // names, sizes and CRCs lhasa shows and extracted to the bytes lhasa
 // extracts; hand-made archives carry hostile names and damage.
@@ -24,7 +24,7 @@ Tree sampleTree()
     };
 }
 
-// lha adds a folder with everything below it.
+// jlha adds a folder with everything below it.
 const QStringList kMembers { QStringLiteral("a.txt"), QStringLiteral("docs"), QStringLiteral("mixed.bin"),
     QStringLiteral("empty.txt") };
 
@@ -65,7 +65,7 @@ std::vector<LhaRow> lhasaListing(const QString &archive)
 struct LhaCase
 {
     const char *name;
-    const char *options; // lha's options after 'a'
+    const char *options; // jlha's options after 'a'
 };
 
 // The archives are made once per case: jLHA starts a Java machine each time.
@@ -88,7 +88,7 @@ protected:
         archive = s_tmp->file(QString::fromLatin1(GetParam().name) + QStringLiteral(".lzh"));
         if (!QFile::exists(archive)) {
             const ToolRun made = shellIn(s_tmp->file(QStringLiteral("src")),
-                QStringLiteral("lha a%1q1 '%2' %3")
+                QStringLiteral("jlha a%1q1 '%2' %3")
                     .arg(QString::fromLatin1(GetParam().options), archive, kMembers.join(QLatin1Char(' '))));
             ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
         }
