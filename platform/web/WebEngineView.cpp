@@ -385,7 +385,8 @@ public:
     {
         QPointer<EngineView> self(this);
         m_page->toHtml([self, done](const QString &html) {
-            if (self && done)
+            // The page answers what it still owes as it is destroyed.
+            if (self && !self->m_closing && done)
                 done(html);
         });
     }
@@ -572,7 +573,8 @@ private:
                 qCWarning(lcWeb) << "the page's renderer ended, status" << int(status) << "exit code"
                                  << exitCode;
                 const QUrl lost = m_page->url();
-                QTimer::singleShot(0, this, [this, lost]() { showRendererGone(lost); });
+                const QString title = m_page->title();
+                QTimer::singleShot(0, this, [this, lost, title]() { showRendererGone(lost, title); });
             });
         connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
         connect(m_page, &QWebEnginePage::iconChanged, this, &WebView::iconChanged);
@@ -598,17 +600,21 @@ private:
             });
     }
 
-    void showRendererGone(const QUrl &lost)
+    // The page keeps its address and title (a page tab named after it keeps
+    // its name) and offers to load it again.
+    void showRendererGone(const QUrl &lost, const QString &title)
     {
-        const QString what = lost.isEmpty() || lost.scheme() == QLatin1String("data")
-            ? QStringLiteral("the page")
-            : lost.toDisplayString().toHtmlEscaped();
-        m_page->setHtml(QStringLiteral("<html><head><title>This page could not be shown</title></head>"
-                                       "<body><h2>This page could not be shown</h2>"
-                                       "<p>The process that showed %1 ended unexpectedly. "
-                                       "Open the address again to retry.</p></body></html>")
-                            .arg(what),
-            QUrl(QStringLiteral("about:blank")));
+        const bool known = lost.isValid() && lost.scheme() != QLatin1String("data");
+        const QString address = lost.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        const QString shown = known ? lost.toDisplayString().toHtmlEscaped() : QStringLiteral("the page");
+        QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
+                                      "<h2>This page could not be shown</h2>"
+                                      "<p>The process that showed %2 ended unexpectedly.</p>")
+                           .arg((title.isEmpty() ? shown : title.toHtmlEscaped()), shown);
+        if (known)
+            html += QStringLiteral("<p><a href=\"%1\">Try again</a></p>").arg(address);
+        m_page->setHtml(
+            html + QStringLiteral("</body></html>"), known ? lost : QUrl(QStringLiteral("about:blank")));
     }
 
     void updateHistory()

@@ -310,6 +310,7 @@ TEST_F(WebViewTest, AnswersOwedAtTheViewsEnd_AreDropped)
     ASSERT_TRUE(load("/"));
     bool answered = false;
     view->cssZoom([&](const QString &) { answered = true; });
+    view->toHtml([&](const QString &) { answered = true; });
     view.reset();
     EXPECT_FALSE(answered);
 }
@@ -353,16 +354,29 @@ QList<qint64> rendererProcesses()
 // with a page that says so; the next navigation shows its page again.
 TEST_F(WebViewTest, KilledRenderer_ShowsAnErrorPageAndTheNextPageLoads)
 {
-    ASSERT_TRUE(load("/inner.html"));
+    ASSERT_TRUE(load("/popup.html"));
+    const QUrl address = view->location();
     const QList<qint64> renderers = rendererProcesses();
     ASSERT_FALSE(renderers.isEmpty());
+    // The page the view shows in place of the lost one.
+    QSignalSpy shown(view.get(), &WebView::loadFinished);
     for (const qint64 pid : renderers)
         ::kill(pid_t(pid), SIGKILL);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]() { return view->title() == QLatin1String("This page could not be shown"); }, 20000))
-        << view->title().toStdString();
-    ASSERT_TRUE(load("/popup.html"));
+    ASSERT_TRUE(shown.wait(20000));
+    QString html;
+    bool answered = false;
+    view->toHtml([&](const QString &h) {
+        html = h;
+        answered = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return answered; }, 10000));
+    EXPECT_TRUE(html.contains(QLatin1String("ended unexpectedly"))) << html.toStdString();
+    // The page keeps its name and address, and offers them again.
     EXPECT_EQ(view->title(), QStringLiteral("Popup"));
+    EXPECT_EQ(view->location(), address);
+    EXPECT_TRUE(html.contains(QLatin1String("Try again"))) << html.toStdString();
+    ASSERT_TRUE(load("/inner.html"));
+    EXPECT_TRUE(view->title().contains(QLatin1String("inner.html"))) << view->title().toStdString();
 }
 
 // Run by the test below in a process of its own, where the engine starts
