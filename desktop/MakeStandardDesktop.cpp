@@ -47,7 +47,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder is the user's alone (Qt warns otherwise).
     QDir().mkpath(QString::fromLocal8Bit(root + "/runtime"));
+    QFile::setPermissions(QString::fromLocal8Bit(root + "/runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QApplication app(argc, argv);
     const QString target = QFileInfo(QString::fromLocal8Bit(argv[argc - 1])).absoluteFilePath();
     QDir().mkpath(QFileInfo(target).absolutePath());
