@@ -41,11 +41,15 @@ int alMakeFolders(const std::string &path, bool includeLast)
         if (path[i] != '/')
             continue;
         const std::string prefix = path.substr(0, i);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && !tolerated(errno))
+        if (::mkdir(prefix.c_str(), 0777) == 0)
+            alFolderCreated(prefix);
+        else if (!tolerated(errno))
             return 0;
     }
     if (includeLast && !path.empty()) {
-        if (::mkdir(path.c_str(), 0777) != 0 && !tolerated(errno))
+        if (::mkdir(path.c_str(), 0777) == 0)
+            alFolderCreated(path);
+        else if (!tolerated(errno))
             return 0;
     }
     return 1;

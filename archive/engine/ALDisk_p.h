@@ -15,3 +15,6 @@ std::string alWithoutTrailingSlash(std::string path);
 // includeLast, the whole path. EACCES, EEXIST, EMFILE and ENOENT are passed
 // over; another error ends the walk with 0.
 int alMakeFolders(const std::string &path, bool includeLast);
+// Tells the folder-created hook (Path_SetFolderCreatedHook) of a folder the
+// engine made; any thread.
+void alFolderCreated(const std::string &path);

@@ -85,7 +85,9 @@ int walk(
                 *missing = path;
             break;
         } else if (!last || includeLast) {
-            if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+            if (::mkdir(path.c_str(), 0777) == 0)
+                alFolderCreated(path);
+            else if (errno != EEXIST)
                 return refuse(s, member, "a folder on its path cannot be created.");
         }
         path += '/';

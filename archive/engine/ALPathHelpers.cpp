@@ -352,8 +352,10 @@ int Path_Append(const char *dir, const char *more, char *dst, unsigned size)
 }
 
 namespace {
+// Set once as the library loads, before any work reads it; a plain pointer,
+// so that the self-extractor, which never sets it, drops the calls.
 FolderCreatedHook g_folderCreated = nullptr;
-}
+} // namespace
 
 int Path_CreateDirectory(const char *path)
 {
@@ -376,10 +378,15 @@ int Path_CreateDirectory(const char *path)
                 return 0;
             continue;
         }
-        if (g_folderCreated)
-            g_folderCreated(prefix.c_str());
+        alFolderCreated(prefix);
     }
     return 1;
+}
+
+void alFolderCreated(const std::string &path)
+{
+    if (g_folderCreated)
+        g_folderCreated(path.c_str());
 }
 
 void Path_SetFolderCreatedHook(FolderCreatedHook hook)

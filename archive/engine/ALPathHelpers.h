@@ -49,8 +49,8 @@ unsigned Path_GetFullDirectory(const char *path, char *dst, unsigned size);
 // Joins a folder and a relative path ("..\x", ".\x", "\x" from the root).
 int Path_Append(const char *dir, const char *more, char *dst, unsigned size);
 // Creates a folder and every missing parent; 1 on success.
-// Told of every folder Path_CreateDirectory made (outermost first), so that
-// the program announces it to the shell; the engine itself knows no shell.
+// Told of every folder the engine makes (outermost first, from any thread),
+// so that the library announces it to the shell; the engine knows no shell.
 using FolderCreatedHook = void (*)(const char *path);
 void Path_SetFolderCreatedHook(FolderCreatedHook hook);
 int Path_CreateDirectory(const char *path);

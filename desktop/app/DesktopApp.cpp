@@ -2,8 +2,6 @@
 #include "desktop/app/DesktopAppGroups_p.h"
 #include "desktop/app/StartWizardSite.h"
 
-#include "archive/engine/ALPathHelpers.h"
-
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 
@@ -80,7 +78,6 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
-#include "platform/shell/notify/ChangeBus.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/Menu.h"
@@ -558,11 +555,8 @@ bool CDesktopApp::Startup::startInstance()
         [this](const QString &message) { m_app.m_settingsSetup->noteDamage(message); });
     // The namespace lists the folders the program's libraries register.
     pf::shell::setRegistry(&Registry::program());
-    // Folders the archive engine makes are announced like the program's own.
-    Path_SetFolderCreatedHook([](const char *path) {
-        pf::shell::ChangeBus::instance().notifyPaths(
-            pf::shell::shcne::MKDIR, QFile::decodeName(path), {}, pf::shell::shcnf::PATH);
-    });
+    // Folders the archive library makes it announces itself, on the change
+    // bus every module of the process shares.
     m_app.m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_app.m_arguments));
     // Portable mode from -m, or the program folder on a removable or CD-ROM
     // volume.

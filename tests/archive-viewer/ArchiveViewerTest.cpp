@@ -29,6 +29,7 @@
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/notify/ChangeBus.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarWidget.h"
@@ -690,6 +691,13 @@ TEST_F(ViewerFixture, ATreeFolderDraggedOutGivesTheFilesTheArchiveHolds)
     names += '\0';
     const QString target = dir.file(QStringLiteral("out"));
     QDir().mkpath(target);
+    // The folders the library makes reach the change bus that the host's
+    // folders listen on.
+    QObject listener;
+    int folders = 0;
+    const u32 token = pf::shell::ChangeBus::instance().subscribe(
+        &listener, [&](u32 event, const IdList &, const IdList &) { folders += event == shcne::MKDIR; },
+        shcne::ALLEVENTS, IdList::empty(), true);
     Module library;
     ASSERT_TRUE(library.load(u"VrArchive.dll"));
     auto extract = library.function<ExtractFromArchiveFn>("ExtractFromArchive");
@@ -708,6 +716,9 @@ TEST_F(ViewerFixture, ATreeFolderDraggedOutGivesTheFilesTheArchiveHolds)
             QStringLiteral("unzip"), { QStringLiteral("-p"), zip, QLatin1String(member) }, &expected);
         EXPECT_EQ(vrtest::fileBytes(target + QLatin1Char('/') + QLatin1String(member)), expected) << member;
     }
+    // docs, docs/deep and docs/deep/deeper.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folders >= 3; }, 10000)) << folders;
+    pf::shell::ChangeBus::instance().unsubscribe(token);
 }
 
 TEST_F(ViewerFixture, FilesDroppedOnATreeFolderGoIntoTheArchiveAndNotOnTheToolbar)

@@ -1,5 +1,6 @@
 #include "archive/engine/rar/UnrarAdapter.h"
 
+#include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALStorage.h"
 
 #include <archive.h>
@@ -424,7 +425,9 @@ int RARProcessFile(HANDLE a, int operation, const char *destPath, const char *de
     if (operation == RAR_EXTRACT && directory) {
         while (target.size() > 1 && target.back() == '/')
             target.pop_back();
-        if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(target.c_str(), 0777) == 0)
+            alFolderCreated(target);
+        else if (errno != EEXIST)
             return ERAR_ECREATE;
         return archive_read_data_skip(a->reader) == ARCHIVE_OK ? ERAR_SUCCESS : a->failure();
     }

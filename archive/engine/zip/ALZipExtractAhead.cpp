@@ -431,6 +431,7 @@ int ZipExtractAhead::openUnnamed(std::size_t index, const std::string &target)
             continue;
         const std::string prefix = folder.substr(0, i);
         if (::mkdir(prefix.c_str(), 0777) == 0) {
+            alFolderCreated(prefix);
             std::lock_guard lock(m_mutex);
             m_folders.push_back({ index, prefix });
         }
