@@ -99,6 +99,9 @@ function(vr_add_library name)
     # Header constants shared as unique symbols would pin a library loaded by
     # name in memory after it is closed.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+    # Everything a library uses is linked to it, so that a missing link fails
+    # the build, not the first program that loads the library.
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()

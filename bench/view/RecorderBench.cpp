@@ -10,7 +10,7 @@
 
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ProcStatus.h"
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"

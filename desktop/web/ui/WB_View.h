@@ -7,7 +7,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 
 class CWB_MainFrame;
 class QLabel;

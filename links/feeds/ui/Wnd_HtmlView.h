@@ -11,7 +11,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 
 #include <functional>
 

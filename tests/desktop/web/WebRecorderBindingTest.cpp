@@ -3,7 +3,7 @@
 
 #include "desktop/web/WebRecorderBinding.h"
 #include "desktop/web/BrowserWindows.h"
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/registry/Profile.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/GTestQt.h"

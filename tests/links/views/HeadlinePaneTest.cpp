@@ -12,7 +12,7 @@
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/requests/DesktopRequests.h"
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/NodeSheetHooks.h"

@@ -2,7 +2,7 @@
 // test starts on 127.0.0.1.
 
 #include "view/recorder/RecorderSession.h"
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"

@@ -11,7 +11,7 @@
 // site.
 // Threading: the UI thread only.
 
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 #include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewer.h"

@@ -1,4 +1,4 @@
-#include "desktop/web/ui/VelunorHTMLView.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 
 #include "desktop/web/BrowserWindows.h"
 #include "platform/web/Encodings.h"
