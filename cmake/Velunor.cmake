@@ -92,13 +92,16 @@ endfunction()
 #   for stores that hold pictures; QImage needs no display).
 function(vr_add_library name)
   cmake_parse_arguments(A "HEADLESS;SHARED;GUI_IMAGES" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
-  if(A_SHARED)
+  if(A_SHARED OR name IN_LIST VR_SHARED_LAYERS)
     add_library(${name} SHARED ${A_SOURCES})
     # Every shared library of the products is installed beside the programs.
     set_property(GLOBAL APPEND PROPERTY VR_SHARED_LIBRARIES ${name})
     # Header constants shared as unique symbols would pin a library loaded by
     # name in memory after it is closed.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+    # Everything a library uses is linked to it, so that a missing link fails
+    # the build, not the first program that loads the library.
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
     # Everything a library uses is linked to it, so that a missing link fails
     # the build, not the first program that loads the library.
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
@@ -371,11 +374,21 @@ function(vr_add_string_table target table file)
   add_library(${lib} STATIC ${out})
   set_target_properties(${lib} PROPERTIES AUTOMOC OFF)
   vr_product_flags(${lib})
-  target_link_libraries(${lib} PRIVATE pf_strings)
+  # A program that compiles the registry in (the self-extractor, a module
+  # alone) links no library of ours for it.
+  set(strings pf_strings)
+  if(TARGET ${target})
+    get_target_property(own ${target} VR_OWN_STRING_REGISTRY)
+    if(own)
+      set(strings Qt6::Core)
+      target_include_directories(${lib} PRIVATE ${CMAKE_SOURCE_DIR})
+    endif()
+  endif()
+  target_link_libraries(${lib} PRIVATE ${strings})
   target_include_directories(${lib} INTERFACE ${VR_STRINGS_INCLUDE})
   add_dependencies(${lib} vr_string_ids_${table})
   if(TARGET ${target})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" pf_strings)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" ${strings})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_include_directories(${target} PRIVATE ${VR_STRINGS_INCLUDE})

@@ -2,6 +2,7 @@
 
 #include "desktop/helpers/PathHelpers.h"
 #include "installer/InstallerLogging.h"
+#include "installer/SharedLibraries.h"
 #include "platform/core/SystemError.h"
 #include "platform/fs/ReplaceFile.h"
 #include "platform/registry/IniFile.h"
@@ -195,11 +196,9 @@ CInstallEngine::CInstallEngine()
 #if VR_BUILDS_VRVIEW
     m_programFiles << QStringLiteral("libVrView.so");
 #endif
-    // The platform's shared libraries, which the programs above load.
-    m_programFiles << QStringLiteral("libpf_com.so") << QStringLiteral("libpf_dnd.so")
-                   << QStringLiteral("libpf_dnd_formats.so") << QStringLiteral("libpf_shell.so")
-                   << QStringLiteral("libpf_shell_gui.so") << QStringLiteral("libpf_shell_notify.so")
-                   << QStringLiteral("libpf_web.so");
+    // The shared libraries the programs above load.
+    for (const char *library : { VR_SHARED_LIBRARY_FILES })
+        m_programFiles << QLatin1String(library);
 #if VR_BUILDS_VRAXINT
     m_programFiles << QStringLiteral("VrDesktop.htm") << QStringLiteral("VrDesktopF.htm")
                    << QStringLiteral("VrDesktopP.htm") << QStringLiteral("VrLink.htm")

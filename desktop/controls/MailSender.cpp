@@ -12,7 +12,9 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+namespace {
 Q_LOGGING_CATEGORY(lcMail, "vr.desktop.mail")
+}
 
 namespace {
 

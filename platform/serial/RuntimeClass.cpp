@@ -15,7 +15,10 @@ namespace {
 struct Registry
 {
     QMutex mutex;
-    QHash<QByteArray, const RuntimeClass *> byName;
+    // The classes of a name, the newest last: a test that holds a library's
+    // classes itself while it loads the library has both, and the library's
+    // answer while it is loaded.
+    QHash<QByteArray, QList<const RuntimeClass *>> byName;
 };
 
 // Never destroyed: classes of other translation units may leave it during
@@ -36,13 +39,10 @@ RuntimeClass::RuntimeClass(const char *className, u16 schema, Factory factory, c
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
-    const QByteArray key(className);
-    const auto it = r.byName.constFind(key);
-    if (it != r.byName.constEnd() && it.value() != this) {
-        qCWarning(lcSerial) << "runtime class" << key << "is defined twice; the first definition stays";
-        return;
-    }
-    r.byName.insert(key, this);
+    QList<const RuntimeClass *> &classes = r.byName[QByteArray(className)];
+    if (!classes.isEmpty())
+        qCDebug(lcSerial) << "runtime class" << className << "is defined again; the newest answers";
+    classes.append(this);
 }
 
 RuntimeClass::~RuntimeClass()
@@ -50,7 +50,10 @@ RuntimeClass::~RuntimeClass()
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
     const auto it = r.byName.find(QByteArray(m_className));
-    if (it != r.byName.end() && it.value() == this)
+    if (it == r.byName.end())
+        return;
+    it->removeOne(this);
+    if (it->isEmpty())
         r.byName.erase(it);
 }
 
@@ -71,7 +74,8 @@ const RuntimeClass *RuntimeClass::fromName(QByteArrayView className)
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
-    return r.byName.value(className.toByteArray(), nullptr);
+    const auto it = r.byName.constFind(className.toByteArray());
+    return it == r.byName.constEnd() ? nullptr : it->constLast();
 }
 
 } // namespace pf

@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+namespace {
 Q_LOGGING_CATEGORY(lcMail, "vr.shell.mail")
+}
 
 namespace pf::shell {
 namespace {

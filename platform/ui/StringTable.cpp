@@ -1,5 +1,10 @@
 #include "platform/ui/StringTable.h"
 
+// A program that is one module alone (the self-extractor) asks no other.
+#ifndef VR_STRINGS_SINGLE_MODULE
+#include "platform/core/TextModules.h"
+#endif
+
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -38,6 +43,18 @@ const StringTable::Entry *lookup(const Table &t, int id)
     return it != t.entries.end() && it->id == id ? &*it : nullptr;
 }
 
+// This module's tables alone.
+std::optional<QString> findOwn(int id)
+{
+    Registry &r = registry();
+    std::shared_lock lock(r.mutex);
+    for (const Table &t : r.tables) {
+        if (const StringTable::Entry *e = lookup(t, id))
+            return QString::fromUtf8(e->utf8);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool StringTable::registerTable(QStringView name, const Entry *entries, std::size_t count)
@@ -60,6 +77,14 @@ bool StringTable::registerTable(QStringView name, const Entry *entries, std::siz
                                  << "twice; the first text is used";
     }
     r.tables.push_back(std::move(t));
+    const bool first = r.tables.size() == 1;
+    lock.unlock();
+#ifndef VR_STRINGS_SINGLE_MODULE
+    if (first)
+        detail::addTextModule(&findOwn);
+#else
+    (void)first;
+#endif
     return true;
 }
 
@@ -68,17 +93,25 @@ void StringTable::unregisterTable(QStringView name)
     Registry &r = registry();
     std::unique_lock lock(r.mutex);
     std::erase_if(r.tables, [&](const Table &t) { return t.name == name; });
+    const bool last = r.tables.empty();
+    lock.unlock();
+#ifndef VR_STRINGS_SINGLE_MODULE
+    if (last)
+        detail::removeTextModule(&findOwn);
+#else
+    (void)last;
+#endif
 }
 
 std::optional<QString> StringTable::find(int id)
 {
-    Registry &r = registry();
-    std::shared_lock lock(r.mutex);
-    for (const Table &t : r.tables) {
-        if (const Entry *e = lookup(t, id))
-            return QString::fromUtf8(e->utf8);
-    }
+    if (std::optional<QString> own = findOwn(id))
+        return own;
+#ifndef VR_STRINGS_SINGLE_MODULE
+    return detail::findInOtherTextModules(id, &findOwn);
+#else
     return std::nullopt;
+#endif
 }
 
 std::optional<QString> StringTable::find(QStringView table, int id)

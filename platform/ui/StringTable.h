@@ -20,8 +20,10 @@
 //
 // Each module (program or shared library) has its own registry: this target
 // is built with hidden symbols, so a library loaded by name finds the texts
-// of the module it runs in, never the program's. A module may register several tables; lookups search them in
-// registration order.
+// of the module it runs in before the program's. A module may register
+// several tables; lookups search them in registration order, then, for an id
+// none of them has, the other modules' (platform/core/TextModules.h), as a
+// shared helper shows a text by its caller's id.
 //
 // Threads: registration happens at start-up and unload; lookups may run on any
 // thread (archive jobs load texts in workers).

@@ -402,7 +402,11 @@ TEST_F(Engine, TheBuildsInstallerFolderHoldsWhatAnInstallationNeeds)
     QStringList missing;
     EXPECT_TRUE(built.CheckLocalFiles(missing)) << missing.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(built.CheckLocalDataFiles(missing)) << missing.join(QStringLiteral(", ")).toStdString();
-    // Every shared library of the platform is copied: the programs load them.
-    for (const QString &lib : QDir(vrtest::binDir()).entryList({ QStringLiteral("libpf_*.so") }))
+    // Every shared library of ours is copied: the programs load them (the
+    // tests' own modules beside them are not ours to install).
+    for (const QString &lib : QDir(vrtest::binDir()).entryList({ QStringLiteral("lib*.so") })) {
+        if (lib.startsWith(QLatin1String("libVrTest")) || lib == QLatin1String("libVrVersionModule.so"))
+            continue;
         EXPECT_TRUE(built.m_programFiles.contains(lib)) << lib.toStdString();
+    }
 }

@@ -70,6 +70,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -268,6 +269,24 @@ protected:
         const std::function<void()> &call, const std::function<void(QDialog *)> &act)
     {
         QStringList titles;
+        // The library's modal dialogs come to the program's one modal door
+        // (the responder) like the program's own; shown ones are watched.
+        const auto kept = respond;
+        respond = [&](const pf::ui::ModalRequest &r) -> int {
+            if (r.kind != pf::ui::ModalRequest::Kind::Dialog || !r.dialog)
+                return kept ? kept(r) : answer;
+            if (!titles.contains(r.dialog->windowTitle()))
+                titles << r.dialog->windowTitle();
+            // Acted on until it ends, as the watch below does with a shown one.
+            const QPointer<QDialog> dialog(r.dialog);
+            vrtest::waitUntil([&] {
+                if (dialog && dialog->isVisible())
+                    act(dialog);
+                return !dialog || !dialog->isVisible();
+            });
+            return dialog ? dialog->result() : 0;
+        };
+        const auto restore = qScopeGuard([&] { respond = kept; });
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget *top : QApplication::topLevelWidgets())

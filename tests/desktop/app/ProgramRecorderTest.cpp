@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -76,6 +77,13 @@ protected:
         InstallBrowserWindows();
         SetOwnPopupWindowSetting(1);
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
+            // The recorder's wizard (the previewer library's dialogs come to
+            // this door too) is driven by the test while it is shown.
+            if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog) {
+                const QPointer<QDialog> dialog(r.dialog);
+                vrtest::waitUntil([&] { return !dialog || !dialog->isVisible(); }, 60000);
+                return dialog ? dialog->result() : 0;
+            }
             boxes << r.text;
             return 0;
         });

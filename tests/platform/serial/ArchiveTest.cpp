@@ -840,11 +840,13 @@ TEST(RuntimeClass, Registry_FindsClassesByExactName)
     EXPECT_EQ(made->GetRuntimeClass(), &CTestLeaf::classInfo);
 }
 
-TEST(RuntimeClass, Registry_KeepsTheFirstOfTwoNamesAndForgetsDestroyedClasses)
+// A second class of a name (a library's own, loaded into a process that
+// holds the same classes) answers while it lives; then the first again.
+TEST(RuntimeClass, Registry_TheNewestOfTwoNamesAnswersAndDestroyedClassesAreForgotten)
 {
     {
         const RuntimeClass twin("CTestNode", 9, nullptr, nullptr);
-        EXPECT_EQ(RuntimeClass::fromName("CTestNode"), &CTestNode::classInfo);
+        EXPECT_EQ(RuntimeClass::fromName("CTestNode"), &twin);
         const RuntimeClass local("CTestLocalClass", 1, nullptr, nullptr);
         EXPECT_EQ(RuntimeClass::fromName("CTestLocalClass"), &local);
     }
