@@ -12,8 +12,8 @@
 // A refused or cancelled password is kRecorderPasswordRefused.
 // Threading: the host's UI thread only.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/IUnknown.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 class QWidget;
 class IWebView;
