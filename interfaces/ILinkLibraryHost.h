@@ -8,9 +8,10 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
 
+// Not inline: internal linkage, so no library exports these ids.
 // {EB82B285-6F59-11D2-BBD3-00A0247CA574}
-inline constexpr pf::Guid IID_ILinkLibraryHost { 0xEB82B285, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24,
-    0x7C, 0xA5, 0x74 };
+constexpr pf::Guid IID_ILinkLibraryHost { 0xEB82B285, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24, 0x7C,
+    0xA5, 0x74 };
 
 class ILinkLibraryHost : public pf::IUnknown
 {
