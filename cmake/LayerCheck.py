@@ -6,7 +6,8 @@ fails (exit 1) when the tree breaks its layers.
   a header of the tree (Qt Gui is allowed where the target says GUI_IMAGES).
 - A platform target (pf_*) links a target outside platform/.
 - A target of archive/ links a target of desktop/.
-- The desktop folders link, or include, one another in a cycle.
+- Product folders (every folder but tests/, bench/ and fuzz/) link, or
+  include, one another in a cycle.
 - A target links a target of a folder that the order (VR_FOLDERS) lists
   after its own. A folder the order does not list stands where its nearest
   listed parent stands.
@@ -190,6 +191,16 @@ def folder_of(root, path):
     return os.path.dirname(rel(root, path))
 
 
+NOT_PRODUCT = ('tests', 'bench', 'fuzz')
+
+
+def product(folder):
+    """A folder of the tree's products: inside the tree, below its root, and
+    not one of the folders that only test or measure them."""
+    head = folder.split('/')[0]
+    return bool(folder) and not os.path.isabs(folder) and head != '..' and head not in NOT_PRODUCT
+
+
 def against_order(targets, order):
     problems = []
     for name, t in sorted(targets.items()):
@@ -309,25 +320,32 @@ def check(targets, root, qt_dir, show_graph=False, order=None):
             if bad:
                 problems.append('%s is an archive target but links %s' % (name, ', '.join(bad)))
 
-    # Folder graphs of the desktop: by links and by includes.
-    def desktop(folder):
-        return folder.startswith('desktop/') or folder == 'desktop'
-
+    # Folder graphs of the products: by links and by includes. A target's
+    # folder includes every folder its sources reach; a header's folder also
+    # includes what the header includes, so a folder of headers only (no
+    # target speaks for it) takes part too.
     link_graph, include_graph = {}, {}
+
+    def edge(graph, a, b):
+        if product(a) and product(b) and a != b:
+            graph.setdefault(a, set()).add(b)
+
     for name, t in targets.items():
-        if not desktop(t['folder']):
+        if not product(t['folder']):
             continue
         for dep in t['links']:
-            if dep in targets and desktop(targets[dep]['folder']) and targets[dep]['folder'] != t['folder']:
-                link_graph.setdefault(t['folder'], set()).add(targets[dep]['folder'])
+            if dep in targets:
+                edge(link_graph, t['folder'], targets[dep]['folder'])
+        sources = {os.path.normpath(s) for s in t['sources']}
         for src in t['sources']:
             for path in inc.reached(src):
-                f = folder_of(root, path)
-                if desktop(f) and f != t['folder']:
-                    include_graph.setdefault(t['folder'], set()).add(f)
-    for kind, graph in (('link', link_graph), ('include', include_graph)):
+                edge(include_graph, t['folder'], folder_of(root, path))
+                if os.path.normpath(path) not in sources:
+                    for included in inc.direct(path)[0]:
+                        edge(include_graph, folder_of(root, path), folder_of(root, included))
+    for kind, graph in (('a link', link_graph), ('an include', include_graph)):
         for part in cycles(graph):
-            problems.append('desktop folders form a %s cycle: %s' % (kind, ' <-> '.join(part)))
+            problems.append('folders form %s cycle: %s' % (kind, ' <-> '.join(part)))
 
     if show_graph:
         for folder in sorted(link_graph):

@@ -264,7 +264,7 @@ endfunction()
 
 # The layers beyond what CMake sees (cmake/LayerCheck.py): UI includes in
 # headless targets, through the tree's own headers; platform targets linking
-# above the platform; archive linking desktop; cycles between desktop folders;
+# above the platform; archive linking desktop; cycles between product folders;
 # a link against the order of VR_FOLDERS; a header whose code a target uses
 # without linking the target that has it.
 set(VR_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/LayerCheck.py)
@@ -333,7 +333,7 @@ function(_vr_check_layers)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "The layers do not hold:\n${problems}")
   endif()
-  message(STATUS "Layer check: the layers hold (desktop folder graph in layers.graph)")
+  message(STATUS "Layer check: the layers hold (folder graph in layers.graph)")
 endfunction()
 
 # vr_add_string_table(<target> <table-name> <file.strings>)

@@ -3,6 +3,7 @@
 // with pf::com and installs the viewers' windows; the exports keep the names
 // the hosts look up. No exception leaves an export.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "view/previewer/Previewer.h"
-#include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "view/recorder/ui/RecorderDialogs.h"

@@ -10,9 +10,9 @@
 //   bin/links_folder_bench [nodes]     (default: 100000)
 
 #include "bench/support/BenchPrompts.h"
-#include "desktop/browser/IHostBrowser.h"
-#include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/IPathResolver.h"
 #include "links/core/HostStorage.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"

@@ -7,8 +7,8 @@
 //   bin/links_bench [nodes ...]     (default: 10000 100000)
 
 #include "bench/support/BenchPrompts.h"
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/HostStorage.h"
 #include "links/core/LinkModule.h"
 #include "links/core/NodeData.h"

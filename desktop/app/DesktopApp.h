@@ -24,11 +24,11 @@
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/wizard/StartWizard.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/Module.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
 #include "strings/VrDesktop.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QObject>
 #include <QPointer>

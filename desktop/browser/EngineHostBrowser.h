@@ -5,7 +5,7 @@
 // and the attaching of the administrator item. Its reference count is the
 // engine's.
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 
 class IPreviewerSite;
 class CShellBrowserEngine;

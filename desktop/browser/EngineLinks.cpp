@@ -7,8 +7,8 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/ShellEngineHost.h"
 #include "desktop/linkclient/LinkLibClient.h"
-#include "links/core/ILinkFolder.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "platform/shell/IShellFolder.h"
 
 CEngineLinks::CEngineLinks(CShellBrowserEngine &owner)

@@ -1,7 +1,7 @@
 // Locating items in the item tree, comparing lists, walking children.
 #include "desktop/browser/ShellBrowserEngine.h"
 
-#include "links/core/ILinkFolder.h"
+#include "interfaces/ILinkFolder.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/shell/ArchiveClasses.h"

@@ -3,7 +3,7 @@
 // dialogs, the refusal beep, the folder drop-down, the icon store's answer,
 // the system image lists' icon indexes and the Desktop Manager's previewers.
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "platform/com/IUnknown.h"
 #include "platform/core/Guid.h"
 #include "platform/core/HResult.h"

@@ -14,7 +14,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"

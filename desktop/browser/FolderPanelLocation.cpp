@@ -4,7 +4,7 @@
 
 #include "desktop/browser/FolderPanelView.h"
 
-#include "links/core/ILinkFolder.h"
+#include "interfaces/ILinkFolder.h"
 
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"

@@ -16,7 +16,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/FilterBar.h"
-#include "links/core/ILinkFolder.h"
+#include "interfaces/ILinkFolder.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"

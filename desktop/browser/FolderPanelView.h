@@ -17,16 +17,16 @@
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderViewDrops.h"
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/browser/ListDragState.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellListHook.h"
 #include "desktop/browser/ZR_TreeView.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 // first AddRef (or QueryInterface) takes it. The frame keeps that reference
 // and calls Close, then Release, when it goes. Main thread only.
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellFolder.h"

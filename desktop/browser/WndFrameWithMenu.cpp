@@ -2,11 +2,11 @@
 
 #include "desktop/browser/LinksPageHost.h"
 #include "desktop/toolbars/QXHMenuBar.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolbarButton.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QFocusEvent>
 

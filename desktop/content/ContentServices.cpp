@@ -5,7 +5,7 @@
 
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
-#include "links/core/ILinkFolder.h"
+#include "interfaces/ILinkFolder.h"
 #include "platform/com/ComPtr.h"
 #include "platform/fs/Probe.h"
 #include "platform/shell/ArchiveClasses.h"

@@ -23,7 +23,7 @@
 //
 // Threading: the main thread only. Errors: HRESULTs; nothing is shown.
 
-#include "desktop/content/IPathResolver.h"
+#include "interfaces/IPathResolver.h"
 
 #include <QString>
 #include <QStringList>

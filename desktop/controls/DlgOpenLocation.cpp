@@ -1,8 +1,8 @@
 #include "desktop/controls/DlgOpenLocation.h"
 
-#include "desktop/content/IPathResolver.h"
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/ShellAutoComplete.h"
+#include "interfaces/IPathResolver.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryValue.h"

@@ -1,6 +1,6 @@
 #include "desktop/controls/ShellAutoComplete.h"
 
-#include "desktop/content/IPathResolver.h"
+#include "interfaces/IPathResolver.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

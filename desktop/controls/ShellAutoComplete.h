@@ -5,7 +5,7 @@
 // folder once its name is followed by a separator. And StripNumberSuffix,
 // which takes a trailing "(n)" off a name.
 
-#include "desktop/content/IPathResolver.h"
+#include "interfaces/IPathResolver.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/Completer.h"
 

@@ -1,7 +1,7 @@
 #include "desktop/linkclient/LinkLibClient.h"
 
 #include "desktop/objects/ZRO_BaseObject.h"
-#include "links/core/ILinkRoot.h"
+#include "interfaces/ILinkRoot.h"
 #include "platform/core/CodePage.h"
 #include "platform/ui/StringTable.h"
 

@@ -27,7 +27,7 @@
 #include "desktop/web/RasManager.h"
 #include "desktop/web/SiteIconLoader.h"
 #include "desktop/web/ZRO_PopupManager.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"

@@ -20,9 +20,9 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/registry/Profile.h"
 #include "platform/shell/IdList.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QCoreApplication>
 

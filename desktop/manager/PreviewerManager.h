@@ -9,8 +9,8 @@
 // window interface is required) and gives them back at its end.
 // Threading: the main thread only.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <chrono>
 #include <deque>

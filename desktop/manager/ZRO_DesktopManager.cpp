@@ -1,7 +1,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 
 #include "commands/CommandIds.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"

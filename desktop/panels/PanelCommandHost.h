@@ -10,7 +10,7 @@
 
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/objects/MessageDialogs.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/IdList.h"
 

@@ -11,8 +11,8 @@
 
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/text/Guid.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/core/Types.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <functional>
 

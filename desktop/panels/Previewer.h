@@ -4,15 +4,15 @@
 // that shows a file or a web page in the preview pane or in a page tab, the
 // site it calls back through, and the panel's hold on one (CPreviewerLink).
 //
-// The library's seven interfaces are in view/previewer/PreviewerInterfaces.h;
+// The library's seven interfaces are in interfaces/PreviewerInterfaces.h;
 // the operations below are what the panels do with them, each asking the
 // previewer for the sibling interface it needs.
 //
 // Threading: the main thread only. Errors: HRESULT answers, no exceptions.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 #include "desktop/panels/ZR_PanelView.h"
 
 #include "desktop/content/IDesktopSectionService.h"
-#include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
@@ -11,6 +10,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "interfaces/IPathResolver.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/ui/StringTable.h"

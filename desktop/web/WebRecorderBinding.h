@@ -9,8 +9,8 @@
 // Messages go through the host's IUserPrompts.
 // Threading: the UI thread only.
 
+#include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ComPtr.h"
-#include "view/recorder/RecorderInterfaces.h"
 
 #include <functional>
 

@@ -4,9 +4,9 @@
 // that has nowhere to write), prompts that answer No, a resolver that knows
 // no placeholder.
 
-#include "desktop/browser/IHostBrowser.h"
-#include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/IPathResolver.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"

@@ -14,7 +14,7 @@
 #include "links/core/SF_Play.h"
 #include "links/core/SF_Top.h"
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/HostStorage.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/RSS_Feed.h"

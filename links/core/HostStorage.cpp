@@ -1,9 +1,9 @@
 #include "links/core/HostStorage.h"
 
-#include "desktop/browser/IHostBrowser.h"
-#include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/ILinkLibraryHost.h"
 #include "links/core/IconFiles.h"
 #include "links/core/LinkFileHeader.h"
 #include "links/core/LinkModule.h"

@@ -1,11 +1,11 @@
 #include "links/core/IconFiles.h"
 
-#include "desktop/browser/IHostBrowser.h"
-#include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/text/Guid.h"
 #include "desktop/text/StorageName.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/ILinkLibraryHost.h"
 #include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkUtilities.h"

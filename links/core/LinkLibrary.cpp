@@ -3,7 +3,7 @@
 #include "links/core/LinkPaths.h"
 #include "links/feeds/FeedPrompts.h"
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkModule.h"

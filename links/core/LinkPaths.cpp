@@ -1,6 +1,6 @@
 #include "links/core/LinkPaths.h"
 
-#include "desktop/content/IPathResolver.h"
+#include "interfaces/IPathResolver.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "platform/core/OleDate.h"

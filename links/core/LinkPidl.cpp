@@ -1,6 +1,6 @@
 #include "links/core/LinkPidl.h"
 
-#include "desktop/content/IPathResolver.h"
+#include "interfaces/IPathResolver.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkModule.h"
 #include "links/core/NodeTypes.h"

@@ -4,8 +4,8 @@
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/text/Guid.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkPaths.h"

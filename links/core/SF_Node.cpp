@@ -1,8 +1,8 @@
 #include "links/core/SF_Node.h"
 #include "links/core/ILinkView.h"
 
-#include "desktop/browser/IHostBrowser.h"
-#include "desktop/content/ZR_LinkLibraryHost.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/ILinkLibraryHost.h"
 #include "links/core/ExtractIcon.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/HostStorage.h"

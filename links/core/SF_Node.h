@@ -13,8 +13,8 @@
 // Errors: HRESULTs and the library's small result codes; messages through the
 // host's prompts (LinkUtilities.h). Threading: the tree's thread.
 
-#include "links/core/ILinkFolder.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "links/core/NodeData.h"
 #include "links/feeds/FeedNode.h"
 #include "platform/shell/IPersistFolder.h"

@@ -3,8 +3,8 @@
 #include "links/core/ILinkView.h"
 #include "platform/shell/ShellIids.h"
 
-#include "desktop/browser/IHostBrowser.h"
-#include "desktop/content/IPathResolver.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/IPathResolver.h"
 #include "links/core/HostStorage.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"

@@ -9,7 +9,7 @@
 // leaves nothing attached and nothing loaded. Detaching empties the tree, so
 // the next attach loads its own desktop file's tree.
 
-#include "links/core/ILinkRoot.h"
+#include "interfaces/ILinkRoot.h"
 #include "links/core/SF_Node.h"
 
 class CSF_Top final : public CSF_Node, public ILinkRoot

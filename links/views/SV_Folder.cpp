@@ -3,8 +3,9 @@
 #include "links/core/LinkDataObjects.h"
 #include "platform/dnd/DragDrop.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/controls/FileDialogEx.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkText.h"
@@ -24,7 +25,6 @@
 #include "links/views/SV_Play.h"
 #include "links/views/SV_Top.h"
 #include "platform/com/ClassRegistry.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
 #include <QEvent>

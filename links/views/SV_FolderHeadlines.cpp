@@ -4,10 +4,10 @@
 // column settings kept in the registry, and the headline commands.
 #include "links/views/SV_Folder.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/web/WebViewInterfaces.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"

@@ -1,11 +1,11 @@
 #include "links/views/SV_Play.h"
 
 #include "desktop/web/WebViewInterfaces.h"
+#include "interfaces/PreviewerInterfaces.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "links/core/SF_Play.h"
 #include "platform/com/ComPtr.h"
 #include "platform/storage/MemoryStream.h"
-#include "view/previewer/PreviewerInterfaces.h"
-#include "view/recorder/RecorderInterfaces.h"
 
 CSV_Play::CSV_Play(CSF_Play *folder)
     : CSV_Folder(folder)

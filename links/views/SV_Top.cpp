@@ -1,6 +1,6 @@
 #include "links/views/SV_Top.h"
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Top.h"
 #include "platform/shell/IShellBrowser.h"

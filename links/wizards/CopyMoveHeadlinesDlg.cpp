@@ -1,9 +1,9 @@
 #include "links/wizards/CopyMoveHeadlinesDlg.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/IDesktopSectionService.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/objects/IDesktopObject.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/IconFiles.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"

@@ -1,7 +1,7 @@
 #include "links/wizards/ImpExpPages.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/controls/CtrlDropEdits.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"

@@ -5,8 +5,8 @@
 // the library's objects are; a test that keeps one on the stack overrides
 // AddRef and Release.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/RefCounted.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QString>
 

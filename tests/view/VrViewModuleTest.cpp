@@ -1,12 +1,12 @@
 // libVrView.so loaded by name, as the desktop loads it: its exports, its
 // class registration and its count of live objects.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/SystemVersion.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 // Errors: HRESULTs and result codes; nothing throws to a host.
 // Threading: the host's UI thread only.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
-#include "view/previewer/PreviewerInterfaces.h"
 #include "view/previewer/PreviewerSettings.h"
 #include "view/previewer/WebViewerRules.h"
 

@@ -5,7 +5,7 @@
 // window can be made, and the viewers answer as for a failed window.
 // Threading: the UI thread only.
 
-#include "view/previewer/PreviewerInterfaces.h"
+#include "interfaces/PreviewerInterfaces.h"
 
 #include <QImage>
 #include <QRect>

@@ -10,9 +10,9 @@
 // recorder's windows. Passwords are never logged.
 // Threading: the host's UI thread only (dialogs are modal).
 
+#include "interfaces/RecorderInterfaces.h"
 #include "links/cipher/PasswordCipher.h"
 #include "platform/com/RefCounted.h"
-#include "view/recorder/RecorderInterfaces.h"
 
 #include <QByteArray>
 

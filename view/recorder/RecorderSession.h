@@ -12,10 +12,10 @@
 // Threading: the host's UI thread only.
 
 #include "desktop/web/WebViewInterfaces.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "view/recorder/RecordedAction.h"
-#include "view/recorder/RecorderInterfaces.h"
 #include "view/recorder/RecordingCapture.h"
 
 #include <QObject>

@@ -20,7 +20,7 @@
 // Threading: the main thread only; the conversion runs synchronously under a
 // wait cursor. Errors: the wizard's pages show them; RunWizard's result.
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "platform/com/ComPtr.h"
 #include "platform/storage/IStorage.h"
 

@@ -1,7 +1,7 @@
 #include "desktop/content/ui/RecorderRecordingAccess.h"
 
+#include "interfaces/RecorderInterfaces.h"
 #include "platform/storage/MemoryStream.h"
-#include "view/recorder/RecorderInterfaces.h"
 
 #include <QtEndian>
 

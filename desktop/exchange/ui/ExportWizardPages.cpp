@@ -13,7 +13,7 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
-#include "links/core/ILinkFolder.h"
+#include "interfaces/ILinkFolder.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>

@@ -12,8 +12,8 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/web/ZRO_PopupManager.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QDialog>
 

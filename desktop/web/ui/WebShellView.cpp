@@ -1,7 +1,7 @@
 #include "desktop/web/ui/WebShellView.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "interfaces/IHostBrowser.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
 

@@ -1,6 +1,6 @@
 #include "links/views/sheets/GeneralPage.h"
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/IconFiles.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"

@@ -1,6 +1,8 @@
 #include "links/views/sheets/PlaybackSheet.h"
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/PreviewerInterfaces.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "view/previewer/PreviewerInterfaces.h"
-#include "view/recorder/RecorderInterfaces.h"
 
 #include <QApplication>
 #include <QComboBox>

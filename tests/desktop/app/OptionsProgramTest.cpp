@@ -58,6 +58,7 @@
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
@@ -66,7 +67,6 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 #include "strings/VrDesktop.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QApplication>
 #include <QCheckBox>

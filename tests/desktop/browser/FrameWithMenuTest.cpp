@@ -5,13 +5,13 @@
 #include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/toolbars/QXHMenuBar.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/WaitFor.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QPointer>
 

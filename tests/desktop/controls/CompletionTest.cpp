@@ -1,7 +1,7 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/content/IPathResolver.h"
 #include "desktop/controls/ShellAutoComplete.h"
+#include "interfaces/IPathResolver.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAbstractItemView>

@@ -4,8 +4,8 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "desktop/content/IPathResolver.h"
 #include "desktop/controls/DlgOpenLocation.h"
+#include "interfaces/IPathResolver.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/ModalResponder.h"

@@ -6,7 +6,7 @@
 
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/ZRO_BaseObject.h"
-#include "links/core/ILinkRoot.h"
+#include "interfaces/ILinkRoot.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -34,10 +34,10 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/StringTable.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -7,7 +7,6 @@
 
 #include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/IDesktopSectionService.h"
-#include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/looks/ZRO_Skin.h"
@@ -19,6 +18,7 @@
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/web/BrowserWindows.h"
 #include "desktop/web/WebViewInterfaces.h"
+#include "interfaces/IPathResolver.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DataObject.h"

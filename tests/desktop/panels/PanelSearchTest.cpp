@@ -10,7 +10,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/SearchCriteria.h"
 #include "desktop/text/Guid.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
 
 using namespace paneltest;
 

@@ -5,9 +5,9 @@
 
 #include "tests/links/core/LinkTestSupport.h"
 
-#include "desktop/content/IPathResolver.h"
-#include "links/core/ILinkFolder.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/ILinkItemAccess.h"
+#include "interfaces/IPathResolver.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"

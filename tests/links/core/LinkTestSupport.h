@@ -6,8 +6,8 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/LinkModule.h"
 #include "links/core/NodeData.h"
 #include "platform/com/ComPtr.h"

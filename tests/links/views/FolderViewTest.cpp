@@ -12,7 +12,7 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"

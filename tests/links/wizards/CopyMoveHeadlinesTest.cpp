@@ -20,7 +20,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/objects/ChildPosition.h"
-#include "links/core/ILinkRoot.h"
+#include "interfaces/ILinkRoot.h"
 #include "links/core/NodeTypes.h"
 #include "links/views/ShellTreeCtrl.h"
 

@@ -21,10 +21,10 @@
 #include "links/wizards/ImpExpWiz.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "links/cipher/PasswordCipher.h"
 #include "links/core/FeedChoiceSeams.h"
-#include "links/core/ILinkFolder.h"
-#include "links/core/ILinkItemAccess.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinksExchange.h"
 #include "links/core/NodeTypes.h"

@@ -2,7 +2,8 @@
 
 #include "desktop/web/BrowserRules.h"
 #include "desktop/web/WebViewInterfaces.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ItemIds.h"
@@ -22,7 +23,6 @@
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewerRules.h"
 #include "view/previewer/ui/PageInfoDialog.h"
-#include "view/recorder/RecorderInterfaces.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,7 +12,7 @@
 // Threading: the UI thread only.
 
 #include "desktop/web/view/VelunorHTMLView.h"
-#include "view/previewer/PreviewerInterfaces.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewer.h"
 

@@ -1,10 +1,11 @@
 #include "view/recorder/ui/RecorderWizard.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/SeparatorLabel.h"
-#include "links/core/ILinkFolder.h"
+#include "interfaces/IHostBrowser.h"
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/IEnumIDList.h"
@@ -19,7 +20,6 @@
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/recorder/IconFileBuilder.h"
-#include "view/recorder/RecorderInterfaces.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/ui/RecorderDialogs.h"
 

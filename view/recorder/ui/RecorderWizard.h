@@ -12,7 +12,7 @@
 
 #include "desktop/content/IDesktopSectionService.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
-#include "links/core/ILinkItemAccess.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 
 #include <QByteArray>

@@ -7,8 +7,8 @@
 // file whose text holds "FAIL" is written all the same and then reported as
 // failed, so a caller that keeps a failed conversion shows.
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/LinksExports.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"

@@ -2,7 +2,7 @@
 // its frame window around the previewer, key routing and focus.
 
 #include "desktop/web/ui/WebShellView.h"
-#include "desktop/browser/IHostBrowser.h"
+#include "interfaces/IHostBrowser.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
 #include "tests/support/CountedUnknown.h"

@@ -5,7 +5,6 @@
 
 #include "view/recorder/ui/RecorderWizard.h"
 
-#include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -14,6 +13,7 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "interfaces/IHostBrowser.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"

@@ -12,8 +12,8 @@
 // A refused or cancelled password is kRecorderPasswordRefused.
 // Threading: the host's UI thread only.
 
+#include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/IUnknown.h"
-#include "view/previewer/PreviewerInterfaces.h"
 
 class QWidget;
 class IWebView;
@@ -25,14 +25,15 @@ class WebView;
 }
 } // namespace pf
 
+// Not inline: internal linkage, so no library exports these ids.
 // IID_IRecorderService is the previewer's (PreviewerInterfaces.h).
 // {E4D11320-BF7E-11D6-B6EF-0080C6FF3928}
-inline constexpr pf::Guid IID_IRecorderSession { 0xE4D11320, 0xBF7E, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6,
-    0xFF, 0x39, 0x28 };
+constexpr pf::Guid IID_IRecorderSession { 0xE4D11320, 0xBF7E, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6, 0xFF,
+    0x39, 0x28 };
 // The host that hears of a recording ended unsaved:
 // {EB82B286-6F59-11D2-BBD3-00A0247CA574}.
-inline constexpr pf::Guid IID_IRecorderCallback { 0xEB82B286, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24,
-    0x7C, 0xA5, 0x74 };
+constexpr pf::Guid IID_IRecorderCallback { 0xEB82B286, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24, 0x7C,
+    0xA5, 0x74 };
 
 inline constexpr pf::HResult kRecorderPasswordRefused = pf::hr(0x80110414); // COMADMIN_E_USERPASSWDNOTVALID
 inline constexpr pf::HResult kRecorderBufferTooSmall = pf::hr(0x80028016); // TYPE_E_BUFFERTOOSMALL

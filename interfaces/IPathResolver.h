@@ -9,9 +9,10 @@
 
 #include <QString>
 
+// Not inline: internal linkage, so no library exports these ids.
 // {A0A0D9A4-BCE2-4F06-8500-21931274BAB2}
-inline constexpr pf::Guid IID_IPathResolver { 0xA0A0D9A4, 0xBCE2, 0x4F06, 0x85, 0x00, 0x21, 0x93, 0x12, 0x74,
-    0xBA, 0xB2 };
+constexpr pf::Guid IID_IPathResolver { 0xA0A0D9A4, 0xBCE2, 0x4F06, 0x85, 0x00, 0x21, 0x93, 0x12, 0x74, 0xBA,
+    0xB2 };
 
 class IPathResolver : public pf::IUnknown
 {

@@ -18,9 +18,10 @@
 #include <atomic>
 #include <vector>
 
+// Not inline: internal linkage, so no library exports these ids.
 // {48A31AC1-BE9D-11D6-B6EF-0080C6FF3928}
-inline constexpr pf::Guid IID_ILinkItemAccess { 0x48A31AC1, 0xBE9D, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6,
-    0xFF, 0x39, 0x28 };
+constexpr pf::Guid IID_ILinkItemAccess { 0x48A31AC1, 0xBE9D, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6, 0xFF, 0x39,
+    0x28 };
 
 // DoCommand's code that runs the import/export wizard on the node; the
 // argument is the wizard's start argument (102: the news service's feeds).

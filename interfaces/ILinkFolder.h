@@ -22,9 +22,10 @@ class QWidget;
 QT_END_NAMESPACE
 class ILinkLibraryHost;
 
+// Not inline: internal linkage, so no library exports these ids.
 // {B27E28A1-79DE-11D4-A665-0080C6FF3928}
-inline constexpr pf::Guid IID_ILinkFolder { 0xB27E28A1, 0x79DE, 0x11D4, 0xA6, 0x65, 0x00, 0x80, 0xC6, 0xFF,
-    0x39, 0x28 };
+constexpr pf::Guid IID_ILinkFolder { 0xB27E28A1, 0x79DE, 0x11D4, 0xA6, 0x65, 0x00, 0x80, 0xC6, 0xFF, 0x39,
+    0x28 };
 
 // A buffer too small for the text.
 inline constexpr pf::HResult TYPE_E_BUFFERTOOSMALL = pf::hr(0x80028016);

@@ -22,30 +22,31 @@ class Menu;
 }
 } // namespace pf
 
+// Not inline: internal linkage, so no library exports these ids.
 // {CFF9F301-A071-11D4-B37F-0080C6FF3928}
-inline constexpr pf::Guid CLSID_VelunorViewer { 0xCFF9F301, 0xA071, 0x11D4, 0xB3, 0x7F, 0x00, 0x80, 0xC6,
-    0xFF, 0x39, 0x28 };
+constexpr pf::Guid CLSID_VelunorViewer { 0xCFF9F301, 0xA071, 0x11D4, 0xB3, 0x7F, 0x00, 0x80, 0xC6, 0xFF, 0x39,
+    0x28 };
 // {545B3880-...} to {545B3887-...}, 3884 being the site's.
 inline constexpr pf::Guid previewerIid(pf::u32 first)
 {
     return { first, 0xA071, 0x11D4, 0xB3, 0x7F, 0x00, 0x80, 0xC6, 0xFF, 0x39, 0x28 };
 }
-inline constexpr pf::Guid IID_IPreviewer = previewerIid(0x545B3880);
-inline constexpr pf::Guid IID_IPreviewerWindow = previewerIid(0x545B3881);
-inline constexpr pf::Guid IID_IPreviewerCommands = previewerIid(0x545B3882);
-inline constexpr pf::Guid IID_IPreviewerOptions = previewerIid(0x545B3883);
-inline constexpr pf::Guid IID_IPreviewerSite = previewerIid(0x545B3884);
-inline constexpr pf::Guid IID_IPreviewerBrowser = previewerIid(0x545B3885);
-inline constexpr pf::Guid IID_IPreviewerAssociations = previewerIid(0x545B3886);
-inline constexpr pf::Guid IID_IPreviewerMenus = previewerIid(0x545B3887);
+constexpr pf::Guid IID_IPreviewer = previewerIid(0x545B3880);
+constexpr pf::Guid IID_IPreviewerWindow = previewerIid(0x545B3881);
+constexpr pf::Guid IID_IPreviewerCommands = previewerIid(0x545B3882);
+constexpr pf::Guid IID_IPreviewerOptions = previewerIid(0x545B3883);
+constexpr pf::Guid IID_IPreviewerSite = previewerIid(0x545B3884);
+constexpr pf::Guid IID_IPreviewerBrowser = previewerIid(0x545B3885);
+constexpr pf::Guid IID_IPreviewerAssociations = previewerIid(0x545B3886);
+constexpr pf::Guid IID_IPreviewerMenus = previewerIid(0x545B3887);
 // {C7A0A939-CF6B-4904-B979-9FA52CE36FD0}
-inline constexpr pf::Guid IID_IRecorderService { 0xC7A0A939, 0xCF6B, 0x4904, 0xB9, 0x79, 0x9F, 0xA5, 0x2C,
-    0xE3, 0x6F, 0xD0 };
+constexpr pf::Guid IID_IRecorderService { 0xC7A0A939, 0xCF6B, 0x4904, 0xB9, 0x79, 0x9F, 0xA5, 0x2C, 0xE3,
+    0x6F, 0xD0 };
 
 // The web viewer's browser, answered by a previewer while it has one:
 // {D30C1661-CDAF-11D0-8A3E-00C04FC9E26E}.
-inline constexpr pf::Guid IID_IWebBrowser2 { 0xD30C1661, 0xCDAF, 0x11D0, 0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9,
-    0xE2, 0x6E };
+constexpr pf::Guid IID_IWebBrowser2 { 0xD30C1661, 0xCDAF, 0x11D0, 0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2,
+    0x6E };
 
 // The desktop's pop-up blocker, asked of the site by the web viewer, is
 // IPopupBlocker of desktop/web/WebViewInterfaces.h.

@@ -23,9 +23,10 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
+// Not inline: internal linkage, so no library exports these ids.
 // {48A31AC2-BE9D-11D6-B6EF-0080C6FF3928}
-inline constexpr pf::Guid IID_ILinkRoot { 0x48A31AC2, 0xBE9D, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6, 0xFF,
-    0x39, 0x28 };
+constexpr pf::Guid IID_ILinkRoot { 0x48A31AC2, 0xBE9D, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6, 0xFF, 0x39,
+    0x28 };
 
 class ILinkRoot : public pf::IUnknown
 {
