@@ -602,6 +602,33 @@ TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
 // The pop-up blocker's add-filter dialog lists, after the browser windows,
 // the web pages of the panels' page tabs (a file's page is none) with the
 // panel's current page chosen, and Kill closes the page through its panel.
+// The previewer library's own Search and Home buttons open the desktop's
+// search and home pages: the library's web views reach the browser windows
+// the program set up (one copy of them in the process).
+TEST_F(WebPagesProgram, ThePreviewersOwnSearchAndHomeOpenTheDesktopsPages)
+{
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    const QString home = address("/home"), search = address("/search");
+    m_dm->values().setPageAddresses(home, search);
+    m_view->SelectPage(1);
+    void *p = nullptr;
+    ASSERT_EQ(m_view->GetPageLink(1)->previewer()->QueryInterface(IID_IPreviewerWindow, &p), pf::S_OK);
+    const auto window = pf::ComPtr<IPreviewerWindow>::adopt(static_cast<IPreviewerWindow *>(p));
+    const struct
+    {
+        int command;
+        const QString &page;
+    } rows[] = { { previewer_command::Search, search }, { previewer_command::Home, home } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        EXPECT_EQ(window->ExecCommand(row.command), pf::S_OK);
+        EXPECT_TRUE(waitUntil([&] { return location(1) == row.page; }, 20000)) << location(1).toStdString();
+    }
+    EXPECT_EQ(m_server.count("/search"), 1);
+    EXPECT_EQ(m_server.count("/home"), 1);
+}
+
 TEST_F(WebPagesProgram, TheAddFilterDialogListsAndClosesThePanelsWebPages)
 {
     InstallBrowserWindows();
