@@ -80,6 +80,22 @@ TEST_F(LoadedModule, EachModuleLoadsItsOwnStrings)
     EXPECT_EQ(pf::loadString(kSharedStringId), QStringLiteral("the program's text"));
 }
 
+// An id a module lacks is looked up in the other modules (a helper library
+// showing its caller's text); the module's own text comes first, and an
+// unloaded module answers no more.
+TEST_F(LoadedModule, AnIdAModuleLacksComesFromAnotherModuleWhileItIsLoaded)
+{
+    auto text = m_module.function<int (*)(int, char *, int)>("VrTestModuleString");
+    ASSERT_NE(text, nullptr);
+    char buffer[256];
+    ASSERT_GT(text(902, buffer, sizeof buffer), 0);
+    EXPECT_EQ(QString::fromUtf8(buffer), QStringLiteral("only the program has it"));
+    EXPECT_EQ(pf::loadString(901), QStringLiteral("only the library has it"));
+    EXPECT_EQ(pf::loadString(kSharedStringId), QStringLiteral("the program's text"));
+    m_module.unload();
+    EXPECT_EQ(pf::loadString(901), QString());
+}
+
 TEST_F(LoadedModule, ClassesRegisteredWhileLoaded)
 {
     {
