@@ -3,6 +3,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@
 QString CDlgSaveError::MessageText(const QString &path, const QString &reason)
 {
     // The values are inserted, never read as a format.
-    const QString format = pf::loadString(52521);
+    const QString format = pf::loadString(IDS_DESKTOP_FILE_DIRECTORY_NOT_ACCESSIBLE);
     // The text puts its own full stop after the reason.
     QString why = reason.trimmed();
     while (why.endsWith(QLatin1Char('.')))

@@ -713,7 +713,7 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
         QString box;
         if (m_addressText)
             box = m_addressText();
-        *text = pf::commandSubString(loadString(32809), 1).replace(QStringLiteral("%s"), box);
+        *text = pf::commandSubString(loadString(ID_GO_TO_ADDRESS), 1).replace(QStringLiteral("%s"), box);
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "desktop/web/BrowserRules.h"
 #include "commands/CommandIds.h"
+#include "strings/Web.h"
 
 #include <QDir>
 #include <QUrl>
@@ -155,7 +156,7 @@ QList<int> StatusPaneEdges(int w, bool progressShown)
 
 int ZoneNameId(int zone)
 {
-    return zone >= 0 && zone <= 4 ? 54465 + zone : 54470;
+    return zone >= 0 && zone <= 4 ? IDS_ZONE_MY_COMPUTER + zone : IDS_ZONE_UNKNOWN;
 }
 
 int ProgressPercent(int progress, int maximum)

@@ -12,6 +12,7 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 #include "strings/Web.h"
 
 #include <QAction>
@@ -286,8 +287,8 @@ void CWB_MainFrame::GoToAddress(const QString &explicitAddress)
             m_view->NavigateTo(QUrl::fromLocalFile(path).toString());
             return;
         }
-        pf::ui::messageBox(this, pf::StringTable::text(52531), pf::StringTable::text(54804),
-            pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        pf::ui::messageBox(this, pf::StringTable::text(IDS_ADDRESS_BAD_PLACEHOLDER),
+            pf::StringTable::text(IDS_ADDRESS_BAR_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
         m_address->selectAll();
         m_address->setFocus();
         return;

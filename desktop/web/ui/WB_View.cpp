@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/web/Encodings.h"
+#include "strings/VrToolbars.h"
 #include "strings/Web.h"
 
 #include <QDir>
@@ -457,7 +458,7 @@ void CWB_View::FillEncodingMenu(QMenu *menu)
     menu->clear();
     const QList<pf::web::EncodingItem> items = GetEncodingMenu();
     if (items.isEmpty()) {
-        menu->addAction(pf::StringTable::text(54513))->setEnabled(false);
+        menu->addAction(pf::StringTable::text(IDS_EMPTY))->setEnabled(false);
         return;
     }
     int index = 0;
