@@ -28,6 +28,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/shell/notify/ChangeBus.h"
+#include "strings/VrLink.h"
 
 #include <cstring>
 #include <exception>
@@ -152,7 +153,7 @@ __attribute__((visibility("default"))) HResult DllRegisterServer()
     try {
         const QString clsid = CLSID_VelunorLink.toRegistryString();
         const QString path = modulePath();
-        const QString display = LoadResString(32983);
+        const QString display = LoadResString(IDS_DISPLAY_NAME);
         pf::Registry &reg = pf::Registry::program();
         reg.deleteTree(pf::RegistryRoot::LocalMachine,
             QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
@@ -219,7 +220,7 @@ __attribute__((visibility("default"))) HResult DllUnregisterServer()
 __attribute__((visibility("default"))) int AddFolder(const char *title, const char *url, const char *extra)
 {
     if (!IsHostAttached()) {
-        ShowErrorMessage(nullptr, 0, LoadResString(126), 126);
+        ShowErrorMessage(nullptr, 0, LoadResString(IDS_INVALID_BROWSER), IDS_INVALID_BROWSER);
         return 1;
     }
     if (!EnsureTreeLoaded())
@@ -240,7 +241,7 @@ __attribute__((visibility("default"))) int AddFolder(const char *title, const ch
 __attribute__((visibility("default"))) int ImportFavoritesWizard()
 {
     if (!IsHostAttached()) {
-        ShowErrorMessage(nullptr, 0, LoadResString(126), 126);
+        ShowErrorMessage(nullptr, 0, LoadResString(IDS_INVALID_BROWSER), IDS_INVALID_BROWSER);
         return 1;
     }
     if (!EnsureTreeLoaded() || !linkLibrary().g_pRoot)

@@ -11,6 +11,7 @@
 #include "platform/core/SystemError.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/DiskFile.h"
+#include "strings/VrLink.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ pf::u32 ValidateDataFile(const QString &path, QString *message)
         message->clear();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir()) {
-        say(message, 33086, path);
+        say(message, IDS_FILE_DOES_NOT_EXIST, path);
         return codeMissing;
     }
     CChecksumFile file;
@@ -97,7 +98,7 @@ pf::u32 ValidateDataFile(const QString &path, QString *message)
     }
     if (words[0] != CLinkFileHeader::kMagic && words[0] != CLinkFileHeader::kExportMagic) {
         file.Abort();
-        say(message, 33085, path);
+        say(message, IDS_FILE_INCORRECT_VERSION, path);
         return 1;
     }
     bool sumRight = false;
@@ -108,14 +109,14 @@ pf::u32 ValidateDataFile(const QString &path, QString *message)
     }
     file.Abort();
     if (!sumRight) {
-        say(message, 33084, path);
+        say(message, IDS_FILE_CORRUPTED, path);
         return codeCorrupted;
     }
     const pf::u32 version = words[1];
     const pf::u32 flags = words[2];
     if ((version == 0 && flags <= 1) || ((version == 1 || version == 2) && flags == 0))
         return 0;
-    say(message, 33085, path);
+    say(message, IDS_FILE_INCORRECT_VERSION, path);
     return codeVersion;
 }
 
@@ -124,11 +125,11 @@ pf::u32 CreateDataFile(const QString &path, QString *message)
     if (message)
         message->clear();
     if (QFileInfo::exists(path)) {
-        say(message, 33087, path);
+        say(message, IDS_FILE_ALREADY_EXISTS, path);
         return codeMissing;
     }
     CLinkFileHeader header;
-    if (header.SetDescription(33090) != 0)
+    if (header.SetDescription(IDS_DATA_FILE_DESCRIPTION) != 0)
         return codeNotOpened;
     CChecksumFile file;
     pf::FileException error(pf::FileException::none);
@@ -162,9 +163,9 @@ bool ReadDataFileRecords(const QString &path)
     QString message;
     const pf::u32 validation = ValidateDataFile(path, &message);
     if (pf::i32(validation) < 0) {
-        const int textId = validation == codeMissing ? 33086
-            : validation == codeCorrupted            ? 33084
-            : validation == codeVersion              ? 33085
+        const int textId = validation == codeMissing ? IDS_FILE_DOES_NOT_EXIST
+            : validation == codeCorrupted            ? IDS_FILE_CORRUPTED
+            : validation == codeVersion              ? IDS_FILE_INCORRECT_VERSION
                                                      : 0;
         ShowErrorMessage(nullptr, -1, message, textId);
         return false;
@@ -174,11 +175,13 @@ bool ReadDataFileRecords(const QString &path)
     if (!file.Open(path, pf::DiskFile::modeRead | pf::DiskFile::shareDenyNone, &error)) {
         if (error.cause() == pf::FileException::fileNotFound || error.cause() == pf::FileException::badPath)
             return true;
-        ShowErrorMessage(nullptr, error.osError(), links::linkString(109, { path }), 109);
+        ShowErrorMessage(nullptr, error.osError(), links::linkString(IDS_CANNOT_OPEN_FILE, { path }),
+            IDS_CANNOT_OPEN_FILE);
         return false;
     }
     if (validation == 1 && !beginsAsRecordList(path)) {
-        ShowErrorMessage(nullptr, -1, links::linkString(33085, { path }), 33085);
+        ShowErrorMessage(
+            nullptr, -1, links::linkString(IDS_FILE_INCORRECT_VERSION, { path }), IDS_FILE_INCORRECT_VERSION);
         return false;
     }
     try {

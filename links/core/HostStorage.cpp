@@ -17,6 +17,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ bool LoadTreeFromHostStorage(IHostBrowser *host)
     NodeData *root = module ? module->root() : nullptr;
     pf::ComPtr<ILinkLibraryHost> linkHost = GetLinkLibraryHost(host);
     if (!module || !root || !linkHost) {
-        showError(33152);
+        showError(IDS_CANNOT_READ_DATA);
         if (module)
             module->saveRefused = true;
         return false;
@@ -70,7 +71,7 @@ bool LoadTreeFromHostStorage(IHostBrowser *host)
         return true;
     }
     if (pf::failed(opened)) {
-        showError(33152);
+        showError(IDS_CANNOT_READ_DATA);
         module->saveRefused = true;
         return false;
     }
@@ -88,25 +89,25 @@ bool LoadTreeFromHostStorage(IHostBrowser *host)
         header.Serialize(ar);
         if (header.m_version == 2 && header.m_flags == 0) {
             if (progress && progress->GetMode() == ITreeProgress::streamPosition) {
-                progress->SetOperationText(LoadResString(33060));
-                progress->SetActionText(LoadResString(33059));
+                progress->SetOperationText(LoadResString(IDS_INITIALIZING_TREE));
+                progress->SetActionText(LoadResString(IDS_LOADING_DATA));
                 progress->SetRange(0, qint64(stream.GetLength()));
             }
             root->RemoveAllChildren(true);
             int tooDeep = 0;
             root->SerializeTree(ar, true, nullptr, progress, 0, &tooDeep, true, true);
             if (tooDeep)
-                ShowTooDeepMessage(36107);
+                ShowTooDeepMessage(IDS_IMPORT_TOO_DEEP);
         } else if (header.m_version == 1 && header.m_flags == 0) {
             converted = ConvertFlatRecordStream(ar, progress);
             if (!converted) {
                 hideProgress(progress);
-                showError(33146);
+                showError(IDS_CANNOT_UPDATE_OLD_DATA);
                 refused = true;
             }
         } else {
             hideProgress(progress);
-            showError(33140);
+            showError(IDS_UNSUPPORTED_DATA_VERSION);
             refused = true;
         }
         ar.Close();
@@ -130,7 +131,7 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
         = storageHost ? pf::ComPtr<ILinkLibraryHost>(storageHost) : GetLinkLibraryHost(host);
     NodeData *root = module ? module->root() : nullptr;
     if (!module || !root || !linkHost) {
-        showError(33151);
+        showError(IDS_CANNOT_SAVE_DATA);
         return false;
     }
     if (module->saveRefused) {
@@ -139,7 +140,7 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
     }
 
     CLinkFileHeader header;
-    if (const pf::u32 error = header.SetDescription(33090)) {
+    if (const pf::u32 error = header.SetDescription(IDS_DATA_FILE_DESCRIPTION)) {
         ShowErrorMessage(nullptr, error);
         return false;
     }
@@ -165,14 +166,14 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
 
     pf::IStream *raw = nullptr;
     if (linkHost->OpenDataStream(1, &raw) != pf::S_OK || !raw) {
-        showError(33151);
+        showError(IDS_CANNOT_SAVE_DATA);
         return false;
     }
     auto stream = pf::ComPtr<pf::IStream>::adopt(raw);
     pf::u32 written = 0;
     const pf::HResult hr = stream->Write(bytes.constData(), pf::u32(bytes.size()), &written);
     if (pf::failed(hr) || written != pf::u32(bytes.size())) {
-        ShowErrorMessage(nullptr, pf::u32(hr), LoadResString(33151), 33151);
+        ShowErrorMessage(nullptr, pf::u32(hr), LoadResString(IDS_CANNOT_SAVE_DATA), IDS_CANNOT_SAVE_DATA);
         return false;
     }
     stream->Commit(0);
@@ -185,7 +186,7 @@ bool RequestHostSave(IHostBrowser *host)
     pf::ComPtr<ILinkLibraryHost> linkHost = GetLinkLibraryHost(host);
     LinkModule *module = LinkModule::current();
     if (!linkHost || !module) {
-        showError(33151);
+        showError(IDS_CANNOT_SAVE_DATA);
         return false;
     }
     linkHost->ReleaseStorage();
@@ -205,7 +206,7 @@ bool LoadTreeWithProgress(int reserved1, bool withDialog, QWidget *parentWindow,
     // One tree operation at a time, across processes.
     TreeOperationMarker marker;
     if (!marker.begin()) {
-        ShowErrorMessage(parentWindow, 0, LoadResString(33005), 33005);
+        ShowErrorMessage(parentWindow, 0, LoadResString(IDS_TREE_IN_USE), IDS_TREE_IN_USE);
         return false;
     }
     std::unique_ptr<ITreeProgress> dialog = factory->CreateProgress(parentWindow);
@@ -257,7 +258,8 @@ bool ConvertFlatRecordStream(pf::Archive &ar, ITreeProgress *progress)
     if (!root)
         return false;
     hideProgress(progress);
-    ShowLinkMessage(nullptr, 33139, LoadResString(33139), pf::ui::MB_OK | pf::ui::MB_ICONINFORMATION);
+    ShowLinkMessage(nullptr, IDS_OLD_DATA_VERSION, LoadResString(IDS_OLD_DATA_VERSION),
+        pf::ui::MB_OK | pf::ui::MB_ICONINFORMATION);
     NodeRecordList records;
     try {
         ReadNodeRecordList(ar, records);
@@ -268,7 +270,7 @@ bool ConvertFlatRecordStream(pf::Archive &ar, ITreeProgress *progress)
     if (progress) {
         progress->SetVisible(true);
         progress->SetRange(0, qint64(records.size()));
-        progress->SetOperationText(LoadResString(33021));
+        progress->SetOperationText(LoadResString(IDS_CONVERTING_ITEMS));
         progress->EnableCancel(false);
         progress->SetMode(ITreeProgress::countedConversion);
     }
@@ -282,7 +284,7 @@ void PurgeUnusedIcons(QWidget *ownerWindow)
     if (!root)
         return;
     if (ownerWindow
-        && ShowLinkMessage(ownerWindow, 33013, LoadResString(33013),
+        && ShowLinkMessage(ownerWindow, IDS_DELETE_UNUSED_ICONS, LoadResString(IDS_DELETE_UNUSED_ICONS),
                pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION | pf::ui::MB_SYSTEMMODAL)
             != pf::ui::IDYES)
         return;

@@ -4,6 +4,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "platform/core/CodePage.h"
+#include "strings/VrLink.h"
 
 #include <QtEndian>
 
@@ -256,7 +257,8 @@ pf::shell::IdList CreateItemId(const QByteArray &header, const QString &name, co
     for (const QByteArray &t : texts)
         length += std::size_t(t.size()) + 1;
     if (length + 2 > 0xFFFF) {
-        ShowErrorMessage(nullptr, 8, LoadResString(108), 108); // ERROR_NOT_ENOUGH_MEMORY
+        ShowErrorMessage(nullptr, 8, LoadResString(IDS_CANNOT_ENUMERATE_SUBFOLDERS),
+            IDS_CANNOT_ENUMERATE_SUBFOLDERS); // ERROR_NOT_ENOUGH_MEMORY
         return {};
     }
     QByteArray item(qsizetype(length + 4), '\0');

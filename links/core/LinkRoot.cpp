@@ -16,6 +16,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/ShellIids.h"
+#include "strings/VrLink.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -163,9 +164,9 @@ pf::HResult CSF_Top::UpdateSectionFeed(
     const QString location = text(address);
     const bool addressChanged = feed->m_strLocation.compare(location, Qt::CaseInsensitive) != 0;
     if (oldType == newType && (newType == 65 || newType == 74) && addressChanged
-        && !confirmLoss(36138, 36137))
+        && !confirmLoss(IDS_CONFIRM_LINK_CHANGE, IDS_FEED_LINK_CHANGE))
         return pf::E_FAIL;
-    if (oldType == 66 && newType != 66 && !confirmLoss(36018, 36019))
+    if (oldType == 66 && newType != 66 && !confirmLoss(IDS_CONFIRM_TYPE_CHANGE, IDS_CONTAINER_TYPE_CHANGE))
         return pf::E_FAIL;
     {
         QMutexLocker locker(&feed->m_cs);

@@ -8,6 +8,7 @@
 #include "platform/core/SystemError.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/net/ConnectionState.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +22,8 @@ int ShowErrorMessage(QWidget *owner, pf::i64 errorCode, const QString &text, int
     pf::UserPrompt prompt;
     prompt.text = text.isEmpty() ? system : text + u'\n' + system;
     prompt.textId = textId;
-    prompt.captionId = 208;
-    prompt.caption = LoadResString(208);
+    prompt.captionId = IDS_BOOKMARK_ERROR;
+    prompt.caption = LoadResString(IDS_BOOKMARK_ERROR);
     prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONSTOP | pf::ui::MB_TOPMOST;
     prompt.owner = owner;
     LinkModule *module = LinkModule::current();
@@ -38,8 +39,8 @@ int ShowLinkMessage(QWidget *owner, int textId, const QString &text, unsigned st
     pf::UserPrompt prompt;
     prompt.text = text;
     prompt.textId = textId;
-    prompt.captionId = 32832;
-    prompt.caption = LoadResString(32832);
+    prompt.captionId = IDS_BOOKMARK;
+    prompt.caption = LoadResString(IDS_BOOKMARK);
     prompt.style = style;
     prompt.owner = owner;
     LinkModule *module = LinkModule::current();
@@ -112,7 +113,8 @@ bool CreateDirectoryPath(const QString &path)
 bool CreateDirectoryTree(const QString &path)
 {
     if (path.isEmpty()) {
-        ShowErrorMessage(nullptr, -1, links::linkString(130, { path }), 130);
+        ShowErrorMessage(nullptr, -1, links::linkString(IDS_CANNOT_CREATE_DIRECTORY, { path }),
+            IDS_CANNOT_CREATE_DIRECTORY);
         return false;
     }
     if (QFileInfo(path).isDir())
@@ -184,12 +186,12 @@ int CheckInternetConnection(QWidget *owner, const QString &location)
     const int state = pf::net::connectionState();
     if (owner && state != 2) {
         // Headless: the host's prompts show it, captioned with its heading.
-        const int textId = state == 1 ? 35025 : 35026;
+        const int textId = state == 1 ? IDS_WORKING_OFFLINE : IDS_PROBABLY_NOT_CONNECTED;
         pf::UserPrompt prompt;
         prompt.text = LoadResString(textId);
         prompt.textId = textId;
-        prompt.caption = LoadResString(35027);
-        prompt.captionId = 35027;
+        prompt.caption = LoadResString(IDS_NO_INTERNET_CONNECTION);
+        prompt.captionId = IDS_NO_INTERNET_CONNECTION;
         prompt.owner = owner;
         if (LinkModule *module = LinkModule::current())
             module->prompts.warning(prompt);
@@ -237,9 +239,9 @@ bool MakeUniqueName(const NodeData *parentNode, QString &name)
         if (n == 1)
             candidate = base;
         else if (n == 2)
-            candidate = LoadResString(32989) + base;
+            candidate = LoadResString(IDS_COPY_OF) + base;
         else
-            candidate = links::formatNumbers(LoadResString(32990), { n - 1 }) + base;
+            candidate = links::formatNumbers(LoadResString(IDS_COPY_N_OF), { n - 1 }) + base;
         candidate = links::cutName(candidate);
         if (!parentNode || !parentNode->FindChildByName(candidate)) {
             name = candidate;

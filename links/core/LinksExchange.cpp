@@ -26,6 +26,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/notify/ChangeBus.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ void writeIcons(pf::Archive &ar, const IconKeyMap &keys, ITreeProgress *progress
     bool failed = false;
     const std::vector<IconEntry> icons = iconsOf(keys, &failed);
     if (progress) {
-        progress->SetOperationText(LoadResString(33010));
+        progress->SetOperationText(LoadResString(IDS_EXPORTING_ICONS));
         progress->SetRange(0, qint64(icons.size()));
     }
     ar << linksfile::iconSectionMarker << pf::u32(icons.size());
@@ -83,7 +84,7 @@ void writeIcons(pf::Archive &ar, const IconKeyMap &keys, ITreeProgress *progress
             progress->SetPos(qint64(i + 1));
     }
     if (failed)
-        ShowErrorMessage(owner, 0, LoadResString(123), 123);
+        ShowErrorMessage(owner, 0, LoadResString(IDS_ICONS_NOT_ALL_EXPORTED), IDS_ICONS_NOT_ALL_EXPORTED);
 }
 
 bool isIconKey(const QByteArray &key)
@@ -114,22 +115,24 @@ void readIcons(pf::Archive &ar, QWidget *owner)
             // A key that could name another place, or a size no icon has,
             // ends the section.
             if (!isIconKey(key) || size > linksfile::maxIconBytes) {
-                ShowErrorMessage(owner, 0, LoadResString(125), 125);
+                ShowErrorMessage(owner, 0, LoadResString(IDS_CANNOT_IMPORT_ICONS), IDS_CANNOT_IMPORT_ICONS);
                 return;
             }
             QByteArray data(qsizetype(size), '\0');
             if (size && ar.Read(data.data(), size) != size) {
-                ShowErrorMessage(owner, 0, LoadResString(125), 125);
+                ShowErrorMessage(owner, 0, LoadResString(IDS_CANNOT_IMPORT_ICONS), IDS_CANNOT_IMPORT_ICONS);
                 return;
             }
             QFile file(cache.filePath(QString::fromLatin1(key) + QStringLiteral(".ico")));
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
-                ShowErrorMessage(owner, 0, LoadResString(125), 125);
+                ShowErrorMessage(owner, 0, LoadResString(IDS_CANNOT_IMPORT_ICONS), IDS_CANNOT_IMPORT_ICONS);
                 return;
             }
         }
     } catch (const pf::Exception &e) {
-        ShowErrorMessage(owner, 0, LoadResString(125) + QStringLiteral("\n") + e.message(), 125);
+        ShowErrorMessage(owner, 0,
+            LoadResString(IDS_CANNOT_IMPORT_ICONS) + QStringLiteral("\n") + e.message(),
+            IDS_CANNOT_IMPORT_ICONS);
     }
 }
 
@@ -153,13 +156,13 @@ int ExportNodeToLinksFile(
     QTemporaryFile temporary(
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporary.open()) {
-        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
     const QString partPath = temporary.fileName();
     temporary.close();
     if (progress) {
-        progress->SetOperationText(LoadResString(32994));
+        progress->SetOperationText(LoadResString(IDS_EXPORTING_ITEMS));
         progress->SetMode(ITreeProgress::countedExport);
         progress->EnableCancel(true);
     }
@@ -169,14 +172,15 @@ int ExportNodeToLinksFile(
     header.m_flags = 0;
     header.m_words[0] = node->type() & 0xFF;
     header.setNodeCount(pf::u32(countExported(node, includeVirtual)));
-    header.SetDescription(33091);
+    header.SetDescription(IDS_EXPORTED_DATA_FILE);
     if (progress)
         progress->SetRange(0, header.nodeCount());
     CChecksumFile file;
     pf::FileException error(pf::FileException::none);
     if (!file.Open(partPath,
             pf::DiskFile::modeCreate | pf::DiskFile::modeWrite | pf::DiskFile::shareDenyWrite, &error)) {
-        ShowErrorMessage(owner, error.osError(), links::linkString(109, { path }), 109);
+        ShowErrorMessage(
+            owner, error.osError(), links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
     bool cancelled = false;
@@ -206,7 +210,7 @@ int ExportNodeToLinksFile(
     }
     if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(partPath, path)) {
         QFile::remove(partPath);
-        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
     return 0;
@@ -218,7 +222,7 @@ namespace {
 bool importRecords(CSF_Node *into, NodeRecordList &records, ITreeProgress *progress)
 {
     if (progress) {
-        progress->SetOperationText(LoadResString(32993));
+        progress->SetOperationText(LoadResString(IDS_IMPORTING_ITEMS));
         progress->SetMode(ITreeProgress::countedImport);
         progress->EnableCancel(true);
         progress->SetRange(0, qint64(records.size()));
@@ -241,7 +245,7 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
     }
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
     QByteArray bytes = source.readAll();
@@ -253,7 +257,9 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
     const int depth = into->GetDepth();
     if (depth >= links::maxTreeDepth) {
         ShowErrorMessage(owner, 0,
-            links::fillFields(LoadResString(36105), { QString::number(links::maxTreeDepth) }), 36105);
+            links::fillFields(
+                LoadResString(IDS_CANNOT_CREATE_SUBFOLDER), { QString::number(links::maxTreeDepth) }),
+            IDS_CANNOT_CREATE_SUBFOLDER);
         return 1;
     }
     NodeData *made = nullptr;
@@ -276,11 +282,11 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
         }
         const pf::u16 type = pf::u16(header.m_words[0] & 0xFF);
         if (!links::isLinkFolderType(type) && !links::isVirtualType(type) && type != links::nodeRoot) {
-            ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+            ShowErrorMessage(owner, 0, links::linkString(IDS_BAD_FORMAT, { path }), IDS_BAD_FORMAT);
             return 1;
         }
         if (progress) {
-            progress->SetOperationText(LoadResString(32993));
+            progress->SetOperationText(LoadResString(IDS_IMPORTING_ITEMS));
             progress->SetMode(ITreeProgress::countedImport);
             progress->EnableCancel(true);
             progress->SetRange(0, header.nodeCount());
@@ -294,7 +300,9 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
             readIcons(ar, owner);
         if (tooDeep)
             ShowErrorMessage(owner, 0,
-                links::fillFields(LoadResString(36107), { QString::number(links::maxTreeDepth) }), 36107);
+                links::fillFields(
+                    LoadResString(IDS_IMPORT_TOO_DEEP), { QString::number(links::maxTreeDepth) }),
+                IDS_IMPORT_TOO_DEEP);
     } catch (const pf::Exception &e) {
         if (made)
             made->release();
@@ -314,7 +322,8 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
     for (NodeData *node : incoming) {
         QString name = links::cutName(node->m_strName);
         if (!MakeUniqueName(into, name)) {
-            ShowErrorMessage(owner, 0, LoadResString(111), 111);
+            ShowErrorMessage(
+                owner, 0, LoadResString(IDS_CANNOT_CREATE_FOLDER_EXISTS), IDS_CANNOT_CREATE_FOLDER_EXISTS);
             result = 1;
             break;
         }
@@ -396,7 +405,7 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
         includeVirtual = true;
     TreeOperationMarker marker;
     if (!marker.begin()) {
-        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        ShowErrorMessage(owner, 0, LoadResString(IDS_TREE_IN_USE), IDS_TREE_IN_USE);
         return 1;
     }
     std::unique_ptr<ITreeProgress> dialog;
@@ -535,7 +544,9 @@ void readOutlines(CSF_Node *into, CXmlDocument &doc, bool *reportDepth, QWidget 
         if (depth > links::maxTreeDepth) {
             if (*reportDepth) {
                 ShowErrorMessage(owner, 0,
-                    links::fillFields(LoadResString(36107), { QString::number(links::maxTreeDepth) }), 36107);
+                    links::fillFields(
+                        LoadResString(IDS_IMPORT_TOO_DEEP), { QString::number(links::maxTreeDepth) }),
+                    IDS_IMPORT_TOO_DEEP);
                 *reportDepth = false;
             }
             continue;
@@ -589,7 +600,7 @@ int ExportNodeToOpml(CSF_Node *node, const QString &path, pf::u32 flags, QWidget
         + body + QStringLiteral("</body>\r\n</opml>\r\n");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
     return 0;
@@ -601,12 +612,13 @@ int ImportOpmlFile(CSF_Node *into, const QString &path, QWidget *owner)
         return 1;
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
-        ShowErrorMessage(owner, 0, links::linkString(33086, { path }), 33086);
+        ShowErrorMessage(
+            owner, 0, links::linkString(IDS_FILE_DOES_NOT_EXIST, { path }), IDS_FILE_DOES_NOT_EXIST);
         return 1;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
     QString text;
@@ -614,7 +626,7 @@ int ImportOpmlFile(CSF_Node *into, const QString &path, QWidget *owner)
     if (!decodeDocument(file.readAll(), &text) || !doc.SetDoc(text)
         || !doc.FindElement(QStringLiteral("opml")) || !doc.IntoElement()
         || !doc.FindElement(QStringLiteral("body")) || !doc.IntoElement()) {
-        ShowErrorMessage(owner, 0, links::linkString(140, { path }), 140);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_OPML_INVALID, { path }), IDS_OPML_INVALID);
         return 1;
     }
     const std::size_t before = into->children().size();
@@ -638,7 +650,7 @@ int ImportFileIntoNode(CSF_Node *into, const QString &path, ITreeProgress *progr
     if (extension == u"opml")
         return ImportOpmlFile(into, path, owner);
     if (extension != u"ndf") {
-        ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_BAD_FORMAT, { path }), IDS_BAD_FORMAT);
         return 1;
     }
     CNdfReader reader;
@@ -651,11 +663,11 @@ int ImportFileIntoNode(CSF_Node *into, const QString &path, ITreeProgress *progr
     if (!read)
         return 1;
     if (records.empty()) {
-        ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+        ShowErrorMessage(owner, 0, links::linkString(IDS_BAD_FORMAT, { path }), IDS_BAD_FORMAT);
         return 1;
     }
     if (into->GetDepth() >= links::maxTreeDepth) {
-        ShowTooDeepMessage(36105, owner);
+        ShowTooDeepMessage(IDS_CANNOT_CREATE_SUBFOLDER, owner);
         return 1;
     }
     if (!into->IsItemListBuilt())
@@ -699,10 +711,10 @@ int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *
     const QByteArray bytes = text.toUtf8();
     const auto fail = [&](const QString &error) {
         pf::UserPrompt prompt;
-        prompt.textId = 32818;
-        prompt.text = links::fillFields(LoadResString(32818), { path, error });
-        prompt.captionId = 35000;
-        prompt.caption = LoadResString(35000);
+        prompt.textId = IDS_CONTAINER_EXPORT_ERROR;
+        prompt.text = links::fillFields(LoadResString(IDS_CONTAINER_EXPORT_ERROR), { path, error });
+        prompt.captionId = IDS_ERROR;
+        prompt.caption = LoadResString(IDS_ERROR);
         prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONSTOP;
         prompt.owner = owner;
         if (LinkModule *module = LinkModule::current())
@@ -715,7 +727,7 @@ int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *
         return fail(file.errorString());
     constexpr qsizetype piece = 512;
     if (progress) {
-        progress->SetOperationText(LoadResString(33023));
+        progress->SetOperationText(LoadResString(IDS_EXPORTING_CONTAINER));
         progress->SetMode(0);
         progress->SetRange(0, bytes.size() / piece);
     }

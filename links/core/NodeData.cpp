@@ -9,6 +9,7 @@
 #include "links/core/TreeProgress.h"
 #include "platform/crypto/DataProtection.h"
 #include "platform/serial/Archive.h"
+#include "strings/VrLink.h"
 
 #include <QFile>
 #include <QHash>
@@ -191,7 +192,7 @@ void NodeData::readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int
         if (progress->GetMode() == ITreeProgress::streamPosition && ar.GetFile())
             progress->SetPos(qint64(ar.GetFile()->GetPosition()));
         else if (progress->GetMode() == ITreeProgress::countedImport)
-            countStep(progress, 32992);
+            countStep(progress, IDS_ITEMS_IMPORTED);
     }
 }
 
@@ -247,7 +248,7 @@ void NodeData::writeTree(pf::Archive &ar, bool includeVirtual, IconKeyMap *iconM
     }
 
     if (progress && progress->GetMode() == ITreeProgress::countedExport)
-        countStep(progress, 32995);
+        countStep(progress, IDS_ITEMS_EXPORTED);
 }
 
 bool NodeData::CopyFromNodeRecord(const CNodeObj &record)
@@ -479,7 +480,7 @@ bool NodeData::CreateNodesFromList(NodeRecordList &records, const double *create
             if (parentNode->GetDepth() >= links::maxTreeDepth) {
                 if (!reportedTooDeep) {
                     reportedTooDeep = true;
-                    ShowTooDeepMessage(36107);
+                    ShowTooDeepMessage(IDS_IMPORT_TOO_DEEP);
                 }
                 continue;
             }
@@ -498,8 +499,9 @@ bool NodeData::CreateNodesFromList(NodeRecordList &records, const double *create
                 const qint64 pos = progress->GetPos();
                 const qint64 end = progress->GetUpper();
                 if (pos % 10 == 0 || pos > end - 10) {
-                    const int textId
-                        = progress->GetMode() == ITreeProgress::countedConversion ? 33022 : 32992;
+                    const int textId = progress->GetMode() == ITreeProgress::countedConversion
+                        ? IDS_ITEMS_CONVERTED
+                        : IDS_ITEMS_IMPORTED;
                     progress->SetInfoText(links::formatNumbers(links::linkString(textId), { pos, end }));
                 }
             }

@@ -17,6 +17,7 @@
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
+#include "strings/VrLink.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -77,24 +78,24 @@ int updateErrorText(int code)
 {
     switch (code) {
     case -1:
-        return 35010;
+        return IDS_RSS_OUT_OF_MEMORY;
     case -2:
-        return 35011;
+        return IDS_RSS_LINK_INVALID;
     case FeedNoAddress:
-        return 35012;
+        return IDS_RSS_LINK_MISSING;
     case FeedEmptyText:
-        return 35013;
+        return IDS_RSS_LINK_UNREACHABLE;
     case FeedFileMissing:
-        return 35015;
+        return IDS_RSS_FILE_MISSING;
     case FeedAuthRequired:
     case FeedAuthCancelled:
-        return 34018;
+        return IDS_RSS_AUTH_FAILED;
     case FeedCancelled:
-        return 35032;
+        return IDS_RSS_CANCELED;
     case FeedNoData:
-        return 35037;
+        return IDS_RSS_NO_DATA;
     default:
-        return 35014;
+        return IDS_RSS_UNKNOWN_ERROR;
     }
 }
 
@@ -111,7 +112,8 @@ QString GetRSSFolder(QWidget *owner)
         path = data.isEmpty() ? QString() : data + QStringLiteral("/RSS");
     }
     if (!path.isEmpty() && !QFileInfo(path).isDir() && !CreateDirectoryPath(path) && owner)
-        showFeedMessage(owner, 35029, links::linkString(35029, { path }), 35000, pf::ui::MB_ICONERROR);
+        showFeedMessage(owner, IDS_RSS_FOLDER_ERROR, links::linkString(IDS_RSS_FOLDER_ERROR, { path }),
+            IDS_ERROR, pf::ui::MB_ICONERROR);
     return path;
 }
 
@@ -239,16 +241,17 @@ int CSF_Node::UpdateFeedNow(QWidget *owner, bool quiet, bool report)
         const QString name = (m_wType & 0x40) ? m_strTitle : m_strName;
         if (code < 0 && code != FeedNothingNew) {
             const int id = updateErrorText(code);
-            showFeedMessage(owner, id, links::linkString(id), 33192, pf::ui::MB_ICONERROR);
+            showFeedMessage(owner, id, links::linkString(id), IDS_RSS_FEED_ERROR, pf::ui::MB_ICONERROR);
         } else if (fileLost) {
-            showFeedMessage(owner, 35015, links::linkString(35015), 35009, pf::ui::MB_ICONINFORMATION);
-        } else if (code > 0) {
-            showFeedMessage(owner, 35018,
-                links::fillFields(links::linkString(35018), { name, QString::number(code) }), 35009,
+            showFeedMessage(owner, IDS_RSS_FILE_MISSING, links::linkString(IDS_RSS_FILE_MISSING), IDS_SUCCESS,
                 pf::ui::MB_ICONINFORMATION);
+        } else if (code > 0) {
+            showFeedMessage(owner, IDS_RSS_UPDATED,
+                links::fillFields(links::linkString(IDS_RSS_UPDATED), { name, QString::number(code) }),
+                IDS_SUCCESS, pf::ui::MB_ICONINFORMATION);
         } else {
-            showFeedMessage(
-                owner, 35008, links::linkString(35008, { name }), 35009, pf::ui::MB_ICONINFORMATION);
+            showFeedMessage(owner, IDS_RSS_NO_NEW, links::linkString(IDS_RSS_NO_NEW, { name }), IDS_SUCCESS,
+                pf::ui::MB_ICONINFORMATION);
         }
     }
     return code >= 0 || code == FeedNothingNew ? 1 : 0;
@@ -464,8 +467,8 @@ int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &passwor
 {
     if (user == m_strFeedUser && password == m_strFeedPassword)
         return 0;
-    if (showFeedMessage(
-            nullptr, 35033, links::linkString(35033), 35034, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+    if (showFeedMessage(nullptr, IDS_RSS_SAVE_AUTH, links::linkString(IDS_RSS_SAVE_AUTH),
+            IDS_RSS_SAVE_AUTH_CAPTION, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
         != pf::ui::IDYES)
         return 0;
     m_strFeedUser = user;
@@ -682,10 +685,10 @@ int ConfirmOldHeadlineRemoval(bool *dontShowAgain)
     if (!m)
         return pf::ui::IDNO;
     pf::UserPrompt prompt;
-    prompt.textId = 36008;
-    prompt.text = links::linkString(36008);
-    prompt.captionId = 36110;
-    prompt.caption = LoadResString(36110);
+    prompt.textId = IDS_REMOVE_OLD_START;
+    prompt.text = links::linkString(IDS_REMOVE_OLD_START);
+    prompt.captionId = IDS_CONFIRM_OPERATION;
+    prompt.caption = LoadResString(IDS_CONFIRM_OPERATION);
     prompt.style = pf::ui::MB_YESNO | pf::ui::MB_DEFBUTTON2;
     return m->prompts.askDontShow(prompt, dontShowAgain);
 }
@@ -815,10 +818,10 @@ void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
         if (!m)
             return;
         pf::UserPrompt prompt;
-        prompt.textId = 36104;
-        prompt.text = links::linkString(36104);
-        prompt.captionId = 32832;
-        prompt.caption = LoadResString(32832);
+        prompt.textId = IDS_STOP_UPDATING_ALL;
+        prompt.text = links::linkString(IDS_STOP_UPDATING_ALL);
+        prompt.captionId = IDS_BOOKMARK;
+        prompt.caption = LoadResString(IDS_BOOKMARK);
         prompt.owner = owner;
         if (!m->prompts.askYesNo(prompt))
             return;

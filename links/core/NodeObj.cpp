@@ -7,6 +7,7 @@
 #include "links/core/TreeProgress.h"
 #include "platform/core/OleDate.h"
 #include "platform/serial/Archive.h"
+#include "strings/VrLink.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -188,8 +189,8 @@ bool AddNodeRecordToList(std::unique_ptr<CNodeObj> record, NodeRecordList &list,
                 progress->SetRange(progress->GetLower(), progress->GetUpper());
             progress->SetPos(progress->GetPos() + 1);
         } else if (progress->GetMode() == ITreeProgress::countedImport) {
-            progress->SetInfoText(
-                links::formatNumbers(links::linkString(32992), { progress->GetPos(), progress->GetUpper() }));
+            progress->SetInfoText(links::formatNumbers(
+                links::linkString(IDS_ITEMS_IMPORTED), { progress->GetPos(), progress->GetUpper() }));
         }
     }
     // Deferred: a non-zero login GUID of a record of the library's own list

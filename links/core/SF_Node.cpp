@@ -31,6 +31,7 @@
 #include "platform/core/OleDate.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
+#include "strings/VrLink.h"
 
 #include <cmath>
 #include <cstring>
@@ -73,7 +74,7 @@ IdList buildItem(pf::u16 type, const NodeData &node, const QString &name)
 
 void showInvalidBrowser(QWidget *owner)
 {
-    ShowErrorMessage(owner, 0, LoadResString(126), 126);
+    ShowErrorMessage(owner, 0, LoadResString(IDS_INVALID_BROWSER), IDS_INVALID_BROWSER);
 }
 
 } // namespace
@@ -289,7 +290,7 @@ QString CSF_Node::displayNameOf(const pf::u8 *item)
     if (links::isVirtualType(t))
         return name;
     const pf::u32 mode = linkLibrary().displaySettings[linkfolder::unreadModeWord];
-    const QString one = LoadResString(36013);
+    const QString one = LoadResString(IDS_UNREAD_ONE_COUNT);
     if (t == 65 || t == 66 || t == 74) {
         const QString title = GetItemTitle(item);
         if ((mode == 1 || mode == 2) && child->m_nUnread > 0)
@@ -312,7 +313,8 @@ QString CSF_Node::displayNameOf(const pf::u8 *item)
             return own > 0 ? links::fillFields(one, { name, QString::number(own) }) : name;
         if (total > own) {
             const QString u = own > 0 ? QString::number(own) : QStringLiteral("-");
-            return links::fillFields(LoadResString(36012), { name, u, QString::number(total - own) });
+            return links::fillFields(
+                LoadResString(IDS_UNREAD_TWO_COUNTS), { name, u, QString::number(total - own) });
         }
     }
     return name;
@@ -383,7 +385,7 @@ pf::HResult CSF_Node::SetNameOf(QWidget *owner, const pf::u8 *list, const QStrin
     if (!list || pf::shell::isListEnd(list))
         return pf::E_INVALIDARG;
     if (!IsValidName(name)) {
-        ShowErrorMessage(owner, 0, LoadResString(116), 116);
+        ShowErrorMessage(owner, 0, LoadResString(IDS_INVALID_NAME), IDS_INVALID_NAME);
         return pf::E_FAIL;
     }
     void *bound = nullptr;
@@ -989,7 +991,7 @@ bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
     const bool counted = progress && progress->GetMode() == ITreeProgress::countedAdd;
     if (depth > links::maxTreeDepth) {
         if (counted)
-            ShowTooDeepMessage(36106);
+            ShowTooDeepMessage(IDS_COPY_MOVE_TOO_DEEP);
         return false;
     }
     if (!NodeData::AddChild(child, depth, progress, scheduleFeeds))
@@ -1018,20 +1020,21 @@ bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, boo
     const auto removeAll = [&](ITreeProgress *progress) {
         if (progress) {
             progress->SetVisible(true);
-            progress->SetOperationText(LoadResString(32996));
+            progress->SetOperationText(LoadResString(IDS_REMOVING_ITEMS));
             progress->SetMode(ITreeProgress::removal);
             progress->EnableCancel(false);
             progress->SetRange(0, count);
         }
         for (int i = 0; i < count; ++i) {
             if (progress)
-                progress->SetActionText(links::fillFields(LoadResString(32997), { QString::number(i + 1) }));
+                progress->SetActionText(
+                    links::fillFields(LoadResString(IDS_REMOVING_ITEM), { QString::number(i + 1) }));
             if (!RemoveItem(ItemNameOf(pf::shell::lastItem(items[std::size_t(i)].data())), false))
                 continue;
             removed = true;
             if (progress) {
                 progress->SetInfoText(links::fillFields(
-                    LoadResString(32998), { QString::number(i + 1), QString::number(count) }));
+                    LoadResString(IDS_ITEMS_REMOVED), { QString::number(i + 1), QString::number(count) }));
                 progress->SetPos(i + 1);
             }
         }
@@ -1066,13 +1069,13 @@ bool CSF_Node::ConfirmDelete(const std::vector<IdList> &items, QWidget *owner)
         const pf::u8 *item = items.empty() ? nullptr : pf::shell::lastItem(items.front().data());
         const pf::u16 t = item && IsLinkItemId(item) ? GetItemType(item) : 0;
         const QString name = ItemNameOf(item);
-        int text = 32977, caption = 209;
+        int text = IDS_CONFIRM_FOLDER_DELETE, caption = IDS_CONFIRM_FOLDER_DELETE_CAPTION;
         if (links::isVirtualType(t)) {
-            text = 33017;
-            caption = 212;
+            text = IDS_CONFIRM_SHORTCUT_DELETE;
+            caption = IDS_CONFIRM_SHORTCUT_DELETE_CAPTION;
         } else if (t == links::nodePlayback) {
-            text = 33020;
-            caption = 213;
+            text = IDS_CONFIRM_PLAYBACK_DELETE;
+            caption = IDS_CONFIRM_PLAYBACK_DELETE_CAPTION;
         }
         // The types that have no text of their own (64, 65, 66, 74) take the folder question.
         prompt.text = links::fillFields(LoadResString(text), { name });
@@ -1080,10 +1083,11 @@ bool CSF_Node::ConfirmDelete(const std::vector<IdList> &items, QWidget *owner)
         prompt.caption = LoadResString(caption);
         prompt.captionId = caption;
     } else {
-        prompt.text = links::fillFields(LoadResString(32979), { QString::number(items.size()) });
-        prompt.textId = 32979;
-        prompt.caption = LoadResString(211);
-        prompt.captionId = 211;
+        prompt.text = links::fillFields(
+            LoadResString(IDS_CONFIRM_MULTIPLE_DELETE), { QString::number(items.size()) });
+        prompt.textId = IDS_CONFIRM_MULTIPLE_DELETE;
+        prompt.caption = LoadResString(IDS_CONFIRM_MULTIPLE_DELETE_CAPTION);
+        prompt.captionId = IDS_CONFIRM_MULTIPLE_DELETE_CAPTION;
     }
     return module->prompts.askYesNo(prompt);
 }
@@ -1097,7 +1101,9 @@ int CSF_Node::CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, c
         m_owner = owner;
     if (GetDepth() >= links::maxTreeDepth) {
         ShowErrorMessage(owner, 0,
-            links::fillFields(LoadResString(36105), { QString::number(links::maxTreeDepth) }), 36105);
+            links::fillFields(
+                LoadResString(IDS_CANNOT_CREATE_SUBFOLDER), { QString::number(links::maxTreeDepth) }),
+            IDS_CANNOT_CREATE_SUBFOLDER);
         return 2;
     }
     const NodeSheetHooks &hooks = nodeSheetHooks();
@@ -1129,7 +1135,8 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
     if (NodeData *p = parent()) {
         for (NodeData *sibling : p->children()) {
             if (sibling != this && sibling->m_strName.compare(v.name, Qt::CaseInsensitive) == 0) {
-                ShowErrorMessage(owner, 0, LoadResString(112), 112);
+                ShowErrorMessage(owner, 0, LoadResString(IDS_CANNOT_RENAME_FOLDER_EXISTS),
+                    IDS_CANNOT_RENAME_FOLDER_EXISTS);
                 return 0;
             }
         }
@@ -1329,18 +1336,21 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
     bool renameOnClash, bool save, bool notify, bool reportDepth)
 {
     if (TreeOperationMarker::isRunning()) {
-        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        ShowErrorMessage(owner, 0, LoadResString(IDS_TREE_IN_USE), IDS_TREE_IN_USE);
         return 1;
     }
     const int level = GetDepth() + 1;
     if (level > links::maxTreeDepth) {
         if (reportDepth)
             ShowErrorMessage(owner, 0,
-                links::fillFields(LoadResString(36105), { QString::number(links::maxTreeDepth) }), 36105);
+                links::fillFields(
+                    LoadResString(IDS_CANNOT_CREATE_SUBFOLDER), { QString::number(links::maxTreeDepth) }),
+                IDS_CANNOT_CREATE_SUBFOLDER);
         return 2;
     }
     if (!renameOnClash && FindChildByName(source.name)) {
-        ShowErrorMessage(owner, 0, LoadResString(111), 111);
+        ShowErrorMessage(
+            owner, 0, LoadResString(IDS_CANNOT_CREATE_FOLDER_EXISTS), IDS_CANNOT_CREATE_FOLDER_EXISTS);
         return 3;
     }
     NodeData *made = FolderNodeFactory::instance()->CreateNode(type);
@@ -1358,7 +1368,8 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
     QString name = source.name;
     if (renameOnClash && !MakeUniqueName(this, name)) {
         child->Release();
-        ShowErrorMessage(owner, 0, LoadResString(111), 111);
+        ShowErrorMessage(
+            owner, 0, LoadResString(IDS_CANNOT_CREATE_FOLDER_EXISTS), IDS_CANNOT_CREATE_FOLDER_EXISTS);
         return 3;
     }
     QString location = source.location;
@@ -1439,7 +1450,8 @@ int CSF_Node::Rename(const QString &newName)
     if (NodeData *p = parent()) {
         for (NodeData *sibling : p->children()) {
             if (sibling != this && sibling->m_strName.compare(newName, Qt::CaseInsensitive) == 0) {
-                ShowErrorMessage(m_owner, 0, LoadResString(112), 112);
+                ShowErrorMessage(m_owner, 0, LoadResString(IDS_CANNOT_RENAME_FOLDER_EXISTS),
+                    IDS_CANNOT_RENAME_FOLDER_EXISTS);
                 return 0;
             }
         }
@@ -1470,7 +1482,7 @@ int CSF_Node::Rename(const QString &newName)
 int CSF_Node::RenameChild(const pf::u8 *childId, const QString &newName)
 {
     if (!IsValidName(newName)) {
-        ShowErrorMessage(m_owner, 0, LoadResString(116), 116);
+        ShowErrorMessage(m_owner, 0, LoadResString(IDS_INVALID_NAME), IDS_INVALID_NAME);
         return 0;
     }
     if (!childId || !IsLinkItemId(childId))

@@ -17,6 +17,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 using pf::shell::IdList;
 namespace shcne = pf::shell::shcne;
@@ -107,16 +108,16 @@ pf::HResult CSF_Top::GetUIObjectOf(
 bool CSF_Top::ClearTree(QWidget *owner)
 {
     const unsigned modal = pf::ui::MB_SYSTEMMODAL;
-    if (ShowLinkMessage(
-            owner, 33012, LoadResString(33012), pf::ui::MB_OKCANCEL | pf::ui::MB_ICONWARNING | modal)
+    if (ShowLinkMessage(owner, IDS_CLEAR_TREE_WARNING, LoadResString(IDS_CLEAR_TREE_WARNING),
+            pf::ui::MB_OKCANCEL | pf::ui::MB_ICONWARNING | modal)
         != pf::ui::IDOK)
         return false;
-    if (ShowLinkMessage(
-            owner, 32980, LoadResString(32980), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION | modal)
+    if (ShowLinkMessage(owner, IDS_CLEAR_TREE_CONFIRM, LoadResString(IDS_CLEAR_TREE_CONFIRM),
+            pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION | modal)
         != pf::ui::IDYES)
         return false;
     if (TreeOperationMarker::isRunning()) {
-        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        ShowErrorMessage(owner, 0, LoadResString(IDS_TREE_IN_USE), IDS_TREE_IN_USE);
         return false;
     }
     const std::size_t before = children().size();

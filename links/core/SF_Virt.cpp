@@ -16,6 +16,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
+#include "strings/VrLink.h"
 
 #include <QFileInfo>
 
@@ -260,7 +261,9 @@ pf::HResult CSF_Virt::CreateViewObject(QWidget *owner, const pf::Guid &iid, void
     const pf::HResult got = GetTargetFolder(&folder);
     if (pf::failed(got)) {
         if (iid == pf::shell::IID_IShellView)
-            ShowErrorMessage(owner, 0, links::fillFields(LoadResString(134), { m_strLocation }), 134);
+            ShowErrorMessage(owner, 0,
+                links::fillFields(LoadResString(IDS_INVALID_VIRTUAL_LINK), { m_strLocation }),
+                IDS_INVALID_VIRTUAL_LINK);
         return got;
     }
     const pf::HResult r = folder->CreateViewObject(owner, iid, out);

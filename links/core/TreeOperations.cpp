@@ -21,6 +21,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/Menu.h"
+#include "strings/VrLink.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ bool RunTreeOperation(QWidget *owner, const std::function<void(ITreeProgress *)>
 {
     TreeOperationMarker marker;
     if (!marker.begin()) {
-        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        ShowErrorMessage(owner, 0, LoadResString(IDS_TREE_IN_USE), IDS_TREE_IN_USE);
         return false;
     }
     std::unique_ptr<ITreeProgress> dialog;
@@ -180,7 +181,7 @@ CSF_Node *CopyNodeToFolder(const QString &sourcePath, const QString &targetPath,
         // Dropped on its own folder.
         if (move) {
             hide(progress);
-            message(owner, 119, *name);
+            message(owner, IDS_MOVE_SAME_FOLDER, *name);
             *decision = replaceanswer::cancel;
             return nullptr;
         }
@@ -192,13 +193,13 @@ CSF_Node *CopyNodeToFolder(const QString &sourcePath, const QString &targetPath,
         if (inTarget > inSource && target.startsWith(from) && target.size() > from.size()
             && target[from.size()] == u'\\') {
             hide(progress);
-            message(owner, 33153, *name);
+            message(owner, IDS_TARGET_INSIDE_SOURCE, *name);
             show(progress);
             return nullptr;
         }
         if (inTarget == inSource && target == from) {
             hide(progress);
-            message(owner, 33154, *name);
+            message(owner, IDS_TARGET_IS_SOURCE, *name);
             show(progress);
             return nullptr;
         }
@@ -448,7 +449,8 @@ pf::HResult CSF_Node::DropFolderRecords(const LinkDrop &drop)
         // A block that lies about its sizes is refused whole.
         qCWarning(lcLinks) << "a dropped folder block of" << raw.size() << "bytes is damaged";
         ShowErrorMessage(drop.owner, 0,
-            links::fillFields(LoadResString(120), { QStringLiteral("VrLink:FolderFormat") }), 120);
+            links::fillFields(LoadResString(IDS_BAD_FORMAT), { QStringLiteral("VrLink:FolderFormat") }),
+            IDS_BAD_FORMAT);
         return pf::E_FAIL;
     }
     // A paste moves what was cut: the library's own object of a cut takes
@@ -525,7 +527,7 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
     if (progress) {
         // Shown first: its first showing clears the texts.
         progress->SetVisible(true);
-        progress->SetOperationText(LoadResString(move ? 33000 : 32999));
+        progress->SetOperationText(LoadResString(move ? IDS_MOVING_ITEMS : IDS_COPYING_ITEMS));
         progress->SetMode(ITreeProgress::countedAdd);
         progress->EnableCancel(false);
     }
@@ -540,11 +542,11 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
         QString name = GetNodeName(node, std::size_t(record.size())).left(64);
         const QString source = block.sourcePath.isEmpty() ? name : block.sourcePath + u'\\' + name;
         if (progress)
-            progress->SetActionText(
-                links::fillFields(LoadResString(move ? 33002 : 33001), { QString::number(i + 1) }));
+            progress->SetActionText(links::fillFields(
+                LoadResString(move ? IDS_MOVING_ITEM : IDS_COPYING_ITEM), { QString::number(i + 1) }));
         if (GetDepth() >= links::maxTreeDepth) {
             hide(progress);
-            ShowTooDeepMessage(36106, owner);
+            ShowTooDeepMessage(IDS_COPY_MOVE_TOO_DEEP, owner);
             exit = pf::E_FAIL;
             break;
         }
@@ -575,8 +577,9 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
             exit = pf::S_OK;
             any = true;
             if (progress)
-                progress->SetInfoText(links::fillFields(
-                    LoadResString(move ? 33004 : 33003), { QString::number(i + 1), QString::number(count) }));
+                progress->SetInfoText(
+                    links::fillFields(LoadResString(move ? IDS_ITEMS_MOVED : IDS_ITEMS_COPIED),
+                        { QString::number(i + 1), QString::number(count) }));
             continue;
         }
         if (move)

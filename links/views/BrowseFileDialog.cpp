@@ -1,6 +1,7 @@
 #include "links/views/BrowseFileDialog.h"
 
 #include "links/core/LinkUtilities.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -8,8 +9,8 @@
 #include <QTimer>
 
 namespace {
-constexpr int kBrowseTitle = 32988;
-constexpr int kDirectorySelection = 36102;
+constexpr int kBrowseTitle = IDS_BROWSE;
+constexpr int kDirectorySelection = IDS_DIRECTORY_SELECTION;
 } // namespace
 
 CBrowseFileDialog::CBrowseFileDialog(

@@ -9,6 +9,7 @@
 #include "links/feeds/HeadlinePage.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/SendHeadlines.h"
+#include "strings/VrLink.h"
 
 #include <QDialog>
 #include <QMutexLocker>
@@ -26,8 +27,8 @@ constexpr int idBanner = 2429;
 constexpr int idCaption = 2430;
 constexpr int idSelectAll = 32823;
 constexpr int idDeselectAll = 32824;
-constexpr int idsTitleColumn = 34027;
-constexpr int idsLinkColumn = 34028;
+constexpr int idsTitleColumn = IDS_HEADLINE_TITLE_COLUMN;
+constexpr int idsLinkColumn = IDS_HEADLINE_LINK_COLUMN;
 
 // Descriptions go in until the user says otherwise.
 bool g_includeDescriptions = true;

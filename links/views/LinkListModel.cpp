@@ -8,6 +8,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -37,7 +38,7 @@ QString linkText(pf::u16 type, const pf::u8 *item, bool wholeLocation)
     case kVirtualType:
         return GetDisplayNameOfPidlText(GetItemLocation(item).toLatin1());
     case kQueryType:
-        return links::linkString(36080);
+        return links::linkString(IDS_QUENZO_QUERY);
     default:
         return {};
     }

@@ -2,11 +2,12 @@
 
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
+#include "strings/VrLink.h"
 
 #include <QString>
 
 namespace {
-constexpr int kInvalidName = 116;
+constexpr int kInvalidName = IDS_INVALID_NAME;
 }
 
 bool CheckNodeName(QWidget *sheet, const QString &name)

@@ -34,6 +34,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
 #include "platform/web/WebView.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,7 +71,8 @@ bool isFeed(pf::u16 type)
 
 QStringList columnTitles()
 {
-    static const int ids[] = { 36007, 36000, 36001, 36002, 36003, 36143, 36145, 36144 };
+    static const int ids[] = { IDS_COL_STATE, IDS_COL_HEADLINE, IDS_COL_RECEIVED, IDS_COL_PUBLISHED,
+        IDS_COL_AUTHOR, IDS_COL_CATEGORY, IDS_COL_LINK, IDS_COL_COMMENT };
     QStringList titles;
     for (int id : ids)
         titles << LoadResString(id);
@@ -207,14 +209,14 @@ void CSV_Folder::FillHeadlines()
     QMutexLocker lock(&m_folder->m_cs);
     CRSS_Feed *store = headlineStore(true);
     if (!store || !store->m_loaded) {
-        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36054));
+        m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(IDS_RSS_INVALID_LINK));
         return;
     }
     if (store->m_items.empty()) {
         if (isFeed(m_folder->type())) {
-            m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(36150));
-            m_headlines->InsertMessageRow(-1, LoadResString(36151));
-            m_headlines->InsertMessageRow(-1, LoadResString(36152));
+            m_headlines->InsertMessageRow(kMessageRowImage, LoadResString(IDS_RSS_EMPTY_1));
+            m_headlines->InsertMessageRow(-1, LoadResString(IDS_RSS_EMPTY_2));
+            m_headlines->InsertMessageRow(-1, LoadResString(IDS_RSS_EMPTY_3));
         }
         return;
     }
@@ -853,10 +855,10 @@ void CSV_Folder::markHeadlinesChanged(CRSS_Feed *store)
 void CSV_Folder::showNoLink()
 {
     pf::UserPrompt prompt;
-    prompt.captionId = 35022;
-    prompt.caption = LoadResString(35022);
-    prompt.textId = 35021;
-    prompt.text = LoadResString(35021);
+    prompt.captionId = IDS_NO_LINK;
+    prompt.caption = LoadResString(IDS_NO_LINK);
+    prompt.textId = IDS_NO_LINK_TEXT;
+    prompt.text = LoadResString(IDS_NO_LINK_TEXT);
     prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION;
     prompt.owner = m_window;
     promptBox(prompt);
@@ -925,12 +927,13 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
             return 1;
         if (LinkModule::s_confirmHeadlineDelete) {
             pf::UserPrompt prompt;
-            prompt.captionId = 35016;
-            prompt.caption = LoadResString(35016);
-            prompt.textId = selected.size() == 1 ? 35017 : 35028;
+            prompt.captionId = IDS_CONFIRM_HEADLINE_DELETE;
+            prompt.caption = LoadResString(IDS_CONFIRM_HEADLINE_DELETE);
+            prompt.textId = selected.size() == 1 ? IDS_DELETE_ONE_HEADLINE : IDS_DELETE_HEADLINES;
             prompt.text = selected.size() == 1
-                ? links::linkString(35017, { selected.front()->title() })
-                : links::fillFields(LoadResString(35028), { QString::number(selected.size()) });
+                ? links::linkString(IDS_DELETE_ONE_HEADLINE, { selected.front()->title() })
+                : links::fillFields(
+                    LoadResString(IDS_DELETE_HEADLINES), { QString::number(selected.size()) });
             prompt.style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION;
             prompt.owner = m_window;
             LinkModule *m = LinkModule::current();

@@ -4,9 +4,10 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Top.h"
 #include "platform/shell/IShellBrowser.h"
+#include "strings/VrLink.h"
 
 namespace {
-constexpr int kInvalidBrowser = 126;
+constexpr int kInvalidBrowser = IDS_INVALID_BROWSER;
 }
 
 CSV_Top::CSV_Top(CSF_Top *root)

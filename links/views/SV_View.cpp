@@ -19,6 +19,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/IStream.h"
 #include "platform/ui/Menu.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1160,8 +1161,9 @@ void CSV_View::SetStatusText(int kind, const QString &text)
         if (!m_list)
             return;
         const int selected = int(m_list->selectionModel()->selectedRows().size());
-        const QString count = selected ? links::formatNumbers(links::linkString(9), { selected })
-                                       : links::formatNumbers(links::linkString(8), { m_model->count() });
+        const QString count = selected
+            ? links::formatNumbers(links::linkString(IDS_OBJECTS_SELECTED), { selected })
+            : links::formatNumbers(links::linkString(IDS_OBJECTS), { m_model->count() });
         bar->setSimple(false);
         bar->setText(0, count);
         return;

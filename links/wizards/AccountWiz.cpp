@@ -14,6 +14,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -47,22 +48,22 @@ constexpr int idFinishText = 3148;
 constexpr int idCancelButton = 2;
 
 // Texts.
-constexpr int txtLanguages = 36038;
-constexpr int txtAccountTitle = 36039;
-constexpr int txtAccountInfo = 36040;
-constexpr int txtWelcome = 36041;
-constexpr int txtWelcomeTitle = 36042;
-constexpr int txtFinishTitle = 36043;
-constexpr int txtFinish = 36044;
-constexpr int txtCreated = 36045;
-constexpr int txtCancelled = 36049;
-constexpr int txtBadUserId = 36050;
-constexpr int txtPasswordsDiffer = 36051;
-constexpr int txtBadPassword = 36052;
-constexpr int txtInUse = 36053;
-constexpr int txtNotPrivate = 36158;
-constexpr int txtClose = 33113;
-constexpr int txtErrorCaption = 208;
+constexpr int txtLanguages = IDS_ACCOUNT_LANGUAGES;
+constexpr int txtAccountTitle = IDS_ACCOUNT_INFO_TITLE;
+constexpr int txtAccountInfo = IDS_ACCOUNT_INFO;
+constexpr int txtWelcome = IDS_ACCOUNT_WELCOME;
+constexpr int txtWelcomeTitle = IDS_ACCOUNT_WELCOME_TITLE;
+constexpr int txtFinishTitle = IDS_ACCOUNT_FINISH_TITLE;
+constexpr int txtFinish = IDS_ACCOUNT_FINISH;
+constexpr int txtCreated = IDS_ACCOUNT_CREATED;
+constexpr int txtCancelled = IDS_ACCOUNT_CANCELLED;
+constexpr int txtBadUserId = IDS_BAD_USER_ID;
+constexpr int txtPasswordsDiffer = IDS_PASSWORDS_DIFFER;
+constexpr int txtBadPassword = IDS_BAD_PASSWORD;
+constexpr int txtInUse = IDS_ACCOUNT_IN_USE;
+constexpr int txtNotPrivate = IDS_ACCOUNT_NOT_PRIVATE;
+constexpr int txtClose = IDS_CLOSE;
+constexpr int txtErrorCaption = IDS_BOOKMARK_ERROR;
 
 constexpr int kUserIdLimit = 32;
 constexpr int kPasswordShortest = 5;

@@ -13,6 +13,7 @@
 #include "links/wizards/WizardParts.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -27,10 +28,10 @@ namespace {
 
 using namespace wizard_buttons;
 
-constexpr int txtCaption = 36098;
-constexpr int txtContainerHeader = 36097;
-constexpr int txtHeadlineTitle = 36095;
-constexpr int txtHeadlineInfo = 36096;
+constexpr int txtCaption = IDS_ADD_HEADLINE_CAPTION;
+constexpr int txtContainerHeader = IDS_ADD_HEADLINE_DESTINATION;
+constexpr int txtHeadlineTitle = IDS_ADD_HEADLINE_PROPERTIES;
+constexpr int txtHeadlineInfo = IDS_ADD_HEADLINE_PROPERTIES_INFO;
 
 constexpr int kMargin = 5;
 

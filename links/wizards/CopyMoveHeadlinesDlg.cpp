@@ -19,6 +19,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrLink.h"
 
 #include <QDialogButtonBox>
 #include <QPixmap>
@@ -33,7 +34,8 @@ namespace {
 
 constexpr pf::u32 kHoldsRssContainer = 0x20000400;
 constexpr int kNameLimit = 259;
-constexpr int txtCopyCaption = 36014, txtMoveCaption = 36015, txtCopyHeader = 36016, txtMoveHeader = 36017;
+constexpr int txtCopyCaption = IDS_COPY_HEADLINES, txtMoveCaption = IDS_MOVE_HEADLINES,
+              txtCopyHeader = IDS_COPY_HEADLINES_INFO, txtMoveHeader = IDS_MOVE_HEADLINES_INFO;
 const QString kSectionsCategory = QStringLiteral("VD_Sections");
 
 // An item of the sections tree: its desktop object, referenced while the

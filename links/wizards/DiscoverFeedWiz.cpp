@@ -15,6 +15,7 @@
 #include "links/wizards/core/FeedDiscovery.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,27 +55,27 @@ constexpr int cmdInvert = 32820;
 constexpr int cmdDeselectAll = 32821;
 
 // Texts.
-constexpr int txtImporting = 36026;
-constexpr int txtImportingOne = 36027;
-constexpr int txtImported = 36028;
-constexpr int txtWelcome = 36117;
-constexpr int txtWelcomeTitle = 36118;
-constexpr int txtDiscoverTitle = 36119;
-constexpr int txtDiscoverInfo = 36120;
-constexpr int txtListTitle = 36121;
-constexpr int txtListInfo = 36122;
-constexpr int txtDestinationTitle = 36123;
-constexpr int txtDestinationInfo = 36124;
-constexpr int txtFinishTitle = 36126;
-constexpr int txtFinish = 36127;
-constexpr int txtDownloading = 36129;
-constexpr int txtNameColumn = 36130;
-constexpr int txtLinkColumn = 36131;
-constexpr int txtNoFeed = 36132;
-constexpr int txtNotConnected = 36133;
-constexpr int txtCheckConnection = 36134;
-constexpr int txtStop = 36135;
-constexpr int txtWaitForCancellation = 33074;
+constexpr int txtImporting = IDS_IMPORTING_RSS_FEEDS;
+constexpr int txtImportingOne = IDS_IMPORTING_RSS_FEED;
+constexpr int txtImported = IDS_FEEDS_IMPORTED;
+constexpr int txtWelcome = IDS_DISCOVER_WELCOME;
+constexpr int txtWelcomeTitle = IDS_DISCOVER_WELCOME_TITLE;
+constexpr int txtDiscoverTitle = IDS_DISCOVER_TITLE;
+constexpr int txtDiscoverInfo = IDS_DISCOVER_INFO;
+constexpr int txtListTitle = IDS_DISCOVERED_TITLE;
+constexpr int txtListInfo = IDS_DISCOVERED_INFO;
+constexpr int txtDestinationTitle = IDS_DISCOVER_DESTINATION_TITLE;
+constexpr int txtDestinationInfo = IDS_DISCOVER_DESTINATION_INFO;
+constexpr int txtFinishTitle = IDS_DISCOVER_FINISH_TITLE;
+constexpr int txtFinish = IDS_DISCOVER_FINISH;
+constexpr int txtDownloading = IDS_DISCOVER_DOWNLOADING;
+constexpr int txtNameColumn = IDS_FEED_NAME_COLUMN;
+constexpr int txtLinkColumn = IDS_FEED_LINK_COLUMN;
+constexpr int txtNoFeed = IDS_NO_FEED_DISCOVERED;
+constexpr int txtNotConnected = IDS_DISCOVER_NOT_CONNECTED;
+constexpr int txtCheckConnection = IDS_DISCOVER_CHECK_CONNECTION;
+constexpr int txtStop = IDS_DISCOVER_STOP;
+constexpr int txtWaitForCancellation = IDS_WAIT_FOR_CANCELLATION;
 
 constexpr int kTitlePixels = 18;
 constexpr int kStopTicks = 30;

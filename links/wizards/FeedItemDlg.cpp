@@ -4,6 +4,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrLink.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ void CFeedItemDlg::build()
     } else {
         m_strPubDate = HeadlineDateNow();
         showFields();
-        setWindowTitle(LoadResString(36099));
+        setWindowTitle(LoadResString(IDS_NEW_FEED_ITEM));
     }
 }
 

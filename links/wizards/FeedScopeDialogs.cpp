@@ -15,6 +15,7 @@
 #include "links/wizards/UpdateAllFeedsDlg.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrLink.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -241,9 +242,9 @@ void InstallFeedScopeDialogs()
                       bool accept = acceptWithoutAsking;
                       if (!accept) {
                           CMessageDlg question(d);
-                          question.SetOptions(3, false, true, 32832);
+                          question.SetOptions(3, false, true, IDS_BOOKMARK);
                           question.m_bYesDefault = false;
-                          question.m_strMessage = links::linkString(36100, { d->m_strTitle });
+                          question.m_strMessage = links::linkString(IDS_HEADLINE_CHANGED, { d->m_strTitle });
                           accept = question.DoModal() == 1;
                           acceptWithoutAsking = question.m_bDontShow;
                       }

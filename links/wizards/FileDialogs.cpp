@@ -9,6 +9,7 @@
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrLink.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr int txtSelectFile = 33131;
-constexpr int txtExportFilter = 33050;
+constexpr int txtSelectFile = IDS_SELECT_A_FILE;
+constexpr int txtExportFilter = IDS_VRX_FILTER;
 constexpr int kIconPixels = 32;
 
 } // namespace

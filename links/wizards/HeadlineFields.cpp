@@ -10,6 +10,7 @@
 #include "links/wizards/MessageDlg.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -178,7 +179,7 @@ bool CHeadlineFields::Validate()
     const HeadlineTexts t = Read();
     if (!t.link.isEmpty() && !(t.title.isEmpty() && t.description.isEmpty()))
         return true;
-    ShowHeadlineMessage(window(), 1, 208, 36085);
+    ShowHeadlineMessage(window(), 1, IDS_BOOKMARK_ERROR, IDS_FEED_ITEM_INVALID);
     return false;
 }
 
@@ -199,7 +200,7 @@ void CHeadlineFields::datePicked(const QDateTime &when)
 
 void CHeadlineFields::BrowseForFile()
 {
-    CDirectoryDialog dialog(LoadResString(33055), QString(), QString(), false, window());
+    CDirectoryDialog dialog(LoadResString(IDS_ALL_FILES_FILTER), QString(), QString(), false, window());
     if (dialog.DoModal() != 1)
         return;
     QString path = dialog.chosenPath();
@@ -215,11 +216,11 @@ void CHeadlineFields::CheckLink()
     QString user, password;
     const int result = probe.Download(window(), m_link->text(), user, password, 0, nullptr);
     if (result == FeedLocalFile || result == FeedWebPage || result == FeedRss)
-        ShowHeadlineMessage(window(), 0, 32832, 36082);
+        ShowHeadlineMessage(window(), 0, IDS_BOOKMARK, IDS_LINK_VALID);
     else if (result == FeedNoConnection)
-        ShowHeadlineMessage(window(), 1, 208, 36084);
+        ShowHeadlineMessage(window(), 1, IDS_BOOKMARK_ERROR, IDS_LINK_NOT_CONNECTED);
     else
-        ShowHeadlineMessage(window(), 1, 208, 36083);
+        ShowHeadlineMessage(window(), 1, IDS_BOOKMARK_ERROR, IDS_LINK_INVALID);
 }
 
 bool CHeadlineFields::HandleKey(QKeyEvent *event)

@@ -16,6 +16,7 @@
 #include "links/wizards/core/FavoritesImport.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -40,7 +41,7 @@ constexpr int idNameLabel = 3009;
 constexpr int idNameBox = 3008;
 constexpr int idDestinationTree = 3057;
 constexpr int idMethodText = 3004;
-constexpr int txtNotAFolder = 36113;
+constexpr int txtNotAFolder = IDS_INVALID_FAVORITES_FOLDER;
 constexpr int kNameLimit = 64;
 constexpr pf::u32 kChooserMode = 3;
 

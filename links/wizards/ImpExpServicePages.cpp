@@ -11,6 +11,7 @@
 #include "links/wizards/core/ServiceCategories.h"
 #include "platform/core/SystemError.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,8 +43,8 @@ constexpr int idSearchingNotice = 3192;
 constexpr int idResults = 1015;
 constexpr int idResultCount = 3143;
 constexpr int idResultCaption = 3142;
-constexpr int txtLanguages = 36038;
-constexpr int txtNotPrivate = 36158;
+constexpr int txtLanguages = IDS_ACCOUNT_LANGUAGES;
+constexpr int txtNotPrivate = IDS_ACCOUNT_NOT_PRIVATE;
 constexpr int kFaultOverloaded = 812;
 constexpr int kFaultBadLogin = 801;
 constexpr int kFaultNothingFound = 807;

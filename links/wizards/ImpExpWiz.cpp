@@ -28,6 +28,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,8 +65,8 @@ constexpr int idFinishTitle = 3047;
 constexpr int idPicture = 3045;
 constexpr int idDescription = 3004;
 constexpr int kTitlePixels = 18;
-constexpr int txtWizardError = 127;
-constexpr int txtClose = 33113;
+constexpr int txtWizardError = IDS_IMPEXP_WIZARD_ERROR;
+constexpr int txtClose = IDS_CLOSE;
 
 const QString kQuickTitle = QStringLiteral("Import IE favorites into Velunor Desktop");
 const QString kQuickText = QStringLiteral(
@@ -137,13 +138,13 @@ constexpr int idRssFolders = 3107;
 constexpr int idBookmarks = 3108;
 constexpr int idSupported = 3058;
 constexpr int kPathLimit = 260;
-constexpr int txtDirectoryMissing = 33093;
-constexpr int txtDirectoryNotGiven = 33094;
-constexpr int txtReplace = 33130;
-constexpr int txtFileMissing = 33086;
-constexpr int txtNothingToExport = 36139;
-constexpr int txtTooDeep = 36105;
-constexpr int kCaptionId = 32832;
+constexpr int txtDirectoryMissing = IDS_EXPORT_DIRECTORY_MISSING;
+constexpr int txtDirectoryNotGiven = IDS_EXPORT_DIRECTORY_NOT_GIVEN;
+constexpr int txtReplace = IDS_EXPORT_REPLACE_FILE;
+constexpr int txtFileMissing = IDS_FILE_DOES_NOT_EXIST;
+constexpr int txtNothingToExport = IDS_NOTHING_TO_EXPORT;
+constexpr int txtTooDeep = IDS_CANNOT_CREATE_SUBFOLDER;
+constexpr int kCaptionId = IDS_BOOKMARK;
 constexpr int kMessageError = 1;
 constexpr int kMessageInformation = 4;
 constexpr int kMessageYes = 1;

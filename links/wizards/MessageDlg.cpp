@@ -2,6 +2,7 @@
 
 #include "links/core/LinkUtilities.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ void CMessageDlg::OnInitDialog()
     setWindowTitle(QStringLiteral("Dialog"));
     QString caption = m_strCaption;
     if (m_nIconKind == 1 && caption.isEmpty())
-        caption = LoadResString(35000);
+        caption = LoadResString(IDS_ERROR);
     setUpText(caption, false, m_bHideBox);
     if (m_bOkOnly)
         makeOkOnly();

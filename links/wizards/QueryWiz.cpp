@@ -12,6 +12,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/feeds/FeedPrompts.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,13 +47,13 @@ constexpr int idFinishPicture = 3045;
 constexpr int kTitlePixels = 18;
 constexpr int idStartText = 3166;
 constexpr int idFinishTitle = 3149;
-constexpr int idFinishText = 36077;
+constexpr int idFinishText = IDS_QW_FINISH;
 
-constexpr int txtWelcome = 36063;
-constexpr int txtWelcomeTitle = 36064;
-constexpr int txtFinish = 36077;
-constexpr int txtFinishTitle = 36078;
-constexpr int txtFinishButton = 36081;
+constexpr int txtWelcome = IDS_QW_WELCOME;
+constexpr int txtWelcomeTitle = IDS_QW_WELCOME_TITLE;
+constexpr int txtFinish = IDS_QW_FINISH;
+constexpr int txtFinishTitle = IDS_QW_FINISH_TITLE;
+constexpr int txtFinishButton = IDS_QW_FINISH_BUTTON;
 
 const QStringList kWordModes { QStringLiteral("Any of these words"), QStringLiteral("All of these words"),
     QStringLiteral("The exact phrase") };
@@ -173,7 +174,7 @@ class CPPQW_Basic : public QueryFilterPage
 {
 public:
     explicit CPPQW_Basic(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kBasicTemplate, 36061, &QueryParts::keywords)
+        : QueryFilterPage(sheet, kBasicTemplate, IDS_QW_KEYWORDS, &QueryParts::keywords)
     {
         static const int modeIds[] = { 3157, 3159, 3158, 3160 };
         static const int connectorIds[] = { 3165, 3169, 3170 };
@@ -224,7 +225,7 @@ class CPPQW_Headline : public QueryFilterPage
 {
 public:
     explicit CPPQW_Headline(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kHeadlineTemplate, 36067, &QueryParts::headline)
+        : QueryFilterPage(sheet, kHeadlineTemplate, IDS_QW_HEADLINE, &QueryParts::headline)
     {
         const QStringList modes = kWordModes.mid(0, 2);
         m_includeMode = comboOf(this, 3166, modes);
@@ -277,7 +278,7 @@ class CPPQW_Additional : public QueryFilterPage
 {
 public:
     explicit CPPQW_Additional(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kAdditionalTemplate, 36065, &QueryParts::additional)
+        : QueryFilterPage(sheet, kAdditionalTemplate, IDS_QW_ADDITIONAL, &QueryParts::additional)
     {
         m_days = comboOf(this, 3171, QueryAdditional::Days());
         m_tickers = named(new QLineEdit(this), 3173);
@@ -319,7 +320,7 @@ class CPPQW_Categories : public QueryFilterPage
 {
 public:
     explicit CPPQW_Categories(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kCategoriesTemplate, 36069, &QueryParts::categories)
+        : QueryFilterPage(sheet, kCategoriesTemplate, IDS_QW_CATEGORIES, &QueryParts::categories)
     {
         m_body->addWidget(new QLabel(tr("News Category Filter"), this), 0, 0, 1, 2);
         for (int i = 0; i < 3; ++i) {
@@ -354,7 +355,7 @@ class CPPQW_Industries : public QueryFilterPage
 {
 public:
     explicit CPPQW_Industries(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kIndustriesTemplate, 36071, &QueryParts::industries)
+        : QueryFilterPage(sheet, kIndustriesTemplate, IDS_QW_INDUSTRIES, &QueryParts::industries)
     {
         m_list = named(new QListWidget(this), 3174);
         m_list->addItems(QueryIndustryList());
@@ -391,7 +392,7 @@ class CPPQW_Location : public QueryFilterPage
 {
 public:
     explicit CPPQW_Location(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kLocationTemplate, 36073, &QueryParts::location)
+        : QueryFilterPage(sheet, kLocationTemplate, IDS_QW_LOCATION, &QueryParts::location)
     {
         m_body->addWidget(new QLabel(tr("Include"), this), 0, 1);
         m_body->addWidget(new QLabel(tr("Exclude"), this), 0, 2);
@@ -444,7 +445,7 @@ class CPPQW_Editorial : public QueryFilterPage
 {
 public:
     explicit CPPQW_Editorial(CPS_QueryWiz *sheet)
-        : QueryFilterPage(sheet, kEditorialTemplate, 36075, &QueryParts::editorial)
+        : QueryFilterPage(sheet, kEditorialTemplate, IDS_QW_EDITORIAL, &QueryParts::editorial)
     {
         for (int i = 0; i < 4; ++i) {
             m_ranks[i] = named(new QCheckBox(tr("Exclude source Rank &%1").arg(i + 1), this), 3176 + i);

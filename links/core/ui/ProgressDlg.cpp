@@ -1,6 +1,7 @@
 #include "links/core/ui/ProgressDlg.h"
 
 #include "links/core/LinkUtilities.h"
+#include "strings/VrLink.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -18,7 +19,7 @@ namespace {
 constexpr int idCancel = 2;
 constexpr int idBar = 1063;
 constexpr int idTexts[3] = { 1064, 1065, 1066 };
-constexpr int idsWaitForCancellation = 33074;
+constexpr int idsWaitForCancellation = IDS_WAIT_FOR_CANCELLATION;
 
 // The bar takes 32-bit values; a range of file positions is scaled down.
 int barValue(qint64 value)

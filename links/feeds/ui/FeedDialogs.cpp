@@ -8,6 +8,7 @@
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrLink.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -62,28 +63,28 @@ QPixmap stateImage(int index)
 QString FormatTransferSize(qint64 bytes)
 {
     if (bytes <= 1023)
-        return text(33175, { QString::number(bytes) });
+        return text(IDS_DL_BYTES, { QString::number(bytes) });
     if (bytes <= 1048575)
-        return text(33176, { fixed(double(bytes) / 1024.0, 1) });
-    return text(33177, { fixed(double(bytes) / 1048576.0, 2) });
+        return text(IDS_DL_KB, { fixed(double(bytes) / 1024.0, 1) });
+    return text(IDS_DL_MB, { fixed(double(bytes) / 1048576.0, 2) });
 }
 
 QString FormatTransferRate(double bytesPerMs)
 {
     if (bytesPerMs >= 10)
-        return text(33184, { fixed(bytesPerMs, 0) });
+        return text(IDS_DL_KB_SEC, { fixed(bytesPerMs, 0) });
     if (bytesPerMs >= 1)
-        return text(33184, { fixed(bytesPerMs, 2) });
-    return links::linkString(33183).replace(QLatin1String("%0.0f"), fixed(bytesPerMs * 1024.0, 0));
+        return text(IDS_DL_KB_SEC, { fixed(bytesPerMs, 2) });
+    return links::linkString(IDS_DL_BYTES_SEC).replace(QLatin1String("%0.0f"), fixed(bytesPerMs * 1024.0, 0));
 }
 
 QString FormatTimeLeft(qint64 seconds)
 {
     if (seconds <= 59)
-        return text(33179, { QString::number(seconds) });
+        return text(IDS_DL_SEC, { QString::number(seconds) });
     if (seconds % 60 == 0)
-        return text(33180, { QString::number(seconds / 60) });
-    return text(33181, { QString::number(seconds / 60), QString::number(seconds % 60) });
+        return text(IDS_DL_MIN, { QString::number(seconds / 60) });
+    return text(IDS_DL_MIN_SEC, { QString::number(seconds / 60), QString::number(seconds % 60) });
 }
 
 // ------------------------------------------------------------ progress 3050
@@ -132,7 +133,7 @@ CHTTPDownloadDlg::CHTTPDownloadDlg(CHTTPDownload &download, QWidget *parent)
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &CHTTPDownloadDlg::reject);
-    m_fileStatus->setText(text(33095, { download.fileName(), download.host() }));
+    m_fileStatus->setText(text(IDS_DL_FROM, { download.fileName(), download.host() }));
     setMinimumWidth(440);
 }
 
@@ -163,12 +164,15 @@ void CHTTPDownloadDlg::reject()
     // The worker ends the dialog once it has stopped.
     m_download.Cancel();
     m_cancel->setEnabled(false);
-    m_status->setText(text(33096));
+    m_status->setText(text(IDS_DL_ABORTING));
 }
 
 void CHTTPDownloadDlg::onStatus(int event, const QString &info)
 {
-    const int id = event == 20 ? 33172 : event == 21 ? 33173 : event == 110 ? 33174 : 0;
+    const int id = event == 20 ? IDS_DL_CONNECTING
+        : event == 21          ? IDS_DL_CONNECTED
+        : event == 110         ? IDS_DL_REDIRECTING
+                               : 0;
     if (!id)
         return;
     QMetaObject::invokeMethod(
@@ -188,7 +192,7 @@ void CHTTPDownloadDlg::onAnswered(qint64 total)
             if (total > 0)
                 m_progress->setRange(0, int(qMin<qint64>((total + 512) / 1024, INT_MAX)));
             m_animation->show();
-            m_status->setText(text(33169));
+            m_status->setText(text(IDS_DL_RETRIEVING));
             show();
         },
         Qt::QueuedConnection);
@@ -207,7 +211,7 @@ void CHTTPDownloadDlg::showProgress(qint64 bytes, qint64 total, qint64 elapsedMs
         const int percent = int(bytes * 100 / total);
         if (percent != m_percent) {
             m_percent = percent;
-            setWindowTitle(text(33185, { QString::number(percent), m_download.fileName() }));
+            setWindowTitle(text(IDS_DL_COMPLETED, { QString::number(percent), m_download.fileName() }));
             m_progress->setValue(int(qMin<qint64>(bytes / 1024, m_progress->maximum())));
         }
     }
@@ -219,8 +223,9 @@ void CHTTPDownloadDlg::showProgress(qint64 bytes, qint64 total, qint64 elapsedMs
     }
     if (total > 0 && bytes > 0) {
         const qint64 left = qint64(double(elapsedMs) / double(bytes) * double(total - bytes) / 1000.0);
-        m_timeLeft->setText(text(33182,
-            { FormatTimeLeft(left), text(33178, { FormatTransferSize(bytes), FormatTransferSize(total) }) }));
+        m_timeLeft->setText(text(IDS_DL_COPIED,
+            { FormatTimeLeft(left),
+                text(IDS_DL_OF, { FormatTransferSize(bytes), FormatTransferSize(total) }) }));
     }
 }
 
@@ -256,7 +261,7 @@ CAuthenticationDlg::CAuthenticationDlg(const QString &user, const QString &passw
     prompt->setText(user.isEmpty()
             ? QStringLiteral("To access this internet site authentication is required. "
                              "Please enter user name and password:")
-            : links::linkString(33186));
+            : links::linkString(IDS_AUTH_FAILED));
     layout->addWidget(prompt);
     auto *grid = new QGridLayout;
     m_user = new QLineEdit(user, this);

@@ -15,6 +15,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ CRSS_NotifyWnd::CRSS_NotifyWnd(CRSS_Update &service, LinkSettings &settings, QWi
 {
     setObjectName(QStringLiteral("VrLink:RSSNotifyWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(LoadResString(36009));
+    setWindowTitle(LoadResString(IDS_RSS_REPORT_CAPTION));
     m_countdown = m_settings.get(LinkSettings::NotifyHideSeconds);
 
     m_tree = new QTreeWidget(this);
@@ -300,7 +301,7 @@ bool CRSS_NotifyWnd::fillTree()
         int headlines = 0;
         for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
             headlines += m_tree->topLevelItem(i)->childCount();
-        m_count->setText(links::fillFields(LoadResString(36011), { QString::number(headlines) }));
+        m_count->setText(links::fillFields(LoadResString(IDS_RSS_NEW_COUNT), { QString::number(headlines) }));
     }
     for (IFeedNode *node : std::as_const(feeds))
         node->releaseFeedNode();
@@ -325,8 +326,9 @@ bool CRSS_NotifyWnd::isPinned() const
 
 void CRSS_NotifyWnd::setCountdownText(int seconds)
 {
-    m_countdownText->setText(
-        seconds < 0 ? QString() : links::fillFields(LoadResString(36010), { QString::number(seconds) }));
+    m_countdownText->setText(seconds < 0
+            ? QString()
+            : links::fillFields(LoadResString(IDS_RSS_TIME_TO_HIDE), { QString::number(seconds) }));
 }
 
 void CRSS_NotifyWnd::StartCountdown()

@@ -8,6 +8,7 @@
 #include "links/views/sheets/AdditionalPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAddCaption = 33035;
-constexpr int kAddButton = 33037;
+constexpr int kAddCaption = IDS_ADD_TO_BOOKMARK;
+constexpr int kAddButton = IDS_ADD;
 } // namespace
 
 pf::shell::IdList &CPS_Folder_AF::lastAddLocation()

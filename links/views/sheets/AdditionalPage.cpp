@@ -7,6 +7,7 @@
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/GeneralPage.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -18,8 +19,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kNoLogin = 33156;
-constexpr int kAllFilesFilter = 33055;
+constexpr int kNoLogin = IDS_LOGIN_NONE;
+constexpr int kAllFilesFilter = IDS_ALL_FILES_FILTER;
 } // namespace
 
 CPPF_Additional::CPPF_Additional(QWidget *parent)

@@ -7,13 +7,14 @@
 #include "links/views/sheets/FolderSheet.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 namespace {
 
-constexpr int kFolderCensus = 33145;
+constexpr int kFolderCensus = IDS_CENSUS_FOLDERS;
 
 // Label control, its text, number control (0: the first line, no number).
 struct CensusLine
@@ -24,14 +25,14 @@ struct CensusLine
 };
 constexpr CensusLine kCensus[] = {
     { 3072, kFolderCensus, 0 },
-    { 3074, 33143, 3069 },
-    { 3075, 33144, 3070 },
-    { 3082, 33158, 3071 },
-    { 3084, 33161, 3083 },
-    { 3073, 33142, 3068 },
-    { 3079, 33147, 3076 },
-    { 3080, 33148, 3077 },
-    { 3081, 33149, 3078 },
+    { 3074, IDS_CENSUS_SHORTCUTS, 3069 },
+    { 3075, IDS_CENSUS_PLAYBACK, 3070 },
+    { 3082, IDS_CENSUS_FEEDS, 3071 },
+    { 3084, IDS_CENSUS_CONTAINERS, 3083 },
+    { 3073, IDS_CENSUS_BOOKMARKS, 3068 },
+    { 3079, IDS_CENSUS_EMPTY, 3076 },
+    { 3080, IDS_CENSUS_WWW, 3077 },
+    { 3081, IDS_CENSUS_LOCAL, 3078 },
 };
 
 QLabel *label(QWidget *page, int id, const QString &text = {})

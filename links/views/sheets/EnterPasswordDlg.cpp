@@ -4,6 +4,7 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -11,8 +12,8 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kDiffer = 33101;
-constexpr int kTooShort = 33102;
+constexpr int kDiffer = IDS_PLAYBACK_PASSWORDS_DIFFER;
+constexpr int kTooShort = IDS_PASSWORD_TOO_SHORT;
 } // namespace
 
 CEnterPasswordDlg::CEnterPasswordDlg(QWidget *parent)

@@ -11,6 +11,7 @@
 #include "links/views/sheets/SheetMessages.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kNoLocalFile = 34019;
+constexpr int kNoLocalFile = IDS_NO_LOCAL_FILE;
 
 QLabel *heading(QWidget *page, int id, const QString &text)
 {
@@ -91,8 +92,9 @@ bool CPPF_RSS_Info::OnSetActive()
         ++m_nDownloads;
         const int r = feed.Download(this, general->m_strLink, user, password, 0);
         if (r != FeedRss) {
-            const int text = r == FeedAuthCancelled || r == FeedAuthRequired ? 34014 : 36006;
-            SheetMessage(this, 36005, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+            const int text = r == FeedAuthCancelled || r == FeedAuthRequired ? IDS_RSS_VALIDATE_AUTH_FAILED
+                                                                             : IDS_NOT_RSS_FEED_LINK;
+            SheetMessage(this, IDS_INVALID_RSS_LINK, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
             if (m_pSheet) {
                 const int index = m_pSheet->GetPageIndex(general);
                 QMetaObject::invokeMethod(
@@ -241,7 +243,8 @@ bool CPPF_RSS_Control::ApplyChanges()
 {
     if (m_bChanged) {
         if (m_auth->isChecked() && (m_strUser.isEmpty() || m_strPassword.isEmpty())) {
-            SheetMessage(this, 35019, 35020, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+            SheetMessage(
+                this, IDS_MISSING_DATA, IDS_AUTH_DATA_MISSING, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
             if (m_pSheet && m_pSheet->GetActivePage() != this)
                 m_pSheet->SetActivePage(this);
             return false;
@@ -310,7 +313,8 @@ void CPPF_RSS_Files::CheckFiles()
 
 void CPPF_RSS_Files::OnDeleteFiles()
 {
-    if (SheetMessage(this, 32832, 34020, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION | pf::ui::MB_DEFBUTTON2)
+    if (SheetMessage(this, IDS_BOOKMARK, IDS_REMOVE_LOCAL_FILES,
+            pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION | pf::ui::MB_DEFBUTTON2)
         != pf::ui::IDYES)
         return;
     const auto remove = [this](QString &path, bool missing, int errorText) {
@@ -318,13 +322,13 @@ void CPPF_RSS_Files::OnDeleteFiles()
             return;
         QFile file(path);
         if (!file.remove())
-            SheetMessage(this, 35000, errorText, pf::ui::MB_OK | pf::ui::MB_ICONSTOP,
+            SheetMessage(this, IDS_ERROR, errorText, pf::ui::MB_OK | pf::ui::MB_ICONSTOP,
                 links::fillFields(LoadResString(errorText), { file.errorString() }));
         if (!QFileInfo::exists(path))
             path.clear();
     };
-    remove(m_strHeadlineFile, m_bHeadlineMissing, 35035);
-    remove(m_strCacheFile, m_bCacheMissing, 35036);
+    remove(m_strHeadlineFile, m_bHeadlineMissing, IDS_XML_NOT_DELETED);
+    remove(m_strCacheFile, m_bCacheMissing, IDS_CACHE_NOT_DELETED);
     if (CSF_Node *node = sheetNode(m_pSheet)) {
         const QMutexLocker<QRecursiveMutex> lock(&node->m_cs);
         if (node->m_pFeed) {

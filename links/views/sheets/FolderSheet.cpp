@@ -15,6 +15,7 @@
 #include "links/views/sheets/VirtualPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kPropertiesSuffix = 32975;
+constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
 constexpr int kTickMs = 500;
 constexpr int kCheckTimerId = 1;
 
@@ -408,11 +409,11 @@ void CPS_Folder_Common::handleCheckResult(int result)
     int text;
     if (query) {
         text = NameFromLinkFailureText(result);
-        SheetMessage(nullptr, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+        SheetMessage(nullptr, IDS_LINK_CHECK_RESULT, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return;
     }
     text = FeedErrorText(result);
-    SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+    SheetMessage(this, IDS_RSS_FEED_ERROR, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
 }
 
 CPS_Folder::CPS_Folder(CSF_Node *node, const QString &caption, QWidget *parent)

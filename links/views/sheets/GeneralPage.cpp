@@ -21,6 +21,7 @@
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,12 +53,12 @@ QString iconFileName(const pf::Guid &guid)
     return text.toUpper() + QStringLiteral(".ico");
 }
 
-constexpr int kNewFolderCaption = 32984;
-constexpr int kInvalidLink = 114;
-constexpr int kInvalidScript = 121;
-constexpr int kScriptIgnored = 122;
-constexpr int kQueryLinkText = 36079;
-constexpr int kAllFilesFilter = 33055;
+constexpr int kNewFolderCaption = IDS_NEW_FOLDER;
+constexpr int kInvalidLink = IDS_INVALID_LINK;
+constexpr int kInvalidScript = IDS_INVALID_SCRIPT;
+constexpr int kScriptIgnored = IDS_SCRIPT_IGNORED;
+constexpr int kQueryLinkText = IDS_QUERY_LINK_TEXT;
+constexpr int kAllFilesFilter = IDS_ALL_FILES_FILTER;
 
 bool isFeedKind(pf::u16 t)
 {
@@ -513,30 +514,30 @@ void CPPF_GeneralCommon::OnCheckLink()
 {
     m_strLink = m_link->text();
     if (m_strLink.isEmpty()) {
-        SheetMessage(this, 35000, 35002, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        SheetMessage(this, IDS_ERROR, IDS_NO_RSS_LINK, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
         return;
     }
     QString user, password;
     const int r = downloadLink(FeedCheckRss | FeedTitleMode, &user, &password);
     if (r >= 0 || r == FeedProbeNotRss) {
-        int text = 34006;
+        int text = IDS_LINK_UNKNOWN;
         bool feed = false;
         switch (r) {
         case 1:
-            text = 34001;
+            text = IDS_LINK_FILE_EXISTS;
             break;
         case 2:
-            text = 34002;
+            text = IDS_LINK_FILE_MISSING;
             break;
         case 3:
-            text = 34004;
+            text = IDS_LINK_ADDRESS_DOWN;
             break;
         case FeedWebPage:
         case FeedProbeNotRss:
-            text = 34003;
+            text = IDS_LINK_ADDRESS_OK;
             break;
         case FeedRss:
-            text = 34000;
+            text = IDS_LINK_IS_FEED;
             feed = true;
             break;
         default:
@@ -547,8 +548,8 @@ void CPPF_GeneralCommon::OnCheckLink()
             SelectType(feed ? 1 : 0);
             OnTypeChanged();
         }
-        SheetMessage(
-            this, 34005, text, pf::ui::MB_OK | (r == 0 ? pf::ui::MB_ICONSTOP : pf::ui::MB_ICONINFORMATION));
+        SheetMessage(this, IDS_LINK_CHECK_RESULT, text,
+            pf::ui::MB_OK | (r == 0 ? pf::ui::MB_ICONSTOP : pf::ui::MB_ICONINFORMATION));
         if (m_wNodeType == 1 || m_wNodeType == 10)
             OfferSaveCredentials(user, password);
         if (m_name->text().isEmpty()) {
@@ -558,8 +559,8 @@ void CPPF_GeneralCommon::OnCheckLink()
         return;
     }
     // Check Link also names a server that cannot be reached.
-    const int text = r == -19 ? 36136 : FeedErrorText(r);
-    SheetMessage(this, 33192, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+    const int text = r == -19 ? IDS_CANNOT_CONNECT : FeedErrorText(r);
+    SheetMessage(this, IDS_RSS_FEED_ERROR, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
 }
 
 void CPPF_GeneralCommon::OnGetNameFromLink()
@@ -573,17 +574,21 @@ void CPPF_GeneralCommon::OnGetNameFromLink()
     const int r = downloadLink(FeedCheckRss | FeedTitleMode, &user, &password);
     if (r < 0) {
         const int text = NameFromLinkFailureText(r);
-        SheetMessage(this, 34005, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+        SheetMessage(this, IDS_LINK_CHECK_RESULT, text, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return;
     }
     const bool feed = r == FeedRss;
     if (feed && m_wNodeType != 1 && m_wNodeType != 10) {
-        if (SheetMessage(this, 34005, 35023, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION) == pf::ui::IDYES) {
+        if (SheetMessage(
+                this, IDS_LINK_CHECK_RESULT, IDS_MAKE_FEED, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+            == pf::ui::IDYES) {
             SelectType(1);
             OnTypeChanged();
         }
     } else if (!feed && m_wNodeType != 0) {
-        if (SheetMessage(this, 34005, 35024, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION) == pf::ui::IDYES) {
+        if (SheetMessage(
+                this, IDS_LINK_CHECK_RESULT, IDS_MAKE_BOOKMARK, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+            == pf::ui::IDYES) {
             SelectType(0);
             OnTypeChanged();
         }
@@ -746,8 +751,8 @@ bool CPPF_General::ApplyChanges()
     const bool newNode = sheet && sheet->m_bNewItem;
     // A container that becomes another type loses its headlines.
     if (!newNode && m_wLoadedType == 2 && m_wNodeType != 2) {
-        if (SheetMessage(
-                owner, 36018, 36019, pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING | pf::ui::MB_DEFBUTTON2)
+        if (SheetMessage(owner, IDS_CONFIRM_TYPE_CHANGE, IDS_CONTAINER_TYPE_CHANGE,
+                pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING | pf::ui::MB_DEFBUTTON2)
             != pf::ui::IDYES)
             return false;
         if (m_pAdditional)
@@ -759,8 +764,8 @@ bool CPPF_General::ApplyChanges()
     if (!newNode && sheet && sheet->m_pNode && m_wLoadedType == m_wNodeType
         && (m_wNodeType == 1 || m_wNodeType == 10)
         && m_strLink.compare(sheet->m_pNode->m_strLocation, Qt::CaseInsensitive) != 0) {
-        if (SheetMessage(
-                owner, 36138, 36137, pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING | pf::ui::MB_DEFBUTTON2)
+        if (SheetMessage(owner, IDS_CONFIRM_LINK_CHANGE, IDS_FEED_LINK_CHANGE,
+                pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING | pf::ui::MB_DEFBUTTON2)
             != pf::ui::IDYES)
             return false;
     }

@@ -9,13 +9,14 @@
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
+#include "strings/VrLink.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
 namespace {
 
-constexpr int kPropertiesSuffix = 32975;
+constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
 
 // The sign-in dialog is the GUI thread's, also when a check's worker asks.
 void keepSignInOnTheGuiThread()

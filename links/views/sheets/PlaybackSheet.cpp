@@ -16,6 +16,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,19 +31,19 @@
 
 namespace {
 
-constexpr int kBookmarkCaption = 32832;
-constexpr int kPropertiesSuffix = 32975;
-constexpr int kPlaybackFolderType = 33076;
-constexpr int kPasswordCancelled = 33098;
-constexpr int kNotEncrypted = 33099;
-constexpr int kEncrypted = 33100;
-constexpr int kRemovePasswordQuestion = 33103;
-constexpr int kSetPassword = 33104;
-constexpr int kChangePassword = 33105;
-constexpr int kPasswordPrompt = 33106;
+constexpr int kBookmarkCaption = IDS_BOOKMARK;
+constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
+constexpr int kPlaybackFolderType = IDS_TYPE_PLAYBACK_FOLDER;
+constexpr int kPasswordCancelled = IDS_PLAYBACK_PASSWORD_CANCELLED;
+constexpr int kNotEncrypted = IDS_PLAYBACK_NOT_ENCRYPTED;
+constexpr int kEncrypted = IDS_PLAYBACK_ENCRYPTED;
+constexpr int kRemovePasswordQuestion = IDS_PLAYBACK_REMOVE_PASSWORD;
+constexpr int kSetPassword = IDS_PLAYBACK_SET_PASSWORD;
+constexpr int kChangePassword = IDS_PLAYBACK_CHANGE_PASSWORD;
+constexpr int kPasswordPrompt = IDS_PLAYBACK_PASSWORD_PROMPT;
 constexpr int kPasswordBuffer = 260;
 constexpr int kFileError = -1;
-constexpr int kBadFormat = 120;
+constexpr int kBadFormat = IDS_BAD_FORMAT;
 
 // The recorder service of the previewer the host lends, or of one made
 // here when the host lends none.

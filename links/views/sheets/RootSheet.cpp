@@ -7,6 +7,7 @@
 #include "links/core/ui/HeaderBandStatic.h"
 #include "links/views/sheets/AttributesPage.h"
 #include "platform/ui/ControlId.h"
+#include "strings/VrLink.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTreeCensus = 33064;
+constexpr int kTreeCensus = IDS_TREE_CENSUS;
 constexpr int kBanner = 3065;
 } // namespace
 

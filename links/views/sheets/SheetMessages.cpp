@@ -4,6 +4,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/feeds/FeedCodes.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 int SheetMessage(QWidget *owner, int captionId, int textId, unsigned style, const QString &text)
 {
@@ -24,18 +25,18 @@ int NameFromLinkFailureText(int result)
 {
     switch (result) {
     case FeedNotFound:
-        return 34030;
+        return IDS_NAME_INVALID_LINK;
     case FeedNoData:
-        return 34029;
+        return IDS_NAME_EMPTY_FILE;
     case FeedCancelled:
-        return 34016;
+        return IDS_NAME_CANCELLED;
     case FeedAuthCancelled:
     case FeedAuthRequired:
-        return 34015;
+        return IDS_NAME_AUTH_FAILED;
     case FeedNoConnection:
-        return 34021;
+        return IDS_NAME_OFFLINE;
     default:
-        return 34017;
+        return IDS_NAME_UNKNOWN_ERROR;
     }
 }
 
@@ -43,12 +44,12 @@ int FeedErrorText(int result)
 {
     switch (result) {
     case FeedNoData:
-        return 35037;
+        return IDS_RSS_NO_DATA;
     case FeedAuthCancelled:
-        return 35031;
+        return IDS_AUTH_CANCELLED;
     case FeedNoConnection:
-        return 34022;
+        return IDS_TYPE_OFFLINE;
     default:
-        return result == FeedNotFound || (result >= -6 && result <= -1) ? 35003 : 0;
+        return result == FeedNotFound || (result >= -6 && result <= -1) ? IDS_NOT_RSS_LINK : 0;
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrLink.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -27,15 +28,15 @@ using pf::shell::IdList;
 
 namespace {
 
-constexpr int kLinkTo = 33061;
-constexpr int kNewShortcutCaption = 33062;
-constexpr int kShortcutType = 33065;
-constexpr int kLoop = 33066;
-constexpr int kIncorrect = 33067;
-constexpr int kChooseDirectory = 33068;
-constexpr int kBadCharacters = 133;
-constexpr int kInvalidVirtualLink = 134;
-constexpr int kPropertiesSuffix = 32975;
+constexpr int kLinkTo = IDS_LINK_TO;
+constexpr int kNewShortcutCaption = IDS_NEW_SHORTCUT;
+constexpr int kShortcutType = IDS_SHORTCUT_TYPE;
+constexpr int kLoop = IDS_SHORTCUT_LOOP;
+constexpr int kIncorrect = IDS_SHORTCUT_INCORRECT;
+constexpr int kChooseDirectory = IDS_CHOOSE_DIRECTORY;
+constexpr int kBadCharacters = IDS_LINK_BAD_CHARACTERS;
+constexpr int kInvalidVirtualLink = IDS_INVALID_VIRTUAL_LINK;
+constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
 
 // The characters no link may hold. The Part's list has "/" too, the
 // separator of the system it was written for; here "/" separates paths.

@@ -6,6 +6,7 @@
 #include "platform/core/HResult.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/SystemError.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int kExportErrorText = 32818;
-constexpr int kErrorCaption = 35000;
+constexpr int kExportErrorText = IDS_CONTAINER_EXPORT_ERROR;
+constexpr int kErrorCaption = IDS_ERROR;
 
 const char *const kExtensions[] = { ".vrx", ".opml", ".xml" };
 

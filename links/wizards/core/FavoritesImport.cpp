@@ -3,12 +3,13 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeData.h"
 #include "links/core/NodeTypes.h"
+#include "strings/VrLink.h"
 
 namespace {
 
 constexpr int kNameLimit = 64;
 constexpr int kLocationLimit = 2083;
-constexpr int txtImportTooDeep = 36107;
+constexpr int txtImportTooDeep = IDS_IMPORT_TOO_DEEP;
 
 } // namespace
 
