@@ -1,38 +1,40 @@
 #include "desktop/states/OptionsTree.h"
 
+#include "strings/Options.h"
+
 // The groups in the page's order of building; labels and bitmaps by id.
 
 namespace {
 
 constexpr OptionsTreeGroup groupTable[] = {
-    { 56700, 28037, -1 }, // Dialogs
-    { 56701, 286, 0 }, // Confirmation Dialogs
-    { 56702, 28036, 0 }, // Creation Dialogs
-    { 56703, 481, 0 }, // Warning Dialogs
-    { 56704, 289, -1 }, // System
-    { 56705, 290, 4 }, // Files and Folders
-    { 56706, 290, 5 }, // Hidden System files
-    { 56707, 299, -1 }, // Desktop Options
-    { 56708, 602, -1 }, // Folder Search Order
-    { 56709, 291, -1 }, // Archive Files
-    { 56710, 292, 9 }, // Archive Types shown in TreeView as Directories:
-    { 56711, 293, -1 }, // Panel
-    { 56712, 294, 11 }, // Panel #1
-    { 56713, 295, 12 }, // Caption
-    { 56714, 296, 13 }, // TreeView
-    { 56715, 297, 13 }, // ListView
-    { 56716, 298, 13 }, // PreView
-    { 56717, 294, 11 }, // Panel #2
-    { 56718, 295, 17 }, // Caption
-    { 56719, 296, 18 }, // TreeView
-    { 56720, 297, 18 }, // ListView
-    { 56721, 298, 18 }, // PreView
-    { 56722, 28041, -1 }, // Velunor Bookmark
-    { 56723, 28034, 22 }, // Address bar Functionality
-    { 56724, 623, -1 }, // Miscellaneous
-    { 56725, 624, 24 }, // Opening files using the toolbar or the address bar
-    { 56726, 696, 24 }, // Automatically activate/de-activate Filters
-    { 56727, 28053, -1 }, // Zero Dazivezo
+    { IDS_OPTION_GROUP_DIALOGS, 28037, -1 }, // Dialogs
+    { IDS_OPTION_GROUP_CONFIRM, 286, 0 }, // Confirmation Dialogs
+    { IDS_OPTION_GROUP_CREATION, 28036, 0 }, // Creation Dialogs
+    { IDS_OPTION_GROUP_WARNING, 481, 0 }, // Warning Dialogs
+    { IDS_OPTION_GROUP_SYSTEM, 289, -1 }, // System
+    { IDS_OPTION_GROUP_FILES, 290, 4 }, // Files and Folders
+    { IDS_OPTION_GROUP_HIDDEN, 290, 5 }, // Hidden System files
+    { IDS_OPTION_GROUP_DESKTOP, 299, -1 }, // Desktop Options
+    { IDS_OPTION_GROUP_SEARCH, 602, -1 }, // Folder Search Order
+    { IDS_OPTION_GROUP_ARCHIVE, 291, -1 }, // Archive Files
+    { IDS_OPTION_GROUP_ARCHTYPES, 292, 9 }, // Archive Types shown in TreeView as Directories:
+    { IDS_OPTION_GROUP_PANEL, 293, -1 }, // Panel
+    { IDS_OPTION_GROUP_P1, 294, 11 }, // Panel #1
+    { IDS_OPTION_GROUP_P1CAP, 295, 12 }, // Caption
+    { IDS_OPTION_GROUP_P1TREE, 296, 13 }, // TreeView
+    { IDS_OPTION_GROUP_P1LIST, 297, 13 }, // ListView
+    { IDS_OPTION_GROUP_P1PREV, 298, 13 }, // PreView
+    { IDS_OPTION_GROUP_P2, 294, 11 }, // Panel #2
+    { IDS_OPTION_GROUP_P2CAP, 295, 17 }, // Caption
+    { IDS_OPTION_GROUP_P2TREE, 296, 18 }, // TreeView
+    { IDS_OPTION_GROUP_P2LIST, 297, 18 }, // ListView
+    { IDS_OPTION_GROUP_P2PREV, 298, 18 }, // PreView
+    { IDS_OPTION_GROUP_BOOKMARK, 28041, -1 }, // Velunor Bookmark
+    { IDS_OPTION_GROUP_ADDRESS, 28034, 22 }, // Address bar Functionality
+    { IDS_OPTION_GROUP_MISC, 623, -1 }, // Miscellaneous
+    { IDS_OPTION_GROUP_OPENING, 624, 24 }, // Opening files using the toolbar or the address bar
+    { IDS_OPTION_GROUP_FILTERS, 696, 24 }, // Automatically activate/de-activate Filters
+    { IDS_OPTION_GROUP_RECORDER, 28053, -1 }, // Zero Dazivezo
 };
 
 constexpr OptionsTreeItem itemTable[] = {
@@ -155,4 +157,15 @@ std::span<const OptionsTreeGroup> optionsTreeGroups()
 std::span<const OptionsTreeItem> optionsTreeItems()
 {
     return itemTable;
+}
+
+// An item's label and description are the pair of texts at its index.
+int OptionsTreeItem::labelId() const
+{
+    return IDS_OPTION_ITEM_1 + 2 * (index - 1);
+}
+
+int OptionsTreeItem::descriptionId() const
+{
+    return IDS_OPTION_ITEM_1_TIP + 2 * (index - 1);
 }

@@ -29,8 +29,8 @@ struct OptionsTreeItem
     // The index of a check item it hangs under; -1 for the group itself.
     int parentItem;
 
-    int labelId() const { return 56000 + 2 * index; }
-    int descriptionId() const { return 56001 + 2 * index; }
+    int labelId() const;
+    int descriptionId() const;
     // The id an option tree gives it: index, radio count, number.
     unsigned id() const { return unsigned(index) << 16 | unsigned(radioCount) << 8 | unsigned(number); }
 };

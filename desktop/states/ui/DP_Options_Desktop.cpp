@@ -83,7 +83,7 @@ bool CDP_Options_Desktop::OnInitDialog()
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { itemChanged(item); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         const unsigned id = item ? item->data(0, idRole).toUInt() : 0;
-        m_description->setText(id ? text(56001 + 2 * int(id >> 16)) : QString());
+        m_description->setText(id ? text(IDS_OPTION_ITEM_1_TIP + 2 * (int(id >> 16) - 1)) : QString());
     });
     connect(restore, &QPushButton::clicked, this, [this] { restoreDefaults(); });
     if (m_tree->topLevelItemCount() > 0)
