@@ -1,4 +1,5 @@
 #include "view/previewer/WebViewerRules.h"
+#include "strings/VrView.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -112,7 +113,7 @@ bool ShowsPadlock(const QString &location)
 int ZoneStringId(int zone)
 {
     // My Computer, Local Intranet, Trusted sites, Internet, Restricted sites.
-    return zone >= 0 && zone <= 4 ? 28241 + zone : 28246;
+    return zone >= 0 && zone <= 4 ? IDS_ZONE_MY_COMPUTER + zone : IDS_ZONE_UNKNOWN;
 }
 
 int SteppedZoom(int current, int step)
