@@ -8,6 +8,7 @@
 #include "archive-viewer/ViewerToolBar.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "strings/VrAViewer.h"
@@ -485,7 +486,7 @@ QMenu *CMainFrame::createPopupMenu()
 void CMainFrame::showAbout()
 {
     CAboutDlg about(this);
-    about.exec();
+    pf::ui::execModal(&about);
 }
 
 void CMainFrame::mailToSupport()

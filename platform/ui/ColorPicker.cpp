@@ -1,5 +1,7 @@
 #include "platform/ui/ColorPicker.h"
 
+#include "platform/ui/ModalResponder.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QMenu>
@@ -107,7 +109,11 @@ QMenu *ColorPickerButton::popup()
     custom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(custom, &QToolButton::clicked, this, [this] {
         m_popup->close();
-        const QColor c = QColorDialog::getColor(m_color.isValid() ? m_color : Qt::white, this);
+        // QColorDialog::getColor's dialog, run through the door.
+        QColorDialog dialog(this);
+        dialog.setCurrentColor(m_color.isValid() ? m_color : Qt::white);
+        execModal(&dialog);
+        const QColor c = dialog.selectedColor();
         if (c.isValid())
             setColor(c);
     });

@@ -11,6 +11,10 @@
 //   the responder looks at it, presses keys or clicks controls, and returns
 //   the result, normally dialog->result() after the dialog ended itself.
 //
+// Qt's file dialogs go through FileDialogs.h, message boxes through
+// MessageBox.h; a test (tests/support/ModalRunsTest.cpp) finds any modal run
+// of the product that goes round this door.
+//
 // Threads: install and run on the UI thread.
 
 #include <QPointer>

@@ -16,6 +16,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -1236,7 +1237,7 @@ void CWP_E_16_Dest::OnBrowse()
             : m_kind == LibraryFile              ? QStringLiteral("tmx")
                                                  : QStringLiteral("xml"));
     dialog.selectFile(m_name);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QFileInfo chosen(dialog.selectedFiles().constFirst());
         m_fullPath = chosen.filePath();
         m_name = chosen.fileName();

@@ -2,6 +2,7 @@
 
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/panels/PageOptions.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -42,7 +43,7 @@ CDlgClosePageTabs::CDlgClosePageTabs(QWidget *parent, const PageList &pages, CPa
 
 int CDlgClosePageTabs::DoModal()
 {
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return pf::ui::execModal(this) == QDialog::Accepted ? 1 : 2;
 }
 
 void CDlgClosePageTabs::showEvent(QShowEvent *event)

@@ -14,11 +14,12 @@
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
 #include "desktop/states/ui/OptionPageRows.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/LogFontQt.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QPointer>
 
@@ -52,7 +53,7 @@ template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int c
 std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
 {
     auto *page = new CDP_Options_LoadSave(&node->copies(), [](const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(nullptr, title, start);
+        return pf::ui::existingDirectory(nullptr, title, start);
     });
     return singlePage(page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP);
 }
@@ -107,9 +108,11 @@ std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
 std::unique_ptr<IOptionPages> splitterPages(CZRO_SplitterOptions *node)
 {
     auto *page = new CDP_Options_Splitter(&node->copies(), [](const pf::ui::LogFont &current) {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, pf::ui::fontFromLogFont(current));
-        return ok ? std::optional(pf::ui::logFontFromFont(font)) : std::nullopt;
+        QFontDialog dialog;
+        dialog.setCurrentFont(pf::ui::fontFromLogFont(current));
+        return pf::ui::execModal(&dialog) == QDialog::Accepted
+            ? std::optional(pf::ui::logFontFromFont(dialog.selectedFont()))
+            : std::nullopt;
     });
     QPointer<CDP_Options_Splitter> guard(page);
     std::vector<COptionPageRows::Row> rows { { IDS_SPLITTER_ROW, IDS_SPLITTER_ROW_TIP,

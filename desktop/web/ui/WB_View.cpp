@@ -14,7 +14,9 @@
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "platform/web/Encodings.h"
 #include "strings/VrToolbars.h"
@@ -22,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -39,6 +40,19 @@
 Q_LOGGING_CATEGORY(lcWebBrowser, "vr.desktop.web")
 
 using namespace browserrules;
+
+namespace {
+
+// QInputDialog::getText's box without title or label, run through execModal.
+QString askText(QWidget *parent, const QString &start, bool *ok)
+{
+    QInputDialog dialog(parent);
+    dialog.setTextValue(start);
+    *ok = pf::ui::execModal(&dialog) == QDialog::Accepted;
+    return *ok ? dialog.textValue() : QString();
+}
+
+} // namespace
 
 CWB_View::CWB_View(CWB_MainFrame *frame)
     : CVelunorHTMLView(frame)
@@ -588,7 +602,7 @@ bool CWB_View::OnCommandId(int id)
         printPage(id);
         return true;
     case ID_WEB_SAVE_AS: {
-        const QString path = QFileDialog::getSaveFileName(m_frame, {},
+        const QString path = pf::ui::saveFileName(m_frame, {},
             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                 .filePath(FileTitle(m_strTitle).trimmed() + QLatin1String(".htm")));
         if (path.isEmpty())
@@ -630,7 +644,7 @@ bool CWB_View::OnCommandId(int id)
         return true;
     case ID_WEB_FIND_ON_THIS_PAGE: {
         bool ok = false;
-        const QString text = QInputDialog::getText(m_frame, {}, {}, QLineEdit::Normal, {}, &ok);
+        const QString text = askText(m_frame, {}, &ok);
         if (ok && !text.isEmpty())
             b->findText(text);
         return true;
@@ -657,14 +671,14 @@ bool CWB_View::OnCommandId(int id)
         return true;
     case ID_WEB_OPEN: {
         bool ok = false;
-        const QString address = QInputDialog::getText(m_frame, {}, {}, QLineEdit::Normal, location(), &ok);
+        const QString address = askText(m_frame, location(), &ok);
         if (ok && !address.isEmpty())
             NavigateTo(address);
         return true;
     }
     case ID_FILE_OPEN: {
         const QString file
-            = QFileDialog::getOpenFileName(m_frame, {}, {}, pf::StringTable::text(IDS_WEB_OPEN_FILTER));
+            = pf::ui::openFileName(m_frame, {}, {}, pf::StringTable::text(IDS_WEB_OPEN_FILTER));
         if (!file.isEmpty())
             NavigateTo(QUrl::fromLocalFile(file).toString());
         return true;

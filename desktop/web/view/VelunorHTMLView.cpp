@@ -1,6 +1,7 @@
 #include "desktop/web/view/VelunorHTMLView.h"
 
 #include "desktop/web/BrowserWindows.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/web/Encodings.h"
 
 #include <QCoreApplication>
@@ -257,7 +258,7 @@ void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
     static QPrinter printer(QPrinter::HighResolution);
     if (kind == PrintKind::PageSetup) {
         QPageSetupDialog dialog(&printer, owner);
-        dialog.exec();
+        pf::ui::execModal(&dialog);
         return;
     }
     QPointer<CVelunorHTMLView> self(this);
@@ -272,11 +273,11 @@ void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
             while (!done && self)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         });
-        preview.exec();
+        pf::ui::execModal(&preview);
         return;
     }
     QPrintDialog dialog(&printer, owner);
-    if (dialog.exec() == QDialog::Accepted && self)
+    if (pf::ui::execModal(&dialog) == QDialog::Accepted && self)
         browser()->print(&printer, nullptr);
 }
 

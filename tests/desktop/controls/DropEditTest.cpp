@@ -3,8 +3,10 @@
 #include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlDropEdits.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QGridLayout>
 #include <QImage>
@@ -172,6 +174,50 @@ TEST(ColorPicker, FortyColoursInFourRowsAndTheSwatch)
     EXPECT_EQ(p->visualState(), -1);
     p->render(&img);
     EXPECT_NE(QColor(img.pixel(p->swatchRect().center())), QColor(0, 0, 255));
+}
+
+TEST(ColorPicker, CustomTakesTheColourDialogsChoiceAndCancelKeepsTheColour)
+{
+    QDialog dialog;
+    auto *picker = new CCtrlColorPickerButton(&dialog);
+    dialog.show();
+    QMenu *popup = picker->popup();
+    popup->findChild<QToolButton *>(QStringLiteral("color13"))->click();
+    const QColor blue(0, 0, 255);
+    ASSERT_EQ(picker->color(), blue);
+    QColor answer; // the colour the user picks; invalid: Cancel
+    QColor offered;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *colours = qobject_cast<QColorDialog *>(request.dialog);
+        if (!colours)
+            return 0;
+        offered = colours->currentColor();
+        if (answer.isValid()) {
+            colours->setCurrentColor(answer);
+            colours->accept();
+        } else {
+            colours->reject();
+        }
+        return colours->result();
+    });
+    const struct
+    {
+        QColor answer, after;
+        int changes;
+    } rows[] = {
+        { QColor(), blue, 0 },
+        { QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56), 1 },
+    };
+    for (const auto &row : rows) {
+        answer = row.answer;
+        offered = QColor();
+        const QColor before = picker->color();
+        QSignalSpy changed(picker, &pf::ui::ColorPickerButton::colorChanged);
+        popup->findChild<QToolButton *>(QStringLiteral("custom"))->click();
+        EXPECT_EQ(offered, before) << "the dialog starts at the colour shown";
+        EXPECT_EQ(picker->color(), row.after) << row.answer.name().toStdString();
+        EXPECT_EQ(changed.count(), row.changes);
+    }
 }
 
 } // namespace

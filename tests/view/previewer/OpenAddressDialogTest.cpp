@@ -1,7 +1,7 @@
 // The previewer's Open dialog: folder placeholders expand and complete
 // (Windows-only ones name no folder), the typed-address history fills the
-// list, a folder's address keeps the dialog open with its message, and a
-// file's address is what OK answers.
+// list, a folder's address keeps the dialog open with its message, a file's
+// address is what OK answers, and Browse puts the file chosen in the box.
 
 #include "view/previewer/ui/OpenAddressDialog.h"
 #include "platform/registry/Registry.h"
@@ -10,6 +10,8 @@
 #include "platform/shell/Completer.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/OpenAddress.h"
 #include "view/previewer/ViewFunctions.h"
@@ -17,8 +19,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -112,17 +114,66 @@ TEST_F(OpenAddressDialog, AFolderKeepsTheDialogOpenWithItsMessage)
     QTemporaryDir dir;
     COpenAddressDialog dialog(nullptr);
     dialog.show();
+    std::vector<pf::ui::ModalRequest> boxes;
+    pf::ui::ModalResponderScope scope([&boxes](const pf::ui::ModalRequest &request) {
+        boxes.push_back(request);
+        return pf::ui::IDOK;
+    });
     dialog.box()->setEditText(dir.path());
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
-    auto *message = dialog.findChild<QMessageBox *>(QStringLiteral("InvalidAddress"));
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->text(), QString::fromLatin1(open_address::kInvalidAddress));
-    message->accept();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, pf::ui::ModalRequest::Kind::MessageBox);
+    EXPECT_EQ(boxes[0].text, QString::fromLatin1(open_address::kInvalidAddress));
+    EXPECT_EQ(boxes[0].caption, QString::fromLatin1(open_address::kCaption));
+    EXPECT_EQ(boxes[0].style, pf::ui::MB_OK | pf::ui::MB_ICONHAND);
+    EXPECT_EQ(boxes[0].parent, &dialog);
     const QString file = touch(dir.path(), QStringLiteral("page.htm"));
     dialog.box()->setEditText(file);
     dialog.accept();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.address(), file);
+    EXPECT_EQ(boxes.size(), 1u) << "a file shows no message";
+}
+
+TEST_F(OpenAddressDialog, BrowseTakesTheFileChosenAndCancelLeavesTheBox)
+{
+    QTemporaryDir dir;
+    const QString file = touch(dir.path(), QStringLiteral("page.htm"));
+    COpenAddressDialog dialog(nullptr);
+    dialog.show();
+    QString pick; // the file the user opens; empty: Cancel
+    QStringList offered;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *files = qobject_cast<QFileDialog *>(request.dialog);
+        if (!files)
+            return 0;
+        offered = QStringList { files->windowTitle(), files->nameFilters().value(0),
+            files->fileMode() == QFileDialog::ExistingFile ? QStringLiteral("existing")
+                                                           : QStringLiteral("any") };
+        if (pick.isEmpty()) {
+            files->reject();
+        } else {
+            files->selectFile(pick);
+            static_cast<QDialog *>(files)->accept(); // public in QDialog
+        }
+        return files->result();
+    });
+    auto *browse = dialog.findChild<QPushButton *>(QStringLiteral("Browse"));
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("1"));
+    ASSERT_TRUE(browse && ok);
+    browse->click();
+    EXPECT_EQ(offered,
+        (QStringList { QString::fromLatin1(open_address::kCaption),
+            QStringLiteral("HTML Files (*.htm *.html)"), QStringLiteral("existing") }));
+    EXPECT_EQ(dialog.box()->count(), 0) << "Cancel adds nothing";
+    EXPECT_FALSE(ok->isEnabled());
+    pick = file;
+    browse->click();
+    EXPECT_EQ(dialog.box()->currentText(), file);
+    ASSERT_TRUE(ok->isEnabled());
+    ok->click();
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(dialog.address(), file);
 }

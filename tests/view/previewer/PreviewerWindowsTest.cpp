@@ -1,15 +1,18 @@
 // The previewer with its windows, as a host uses it: the frame in the
 // host's window, a picture with the viewer's commands, a GIF's thumbnails,
-// a text file, the message for what cannot be shown; the frame's lifetime.
+// a text file and its font dialog, the message for what cannot be shown; the
+// frame's lifetime.
 
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "FakeViewers.h"
+#include "platform/ui/ModalResponder.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/ImageWindows.h"
 #include "view/previewer/ui/TextScrollView.h"
 #include "view/previewer/ui/ViewerFrame.h"
 
 #include <QFile>
+#include <QFontDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -175,6 +178,40 @@ TEST_F(PreviewerWindows, TextThenAnArchiveThenNothing)
     const QString damaged = write(QStringLiteral("broken.png"), "\x89PNG\r\n\x1a\n broken");
     EXPECT_EQ(show(damaged), show_result::MessageShown);
     EXPECT_TRUE(frame()->MessageText().startsWith(QStringLiteral("Cannot display contents of")));
+}
+
+TEST_F(PreviewerWindows, ChangeFontTakesTheFontDialogsChoiceAndCancelKeepsTheFont)
+{
+    ASSERT_EQ(show(write(QStringLiteral("notes.txt"), "a line\n")), show_result::Shown);
+    CTextViewer *text = static_cast<CImageTextViewer *>(object()->currentViewer())->textViewer();
+    bool pick = false; // OK with a larger size, or Cancel
+    int asked = 0;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *fonts = qobject_cast<QFontDialog *>(request.dialog);
+        if (!fonts)
+            return 0;
+        ++asked;
+        if (pick) {
+            QFont larger = fonts->currentFont();
+            larger.setPointSize(larger.pointSize() + 8);
+            fonts->setCurrentFont(larger);
+            static_cast<QDialog *>(fonts)->accept(); // public in QDialog
+        } else {
+            fonts->reject();
+        }
+        return fonts->result();
+    });
+    for (const bool ok : { false, true }) {
+        pick = ok;
+        asked = 0;
+        const int before = std::abs(text->logFont().height);
+        window->ExecCommand(32); // Change Font
+        EXPECT_EQ(asked, 1);
+        if (ok)
+            EXPECT_GT(std::abs(text->logFont().height), before);
+        else
+            EXPECT_EQ(std::abs(text->logFont().height), before);
+    }
 }
 
 TEST_F(PreviewerWindows, TheFrameHoldsThePreviewerUntilItsWindowGoes)

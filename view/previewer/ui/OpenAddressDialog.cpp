@@ -1,17 +1,18 @@
 #include "view/previewer/ui/OpenAddressDialog.h"
 
 #include "platform/shell/Completer.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "view/previewer/OpenAddress.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 
@@ -87,11 +88,10 @@ COpenAddressDialog::COpenAddressDialog(QWidget *parent)
 
 void COpenAddressDialog::browse()
 {
-    const QString path
-        = QFileDialog::getOpenFileName(this, QString::fromLatin1(open_address::kCaption), QString(),
-            QStringLiteral(
-                "HTML Files (*.htm *.html);;Text Files (*.txt);;GIF Files (*.gif);;JPEG Files (*.jpg "
-                "*.jpeg);;AU Files (*.au);;AIFF Files (*.aif *.aiff);;XBM Files (*.xbm);;All Files (*)"));
+    const QString path = pf::ui::openFileName(this, QString::fromLatin1(open_address::kCaption), QString(),
+        QStringLiteral(
+            "HTML Files (*.htm *.html);;Text Files (*.txt);;GIF Files (*.gif);;JPEG Files (*.jpg "
+            "*.jpeg);;AU Files (*.au);;AIFF Files (*.aif *.aiff);;XBM Files (*.xbm);;All Files (*)"));
     if (path.isEmpty())
         return;
     m_box->addItem(iconOf(path), path);
@@ -103,12 +103,9 @@ void COpenAddressDialog::accept()
 {
     const QString address = open_address::acceptedAddress(m_box->currentText());
     if (address.isEmpty()) {
-        // Window-modal, so the dialog stays open behind the message.
-        auto *box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(open_address::kCaption),
-            QString::fromLatin1(open_address::kInvalidAddress), QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("InvalidAddress"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        // The dialog stays open behind the message.
+        pf::ui::messageBox(this, QString::fromLatin1(open_address::kInvalidAddress),
+            QString::fromLatin1(open_address::kCaption), pf::ui::MB_OK | pf::ui::MB_ICONHAND);
         return;
     }
     m_address = address;
@@ -132,5 +129,5 @@ bool COpenAddressDialog::attachCompletion(QWidget *edit, unsigned options)
 QString COpenAddressDialog::run(QWidget *parent)
 {
     COpenAddressDialog dialog(parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.address() : QString();
+    return pf::ui::execModal(&dialog) == QDialog::Accepted ? dialog.address() : QString();
 }

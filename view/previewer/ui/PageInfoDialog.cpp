@@ -2,15 +2,16 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 #include "view/previewer/PreviewerModule.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -212,7 +213,7 @@ int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool mo
         CVV_DlgPgInfo dialog(page, parent);
         if (startPage >= 0)
             dialog.m_tabs->setCurrentIndex(startPage);
-        return dialog.exec();
+        return pf::ui::execModal(&dialog);
     }
     auto *dialog = new CVV_DlgPgInfo(page, parent);
     if (startPage >= 0)
@@ -397,7 +398,7 @@ void CVV_DlgPgInfo::saveMediaAs()
     const QString name = QUrl(address).fileName();
     const QString suffix = QFileInfo(name).suffix();
     const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("(*.%1)").arg(suffix);
-    const QString path = QFileDialog::getSaveFileName(this, QString(), name, filter);
+    const QString path = pf::ui::saveFileName(this, QString(), name, filter);
     if (path.isEmpty())
         return;
     setCursor(Qt::WaitCursor);
@@ -405,7 +406,8 @@ void CVV_DlgPgInfo::saveMediaAs()
     const int result = page_info::SaveMedia(address, path, &error);
     unsetCursor();
     if (result != 0)
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n%2").arg(address, error));
+        pf::ui::messageBox(this, QStringLiteral("%1\n%2").arg(address, error), windowTitle(),
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
 }
 
 void CVV_DlgPgInfo::restoreSettings()

@@ -1,5 +1,6 @@
 #include "view/previewer/ui/TextScrollView.h"
 
+#include "platform/ui/ModalResponder.h"
 #include "view/previewer/Viewers.h"
 
 #include <QContextMenuEvent>
@@ -55,10 +56,11 @@ void CTextScrollView::Layout()
 
 bool CTextScrollView::ChooseFont(QFont *font)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, *font, this);
+    QFontDialog dialog(this);
+    dialog.setCurrentFont(*font);
+    const bool ok = pf::ui::execModal(&dialog) == QDialog::Accepted;
     if (ok)
-        *font = chosen;
+        *font = dialog.selectedFont();
     return ok;
 }
 

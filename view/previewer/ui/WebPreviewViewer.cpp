@@ -10,8 +10,10 @@
 #include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "platform/web/DomSnapshot.h"
 #include "platform/web/Encodings.h"
@@ -27,15 +29,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -736,17 +735,19 @@ void CPV_WEBBrowser::ExecCommand(int id)
     case cmd::SaveAs: {
         const QString name
             = browserrules::FileTitle(locationName(), QStringLiteral("_")) + QStringLiteral(".htm");
-        const QString path = QFileDialog::getSaveFileName(
+        const QString path = pf::ui::saveFileName(
             m_view, QString(), name, QStringLiteral("Web Page, HTML only (*.htm *.html)"));
         if (!path.isEmpty() && !SaveWithBaseHref(path))
-            QMessageBox::warning(
-                m_view, QString(), QStringLiteral("The page could not be saved as\n%1").arg(path));
+            pf::ui::messageBox(m_view, QStringLiteral("The page could not be saved as\n%1").arg(path),
+                QString(), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         break;
     }
     case cmd::Find: {
-        bool ok = false;
-        const QString text = QInputDialog::getText(
-            m_view, QStringLiteral("Find"), QStringLiteral("Find what:"), QLineEdit::Normal, QString(), &ok);
+        QInputDialog ask(m_view);
+        ask.setWindowTitle(QStringLiteral("Find"));
+        ask.setLabelText(QStringLiteral("Find what:"));
+        const bool ok = pf::ui::execModal(&ask) == QDialog::Accepted;
+        const QString text = ask.textValue();
         if (ok && !text.isEmpty())
             b->findText(text);
         break;
