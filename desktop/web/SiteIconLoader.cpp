@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcSiteIcons, "vr.desktop.web.icons")
@@ -21,6 +22,22 @@ QString &folderSetting()
 {
     static QString folder;
     return folder;
+}
+
+// The fetches' own few threads: a long page list queues its icons here
+// instead of starting a thread for each. Never destroyed, so that leaving
+// the program does not wait for a slow site (a fetch touches only its own
+// copies and the cache folder).
+QThreadPool &fetchPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(kMaxIconFetches);
+        p->setThreadPriority(QThread::LowestPriority);
+        p->setObjectName(QStringLiteral("site icons"));
+        return p;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -108,7 +125,7 @@ pf::HResult FetchSiteIcon(const QString &iconUrl, Done done)
     if (!IsHttpUrl(iconUrl) || !done)
         return pf::E_INVALIDARG;
     const QString folder = cacheFolder();
-    QThread *worker = QThread::create([iconUrl, folder, done]() {
+    fetchPool().start([iconUrl, folder, done]() {
         pf::net::HttpClient client;
         pf::net::HttpClient::Request request;
         request.cacheFolder = folder;
@@ -127,9 +144,6 @@ pf::HResult FetchSiteIcon(const QString &iconUrl, Done done)
         }
         pf::postToUi([done, bytes]() { done(bytes); });
     });
-    worker->setObjectName(QStringLiteral("site icon"));
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start(QThread::LowestPriority);
     return pf::S_OK;
 }
 

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
         return "http://127.0.0.1:" + QByteArray::number(port()) + path;
     }
     const QList<LocalHttpRequest> &requests() const { return m_requests; }
+    // The most requests that were read but not yet answered at one time.
+    int peakOpen() const { return m_peakOpen; }
     int count(const QByteArray &path) const
     {
         int n = 0;
@@ -97,13 +100,16 @@ private:
             request.path = first.value(1);
             buffer->clear();
             m_requests.append(request);
+            m_peakOpen = std::max(m_peakOpen, ++m_open);
             const QByteArray reply = m_handler(request);
             if (m_delay <= 0) {
+                --m_open;
                 socket->write(reply);
                 socket->disconnectFromHost();
                 return;
             }
-            QTimer::singleShot(m_delay, socket, [socket, reply]() {
+            QTimer::singleShot(m_delay, socket, [this, socket, reply]() {
+                --m_open;
                 socket->write(reply);
                 socket->disconnectFromHost();
             });
@@ -112,6 +118,8 @@ private:
 
     Handler m_handler;
     int m_delay = 0;
+    int m_open = 0;
+    int m_peakOpen = 0;
     QTcpServer m_server;
     QList<LocalHttpRequest> m_requests;
 };

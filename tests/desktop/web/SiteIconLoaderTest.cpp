@@ -3,6 +3,7 @@
 #include "desktop/web/SiteIconLoader.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/WaitFor.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -27,7 +28,7 @@ protected:
         : server([this](const LocalHttpRequest &r) {
             if (r.path == "/big.ico")
                 return LocalHttpServer::answer(200, QByteArray(1024 * 1024, 'x'), "image/x-icon");
-            if (r.path == "/favicon.ico" || r.path == "/dir/img/i.ico")
+            if (r.path == "/favicon.ico" || r.path == "/dir/img/i.ico" || r.path.startsWith("/many/"))
                 return LocalHttpServer::answer(200, icon, "image/x-icon");
             return LocalHttpServer::answer(404, "no");
         })
@@ -92,6 +93,29 @@ TEST_F(SiteIcons, OversizedIconIsRefused)
     // Refused answers are not kept.
     EXPECT_TRUE(load(at("/"), &snapshot).isEmpty());
     EXPECT_EQ(server.count("/big.ico"), 2);
+}
+
+TEST_F(SiteIcons, ManyIconsShareAFewWorkers)
+{
+    // A slow site keeps each fetch open, so fetches started together overlap.
+    server.setAnswerDelay(50);
+    constexpr int kIcons = 40;
+    QList<QByteArray> answers(kIcons);
+    int answered = 0;
+    for (int i = 0; i < kIcons; ++i) {
+        const QString url = at("/many/") + QString::number(i) + QLatin1String(".ico");
+        ASSERT_EQ(siteicons::FetchSiteIcon(url,
+                      [&answers, &answered, i](const QByteArray &b) {
+                          answers[i] = b;
+                          ++answered;
+                      }),
+            pf::S_OK);
+    }
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return answered == kIcons; }, 30000)) << answered << " answered";
+    for (int i = 0; i < kIcons; ++i)
+        EXPECT_EQ(answers[i], icon) << i;
+    EXPECT_EQ(server.requests().size(), kIcons);
+    EXPECT_LE(server.peakOpen(), siteicons::kMaxIconFetches);
 }
 
 TEST_F(SiteIcons, PagesWithoutAWebIconStartNothing)
