@@ -28,6 +28,10 @@ ProbeResult probe(const QString &path, int timeoutMs)
         return ProbeResult::Missing;
     auto state = std::make_shared<ProbeState>();
     const QByteArray name = QFile::encodeName(path);
+    // Detached on purpose: a stat on a hung mount may never return, and the
+    // caller must not wait past its time-out. The thread holds only its own
+    // copies (the name, the shared state), and this library is loaded with
+    // the programs, so it cannot outlive anything it uses.
     std::thread([state, name] {
         struct stat st;
         const ProbeResult r = ::stat(name.constData(), &st) != 0 ? ProbeResult::Missing

@@ -122,7 +122,9 @@ bool runDesktopOpener(const QUrl &url, IUserPrompts *prompts)
     const int fd = prompts && QCoreApplication::instance() ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1;
     if (fd < 0) {
         // Nobody to tell: collected off the event loop so that it leaves
-        // no zombie.
+        // no zombie. Left detached on purpose: it holds nothing but the pid
+        // and waitpid, and this library is loaded with the programs, so it
+        // cannot outlive anything it uses.
         std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
         return true;
     }
