@@ -23,7 +23,11 @@ CEngineWatch::CEngineWatch(CShellBrowserEngine &owner)
 {
 }
 
-CEngineWatch::~CEngineWatch() = default;
+CEngineWatch::~CEngineWatch()
+{
+    if (m_refreshWorker.joinable())
+        m_refreshWorker.join();
+}
 
 namespace {
 using SharedPtr = std::shared_ptr<CEngineWatch::Shared>;
@@ -319,6 +323,14 @@ void CEngineWatch::StopWatching(bool wait)
             m_folderWorker->detach();
         m_folderWorker.reset();
     }
+    // A worker given up on keeps only the shared state and reaches the
+    // engine only on this thread after checking the cancelled token.
+    if (m_refreshWorker.joinable()) {
+        if (ended && wait)
+            m_refreshWorker.join();
+        else
+            m_refreshWorker.detach();
+    }
     // The next start gets a fresh token and queue.
     auto fresh = std::make_shared<Shared>();
     fresh->entryHook = m_engine.m_environment.m_entryHook;
@@ -375,7 +387,10 @@ void CEngineWatch::startWorkerRefresh(std::vector<HTREEITEM> items)
         m_shared->busy = true;
         ++m_shared->running;
     }
-    std::thread(EngineWorker::oneShot, m_shared, &m_engine, std::move(items)).detach();
+    // Callers start one only when not busy: the last one is past its work.
+    if (m_refreshWorker.joinable())
+        m_refreshWorker.join();
+    m_refreshWorker = std::thread(EngineWorker::oneShot, m_shared, &m_engine, std::move(items));
 }
 
 bool CEngineWatch::StartChangedFolderRefresh()

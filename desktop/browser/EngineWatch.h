@@ -92,6 +92,7 @@ private:
     std::vector<WatchedFolder> m_remoteWatches;
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<std::thread> m_folderWorker;
+    std::thread m_refreshWorker; // the last one-shot refresh of changed folders
     // Dispatch queue (any thread may queue).
     std::mutex m_dispatchLock;
     std::deque<std::pair<pf::u32, pf::shell::IdList>> m_dispatchQueue;
