@@ -1,6 +1,5 @@
 #include "links/views/sheets/FolderSheet.h"
 
-#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
@@ -23,32 +22,16 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
 constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
 constexpr int kTickMs = 500;
 constexpr int kCheckTimerId = 1;
-
-// The link checks' threads. The checks run this library's code, so the pool
-// lives as long as the library: unloading it waits for the checks still
-// running (a sheet that goes cancels its check first), and while one runs
-// the library counts it as an object, so it is not unloaded early. Roomy
-// enough that a check let go on a hung site delays no later one.
-struct CheckPool : QThreadPool
-{
-    CheckPool() { setMaxThreadCount(16); }
-};
-
-QThreadPool &checkPool()
-{
-    static CheckPool pool;
-    return pool;
-}
 
 // One picture of the wait animation: a ring of eight dots, one lit.
 QPixmap waitFrame(int frame)
@@ -324,13 +307,11 @@ void CPS_Folder_Common::StartLinkCheck()
     m_nDelayLeft = m_nShowDelay;
     setEnabled(false);
     setCursor(Qt::WaitCursor);
-    DllAddRef();
-    checkPool().start([check] {
+    std::thread([check] {
         check->result = check->feed.Download(
             nullptr, check->link, check->user, check->password, FeedCheckRss | FeedTitleMode, &check->cancel);
         check->done.store(true);
-        DllRelease();
-    });
+    }).detach();
     m_checkTimer.start();
 }
 

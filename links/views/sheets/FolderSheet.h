@@ -5,7 +5,7 @@
 // CPS_Folder is the sheet of new and existing bookmarks, feeds, containers
 // and queries.
 //
-// The link check downloads on a worker of the library, from copies of the link,
+// The link check downloads on a worker of its own, from copies of the link,
 // the sign-in texts and a feed store of its own; the sheet polls it every
 // 500 ms on the GUI thread and shows "Checking Link" when it takes longer
 // than the show delay, for at least the minimum display. A check cancelled

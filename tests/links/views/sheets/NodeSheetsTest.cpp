@@ -11,7 +11,6 @@
 #include "tests/support/WaitFor.h"
 
 #include "links/core/DataFile.h"
-#include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
@@ -626,30 +625,6 @@ TEST_F(NodeSheets, LinkCheck_ASlowSiteShowsCheckingLinkAndCancelKeepsTheBookmark
         work->CreateNewItem(0, nullptr, {}, url, {}, {}, 0);
     }
     EXPECT_TRUE(host->prompts.textIds().isEmpty());
-}
-
-// A running check runs the library's code: the library counts it as one of
-// its objects, so it is not unloaded under the worker, and lets go once the
-// check has ended.
-TEST_F(NodeSheets, LinkCheck_ARunningCheckKeepsTheLibraryLoaded)
-{
-    LocalHttpServer server([&](const LocalHttpRequest &) {
-        return LocalHttpServer::answer(200, rss("Held"), "application/rss+xml");
-    });
-    server.setAnswerDelay(1000);
-    const QString url = QString::fromLatin1(server.url("/held"));
-    const auto objects = [] { return linkLibrary().g_nObjects.load(); };
-    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
-        auto *folder = dynamic_cast<CPS_Folder_Common *>(&sheet);
-        ASSERT_TRUE(folder && folder->IsCheckRunning());
-        ASSERT_TRUE(vrtest::waitUntil([&] { return server.requests().size() == 1; }, 10000));
-        const int during = objects();
-        ASSERT_TRUE(vrtest::waitUntil([&] { return !folder->IsCheckRunning(); }, 20000));
-        EXPECT_TRUE(vrtest::waitUntil([&] { return objects() == during - 1; }))
-            << during << " while checking, " << objects() << " after";
-        EXPECT_EQ(find<QLineEdit>(sheet, 1009)->text(), QStringLiteral("Held"));
-    });
-    work->CreateNewItem(0, nullptr, {}, url, {}, {}, 0);
 }
 
 // What the server can provoke shows the sheet's texts: the bookmark sheet's
