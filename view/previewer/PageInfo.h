@@ -7,7 +7,7 @@
 // on snapshot JSON.
 // Threading: any; no state.
 
-#include "platform/web/DomSnapshot.h"
+#include "platform/web/dom/DomSnapshot.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageTypes.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderSession.h"

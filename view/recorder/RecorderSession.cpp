@@ -5,7 +5,7 @@
 #include "platform/registry/RegistryValue.h"
 #include "platform/shell/IdList.h"
 #include "platform/storage/MemoryStream.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"

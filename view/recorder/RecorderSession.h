@@ -11,7 +11,7 @@
 // Made by the recorder service; sessions start at count 0.
 // Threading: the host's UI thread only.
 
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"

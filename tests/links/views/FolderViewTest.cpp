@@ -36,9 +36,9 @@
 #include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/menu/Menu.h"
 #include "view/recorder/RecordedAction.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "view/recorder/RecorderService.h"
 #include "platform/shell/IdList.h"
 #include "platform/storage/MemoryStream.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"

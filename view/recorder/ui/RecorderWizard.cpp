@@ -1,8 +1,8 @@
 #include "view/recorder/ui/RecorderWizard.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/SeparatorLabel.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "interfaces/IHostBrowser.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/RecorderInterfaces.h"
@@ -16,7 +16,7 @@
 #include "platform/storage/IStream.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/recorder/IconFileBuilder.h"
