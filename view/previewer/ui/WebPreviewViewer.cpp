@@ -13,6 +13,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "platform/web/DomSnapshot.h"
@@ -118,6 +119,14 @@ QString jsString(const QString &text)
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
+// The web viewer's channel to the user, for what it shows as long as the
+// library is loaded (a modeless page-information dialog outlives its viewer).
+pf::IUserPrompts &viewerPrompts()
+{
+    static pf::ui::MessageBoxPrompts prompts;
+    return prompts;
+}
+
 std::unique_ptr<CWebViewer> makeWebViewer()
 {
     return std::make_unique<CPV_WEBBrowser>();
@@ -139,7 +148,7 @@ int showPageInformation(CPreviewer *owner, const PageInformationRecord &record)
         auto web = pf::ComPtr<IWebView>::adopt(static_cast<IWebView *>(p));
         web->GetBrowser(&page);
     }
-    return CVV_DlgPgInfo::ShowPageInfo(page, record.parent, record.modal != 0);
+    return CVV_DlgPgInfo::ShowPageInfo(page, viewerPrompts(), record.parent, record.modal != 0);
 }
 
 // --- the page ---------------------------------------------------------------
@@ -723,7 +732,7 @@ void CPV_WEBBrowser::ExecCommand(int id)
     case cmd::Properties:
         // The document's properties are its page information, from the
         // General page.
-        CVV_DlgPgInfo::ShowPageInfo(b, m_view, true, CVV_DlgPgInfo::GeneralPage);
+        CVV_DlgPgInfo::ShowPageInfo(b, viewerPrompts(), m_view, true, CVV_DlgPgInfo::GeneralPage);
         break;
     case cmd::MailPage:
         mailPage();
@@ -1369,8 +1378,8 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
     in.recordingOrPlaying = (m_view->GetHostFlags() & 0x3) != 0;
     m_view->ClearActionMarks();
     pf::u32 kind = pf::u32(web_rules::NewWindowKind(in));
-    pf::IUnknown *object = nullptr;
-    const pf::HResult r = s->OpenNewWindow(owner(), &object, &kind);
+    pf::ComPtr<pf::IUnknown> object;
+    const pf::HResult r = s->OpenNewWindow(owner(), object.put(), &kind);
     pf::web::WebView *page = nullptr;
     if (r >= 0 && object) {
         // The host's new window is a previewer: its web viewer takes the page.
@@ -1397,8 +1406,7 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
                 web->SetListener(m_view->listener());
         }
     }
-    if (object)
-        object->Release();
+    object.reset();
     if (m_view)
         m_view->setEnabled(true);
     return r == 0 ? page : nullptr;
