@@ -19,8 +19,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
-#include "view/recorder/IconFileBuilder.h"
 #include "view/recorder/RecorderService.h"
+#include "view/recorder/core/IconFileBuilder.h"
 #include "view/recorder/ui/RecorderDialogs.h"
 
 #include <QApplication>
