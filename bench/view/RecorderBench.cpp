@@ -17,9 +17,9 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

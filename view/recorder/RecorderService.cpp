@@ -6,9 +6,9 @@
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderSession.h"
 #include "view/recorder/RecorderWindows.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -9,11 +9,11 @@
 #include "platform/web/WebView.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
-#include "view/recorder/PlaybackRules.h"
 #include "view/recorder/RecorderMessageView.h"
-#include "view/recorder/RecorderPages.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderWindows.h"
+#include "view/recorder/core/PlaybackRules.h"
+#include "view/recorder/core/RecorderPages.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

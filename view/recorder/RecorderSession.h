@@ -15,8 +15,8 @@
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
-#include "view/recorder/RecordedAction.h"
-#include "view/recorder/RecordingCapture.h"
+#include "view/recorder/core/RecordedAction.h"
+#include "view/recorder/core/RecordingCapture.h"
 
 #include <QObject>
 #include <QPointer>

@@ -38,7 +38,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 #include "platform/web/dom/DomSnapshot.h"
-#include "view/recorder/RecordedAction.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QComboBox>

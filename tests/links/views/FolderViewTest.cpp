@@ -39,7 +39,7 @@
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/menu/Menu.h"
-#include "view/recorder/RecordedAction.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -12,8 +12,8 @@
 #include "tests/support/Rc4Oracle.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QtEndian>
 

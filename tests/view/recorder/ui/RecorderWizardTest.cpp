@@ -21,9 +21,9 @@
 #include "tests/desktop/content/ContentTestSupport.h"
 #include "tests/support/WaitFor.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "view/recorder/RecordingCapture.h"
+#include "view/recorder/core/RecordingCapture.h"
 
 #include <QJsonArray>
 

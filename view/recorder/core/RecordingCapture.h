@@ -10,7 +10,7 @@
 // a web engine. Values of password fields are kept here in memory only.
 // Threading: the UI thread (plain data).
 
-#include "view/recorder/RecordedAction.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QHash>
 #include <QJsonObject>

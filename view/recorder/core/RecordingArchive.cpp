@@ -1,4 +1,4 @@
-#include "view/recorder/RecordedAction.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"

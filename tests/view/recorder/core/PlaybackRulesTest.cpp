@@ -1,7 +1,7 @@
 // The playback's decisions on the bridge's answers: form filling, the link
 // chosen, the site check.
 
-#include "view/recorder/PlaybackRules.h"
+#include "view/recorder/core/PlaybackRules.h"
 #include "tests/support/GTestQt.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "view/recorder/PlaybackRules.h"
+#include "view/recorder/core/PlaybackRules.h"
 
 namespace playback_rules {
 

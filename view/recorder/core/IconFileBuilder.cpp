@@ -1,4 +1,4 @@
-#include "view/recorder/IconFileBuilder.h"
+#include "view/recorder/core/IconFileBuilder.h"
 
 #include <QHash>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "view/recorder/RecorderPages.h"
+#include "view/recorder/core/RecorderPages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // The page's side comes from the web bridge's JSON answers.
 // Threading: none (plain functions).
 
-#include "view/recorder/RecordedAction.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // The playback folder's icon file, read back by icotool and python's PIL.
 
-#include "view/recorder/IconFileBuilder.h"
+#include "view/recorder/core/IconFileBuilder.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 

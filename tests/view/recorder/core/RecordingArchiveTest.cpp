@@ -2,7 +2,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
-#include "view/recorder/RecordedAction.h"
+#include "view/recorder/core/RecordedAction.h"
 
 using vrtest::LeBytes;
 

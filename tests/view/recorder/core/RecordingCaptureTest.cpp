@@ -1,6 +1,6 @@
 // The capture rules on the bridge's event data.
 
-#include "view/recorder/RecordingCapture.h"
+#include "view/recorder/core/RecordingCapture.h"
 #include "tests/support/GTestQt.h"
 
 #include <QJsonDocument>
