@@ -8,6 +8,7 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/LocationPage.h"
@@ -238,7 +239,7 @@ private:
         m_progress->setRange(0, std::max(1, int(m_pSheet->m_aLinks.size())));
         m_progress->setValue(0);
         // A child of the page: a page that goes first takes it along.
-        m_discovery = new CFeedDiscovery(m_pSheet->m_aLinks, this);
+        m_discovery = new CFeedDiscovery(LinkFeedHost(), m_pSheet->m_aLinks, this);
         connect(m_discovery, &CFeedDiscovery::probeStarted, this, [this](const QString &link) {
             const QString shown = m_description->fontMetrics().elidedText(
                 link.left(kLinkLimit), Qt::ElideRight, std::max(40, m_description->width()));

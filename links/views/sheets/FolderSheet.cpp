@@ -1,9 +1,11 @@
 #include "links/views/sheets/FolderSheet.h"
 
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/FeedText.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/sheets/AdditionalPage.h"
@@ -307,9 +309,9 @@ void CPS_Folder_Common::StartLinkCheck()
     m_nDelayLeft = m_nShowDelay;
     setEnabled(false);
     setCursor(Qt::WaitCursor);
-    std::thread([check] {
-        check->result = check->feed.Download(
-            nullptr, check->link, check->user, check->password, FeedCheckRss | FeedTitleMode, &check->cancel);
+    std::thread([check, host = LinkFeedHost()] {
+        check->result = check->feed.Download(host, nullptr, check->link, check->user, check->password,
+            FeedCheckRss | FeedTitleMode, &check->cancel);
         check->done.store(true);
     }).detach();
     m_checkTimer.start();

@@ -1,6 +1,7 @@
 #include "links/views/sheets/GeneralPage.h"
 
 #include "interfaces/IHostBrowser.h"
+#include "links/core/ILinkWizards.h"
 #include "links/core/IconFiles.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
@@ -498,7 +499,7 @@ int CPPF_GeneralCommon::downloadLink(int flags, QString *user, QString *password
         *user = m_pControl->m_strUser;
         *password = m_pControl->m_strPassword;
     }
-    return m_pFeed->Download(this, m_strLink, *user, *password, flags);
+    return m_pFeed->Download(LinkFeedHost(), this, m_strLink, *user, *password, flags);
 }
 
 QString CPPF_GeneralCommon::proposedName() const
@@ -606,7 +607,7 @@ void CPPF_GeneralCommon::OnGetNameFromLink()
 void CPPF_GeneralCommon::OnBuildQuery()
 {
     QString link = m_strLink;
-    if (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(this, link))
+    if (!LinkWizards().editNewsQuery(this, link))
         return;
     // The box keeps the query type's text; the member holds the link.
     m_strLink = link;
