@@ -20,6 +20,7 @@
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/core/ImpExpFlow.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
 #include "platform/com/RegisterServer.h"
@@ -78,12 +79,11 @@ struct Startup
         InstallNodeSheets();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
-            factory = static_cast<pf::IClassFactory *>(f);
+            factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
             // The registration's factory keeps nothing loaded: it is not a caller's.
             DllRelease();
-            if (!pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorLink, factory)) {
+            if (!pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorLink, factory.get())) {
                 DllAddRef();
-                factory->Release();
                 factory = nullptr;
             }
         }
@@ -91,13 +91,13 @@ struct Startup
     ~Startup()
     {
         if (factory) {
-            pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory);
+            pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory.get());
             DllAddRef();
-            factory->Release();
+            factory = nullptr;
         }
         ExitModule();
     }
-    pf::IClassFactory *factory = nullptr;
+    pf::ComPtr<pf::IClassFactory> factory;
 };
 Startup g_startup;
 

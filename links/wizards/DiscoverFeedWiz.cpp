@@ -537,8 +537,8 @@ public:
     }
 
     CShellTreeCtrl *tree() const { return m_tree; }
-    // The chosen folder (a reference), or null.
-    CSF_Node *Destination() const { return LinkFolderOfList(m_tree->currentList()); }
+    // The chosen folder, or null.
+    pf::ComPtr<CSF_Node> Destination() const { return LinkFolderOfList(m_tree->currentList()); }
     IdList DestinationList() const { return m_tree->currentList(); }
 
 private:
@@ -574,11 +574,7 @@ public:
         m_step.setSingleShot(true);
         connect(&m_step, &QTimer::timeout, this, [this] { Step(); });
     }
-    ~CPPIF_Finish() override
-    {
-        if (m_pDestination)
-            m_pDestination->Release();
-    }
+    ~CPPIF_Finish() override { m_pDestination = nullptr; }
 
     bool OnSetActive() override
     {
@@ -676,10 +672,7 @@ private:
     void End(bool failed)
     {
         CPS_Folder_AF::lastAddLocation() = m_destinationList;
-        if (m_pDestination) {
-            m_pDestination->Release();
-            m_pDestination = nullptr;
-        }
+        m_pDestination = nullptr;
         if (failed)
             m_pSheet->m_bCancelRequested = true;
         // Only the last feed saves the tree: feeds made before a Cancel are
@@ -698,7 +691,7 @@ private:
     QLabel *m_text;
     QPointer<CProgressDlg> m_progress;
     QTimer m_step;
-    CSF_Node *m_pDestination = nullptr;
+    pf::ComPtr<CSF_Node> m_pDestination;
     IdList m_destinationList;
     QList<int> m_feeds;
     double m_dtImport = 0;

@@ -44,7 +44,7 @@ QLabel *heading(QWidget *page, int id, const QString &text)
 
 CSF_Node *sheetNode(const CPS_Folder_Common *sheet)
 {
-    return sheet ? sheet->m_pNode : nullptr;
+    return sheet ? sheet->m_pNode.get() : nullptr;
 }
 
 } // namespace

@@ -124,7 +124,7 @@ CPPF_GeneralCommon::~CPPF_GeneralCommon() = default;
 
 int CPPF_GeneralCommon::OfferSaveCredentials(const QString &user, const QString &password)
 {
-    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode : nullptr;
+    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode.get() : nullptr;
     if (!node)
         return 0;
     const int r = node->ConfirmFeedCredentials(user, password);
@@ -236,7 +236,7 @@ void CPPF_GeneralCommon::OnInitDialog()
     m_comment->setMaxLength(254);
     m_script->setMaxLength(2083);
     m_completion.Bind(m_link, false, 1);
-    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode : nullptr;
+    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode.get() : nullptr;
     if (node)
         m_changeIcon->setEnabled(HostBrowser() != nullptr);
     m_name->setText(m_strName);
@@ -779,7 +779,7 @@ bool CPPF_General::ApplyChanges()
     } else if (sheet->m_pLocation && sheet->m_pLocation->HasChosenFolder()) {
         ok = sheet->m_pLocation->CreateNode();
     } else {
-        ok = sheet->CreateChildFromSheet(sheet->m_pNode, owner, sheet->GetNodeType()) == 0;
+        ok = sheet->CreateChildFromSheet(sheet->m_pNode.get(), owner, sheet->GetNodeType()) == 0;
     }
     if (!ok) {
         sheet->SetActivePage(this);
