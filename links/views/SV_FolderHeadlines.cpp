@@ -1026,13 +1026,13 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
                 const int current = m_headlines->firstSelectedRow();
                 const int last = m_headlines->rowCount() - 1;
                 int target = -1;
-                if (command == 32833)
+                if (command == headlinenav::first)
                     target = 0;
-                else if (command == 32834)
+                else if (command == headlinenav::previous)
                     target = current - 1;
-                else if (command == 32835)
+                else if (command == headlinenav::next)
                     target = current + 1;
-                else if (command == 32836)
+                else if (command == headlinenav::last)
                     target = last;
                 if (target < 0 || target > last || !m_headlines->itemAt(target))
                     return nullptr;
