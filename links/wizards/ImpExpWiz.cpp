@@ -854,12 +854,13 @@ public:
     // names is made here, on the tree's thread, while the worker waits.
     void StartServiceImport()
     {
-        pf::ComPtr<CSF_Node> into = m_pSheet->m_targetTree->GetSelectedNode();
-        if (!into) {
+        m_pInto = m_pSheet->m_targetTree->GetSelectedNode();
+        if (!m_pInto) {
             Fail();
             return;
         }
-        m_pInto = std::move(into);
+        // The worker uses the folder m_pInto holds until the worker has ended.
+        CSF_Node *into = m_pInto.get();
         m_text->clear();
         m_progress = ShowEmbeddedProgress(this);
         setButtons(0);
@@ -868,78 +869,76 @@ public:
         const double started = pf::oleDateNow();
         QPointer<CPPIE_Finish> self(this);
         QPointer<CProgressDlg> pane(m_progress);
-        // The worker uses the folder m_pInto holds until the worker has ended.
-        m_worker
-            = std::thread([this, self, pane, into = m_pInto.get(), started, userId = m_pSheet->m_strUserId,
-                              digest = m_pSheet->m_strPassword, sources = m_pSheet->m_arrSources] {
-                  QueuedPaneProgress progress(pane);
-                  ServiceImportHost host;
-                  host.serviceHost = newsService().host;
-                  host.progress = &progress;
-                  host.cancel = &m_pSheet->m_bCancel;
-                  host.detail = [pane](const QString &text) {
-                      QMetaObject::invokeMethod(
-                          pane,
-                          [pane, text] {
-                              if (pane)
-                                  pane->SetInfoText(text);
-                          },
-                          Qt::QueuedConnection);
-                  };
-                  host.callFailed = [self](int code) {
-                      QMetaObject::invokeMethod(
-                          self,
-                          [self, code] {
-                              if (self)
-                                  ShowErrorMessage(self->m_pSheet, pf::u32(code));
-                          },
-                          Qt::QueuedConnection);
-                  };
-                  host.faultReported = [self](const QString &fault) {
-                      QMetaObject::invokeMethod(
-                          self,
-                          [self, fault] {
-                              if (self)
-                                  ShowErrorMessage(self->m_pSheet, -1, fault);
-                          },
-                          Qt::QueuedConnection);
-                  };
-                  host.addFeed = [this, self, into, started](const QString &name, const QString &location) {
-                      auto made = std::make_shared<std::promise<int>>();
-                      std::future<int> result = made->get_future();
-                      QMetaObject::invokeMethod(
-                          self,
-                          [self, into, name, location, started, made] {
-                              NewItemSource source;
-                              source.name = name;
-                              source.location = location;
-                              source.created = started;
-                              source.modified = started;
-                              made->set_value(self ? into->AddChildFromSource(self->m_pSheet, source,
-                                                  links::nodeFeed, true, true, true, true)
-                                                   : 1);
-                          },
-                          Qt::QueuedConnection);
-                      // A wizard that closes meanwhile answers no more.
-                      while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-                          if (m_bClosing)
-                              return 1;
-                      return result.get();
-                  };
-                  host.clock = [] {
-                      return std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
-                  };
-                  host.sleep = [this](qint64 ms) {
-                      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-                      while (std::chrono::steady_clock::now() < until && !m_pSheet->m_bCancel && !m_bClosing)
-                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                  };
-                  const int result = ImportServiceFeeds(userId, digest, sources, host);
-                  QMetaObject::invokeMethod(
-                      self, [self, result] { self->OnServiceImportEnded(result); }, Qt::QueuedConnection);
-              });
+        m_worker = std::thread([this, self, pane, into, started, userId = m_pSheet->m_strUserId,
+                                   digest = m_pSheet->m_strPassword, sources = m_pSheet->m_arrSources] {
+            QueuedPaneProgress progress(pane);
+            ServiceImportHost host;
+            host.serviceHost = newsService().host;
+            host.progress = &progress;
+            host.cancel = &m_pSheet->m_bCancel;
+            host.detail = [pane](const QString &text) {
+                QMetaObject::invokeMethod(
+                    pane,
+                    [pane, text] {
+                        if (pane)
+                            pane->SetInfoText(text);
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.callFailed = [self](int code) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, code] {
+                        if (self)
+                            ShowErrorMessage(self->m_pSheet, pf::u32(code));
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.faultReported = [self](const QString &fault) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, fault] {
+                        if (self)
+                            ShowErrorMessage(self->m_pSheet, -1, fault);
+                    },
+                    Qt::QueuedConnection);
+            };
+            host.addFeed = [this, self, into, started](const QString &name, const QString &location) {
+                auto made = std::make_shared<std::promise<int>>();
+                std::future<int> result = made->get_future();
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, into, name, location, started, made] {
+                        NewItemSource source;
+                        source.name = name;
+                        source.location = location;
+                        source.created = started;
+                        source.modified = started;
+                        made->set_value(self ? into->AddChildFromSource(
+                                            self->m_pSheet, source, links::nodeFeed, true, true, true, true)
+                                             : 1);
+                    },
+                    Qt::QueuedConnection);
+                // A wizard that closes meanwhile answers no more.
+                while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                    if (m_bClosing)
+                        return 1;
+                return result.get();
+            };
+            host.clock = [] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            };
+            host.sleep = [this](qint64 ms) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+                while (std::chrono::steady_clock::now() < until && !m_pSheet->m_bCancel && !m_bClosing)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            };
+            const int result = ImportServiceFeeds(userId, digest, sources, host);
+            QMetaObject::invokeMethod(
+                self, [self, result] { self->OnServiceImportEnded(result); }, Qt::QueuedConnection);
+        });
     }
 
     void OnServiceImportEnded(int result)
