@@ -458,10 +458,10 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
         { "-m on a removable drive", true, true, pf::HResult(0), "%EXEDIR%\\RSS" },
     };
     for (const auto &row : rows) {
-        CPortableEnvironment start(m_dir.file(QStringLiteral("program")));
+        TestDesktopServices services;
+        CPortableEnvironment start(services, m_dir.file(QStringLiteral("program")));
         start.m_isRemovableRoot = [&row](const QString &) { return row.removableDrive; };
         start.SetPortableFlags(row.portableSwitch);
-        TestDesktopServices services;
         services.portable = start.isPortableMode();
         TestCommandUi commandUi;
         CDesktopManagerDocument doc(
