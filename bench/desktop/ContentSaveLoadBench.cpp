@@ -16,6 +16,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/SpecialFolders.h"
+#include "tests/support/TestCommandUi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,11 +31,11 @@
 
 namespace {
 
-class Desktop : public CZRO_DesktopManager
+class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     Desktop()
-        : CZRO_DesktopManager(nullptr, nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
     {
         CreateManagers(nullptr, nullptr, 2);
         ClearManagers(ClearCabinets, nullptr);

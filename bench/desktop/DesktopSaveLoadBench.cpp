@@ -10,6 +10,7 @@
 #include "bench/support/BenchDesktopFile.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/serial/File.h"
+#include "tests/support/TestCommandUi.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,11 +23,11 @@ namespace {
 
 constexpr int cabinetCount = 100;
 
-class BenchDesktop : public BenchDesktopManager
+class BenchDesktop : private WithTestCommandUi, public BenchDesktopManager
 {
 public:
     BenchDesktop()
-        : BenchDesktopManager(nullptr, nullptr)
+        : BenchDesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
     {
         CreateManagers(nullptr, nullptr, 2);
         ClearManagers(ClearCabinets, nullptr);

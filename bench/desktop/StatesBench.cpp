@@ -80,10 +80,11 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     // The program's bars and their dock block, as the frame gives them.
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
-    hooks.saveFrameDockState = [&frame](int version) { return frame.saveState(version); };
-    hooks.isFrameVisible = [&frame] { return frame.isVisible(); };
-    dm->wiring().setCommandHooks(std::move(hooks));
+    KeepCommandHooks keep(dm->wiring());
+    HookedCommandUi hooks(dm->wiring().commandHooks());
+    hooks.on.saveFrameDockState = [&frame](int version) { return frame.saveState(version); };
+    hooks.on.isFrameVisible = [&frame] { return frame.isVisible(); };
+    dm->wiring().setCommandHooks(hooks.hooks());
     CZRO_StateHistory *history = dm->managers().stateHistory();
     history->ResetEventFlags();
     history->SetMaxEntries(50);

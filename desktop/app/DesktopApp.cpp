@@ -202,7 +202,8 @@ private:
 
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
     DesktopAppEnvironment environment)
-    : m_arguments(arguments)
+    : m_portable(*this)
+    , m_arguments(arguments)
     , m_bDocumentGiven(document != nullptr)
     , m_env(std::move(environment))
     , m_wizardSite(std::make_unique<StartWizardSite>(*this))
@@ -575,9 +576,6 @@ bool CDesktopApp::Startup::startInstance()
     if (!m_app.CheckKeyContainer())
         return false;
     if (m_app.m_env.systemIntegration) {
-        m_app.m_portable.m_message = [this](const QString &text, unsigned style, int titleId) {
-            return m_app.messageText(text, style, titleId);
-        };
         m_app.m_portable.m_hooks.owner = CSplashWindow::current();
         m_app.m_portable.m_hooks.integrationState
             = [](unsigned mask) { return DefaultBrowser(Profile::program()).GetDefaultBrowserState(mask); };

@@ -76,61 +76,6 @@ void whenNoLoopIsNested(QObject *context, std::function<void()> work)
     });
 }
 
-// The address bar's box as the Desktop Manager's commands see it.
-void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> f)
-{
-    auto edit
-        = [f]() -> CCtrlXPAddressBarEdit * { return f && f->bars() ? f->bars()->addressEdit() : nullptr; };
-    hooks.addressText = [edit] { return edit() ? edit()->text() : QString(); };
-    hooks.setAddressText = [edit](const QString &text) {
-        if (CCtrlXPAddressBarEdit *e = edit())
-            e->setText(text);
-    };
-    hooks.addressTyped = [edit] { return edit() && edit()->isTyped(); };
-    hooks.clearAddressTyped = [edit] {
-        if (CCtrlXPAddressBarEdit *e = edit())
-            e->setTyped(false);
-    };
-    hooks.markAddressTyped = [edit] {
-        if (CCtrlXPAddressBarEdit *e = edit())
-            e->setTyped(true);
-    };
-    hooks.selectAddress = [edit] {
-        if (CCtrlXPAddressBarEdit *e = edit()) {
-            e->setFocus();
-            e->selectAll();
-        }
-    };
-    hooks.addressBarVisible = [edit] { return edit() && edit()->isVisible(); };
-    hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
-    hooks.addressEdit = [edit](QRect *box) -> QWidget * {
-        // A hidden bar's edit has no place to drop anything from.
-        CCtrlXPAddressBarEdit *e = edit();
-        if (e && !e->isVisible())
-            return nullptr;
-        if (e && box)
-            *box = QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
-        return e;
-    };
-    hooks.addressDropEnded = [edit] {
-        if (CCtrlXPAddressBarEdit *e = edit())
-            e->EndDropped();
-    };
-    hooks.showAddress = [edit](const QString &text, int kind) {
-        CCtrlXPAddressBarEdit *e = edit();
-        if (!e || !e->bar())
-            return;
-        CQXH_AddressBar::Address address;
-        address.text = text;
-        if (kind != 1 && !text.isEmpty()) {
-            address.icon = AddressIcon(text);
-            address.image = 0;
-        }
-        e->bar()->setCurrentAddress(address);
-        e->ShowAddress(text, address.icon);
-    };
-}
-
 } // namespace
 
 QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor)
@@ -179,259 +124,557 @@ void StartAddressDrag(CZRO_DesktopManager *manager, QWidget *source)
     pf::dnd::DoDragDrop(data.get(), dropSource.get(), pf::dnd::DROPEFFECT_LINK, &effect, source);
 }
 
-CDesktopKeyFilter *InstallDesktopCommandUi(
-    CZRO_DesktopManager *manager, CZR_MainFrame *frame, CDesktopApp *app)
+CDesktopCommandUi::CDesktopCommandUi(CDesktopApp *app)
+    : m_app(app)
 {
-    QPointer<CZR_MainFrame> f(frame);
-    DesktopCommandHooks hooks;
-    hooks.postCommand = [f](unsigned id, qintptr lParam) {
-        QTimer::singleShot(0, f, [f, id, lParam] {
-            if (f)
-                f->OnCommand(id, int(lParam));
-        });
-    };
-    hooks.postSystemCommand = [f](unsigned command) {
-        QTimer::singleShot(0, f, [f, command] {
-            if (!f)
-                return;
-            if (command == DesktopCommandHooks::scClose)
-                f->close();
-            else if (command == DesktopCommandHooks::scMaximize)
-                f->showMaximized();
-            else
-                f->showNormal();
-        });
-    };
-    hooks.raiseFrame = [f] {
-        QTimer::singleShot(0, f, [f] {
-            if (f)
-                f->raise();
-        });
-    };
-    hooks.frameState = [f] {
-        return !f              ? 0
-            : f->isMinimized() ? int(DesktopCommandHooks::Minimised)
-            : f->isMaximized() ? int(DesktopCommandHooks::Maximised)
-                               : int(DesktopCommandHooks::Normal);
-    };
-    hooks.isFullScreen = [f] { return f && f->isFullScreenMode(); };
-    hooks.setFullScreen = [app](bool on) { app->placement().SetFullScreen(on); };
-    hooks.isStatusBarVisible = [f] { return f && f->statusBar()->isVisible(); };
-    hooks.showStatusBar = [f](bool show) {
+}
+
+void CDesktopCommandUi::attach(CZR_MainFrame *frame)
+{
+    m_frame = frame;
+    m_attached = true;
+}
+
+CCtrlXPAddressBarEdit *CDesktopCommandUi::edit() const
+{
+    return m_frame && m_frame->bars() ? m_frame->bars()->addressEdit() : nullptr;
+}
+
+CShellBrowserEngine *CDesktopCommandUi::engine() const
+{
+    return m_attached && m_manager ? m_manager->namespaceEngine() : nullptr;
+}
+
+// ---- the main frame
+
+void CDesktopCommandUi::postCommand(unsigned id, qintptr lParam)
+{
+    QPointer<CZR_MainFrame> f = m_frame;
+    QTimer::singleShot(0, f, [f, id, lParam] {
         if (f)
-            f->statusBar()->setVisible(show);
-    };
-    // The states' window placement and bar layout.
-    hooks.frameNormalGeometry = [f] {
-        if (!f)
-            return QRect();
-        return f->isMaximized() || f->isMinimized() || f->isFullScreen() ? f->normalGeometry()
-                                                                         : f->geometry();
-    };
-    hooks.setFramePlacement = [f, app](const QRect &rect, int showState) {
+            f->OnCommand(id, int(lParam));
+    });
+}
+
+void CDesktopCommandUi::postSystemCommand(unsigned command)
+{
+    QPointer<CZR_MainFrame> f = m_frame;
+    QTimer::singleShot(0, f, [f, command] {
         if (!f)
             return;
-        app->placement().adoptWindowPlacement(rect, showState == 3);
-        if (showState != 4 && f->isFullScreenMode())
-            app->placement().SetFullScreen(false);
-        if (showState == 1 && (f->isMaximized() || f->isMinimized()))
-            f->showNormal();
-        // A rectangle from a damaged or foreign record is not taken.
-        if (rect.isValid())
-            f->setGeometry(rect);
-        if (showState == 2)
-            f->showMinimized();
-        else if (showState == 3)
+        if (command == scClose)
+            f->close();
+        else if (command == scMaximize)
             f->showMaximized();
-        else if (showState == 4 && !f->isFullScreenMode())
-            app->placement().SetFullScreen(true);
-    };
-    hooks.isFrameVisible = [f] { return f && f->isVisible(); };
-    hooks.setFrameUpdatesEnabled = [f](bool on) {
-        if (!f)
-            return;
-        f->setUpdatesEnabled(on);
-        if (on)
-            f->repaint();
-    };
-    hooks.saveFrameDockState = [f](int version) { return f ? f->saveState(version) : QByteArray(); };
-    hooks.restoreFrameDockState
-        = [f](const QByteArray &state, int version) { return f && f->restoreState(state, version); };
-    hooks.desktopName = [app] { return app->session().title(); };
-    hooks.frameTitle = [f] { return f ? f->windowTitle() : QString(); };
-    hooks.setFrameTitle = [f](const QString &title) {
+        else
+            f->showNormal();
+    });
+}
+
+void CDesktopCommandUi::raiseFrame()
+{
+    QPointer<CZR_MainFrame> f = m_frame;
+    QTimer::singleShot(0, f, [f] {
         if (f)
-            f->setWindowTitle(title);
-    };
-    // The portable read-only mode; a read-only file can still be saved
-    // elsewhere, and Save offers just that.
-    hooks.isReadOnly = [app] { return app->session().workingCopiesOff(); };
-    hooks.saveDesktop = [app] { app->SaveDesktopFile(QString(), true, false); };
-    hooks.openDesktop = [app] { app->OnOpenDesktop(); };
-    hooks.saveDesktopAs = [app] { app->SaveDesktopAs(); };
-    hooks.newDesktop = [app] { app->NewDesktop(false); };
-    hooks.openRecentDesktop = [app](int index) { app->OpenRecentDesktop(index); };
-    hooks.buildRecentDesktops = [app](pf::ui::Menu *menu, pf::u32 first, pf::u32 last) {
-        return app->BuildRecentDesktopsMenu(menu, first, last);
-    };
-    hooks.saveIfModified = [app] { app->SaveDesktopIfModified(1); };
-    hooks.setBusy = [app](bool busy) {
-        const bool before = app->IsBusy();
-        app->SetBusy(busy);
-        return before;
-    };
-    hooks.reloadDesktop = [app, f] {
-        whenNoLoopIsNested(f, [app] {
-            const QString file = app->session().currentFile();
-            if (!file.isEmpty() && app->SaveDesktopFile(QString(), true, false))
-                app->OpenDesktopFile(file, false, true, true, false);
-        });
-    };
-    hooks.aboutDialog = [f] {
-        CDlgAbout dialog(f);
-        return dialog.DoModal();
-    };
-    hooks.tipOfTheDay = [f](bool forced) {
-        CDlgTipOfTheDay dialog(QStringLiteral("VDTips.tip"), f);
-        if (!forced && !dialog.m_bStartup)
-            return;
-        dialog.DoModal();
-    };
-    hooks.openLocation = [f] {
-        CDlgOpenLocation dialog(f, GetPathResolver());
-        return dialog.DoModal() == 1 ? dialog.result() : QString();
-    };
-    hooks.mailLinksDialog = [f, manager](MailLinkNode &root, int dialog, int includeComment) {
-        if (dialog == 799) {
-            CDlgSendSectionLink box(f);
-            box.m_name = root.name;
-            box.m_link = root.address;
-            box.m_comment = root.comment;
-            box.m_includeComment = includeComment != 0;
-            return box.DoModal() == 1 ? int(box.m_includeComment) : -1;
-        }
-        CDlgSendDrawerLinks box(f, [manager](const CGuid &id) {
-            const CZR_Images *icons = manager->iconStore();
-            return icons ? QIcon(QPixmap::fromImage(icons->GetIcon(id, true))) : QIcon();
-        });
-        box.m_root = &root;
+            f->raise();
+    });
+}
+
+int CDesktopCommandUi::frameState() const
+{
+    const CZR_MainFrame *f = m_frame;
+    return !f ? Normal : f->isMinimized() ? Minimised : f->isMaximized() ? Maximised : Normal;
+}
+
+bool CDesktopCommandUi::isFullScreen() const
+{
+    return m_frame && m_frame->isFullScreenMode();
+}
+
+void CDesktopCommandUi::setFullScreen(bool on)
+{
+    if (m_app)
+        m_app->placement().SetFullScreen(on);
+}
+
+bool CDesktopCommandUi::isStatusBarVisible() const
+{
+    return m_frame && m_frame->statusBar()->isVisible();
+}
+
+void CDesktopCommandUi::showStatusBar(bool show)
+{
+    if (m_frame)
+        m_frame->statusBar()->setVisible(show);
+}
+
+// The states' window placement and bar layout.
+QRect CDesktopCommandUi::frameNormalGeometry() const
+{
+    const CZR_MainFrame *f = m_frame;
+    if (!f)
+        return QRect();
+    return f->isMaximized() || f->isMinimized() || f->isFullScreen() ? f->normalGeometry() : f->geometry();
+}
+
+void CDesktopCommandUi::setFramePlacement(const QRect &rect, int showState)
+{
+    CZR_MainFrame *f = m_frame;
+    if (!f || !m_app)
+        return;
+    m_app->placement().adoptWindowPlacement(rect, showState == 3);
+    if (showState != 4 && f->isFullScreenMode())
+        m_app->placement().SetFullScreen(false);
+    if (showState == 1 && (f->isMaximized() || f->isMinimized()))
+        f->showNormal();
+    // A rectangle from a damaged or foreign record is not taken.
+    if (rect.isValid())
+        f->setGeometry(rect);
+    if (showState == 2)
+        f->showMinimized();
+    else if (showState == 3)
+        f->showMaximized();
+    else if (showState == 4 && !f->isFullScreenMode())
+        m_app->placement().SetFullScreen(true);
+}
+
+bool CDesktopCommandUi::isFrameVisible() const
+{
+    return m_frame && m_frame->isVisible();
+}
+
+void CDesktopCommandUi::setFrameUpdatesEnabled(bool on)
+{
+    if (!m_frame)
+        return;
+    m_frame->setUpdatesEnabled(on);
+    if (on)
+        m_frame->repaint();
+}
+
+QByteArray CDesktopCommandUi::saveFrameDockState(int version) const
+{
+    return m_frame ? m_frame->saveState(version) : QByteArray();
+}
+
+bool CDesktopCommandUi::restoreFrameDockState(const QByteArray &state, int version)
+{
+    return m_frame && m_frame->restoreState(state, version);
+}
+
+QString CDesktopCommandUi::frameTitle() const
+{
+    return m_frame ? m_frame->windowTitle() : QString();
+}
+
+void CDesktopCommandUi::setFrameTitle(const QString &title)
+{
+    if (m_frame)
+        m_frame->setWindowTitle(title);
+}
+
+QWidget *CDesktopCommandUi::popupOwner() const
+{
+    return m_frame;
+}
+
+void CDesktopCommandUi::runMenuCommand(unsigned id)
+{
+    if (m_frame)
+        m_frame->OnCommand(id, 0);
+    else if (!m_attached && m_manager)
+        m_manager->OnCommand(id, 0);
+}
+
+QWidget *CDesktopCommandUi::statusWindow() const
+{
+    return m_frame ? m_frame->statusBar() : nullptr;
+}
+
+bool CDesktopCommandUi::modalRunning() const
+{
+    return QApplication::activeModalWidget() != nullptr || pf::ui::ownerModalDepth() > 0;
+}
+
+bool CDesktopCommandUi::popupOpen() const
+{
+    return QApplication::activePopupWidget() != nullptr;
+}
+
+bool CDesktopCommandUi::clipboardOffers(const QString &mimeType) const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(mimeType);
+}
+
+bool CDesktopCommandUi::inDialogWindow(QObject *target) const
+{
+    auto *widget = qobject_cast<QWidget *>(target);
+    return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
+}
+
+// ---- the address bar's box
+
+QString CDesktopCommandUi::addressText() const
+{
+    return edit() ? edit()->text() : QString();
+}
+
+void CDesktopCommandUi::setAddressText(const QString &text)
+{
+    if (CCtrlXPAddressBarEdit *e = edit())
+        e->setText(text);
+}
+
+bool CDesktopCommandUi::addressTyped() const
+{
+    return edit() && edit()->isTyped();
+}
+
+void CDesktopCommandUi::clearAddressTyped()
+{
+    if (CCtrlXPAddressBarEdit *e = edit())
+        e->setTyped(false);
+}
+
+void CDesktopCommandUi::markAddressTyped()
+{
+    if (CCtrlXPAddressBarEdit *e = edit())
+        e->setTyped(true);
+}
+
+void CDesktopCommandUi::selectAddress()
+{
+    if (CCtrlXPAddressBarEdit *e = edit()) {
+        e->setFocus();
+        e->selectAll();
+    }
+}
+
+bool CDesktopCommandUi::addressBarVisible() const
+{
+    return edit() && edit()->isVisible();
+}
+
+bool CDesktopCommandUi::addressHasFocus() const
+{
+    return CCtrlXPAddressBarEdit::addressHasFocus();
+}
+
+QWidget *CDesktopCommandUi::addressEdit(QRect *box) const
+{
+    // A hidden bar's edit has no place to drop anything from.
+    CCtrlXPAddressBarEdit *e = edit();
+    if (e && !e->isVisible())
+        return nullptr;
+    if (e && box)
+        *box = QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
+    return e;
+}
+
+void CDesktopCommandUi::addressDropEnded()
+{
+    if (CCtrlXPAddressBarEdit *e = edit())
+        e->EndDropped();
+}
+
+void CDesktopCommandUi::showAddress(const QString &text, int kind)
+{
+    CCtrlXPAddressBarEdit *e = edit();
+    if (!e || !e->bar())
+        return;
+    CQXH_AddressBar::Address address;
+    address.text = text;
+    if (kind != 1 && !text.isEmpty()) {
+        address.icon = AddressIcon(text);
+        address.image = 0;
+    }
+    e->bar()->setCurrentAddress(address);
+    e->ShowAddress(text, address.icon);
+}
+
+// ---- the shell engine and the desktop's opener
+
+// Locating a folder starts with the engine finding it in its tree: an
+// archive shown as a folder is one too, whatever the address bar typed.
+bool CDesktopCommandUi::engineSelectFolder(const QString &folder)
+{
+    // Without the program a folder is found when it exists.
+    if (!m_attached)
+        return QFileInfo(folder).isDir();
+    CShellBrowserEngine *e = engine();
+    const pf::shell::IdList list = PidlFromPath(folder);
+    if (!e || list.isNull())
+        return false;
+    return e->FindTreeItem(list.data(), true, true, false) != 0;
+}
+
+bool CDesktopCommandUi::engineInvokeVerb(const pf::u8 *list, const QByteArray &verb)
+{
+    CShellBrowserEngine *e = engine();
+    return e && e->menus().InvokeVerb(nullptr, list, verb);
+}
+
+void CDesktopCommandUi::engineRefreshFolder(const QString &folder)
+{
+    CShellBrowserEngine *e = engine();
+    const pf::shell::IdList list = PidlFromPath(folder);
+    if (e && !list.isNull())
+        e->refresh().RefreshTreeItemOfPidl(list.data(), true);
+}
+
+void CDesktopCommandUi::engineRefreshTree()
+{
+    if (CShellBrowserEngine *e = engine())
+        e->refresh().RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
+}
+
+int CDesktopCommandUi::engineViewSetting(int n) const
+{
+    if (!m_attached)
+        return -1;
+    return CEngineOptions::GetExplorerOption(n);
+}
+
+void CDesktopCommandUi::setEngineViewSetting(int n, int value)
+{
+    if (CShellBrowserEngine *e = engine())
+        e->options().SetExplorerOption(n, value);
+}
+
+bool CDesktopCommandUi::engineArchiveType(int type) const
+{
+    CShellBrowserEngine *e = engine();
+    return e && e->archives().IsExtensionEnabled(type);
+}
+
+bool CDesktopCommandUi::setEngineArchiveType(int type, bool shown)
+{
+    CShellBrowserEngine *e = engine();
+    return e && e->archives().SetExtensionEnabled(type, shown, false);
+}
+
+bool CDesktopCommandUi::engineArchiveWatching() const
+{
+    CShellBrowserEngine *e = engine();
+    return e && e->archives().fileOption() != 0;
+}
+
+bool CDesktopCommandUi::setEngineArchiveWatching(bool on)
+{
+    CShellBrowserEngine *e = engine();
+    return e && e->archives().SetFileOption(on ? 1 : 0, false);
+}
+
+void CDesktopCommandUi::engineApplyArchiveOptions()
+{
+    if (CShellBrowserEngine *e = engine())
+        e->archives().ApplyArchiveOptions();
+}
+
+// Busy while the engine's workers run a job.
+bool CDesktopCommandUi::engineBusy() const
+{
+    const CShellBrowserEngine *e = engine();
+    return e && e->watch().isBusy();
+}
+
+bool CDesktopCommandUi::openWithDesktop(const QString &target)
+{
+    return pf::shell::openWithDesktop(target, m_app ? &m_app->prompts() : nullptr);
+}
+
+// ---- the application's desktop-file commands
+
+// The portable read-only mode; a read-only file can still be saved
+// elsewhere, and Save offers just that.
+bool CDesktopCommandUi::isReadOnly() const
+{
+    return m_app && m_app->session().workingCopiesOff();
+}
+
+void CDesktopCommandUi::saveDesktop()
+{
+    if (m_app)
+        m_app->SaveDesktopFile(QString(), true, false);
+}
+
+void CDesktopCommandUi::openDesktop()
+{
+    if (m_app)
+        m_app->OnOpenDesktop();
+}
+
+void CDesktopCommandUi::saveDesktopAs()
+{
+    if (m_app)
+        m_app->SaveDesktopAs();
+}
+
+void CDesktopCommandUi::newDesktop()
+{
+    if (m_app)
+        m_app->NewDesktop(false);
+}
+
+void CDesktopCommandUi::openRecentDesktop(int index)
+{
+    if (m_app)
+        m_app->OpenRecentDesktop(index);
+}
+
+bool CDesktopCommandUi::buildRecentDesktops(pf::ui::Menu *menu, pf::u32 first, pf::u32 last)
+{
+    return m_app && m_app->BuildRecentDesktopsMenu(menu, first, last);
+}
+
+void CDesktopCommandUi::saveIfModified()
+{
+    if (m_app)
+        m_app->SaveDesktopIfModified(1);
+}
+
+bool CDesktopCommandUi::setBusy(bool busy)
+{
+    if (!m_app)
+        return false;
+    const bool before = m_app->IsBusy();
+    m_app->SetBusy(busy);
+    return before;
+}
+
+void CDesktopCommandUi::reloadDesktop()
+{
+    CDesktopApp *app = m_app;
+    if (!app)
+        return;
+    whenNoLoopIsNested(m_frame, [app] {
+        const QString file = app->session().currentFile();
+        if (!file.isEmpty() && app->SaveDesktopFile(QString(), true, false))
+            app->OpenDesktopFile(file, false, true, true, false);
+    });
+}
+
+QString CDesktopCommandUi::desktopName() const
+{
+    return m_app ? m_app->session().title() : QString();
+}
+
+pf::u32 CDesktopCommandUi::defaultBrowserState(pf::u32 mask) const
+{
+    return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));
+}
+
+void CDesktopCommandUi::registerDefaultBrowser(pf::u32 word, pf::u32 changed)
+{
+    DefaultBrowser(pf::Profile::program()).SetDefaultBrowser(word, changed, QString());
+}
+
+bool CDesktopCommandUi::desktopProtected() const
+{
+    return m_app && m_app->session().password().hasPassword;
+}
+
+void CDesktopCommandUi::setDesktopPassword(const QString &password)
+{
+    if (!m_app)
+        return;
+    DesktopPasswordState &p = m_app->session().password();
+    p.password = password;
+    p.hasPassword = !password.isEmpty();
+    p.recordDue = true;
+}
+
+std::pair<int, int> CDesktopCommandUi::autosave() const
+{
+    return m_app ? std::pair { m_app->session().autosaveMode(), m_app->session().autosaveMinutes() }
+                 : std::pair { 0, 10 };
+}
+
+void CDesktopCommandUi::setAutosave(int mode, int minutes)
+{
+    if (m_app)
+        m_app->session().SetAutosave(mode, minutes);
+}
+
+int CDesktopCommandUi::handOverPage(const QString &text, bool toLinks)
+{
+    pf::ipc::InstanceManager *instance = m_app ? m_app->instanceManager() : nullptr;
+    if (!instance)
+        return 2;
+    switch (pf::ipc::postPageHandOver(*instance, text, toLinks)) {
+    case pf::ipc::RequestResult::Posted:
+        return 0;
+    case pf::ipc::RequestResult::TooLong:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+// ---- the dialogs
+
+int CDesktopCommandUi::mailLinksDialog(MailLinkNode &root, int dialog, int includeComment)
+{
+    if (dialog == 799) {
+        CDlgSendSectionLink box(m_frame);
+        box.m_name = root.name;
+        box.m_link = root.address;
+        box.m_comment = root.comment;
         box.m_includeComment = includeComment != 0;
         return box.DoModal() == 1 ? int(box.m_includeComment) : -1;
-    };
-    hooks.sendMail
-        = [](const QString &subject, const QString &text) { return SendMailAsync(subject, text, QString()); };
-    hooks.clipboardOffers = [](const QString &mimeType) {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        return data && data->hasFormat(mimeType);
-    };
-    hooks.folderDropDown
-        = [manager](QWidget *anchor, const QString &root, const QString &current, int *width, int *height) {
-              return ShowFolderPathDropDown(manager->namespaceEngine(), anchor, root, current, width, height);
-          };
-    hooks.popupOwner = [f]() -> QWidget * { return f; };
-    hooks.statusWindow = [f]() -> QWidget * { return f ? f->statusBar() : nullptr; };
-    hooks.runMenuCommand = [f](unsigned id) {
-        if (f)
-            f->OnCommand(id, 0);
-    };
-    hooks.modalRunning
-        = [] { return QApplication::activeModalWidget() != nullptr || pf::ui::ownerModalDepth() > 0; };
-    hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
-    hooks.inDialogWindow = [](QObject *target) {
-        auto *widget = qobject_cast<QWidget *>(target);
-        return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
-    };
-    hooks.openWithDesktop = [app](const QString &target) {
-        return pf::shell::openWithDesktop(target, app ? &app->prompts() : nullptr);
-    };
-    hooks.handOverPage = [app](const QString &text, bool toLinks) {
-        pf::ipc::InstanceManager *instance = app ? app->instanceManager() : nullptr;
-        if (!instance)
-            return 2;
-        switch (pf::ipc::postPageHandOver(*instance, text, toLinks)) {
-        case pf::ipc::RequestResult::Posted:
-            return 0;
-        case pf::ipc::RequestResult::TooLong:
-            return 1;
-        default:
-            return 2;
-        }
-    };
-    // The shell engine's view and archive settings.
-    const auto engine = [manager] { return manager ? manager->namespaceEngine() : nullptr; };
-    // Locating a folder starts with the engine finding it in its tree: an
-    // archive shown as a folder is one too, whatever the address bar typed.
-    hooks.engineSelectFolder = [engine](const QString &folder) {
-        CShellBrowserEngine *e = engine();
-        const pf::shell::IdList list = PidlFromPath(folder);
-        if (!e || list.isNull())
-            return false;
-        return e->FindTreeItem(list.data(), true, true, false) != 0;
-    };
-    hooks.engineInvokeVerb = [engine](const pf::u8 *list, const QByteArray &verb) {
-        CShellBrowserEngine *e = engine();
-        return e && e->menus().InvokeVerb(nullptr, list, verb);
-    };
-    hooks.engineRefreshFolder = [engine](const QString &folder) {
-        CShellBrowserEngine *e = engine();
-        const pf::shell::IdList list = PidlFromPath(folder);
-        if (e && !list.isNull())
-            e->refresh().RefreshTreeItemOfPidl(list.data(), true);
-    };
-    hooks.engineRefreshTree = [engine] {
-        if (CShellBrowserEngine *e = engine())
-            e->refresh().RefreshTreeItemOfPidl(pf::shell::IdList::empty().data(), true);
-    };
-    hooks.engineViewSetting = [](int n) { return CEngineOptions::GetExplorerOption(n); };
-    hooks.setEngineViewSetting = [engine](int n, int value) {
-        if (CShellBrowserEngine *e = engine())
-            e->options().SetExplorerOption(n, value);
-    };
-    hooks.engineArchiveType = [engine](int type) {
-        CShellBrowserEngine *e = engine();
-        return e && e->archives().IsExtensionEnabled(type);
-    };
-    hooks.setEngineArchiveType = [engine](int type, bool shown) {
-        CShellBrowserEngine *e = engine();
-        return e && e->archives().SetExtensionEnabled(type, shown, false);
-    };
-    hooks.engineArchiveWatching = [engine] {
-        CShellBrowserEngine *e = engine();
-        return e && e->archives().fileOption() != 0;
-    };
-    hooks.setEngineArchiveWatching = [engine](bool on) {
-        CShellBrowserEngine *e = engine();
-        return e && e->archives().SetFileOption(on ? 1 : 0, false);
-    };
-    hooks.engineApplyArchiveOptions = [engine] {
-        if (CShellBrowserEngine *e = engine())
-            e->archives().ApplyArchiveOptions();
-    };
-    hooks.defaultBrowserState = [](pf::u32 mask) {
-        return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));
-    };
-    hooks.registerDefaultBrowser = [](pf::u32 word, pf::u32 changed) {
-        DefaultBrowser(pf::Profile::program()).SetDefaultBrowser(word, changed, QString());
-    };
-    hooks.desktopProtected = [app] { return app && app->session().password().hasPassword; };
-    hooks.setDesktopPassword = [app](const QString &password) {
-        if (!app)
-            return;
-        DesktopPasswordState &p = app->session().password();
-        p.password = password;
-        p.hasPassword = !password.isEmpty();
-        p.recordDue = true;
-    };
-    hooks.autosave = [app] {
-        return app ? std::pair { app->session().autosaveMode(), app->session().autosaveMinutes() }
-                   : std::pair { 0, 10 };
-    };
-    hooks.setAutosave = [app](int mode, int minutes) {
-        if (app)
-            app->session().SetAutosave(mode, minutes);
-    };
-    InstallAddressBarHooks(hooks, f);
-    manager->wiring().setCommandHooks(std::move(hooks));
+    }
+    CZRO_DesktopManager *manager = m_manager;
+    CDlgSendDrawerLinks box(m_frame, [manager](const CGuid &id) {
+        const CZR_Images *icons = manager ? manager->iconStore() : nullptr;
+        return icons ? QIcon(QPixmap::fromImage(icons->GetIcon(id, true))) : QIcon();
+    });
+    box.m_root = &root;
+    box.m_includeComment = includeComment != 0;
+    return box.DoModal() == 1 ? int(box.m_includeComment) : -1;
+}
+
+bool CDesktopCommandUi::sendMail(const QString &subject, const QString &text)
+{
+    return SendMailAsync(subject, text, QString());
+}
+
+bool CDesktopCommandUi::canSendMail() const
+{
+    return m_attached;
+}
+
+int CDesktopCommandUi::aboutDialog()
+{
+    CDlgAbout dialog(m_frame);
+    return dialog.DoModal();
+}
+
+void CDesktopCommandUi::tipOfTheDay(bool forced)
+{
+    CDlgTipOfTheDay dialog(QStringLiteral("VDTips.tip"), m_frame);
+    if (!forced && !dialog.m_bStartup)
+        return;
+    dialog.DoModal();
+}
+
+QString CDesktopCommandUi::openLocation()
+{
+    CDlgOpenLocation dialog(m_frame, GetPathResolver());
+    return dialog.DoModal() == 1 ? dialog.result() : QString();
+}
+
+QString CDesktopCommandUi::folderDropDown(
+    QWidget *anchor, const QString &root, const QString &current, int *width, int *height)
+{
+    return ShowFolderPathDropDown(engine(), anchor, root, current, width, height);
+}
+
+CDesktopKeyFilter *InstallDesktopCommandUi(
+    CDesktopCommandUi &ui, CZRO_DesktopManager *manager, CZR_MainFrame *frame)
+{
+    ui.serve(manager);
+    ui.attach(frame);
     // One user interface of the states for the program; it follows the frame.
     static CStateUi stateUi;
     stateUi.setOwner(frame);

@@ -76,8 +76,25 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
 } // namespace
 
 CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
-    : CDesktopManagerDocument(std::make_unique<CZRO_DesktopManager>(app, frame, app), frame)
+    : CDesktopManagerDocument(app, frame, [app, frame](const DesktopCommandHooks &hooks) {
+        return std::make_unique<CZRO_DesktopManager>(app, frame, app, hooks);
+    })
 {
+}
+
+CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame, const ManagerMaker &make)
+    : CDesktopManagerDocument(std::make_unique<CDesktopCommandUi>(app), frame, make)
+{
+}
+
+CDesktopManagerDocument::CDesktopManagerDocument(
+    std::unique_ptr<CDesktopCommandUi> ui, QWidget *frame, const ManagerMaker &make)
+    : CDesktopManagerDocument(make(ui->hooks()), frame)
+{
+    m_commandUi = std::move(ui);
+    m_commandUi->serve(m_manager.get());
+    if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame); mainFrame && m_manager->application())
+        m_keyFilter = InstallDesktopCommandUi(*m_commandUi, m_manager.get(), mainFrame);
 }
 
 // What the engine asks of the desktop: links follow a renamed item, and its
@@ -320,8 +337,6 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         m_desktopView = installDesktopView(m_manager.get(), mainFrame);
         if (m_desktopView)
             mainFrame->SetDesktopView(m_desktopView);
-        if (CDesktopApp *app = m_manager->application())
-            m_keyFilter = InstallDesktopCommandUi(m_manager.get(), mainFrame, app);
         QPointer<CZR_MainFrame> guard(mainFrame);
         m_manager->wiring().setStatusWindow([guard](int *width) -> pf::shell::IBrowserStatusBar * {
             if (!guard || !guard->statusParts())

@@ -23,6 +23,8 @@ class CWebRecorderBinding;
 class IRecordingAccess;
 class CDesktopApp;
 class CDesktopSplitterWindow;
+class CDesktopCommandUi;
+struct DesktopCommandHooks;
 class CDesktopKeyFilter;
 class CShellBrowserEngine;
 class CZRO_DesktopManager;
@@ -35,7 +37,12 @@ public:
     // Creates the manager with its managers and two panels; throws
     // std::runtime_error when that fails.
     CDesktopManagerDocument(CDesktopApp *app, QWidget *frame);
-    // The same for a manager made by the caller (one of its own kind).
+    // The same for a manager the caller makes (one of its own kind) with the
+    // program's command hooks.
+    using ManagerMaker
+        = std::function<std::unique_ptr<CZRO_DesktopManager>(const DesktopCommandHooks &hooks)>;
+    CDesktopManagerDocument(CDesktopApp *app, QWidget *frame, const ManagerMaker &make);
+    // The same for a manager made by the caller with hooks of its own.
     CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopManager> manager, QWidget *frame);
     ~CDesktopManagerDocument() override;
 
@@ -95,7 +102,12 @@ public:
 
 private:
     class EngineHost;
+    CDesktopManagerDocument(std::unique_ptr<CDesktopCommandUi> ui, QWidget *frame, const ManagerMaker &make);
     void createEngine(QWidget *frame);
+
+    // The program's windows the manager's commands reach (made before the
+    // manager, which it outlives); none for a manager made by the caller.
+    std::unique_ptr<CDesktopCommandUi> m_commandUi;
 
     // The shell-namespace engine, made before the Desktop Manager, which
     // gets it; one reference held here.

@@ -5,9 +5,11 @@
 #include "desktop/file/ResourceText_p.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/helpers/UserSettingsFile.h"
+#include "desktop/objects/DesktopServices.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Module.h"
 #include "platform/com/RegisterServer.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/fs/Volumes.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryValue.h"
@@ -85,8 +87,9 @@ QString versionText(pf::u32 major, pf::u32 minor, pf::u32 build)
 
 } // namespace
 
-CPortableEnvironment::CPortableEnvironment(QString programFolder)
-    : m_strProgramFolder(programFolder.isEmpty() ? pf::Module::programFolder() : std::move(programFolder))
+CPortableEnvironment::CPortableEnvironment(const DesktopServices &services, QString programFolder)
+    : m_services(services)
+    , m_strProgramFolder(programFolder.isEmpty() ? pf::Module::programFolder() : std::move(programFolder))
 {
     m_siblings = {
         { QStringLiteral("VrLink.dll"), pf::shell::CLSID_LinksRoot, VR_BUILDS_VRLINK != 0, true },
@@ -114,10 +117,9 @@ QString CPortableEnvironment::drive() const
 
 void CPortableEnvironment::showError(const QString &text)
 {
-    if (m_message)
-        m_message(text, pf::ui::MB_OK | pf::ui::MB_ICONERROR, IDS_VELUNOR_DESKTOP_ERROR);
-    else
-        qCWarning(lcDesktopApp).noquote() << text;
+    m_services.prompts().error({ .text = text,
+        .caption = pf::loadString(IDS_VELUNOR_DESKTOP_ERROR),
+        .captionId = IDS_VELUNOR_DESKTOP_ERROR });
 }
 
 void CPortableEnvironment::SetPortableFlags(bool portable)
@@ -272,9 +274,10 @@ bool CPortableEnvironment::SetupPortableEnvironment(
         if (s.clsid.isNull() || !present(s.library))
             continue;
         if (IsComObjectAvailable(s.library, s.clsid, pf::IID_IUnknown) != CSystemCheck::State::Available) {
-            if (m_message)
-                m_message(pf::loadString(IDS_PE_REGISTRATION_FAILED), pf::ui::MB_OK | pf::ui::MB_ICONERROR,
-                    IDS_VELUNOR_DESKTOP_ERROR);
+            m_services.prompts().error({ .text = pf::loadString(IDS_PE_REGISTRATION_FAILED),
+                .textId = IDS_PE_REGISTRATION_FAILED,
+                .caption = pf::loadString(IDS_VELUNOR_DESKTOP_ERROR),
+                .captionId = IDS_VELUNOR_DESKTOP_ERROR });
             for (const QString &library : std::as_const(m_registered))
                 RunRegsvr32(library, true);
             m_registered.clear();

@@ -30,6 +30,8 @@
 
 #include <functional>
 
+class DesktopServices;
+
 class QWidget;
 
 class CPortableEnvironment
@@ -52,8 +54,10 @@ public:
         QWidget *owner = nullptr;
     };
 
-    // `programFolder` empty: this program's folder.
-    explicit CPortableEnvironment(QString programFolder = {});
+    // `programFolder` empty: this program's folder. Its errors reach the
+    // user through the services' prompts (not owned, outliving it; asked
+    // for them only when it tells something).
+    explicit CPortableEnvironment(const DesktopServices &services, QString programFolder = {});
     ~CPortableEnvironment();
 
     void SetPortableFlags(bool portable);
@@ -92,13 +96,12 @@ public:
     QList<Sibling> m_siblings;
     QString m_strArchiveLibrary = QStringLiteral("VrArchive.dll");
     Hooks m_hooks;
-    // How a message reaches the user: text, MB_* style, title id; the answer.
-    std::function<int(const QString &text, unsigned style, int titleId)> m_message;
     // The volume roots and whether a root is removable or a CD-ROM (tests
     // give fixed ones); empty: the mounted volumes.
     std::function<bool(const QString &root)> m_isRemovableRoot;
 
 private:
+    const DesktopServices &m_services;
     bool present(const QString &library) const;
     // Points the folder into the program folder's `name` when that exists.
     bool redirect(int csidl, const QString &name);

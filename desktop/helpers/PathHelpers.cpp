@@ -200,8 +200,8 @@ bool ShellCopyMerge(QWidget *owner, const QString &source, const QString &destin
     if (callbacks.progress)
         options.progress
             = [&](qint64 done, qint64 total) { return callbacks.progress(progressTitle, done, total); };
-    if (!quiet && callbacks.askReplace)
-        options.askReplace = callbacks.askReplace;
+    if (!quiet)
+        options.prompts = callbacks.prompts;
     const auto note = [&callbacks](pf::u32 code) {
         if (code != 0 && callbacks.error && *callbacks.error == 0)
             *callbacks.error = code;

@@ -46,8 +46,9 @@ struct ShellCopyCallbacks
 {
     // Bytes done and total under the progress title; false cancels.
     std::function<bool(const QString &title, qint64 done, qint64 total)> progress;
-    // Asked for each existing file unless the copy is quiet.
-    std::function<pf::fs::ReplaceAnswer(const QString &existing)> askReplace;
+    // Asked for each existing file unless the copy is quiet (none: replaced
+    // without asking). Not owned; it outlives the copy.
+    pf::IUserPrompts *prompts = nullptr;
     // When given, receives the code of the first copy that failed
     // (ERROR_CANCELLED when stopped).
     pf::u32 *error = nullptr;

@@ -85,7 +85,7 @@ QString openerTarget(const QString &path)
 
 void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
 {
-    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
+    IDesktopAddressEdit &edit = m_wiring.addressBar();
     struct OpeningFlag
     {
         explicit OpeningFlag(CZRO_DesktopManager &dm)
@@ -110,8 +110,7 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
         const bool m_outer;
         bool m_reshow = false;
     } opening(*this);
-    const QString text
-        = !given.isNull() ? given.trimmed() : (ui.addressText ? ui.addressText().trimmed() : QString());
+    const QString text = !given.isNull() ? given.trimmed() : edit.addressText().trimmed();
     if (text.isEmpty())
         return;
     opening.m_reshow = true;
@@ -123,8 +122,7 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
             .textId = messageId,
             .caption = pf::StringTable::text(IDS_ADDRESS_BAR_ERROR),
             .captionId = IDS_ADDRESS_BAR_ERROR });
-        if (ui.selectAddress)
-            ui.selectAddress();
+        edit.selectAddress();
     };
     // A placeholder path: "%NAME%..." with the second "%" at the third
     // character or later.
@@ -155,8 +153,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
                     path, m_panelSide.commandHost()->searchOptions(), CZR_PanelApp::browseDefault);
             return;
         }
-        if (!OpenFileInPanel(path, 2) && ui.openWithDesktop)
-            ui.openWithDesktop(desktopaddress::openerTarget(path));
+        if (!OpenFileInPanel(path, 2))
+            m_wiring.opener().openWithDesktop(desktopaddress::openerTarget(path));
         return;
     }
     if (!path.isEmpty()) {
@@ -169,11 +167,10 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     // shell's Internet folder stands for the engine's web item).
     if (panel && panel->activeView() && panel->activeView()->BrowseToNamedItem(text))
         return;
-    if (ui.addressTyped && ui.addressTyped()) {
+    if (edit.addressTyped()) {
         if (m_managers.m_urlHistory)
             m_managers.m_urlHistory->AddUrl(text);
-        if (ui.clearAddressTyped)
-            ui.clearAddressTyped();
+        edit.clearAddressTyped();
     }
     if (panel)
         panel->OpenLink(text, GetPanelOpenFlags() & ~openFlagNoNewWindow, mode, -1);
@@ -212,8 +209,7 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     if (m_values.pathSwitches[0] && browsers && (isWebDocument(path) || QFileInfo(path).isRelative())
         && browsers->OpenAddressWindow(path))
         return;
-    if (m_wiring.m_commandHooks.raiseFrame)
-        m_wiring.m_commandHooks.raiseFrame();
+    m_wiring.frame().raiseFrame();
     OpenAddress(path, 3);
 }
 
@@ -278,10 +274,6 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     CZR_PanelApp *panel = GetActivePanel();
     if (m_addressBar.m_dropDownOpen || !panel)
         return;
-    if (!m_wiring.m_commandHooks.folderDropDown) {
-        qCInfo(lcDesktopCore) << "no folder drop-down here";
-        return;
-    }
     // The folders of the active section, its shown folder chosen.
     const CZR_PanelView *view = panel->activeView();
     const QString root = view ? view->LinkFolder() : QString();
@@ -289,12 +281,11 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     // It hangs from the address bar's edit (whose caller redraws the drop
     // button afterwards); without a shown address bar, from the list pane.
     QRect box;
-    QWidget *anchor
-        = m_wiring.m_commandHooks.addressEdit ? m_wiring.m_commandHooks.addressEdit(&box) : nullptr;
+    QWidget *anchor = m_wiring.addressBar().addressEdit(&box);
     if (!anchor)
         anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
     m_addressBar.m_dropDownOpen = true;
-    const QString chosen = m_wiring.m_commandHooks.folderDropDown(
+    const QString chosen = m_wiring.dialogs().folderDropDown(
         anchor, root, current, &m_values.dropDownWidth, &m_values.dropDownHeight);
     m_addressBar.m_dropDownOpen = false;
     if (!chosen.isEmpty())
@@ -312,10 +303,8 @@ void CZRO_DesktopManager::ShowHelp()
     if (name.isEmpty())
         name = QStringLiteral("VDHelp.chm");
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name.left(260));
-    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     if (QFileInfo::exists(path)) {
-        if (ui.openWithDesktop)
-            ui.openWithDesktop(desktopaddress::openerTarget(path));
+        m_wiring.opener().openWithDesktop(desktopaddress::openerTarget(path));
         return;
     }
     prompts().warning(
@@ -327,22 +316,15 @@ void CZRO_DesktopManager::ShowHelp()
 
 void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)
 {
-    if (!m_wiring.m_commandHooks.tipOfTheDay) {
-        // Without the program's windows (a test) no tip can show.
-        qCInfo(lcDesktopCore) << "no tip of the day can show yet";
-        return;
-    }
     ++m_commandSupport.m_modalCount;
-    m_wiring.m_commandHooks.tipOfTheDay(forced);
+    m_wiring.dialogs().tipOfTheDay(forced);
     --m_commandSupport.m_modalCount;
 }
 
 bool CZRO_DesktopManager::ShowControlBar(bool show)
 {
     m_values.statusBarShown = show;
-    if (!m_wiring.m_commandHooks.showStatusBar)
-        return false;
-    m_wiring.m_commandHooks.showStatusBar(show);
+    m_wiring.frame().showStatusBar(show);
     return true;
 }
 

@@ -97,12 +97,10 @@ void CDesktopAddressBar::RefreshAddressBar()
     m_locationKind = PanelLocation(panel, &text);
     if (m_locationKind != 1 && text.startsWith(QLatin1String("file:///")))
         text = text.mid(8).prepend(QLatin1Char('/'));
-    const DesktopCommandHooks &ui = m_dm.wiring().commandHooks();
-    if (!ui.showAddress)
-        return;
+    IDesktopAddressEdit &ui = m_dm.wiring().addressBar();
     // The user may have typed over what the bar showed last.
-    const bool changed = m_addressStale || text != m_addressShown
-        || (ui.addressText && ui.addressText() != text && !m_openingAddress);
+    const bool changed
+        = m_addressStale || text != m_addressShown || (ui.addressText() != text && !m_openingAddress);
     m_addressStale = false;
     m_addressShown = text;
     if (changed)
@@ -111,30 +109,26 @@ void CDesktopAddressBar::RefreshAddressBar()
 
 void CDesktopAddressBar::ShowAddressDropDown()
 {
-    const DesktopCommandHooks &ui = m_dm.wiring().commandHooks();
+    IDesktopAddressEdit &ui = m_dm.wiring().addressBar();
     CZR_PanelApp *panel = m_dm.GetActivePanel();
     QString location;
     const bool hasAddress = panel && PanelLocation(panel, &location) != 1;
     QRect box;
-    QWidget *edit = ui.addressEdit ? ui.addressEdit(&box) : nullptr;
+    QWidget *edit = ui.addressEdit(&box);
     if (!hasAddress || !m_dm.managers().urlHistory() || !edit) {
         m_dm.ShowAddressFolderDropDown();
-        if (ui.addressDropEnded)
-            ui.addressDropEnded();
+        ui.addressDropEnded();
         return;
     }
     box.adjust(-2, -2, 0, 2);
     const QString chosen
         = m_dm.managers().urlHistory()->TrackPopup(edit, box.left(), box.top(), box.right(), box.bottom());
-    if (ui.addressDropEnded)
-        ui.addressDropEnded();
+    ui.addressDropEnded();
     if (chosen.isEmpty())
         return;
     // Let the pop-up's last paint and close go through first.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (ui.setAddressText)
-        ui.setAddressText(chosen);
-    if (ui.markAddressTyped)
-        ui.markAddressTyped();
+    ui.setAddressText(chosen);
+    ui.markAddressTyped();
     m_dm.OpenAddress(chosen, 2);
 }

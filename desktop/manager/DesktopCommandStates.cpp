@@ -77,7 +77,6 @@ constexpr unsigned styleChecked = 0x10000;
 
 void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked)
 {
-    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
     auto set = [&](bool e, bool c = false) {
         *enabled = e;
         *checked = c;
@@ -86,11 +85,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     // is open: its buttons and items are drawn so.
     if (m_commandSupport.objectManager())
         return set(false);
-    const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
-    const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
+    const bool fullScreen = m_wiring.frame().isFullScreen();
+    const int frame = m_wiring.frame().frameState();
     // The mail commands stand in for the web tools only without the
     // program's mail dialogs and sender.
-    const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
+    const bool mails = isMailCommand(id) && m_wiring.dialogs().canSendMail();
     if (bool e = false; m_states.UpdateStateCommand(id, &e))
         return set(e);
     if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager)
@@ -106,11 +105,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case ID_SAVE_DESKTOP:
     case ID_SAVE_DESKTOP_AS:
     case ID_NEW_DESKTOP:
-        return set(!(ui.isReadOnly && ui.isReadOnly()));
+        return set(!m_wiring.application().isReadOnly());
     case ID_MAXIMIZE_RESTORE_WINDOW:
-        return set(!fullScreen, frame == DesktopCommandHooks::Maximised && !fullScreen);
+        return set(!fullScreen, frame == IDesktopFrame::Maximised && !fullScreen);
     case ID_RESTORE_WINDOW:
-        return set(!fullScreen && frame != DesktopCommandHooks::Normal);
+        return set(!fullScreen && frame != IDesktopFrame::Normal);
     case ID_VIEW_CAPTIONS:
         return set(true, m_paneLayout.m_splitter && m_paneLayout.m_splitter->ShowsCaptions());
     case ID_FULL_SCREEN_ON_OFF:
@@ -132,7 +131,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
         // views to close).
         return set(false);
     case ID_BAR_STATUS_BAR:
-        return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());
+        return set(true, m_wiring.frame().isStatusBarVisible());
     case ID_UNDO:
         return set(m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsUndoAvailable());
     case ID_DUMMY_SUBMENU:
@@ -265,9 +264,8 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     if (placeholder == ID_RECENT_DESKTOPS_DUMMY) {
         // The application's recent desktops in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
-        const auto &build = m_dm.wiring().commandHooks().buildRecentDesktops;
         pf::ui::Menu recent;
-        if (pos < 0 || !build || !build(&recent, 33413, 33476))
+        if (pos < 0 || !m_dm.wiring().application().buildRecentDesktops(&recent, 33413, 33476))
             return false;
         menu->deleteAt(pos);
         for (int i = recent.count() - 1; i >= 0; --i) {
@@ -378,22 +376,19 @@ bool CDesktopPanelCommandHost::moveObject(CZRO_BaseObject *object, int delta)
 
 void CDesktopPanelCommandHost::saveIfModified()
 {
-    if (m_manager->wiring().commandHooks().saveIfModified)
-        m_manager->wiring().commandHooks().saveIfModified();
+    m_manager->wiring().application().saveIfModified();
 }
 
 void CDesktopPanelCommandHost::postCommand(unsigned id, qintptr lParam)
 {
-    if (m_manager->wiring().commandHooks().postCommand)
-        m_manager->wiring().commandHooks().postCommand(id, lParam);
+    m_manager->wiring().frame().postCommand(id, lParam);
 }
 
 bool CDesktopPanelCommandHost::isEngineBusy() const
 {
     if (m_busyTest)
         return m_busyTest();
-    const auto &busy = m_manager->wiring().commandHooks().engineBusy;
-    return busy && busy();
+    return m_manager->wiring().opener().engineBusy();
 }
 
 void CDesktopPanelCommandHost::whenEngineIdle(std::function<void()> call)
@@ -424,28 +419,22 @@ int CDesktopPanelCommandHost::searchOptions() const
 
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
 {
-    const auto &select = m_manager->wiring().commandHooks().engineSelectFolder;
-    if (select)
-        return select(folder);
-    return QFileInfo(folder).isDir();
+    return m_manager->wiring().opener().engineSelectFolder(folder);
 }
 
 bool CDesktopPanelCommandHost::engineInvokeVerb(const pf::u8 *list, const QByteArray &verb)
 {
-    const auto &invoke = m_manager->wiring().commandHooks().engineInvokeVerb;
-    return invoke && list && invoke(list, verb);
+    return list && m_manager->wiring().opener().engineInvokeVerb(list, verb);
 }
 
 void CDesktopPanelCommandHost::engineRefreshFolder(const QString &folder)
 {
-    if (const auto &refresh = m_manager->wiring().commandHooks().engineRefreshFolder)
-        refresh(folder);
+    m_manager->wiring().opener().engineRefreshFolder(folder);
 }
 
 void CDesktopPanelCommandHost::engineRefreshTree()
 {
-    if (const auto &refresh = m_manager->wiring().commandHooks().engineRefreshTree)
-        refresh();
+    m_manager->wiring().opener().engineRefreshTree();
 }
 
 pf::IUserPrompts &CDesktopPanelCommandHost::prompts()
@@ -455,14 +444,12 @@ pf::IUserPrompts &CDesktopPanelCommandHost::prompts()
 
 bool CDesktopPanelCommandHost::isBlocked() const
 {
-    const auto &popup = m_manager->wiring().commandHooks().popupOpen;
-    return popup && popup();
+    return m_manager->wiring().frame().popupOpen();
 }
 
 bool CDesktopPanelCommandHost::desktopEditingAllowed() const
 {
-    const auto &readOnly = m_manager->wiring().commandHooks().isReadOnly;
-    return !(readOnly && readOnly());
+    return !m_manager->wiring().application().isReadOnly();
 }
 
 void CDesktopPanelCommandHost::knowMenuCommand(unsigned id)
@@ -502,8 +489,7 @@ IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() c
 
 int CDesktopPanelCommandHost::handOverPage(const QString &text, bool toLinks)
 {
-    const auto &hand = m_manager->wiring().commandHooks().handOverPage;
-    return hand ? hand(text, toLinks) : 2;
+    return m_manager->wiring().application().handOverPage(text, toLinks);
 }
 
 bool CDesktopPanelCommandHost::isClosing() const
@@ -513,20 +499,17 @@ bool CDesktopPanelCommandHost::isClosing() const
 
 QWidget *CDesktopPanelCommandHost::previewerWindow() const
 {
-    const auto &owner = m_manager->wiring().commandHooks().popupOwner;
-    return owner ? owner() : nullptr;
+    return m_manager->wiring().frame().popupOwner();
 }
 
 QWidget *CDesktopPanelCommandHost::previewerStatusWindow() const
 {
-    const auto &window = m_manager->wiring().commandHooks().statusWindow;
-    return window ? window() : nullptr;
+    return m_manager->wiring().frame().statusWindow();
 }
 
 bool CDesktopPanelCommandHost::addressBarHasFocus() const
 {
-    const auto &focused = m_manager->wiring().commandHooks().addressHasFocus;
-    return focused && focused();
+    return m_manager->wiring().addressBar().addressHasFocus();
 }
 
 void CDesktopPanelCommandHost::paneLooksChanged(CZR_Panel *panel)
@@ -537,11 +520,10 @@ void CDesktopPanelCommandHost::paneLooksChanged(CZR_Panel *panel)
 
 void CDesktopPanelCommandHost::raiseMainWindow()
 {
-    const DesktopCommandHooks &ui = m_manager->wiring().commandHooks();
-    if (ui.frameState && ui.frameState() == DesktopCommandHooks::Minimised && ui.postSystemCommand)
-        ui.postSystemCommand(DesktopCommandHooks::scRestore);
-    if (ui.raiseFrame)
-        ui.raiseFrame();
+    IDesktopFrame &frame = m_manager->wiring().frame();
+    if (frame.frameState() == IDesktopFrame::Minimised)
+        frame.postSystemCommand(IDesktopFrame::scRestore);
+    frame.raiseFrame();
 }
 
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
@@ -708,7 +690,7 @@ void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
 
 void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, int y, int)
 {
-    const DesktopCommandHooks &ui = m_manager->wiring().commandHooks();
+    IDesktopFrame &ui = m_manager->wiring().frame();
     const std::unique_ptr<pf::ui::Menu> menu = built.clone();
     // Filling a list of another cabinet's drawers makes that cabinet the
     // menu's; the one whose sub-menu the user opens is, as when each list is
@@ -731,15 +713,10 @@ void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, i
                 manager->commandSupport().FillPopup(&again, placeholder);
             }
     });
-    const pf::u32 id = pf::ui::trackPopupMenu(
-        *menu, pf::ui::tpm::RETURNCMD, x, y, ui.popupOwner ? ui.popupOwner() : nullptr);
+    const pf::u32 id = pf::ui::trackPopupMenu(*menu, pf::ui::tpm::RETURNCMD, x, y, ui.popupOwner());
     pf::ui::setSubMenuOpening(std::move(before));
-    if (id) {
-        if (ui.runMenuCommand)
-            ui.runMenuCommand(id);
-        else
-            m_manager->OnCommand(id, 0);
-    }
+    if (id)
+        ui.runMenuCommand(id);
     // The menu is over: the panels forget what it was opened on, also after a
     // command they did not run (a pane command left the bars on that pane).
     for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
@@ -789,33 +766,32 @@ void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
 
 bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
 {
-    const auto &offers = m_manager->wiring().commandHooks().clipboardOffers;
-    return offers && offers(mimeType);
+    return m_manager->wiring().frame().clipboardOffers(mimeType);
 }
 
 bool CDesktopPanelCommandHost::canSendMailLinks() const
 {
-    const DesktopCommandHooks &hooks = m_manager->wiring().commandHooks();
-    return hooks.mailLinksDialog && hooks.sendMail;
+    return m_manager->wiring().dialogs().canSendMail();
 }
 
 bool CDesktopPanelCommandHost::sendMailLinks(MailLinkNode &root, int dialog)
 {
-    const DesktopCommandHooks &hooks = m_manager->wiring().commandHooks();
-    if (!hooks.mailLinksDialog)
+    IDesktopDialogs &dialogs = m_manager->wiring().dialogs();
+    if (!dialogs.canSendMail())
         return false;
-    const int choice = hooks.mailLinksDialog(root, dialog, m_mailIncludeComment);
+    const auto send
+        = [&dialogs](const QString &subject, const QString &text) { return dialogs.sendMail(subject, text); };
+    const int choice = dialogs.mailLinksDialog(root, dialog, m_mailIncludeComment);
     if (choice < 0)
         return true;
     if (dialog == 799) {
         // A section without comment leaves the choice as it was.
         if (!root.comment.isEmpty())
             m_mailIncludeComment = choice;
-        linkmail::SendSectionLinkMail(
-            root.name, root.address, choice ? root.comment : QString(), hooks.sendMail);
+        linkmail::SendSectionLinkMail(root.name, root.address, choice ? root.comment : QString(), send);
         return true;
     }
     m_mailIncludeComment = choice;
-    linkmail::SendNodeMail(root, choice != 0, hooks.sendMail);
+    linkmail::SendNodeMail(root, choice != 0, send);
     return true;
 }

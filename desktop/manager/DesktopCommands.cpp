@@ -378,7 +378,8 @@ QString favoriteTarget(pidl_t item)
 
 bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
 {
-    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
+    IDesktopFrame &frame = m_wiring.frame();
+    IDesktopFileCommands &application = m_wiring.application();
     if (IsToolbarCustomizing() || GetObjectManager())
         return false;
     // The kit's menu option held back for a context menu is given back
@@ -403,8 +404,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         if (inRange(id, 32996, 33123))
             return OnStateCommand(id);
         if (inRange(id, 33413, 33476)) {
-            if (ui.openRecentDesktop)
-                ui.openRecentDesktop(int(id - 33413));
+            application.openRecentDesktop(int(id - 33413));
             return true;
         }
         if (inRange(id, 33477, 33732))
@@ -417,26 +417,18 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         }
         if (const int shown = m_commandSupport.showManagerWindow(id); shown >= 0)
             return shown > 0;
-        const bool readOnly = ui.isReadOnly && ui.isReadOnly();
-        auto run = [](const std::function<void()> &f) {
-            if (f)
-                f();
-        };
+        const bool readOnly = application.isReadOnly();
         switch (id) {
         case ID_EXIT_VELUNOR_DESKTOP:
-            if (ui.postSystemCommand)
-                ui.postSystemCommand(DesktopCommandHooks::scClose);
+            frame.postSystemCommand(IDesktopFrame::scClose);
             return true;
         case ID_ABOUT_VELUNOR_DESKTOP: {
-            if (!ui.aboutDialog)
-                return true;
             ++m_commandSupport.m_modalCount;
-            const int result = ui.aboutDialog();
+            const int result = m_wiring.dialogs().aboutDialog();
             --m_commandSupport.m_modalCount;
             if (result == 9) {
                 const QString address = pf::StringTable::text(IDS_MAKER_WEB_ADDRESS);
-                if (ui.setAddressText)
-                    ui.setAddressText(address);
+                m_wiring.addressBar().setAddressText(address);
                 OpenAddress(address, 2);
             }
             return true;
@@ -448,38 +440,34 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         case ID_SAVE_DESKTOP:
             if (!readOnly)
-                run(ui.saveDesktop);
+                application.saveDesktop();
             return true;
         case ID_LOAD_DESKTOP:
-            run(ui.openDesktop);
+            application.openDesktop();
             return true;
         case ID_SAVE_DESKTOP_AS:
             if (!readOnly)
-                run(ui.saveDesktopAs);
+                application.saveDesktopAs();
             return true;
         case ID_NEW_DESKTOP:
             if (!readOnly)
-                run(ui.newDesktop);
+                application.newDesktop();
             return true;
         case ID_GO_TO_ADDRESS:
         case ID_ADDRESS_ENTER:
             OpenAddress(QString(), 2);
             return true;
         case ID_MAXIMIZE_RESTORE_WINDOW: {
-            const int state = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
-            if ((ui.isFullScreen && ui.isFullScreen()) || state == DesktopCommandHooks::Minimised)
+            const int state = frame.frameState();
+            if (frame.isFullScreen() || state == IDesktopFrame::Minimised)
                 return true;
-            if (ui.postSystemCommand)
-                ui.postSystemCommand(state == DesktopCommandHooks::Maximised
-                        ? DesktopCommandHooks::scRestore
-                        : DesktopCommandHooks::scMaximize);
+            frame.postSystemCommand(
+                state == IDesktopFrame::Maximised ? IDesktopFrame::scRestore : IDesktopFrame::scMaximize);
             return true;
         }
         case ID_RESTORE_WINDOW: {
-            const int state = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
-            if (!(ui.isFullScreen && ui.isFullScreen()) && state != DesktopCommandHooks::Normal
-                && ui.postSystemCommand)
-                ui.postSystemCommand(DesktopCommandHooks::scRestore);
+            if (!frame.isFullScreen() && frame.frameState() != IDesktopFrame::Normal)
+                frame.postSystemCommand(IDesktopFrame::scRestore);
             return true;
         }
         case ID_NEW_SKIN: {
@@ -512,8 +500,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             UpdateTitle();
             return true;
         case ID_FULL_SCREEN_ON_OFF:
-            if (ui.setFullScreen)
-                ui.setFullScreen(!(ui.isFullScreen && ui.isFullScreen()));
+            frame.setFullScreen(!frame.isFullScreen());
             return true;
         case ID_ZOOM_VIEW_ON_OFF:
             if (m_paneLayout.m_splitter) {
@@ -548,7 +535,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             return true;
         case ID_BAR_STATUS_BAR:
-            ShowControlBar(!(ui.isStatusBarVisible && ui.isStatusBarVisible()));
+            ShowControlBar(!frame.isStatusBarVisible());
             return true;
         case ID_SWAP_PANEL_VIEWS:
             SwapPanels();
@@ -556,8 +543,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case ID_DESKTOP_WIZARD:
             if (code != wizardMarker) {
                 // The wizard starts after the menu that chose it has closed.
-                if (ui.postCommand)
-                    ui.postCommand(ID_DESKTOP_WIZARD, qintptr(wizardMarker));
+                frame.postCommand(ID_DESKTOP_WIZARD, qintptr(wizardMarker));
                 return true;
             }
             if (CZR_PanelApp *panel = GetActivePanel();
@@ -602,18 +588,16 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             return true;
         case ID_MAIL_TO_SUPPORT:
-            if (ui.openWithDesktop)
-                ui.openWithDesktop(QStringLiteral("mailto:")
-                    + profile().GetProfileString(profilesettings::settingsSection,
-                        QStringLiteral("Support Email"), pf::StringTable::text(IDS_SUPPORT_EMAIL)));
+            m_wiring.opener().openWithDesktop(QStringLiteral("mailto:")
+                + profile().GetProfileString(profilesettings::settingsSection,
+                    QStringLiteral("Support Email"), pf::StringTable::text(IDS_SUPPORT_EMAIL)));
             return true;
         case ID_NEW_FILTER:
         case ID_NEW_FILTER_GROUP:
             m_commandSupport.NewFilterCommand(id == ID_NEW_FILTER_GROUP);
             return true;
         case ID_NEW_MAIL:
-            if (ui.openWithDesktop)
-                ui.openWithDesktop(QStringLiteral("mailto:"));
+            m_wiring.opener().openWithDesktop(QStringLiteral("mailto:"));
             return true;
         default:
             break;

@@ -82,10 +82,7 @@ bool CDesktopKeys::TranslateShortcut(QKeyEvent *event)
     const std::optional<pf::u16> command = m_hotkeys.TranslateKey(event);
     if (!command)
         return false;
-    if (m_dm.wiring().commandHooks().postCommand)
-        m_dm.wiring().commandHooks().postCommand(*command, 0);
-    else
-        m_dm.OnCommand(*command, 1);
+    m_dm.wiring().frame().postCommand(*command, 0);
     return true;
 }
 
@@ -120,10 +117,10 @@ void CZRO_DesktopManager::RememberWebViewText(QObject *window)
 
 bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
 {
-    const DesktopCommandHooks &ui = m_wiring.m_commandHooks;
+    IDesktopFrame &ui = m_wiring.frame();
     if (!event)
         return false;
-    const bool modal = (ui.modalRunning && ui.modalRunning()) || m_commandSupport.m_modalCount > 0;
+    const bool modal = ui.modalRunning() || m_commandSupport.m_modalCount > 0;
     CZR_PanelApp *panel = GetActivePanel();
     if (event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);
@@ -136,7 +133,7 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
-    if (modal || (ui.popupOpen && ui.popupOpen()))
+    if (modal || ui.popupOpen())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
@@ -170,12 +167,12 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
             m_keys.cycleFocus(shift || key->key() == Qt::Key_Backtab);
         return true;
     }
-    if (key->key() == Qt::Key_T && ctrl && !shift && !alt && ui.addressBarVisible && ui.addressBarVisible()) {
+    if (key->key() == Qt::Key_T && ctrl && !shift && !alt && m_wiring.addressBar().addressBarVisible()) {
         if (press)
             ShowAddressFolderDropDown();
         return true;
     }
-    if (ui.addressHasFocus && ui.addressHasFocus())
+    if (m_wiring.addressBar().addressHasFocus())
         return false;
     if (press && shift && alt && !ctrl) {
         const int code = panelKeyOf(key->key());
@@ -203,8 +200,7 @@ bool CDesktopKeyFilter::eventFilter(QObject *watched, QEvent *event)
     // The keys of a dialog window are its own, as a modeless dialog's are
     // on Windows: the Shortcut Manager's key field takes a combination the
     // table holds.
-    const DesktopCommandHooks &ui = m_manager->wiring().commandHooks();
-    if (type != QEvent::ContextMenu && ui.inDialogWindow && ui.inDialogWindow(watched))
+    if (type != QEvent::ContextMenu && m_manager->wiring().frame().inDialogWindow(watched))
         return QObject::eventFilter(watched, event);
     if (m_manager->PreTranslateMessage(event)) {
         // An accepted override keeps the key from the shortcuts: the key

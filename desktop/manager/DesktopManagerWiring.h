@@ -1,8 +1,8 @@
 #pragma once
 // What the program wires into the Desktop Manager: the command hooks of its
-// windows, the main frame's private messages, the shell side of the panel
-// views' file lists, the status window, the Internet clean-up's host, the
-// links library as the namespace engine attaches it, and that it closes.
+// windows (handed in when the manager is made), the main frame's private messages, the shell side of the
+// panel views' file lists, the status window, the Internet clean-up's host, the links library as the
+// namespace engine attaches it, and that it closes.
 
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "platform/com/ComPtr.h"
@@ -26,9 +26,10 @@ class CZRO_DesktopManager;
 class CDesktopManagerWiring
 {
 public:
-    explicit CDesktopManagerWiring(CZRO_DesktopManager &owner)
+    CDesktopManagerWiring(CZRO_DesktopManager &owner, const DesktopCommandHooks &hooks)
         : m_dm(owner)
     {
+        setCommandHooks(hooks);
     }
     CDesktopManagerWiring(const CDesktopManagerWiring &) = delete;
     CDesktopManagerWiring &operator=(const CDesktopManagerWiring &) = delete;
@@ -79,10 +80,27 @@ public:
     pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
     // The item list of the links root the engine shows; null without one.
     pf::shell::IdList linksRootList() const;
-    void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
+    // The program's windows as the commands see them (replaced as a whole:
+    // a test swaps one concern by handing the others back).
+    void setCommandHooks(const DesktopCommandHooks &hooks)
+    {
+        m_frame = &hooks.frame;
+        m_addressBar = &hooks.addressBar;
+        m_opener = &hooks.opener;
+        m_application = &hooks.application;
+        m_dialogs = &hooks.dialogs;
+    }
+    DesktopCommandHooks commandHooks() const
+    {
+        return { *m_frame, *m_addressBar, *m_opener, *m_application, *m_dialogs };
+    }
+    IDesktopFrame &frame() const { return *m_frame; }
+    IDesktopAddressEdit &addressBar() const { return *m_addressBar; }
+    IDesktopOpener &opener() const { return *m_opener; }
+    IDesktopFileCommands &application() const { return *m_application; }
+    IDesktopDialogs &dialogs() const { return *m_dialogs; }
     void setFrameMessageHandler(FrameMessageHandler handler) { m_frameMessage = std::move(handler); }
     qintptr SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam);
-    const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
     void setPanelShellMenus(PanelShellMenus menus) { m_panelShellMenus = std::move(menus); }
     const PanelShellMenus &panelShellMenus() const { return m_panelShellMenus; }
     void setStatusWindow(StatusWindowProvider provider) { m_statusWindow = std::move(provider); }
@@ -98,7 +116,12 @@ private:
     CZRO_DesktopManager &m_dm;
     CleanupHost m_cleanupHost;
     StatusWindowProvider m_statusWindow;
-    DesktopCommandHooks m_commandHooks;
+    // Never null: set from references at construction.
+    IDesktopFrame *m_frame = nullptr;
+    IDesktopAddressEdit *m_addressBar = nullptr;
+    IDesktopOpener *m_opener = nullptr;
+    IDesktopFileCommands *m_application = nullptr;
+    IDesktopDialogs *m_dialogs = nullptr;
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;
     bool m_linksDataChanged = false;

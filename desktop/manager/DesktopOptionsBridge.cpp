@@ -264,59 +264,42 @@ void CDesktopOptionsBridge::setProfileInt(const QString &section, const QString 
     pf::Profile::program().WriteProfileInt(section, entry, value);
 }
 
-// The file browser's view settings are the shell engine's; without it they
-// cannot be read, so the page hides their items.
+// The file browser's view settings are the shell engine's; when it cannot
+// read them (-1) the page hides their items.
 int CDesktopOptionsBridge::shellSetting(int n) const
 {
-    const auto &get = m_dm->wiring().commandHooks().engineViewSetting;
-    return get ? get(n) : -1;
+    return m_dm->wiring().opener().engineViewSetting(n);
 }
 
 void CDesktopOptionsBridge::setShellSetting(int n, int value)
 {
-    if (const auto &set = m_dm->wiring().commandHooks().setEngineViewSetting)
-        set(n, value);
+    m_dm->wiring().opener().setEngineViewSetting(n, value);
 }
 
-// The archive types and the watching are the shell engine's; without it
-// the bridge keeps them.
+// The archive types and the watching are the shell engine's.
 bool CDesktopOptionsBridge::archiveTypeShown(int type) const
 {
-    if (const auto &get = m_dm->wiring().commandHooks().engineArchiveType)
-        return get(type);
-    return type > 0 && type < 32 && (m_archiveTypes & (1u << type));
+    return m_dm->wiring().opener().engineArchiveType(type);
 }
 
 bool CDesktopOptionsBridge::setArchiveTypeShown(int type, bool shown)
 {
-    if (const auto &set = m_dm->wiring().commandHooks().setEngineArchiveType)
-        return set(type, shown);
-    if (type <= 0 || type >= 32 || archiveTypeShown(type) == shown)
-        return false;
-    m_archiveTypes ^= 1u << type;
-    return true;
+    return m_dm->wiring().opener().setEngineArchiveType(type, shown);
 }
 
 bool CDesktopOptionsBridge::archiveWatching() const
 {
-    if (const auto &get = m_dm->wiring().commandHooks().engineArchiveWatching)
-        return get();
-    return m_archiveWatching;
+    return m_dm->wiring().opener().engineArchiveWatching();
 }
 
 bool CDesktopOptionsBridge::setArchiveWatching(bool on)
 {
-    if (const auto &set = m_dm->wiring().commandHooks().setEngineArchiveWatching)
-        return set(on);
-    const bool changed = on != m_archiveWatching;
-    m_archiveWatching = on;
-    return changed;
+    return m_dm->wiring().opener().setEngineArchiveWatching(on);
 }
 
 void CDesktopOptionsBridge::refreshShellFolders()
 {
-    if (const auto &apply = m_dm->wiring().commandHooks().engineApplyArchiveOptions)
-        apply();
+    m_dm->wiring().opener().engineApplyArchiveOptions();
 }
 
 void CDesktopOptionsBridge::pumpMessages(int n)
@@ -357,14 +340,12 @@ void CDesktopOptionsBridge::redrawFirstPanel()
 
 pf::u32 CDesktopOptionsBridge::defaultBrowserState(pf::u32 mask) const
 {
-    const auto &state = m_dm->wiring().commandHooks().defaultBrowserState;
-    return state ? state(mask) : 0;
+    return m_dm->wiring().application().defaultBrowserState(mask);
 }
 
 void CDesktopOptionsBridge::registerDefaultBrowser(pf::u32 word, pf::u32 changed)
 {
-    if (const auto &registerBrowser = m_dm->wiring().commandHooks().registerDefaultBrowser)
-        registerBrowser(word, changed);
+    m_dm->wiring().application().registerDefaultBrowser(word, changed);
 }
 
 namespace {
@@ -498,32 +479,27 @@ std::vector<std::pair<QString, CGuid>> CDesktopOptionsBridge::states() const
 
 bool CDesktopOptionsBridge::desktopProtected() const
 {
-    const auto &protectedHook = m_dm->wiring().commandHooks().desktopProtected;
-    return protectedHook && protectedHook();
+    return m_dm->wiring().application().desktopProtected();
 }
 
 void CDesktopOptionsBridge::setDesktopPassword(const QString &password)
 {
-    if (const auto &set = m_dm->wiring().commandHooks().setDesktopPassword)
-        set(password);
+    m_dm->wiring().application().setDesktopPassword(password);
 }
 
 int CDesktopOptionsBridge::autosaveMode() const
 {
-    const auto &autosave = m_dm->wiring().commandHooks().autosave;
-    return autosave ? autosave().first : 0;
+    return m_dm->wiring().application().autosave().first;
 }
 
 int CDesktopOptionsBridge::autosaveMinutes() const
 {
-    const auto &autosave = m_dm->wiring().commandHooks().autosave;
-    return autosave ? autosave().second : 10;
+    return m_dm->wiring().application().autosave().second;
 }
 
 void CDesktopOptionsBridge::setAutosave(int mode, int minutes)
 {
-    if (const auto &set = m_dm->wiring().commandHooks().setAutosave)
-        set(mode, minutes);
+    m_dm->wiring().application().setAutosave(mode, minutes);
 }
 
 bool CDesktopOptionsBridge::confirmSaving() const

@@ -103,8 +103,6 @@ private:
     std::array<int, 2> m_feedConfirms { 1, 1 };
     std::array<int, 9> m_values { 1, 1, 1, 0, 0, 0x1F, 0, 1, 0 };
     std::array<std::array<int, optionslot::panelSlots>, 2> m_panelSwitches;
-    bool m_archiveWatching = false;
-    pf::u32 m_archiveTypes = 0;
     pf::u32 m_previewerSettings = 0;
 
 private:

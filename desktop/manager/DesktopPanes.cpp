@@ -502,12 +502,10 @@ QString CDesktopPaneLayout::MakeTitle(const QString &desktopName) const
 
 void CZRO_DesktopManager::UpdateTitle()
 {
-    const DesktopCommandHooks &hooks = m_wiring.m_commandHooks;
-    if (!hooks.setFrameTitle)
-        return;
-    const QString title = m_paneLayout.MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
-    if (!hooks.frameTitle || hooks.frameTitle() != title)
-        hooks.setFrameTitle(title);
+    IDesktopFrame &frame = m_wiring.frame();
+    const QString title = m_paneLayout.MakeTitle(m_wiring.application().desktopName());
+    if (frame.frameTitle() != title)
+        frame.setFrameTitle(title);
 }
 
 // ---- what the panels ask
@@ -560,8 +558,7 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
     }
     if (active && !active->BindAddressBar(true)) {
         m_addressBar.m_addressShown.clear();
-        if (m_wiring.m_commandHooks.showAddress)
-            m_wiring.m_commandHooks.showAddress(QString(), 1);
+        m_wiring.addressBar().showAddress(QString(), 1);
     }
     StartAddressBarTimer(active);
     m_panelSide.RefreshObjectBars();

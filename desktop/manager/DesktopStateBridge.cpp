@@ -49,37 +49,31 @@ QString pathOf(const pf::shell::IdList &list)
 
 QRect CDesktopStateBridge::windowRect() const
 {
-    const auto &h = m_dm->wiring().commandHooks();
-    return h.frameNormalGeometry ? h.frameNormalGeometry() : QRect();
+    return m_dm->wiring().frame().frameNormalGeometry();
 }
 
 int CDesktopStateBridge::showState() const
 {
-    const auto &h = m_dm->wiring().commandHooks();
-    if (h.isFullScreen && h.isFullScreen())
+    const IDesktopFrame &frame = m_dm->wiring().frame();
+    if (frame.isFullScreen())
         return 4;
-    const int state = h.frameState ? h.frameState() : DesktopCommandHooks::Normal;
-    return state == DesktopCommandHooks::Maximised ? 3 : state == DesktopCommandHooks::Minimised ? 2 : 1;
+    const int state = frame.frameState();
+    return state == IDesktopFrame::Maximised ? 3 : state == IDesktopFrame::Minimised ? 2 : 1;
 }
 
 void CDesktopStateBridge::setWindowPlacement(const QRect &rect, int showState)
 {
-    const auto &h = m_dm->wiring().commandHooks();
-    if (h.setFramePlacement)
-        h.setFramePlacement(rect, showState);
+    m_dm->wiring().frame().setFramePlacement(rect, showState);
 }
 
 bool CDesktopStateBridge::isFrameVisible() const
 {
-    const auto &h = m_dm->wiring().commandHooks();
-    return h.isFrameVisible && h.isFrameVisible();
+    return m_dm->wiring().frame().isFrameVisible();
 }
 
 void CDesktopStateBridge::setUpdatesEnabled(bool on)
 {
-    const auto &h = m_dm->wiring().commandHooks();
-    if (h.setFrameUpdatesEnabled)
-        h.setFrameUpdatesEnabled(on);
+    m_dm->wiring().frame().setFrameUpdatesEnabled(on);
 }
 
 int CDesktopStateBridge::focusedPane() const
@@ -100,8 +94,7 @@ void CDesktopStateBridge::restoreFocus(int pane)
 std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() const
 {
     std::vector<ToolbarVisibilityEntry> list;
-    const auto &h = m_dm->wiring().commandHooks();
-    const bool status = h.isStatusBarVisible ? h.isStatusBarVisible() : m_dm->values().statusBarShown;
+    const bool status = m_dm->wiring().frame().isStatusBarVisible();
     list.push_back(
         { ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
     if (CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager()) {
@@ -145,21 +138,18 @@ int CDesktopStateBridge::toolbarLayoutVersion() const
 
 QByteArray CDesktopStateBridge::saveToolbarLayout() const
 {
-    const auto &h = m_dm->wiring().commandHooks();
-    return h.saveFrameDockState ? h.saveFrameDockState(toolbarLayoutVersion()) : QByteArray();
+    return m_dm->wiring().frame().saveFrameDockState(toolbarLayoutVersion());
 }
 
 bool CDesktopStateBridge::acceptsToolbarLayout(int version, const QByteArray &layout) const
 {
-    return version == toolbarLayoutVersion() && !layout.isEmpty()
-        && m_dm->wiring().commandHooks().restoreFrameDockState;
+    return version == toolbarLayoutVersion() && !layout.isEmpty();
 }
 
 void CDesktopStateBridge::applyToolbarLayout(int version, const QByteArray &layout)
 {
-    const auto &h = m_dm->wiring().commandHooks();
     if (acceptsToolbarLayout(version, layout))
-        h.restoreFrameDockState(layout, version);
+        m_dm->wiring().frame().restoreFrameDockState(layout, version);
 }
 
 // ---- the view layout

@@ -161,8 +161,7 @@ void CDesktopToolbarContent::removeShortcuts(unsigned command)
 
 void CDesktopToolbarContent::saveIfModified()
 {
-    if (const auto &save = m_manager->wiring().commandHooks().saveIfModified)
-        save();
+    m_manager->wiring().application().saveIfModified();
 }
 
 bool CDesktopToolbarContent::offerPopupToPanels(pf::ui::Menu *popup)

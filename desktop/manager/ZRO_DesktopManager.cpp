@@ -242,10 +242,11 @@ CDesktopStates::CDesktopStates(CZRO_DesktopManager &owner)
 
 CDesktopStates::~CDesktopStates() = default;
 
-CZRO_DesktopManager::CZRO_DesktopManager(
-    CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services)
+CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame,
+    const DesktopServices *services, const DesktopCommandHooks &commandHooks)
     : CZRO_DesktopManagerBase(application)
     , m_services(services ? services : &unwiredDesktopServices())
+    , m_wiring(*this, commandHooks)
 {
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
@@ -727,10 +728,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             m_managers.m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
         m_managers.m_toolbarManager->setContent(m_managers.m_toolbarContent.get());
         // A shell view's command posted to the frame, as its menus run them.
-        m_managers.m_toolbarManager->postFrameCommand = [this](unsigned id) {
-            if (m_wiring.m_commandHooks.postCommand)
-                m_wiring.m_commandHooks.postCommand(id, 0);
-        };
+        m_managers.m_toolbarManager->postFrameCommand
+            = [this](unsigned id) { m_wiring.frame().postCommand(id, 0); };
         m_managers.m_shortcutManager = new CZRO_ShortcutManager(m_services);
         m_managers.m_shortcutManager->setHotkeys(&m_keys.m_hotkeys, [this] {
             // The states' shortcuts leave the table and come back after it.
@@ -761,13 +760,10 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_managers.m_exportImportManager->Attach(this));
         m_managers.m_exportImportManager->setDesktop({ m_managers.m_cabinetManager, m_managers.m_skinManager,
             m_managers.m_filterManager, m_managers.m_iconStore, m_managers.m_bitmapManager, SetImportStores,
-            [this](bool busy) {
-                return m_wiring.m_commandHooks.setBusy ? m_wiring.m_commandHooks.setBusy(busy) : false;
-            },
+            [this](bool busy) { return m_wiring.application().setBusy(busy); },
             [this] {
                 m_panelSide.RefreshObjectBars();
-                if (m_wiring.m_commandHooks.saveIfModified)
-                    m_wiring.m_commandHooks.saveIfModified();
+                m_wiring.application().saveIfModified();
             },
             [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
                 return m_wiring.LinkFolderOf(list, kind, target);
@@ -1148,8 +1144,7 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     if (m_paneLayout.m_splitter)
         m_paneLayout.m_splitter->TakeLayout(m_splitterState);
     m_values.statusBarShown = true;
-    if (m_wiring.m_commandHooks.showStatusBar)
-        m_wiring.m_commandHooks.showStatusBar(true);
+    m_wiring.frame().showStatusBar(true);
 }
 
 bool CZRO_DesktopManager::IsApplicationActive() const
@@ -1262,11 +1257,9 @@ void CDesktopPaneLayout::refocusSavedPane()
 void CZRO_DesktopManager::FinishDesktopUpdate()
 {
     m_paneLayout.refocusSavedPane();
-    if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->AskReloadAfterChanges()
-        && m_wiring.m_commandHooks.reloadDesktop)
-        m_wiring.m_commandHooks.reloadDesktop();
-    if (m_wiring.m_commandHooks.saveIfModified)
-        m_wiring.m_commandHooks.saveIfModified();
+    if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->AskReloadAfterChanges())
+        m_wiring.application().reloadDesktop();
+    m_wiring.application().saveIfModified();
 }
 
 CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const

@@ -77,8 +77,9 @@ public:
     // The services reach the user for the Desktop Manager and every manager
     // it makes (not owned, outliving it); without them the unwired ones
     // (unwiredDesktopServices(): nothing shown, no progress window).
-    CZRO_DesktopManager(
-        CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services = nullptr);
+    // The command hooks are the program's windows (not owned, outliving it).
+    CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services,
+        const DesktopCommandHooks &commandHooks);
     ~CZRO_DesktopManager() override;
 
     bool CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount) override;
@@ -304,7 +305,7 @@ private:
     const DesktopServices *m_services;
     DesktopManagerValues m_values;
     CDesktopManagerStreams m_streams { *this };
-    CDesktopManagerWiring m_wiring { *this };
+    CDesktopManagerWiring m_wiring;
     CDesktopStates m_states { *this };
     CDesktopKeys m_keys { *this };
     CDesktopCommandSupport m_commandSupport { *this };

@@ -12,6 +12,7 @@
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/support/TestCommandUi.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -35,7 +36,9 @@ CZRO_DesktopManager &manager()
 {
     static CZRO_DesktopManager *dm = [] {
         QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
-        auto *m = new CZRO_DesktopManager(nullptr, nullptr);
+        // No windows: the hooks answer as a program without them.
+        static TestCommandUi windows;
+        auto *m = new CZRO_DesktopManager(nullptr, nullptr, nullptr, windows.hooks());
         m->CreateManagers(nullptr, nullptr, 2);
         return m;
     }();

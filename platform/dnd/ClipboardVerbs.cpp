@@ -53,6 +53,46 @@ bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, 
     return OleSetClipboard(o.get()) == S_OK;
 }
 
+namespace {
+
+// The user's replace question over every source of one transfer: a "to
+// all" answer holds for the rest of it, and the files kept are counted.
+class TransferReplaceQuestion final : public IUserPrompts
+{
+public:
+    explicit TransferReplaceQuestion(IUserPrompts &prompts)
+        : m_prompts(prompts)
+    {
+    }
+    int messageBox(const UserPrompt &prompt) override { return m_prompts.messageBox(prompt); }
+    int askDontShow(const UserPrompt &prompt, bool *dontShowAgain) override
+    {
+        return m_prompts.askDontShow(prompt, dontShowAgain);
+    }
+    ReplaceAnswer askReplace(const UserPrompt &prompt) override
+    {
+        ReplaceAnswer a = ReplaceAnswer::Yes;
+        if (m_keepAll)
+            a = ReplaceAnswer::No;
+        else if (!m_replaceAll)
+            a = m_prompts.askReplace(prompt);
+        m_replaceAll = m_replaceAll || a == ReplaceAnswer::YesToAll;
+        m_keepAll = m_keepAll || a == ReplaceAnswer::NoToAll;
+        if (a == ReplaceAnswer::No || a == ReplaceAnswer::NoToAll)
+            ++kept;
+        return a;
+    }
+
+    int kept = 0;
+
+private:
+    IUserPrompts &m_prompts;
+    bool m_replaceAll = false;
+    bool m_keepAll = false;
+};
+
+} // namespace
+
 HResult transferFiles(const QStringList &files, const QString &folder, bool move, IUserPrompts &prompts,
     const TransferProgress &progress)
 {
@@ -72,20 +112,9 @@ HResult transferFiles(const QStringList &files, const QString &folder, bool move
         };
     // Without a prompt an existing file is kept, never replaced unasked. A
     // "to all" answer holds across the sources, not only within one tree.
-    int kept = 0;
-    bool replaceAll = false, keepAll = false;
-    options.askReplace = [&](const QString &existing) {
-        fs::ReplaceAnswer a = fs::ReplaceAnswer::Yes;
-        if (keepAll)
-            a = fs::ReplaceAnswer::No;
-        else if (!replaceAll)
-            a = prompts.askReplace({ .path = existing });
-        replaceAll = replaceAll || a == fs::ReplaceAnswer::YesToAll;
-        keepAll = keepAll || a == fs::ReplaceAnswer::NoToAll;
-        if (a == fs::ReplaceAnswer::No || a == fs::ReplaceAnswer::NoToAll)
-            ++kept;
-        return a;
-    };
+    TransferReplaceQuestion replace(prompts);
+    options.prompts = &replace;
+    const int &kept = replace.kept;
     HResult result = S_OK;
     for (const QString &source : files) {
         const QFileInfo fi(source);

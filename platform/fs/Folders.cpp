@@ -73,8 +73,8 @@ struct Copier
         if (target.exists() || target.isSymLink()) {
             if (skipAll)
                 return 0;
-            if (options.askReplace && !replaceAll) {
-                switch (options.askReplace(to)) {
+            if (options.prompts && !replaceAll) {
+                switch (options.prompts->askReplace({ .path = to })) {
                 case ReplaceAnswer::Yes:
                     break;
                 case ReplaceAnswer::YesToAll:

@@ -34,9 +34,10 @@ struct CopyOptions
 {
     // Bytes done and total; false cancels.
     std::function<bool(qint64 done, qint64 total)> progress;
-    // Asked for each file that exists at the destination; null replaces
-    // without asking (a quiet copy).
-    std::function<ReplaceAnswer(const QString &existing)> askReplace;
+    // Asked for each file that exists at the destination (askReplace with
+    // the file's path); null replaces without asking (a quiet copy). Not
+    // owned; it outlives the copy.
+    IUserPrompts *prompts = nullptr;
 };
 
 // The bytes a copyInto() of `source` reports as its total (links count 0).

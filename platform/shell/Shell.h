@@ -81,6 +81,7 @@ QString parsingNameOf(const u8 *absoluteList);
 
 // What the user-interface layers do for the verbs of our menus. Unset hooks
 // make the verb fail (E_FAIL), so a headless caller hears of it.
+// Deferred: waits for its users to take an interface (delete question via IUserPrompts) handed in.
 struct VerbHooks
 {
     // ShellExecute: a value above 32 means success, as callers test it.

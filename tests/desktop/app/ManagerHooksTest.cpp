@@ -8,6 +8,7 @@
 // install to the engine's hosted libraries, and the feeds follow.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestCommandUi.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/TestDesktopServices.h"
@@ -282,8 +283,8 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     // A mark the file does not keep: only a read from the file clears it.
     addCabinet(doc->manager(), QStringLiteral("Kept"))->SetIncluded(false, false);
     doc->manager()->GetCabinetManager()->SetModified();
-    const auto reload = doc->manager()->wiring().commandHooks().reloadDesktop;
-    ASSERT_TRUE(bool(reload));
+    IDesktopFileCommands &application = doc->manager()->wiring().application();
+    const auto reload = [&application] { application.reloadDesktop(); };
     auto kept = [doc]() -> CZRO_BaseObject * {
         for (CZRO_BaseObject *cabinet : doc->manager()->GetCabinetManager()->children())
             if (cabinet->GetName() == QLatin1String("Kept"))
@@ -457,13 +458,14 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
         { "-m on a removable drive", true, true, pf::HResult(0), "%EXEDIR%\\RSS" },
     };
     for (const auto &row : rows) {
-        CPortableEnvironment start(m_dir.file(QStringLiteral("program")));
+        TestDesktopServices services;
+        CPortableEnvironment start(services, m_dir.file(QStringLiteral("program")));
         start.m_isRemovableRoot = [&row](const QString &) { return row.removableDrive; };
         start.SetPortableFlags(row.portableSwitch);
-        TestDesktopServices services;
         services.portable = start.isPortableMode();
+        TestCommandUi commandUi;
         CDesktopManagerDocument doc(
-            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services), nullptr);
+            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services, commandUi.hooks()), nullptr);
         ASSERT_NE(doc.engine(), nullptr) << row.name;
         EXPECT_EQ(doc.engine()->hostBrowser().IsLocalInstall(), row.localInstall) << row.name;
         CZRO_RSSManager *feeds = doc.manager()->managers().rssManager();

@@ -8,6 +8,7 @@
 #include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/desktop/app/XdgSnapshot.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/PortableEnvironment.h"
@@ -56,17 +57,22 @@ protected:
     // not there (they are not built), so none is asked for.
     std::unique_ptr<CPortableEnvironment> make()
     {
-        auto env = std::make_unique<CPortableEnvironment>(m_folder);
+        auto env = std::make_unique<CPortableEnvironment>(m_services, m_folder);
         env->m_siblings.clear();
-        env->m_message = [this](const QString &text, unsigned, int) {
-            m_shown << text;
-            return pf::ui::IDOK;
-        };
         return env;
     }
 
     QString m_folder;
-    QStringList m_shown;
+    // The messages the environment showed, first to last.
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (const RecordingPrompts::Asked &a : m_services.recorder.asked)
+            texts << a.prompt.text;
+        return texts;
+    }
+
+    TestDesktopServices m_services;
 };
 
 } // namespace
@@ -77,7 +83,7 @@ TEST_F(PortableEnvironment, FreshStartWritesTheDefaultsAndTheExitSavesAndTakesTh
     ASSERT_TRUE(env->SetupPortableEnvironment(true, false, false));
     EXPECT_TRUE(env->isPortableMode());
     EXPECT_TRUE(env->freshPortableSettings());
-    EXPECT_TRUE(m_shown.isEmpty()) << m_shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
     const QString data = m_folder + QStringLiteral("/Velunor Data/");
     EXPECT_EQ(RegGetString(RegistryRoot::CurrentUser, kDesktopRoamix + QStringLiteral("\\Settings"),
                   QStringLiteral("Desktop Templates Path"), {}),
@@ -97,7 +103,7 @@ TEST_F(PortableEnvironment, FreshStartWritesTheDefaultsAndTheExitSavesAndTakesTh
     RegWriteDword(RegistryRoot::LocalMachine, kMachineArchive, QStringLiteral("Run"), 1);
 
     ASSERT_TRUE(env->CleanupPortableEnvironment());
-    EXPECT_TRUE(m_shown.isEmpty()) << m_shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo(env->userSettingsPath()).isFile());
     for (const RegistryRoot root : { RegistryRoot::CurrentUser, RegistryRoot::LocalMachine }) {
         EXPECT_FALSE(exists(root, QStringLiteral("Software\\Corvana")));
@@ -135,11 +141,11 @@ TEST_F(PortableEnvironment, FailedSave_SaysSoAndKeepsTheRunsKeys)
     // A folder where the file goes: the new file cannot take its place.
     ASSERT_TRUE(QDir().mkpath(env->userSettingsPath() + QStringLiteral("/x")));
     ASSERT_TRUE(env->CleanupPortableEnvironment());
-    ASSERT_EQ(m_shown.size(), 1);
+    ASSERT_EQ(shown().size(), 1);
     const QString head
         = pf::loadString(IDS_PE_SAVING_USER_SETTINGS_FAILED).section(QLatin1String("%s"), 0, 0);
-    EXPECT_TRUE(m_shown.first().startsWith(head)) << m_shown.first().toStdString();
-    EXPECT_GT(m_shown.first().size(), head.size()) << "with the system's reason";
+    EXPECT_TRUE(shown().first().startsWith(head)) << shown().first().toStdString();
+    EXPECT_GT(shown().first().size(), head.size()) << "with the system's reason";
     EXPECT_EQ(RegGetString(RegistryRoot::CurrentUser, kDesktopRoamix + QStringLiteral("\\Settings"),
                   QStringLiteral("Skin"), {}),
         QStringLiteral("blue"));
@@ -161,7 +167,7 @@ TEST_F(PortableEnvironment, DamagedSettingsFile_Says52719AndGivesTheDefaults)
     file.close();
     auto env = make();
     ASSERT_TRUE(env->SetupPortableEnvironment(true, false, false));
-    EXPECT_EQ(m_shown,
+    EXPECT_EQ(shown(),
         QStringList { pf::loadString(IDS_PE_LOADING_USER_SETTINGS_FAILED)
                           .replace(QLatin1String("%s"), pf::loadString(IDS_USER_SETTINGS_CORRUPTED)) });
     EXPECT_TRUE(env->freshPortableSettings());
@@ -173,7 +179,7 @@ TEST_F(PortableEnvironment, SiblingsTheBuildMakes_MustBeThere)
     env->m_siblings = { { QStringLiteral("VrTestLinksGone.dll"), pf::Guid(), true, false },
         { QStringLiteral("VrNotBuilt.dll"), pf::Guid(), false, false } };
     EXPECT_FALSE(env->SetupPortableEnvironment(false, false, false));
-    EXPECT_EQ(m_shown,
+    EXPECT_EQ(shown(),
         QStringList { pf::loadString(IDS_PE_LIBRARIES_MISSING).replace(QLatin1String("%s"), m_folder)
             + QStringLiteral("libVrTestLinksGone.so.\n") + pf::loadString(IDS_PE_CANNOT_START) });
     EXPECT_FALSE(env->isSetupDone());

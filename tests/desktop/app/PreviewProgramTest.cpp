@@ -216,8 +216,7 @@ protected:
     QString addressShown()
     {
         m_dm->addressBar().RefreshAddressBar();
-        const auto &hooks = m_dm->wiring().commandHooks();
-        return hooks.addressText ? hooks.addressText() : QString();
+        return m_dm->wiring().addressBar().addressText();
     }
 
     IPreviewer *previewer() const { return m_panel ? m_panel->ownPreviewer() : nullptr; }

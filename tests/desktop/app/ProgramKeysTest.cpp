@@ -8,6 +8,7 @@
 // A shell view's own menu on the menu bar.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/HookedCommandUi.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/WaitFor.h"
@@ -131,13 +132,13 @@ protected:
         ASSERT_NE(doc, nullptr);
         dm = doc->manager();
         // The commands the keys post to the frame are written down, not run.
-        DesktopCommandHooks hooks = dm->wiring().commandHooks();
-        hooks.postCommand = [this](unsigned id, qintptr) {
+        hooks = std::make_unique<HookedCommandUi>(dm->wiring().commandHooks());
+        hooks->on.postCommand = [this](unsigned id, qintptr) {
             posted.push_back(id);
             if (QApplication::activePopupWidget())
                 ++postedUnderPopup;
         };
-        dm->wiring().setCommandHooks(std::move(hooks));
+        dm->wiring().setCommandHooks(hooks->hooks());
         QApplication::setActiveWindow(frame);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
@@ -175,6 +176,8 @@ protected:
     CZRO_DesktopManager *dm = nullptr;
     std::vector<unsigned> posted;
     int postedUnderPopup = 0;
+    // Kept until the fixture goes, after the program (its TearDown).
+    std::unique_ptr<HookedCommandUi> hooks;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // "ZR States" stream python3-olefile finds whole.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/HookedCommandUi.h"
 
 #include "tests/desktop/app/SavedStreams.h"
 
@@ -636,14 +637,14 @@ TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1150, 780); }));
 
     int posts = 0;
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
-    auto post = hooks.postCommand;
-    hooks.postCommand = [&posts, post, command](unsigned id, qintptr value) {
+    KeepCommandHooks keep(dm->wiring());
+    const DesktopCommandHooks program = dm->wiring().commandHooks();
+    HookedCommandUi hooks(program);
+    hooks.on.postCommand = [&posts, &program, command](unsigned id, qintptr value) {
         posts += id == command ? 1 : 0;
-        if (post)
-            post(id, value);
+        program.frame.postCommand(id, value);
     };
-    dm->wiring().setCommandHooks(std::move(hooks));
+    dm->wiring().setCommandHooks(hooks.hooks());
     const int entries = dm->managers().stateHistory()->entryCount();
     QApplication::setActiveWindow(frame);
     QTest::keyClick(frame->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);

@@ -4,6 +4,7 @@
 // picture of the page (under a real display).
 
 #include "tests/desktop/browser/EngineFixture.h"
+#include "tests/support/TestCommandUi.h"
 
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/DialogFolderPicker.h"
@@ -27,11 +28,11 @@ using namespace enginetest;
 
 namespace {
 
-class Desktop : public CZRO_DesktopManager
+class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     Desktop()
-        : CZRO_DesktopManager(nullptr, nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
     {
         EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
     }

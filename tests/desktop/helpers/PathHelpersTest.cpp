@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "desktop/helpers/PathHelpers.h"
@@ -131,22 +132,21 @@ TEST(PathHelpers, FoldersAndMergeCopy)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("src/Data/sub/b.txt")), "b");
     vrtest::writeFileBytes(tmp.file(QStringLiteral("dst/Data/a.txt")), "old a");
     vrtest::writeFileBytes(tmp.file(QStringLiteral("dst/Data/keep.txt")), "keep");
-    int asked = 0;
+    RecordingPrompts replace;
+    replace.answerReplace({ pf::fs::ReplaceAnswer::No });
     ShellCopyCallbacks cb;
-    cb.askReplace = [&](const QString &) {
-        ++asked;
-        return pf::fs::ReplaceAnswer::No;
-    };
+    cb.prompts = &replace;
     EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("dst")),
         0, QStringLiteral("Copying"), false, cb));
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(replace.asked.size(), 1);
+    EXPECT_EQ(replace.last().path, tmp.file(QStringLiteral("dst/Data/a.txt")));
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/a.txt"))), QByteArray("old a"));
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/sub/b.txt"))), QByteArray("b"));
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/keep.txt"))), QByteArray("keep"));
     // Quiet: no question, replaced.
     EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("dst")),
         0, QStringLiteral("Copying"), true, cb));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(replace.asked.size(), 1);
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/a.txt"))), QByteArray("new a"));
     // A new destination: one copy of the whole tree; a cancel makes it false.
     EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("x")),

@@ -4,6 +4,7 @@
 // first open, and a fresh Desktop Manager reading the same tree.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ZRO_Drawer.h"
@@ -33,11 +34,11 @@ ole = olefile.OleFileIO(sys.argv[1])
 print(json.dumps(sorted('/'.join(e) for e in ole.listdir(streams=True, storages=True))))
 )";
 
-class ContentDesktop : public CZRO_DesktopManager
+class ContentDesktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     explicit ContentDesktop(const DesktopServices *services = nullptr)
-        : CZRO_DesktopManager(nullptr, nullptr, services)
+        : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
     }
     ~ContentDesktop() override { DestroyManagers(); }

@@ -4,12 +4,13 @@
 // and a panel that is not the active one starts nothing.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/HookedCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 
-#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "strings/Commands.h"
+#include "tests/support/HookedCommandUi.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -63,13 +64,12 @@ protected:
         dm->panelSide().ShowPanels();
         view = std::make_unique<LocationView>(dm->panel(0));
         dm->panel(0)->showView(view.get());
-        DesktopCommandHooks hooks = dm->wiring().commandHooks();
-        hooks.showAddress = [this](const QString &text, int kind) {
+        hooks.on.showAddress = [this](const QString &text, int kind) {
             shown.push_back({ text, kind });
             boxText = text;
         };
-        hooks.addressText = [this] { return boxText; };
-        dm->wiring().setCommandHooks(hooks);
+        hooks.on.addressText = [this] { return boxText; };
+        dm->wiring().setCommandHooks(hooks.hooks());
         dm->OnActivatePanel(dm->panel(0));
         waitForRefresh();
         shown.clear();
@@ -83,6 +83,7 @@ protected:
     void waitForRefresh() { QTRY_VERIFY_WITH_TIMEOUT(!dm->addressBar().isAddressBarTimerPending(), 2000); }
 
     TestDesktopServices services;
+    HookedCommandUi hooks;
     std::unique_ptr<AddressDesktop> dm;
     std::unique_ptr<LocationView> view;
     std::vector<Shown> shown;

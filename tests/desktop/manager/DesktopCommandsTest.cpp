@@ -3,6 +3,7 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 #include "tests/desktop/objects/ObjectTestSupport.h"
+#include "tests/support/HookedCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "commands/CommandIds.h"
@@ -93,24 +94,27 @@ protected:
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->panelSide().ShowPanels();
         dm->OnActivatePanel(dm->panel());
-        DesktopCommandHooks hooks;
-        hooks.postCommand = [this](unsigned id, qintptr lParam) { posted.push_back({ id, lParam }); };
-        hooks.postSystemCommand = [this](unsigned sc) { systemCommands.push_back(sc); };
-        hooks.frameState = [this] { return frameState; };
-        hooks.isFullScreen = [this] { return fullScreen; };
-        hooks.isReadOnly = [this] { return readOnly; };
-        hooks.saveDesktop = [this] { ++saves; };
-        hooks.addressText = [this] { return address; };
-        hooks.selectAddress = [this] { ++selections; };
-        hooks.addressTyped = [] { return true; };
-        hooks.openWithDesktop = [this](const QString &target) {
+        hooks.on.postCommand = [this](unsigned id, qintptr lParam) { posted.push_back({ id, lParam }); };
+        hooks.on.postSystemCommand = [this](unsigned sc) { systemCommands.push_back(sc); };
+        hooks.on.frameState = [this] { return frameState; };
+        hooks.on.isFullScreen = [this] { return fullScreen; };
+        hooks.on.isReadOnly = [this] { return readOnly; };
+        hooks.on.saveDesktop = [this] { ++saves; };
+        hooks.on.addressText = [this] { return address; };
+        hooks.on.selectAddress = [this] { ++selections; };
+        hooks.on.addressTyped = [] { return true; };
+        hooks.on.openWithDesktop = [this](const QString &target) {
             desktopOpened << target;
             return true;
         };
-        dm->wiring().setCommandHooks(hooks);
+        dm->wiring().setCommandHooks(hooks.hooks());
     }
 
+    // The hooks' functions may hold the test's locals: they go first.
+    void TearDown() override { hooks.on = {}; }
+
     TestDesktopServices services;
+    HookedCommandUi hooks;
     std::unique_ptr<CommandsDesktop> dm;
     // The boxes shown: "text | caption", and their styles.
     QStringList boxes() const
@@ -131,7 +135,7 @@ protected:
     std::vector<unsigned> systemCommands;
     QStringList desktopOpened;
     QString address;
-    int frameState = DesktopCommandHooks::Normal;
+    int frameState = IDesktopFrame::Normal;
     bool fullScreen = false;
     bool readOnly = false;
     int saves = 0;
@@ -150,16 +154,16 @@ TEST_F(DesktopCommands, Switch_FixedAnswersOfTheTable)
     // Exit posts the close; Maximize/Restore follows the frame.
     EXPECT_TRUE(dm->OnCommand(32768, 0));
     EXPECT_TRUE(dm->OnCommand(32810, 0));
-    frameState = DesktopCommandHooks::Maximised;
+    frameState = IDesktopFrame::Maximised;
     EXPECT_TRUE(dm->OnCommand(32810, 0));
-    frameState = DesktopCommandHooks::Minimised;
+    frameState = IDesktopFrame::Minimised;
     EXPECT_TRUE(dm->OnCommand(32810, 0)) << "nothing while minimised";
     fullScreen = true;
-    frameState = DesktopCommandHooks::Normal;
+    frameState = IDesktopFrame::Normal;
     EXPECT_TRUE(dm->OnCommand(32810, 0)) << "nothing in full screen";
     EXPECT_EQ(systemCommands,
         (std::vector<unsigned> {
-            DesktopCommandHooks::scClose, DesktopCommandHooks::scMaximize, DesktopCommandHooks::scRestore }));
+            IDesktopFrame::scClose, IDesktopFrame::scMaximize, IDesktopFrame::scRestore }));
     // The Desktop Wizard runs on its second pass only.
     EXPECT_TRUE(dm->OnCommand(32846, 0));
     ASSERT_EQ(posted.size(), 1u);
@@ -244,13 +248,12 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         EXPECT_EQ(state(row.id), row.enabled);
     }
     EXPECT_TRUE(dm->OnCommand(34608, 0)) << "without a view it does nothing, handled";
-
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
-    hooks.mailLinksDialog = [](MailLinkNode &, int, int) { return -1; };
-    dm->wiring().setCommandHooks(hooks);
+    hooks.on.mailLinksDialog = [](MailLinkNode &, int, int) { return -1; };
+    dm->wiring().setCommandHooks(hooks.hooks());
     EXPECT_FALSE(state(34613)) << "a dialog without a sender sends nothing";
-    hooks.sendMail = [](const QString &, const QString &) { return true; };
-    dm->wiring().setCommandHooks(hooks);
+    hooks.on.sendMail = [](const QString &, const QString &) { return true; };
+    hooks.on.canSendMail = [] { return true; };
+    dm->wiring().setCommandHooks(hooks.hooks());
     for (unsigned id : { 34613u, 34614u, 34615u }) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(state(id));
@@ -299,16 +302,14 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
     menu.append(pf::ui::mf::STRING, 32803, QStringLiteral("Save Desktop"));
     EXPECT_FALSE(dm->commandSupport().FillPopup(&menu, 38927)) << "no recent list: nothing filled";
     EXPECT_EQ(menu.positionOf(38927), 1);
-
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     std::vector<std::pair<pf::u32, pf::u32>> asked;
-    hooks.buildRecentDesktops = [&](pf::ui::Menu *into, pf::u32 first, pf::u32 last) {
+    hooks.on.buildRecentDesktops = [&](pf::ui::Menu *into, pf::u32 first, pf::u32 last) {
         asked.emplace_back(first, last);
         into->append(pf::ui::mf::CHECKED, first, QStringLiteral("&1 /d/Work"));
         into->append(pf::ui::mf::STRING, first + 1, QStringLiteral("&2 /d/Home"));
         return true;
     };
-    dm->wiring().setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks.hooks());
     ASSERT_TRUE(dm->commandSupport().FillPopup(&menu, 38927));
     EXPECT_EQ(asked, (std::vector<std::pair<pf::u32, pf::u32>> { { 33413, 33476 } }));
     std::vector<pf::u32> ids;
@@ -324,9 +325,8 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
 TEST_F(DesktopCommands, PanelHost_SavesAfterADeletionOnly)
 {
     int saves = 0;
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
-    hooks.saveIfModified = [&] { ++saves; };
-    dm->wiring().setCommandHooks(hooks);
+    hooks.on.saveIfModified = [&] { ++saves; };
+    dm->wiring().setCommandHooks(hooks.hooks());
     IPanelCommandHost *host = dm->panelSide().commandHost();
     CZRO_Cabinet cabinet;
     auto *drawer = new CZRO_Drawer(&cabinet);
@@ -543,19 +543,18 @@ TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
 // restored before it comes to the top.
 TEST_F(DesktopCommands, RaiseMainWindow_RestoresOnlyAMinimisedWindow)
 {
-    for (const int state : { int(DesktopCommandHooks::Minimised), int(DesktopCommandHooks::Normal),
-             int(DesktopCommandHooks::Maximised) }) {
+    for (const int state :
+        { int(IDesktopFrame::Minimised), int(IDesktopFrame::Normal), int(IDesktopFrame::Maximised) }) {
         systemCommands.clear();
-        DesktopCommandHooks hooks = dm->wiring().commandHooks();
-        hooks.frameState = [state] { return state; };
+        hooks.on.frameState = [state] { return state; };
         int raised = 0;
-        hooks.raiseFrame = [&raised] { ++raised; };
-        dm->wiring().setCommandHooks(std::move(hooks));
+        hooks.on.raiseFrame = [&raised] { ++raised; };
+        dm->wiring().setCommandHooks(hooks.hooks());
         dm->panelSide().commandHost()->raiseMainWindow();
         EXPECT_EQ(raised, 1) << state;
         EXPECT_EQ(systemCommands,
-            state == DesktopCommandHooks::Minimised ? std::vector<unsigned> { DesktopCommandHooks::scRestore }
-                                                    : std::vector<unsigned> {})
+            state == IDesktopFrame::Minimised ? std::vector<unsigned> { IDesktopFrame::scRestore }
+                                              : std::vector<unsigned> {})
             << state;
     }
 }
@@ -625,16 +624,15 @@ TEST_F(DesktopCommands, States_OfTheDesktopWideCommands)
         bool enabled, checked;
     };
     const Case cases[] = {
-        { "maximise: checked when maximised", 32810, DesktopCommandHooks::Maximised, false, true, true },
-        { "maximise: disabled in full screen", 32810, DesktopCommandHooks::Maximised, true, false, false },
-        { "restore: only while maximised or minimised", 32811, DesktopCommandHooks::Normal, false, false,
+        { "maximise: checked when maximised", 32810, IDesktopFrame::Maximised, false, true, true },
+        { "maximise: disabled in full screen", 32810, IDesktopFrame::Maximised, true, false, false },
+        { "restore: only while maximised or minimised", 32811, IDesktopFrame::Normal, false, false, false },
+        { "restore while minimised", 32811, IDesktopFrame::Minimised, false, true, false },
+        { "full screen checked", 32817, IDesktopFrame::Normal, true, true, true },
+        { "the Find list's commands have no meaning here", 32822, IDesktopFrame::Normal, false, false,
             false },
-        { "restore while minimised", 32811, DesktopCommandHooks::Minimised, false, true, false },
-        { "full screen checked", 32817, DesktopCommandHooks::Normal, true, true, true },
-        { "the Find list's commands have no meaning here", 32822, DesktopCommandHooks::Normal, false, false,
-            false },
-        { "no network drive to map", 34564, DesktopCommandHooks::Normal, false, false, false },
-        { "nor one to disconnect", 34565, DesktopCommandHooks::Normal, false, false, false },
+        { "no network drive to map", 34564, IDesktopFrame::Normal, false, false, false },
+        { "nor one to disconnect", 34565, IDesktopFrame::Normal, false, false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -840,13 +838,12 @@ TEST_F(DesktopCommands, ChangeViewType_AMergedViewGetsItsNextModePosted)
 // record keeps it, and a new desktop starts from 200 x 250 again.
 TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
 {
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
-    hooks.folderDropDown = [](QWidget *, const QString &, const QString &, int *width, int *height) {
+    hooks.on.folderDropDown = [](QWidget *, const QString &, const QString &, int *width, int *height) {
         *width = 333;
         *height = 222;
         return QString();
     };
-    dm->wiring().setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks.hooks());
     dm->ShowAddressFolderDropDown();
     ASSERT_EQ(dm->values().folderDropDownSize(), QSize(333, 222));
     pf::MemFile out;
@@ -868,10 +865,9 @@ TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
 
 TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
 {
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     QStringList asked;
     QString answer;
-    hooks.folderDropDown
+    hooks.on.folderDropDown
         = [&](QWidget *, const QString &root, const QString &current, int *width, int *height) {
               asked << root + QLatin1Char('|') + current + QLatin1Char('|') + QString::number(*width)
                       + QLatin1Char('x') + QString::number(*height);
@@ -881,7 +877,7 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
               *height = 280;
               return answer;
           };
-    dm->wiring().setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks.hooks());
     EXPECT_EQ(dm->values().folderDropDownSize(), QSize(200, 250));
     dm->OnCommand(32823, 0);
     EXPECT_EQ(asked, QStringList({ QStringLiteral("||200x250") })) << "no section shown: the shell desktop";
@@ -895,12 +891,12 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
     int editStandIn = 0;
     QWidget *const edit = reinterpret_cast<QWidget *>(&editStandIn);
     QWidget *anchor = nullptr;
-    hooks.addressEdit = [edit](QRect *) { return edit; };
-    hooks.folderDropDown = [&](QWidget *at, const QString &, const QString &, int *, int *) {
+    hooks.on.addressEdit = [edit](QRect *) { return edit; };
+    hooks.on.folderDropDown = [&](QWidget *at, const QString &, const QString &, int *, int *) {
         anchor = at;
         return QString();
     };
-    dm->wiring().setCommandHooks(hooks);
+    dm->wiring().setCommandHooks(hooks.hooks());
     dm->ShowAddressFolderDropDown();
     EXPECT_EQ(anchor, edit);
 }
@@ -911,20 +907,19 @@ TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentCh
     MailLinkNode one(QStringLiteral("Home"), QStringLiteral("http://h"), QString());
     one.kind = MailLinkNode::LinkRecord;
     EXPECT_FALSE(host->sendMailLinks(one, 799)) << "no dialogs: the stand-in answers";
-
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
     int answer = 0;
     std::vector<int> offered;
     QStringList mails;
-    hooks.mailLinksDialog = [&](MailLinkNode &, int dialog, int includeComment) {
+    hooks.on.mailLinksDialog = [&](MailLinkNode &, int dialog, int includeComment) {
         offered.push_back(dialog * 10 + includeComment);
         return answer;
     };
-    hooks.sendMail = [&](const QString &subject, const QString &text) {
+    hooks.on.sendMail = [&](const QString &subject, const QString &text) {
         mails << subject + QStringLiteral(": ") + text;
         return true;
     };
-    dm->wiring().setCommandHooks(hooks);
+    hooks.on.canSendMail = [] { return true; };
+    dm->wiring().setCommandHooks(hooks.hooks());
 
     // Without a comment the box's state is not kept.
     EXPECT_TRUE(host->sendMailLinks(one, 799));

@@ -5,7 +5,6 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "commands/CommandIds.h"
-#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -15,6 +14,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/keys/Accelerator.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/support/HookedCommandUi.h"
 
 #include <QApplication>
 #include <QHash>
@@ -171,9 +171,10 @@ TEST_F(DesktopKeys, ExtendedMenuSwitch_TwiceRestoresTheValue)
 TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
 {
     std::vector<unsigned> posted;
-    DesktopCommandHooks hooks;
-    hooks.postCommand = [&posted](unsigned id, qintptr) { posted.push_back(id); };
-    dm->wiring().setCommandHooks(hooks);
+    HookedCommandUi hooks;
+    hooks.on.postCommand = [&posted](unsigned id, qintptr) { posted.push_back(id); };
+    KeepCommandHooks keep(dm->wiring());
+    dm->wiring().setCommandHooks(hooks.hooks());
     const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
     ASSERT_TRUE(dm->keys().hotkeys().SetShortcuts(&f5, 1));
     dm->keys().hotkeys().BuildAccelerators(true);
@@ -203,7 +204,6 @@ TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[2], unsigned(ID_NEW_FOLDER));
     EXPECT_FALSE(claimed(Qt::Key_Q, Qt::AltModifier));
-    dm->wiring().setCommandHooks({});
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // panels and the reset of the desktop settings.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/HookedCommandUi.h"
+#include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ContentServices.h"
@@ -73,11 +75,11 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
 
 // The Duzeved Oruzoza cannot be made: the desktop objects fail, the user is
 // told, and what creation made is gone again.
-class FailingDesktop : public CZRO_DesktopManager
+class FailingDesktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     explicit FailingDesktop(const DesktopServices *services = nullptr)
-        : CZRO_DesktopManager(nullptr, nullptr, services)
+        : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
     }
     ~FailingDesktop() override { DestroyManagers(); }
@@ -113,7 +115,8 @@ TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
     EXPECT_EQ(services.recorder.asked.size(), 1);
     pf::IUserPrompts *own = &services.recorder;
 
-    CZRO_DesktopManager made(nullptr, nullptr, &services);
+    TestCommandUi windows;
+    CZRO_DesktopManager made(nullptr, nullptr, &services, windows.hooks());
     ASSERT_TRUE(made.CreateManagers(nullptr, nullptr, 2));
     EXPECT_EQ(&made.prompts(), own);
     EXPECT_EQ(made.managers().filterManager()->services(), static_cast<const DesktopServices *>(&services));
@@ -900,10 +903,11 @@ TEST(DesktopManagerWindowClosed, BarsBuiltWithOtherSettingsReloadTheDesktop)
         SCOPED_TRACE(r.barsChanged * 10 + r.otherRebar);
         auto dm = makeDesktop();
         int reloads = 0, saves = 0;
-        DesktopCommandHooks hooks;
-        hooks.reloadDesktop = [&] { ++reloads; };
-        hooks.saveIfModified = [&] { ++saves; };
-        dm->wiring().setCommandHooks(std::move(hooks));
+        HookedCommandUi hooks;
+        hooks.on.reloadDesktop = [&] { ++reloads; };
+        hooks.on.saveIfModified = [&] { ++saves; };
+        KeepCommandHooks keep(dm->wiring());
+        dm->wiring().setCommandHooks(hooks.hooks());
         CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
         ASSERT_NE(bars, nullptr);
         bars->m_bBarsChanged = r.barsChanged;

@@ -6,7 +6,6 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/panels/PageOptions.h"
@@ -15,6 +14,7 @@
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/support/HookedCommandUi.h"
 
 #include <QtEndian>
 
@@ -385,20 +385,20 @@ TEST_F(PaneCommands, UpdateTitle_WritesTheFrameTitleOnlyWhenItChanges)
 {
     QString frame;
     QStringList written;
-    DesktopCommandHooks hooks;
-    hooks.desktopName = [] { return QStringLiteral("Work"); };
-    hooks.frameTitle = [&frame] { return frame; };
-    hooks.setFrameTitle = [&](const QString &title) {
+    HookedCommandUi hooks;
+    hooks.on.desktopName = [] { return QStringLiteral("Work"); };
+    hooks.on.frameTitle = [&frame] { return frame; };
+    hooks.on.setFrameTitle = [&](const QString &title) {
         frame = title;
         written << title;
     };
-    dm->wiring().setCommandHooks(hooks);
+    KeepCommandHooks keep(dm->wiring());
+    dm->wiring().setCommandHooks(hooks.hooks());
     dm->UpdateTitle();
     dm->UpdateTitle();
     splitter.captions = false;
     dm->UpdateTitle();
     EXPECT_EQ(written, (QStringList { "Velunor Desktop - Work", "Velunor Desktop - Work : " }));
-    dm->wiring().setCommandHooks({});
 }
 
 namespace {
@@ -703,9 +703,10 @@ TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
         return a;
     });
     int saves = 0;
-    DesktopCommandHooks hooks;
-    hooks.saveIfModified = [&saves] { ++saves; };
-    dm->wiring().setCommandHooks(hooks);
+    HookedCommandUi hooks;
+    hooks.on.saveIfModified = [&saves] { ++saves; };
+    KeepCommandHooks keep(dm->wiring());
+    dm->wiring().setCommandHooks(hooks.hooks());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         yes = c.userSaysYes;
@@ -717,7 +718,6 @@ TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
         EXPECT_EQ(saves - before, c.removed ? 1 : 0);
     }
     CZRO_BaseObject::SetDeleteWarningHandler({});
-    dm->wiring().setCommandHooks({});
 }
 
 TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves)
@@ -737,12 +737,13 @@ TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves
         { "still active: nothing moves", 0, 0, 0 },
     };
     FakeObjectManager window;
+    KeepCommandHooks keep(dm->wiring());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int saves = 0;
-        DesktopCommandHooks hooks;
-        hooks.saveIfModified = [&saves] { ++saves; };
-        dm->wiring().setCommandHooks(hooks);
+        HookedCommandUi hooks;
+        hooks.on.saveIfModified = [&saves] { ++saves; };
+        dm->wiring().setCommandHooks(hooks.hooks());
         splitter.active = c.activeAtOpen;
         contentServices().setObjectManager(&window);
         EXPECT_EQ(dm->GetObjectManager(), &window);
@@ -757,6 +758,6 @@ TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves
         // A second close report (the window's destructor) does nothing more.
         contentServices().setObjectManager(nullptr);
         EXPECT_EQ(saves, 1);
+        dm->wiring().setCommandHooks(keep.before());
     }
-    dm->wiring().setCommandHooks({});
 }

@@ -4,6 +4,7 @@
 // sums, and a fresh Desktop Manager reads the imported objects back.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
@@ -39,11 +40,11 @@ using namespace mgrtest;
 
 namespace {
 
-class Desktop : public CZRO_DesktopManager
+class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     explicit Desktop(const DesktopServices *services)
-        : CZRO_DesktopManager(nullptr, nullptr, services)
+        : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
     }
     ~Desktop() override { DestroyManagers(); }

@@ -6,6 +6,7 @@
 // changed in a temporary folder.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestCommandUi.h"
 
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -75,23 +76,25 @@ protected:
 };
 
 // A Desktop Manager with its managers made, as a started program has them.
-class ReadyDesktopManager : public CZRO_DesktopManager
+class ReadyDesktopManager : public WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     explicit ReadyDesktopManager(const DesktopServices *services = nullptr)
-        : CZRO_DesktopManager(nullptr, nullptr, services)
+        : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
+        commandUi.runCommand = [this](unsigned id) { OnCommand(id, 0); };
         EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
     }
     ~ReadyDesktopManager() override { DestroyManagers(); }
 };
 
-class TestDesktopManager : public CZRO_DesktopManager
+class TestDesktopManager : public WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     explicit TestDesktopManager(const DesktopServices *services = nullptr)
-        : CZRO_DesktopManager(nullptr, nullptr, services)
+        : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
+        commandUi.runCommand = [this](unsigned id) { OnCommand(id, 0); };
     }
     ~TestDesktopManager() override { DestroyManagers(); }
 

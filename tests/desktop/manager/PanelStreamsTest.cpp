@@ -4,6 +4,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/TestCommandUi.h"
 
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -39,7 +40,7 @@ protected:
         path = dir.file(QStringLiteral("panels.zrd"));
         services.container = CDesktopFileStorage::OpenFile(path, true, false);
         ASSERT_TRUE(services.container);
-        dm = std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services);
+        dm = std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services, commandUi.hooks());
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         ASSERT_TRUE(dm->firstPanel());
         ASSERT_TRUE(dm->secondPanel());
@@ -99,6 +100,7 @@ print(json.dumps(sorted(e[1] for e in ole.listdir(streams=True, storages=False)
     vrtest::TempDir dir;
     QString path;
     FileServices services;
+    TestCommandUi commandUi;
     std::unique_ptr<CZRO_DesktopManager> dm;
     QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
 };

@@ -5,6 +5,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -94,8 +95,10 @@ protected:
         ProgramFixture::SetUp();
         frame = std::make_unique<CZR_MainFrame>(nullptr);
         doc = std::make_unique<CDesktopManagerDocument>(
-            std::make_unique<CZRO_DesktopManager>(nullptr, frame.get(), &services), frame.get());
+            std::make_unique<CZRO_DesktopManager>(nullptr, frame.get(), &services, commandUi.hooks()),
+            frame.get());
         dm = doc->manager();
+        commandUi.runCommand = [this](unsigned id) { dm->OnCommand(id, 0); };
         addCabinet(dm);
         doc->OnDesktopReady(frame.get());
         frame->resize(1100, 800);
@@ -174,6 +177,7 @@ protected:
     }
 
     TestDesktopServices services;
+    TestCommandUi commandUi;
     std::unique_ptr<CZR_MainFrame> frame;
     std::unique_ptr<CDesktopManagerDocument> doc;
     CZRO_DesktopManager *dm = nullptr;

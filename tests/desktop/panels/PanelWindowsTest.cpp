@@ -4,6 +4,7 @@
 // page tab dragged out and the Close Page-Tabs dialog.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/HookedCommandUi.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/WaitFor.h"
@@ -1500,9 +1501,10 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
     QWidget *edit = frame->bars() ? frame->bars()->addressEdit() : nullptr;
     ASSERT_TRUE(edit);
     // What the program's command hooks answer (the fixture runs without them).
-    DesktopCommandHooks hooks = dm->wiring().commandHooks();
-    hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
-    dm->wiring().setCommandHooks(std::move(hooks));
+    KeepCommandHooks keep(dm->wiring());
+    HookedCommandUi hooks(dm->wiring().commandHooks());
+    hooks.on.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
+    dm->wiring().setCommandHooks(hooks.hooks());
     const auto waitUntil = [](const std::function<bool()> &pred) { return vrtest::waitUntil(pred); };
     const auto focusInside = [](QWidget *w) {
         QWidget *f = QApplication::focusWidget();

@@ -3,6 +3,7 @@
 // leaves no part of the file behind.
 
 #include "platform/fs/Folders.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +93,51 @@ TEST_F(FolderCopy, ACancelledCopyLeavesNoPartOfTheFile)
     options.progress = [](qint64 done, qint64) { return done < 65536; };
     EXPECT_NE(pf::fs::copyInto(at(QStringLiteral("src/big.bin")), at(QStringLiteral("dest")), options), 0u);
     EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("dest/big.bin"))));
+}
+
+// Each file that exists at the destination is put to the prompts: a "to
+// all" answer holds for the rest of the copy, Cancel stops it, and without
+// prompts the copy replaces without asking.
+TEST_F(FolderCopy, ExistingFiles_AreAskedAboutAndTheAnswersHold)
+{
+    using A = pf::ReplaceAnswer;
+    struct Row
+    {
+        const char *name;
+        bool withPrompts;
+        QList<A> answers;
+        int asked;
+        QByteArray left;
+        bool cancelled;
+    };
+    const Row rows[] = {
+        { "yes to all: asked once", true, { A::YesToAll }, 1, "new", false },
+        { "no to all: asked once, both kept", true, { A::NoToAll }, 1, "old", false },
+        { "yes each time", true, { A::Yes }, 2, "new", false },
+        { "cancel stops at the first", true, { A::Cancel }, 1, "old", true },
+        { "no prompts: replaced unasked", false, {}, 0, "new", false },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("src"))));
+        ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("dest/src"))));
+        for (const char *name : { "a.txt", "b.txt" }) {
+            write(at(QStringLiteral("src/") + QLatin1String(name)), "new", m_then);
+            write(at(QStringLiteral("dest/src/") + QLatin1String(name)), "old", m_then);
+        }
+        RecordingPrompts prompts;
+        prompts.answerReplace(r.answers);
+        pf::fs::CopyOptions options;
+        if (r.withPrompts)
+            options.prompts = &prompts;
+        const pf::u32 result
+            = pf::fs::copyInto(at(QStringLiteral("src")), at(QStringLiteral("dest")), options);
+        EXPECT_EQ(result != 0, r.cancelled);
+        EXPECT_EQ(prompts.asked.size(), r.asked);
+        for (const RecordingPrompts::Asked &a : prompts.asked)
+            EXPECT_TRUE(a.prompt.path.startsWith(at(QStringLiteral("dest/src/"))))
+                << a.prompt.path.toStdString();
+        for (const char *name : { "a.txt", "b.txt" })
+            EXPECT_EQ(read(at(QStringLiteral("dest/src/") + QLatin1String(name))), r.left) << name;
+    }
 }
