@@ -200,6 +200,13 @@ private:
 
 } // namespace
 
+void CDesktopApp::bindContent(ContentServices &content)
+{
+    content.desktopLoading = [this] { return m_session.isLoading(); };
+    content.modalScope = [this](bool open) { open ? m_session.enter() : m_session.leave(); };
+    content.saveIfModified = [this] { SaveDesktopIfModified(1); };
+}
+
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
     DesktopAppEnvironment environment)
     : m_portable(*this)
@@ -231,9 +238,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             return m_monitor.dialog();
         return m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
     });
-    contentServices().desktopLoading = [this] { return m_session.isLoading(); };
-    contentServices().modalScope = [this](bool open) { open ? m_session.enter() : m_session.leave(); };
-    contentServices().saveIfModified = [this] { SaveDesktopIfModified(1); };
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
@@ -330,8 +334,10 @@ CDesktopApp::~CDesktopApp()
         if (pf::shell::registry() == &Registry::program())
             pf::shell::setRegistry(nullptr);
         g_app = nullptr;
-        contentServices().modalScope = {};
-        contentServices().saveIfModified = {};
+        if (ContentServices *content = m_document ? m_document->content() : nullptr) {
+            content->modalScope = {};
+            content->saveIfModified = {};
+        }
     }
 }
 

@@ -44,6 +44,7 @@ class CDesktopPrompts;
 class CProgressSink;
 class CDlgProgress;
 class CZR_MainFrame;
+class ContentServices;
 class IDesktopDocument;
 class QTimer;
 
@@ -163,6 +164,9 @@ public:
     }
     bool SaveDesktopAs() { return m_session.SaveDesktopAs(); }
     bool SaveDesktopIfModified(int occasion) { return m_session.SaveDesktopIfModified(occasion); }
+    // Gives a desktop's content objects the program's state: whether a
+    // desktop is being read, the modal scope of their windows, the save.
+    void bindContent(ContentServices &content);
     void SetAutosave(int mode, int minutes) { m_session.SetAutosave(mode, minutes); }
     bool NewDesktop(bool atStartup) { return m_session.NewDesktop(atStartup); }
 

@@ -736,7 +736,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             if (alive)
                 StartAddressDrag(manager, source);
         });
-    contentServices().ui.urlHistory
+    manager->managers().content().ui.urlHistory
         = [manager, alive = QPointer<CDesktopKeyFilter>(filter)](
               QWidget *anchor) { return alive ? ShowUrlHistoryUnder(manager, anchor) : QString(); };
     return filter;

@@ -8,6 +8,7 @@
 #include "desktop/app/IDesktopDocument.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/import/ZR_LinksImportContext.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/file/DesktopFileStorage.h"
@@ -87,6 +88,8 @@ int CDesktopApp::IntegrateLinksData(const QString &path)
             if (CSplashWindow *splash = CSplashWindow::current())
                 splash->setVisible(show);
         };
+        if (ContentServices *content = m_document ? m_document->content() : nullptr)
+            application.urlHistory = content->ui.urlHistory;
         m_session.enter();
         const pf::ComPtr<CZR_LinksImportContext> context(new CZR_LinksImportContext(std::move(application)));
         context->m_strLibrary = library;

@@ -22,6 +22,7 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/RecorderRecordingAccess.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -230,6 +231,11 @@ private:
 CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopManager> manager, QWidget *frame)
     : m_manager(std::move(manager))
 {
+    // The content's windows and the program's state, before any manager is made.
+    ContentServices &content = m_manager->managers().content();
+    fillInstalledContentUi(content.ui);
+    if (CDesktopApp *app = m_manager->application())
+        app->bindContent(content);
     createEngine(frame);
     if (!m_manager->CreateManagers(frame, m_engine.get(), 2)) {
         m_manager.reset();
@@ -389,10 +395,10 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     if (!engine->Create(frame))
         throw NamespaceInitError("the shell-namespace engine could not be made");
     m_engine = std::move(engine);
-    InstallDialogFolderPicker(m_engine.get());
+    InstallDialogFolderPicker(m_manager->managers().content().ui, m_engine.get());
     InstallStateShellSource(m_engine.get());
     // The sections reach the links library's root through the engine's client.
-    contentServices().linkLibrary->SetClient(m_engine->links().linkClient());
+    m_manager->managers().content().linkLibrary->SetClient(m_engine->links().linkClient());
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -417,10 +423,12 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
         m_manager->DestroyManagers();
     }
     if (m_engine) {
-        InstallDialogFolderPicker(nullptr);
+        if (m_manager)
+            InstallDialogFolderPicker(m_manager->managers().content().ui, nullptr);
         InstallStateShellSource(nullptr);
-        if (contentServices().linkLibrary->client() == m_engine->links().linkClient())
-            contentServices().linkLibrary->SetClient(nullptr);
+        CContentLinkLibrary *library = m_manager ? m_manager->managers().content().linkLibrary : nullptr;
+        if (library && library->client() == m_engine->links().linkClient())
+            library->SetClient(nullptr);
         m_engine->watch().StopWatching(true);
         m_engine->Shutdown();
         // The panels' trees let go of the engine as the manager goes, so the
@@ -443,6 +451,11 @@ void CDesktopManagerDocument::ResetNameSpace()
 {
     if (m_engine)
         m_engine->options().ResetBrowserOptions();
+}
+
+ContentServices *CDesktopManagerDocument::content()
+{
+    return m_manager ? &m_manager->managers().content() : nullptr;
 }
 
 std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>

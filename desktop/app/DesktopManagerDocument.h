@@ -47,6 +47,7 @@ public:
     ~CDesktopManagerDocument() override;
 
     CZRO_DesktopManager *manager() const { return m_manager.get(); }
+    ContentServices *content() override;
     CShellBrowserEngine *engine() const { return m_engine.get(); }
     // Whether a context menu is tracked (the frame's menu notice).
     bool contextMenuOpen() const { return m_contextMenus > 0; }

@@ -34,10 +34,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class ContentServices;
+
 class IDesktopDocument
 {
 public:
     virtual ~IDesktopDocument() = default;
+
+    // The services of the desktop's content objects; none in a document
+    // without them.
+    virtual ContentServices *content() { return nullptr; }
 
     // One manager part of the stream mask (bits 0x8 to 0x20000).
     virtual int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) = 0;

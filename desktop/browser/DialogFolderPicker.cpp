@@ -53,9 +53,8 @@ private:
 
 } // namespace
 
-void InstallDialogFolderPicker(CShellBrowserEngine *engine)
+void InstallDialogFolderPicker(ContentUiHooks &ui, CShellBrowserEngine *engine)
 {
-    ContentUiHooks &ui = contentServices().ui;
     if (!engine) {
         ui.folderPicker = {};
         return;

@@ -5,9 +5,10 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 
-class CContentContainer : public CZRO_BaseObject
+class CContentContainer : public CZRO_BaseObject, public ContentServicesMemory
 {
 public:
     bool isTemplate() const { return m_template; }

@@ -1,6 +1,6 @@
 #include "desktop/content/ContentServices.h"
 
-#include "desktop/objects/DesktopServices.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/core/IUserPrompts.h"
 
 #include "desktop/linkclient/LinkLibClient.h"
@@ -91,9 +91,9 @@ IdList CContentShell::RebaseLinkLibraryPidl(const IdList &list)
 
 namespace {
 
-pf::ComPtr<ILinkFolder> linkFolderOf(const pf::u8 *list)
+pf::ComPtr<ILinkFolder> linkFolderOf(CContentShell &shell, const pf::u8 *list)
 {
-    if (!list || pf::shell::listCount(list) < 2 || !contentServices().shell->IsUnderLinkLibrary(list))
+    if (!list || pf::shell::listCount(list) < 2 || !shell.IsUnderLinkLibrary(list))
         return {};
     auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
     pf::ComPtr<pf::shell::IShellFolder> folder;
@@ -110,13 +110,13 @@ pf::ComPtr<ILinkFolder> linkFolderOf(const pf::u8 *list)
 
 pf::u32 CContentShell::LinkFolderKind(const pf::u8 *list)
 {
-    const pf::ComPtr<ILinkFolder> links = linkFolderOf(list);
+    const pf::ComPtr<ILinkFolder> links = linkFolderOf(*this, list);
     return links ? links->GetItemKind() : 0;
 }
 
 QString CContentShell::LinkFolderLocation(const pf::u8 *list)
 {
-    const pf::ComPtr<ILinkFolder> links = linkFolderOf(list);
+    const pf::ComPtr<ILinkFolder> links = linkFolderOf(*this, list);
     char buffer[2084] = {};
     pf::u32 size = sizeof buffer;
     if (!links || pf::failed(links->GetLocationText(buffer, &size)))
@@ -201,17 +201,22 @@ bool CContentShell::InvokeVerb(QWidget *window, const pf::u8 *list, const QByteA
     return menu && pf::succeeded(menu->InvokeCommand(info));
 }
 
+const ContentUiHooks &CContentShell::ui() const
+{
+    return m_ui ? *m_ui : contentServices().ui;
+}
+
 bool CContentShell::TrackItemContextMenu(QWidget *window, const pf::u8 *list, int x, int y)
 {
-    const ContentServices &s = contentServices();
+    const ContentUiHooks &hooks = ui();
     const auto menu = itemMenu(window, list);
-    if (!menu || !s.ui.popupMenu)
+    if (!menu || !hooks.popupMenu)
         return false;
     pf::ui::Menu model;
     if (pf::failed(
             menu->QueryContextMenu(&model, 0, firstItemCommand, lastItemCommand, pf::shell::cmf::NORMAL)))
         return false;
-    const pf::u32 chosen = s.ui.popupMenu(window, model, x, y);
+    const pf::u32 chosen = hooks.popupMenu(window, model, x, y);
     if (chosen < firstItemCommand)
         return false;
     pf::shell::CmInvokeCommandInfo info;
@@ -222,14 +227,14 @@ bool CContentShell::TrackItemContextMenu(QWidget *window, const pf::u8 *list, in
 
 int CContentShell::GetIconIndex(const pf::u8 *list)
 {
-    const ContentServices &s = contentServices();
-    return list && s.ui.iconIndex ? s.ui.iconIndex(list, {}) : -1;
+    const ContentUiHooks &hooks = ui();
+    return list && hooks.iconIndex ? hooks.iconIndex(list, {}) : -1;
 }
 
 int CContentShell::GetFileIconIndex(const QString &name)
 {
-    const ContentServices &s = contentServices();
-    return s.ui.iconIndex ? s.ui.iconIndex(nullptr, name) : -1;
+    const ContentUiHooks &hooks = ui();
+    return hooks.iconIndex ? hooks.iconIndex(nullptr, name) : -1;
 }
 
 // ---- the links library
@@ -295,16 +300,40 @@ ContentServices &contentServices()
     return services;
 }
 
-pf::IUserPrompts &contentPrompts()
+ContentServices *findContentServices(const CZRO_BaseObject *object)
 {
-    pf::IUserPrompts *prompts = contentServices().prompts;
-    return prompts ? *prompts : unwiredDesktopServices().prompts();
+    const auto *memory = dynamic_cast<const ContentServicesMemory *>(object);
+    for (const CZRO_BaseObject *o = object; o; o = o->parentObject()) {
+        if (const auto *owner = dynamic_cast<const IContentServicesOwner *>(o)) {
+            if (ContentServices *services = owner->ownContentServices()) {
+                if (memory)
+                    memory->rememberContentServices(services);
+                return services;
+            }
+        }
+    }
+    if (ContentServices *remembered = memory ? memory->rememberedContentServices() : nullptr)
+        return remembered;
+    return &contentServices();
 }
 
-void contentWarning(QWidget *window, const QString &text)
+ContentServices &contentOf(const CZRO_BaseObject *object)
+{
+    return *findContentServices(object);
+}
+
+pf::IUserPrompts &ContentServices::userPrompts() const
+{
+    // A prompt nobody can answer is a wiring fault, not a silent No.
+    if (!prompts)
+        qFatal("the content's prompts are not wired");
+    return *prompts;
+}
+
+void ContentServices::warning(QWidget *window, const QString &text) const
 {
     if (window) {
-        contentPrompts().warning({ .text = text,
+        userPrompts().warning({ .text = text,
             .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
             .captionId = IDS_VELUNOR_DESKTOP_WARNING,
             .owner = window });

@@ -47,6 +47,8 @@ class CZRO_TemplateManager;
 
 using pf::shell::IdList;
 
+struct ContentUiHooks;
+
 // The reserved identifier of a built-in object or icon: first 32-bit word
 // the code, the other twelve bytes all ones.
 CGuid reservedGuid(pf::i32 code);
@@ -57,6 +59,9 @@ class CContentShell
 {
 public:
     virtual ~CContentShell() = default;
+    // The widget layer's hooks the menus and icons below go through (not
+    // owned).
+    void setUi(const ContentUiHooks *ui) { m_ui = ui; }
     // A file the engine browses as an archive (by its extension).
     virtual bool IsArchiveFile(const QString &path);
     // The list of a path, also of a path into an archive; null when none.
@@ -91,6 +96,11 @@ public:
     // -1 when no icon source is given.
     virtual int GetIconIndex(const pf::u8 *list);
     virtual int GetFileIconIndex(const QString &name);
+
+private:
+    const ContentUiHooks &ui() const;
+
+    const ContentUiHooks *m_ui = nullptr;
 };
 
 // The widget layer's parts of the content, given by the content's UI target
@@ -200,7 +210,7 @@ struct ContentServices
     CZRO_TemplateManager *templates = nullptr;
     CZRO_AliasManager *aliases = nullptr;
     CZRO_CabinetManager *cabinets = nullptr;
-    CContentShell *shell = nullptr; // never null through contentServices()
+    CContentShell *shell = nullptr; // never null once wired
     CContentLinkLibrary *linkLibrary = nullptr; // likewise
     IContentViews *panels[2] = { nullptr, nullptr };
     // The window a refusal is shown over when the caller names none but the
@@ -232,11 +242,61 @@ struct ContentServices
     // The Desktop Management window opened or closed (null): the Desktop
     // Manager answers it to the tree's GetObjectManager.
     std::function<void(CZR_ObjectManager *)> setObjectManager;
+
+    // The prompts above; unset ones are a wiring fault (the program stops).
+    pf::IUserPrompts &userPrompts() const;
+    // Shows a warning over the window when there is one; nothing otherwise.
+    void warning(QWidget *window, const QString &text) const;
 };
 
+// What holds the content services at the root of a content tree: the
+// Desktop Manager, a content manager made with its own, or a test's
+// fixture. Null: ask the parent.
+class IContentServicesOwner
+{
+public:
+    virtual ContentServices *ownContentServices() const = 0;
+
+protected:
+    ~IContentServicesOwner() = default;
+};
+
+// A content manager's own services, handed in by its maker; without them
+// it asks its parent.
+class ContentServicesHolder : public IContentServicesOwner
+{
+public:
+    void setContentServices(ContentServices *services) { m_content = services; }
+    ContentServices *ownContentServices() const override { return m_content; }
+
+protected:
+    ~ContentServicesHolder() = default;
+
+private:
+    ContentServices *m_content = nullptr;
+};
+
+// What a content object out of every tree (a copy not placed yet, one held
+// for undo or being deleted) falls back on: the services of the tree it
+// was last seen in or copied from.
+class ContentServicesMemory
+{
+public:
+    void rememberContentServices(ContentServices *services) const { m_remembered = services; }
+    ContentServices *rememberedContentServices() const { return m_remembered; }
+
+protected:
+    ~ContentServicesMemory() = default;
+
+private:
+    mutable ContentServices *m_remembered = nullptr;
+};
+
+// The services of the tree the object belongs to: the nearest owner's at or
+// above it.
+ContentServices *findContentServices(const CZRO_BaseObject *object);
+ContentServices &contentOf(const CZRO_BaseObject *object);
+
+// Deferred: the services of the objects no owner wires yet (the content
+// tests' trees, links without a Link Manager); goes once each is wired.
 ContentServices &contentServices();
-// The prompts of the content objects: contentServices().prompts, or the
-// unwired ones (each prompt logged) while none are set.
-pf::IUserPrompts &contentPrompts();
-// Shows a warning over the window when there is one; nothing otherwise.
-void contentWarning(QWidget *window, const QString &text);

@@ -86,8 +86,8 @@ CZRO_AliasManager::~CZRO_AliasManager()
 {
     *m_alive = false;
     m_watch.reset();
-    if (contentServices().aliases == this)
-        contentServices().aliases = nullptr;
+    if (contentOf(this).aliases == this)
+        contentOf(this).aliases = nullptr;
     DeleteAllChildren();
 }
 
@@ -107,7 +107,7 @@ bool CZRO_AliasManager::Init(CZRO_BaseObject *desktopManager)
 void CZRO_AliasManager::error(QWidget *window, int textId, const QString &text) const
 {
     if (window) {
-        contentPrompts().warning({ .text = text,
+        contentOf(this).userPrompts().warning({ .text = text,
             .textId = textId,
             .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
             .captionId = IDS_VELUNOR_DESKTOP_ERROR,
@@ -121,7 +121,7 @@ int CZRO_AliasManager::message(QWidget *window, const QString &text, int titleId
         return pf::ui::IDCANCEL;
     if (IAliasManagerUi *u = ui())
         return u->Message(window, text, pf::loadString(titleId), style);
-    return contentPrompts().messageBox({ .text = text,
+    return contentOf(this).userPrompts().messageBox({ .text = text,
         .caption = pf::loadString(titleId),
         .captionId = titleId,
         .style = style,
@@ -549,7 +549,7 @@ pf::shell::IdList CZRO_AliasManager::ExpandAliasPath(const QString &text)
     const QString value = alias->GetValue();
     if (value.isEmpty())
         return {};
-    return contentServices().shell->PidlFromArchivePath(joinAliasPath(value, rest));
+    return contentOf(this).shell->PidlFromArchivePath(joinAliasPath(value, rest));
 }
 
 int CZRO_AliasManager::CollectContractions(const QString &path, QStringList &names, QStringList &values)
@@ -934,7 +934,7 @@ int CZRO_AliasManager::ConvertLinks(const QString &source, const QString &target
     // The Desktop Manager's rewrite takes the links library's nodes too.
     if (markLinksWithPath)
         count = markLinksWithPath(source, target);
-    else if (CZRO_LinkManager *links = contentServices().linkManager)
+    else if (CZRO_LinkManager *links = contentOf(this).linkManager)
         count = links->ReplaceLinkPrefixes(source, target);
     useMediaAliases = media;
     useUserAliases = user;
@@ -957,7 +957,7 @@ void CZRO_AliasManager::CountUsage()
         forEachLinkWithPrefix(percent, count);
         return;
     }
-    CZRO_LinkManager *links = contentServices().linkManager;
+    CZRO_LinkManager *links = contentOf(this).linkManager;
     if (!links)
         return;
     for (CZR_Link *link : links->pool())

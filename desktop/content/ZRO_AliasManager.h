@@ -27,6 +27,7 @@
 //
 // Threading: the main thread only (the mount watch posts to it).
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/IAliasManagerUi.h"
 #include "desktop/content/ZR_Alias.h"
 #include "desktop/objects/ManagerObject.h"
@@ -46,7 +47,7 @@ namespace pf::fs {
 class MountWatch;
 }
 
-class CZRO_AliasManager : public CManagerObject
+class CZRO_AliasManager : public CManagerObject, public ContentServicesHolder
 {
 public:
     static constexpr pf::u8 storedVersion = 1;

@@ -59,34 +59,34 @@ CZRO_Cabinet::CZRO_Cabinet(CZRO_BaseObject *parent, bool isTemplate)
 CZRO_Cabinet::~CZRO_Cabinet()
 {
     DeleteAllChildren();
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (!isNull(m_skin) && s.removeSkinUser)
         s.removeSkinUser(m_skin, this);
     for (CGuid *icon : { &m_treeIcon, &m_listIcon, &m_previewIcon })
         *icon = moveIconRef(*icon, CGuid());
 }
 
-bool CZRO_Cabinet::homeHints()
+bool CZRO_Cabinet::homeHints() const
 {
-    return contentServices().homeHints;
+    return contentOf(this).homeHints;
 }
 
 void CZRO_Cabinet::hint(QWidget *window, const QString &text, int textId) const
 {
     // The notice's box, confirmed with OK, ends the hints.
-    bool &shown = contentServices().homeHints;
+    bool &shown = contentOf(this).homeHints;
     if (!shown || !window)
         return;
     bool dontShow = false;
-    const int answer
-        = contentPrompts().askDontShow({ .text = text,
-                                           .textId = textId,
-                                           .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
-                                           .captionId = IDS_VELUNOR_DESKTOP_WARNING,
-                                           .style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION,
-                                           .owner = window,
-                                           .dialogId = messagedialog::WarningNotice },
-            &dontShow);
+    const int answer = contentOf(this).userPrompts().askDontShow(
+        { .text = text,
+            .textId = textId,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION,
+            .owner = window,
+            .dialogId = messagedialog::WarningNotice },
+        &dontShow);
     if (answer == pf::ui::IDOK)
         shown = !dontShow;
 }
@@ -209,7 +209,7 @@ void CZRO_Cabinet::serializeDisplay(pf::Archive &ar)
 
 void CZRO_Cabinet::settleSkin()
 {
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (!isNull(m_skin) && s.hasSkin && !s.hasSkin(m_skin))
         m_skin = CGuid();
     if (isNull(m_skin) && s.firstSkin)
@@ -302,6 +302,7 @@ void CZRO_Cabinet::CopyFrom(const CZRO_BaseObject *other)
 CZRO_BaseObject *CZRO_Cabinet::Clone() const
 {
     auto *copy = new CZRO_Cabinet(nullptr, false);
+    copy->rememberContentServices(findContentServices(this));
     try {
         copy->CopyFrom(this);
         CGuid guid;
@@ -316,7 +317,7 @@ CZRO_BaseObject *CZRO_Cabinet::Clone() const
         if (FindHomeSection(&d, &s))
             if (CZRO_Section *home = copy->GetSectionAt(d, s))
                 home->setHome(true);
-        ContentServices &services = contentServices();
+        ContentServices &services = contentOf(this);
         if (!isNull(copy->m_skin) && services.addSkinUser)
             services.addSkinUser(copy->m_skin, copy);
     } catch (...) {
@@ -395,7 +396,7 @@ CZRO_Section *CZRO_Cabinet::AddHomeSection(CZRO_Drawer *drawer)
 {
     if (!drawer)
         return nullptr;
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(this).templates;
     CZRO_Section *source = templates ? templates->GetSectionTemplate(true) : nullptr;
     CZRO_Section *home = source ? dynamic_cast<CZRO_Section *>(source->Clone()) : nullptr;
     if (!home) {
@@ -417,7 +418,7 @@ CZRO_Section *CZRO_Cabinet::AddHomeSection(CZRO_Drawer *drawer)
     }
     home->OnAttach();
     if (!home->link()) {
-        const IdList desktop = contentServices().shell->SpecialFolder(0);
+        const IdList desktop = contentOf(this).shell->SpecialFolder(0);
         home->SetLinkFromPidl(desktop.data(), true);
     }
     drawer->SetModified();
@@ -431,8 +432,8 @@ CZRO_Drawer *CZRO_Cabinet::InsertDrawer(
         return nullptr;
     if (!position.isValid())
         position = INSERT_FIRST;
-    if (!source && contentServices().templates)
-        source = contentServices().templates->GetNewObjectTemplateChild();
+    if (!source && contentOf(this).templates)
+        source = contentOf(this).templates->GetNewObjectTemplateChild();
     if (!source)
         return nullptr;
     auto *drawer = dynamic_cast<CZRO_Drawer *>(source->InsertCloneInto(this, position));
@@ -457,7 +458,7 @@ CZRO_Drawer *CZRO_Cabinet::AddNewDrawer(ChildPosition position, const QString &n
     if (!position.isValid())
         position = INSERT_LAST;
     CZRO_Drawer *source
-        = contentServices().templates ? contentServices().templates->GetNewObjectTemplateChild() : nullptr;
+        = contentOf(this).templates ? contentOf(this).templates->GetNewObjectTemplateChild() : nullptr;
     if (!source)
         return nullptr;
     auto *drawer = dynamic_cast<CZRO_Drawer *>(source->InsertCloneInto(this, position));
@@ -501,7 +502,7 @@ bool CZRO_Cabinet::CopyDrawer(CZRO_Drawer *drawer, CZRO_Cabinet *target, ChildPo
         const int sourceIndex = home >= 0 && i >= home ? i + 1 : i;
         if (section->libraryKind() == CZRO_Section::ContainerSection)
             if (CZRO_Section *from = drawer->sectionAt(sourceIndex))
-                contentServices().linkLibrary->CopyContainer(from->objectGuid(), section->objectGuid());
+                contentOf(this).linkLibrary->CopyContainer(from->objectGuid(), section->objectGuid());
     }
     target->NotifyViews(7, copy, positionArgument(target, copy), 0);
     if (manager) {
@@ -560,7 +561,7 @@ bool CZRO_Cabinet::DeleteChild(CZRO_BaseObject *child)
     const int home = drawer->FindHomeSection();
     drawer->setHomeSectionIndex(home);
     if (home >= 0) {
-        hint(contentServices().mainWindow, pf::StringTable::text(IDS_HOME_DRAWER_REMOVED),
+        hint(contentOf(this).mainWindow, pf::StringTable::text(IDS_HOME_DRAWER_REMOVED),
             IDS_HOME_DRAWER_REMOVED);
         rescueHome(drawer);
     }
@@ -579,7 +580,7 @@ bool CZRO_Cabinet::UndoRemoveChild(CZR_ObjectManager *manager)
     NotifyViews(7, held, index <= 0 ? 0 : qintptr(GetChildAt(index - 1)), 0);
     const int homeIndex = held->homeSectionIndex();
     if (homeIndex != -1) {
-        hint(contentServices().mainWindow,
+        hint(contentOf(this).mainWindow,
             QStringLiteral("The last deleted Drawer used to hold the current Cabinet \"Home\" Section.\nThe "
                            "\"Home\" Section had been moved to a different Drawer."));
         int d = -1, s = -1;
@@ -640,7 +641,7 @@ CZRO_Section *CZRO_Cabinet::GetSectionAt(int drawerIndex, int sectionIndex) cons
 
 bool CZRO_Cabinet::SetSkin(const CGuid &skin)
 {
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (skin == m_skin || !s.hasSkin || !s.hasSkin(skin))
         return false;
     if (!isNull(m_skin) && s.removeSkinUser)
@@ -653,7 +654,7 @@ bool CZRO_Cabinet::SetSkin(const CGuid &skin)
 
 void CZRO_Cabinet::Assign(const CZRO_Cabinet &other)
 {
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     const CGuid oldSkin = m_skin;
     CZRO_BaseObject::CopyFrom(&other);
     if (other.m_skin != m_skin && !isNull(m_skin) && s.removeSkinUser)
@@ -683,7 +684,7 @@ bool CZRO_Cabinet::MakeDefaultContent()
 
 bool CZRO_Cabinet::EnsureSkinAndContent()
 {
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (isNull(m_skin) && s.firstSkin) {
         m_skin = s.firstSkin();
         if (!isNull(m_skin) && s.addSkinUser)
@@ -718,7 +719,7 @@ int CZRO_Cabinet::CopyLinkLibraryData(const CZRO_Cabinet *source)
             section->RegisterWithLinkLibrary();
             if (section->libraryKind() == CZRO_Section::ContainerSection && source)
                 if (CZRO_Section *from = source->GetSectionAt(d, i))
-                    contentServices().linkLibrary->CopyContainer(from->objectGuid(), section->objectGuid());
+                    contentOf(this).linkLibrary->CopyContainer(from->objectGuid(), section->objectGuid());
         }
     }
     return int(children().size());

@@ -104,7 +104,7 @@ public:
     QString paneCaption(int pane) const;
     void setPaneCaption(int pane, const QString &caption);
 
-    static bool homeHints();
+    bool homeHints() const;
 
 private:
     void serializeDisplay(pf::Archive &ar);

@@ -48,8 +48,8 @@ CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices *services)
 
 CZRO_CabinetManager::~CZRO_CabinetManager()
 {
-    if (contentServices().cabinets == this)
-        contentServices().cabinets = nullptr;
+    if (contentOf(this).cabinets == this)
+        contentOf(this).cabinets = nullptr;
     m_notifyEnabled = false;
     while (HasChildren())
         deleteOwned(children().front());
@@ -193,7 +193,7 @@ bool CZRO_CabinetManager::CreateDefaultCabinet()
         return false;
     CZRO_Cabinet *cabinet = nullptr;
     try {
-        CZRO_TemplateManager *templates = contentServices().templates;
+        CZRO_TemplateManager *templates = contentOf(this).templates;
         if (templates) {
             cabinet = InsertCabinet(INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify);
             templates->ResetTemplateIcons();
@@ -214,9 +214,9 @@ bool CZRO_CabinetManager::CreateDefaultCabinet()
 CZRO_Cabinet *CZRO_CabinetManager::InsertCabinet(
     ChildPosition position, CZRO_Cabinet *source, CZR_ObjectManager *manager, unsigned flags, QWidget *window)
 {
-    if (!CheckCapacity(this, window ? window : contentServices().mainWindow))
+    if (!CheckCapacity(this, window ? window : contentOf(this).mainWindow))
         return nullptr;
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(this).templates;
     if (!source && templates)
         source = templates->GetNewObjectTemplate();
     if (!source)
@@ -233,8 +233,8 @@ CZRO_Cabinet *CZRO_CabinetManager::InsertCabinet(
         if (flags & PasteEditLabel)
             manager->EditLabel(cabinet);
     }
-    if (!(flags & CZRO_Drawer::noNotify) && contentServices().rebuildToolbars)
-        contentServices().rebuildToolbars();
+    if (!(flags & CZRO_Drawer::noNotify) && contentOf(this).rebuildToolbars)
+        contentOf(this).rebuildToolbars();
     SetModified();
     return cabinet;
 }
@@ -267,7 +267,7 @@ bool CZRO_CabinetManager::CheckCapacity(const CZRO_BaseObject *container, QWidge
     }
     if (int(container->children().size()) < limit)
         return true;
-    contentWarning(window, text);
+    contentOf(container).warning(window, text);
     return false;
 }
 
@@ -306,7 +306,7 @@ bool CZRO_CabinetManager::DeleteCabinet(CZRO_Cabinet *cabinet, bool silent, QWid
         return false;
     if (cabinet->isActive()) {
         if (!silent)
-            contentWarning(window ? window : contentServices().mainWindow,
+            contentOf(this).warning(window ? window : contentOf(this).mainWindow,
                 QStringLiteral(
                     "Cabinet is active and cannot be deleted.\nDeactivate Cabinet and try again!"));
         return false;
@@ -316,7 +316,7 @@ bool CZRO_CabinetManager::DeleteCabinet(CZRO_Cabinet *cabinet, bool silent, QWid
     if (auto *held = dynamic_cast<CZRO_Cabinet *>(m_heldChild))
         held->setSkinGuid(CGuid()); // it left its skin's users when it was removed
     RemoveChild(cabinet, true);
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (!(cabinet->skinGuid() == CGuid()) && s.removeSkinUser)
         s.removeSkinUser(cabinet->skinGuid(), cabinet);
     NotifyViews(cabinet, 3, cabinet, 0, 0);
@@ -330,7 +330,7 @@ bool CZRO_CabinetManager::UndoRemoveChild(CZR_ObjectManager *manager)
     auto *held = dynamic_cast<CZRO_Cabinet *>(m_heldChild);
     if (!held || !CZRO_BaseObject::UndoRemoveChild(manager))
         return false;
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (!(held->skinGuid() == CGuid()) && s.addSkinUser)
         s.addSkinUser(held->skinGuid(), held);
     if (s.rebuildToolbars)
@@ -459,7 +459,7 @@ int CZRO_CabinetManager::NotifyViews(
 {
     if (!m_notifyEnabled || (cabinet && !cabinet->isAttached()))
         return 0;
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     int answer = 0;
     if (s.panels[0])
         s.panels[0]->OnContentChanged(cabinet, code, object, argument1, argument2);
@@ -479,7 +479,7 @@ int CZRO_CabinetManager::MergeFrom(const CZRO_CabinetManager *source)
             cabinet->setAttached(false);
             cabinet->setPendingChanges(0);
         }
-    ContentServices &services = contentServices();
+    ContentServices &services = contentOf(this);
     int count = 0;
     for (CZRO_BaseObject *sc : source->children()) {
         auto *x = dynamic_cast<CZRO_Cabinet *>(sc);
@@ -666,7 +666,7 @@ pf::HResult CZRO_CabinetManager::SectionService::GetCurrentSection(
     if (!cabinet || !drawer || !section)
         return pf::E_INVALIDARG;
     *cabinet = *drawer = *section = nullptr;
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(m_owner);
     CZRO_Cabinet *shown = nullptr;
     int d = -1, i = -1;
     if (!s.currentPlace || !s.currentPlace(shown, d, i) || !shown)
@@ -685,7 +685,7 @@ pf::HResult CZRO_CabinetManager::SectionService::GetDefaultSectionLook(DefaultSe
 {
     if (!look)
         return pf::E_INVALIDARG;
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(m_owner).templates;
     CZRO_Section *source = templates ? templates->GetSectionTemplate(false) : nullptr;
     if (!source)
         return pf::E_FAIL;
@@ -747,7 +747,7 @@ void CZRO_CabinetManager::RunDesktopWizard(const CGuid &cabinet, QWidget *parent
     m_wizardSelection[0] = cabinet;
     m_wizardSelection[1] = CGuid();
     m_wizardSelection[2] = CGuid();
-    const ContentServices &services = contentServices();
+    const ContentServices &services = contentOf(this);
     if (services.modalScope)
         services.modalScope(true);
     if (services.ui.desktopWizard)

@@ -23,6 +23,7 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/IDesktopSectionService.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/ManagerObject.h"
@@ -49,7 +50,7 @@ struct CabinetStreamNames
     int saveText;
 };
 
-class CZRO_CabinetManager : public CManagerObject, public ISectionDirectory
+class CZRO_CabinetManager : public CManagerObject, public ContentServicesHolder, public ISectionDirectory
 {
 public:
     static constexpr pf::u8 storedVersion = 2;

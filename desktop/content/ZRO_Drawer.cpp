@@ -71,7 +71,7 @@ void CZRO_Drawer::Serialize(pf::Archive &ar)
             throw;
         }
         if (!section->link()) {
-            const IdList desktop = contentServices().shell->SpecialFolder(0);
+            const IdList desktop = contentOf(this).shell->SpecialFolder(0);
             section->SetLinkFromPidl(desktop.data(), true);
         }
         if (!intake.add(section)) {
@@ -89,6 +89,7 @@ void CZRO_Drawer::OnAttach()
 CZRO_BaseObject *CZRO_Drawer::Clone() const
 {
     auto *copy = new CZRO_Drawer(nullptr, false);
+    copy->rememberContentServices(findContentServices(this));
     copy->CZRO_BaseObject::CopyFrom(this);
     CGuid guid;
     guid.Init(1);
@@ -191,8 +192,8 @@ CZRO_Section *CZRO_Drawer::InsertSection(
         return nullptr;
     if (!position.isValid())
         position = INSERT_FIRST;
-    if (!source && contentServices().templates)
-        source = contentServices().templates->GetSectionTemplate(false);
+    if (!source && contentOf(this).templates)
+        source = contentOf(this).templates->GetSectionTemplate(false);
     if (!source)
         return nullptr;
     auto *section = dynamic_cast<CZRO_Section *>(source->InsertCloneInto(this, position));
@@ -227,7 +228,7 @@ bool CZRO_Drawer::CopySection(CZRO_Section *section, CZRO_Drawer *target, ChildP
     if (copy->libraryKind()) {
         copy->RegisterWithLinkLibrary();
         if (copy->libraryKind() == CZRO_Section::ContainerSection)
-            contentServices().linkLibrary->CopyContainer(section->objectGuid(), copy->objectGuid());
+            contentOf(this).linkLibrary->CopyContainer(section->objectGuid(), copy->objectGuid());
     }
     const int index = target->IndexOfChild(copy);
     target->NotifyViews(

@@ -39,8 +39,8 @@ CZRO_LinkManager::CZRO_LinkManager(const DesktopServices *services)
 
 CZRO_LinkManager::~CZRO_LinkManager()
 {
-    if (contentServices().linkManager == this)
-        contentServices().linkManager = nullptr;
+    if (contentOf(this).linkManager == this)
+        contentOf(this).linkManager = nullptr;
     // The links belong to their holders; those still pooled lose their
     // owner so they do not reach back into a dead pool.
     for (auto &[serial, link] : m_pool)
@@ -145,8 +145,8 @@ CZR_Link *CZRO_LinkManager::FindLinkByItemIdList(const pf::u8 *list) const
     if (!list)
         return nullptr;
     if (pf::shell::listCount(list) >= 1) {
-        const QString path = IsArchiveFolderPidl(list) ? contentServices().shell->ArchiveParsingName(list)
-                                                       : GetPidlPath(list);
+        const QString path
+            = IsArchiveFolderPidl(list) ? contentOf(this).shell->ArchiveParsingName(list) : GetPidlPath(list);
         QString contracted;
         if (!path.isEmpty()
             && GetPathResolver()->ExpandPath(path, &contracted, CZR_Link::textBufferSize) == pf::S_OK)
@@ -329,7 +329,7 @@ CZR_Link *CZRO_LinkManager::ReadLink(pf::Archive &ar, CZR_Link *current, ILinkUs
     CZR_Link scratch(nullptr);
     scratch.Serialize(ar);
     if (!scratch.itemIdList().isNull()) {
-        const IdList moved = contentServices().shell->RebaseLinkLibraryPidl(scratch.itemIdList());
+        const IdList moved = contentOf(this).shell->RebaseLinkLibraryPidl(scratch.itemIdList());
         if (!(moved == scratch.itemIdList())) {
             CZR_Link rebuilt(nullptr);
             // The moved list replaces the stored one; everything else stays.
@@ -403,7 +403,7 @@ int CZRO_LinkManager::GetLinkIcon(CZR_Link *link, IconList *list) const
     if (!link)
         return -1;
     const pf::u32 kind = link->resolvedKind();
-    CContentShell *shell = contentServices().shell;
+    CContentShell *shell = contentOf(this).shell;
     switch (kind) {
     case LinkKind::Web:
     case LinkKind::Recording:
@@ -433,7 +433,7 @@ CZR_Link *CZRO_LinkManager::ModifyLink(CZR_Link *current, ILinkUser *user, pf::u
 {
     // The hold keeps the current link alive while the holder moves off it.
     const pf::ComPtr<CZR_Link> hold = holdWhileSharing(current);
-    const ContentUiHooks &ui = contentServices().ui;
+    const ContentUiHooks &ui = contentOf(this).ui;
     CZR_Link *answer = current;
     if (!control) {
         if (!ui.modifyLink)
@@ -462,7 +462,7 @@ CZR_Link *CZRO_LinkManager::ModifyLink(CZR_Link *current, ILinkUser *user, pf::u
 
 bool CZRO_LinkManager::BrowseLink(QWidget *control, CZR_Link **link, ILinkUser *user, pf::u32 kind)
 {
-    const ContentUiHooks &ui = contentServices().ui;
+    const ContentUiHooks &ui = contentOf(this).ui;
     bool files = false;
     switch (kind) {
     case 1:

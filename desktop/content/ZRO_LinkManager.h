@@ -14,6 +14,7 @@
 // Errors: sharing answers null when no link can be made; the holder then
 // holds none.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ManagerObject.h"
 
@@ -24,7 +25,7 @@
 class CProgressSink;
 class CZR_LinkToolList;
 
-class CZRO_LinkManager : public CManagerObject
+class CZRO_LinkManager : public CManagerObject, public ContentServicesHolder
 {
 public:
     // The services are not owned (null: nothing is shown).

@@ -48,11 +48,11 @@ pf::i32 extensionCode(const QString &path)
 }
 
 // The icon code of a folder target by where it lies.
-pf::i32 folderCode(const QString &path)
+pf::i32 folderCode(CContentShell &shell, const QString &path)
 {
     QString p = path;
     NormalizePath(p, true);
-    const QString desktop = GetPidlPath(contentServices().shell->SpecialFolder(16).data());
+    const QString desktop = GetPidlPath(shell.SpecialFolder(16).data());
     if (!p.isEmpty() && p == desktop)
         return -463;
     if (p.isEmpty())
@@ -72,9 +72,9 @@ pf::i32 folderCode(const QString &path)
 
 } // namespace
 
-CZRO_LinkManager *sectionLinkManager()
+CZRO_LinkManager *sectionLinkManager(const CZRO_BaseObject *section)
 {
-    if (CZRO_LinkManager *manager = contentServices().linkManager)
+    if (CZRO_LinkManager *manager = contentOf(section).linkManager)
         return manager;
     static CZRO_LinkManager *own = new CZRO_LinkManager;
     return own;
@@ -163,7 +163,7 @@ void CZRO_Section::Serialize(pf::Archive &ar)
     ar >> hasLink;
     if (hasLink) {
         CZR_Link *was = m_link;
-        m_link = sectionLinkManager()->ReadLink(ar, was, this);
+        m_link = sectionLinkManager(this)->ReadLink(ar, was, this);
     }
     i32 ignored = 0, autoCaption = 0, autoName = 0, autoTooltip = 0, home = 0;
     if (version == 1)
@@ -220,7 +220,7 @@ void CZRO_Section::OnDetach()
     m_privateLink = pf::ComPtr<CZR_Link>::adopt(copy);
     CZR_Link *shared = m_link;
     m_link = nullptr;
-    sectionLinkManager()->ReleaseLink(shared, this);
+    sectionLinkManager(this)->ReleaseLink(shared, this);
 }
 
 void CZRO_Section::OnAttach()
@@ -229,7 +229,7 @@ void CZRO_Section::OnAttach()
         return;
     // Given back once the shared link took its place.
     const pf::ComPtr<CZR_Link> own = std::move(m_privateLink);
-    m_link = sectionLinkManager()->ShareLink(own.get(), m_link, this);
+    m_link = sectionLinkManager(this)->ShareLink(own.get(), m_link, this);
 }
 
 bool CZRO_Section::IsSameType(const CZRO_BaseObject *other) const
@@ -270,6 +270,7 @@ void CZRO_Section::CopyFrom(const CZRO_BaseObject *other)
 CZRO_BaseObject *CZRO_Section::Clone() const
 {
     auto *copy = new CZRO_Section(nullptr, false, false);
+    copy->rememberContentServices(findContentServices(this));
     copy->CopyFrom(this);
     CGuid guid;
     guid.Init(1);
@@ -291,7 +292,7 @@ bool CZRO_Section::ShareFrom(const CZR_Link *source)
 {
     if (!source)
         return false;
-    m_link = sectionLinkManager()->ShareLink(source, m_link, this);
+    m_link = sectionLinkManager(this)->ShareLink(source, m_link, this);
     return m_link != nullptr;
 }
 
@@ -306,7 +307,7 @@ bool CZRO_Section::ShareText(
     const pf::ComPtr<CZR_Link> held(m_link);
     CZR_Link *was = m_link;
     CZR_Link *now
-        = sectionLinkManager()->ShareLinkFromText(text, m_link, this, kind, script, frames, loginId);
+        = sectionLinkManager(this)->ShareLinkFromText(text, m_link, this, kind, script, frames, loginId);
     if (!now && was) {
         was->AddUser(this);
         now = was;
@@ -319,7 +320,7 @@ void CZRO_Section::OnPurge()
 {
     const CZR_Link *l = link();
     if (l && (l->kind() & LinkKind::LinkLibraryMask))
-        contentServices().linkLibrary->RemoveSection(objectGuid());
+        contentOf(this).linkLibrary->RemoveSection(objectGuid());
     CZRO_BaseObject::OnPurge();
 }
 
@@ -423,7 +424,7 @@ CGuid CZRO_Section::GetDefaultIconGuid() const
             return reservedGuid(-475);
         case 0x10004: {
             const QString location
-                = contentServices().shell->LinkFolderLocation(l->GetItemIdList(false, false).data());
+                = contentOf(this).shell->LinkFolderLocation(l->GetItemIdList(false, false).data());
             return reservedGuid(
                 location.isEmpty() || !QFileInfo(location).isAbsolute() ? -480 : extensionCode(location));
         }
@@ -442,13 +443,13 @@ CGuid CZRO_Section::GetDefaultIconGuid() const
         if (list.isEmpty())
             return reservedGuid(-463);
         if (!list.isNull()
-            && PidlIsEqualBinary(list.data(), contentServices().shell->SpecialFolder(17).data(), true))
+            && PidlIsEqualBinary(list.data(), contentOf(this).shell->SpecialFolder(17).data(), true))
             return reservedGuid(-464);
         return reservedGuid(-496);
     }
     case 2:
     case 64:
-        return reservedGuid(folderCode(l->GetDisplayPath(true, false)));
+        return reservedGuid(folderCode(*contentOf(this).shell, l->GetDisplayPath(true, false)));
     case 4:
     case 256:
         return reservedGuid(-495);
@@ -481,7 +482,7 @@ bool CZRO_Section::SetLinkFromPidl(const pf::u8 *list, bool keepShared)
 {
     if (!list || (m_link && m_link->HasItemIdList(list)))
         return false;
-    m_link = sectionLinkManager()->ShareLinkFromPidl(list, m_link, this);
+    m_link = sectionLinkManager(this)->ShareLinkFromPidl(list, m_link, this);
     if (!keepShared)
         OnDetach();
     return link() != nullptr;
@@ -492,7 +493,7 @@ bool CZRO_Section::SetRecordingLink(
 {
     if (bytes.isEmpty())
         return false;
-    m_link = sectionLinkManager()->ShareRecordingLink(m_link, this, name, bytes, protectedData);
+    m_link = sectionLinkManager(this)->ShareRecordingLink(m_link, this, name, bytes, protectedData);
     if (!keepShared)
         OnDetach();
     return link() != nullptr;
@@ -505,9 +506,10 @@ bool CZRO_Section::SetWebLink(const QString &address, const QString &script, con
         return false;
     if (m_link && m_link->HasSameValues(address, script, frames, 0, loginId))
         return false;
-    const int answer = contentServices().linkLibrary->ClassifyAddress(address);
+    const int answer = contentOf(this).linkLibrary->ClassifyAddress(address);
     const pf::u32 kind = answer == 1 ? pf::u32(LinkKind::Web) : answer == 2 ? pf::u32(LinkKind::RssFeed) : 0u;
-    m_link = sectionLinkManager()->ShareLinkFromText(address, m_link, this, kind, script, frames, loginId);
+    m_link
+        = sectionLinkManager(this)->ShareLinkFromText(address, m_link, this, kind, script, frames, loginId);
     if (!keepShared)
         OnDetach();
     return link() != nullptr;
@@ -520,7 +522,7 @@ int CZRO_Section::GetLinkState(QWidget *window)
 
 int CZRO_Section::CheckLinkAvailability(QWidget *parent)
 {
-    const auto &ask = contentServices().ui.checkLinkAvailability;
+    const auto &ask = contentOf(this).ui.checkLinkAvailability;
     if (!ask)
         return GetLinkState(parent) != 0 ? 1 : 0;
     return ask(this, parent);
@@ -548,7 +550,7 @@ bool CZRO_Section::RegisterWithLinkLibrary()
     const int kind = m_link ? libraryKind() : 0;
     if (!kind)
         return false;
-    return contentServices().linkLibrary->RegisterSection(
+    return contentOf(this).linkLibrary->RegisterSection(
                kind, objectGuid(), m_link->GetAddressOrPath(), GetDisplayName())
         == 0;
 }

@@ -16,6 +16,7 @@
 // Errors: Serialize throws pf::ArchiveException for a record that ends early;
 // the section is then deleted by its reader.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/com/ComPtr.h"
@@ -23,7 +24,7 @@
 class CZRO_Cabinet;
 class CZRO_Drawer;
 
-class CZRO_Section : public CZRO_BaseObject, public ILinkUser
+class CZRO_Section : public CZRO_BaseObject, public ILinkUser, public ContentServicesMemory
 {
 public:
     static constexpr pf::u8 storedVersion = 4;
@@ -120,4 +121,4 @@ private:
 
 // The Link Manager the sections share (the desktop's, or one of the
 // program's own while none is set).
-CZRO_LinkManager *sectionLinkManager();
+CZRO_LinkManager *sectionLinkManager(const CZRO_BaseObject *section);

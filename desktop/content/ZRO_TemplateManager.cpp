@@ -94,8 +94,8 @@ CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices *services)
 
 CZRO_TemplateManager::~CZRO_TemplateManager()
 {
-    if (contentServices().templates == this)
-        contentServices().templates = nullptr;
+    if (contentOf(this).templates == this)
+        contentOf(this).templates = nullptr;
     for (CZRO_BaseObject *t : std::initializer_list<CZRO_BaseObject *> {
              m_filterGroup, m_filter, m_state, m_homeSection, m_section, m_drawer, m_cabinet, m_skin })
         deleteOwned(t);
@@ -116,7 +116,7 @@ bool CZRO_TemplateManager::Init(CZRO_BaseObject *parent, CZRO_BaseObject *shellO
         parent->AddChild(this, INSERT_LAST);
     if (!m_cabinet->EnsureSkinAndContent())
         return false;
-    const IdList desktop = contentServices().shell->SpecialFolder(0);
+    const IdList desktop = contentOf(this).shell->SpecialFolder(0);
 
     nameAll(m_skin, QStringLiteral("New Skin"));
     m_skin->SetUseDefaultIcon(true);
@@ -221,7 +221,7 @@ void CZRO_TemplateManager::Clear(CProgressSink *progress)
     }
     m_cabinet->DeleteAllChildren();
     m_cabinet->SetUseDefaultIcon(true);
-    ContentServices &s = contentServices();
+    ContentServices &s = contentOf(this);
     if (!(m_cabinet->skinGuid() == CGuid()) && s.removeSkinUser)
         s.removeSkinUser(m_cabinet->skinGuid(), m_cabinet);
     m_cabinet->setSkinGuid(CGuid());
@@ -269,7 +269,7 @@ void CZRO_TemplateManager::LinkSectionTemplatesToDesktop()
 {
     if (m_section->link() && m_homeSection->link())
         return;
-    const IdList desktop = contentServices().shell->SpecialFolder(0);
+    const IdList desktop = contentOf(this).shell->SpecialFolder(0);
     for (CZRO_Section *section : { m_section, m_homeSection })
         if (!section->link())
             section->SetLinkFromPidl(desktop.data(), true);

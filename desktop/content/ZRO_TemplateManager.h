@@ -13,6 +13,7 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include <functional>
@@ -26,7 +27,7 @@ class CZRO_FilterGroup;
 class CZRO_Section;
 class CZRO_Skin;
 
-class CZRO_TemplateManager : public CManagerObject
+class CZRO_TemplateManager : public CManagerObject, public ContentServicesHolder
 {
 public:
     static constexpr pf::u8 storedVersion = 4;

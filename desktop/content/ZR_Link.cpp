@@ -40,9 +40,10 @@ bool isLibraryKind(pf::u32 k)
     return k == LinkKind::RssFeed || k == LinkKind::RssContainer || k == LinkKind::NewsQuery;
 }
 
-CContentShell *shell()
+// The shell calls of the link's tree: its Link Manager's.
+CContentShell *shellOf(const CZRO_LinkManager *owner)
 {
-    return contentServices().shell;
+    return contentOf(owner).shell;
 }
 
 bool existsOnDisk(const QString &path, bool folderOnly = false, bool fileOnly = false)
@@ -74,7 +75,7 @@ Item itemOf(const pf::u8 *list)
         return Item::None;
     if (a & sfgaoFileSystem)
         return (a & sfgaoFolder) ? Item::FsFolder : Item::FsFile;
-    if ((a & sfgaoFolder) || shell()->IsInternetItem(list))
+    if ((a & sfgaoFolder) || shellOf(nullptr)->IsInternetItem(list))
         return Item::VirtualFolder;
     return Item::VirtualItem;
 }
@@ -88,7 +89,8 @@ pf::u32 placeholderKindOf(const pf::u8 *list, const QString &text)
     case Item::FsFolder:
         return LinkKind::AliasFolder;
     case Item::FsFile:
-        return shell()->IsArchiveFile(GetPidlPath(list)) ? LinkKind::AliasArchiveFile : LinkKind::AliasFile;
+        return shellOf(nullptr)->IsArchiveFile(GetPidlPath(list)) ? LinkKind::AliasArchiveFile
+                                                                  : LinkKind::AliasFile;
     case Item::VirtualFolder:
         return LinkKind::AliasVirtualFolder;
     case Item::VirtualItem:
@@ -108,7 +110,7 @@ pf::u32 plainKindOf(const pf::u8 *list, const QString &path)
     case Item::FsFolder:
         return LinkKind::Folder;
     case Item::FsFile:
-        return shell()->IsArchiveFile(path) ? LinkKind::ArchiveFile : LinkKind::File;
+        return shellOf(nullptr)->IsArchiveFile(path) ? LinkKind::ArchiveFile : LinkKind::File;
     case Item::VirtualFolder:
         return LinkKind::VirtualFolder;
     case Item::VirtualItem:
@@ -217,7 +219,7 @@ pf::u32 GetLinkTypeFromPidl(const pf::u8 *list)
         return 0;
     QString path;
     if (IsArchiveFolderPidl(list))
-        path = shell()->ArchiveParsingName(list);
+        path = shellOf(nullptr)->ArchiveParsingName(list);
     else
         path = GetPidlPath(list);
     return plainKindOf(list, path);
@@ -405,7 +407,7 @@ void CZR_Link::Serialize(pf::Archive &ar)
     m_kind = pairedLinkKind(m_kind, m_text);
     // A damaged list is made again from the text it was stored with.
     if (badList && GetPathResolver()->IsPlainPath(m_text) && existsOnDisk(m_text))
-        m_list = shell()->PidlFromArchivePath(m_text);
+        m_list = shellOf(m_owner)->PidlFromArchivePath(m_text);
     changed();
 }
 
@@ -419,7 +421,7 @@ bool CZR_Link::SetFromItemIdList(const pf::u8 *list, pf::u32 kind, const QString
     QString path;
     if (pf::shell::listCount(list) >= 1 && text.isEmpty()) {
         if (IsArchiveFolderPidl(list))
-            path = shell()->ArchiveParsingName(list);
+            path = shellOf(m_owner)->ArchiveParsingName(list);
         else if (kind & (LinkKind::File | LinkKind::ArchiveFile))
             path = GetPidlName(list, shgdnForParsing);
         else if (kind == 0)
@@ -576,7 +578,7 @@ QString CZR_Link::GetDisplayName() const
         || m_kind == LinkKind::NewsQuery) {
         const QString t = m_address.isEmpty() ? m_text : m_address;
         if (!t.isEmpty()) {
-            name = contentServices().linkLibrary->GetAddressTitle(t);
+            name = contentOf(m_owner).linkLibrary->GetAddressTitle(t);
             if (name.isEmpty())
                 name = hostPart(t);
         }
@@ -677,12 +679,12 @@ IdList CZR_Link::GetItemIdList(bool noPlaceholders, bool refresh)
         return noPlaceholders ? IdList() : parsePlaceholder(m_text);
     if (isLibraryKind(m_kind))
         return {};
-    return shell()->PidlFromArchivePath(m_text);
+    return shellOf(m_owner)->PidlFromArchivePath(m_text);
 }
 
 int CZR_Link::GetState(QWidget *window)
 {
-    CContentShell *sh = shell();
+    CContentShell *sh = shellOf(m_owner);
     if (isPlaceholderKind(m_kind)) {
         const IdList temp = parsePlaceholder(m_text);
         switch (m_kind) {
@@ -782,23 +784,23 @@ bool CZR_Link::IsUnder(const pf::u8 *folder) const
     if (!folder)
         return false;
     if (!m_list.isNull())
-        return shell()->IsPidlUnder(folder, m_list.data());
+        return shellOf(m_owner)->IsPidlUnder(folder, m_list.data());
     const QString f = withoutTrailingSlash(GetPidlName(folder, shgdnForParsing));
     if (f.isEmpty())
         return false;
     if (isPlaceholderKind(m_kind))
         return IsPathUnder(f, expanded(m_text));
     const IdList list = GetPathResolver()->IsPlainPath(m_text) && !m_text.isEmpty()
-        ? shell()->PidlFromArchivePath(m_text)
+        ? shellOf(m_owner)->PidlFromArchivePath(m_text)
         : IdList();
     if (!list.isNull())
-        return shell()->IsPidlUnder(folder, list.data());
+        return shellOf(m_owner)->IsPidlUnder(folder, list.data());
     return IsPathUnder(f, m_text);
 }
 
 bool CZR_Link::IsLinkLibraryTarget() const
 {
-    return !m_list.isNull() && shell()->IsUnderLinkLibrary(m_list.data());
+    return !m_list.isNull() && shellOf(m_owner)->IsUnderLinkLibrary(m_list.data());
 }
 
 // ---- moving targets
@@ -807,7 +809,7 @@ int CZR_Link::QueryFolderValue() const
 {
     if (m_list.isNull())
         return 0;
-    return shell()->LinkFolderKind(m_list.data());
+    return shellOf(m_owner)->LinkFolderKind(m_list.data());
 }
 
 bool CZR_Link::IsFeedContainerTarget() const
@@ -891,14 +893,14 @@ bool hasShellMenuKind(pf::u32 k)
 bool CZR_Link::HasContextMenu()
 {
     const IdList list = GetItemIdList(false, false);
-    return shell()->HasContextMenu(list.data());
+    return shellOf(m_owner)->HasContextMenu(list.data());
 }
 
 bool CZR_Link::HasPropertiesVerb()
 {
     if (m_hasProperties < 0) {
         const IdList list = GetItemIdList(false, false);
-        m_hasProperties = shell()->HasVerb(list.data(), QByteArrayLiteral("properties")) ? 1 : 0;
+        m_hasProperties = shellOf(m_owner)->HasVerb(list.data(), QByteArrayLiteral("properties")) ? 1 : 0;
     }
     return m_hasProperties == 1;
 }
@@ -907,7 +909,7 @@ int CZR_Link::ShowContextMenu(QWidget *window, int x, int y)
 {
     if (hasShellMenuKind(resolvedKind())) {
         const IdList list = GetItemIdList(false, false);
-        shell()->TrackItemContextMenu(window, list.data(), x, y);
+        shellOf(m_owner)->TrackItemContextMenu(window, list.data(), x, y);
     }
     return 0;
 }
@@ -917,7 +919,7 @@ int CZR_Link::ShowProperties(QWidget *window)
     if (!hasShellMenuKind(resolvedKind()))
         return 0;
     const IdList list = GetItemIdList(false, false);
-    return shell()->InvokeVerb(window, list.data(), QByteArrayLiteral("properties")) ? 1 : 0;
+    return shellOf(m_owner)->InvokeVerb(window, list.data(), QByteArrayLiteral("properties")) ? 1 : 0;
 }
 
 bool CZR_Link::Rebase(const pf::u8 *oldFolder, const pf::u8 *newFolder)

@@ -26,7 +26,7 @@ bool CZR_LinkTool::SetLink(CZR_Link *link)
     return true;
 }
 
-void CZR_LinkTool::Serialize(pf::Archive &ar)
+void CZR_LinkTool::Serialize(pf::Archive &ar, CZRO_LinkManager &links)
 {
     if (ar.IsStoring()) {
         ar << name << image << command;
@@ -41,7 +41,7 @@ void CZR_LinkTool::Serialize(pf::Archive &ar)
     }
     ar >> name >> image >> command;
     CZR_Link *was = m_link;
-    m_link = sectionLinkManager()->ReadLink(ar, was, this);
+    m_link = links.ReadLink(ar, was, this);
 }
 
 CZR_LinkToolList::CZR_LinkToolList(int firstCommand, int lastCommand)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CZRO_BaseObject;
+class CZRO_LinkManager;
 
 class CZR_LinkTool : public ILinkUser
 {
@@ -28,7 +29,8 @@ public:
 
     // False when the link is the tool's already.
     bool SetLink(CZR_Link *link);
-    void Serialize(pf::Archive &ar);
+    // The links read go to the pool of `links`.
+    void Serialize(pf::Archive &ar, CZRO_LinkManager &links);
     void OnLinkChanged(CZR_Link *, int) override { }
 
     QString name;

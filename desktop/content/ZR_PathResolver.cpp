@@ -186,6 +186,11 @@ int CZR_PathResolver::IsPlainPath(const QString &text)
     return GetPlaceholderPrefix(text).isEmpty() ? 1 : 0;
 }
 
+ContentServices &CZR_PathResolver::content() const
+{
+    return m_content ? *m_content : *findContentServices(nullptr);
+}
+
 QString CZR_PathResolver::ResolvePlaceholder(const QString &name) const
 {
     const QString upper = upperName(name);
@@ -193,7 +198,7 @@ QString CZR_PathResolver::ResolvePlaceholder(const QString &name) const
         return {};
     if (const Entry *e = findEntry(upper))
         return folderOfCode(e->code);
-    CZRO_AliasManager *aliases = contentServices().aliases;
+    CZRO_AliasManager *aliases = content().aliases;
     return aliases ? aliases->GetAliasValue(upper) : QString();
 }
 
@@ -208,7 +213,7 @@ pf::HResult CZR_PathResolver::GetPlaceholderName(int index, QString *name, bool 
         *name = QLatin1String(e->name);
         return pf::S_OK;
     }
-    CZRO_AliasManager *aliases = contentServices().aliases;
+    CZRO_AliasManager *aliases = content().aliases;
     if (index < 0 || !aliases)
         return pf::E_FAIL;
     const QString alias = aliases->GetAliasNameAt(index - count);
@@ -220,7 +225,7 @@ pf::HResult CZR_PathResolver::GetPlaceholderName(int index, QString *name, bool 
 
 int CZR_PathResolver::GetPlaceholderCount(bool contraction)
 {
-    CZRO_AliasManager *aliases = contentServices().aliases;
+    CZRO_AliasManager *aliases = content().aliases;
     return (contraction ? contractionCount : expansionCount) + (aliases ? aliases->aliasCount() : 0);
 }
 
@@ -242,7 +247,7 @@ pf::HResult CZR_PathResolver::ExpandPath(const QString &text, QString *out, int 
     }
     if (!IsAbsolutePath(text))
         return pf::E_INVALIDARG;
-    ContentServices &services = contentServices();
+    ContentServices &services = content();
     if (!services.desktopLoading || services.desktopLoading())
         return pf::S_FALSE;
     // A name holding "\" would read back as a path with another component.
@@ -301,7 +306,7 @@ pf::HResult CZR_PathResolver::ParsePath(const QString &text, pf::shell::IdList *
     QString rest = placeholderRest(text);
     if (rest == QLatin1String("/"))
         rest.clear();
-    CContentShell *shell = contentServices().shell;
+    CContentShell *shell = content().shell;
     if (const Entry *e = findEntry(name)) {
         if (e->code >= codeProgramRoot) {
             const QString folder = folderOfCode(e->code);
@@ -321,7 +326,7 @@ pf::HResult CZR_PathResolver::ParsePath(const QString &text, pf::shell::IdList *
             else
                 *list = own;
         }
-    } else if (CZRO_AliasManager *aliases = contentServices().aliases) {
+    } else if (CZRO_AliasManager *aliases = content().aliases) {
         *list = aliases->ExpandAliasPath(text);
     }
     return list->isNull() ? pf::E_FAIL : pf::S_OK;

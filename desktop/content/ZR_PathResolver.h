@@ -28,6 +28,8 @@
 #include <QString>
 #include <QStringList>
 
+class ContentServices;
+
 class CZR_PathResolver : public IPathResolver
 {
 public:
@@ -59,7 +61,15 @@ public:
     // The folder paths of the contraction table, in table order.
     QStringList contractionFolders() const;
 
+    // The services of the open desktop (its aliases, the shell, whether it
+    // is being read), handed in by its Desktop Manager; not owned.
+    void setContentServices(ContentServices *services) { m_content = services; }
+    ContentServices *contentServicesInUse() const { return m_content; }
+
 private:
+    ContentServices &content() const;
+
+    ContentServices *m_content = nullptr;
     QString m_contraction[contractionCount];
     pf::u32 m_refs = 0;
 };

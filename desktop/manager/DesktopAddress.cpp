@@ -147,7 +147,7 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     const QString path = panelpaths::normalFolder(text);
     const QFileInfo info(path);
     if (!path.isEmpty() && info.exists()) {
-        if (info.isDir() || contentServices().shell->IsArchiveFile(path)) {
+        if (info.isDir() || m_managers.content().shell->IsArchiveFile(path)) {
             if (panel)
                 panel->LocateFolder(
                     path, m_panelSide.commandHost()->searchOptions(), CZR_PanelApp::browseDefault);

@@ -6,6 +6,7 @@
 // the link tools' command range, and what ties the content objects to the
 // skins and the Alias Manager to the desktop's links.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/text/Guid.h"
 
 #include <array>
@@ -86,6 +87,12 @@ public:
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
+
+    // What the content objects of this desktop need of the rest of the
+    // program; its managers and the shell and links library calls are
+    // this set's own.
+    ContentServices &content();
+    const ContentServices &content() const;
 
     // What the Toolbar Manager's object bars show (made with the manager).
     CDesktopToolbarContent *toolbarContent() const { return m_toolbarContent.get(); }

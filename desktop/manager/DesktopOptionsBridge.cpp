@@ -75,7 +75,7 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
         { os::convertPathToAlias, &CZRO_AliasManager::s_askConvert },
         { os::disableFiltersWithBar, &filters.disableWithBar },
         { os::enableFiltersWithBar, &filters.enableWithBar },
-        { os::movingHomeSection, &contentServices().homeHints },
+        { os::movingHomeSection, &m_dm->managers().content().homeHints },
         { os::filterBarNotShown, &filters.warnBarNotShown },
         { os::filtersNotActivated, &filters.warnFiltersNotEnabled },
         { os::invalidHistoryAction, &states.showInvalidHistoryEntries },

@@ -36,6 +36,7 @@ public:
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
     void panelMenusChanged(CZR_Panel *panel) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
+    ContentServices &panelContent() const override;
     int maxOpenViews() const override;
     DragOverSettings dragOverSettings() const override;
     pf::HResult openPanelStream(

@@ -582,6 +582,11 @@ void CDesktopPanelSide::panelMenusChanged(CZR_Panel *panel)
         RefreshObjectBars();
 }
 
+ContentServices &CDesktopPanelSide::panelContent() const
+{
+    return m_dm.managers().content();
+}
+
 int CDesktopPanelSide::maxOpenViews() const
 {
     return m_dm.values().maxOpenViews;

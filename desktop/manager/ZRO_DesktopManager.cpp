@@ -211,9 +211,26 @@ void showCreateError(const DesktopServices &services, int textId)
 
 } // namespace
 
+CDesktopContentStore::CDesktopContentStore()
+{
+    m_contentShell.setUi(&m_content.ui);
+    m_content.shell = &m_contentShell;
+    m_content.linkLibrary = &m_contentLibrary;
+}
+
 CDesktopManagerSet::CDesktopManagerSet(CZRO_DesktopManager &owner)
     : m_dm(owner)
 {
+}
+
+ContentServices &CDesktopManagerSet::content()
+{
+    return m_dm.m_content;
+}
+
+const ContentServices &CDesktopManagerSet::content() const
+{
+    return m_dm.m_content;
 }
 
 CDesktopManagerSet::~CDesktopManagerSet() = default;
@@ -270,6 +287,8 @@ CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *main
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;
+    // Paths name this desktop's aliases.
+    GetPathResolver()->setContentServices(&m_content);
     // New states reach this desktop.
     CZRO_DesktopState::setDefaultContext(&m_states.m_stateContext);
     // The menus' notice goes to whichever manager is current.
@@ -294,15 +313,17 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     // owner (the panel side and its command host), this object's own answers,
     // the managers and the current Desktop Manager. The cabinets' change
     // notices no longer reach them.
-    contentServices().panels[0] = contentServices().panels[1] = nullptr;
+    m_content.panels[0] = m_content.panels[1] = nullptr;
     DeletePanels();
     // A global left pointing at a deleted manager would be followed by every
     // object still counting its icon.
     if (s_current == this)
         s_current = nullptr;
+    if (GetPathResolver()->contentServicesInUse() == &m_content)
+        GetPathResolver()->setContentServices(nullptr);
     if (CZRO_DesktopState::defaultContext() == &m_states.m_stateContext)
         CZRO_DesktopState::setDefaultContext(nullptr);
-    ContentServices &content = contentServices();
+    ContentServices &content = m_content;
     content.firstSkin = {};
     content.hasSkin = {};
     // The cabinets go after this body has run, with the skin manager gone.
@@ -316,9 +337,14 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     dropBitmapStore(m_managers.m_bitmapManager);
 }
 
+ContentServices *CZRO_DesktopManager::ownContentServices() const
+{
+    return const_cast<ContentServices *>(&m_content);
+}
+
 void CDesktopManagerSet::bindContentServices()
 {
-    ContentServices &s = contentServices();
+    ContentServices &s = content();
     CZRO_DesktopManager *dm = &m_dm;
     s.firstSkin = [dm] {
         const CZRO_BaseObject *skin = dm->FindSkin(CGuid(), true);
@@ -538,8 +564,8 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             check(m_secondPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_SECOND_PANEL_PROGRAM);
         }
         // The cabinets' change notices reach both panels.
-        contentServices().panels[0] = m_firstPanel;
-        contentServices().panels[1] = m_secondPanel;
+        m_content.panels[0] = m_firstPanel;
+        m_content.panels[1] = m_secondPanel;
         SortManagers();
         return true;
     } catch (const CreateFailure &) {
@@ -583,7 +609,7 @@ void CZRO_DesktopManager::SortManagers()
 bool CDesktopManagerWiring::LinkFolderOf(const pf::u8 *list, pf::u32 *kind, QString *target) const
 {
     // The namespace's own calls of the content, which the engine answers.
-    CContentShell *shell = contentServices().shell;
+    CContentShell *shell = m_dm.managers().content().shell;
     if (!list || !kind || !target || !shell || !shell->IsUnderLinkLibrary(list))
         return false;
     *kind = shell->LinkFolderKind(list);
@@ -614,7 +640,8 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
                 m_managers.m_skinManager->SetSkinTemplate(nullptr);
             clearAndDrop(m_managers.m_templateManager);
             m_managers.m_templateManager = new CZRO_TemplateManager;
-            contentServices().templates = m_managers.m_templateManager;
+            m_managers.m_templateManager->setContentServices(&m_content);
+            m_content.templates = m_managers.m_templateManager;
             if (!m_managers.m_templateManager->Init(this, this))
                 return false;
             m_managers.bindSkinTemplate();
@@ -705,17 +732,20 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_managers.m_filterManager = new CZRO_FilterManager(m_services);
         must(m_managers.m_filterManager->Attach(this));
         m_managers.m_linkManager = new CZRO_LinkManager(m_services);
-        contentServices().linkManager = m_managers.m_linkManager;
+        m_managers.m_linkManager->setContentServices(&m_content);
+        m_content.linkManager = m_managers.m_linkManager;
         must(m_managers.m_linkManager->Init(this));
         m_managers.m_skinManager = new CZRO_SkinManager(m_services);
         must(m_managers.m_skinManager->EnsureDefaultSkin(this));
         m_managers.bindContentServices();
         m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
-        contentServices().templates = m_managers.m_templateManager;
+        m_managers.m_templateManager->setContentServices(&m_content);
+        m_content.templates = m_managers.m_templateManager;
         must(m_managers.m_templateManager->Init(this, this));
         m_managers.bindSkinTemplate();
         m_managers.m_cabinetManager = NewCabinetManager();
-        contentServices().cabinets = m_managers.m_cabinetManager;
+        m_managers.m_cabinetManager->setContentServices(&m_content);
+        m_content.cabinets = m_managers.m_cabinetManager;
         must(m_managers.m_cabinetManager->AttachToParent(this)
             || m_managers.m_cabinetManager->parentObject() == this);
         m_managers.m_stateManager = new CZRO_StateManager(m_services);
@@ -769,7 +799,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 return m_wiring.LinkFolderOf(list, kind, target);
             } });
         m_managers.m_aliasManager = new CZRO_AliasManager(m_services);
-        contentServices().aliases = m_managers.m_aliasManager;
+        m_managers.m_aliasManager->setContentServices(&m_content);
+        m_content.aliases = m_managers.m_aliasManager;
         must(m_managers.m_aliasManager->Init(this));
         m_managers.m_popupManager = new CZRO_PopupManager(m_services);
         if (!m_managers.m_popupManager->Attach(this))
@@ -1189,7 +1220,7 @@ void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *
 CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
     CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab, bool treeShown, bool modal, int titleId)
 {
-    const ContentServices &s = contentServices();
+    const ContentServices &s = m_content;
     if (m_commandSupport.objectManager() || !s.ui.showObjectManager)
         return nullptr;
     CZRO_BaseObject *top = root ? root : this;
@@ -1350,7 +1381,7 @@ CPreviewerManager &CDesktopPanelSide::previewerManager()
 {
     if (!m_previewerManager) {
         m_previewerManager = std::make_unique<CPreviewerManager>();
-        m_previewerManager->SetMainWindow(contentServices().mainWindow);
+        m_previewerManager->SetMainWindow(m_dm.managers().content().mainWindow);
     }
     return *m_previewerManager;
 }

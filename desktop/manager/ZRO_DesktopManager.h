@@ -59,8 +59,26 @@ namespace pf {
 class IUserPrompts;
 }
 
-class CZRO_DesktopManager : public CZRO_DesktopManagerBase
+// The services of the desktop's content, with the shell and links library
+// calls they name. A base made before the object tree, so the objects still
+// reach it while they go with the tree.
+struct CDesktopContentStore
 {
+    CDesktopContentStore();
+    CDesktopContentStore(const CDesktopContentStore &) = delete;
+    CDesktopContentStore &operator=(const CDesktopContentStore &) = delete;
+
+    CContentShell m_contentShell;
+    CContentLinkLibrary m_contentLibrary;
+    ContentServices m_content;
+};
+
+class CZRO_DesktopManager : private CDesktopContentStore,
+                            public CZRO_DesktopManagerBase,
+                            public IContentServicesOwner
+{
+    friend class CDesktopManagerSet;
+
 public:
     // Bits of ClearManagers, in the order they are cleared.
     enum ClearFlag : unsigned {
@@ -129,6 +147,8 @@ public:
 
     // The desktop's managers and stores (null before CreateManagers).
     CDesktopManagerSet &managers() { return m_managers; }
+    // The services of the content objects below it.
+    ContentServices *ownContentServices() const override;
 
     // The address bar's refresh, drop-downs and opening state.
     CDesktopAddressBar &addressBar() { return m_addressBar; }

@@ -522,8 +522,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         return true;
     case ID_SHOW_RSS_PROPERTIES:
         // The links library's folder registered for the section's feed.
-        if (CLinkLibClient *client
-            = contentServices().linkLibrary ? contentServices().linkLibrary->client() : nullptr;
+        if (CLinkLibClient *client = content().linkLibrary ? content().linkLibrary->client() : nullptr;
             client && section)
             client->ShowSectionFeedProperties(GetPaneWnd(ListPane, false), section->objectGuid());
         return false;

@@ -155,8 +155,7 @@ int CZR_PanelApp::locateSectionFeed(const FolderTarget &folder)
     const qsizetype slash = std::max(folder.shown.lastIndexOf(u'\\'), folder.shown.lastIndexOf(u'/'));
     const QString name = folder.shown.mid(slash + 1);
     const std::optional<CGuid> guid = name.size() == 32 ? CGuid::ParseText(name) : std::nullopt;
-    CLinkLibClient *client
-        = contentServices().linkLibrary ? contentServices().linkLibrary->client() : nullptr;
+    CLinkLibClient *client = content().linkLibrary ? content().linkLibrary->client() : nullptr;
     IPanelCommandHost *h = host();
     if (!guid || !client || !h || !h->cabinets())
         return 0;

@@ -5,6 +5,7 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -32,7 +33,7 @@ void drawerAddressOf(const CZR_Link *link, QString *address, int *linkKind)
     if (node != linkNode && node != feedNode && node != queryNode)
         return;
     *address = CZR_Link::ReadablePath(
-        contentServices().shell->LinkFolderLocation(link->itemIdList().data()).left(2048));
+        contentOf(link->owner()).shell->LinkFolderLocation(link->itemIdList().data()).left(2048));
     if (address->endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && QFileInfo(*address).isFile()) {
         const QString url = ReadInternetShortcutUrl(*address);
         if (!url.isEmpty())

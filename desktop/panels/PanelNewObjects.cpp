@@ -49,8 +49,8 @@ void settleRemoval(CZRO_BaseObject *parent, bool wasModified, bool savedWithObje
 {
     if (savedWithObject) {
         parent->SetModified();
-        if (contentServices().saveIfModified)
-            contentServices().saveIfModified();
+        if (const auto &save = contentOf(parent).saveIfModified)
+            save();
         return;
     }
     if (!wasModified)
@@ -72,11 +72,12 @@ void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified, bo
 bool confirmedInObjectManager(CZRO_BaseObject *object, int title, bool *savedWithObject)
 {
     *savedWithObject = false;
-    if (!contentServices().ui.showObjectManager)
+    const ContentServices &content = contentOf(object);
+    if (!content.ui.showObjectManager)
         return true;
     // A save clears every modified flag, this one too.
     object->SetModified();
-    CZRO_BaseObject *top = contentServices().cabinets;
+    CZRO_BaseObject *top = content.cabinets;
     // A new drawer or section is marked while its dialog is open: what the
     // user edits there reaches no view before the object is kept.
     const bool hold = !dynamic_cast<CZRO_Cabinet *>(object);
@@ -84,10 +85,10 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title, bool *savedWit
         CZRO_CabinetManager::SetNotificationHold(object, true);
     // Over the cabinets (not the whole desktop) the window is fixed: it has
     // Cancel, and no Apply or Undo that would keep half an object.
-    const bool kept = contentServices().ui.showObjectManager(contentServices().mainWindow, top, object, -1,
-                          -1, pf::StringTable::text(title),
-                          omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels
-                              | omflag::TreeFixed)
+    const bool kept
+        = content.ui.showObjectManager(content.mainWindow, top, object, -1, -1, pf::StringTable::text(title),
+              omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels
+                  | omflag::TreeFixed)
         != nullptr;
     if (hold)
         CZRO_CabinetManager::SetNotificationHold(object, false);
@@ -159,9 +160,9 @@ CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, 
     return section;
 }
 
-std::unique_ptr<CZRO_Section> cloneTemplate()
+std::unique_ptr<CZRO_Section> cloneTemplate(const ContentServices &content)
 {
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = content.templates;
     CZRO_Section *model = templates ? templates->GetSectionTemplate(false) : nullptr;
     if (!model)
         return {};
@@ -178,18 +179,19 @@ NewObjectOptions &newObjectOptions()
 
 CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, const pf::u8 *item, bool dialog)
 {
-    CContentShell *shell = contentServices().shell;
+    ContentServices *content = panel ? &panel->content() : nullptr;
+    CContentShell *shell = content ? content->shell : nullptr;
     // An item inside an archive has an archive parsing name; only folders there make sections.
     // Only an item inside an archive is checked: every item has a parsing name.
     if (const QString name
         = item && shell && IsArchiveFolderPidl(item) ? shell->ArchiveParsingName(item) : QString();
         !name.isEmpty()) {
         if (!name.endsWith(QLatin1Char('/'))) {
-            contentPrompts().warning({ .text = pf::StringTable::text(IDS_ARCHIVE_FILE_NOT_SECTION),
+            content->userPrompts().warning({ .text = pf::StringTable::text(IDS_ARCHIVE_FILE_NOT_SECTION),
                 .textId = IDS_ARCHIVE_FILE_NOT_SECTION,
                 .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
                 .captionId = IDS_VELUNOR_DESKTOP_ERROR,
-                .owner = contentServices().mainWindow });
+                .owner = content->mainWindow });
             return nullptr;
         }
     }
@@ -199,7 +201,7 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
     // Without an item the drawer makes its section from the template itself.
     std::unique_ptr<CZRO_Section> made;
     if (item) {
-        made = cloneTemplate();
+        made = cloneTemplate(*content);
         if (!made || !made->SetLinkFromPidl(item, false))
             return nullptr;
     }
@@ -213,8 +215,8 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
     if (section && item)
         selectNewSection(panel, target, section);
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
-    if (section && !dialog && contentServices().saveIfModified)
-        contentServices().saveIfModified();
+    if (section && !dialog && content->saveIfModified)
+        content->saveIfModified();
     return section;
 }
 
@@ -225,7 +227,7 @@ CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, cons
     CZRO_Drawer *target = drawerAt(panel, drawer);
     if (!target || address.isEmpty())
         return nullptr;
-    std::unique_ptr<CZRO_Section> made = cloneTemplate();
+    std::unique_ptr<CZRO_Section> made = cloneTemplate(contentOf(target));
     if (!made || !made->SetWebLink(address, script, QString(), CGuid(), false))
         return nullptr;
     if (!title.isEmpty()) {
@@ -251,7 +253,7 @@ CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position)
     const bool wasModified = cabinet->IsModified(false);
     // The views hear of the drawer only once the user kept it.
     CZRO_Drawer *drawer = cabinet->InsertDrawer(
-        position, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
+        position, nullptr, nullptr, CZRO_Drawer::noNotify, contentOf(cabinet).mainWindow);
     if (!drawer)
         return nullptr;
     bool saved = false;
@@ -273,12 +275,15 @@ CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position)
 
 CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
 {
-    CZRO_CabinetManager *cabinets = contentServices().cabinets;
+    if (!panel)
+        return nullptr;
+    const ContentServices &content = panel->content();
+    CZRO_CabinetManager *cabinets = content.cabinets;
     if (!cabinets)
         return nullptr;
     const bool wasModified = cabinets->IsModified(false);
-    CZRO_Cabinet *cabinet = cabinets->InsertCabinet(
-        INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
+    CZRO_Cabinet *cabinet
+        = cabinets->InsertCabinet(INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify, content.mainWindow);
     if (!cabinet)
         return nullptr;
     bool saved = false;
@@ -289,8 +294,8 @@ CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
         return nullptr;
     }
     cabinets->NotifyViews(cabinet, 2, cabinet, INSERT_LAST, 0);
-    if (contentServices().rebuildToolbars)
-        contentServices().rebuildToolbars();
+    if (content.rebuildToolbars)
+        content.rebuildToolbars();
     if (newObjectOptions().showNewCabinet && panel)
         panel->ShowCabinet(cabinet, -1, -1);
     return cabinet;
@@ -356,8 +361,8 @@ CZRO_Section *CZR_PanelApp::AddLink(int page, int position, const QString &addre
     Q_UNUSED(extraText);
     CZRO_Section *section = AddSectionFromUrl(this, -1, position, address, title, script, 0, properties);
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
-    if (section && !properties && contentServices().saveIfModified)
-        contentServices().saveIfModified();
+    if (section && !properties && content().saveIfModified)
+        content().saveIfModified();
     return section;
 }
 

@@ -13,6 +13,7 @@ class IStream;
 }
 
 class CGuid;
+class ContentServices;
 class CZR_Panel;
 class CZRO_Cabinet;
 class IPanelCommandHost;
@@ -38,6 +39,8 @@ public:
     // The panel's drawers or the current drawer's sections changed: the
     // toolbar's drawer and section menus are made again.
     virtual void panelMenusChanged(CZR_Panel *panel) { }
+    // The services of the content the panel shows.
+    virtual ContentServices &panelContent() const = 0;
     // The maximum number of open section views (0: no limit).
     virtual int maxOpenViews() const = 0;
     // The panel's stream of that key in the desktop file: mode 0 reads, 1

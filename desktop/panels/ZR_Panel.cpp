@@ -37,6 +37,11 @@ struct FlagScope
 
 } // namespace
 
+ContentServices &CZR_Panel::content() const
+{
+    return m_owner->panelContent();
+}
+
 CZR_Panel::CZR_Panel(IPanelOwner *owner)
     : m_owner(owner)
     , m_ownTree(std::make_unique<CPanelTabsModel>(this))

@@ -62,6 +62,8 @@ public:
     CPanelTabsModel *treeTabs() const { return m_treeTabs; }
     CPanelTabsModel *listTabs() const { return m_listTabs; }
     IPanelOwner *owner() const { return m_owner; }
+    // The services of the content shown, its owner's.
+    ContentServices &content() const;
     void setOwner(IPanelOwner *owner) { m_owner = owner; }
 
     // ---- the cabinet

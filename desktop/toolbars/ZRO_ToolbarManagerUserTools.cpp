@@ -854,7 +854,7 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
         if (!item && button)
             item = button->item();
         if (item) {
-            contentServices().shell->TrackItemContextMenu(owner, item, globalPos.x(), globalPos.y());
+            contentOf(this).shell->TrackItemContextMenu(owner, item, globalPos.x(), globalPos.y());
             return ContextMenuResult::Handled;
         }
     }
@@ -879,9 +879,9 @@ bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoi
             if (pidl_t own = tool->GetItem())
                 item = PidlCopy(own);
     }
-    if (item.isNull() || !contentServices().shell)
+    if (item.isNull() || !contentOf(this).shell)
         return false;
     // A copy: closing the pop-up lets the frame forget the list's items.
-    contentServices().shell->TrackItemContextMenu(owner, item.data(), globalPos.x(), globalPos.y());
+    contentOf(this).shell->TrackItemContextMenu(owner, item.data(), globalPos.x(), globalPos.y());
     return true;
 }

@@ -13,9 +13,12 @@ struct MenuCatcher
 {
     QStringList last;
     QString choice;
-    MenuCatcher()
+    // The hooks of the content the menus are shown for (the unwired
+    // objects' ones by default).
+    explicit MenuCatcher(ContentUiHooks &hooks = findContentServices(nullptr)->ui)
+        : ui(hooks)
     {
-        contentServices().ui.popupMenu = [this](QWidget *, const pf::ui::Menu &menu, int, int) {
+        ui.popupMenu = [this](QWidget *, const pf::ui::Menu &menu, int, int) {
             last.clear();
             pf::u32 picked = 0;
             for (int i = 0; i < menu.count(); ++i) {
@@ -30,5 +33,6 @@ struct MenuCatcher
             return picked;
         };
     }
-    ~MenuCatcher() { contentServices().ui.popupMenu = {}; }
+    ~MenuCatcher() { ui.popupMenu = {}; }
+    ContentUiHooks &ui;
 };

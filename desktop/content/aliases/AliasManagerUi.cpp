@@ -222,7 +222,7 @@ CDP_Alias_RemovableOptions *CAliasManagerUi::removableOptionsPage() const
 void InstallAliasManagerUi()
 {
     CZRO_AliasManager::SetUiFactory([](CZRO_AliasManager *manager) {
-        manager->mainWindow = [] { return contentServices().mainWindow; };
+        manager->mainWindow = [manager] { return contentOf(manager).mainWindow; };
         return std::make_unique<CAliasManagerUi>(manager);
     });
 }
@@ -231,7 +231,7 @@ int ShowAliasManagerProperties(CZRO_AliasManager *manager, QWidget *parent)
 {
     // The manager's pages open beside the tree of the Desktop Management
     // window, chosen in it.
-    const auto &show = contentServices().ui.showObjectManager;
+    const auto &show = contentOf(manager).ui.showObjectManager;
     if (!show)
         return 0;
     CZRO_BaseObject *top = manager->GetTopObject();

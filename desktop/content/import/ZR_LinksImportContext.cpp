@@ -151,10 +151,9 @@ pf::HResult CZR_LinksImportContext::ShowAddressHistory(QWidget *window, char *bu
     if (!window || !buffer || size == 0)
         return pf::E_FAIL;
     buffer[0] = '\0';
-    const ContentUiHooks &ui = contentServices().ui;
-    if (!ui.urlHistory)
+    if (!m_app.urlHistory)
         return pf::E_NOTIMPL;
-    const QByteArray chosen = ui.urlHistory(window).toUtf8();
+    const QByteArray chosen = m_app.urlHistory(window).toUtf8();
     if (chosen.isEmpty())
         return pf::S_FALSE;
     // Cut at a whole character so the buffer holds valid UTF-8.

@@ -42,6 +42,9 @@ public:
     {
         std::function<void(bool show)> showSplash;
         QWidget *parent = nullptr;
+        // The typed-URL history under the widget: the address chosen, empty
+        // when cancelled.
+        std::function<QString(QWidget *anchor)> urlHistory;
     };
 
     CZR_LinksImportContext();

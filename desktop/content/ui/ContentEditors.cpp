@@ -64,9 +64,8 @@ void addItem(pf::ui::Menu &menu, pf::u32 id, int text, bool enabled)
     menu.append(enabled ? mf::STRING : mf::GRAYED, id, pf::StringTable::text(text));
 }
 
-pf::u32 track(QWidget *owner, const pf::ui::Menu &menu, QPoint at)
+pf::u32 track(const ContentUiHooks &ui, QWidget *owner, const pf::ui::Menu &menu, QPoint at)
 {
-    const ContentUiHooks &ui = contentServices().ui;
     const pf::ui::PopupMenuNotice notice;
     return ui.popupMenu ? ui.popupMenu(owner, menu, at.x(), at.y()) : 0;
 }
@@ -157,7 +156,7 @@ public:
         addItem(menu, CDP_Object_Children::MoveUp, IDS_LIST_MOVE_UP, kids.front() != child);
         addItem(menu, CDP_Object_Children::MoveDown, IDS_LIST_MOVE_DOWN, kids.back() != child);
         addItem(menu, CDP_Object_Children::MoveCopy, IDS_LIST_MOVE_COPY, !containerIsTemplate());
-        if (const pf::u32 chosen = track(dialog(), menu, at))
+        if (const pf::u32 chosen = track(content().ui, dialog(), menu, at))
             ExecuteChildListCommand(chosen, child);
     }
 
@@ -426,8 +425,8 @@ public:
             if (!child || m_object->MoveChild(child, delta) == 0)
                 return false;
             manager()->NotifyViews(cabinet, 4, child, delta, 0);
-            if (contentServices().rebuildToolbars)
-                contentServices().rebuildToolbars();
+            if (content().rebuildToolbars)
+                content().rebuildToolbars();
             return true;
         }
         case CDP_Object_Children::CreateCopy: {
@@ -468,7 +467,7 @@ public:
             return;
         pf::ui::Menu menu;
         fillCopyListMenu(menu);
-        if (const pf::u32 chosen = track(dialog(), menu, at))
+        if (const pf::u32 chosen = track(content().ui, dialog(), menu, at))
             ExecuteChildListCommand(chosen, child);
     }
 
@@ -494,7 +493,7 @@ public:
         addItem(menu, CmdSort, IDS_MENU_SORT_CABINETS, true);
         menu.appendSeparator();
         addItem(menu, CmdRestore, IDS_MENU_RESTORE_CABINET, manager()->holdsRemovedCabinet());
-        switch (track(window, menu, at)) {
+        switch (track(content().ui, window, menu, at)) {
         case CmdNewChild:
             announce(manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner()));
             break;
@@ -524,8 +523,8 @@ private:
         if (m_children)
             m_children->FillList();
         manager()->NotifyViews(nullptr, 5, m_object, 0, 0);
-        if (contentServices().rebuildToolbars)
-            contentServices().rebuildToolbars();
+        if (content().rebuildToolbars)
+            content().rebuildToolbars();
         m_object->SetModified();
     }
 };
@@ -687,7 +686,7 @@ public:
             menu.appendSeparator();
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, modified);
-        runCommand(track(window, menu, at));
+        runCommand(track(content().ui, window, menu, at));
     }
 };
 
@@ -816,7 +815,7 @@ public:
             }
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, dialog() && dialog()->IsModified());
-        runCommand(track(window, menu, at));
+        runCommand(track(content().ui, window, menu, at));
     }
 };
 
@@ -996,7 +995,7 @@ public:
             menu.appendSeparator();
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, dialog() && dialog()->IsModified());
-        runCommand(track(window, menu, at));
+        runCommand(track(content().ui, window, menu, at));
     }
 
 private:

@@ -156,10 +156,8 @@ pf::u32 popupMenuModel(QWidget *owner, const pf::ui::Menu &menu, QPoint at)
     return chosen ? chosen->data().toUInt() : 0;
 }
 
-void installContentUi()
+void fillContentUi(ContentUiHooks &ui)
 {
-    ContentServices &s = contentServices();
-    ContentUiHooks &ui = s.ui;
     if (!ui.popupMenu)
         ui.popupMenu = [](QWidget *owner, const pf::ui::Menu &menu, int x, int y) {
             return popupMenuModel(owner, menu, QPoint(x, y));
@@ -176,6 +174,22 @@ void installContentUi()
     fill(ui.checkLinkAvailability, checkLinkAvailability);
     fill(ui.showObjectManager, showObjectManager);
     fill(ui.desktopWizard, runDesktopWizard);
+}
+
+namespace {
+bool s_installed = false;
+} // namespace
+
+void fillInstalledContentUi(ContentUiHooks &ui)
+{
+    if (s_installed)
+        fillContentUi(ui);
+}
+
+void installContentUi()
+{
+    s_installed = true;
+    fillContentUi(contentServices().ui);
     CZRO_BaseObject::SetDeleteWarningHandler([](const QString &label, const QString &item) {
         // A question: Yes deletes, No (the default) keeps.
         CZRO_BaseObject::DeleteWarningAnswer answer;

@@ -2,7 +2,8 @@
 // The widget layer's parts of the content model: menus shown from the menu
 // model, the system icons of link targets, the folder and file choosers,
 // the Modify Link dialog's place, warnings and the delete question as
-// message boxes. installContentUi fills what the model's hooks leave empty.
+// message boxes. fillContentUi fills what a desktop's hooks leave empty;
+// installContentUi gives the objects their delete question.
 //
 // Threading: the UI thread.
 
@@ -21,7 +22,15 @@ namespace pf::ui {
 class Menu;
 }
 
+struct ContentUiHooks;
+
 void installContentUi();
+// The widget layer's hooks where the given ones are empty (a test's or the
+// program's own stay).
+void fillContentUi(ContentUiHooks &ui);
+// The same once installContentUi has run; a headless run keeps its hooks
+// empty.
+void fillInstalledContentUi(ContentUiHooks &ui);
 // Shows the menu model at the screen point; the chosen command, 0 for none.
 pf::u32 popupMenuModel(QWidget *owner, const pf::ui::Menu &menu, QPoint at);
 

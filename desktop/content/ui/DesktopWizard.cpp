@@ -166,14 +166,14 @@ CDRWP_02_NewDrawer::CDRWP_02_NewDrawer(CZRO_CabinetManager *cabinets)
 
 CGuid CDRWP_02_NewDrawer::templateIcon() const
 {
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(m_cabinets).templates;
     CZRO_Drawer *model = templates ? templates->GetNewObjectTemplateChild() : nullptr;
     return model ? model->GetIconGuid() : CGuid();
 }
 
 void CDRWP_02_NewDrawer::OnInitDialog()
 {
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(m_cabinets).templates;
     CZRO_Drawer *model = templates ? templates->GetNewObjectTemplateChild() : nullptr;
     m_useDefault->setChecked(!model || model->GetUseDefaultIcon());
     if (!m_useDefault->isChecked())
@@ -194,7 +194,7 @@ void CDRWP_02_NewDrawer::showIcons()
     m_iconButton->setEnabled(!useDefault);
     CGuid shown = m_icon;
     if (useDefault) {
-        CZRO_TemplateManager *templates = contentServices().templates;
+        CZRO_TemplateManager *templates = contentOf(m_cabinets).templates;
         CZRO_Drawer *model = templates ? templates->GetNewObjectTemplateChild() : nullptr;
         shown = model ? model->GetDefaultIconGuid() : CGuid();
     }
@@ -270,7 +270,7 @@ CDRWP_03_NewSection::CDRWP_03_NewSection(CZRO_CabinetManager *cabinets)
     auto *tree = new QLabel(StringTable::text(IDS_WIZ_TREE_GROUP), this);
     pf::ui::setControlId(tree, 2577);
     left->addWidget(tree);
-    if (const auto &make = contentServices().ui.folderPicker) {
+    if (const auto &make = contentOf(m_cabinets).ui.folderPicker) {
         m_picker = make(this, nullptr, [this](const pf::u8 *list) {
             if (m_add)
                 m_add->setEnabled(list != nullptr);
@@ -390,13 +390,13 @@ CZRO_Section *CDRWP_03_NewSection::selectedSection() const
 void CDRWP_03_NewSection::addFolder()
 {
     CZRO_Drawer *d = drawer();
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(m_cabinets).templates;
     CZRO_Section *model = templates ? templates->GetSectionTemplate(false) : nullptr;
-    if (!d || !model || (!m_picker && !contentServices().ui.chooseItem))
+    if (!d || !model || (!m_picker && !contentOf(m_cabinets).ui.chooseItem))
         return;
     // The picker beside the list gives the folder; without one the chooser asks.
     const pf::shell::IdList folder
-        = m_picker ? m_picker->chosenFolder() : contentServices().ui.chooseItem(this, nullptr, false);
+        = m_picker ? m_picker->chosenFolder() : contentOf(m_cabinets).ui.chooseItem(this, nullptr, false);
     if (folder.isNull())
         return;
     std::unique_ptr<CZRO_BaseObject> cloned(model->Clone());
@@ -449,10 +449,11 @@ void CDRWP_03_NewSection::removeSelected()
 void CDRWP_03_NewSection::showProperties()
 {
     CZRO_Section *s = selectedSection();
-    if (!s || !contentServices().ui.showObjectManager)
+    if (!s || !contentOf(m_cabinets).ui.showObjectManager)
         return;
-    contentServices().ui.showObjectManager(window(), m_cabinets, s, -1, -1,
-        StringTable::text(IDS_CUSTOMIZE_SECTION), omflag::TreeShown | omflag::Modal);
+    contentOf(m_cabinets)
+        .ui.showObjectManager(window(), m_cabinets, s, -1, -1, StringTable::text(IDS_CUSTOMIZE_SECTION),
+            omflag::TreeShown | omflag::Modal);
     if (QTreeWidgetItem *item = m_list->currentItem()) {
         item->setText(1, s->GetDisplayName());
         item->setIcon(1, placelist::objectIcon(s));

@@ -107,7 +107,7 @@ int checkLinkAvailability(CZRO_Section *section, QWidget *parent)
     CZRO_Drawer *drawer = section->drawer();
     const bool only = drawer && drawer->children().size() == 1;
     QPointer<QWidget> focused = QApplication::focusWidget();
-    const ContentServices &services = contentServices();
+    const ContentServices &services = contentOf(section);
     if (services.modalScope)
         services.modalScope(true);
     CDlg_LinkModification dialog(section, linkUnavailableText(section), only, parent);
@@ -120,7 +120,7 @@ int checkLinkAvailability(CZRO_Section *section, QWidget *parent)
         answer = 1;
         break;
     case CDlg_LinkModification::Modify: {
-        const ContentServices &s = contentServices();
+        const ContentServices &s = contentOf(section);
         CZRO_BaseObject *tree = section->cabinet() ? section->cabinet()->parentObject() : nullptr;
         if (s.ui.showObjectManager && tree) {
             const QString title = StringTable::text(IDS_VELUNOR_DESKTOP_MANAGEMENT) + QStringLiteral(" - ")

@@ -289,9 +289,9 @@ bool CModelPagesEditor::OnObjectKey(unsigned message, unsigned key, bool ctrl, b
     return true;
 }
 
-pf::u32 CObjectEditor::trackMenu(QWidget *owner, const pf::ui::Menu &menu, QPoint global)
+pf::u32 CObjectEditor::trackMenu(QWidget *owner, const pf::ui::Menu &menu, QPoint global) const
 {
-    const ContentUiHooks &ui = contentServices().ui;
+    const ContentUiHooks &ui = content().ui;
     if (!ui.popupMenu)
         return 0;
     const pf::ui::PopupMenuNotice notice;

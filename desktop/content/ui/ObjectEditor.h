@@ -13,6 +13,7 @@
 //
 // Threading: the UI thread.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/DP_Object_General.h"
 
 #include <QPoint>
@@ -37,6 +38,8 @@ public:
     CObjectEditor &operator=(const CObjectEditor &) = delete;
 
     CZRO_BaseObject *object() const { return m_object; }
+    // The services of the edited object's tree.
+    ContentServices &content() const { return contentOf(m_object); }
     CZR_ObjectManagerWindow *window() const { return m_window; }
     CCtrlTab2DDlg *dialog() const;
 
@@ -72,7 +75,7 @@ protected:
     bool undoChanges();
     // The tree's context menu at the screen point while the program knows
     // a menu is up; the chosen command, 0 for none (or no menu hook).
-    static pf::u32 trackMenu(QWidget *owner, const pf::ui::Menu &menu, QPoint global);
+    pf::u32 trackMenu(QWidget *owner, const pf::ui::Menu &menu, QPoint global) const;
     // The dialog the pages went into: the one CreatePages was given (a
     // window's, or a dialog of its own), else the window's.
     CCtrlTab2DDlg *pagesDialog() const { return m_pagesDialog ? m_pagesDialog : dialog(); }

@@ -267,7 +267,7 @@ bool CPPSectionLink::CommitAddress()
             break;
         [[fallthrough]];
     default: {
-        const int answer = contentServices().linkLibrary->ClassifyAddress(address);
+        const int answer = contentOf(m_section).linkLibrary->ClassifyAddress(address);
         kind = answer == 1 ? pf::u32(LinkKind::Web) : answer == 2 ? pf::u32(LinkKind::RssFeed) : 0u;
         break;
     }
@@ -309,8 +309,8 @@ void CPPSectionLink::onTypeChosen(int index)
     case Query: {
         // The query comes from the links library's wizard; a cancel changes nothing.
         QString query;
-        if (contentServices().linkLibrary->RunQueryWizard(window(), nullptr, &query) == 0 && !query.isEmpty()
-            && m_section->ShareText(query, LinkKind::NewsQuery, {}, {}, {})) {
+        if (contentOf(m_section).linkLibrary->RunQueryWizard(window(), nullptr, &query) == 0
+            && !query.isEmpty() && m_section->ShareText(query, LinkKind::NewsQuery, {}, {}, {})) {
             linkChanged();
         } else {
             Refresh();
@@ -328,7 +328,7 @@ void CPPSectionLink::onTypeChosen(int index)
 
 void CPPSectionLink::onDrop()
 {
-    CZRO_LinkManager *links = sectionLinkManager();
+    CZRO_LinkManager *links = sectionLinkManager(m_section);
     const int index = typeIndex();
     if (index == Folder) {
         CZR_Link *now
@@ -338,14 +338,14 @@ void CPPSectionLink::onDrop()
             linkChanged();
         }
     } else if (index == File) {
-        const ContentUiHooks &ui = contentServices().ui;
+        const ContentUiHooks &ui = contentOf(m_section).ui;
         const QString file = ui.openFile ? ui.openFile(this, m_address->text()) : QString();
         if (!file.isEmpty()) {
             m_address->setText(file);
             CommitAddress();
         }
     } else if (index == Web) {
-        const ContentUiHooks &ui = contentServices().ui;
+        const ContentUiHooks &ui = contentOf(m_section).ui;
         const QString chosen = ui.urlHistory ? ui.urlHistory(m_address) : QString();
         if (!chosen.isEmpty()) {
             m_address->setText(chosen);

@@ -630,7 +630,7 @@ void CSkinEditor::ShowContextMenu(QWidget *owner, QPoint global)
     }
     CCtrlTab2DDlg *d = pagesDialog();
     add(CmdUndo, IDS_MENU_UNDO_CHANGES, d && d->IsModified());
-    const ContentUiHooks &ui = contentServices().ui;
+    const ContentUiHooks &ui = content().ui;
     pf::u32 chosen = 0;
     {
         const PopupMenuNotice notice;

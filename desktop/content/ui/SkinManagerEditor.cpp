@@ -26,9 +26,8 @@ void addItem(Menu &menu, pf::u32 id, int text, bool enabled)
     menu.append(enabled ? mf::STRING : mf::GRAYED, id, pf::loadString(text));
 }
 
-pf::u32 track(QWidget *owner, const Menu &menu, QPoint at)
+pf::u32 track(const ContentUiHooks &ui, QWidget *owner, const Menu &menu, QPoint at)
 {
-    const ContentUiHooks &ui = contentServices().ui;
     const pf::ui::PopupMenuNotice notice;
     return ui.popupMenu ? ui.popupMenu(owner, menu, at.x(), at.y()) : 0;
 }
@@ -183,7 +182,7 @@ void CSkinManagerEditor::ShowChildListMenu(CZRO_BaseObject *child, QPoint at)
         return;
     Menu menu;
     fillCopyListMenu(menu);
-    const pf::u32 chosen = track(m_window ? m_window->dialog() : nullptr, menu, at);
+    const pf::u32 chosen = track(content().ui, m_window ? m_window->dialog() : nullptr, menu, at);
     if (chosen && ExecuteChildListCommand(chosen, child) && m_list)
         m_list->FillList();
 }
@@ -210,7 +209,7 @@ void CSkinManagerEditor::ShowContextMenu(QWidget *owner, QPoint global)
     addItem(menu, CmdSort, IDS_MENU_SORT_SKINS, true);
     menu.appendSeparator();
     addItem(menu, CmdRestore, IDS_MENU_RESTORE_SKIN, m_manager->holdsRemovedSkin());
-    switch (track(owner, menu, global)) {
+    switch (track(content().ui, owner, menu, global)) {
     case CmdNewSkin:
         newSkin(INSERT_LAST, nullptr, CZRO_BaseObject::PasteSelect | CZRO_BaseObject::PasteEditLabel);
         break;

@@ -93,6 +93,7 @@ private:
 
 CZR_ObjectManagerWindow::CZR_ObjectManagerWindow(CZRO_BaseObject *top)
     : m_top(top)
+    , m_content(contentOf(top))
     , m_root(top)
 {
     m_selectionTimer = new QTimer(this);
@@ -108,7 +109,7 @@ CZR_ObjectManagerWindow::~CZR_ObjectManagerWindow()
         m_dialog->ClosedCallback = nullptr;
         delete m_dialog.data();
     }
-    ContentServices &s = contentServices();
+    ContentServices &s = m_content;
     if (s.setObjectManager)
         s.setObjectManager(nullptr);
 }
@@ -211,7 +212,7 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         if (m_tree)
             m_tree->clearSelection();
     };
-    ContentServices &s = contentServices();
+    ContentServices &s = m_content;
     // Registered, it has the place it was left at: the pages come back
     // there, the tree pane (while shown) to their left; the dialog keeps a
     // placed window on its screen.
@@ -278,8 +279,8 @@ void CZR_ObjectManagerWindow::Close()
     m_tree = nullptr;
     CCtrlTab2DDlg *d = m_dialog;
     m_dialog = nullptr;
-    if (contentServices().setObjectManager)
-        contentServices().setObjectManager(nullptr);
+    if (m_content.setObjectManager)
+        m_content.setObjectManager(nullptr);
     d->ClosedCallback = nullptr;
     auto closed = std::move(d->PostNcDestroyCallback);
     d->PostNcDestroyCallback = nullptr;

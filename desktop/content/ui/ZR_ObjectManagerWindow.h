@@ -130,6 +130,8 @@ private:
     CZRO_BaseObject *findByGuid(CZRO_BaseObject *under, const CGuid &guid) const;
 
     CZRO_BaseObject *m_top;
+    // The services of the top object's tree, taken while it is alive.
+    ContentServices &m_content;
     CZRO_BaseObject *m_root;
     CWnd_ObjectPicker *m_picker = nullptr;
     bool m_dropNextKey = false;

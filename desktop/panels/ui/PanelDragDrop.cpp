@@ -629,7 +629,7 @@ void CPanelTabDragDrop::dropOutside(IDataObject *data, u32 keyState, int kind, i
         if (const auto path = pf::shell::pathOfList(item.data())) {
             // A file the links library takes as a feed becomes a text link with its path.
             const QString text = QString::fromUtf8(*path);
-            CContentLinkLibrary *library = contentServices().linkLibrary;
+            CContentLinkLibrary *library = m_panel->content().linkLibrary;
             if (library && QFileInfo(text).isFile() && library->ClassifyAddress(text) == 2) {
                 AddSectionFromUrl(m_panel, drawer, position, text, QString(), QString(), 0, dialog);
                 return;
@@ -644,8 +644,8 @@ void CPanelTabDragDrop::dropOutside(IDataObject *data, u32 keyState, int kind, i
     QString title, address, script;
     const QString from = m_options.dragPageAddress ? m_options.dragPageAddress() : QString();
     if (GetDroppedLinkText(
-            data, [](const QString &a) { return contentServices().linkLibrary->GetAddressTitle(a); }, from,
-            &title, &address, &script))
+            data, [this](const QString &a) { return m_panel->content().linkLibrary->GetAddressTitle(a); },
+            from, &title, &address, &script))
         AddSectionFromUrl(m_panel, drawer, position, address, title, script, 0, dialog);
 }
 

@@ -132,8 +132,10 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_listPageDrops->setPageOpener(opener(CZR_Panel::ListPane));
     m_previewPageDrops->setPageOpener(opener(CZR_Panel::PreviewPane));
     // Nothing is dropped while the desktop file is read.
-    const auto loading
-        = [] { return contentServices().desktopLoading && contentServices().desktopLoading(); };
+    const auto loading = [panel] {
+        const ContentServices &content = panel->content();
+        return content.desktopLoading && content.desktopLoading();
+    };
     m_tabDrops->options().busy = loading;
     // The Desktop Manager's drag-over settings, as they stand when a drag comes in.
     m_tabDrops->options().refresh = [panel](CPanelTabDragDrop::Options &o) {

@@ -36,23 +36,22 @@ void addItem(Menu &menu, pf::u32 id, int text, bool enabled = true)
     menu.append(enabled ? mf::STRING : mf::GRAYED, id, pf::loadString(text));
 }
 
-pf::u32 track(QWidget *owner, const Menu &menu, QPoint at)
+pf::u32 track(const ContentUiHooks &ui, QWidget *owner, const Menu &menu, QPoint at)
 {
-    const ContentUiHooks &ui = contentServices().ui;
     // The main window hears that a menu is open while it is.
     const PopupMenuNotice notice;
     return ui.popupMenu ? ui.popupMenu(owner, menu, at.x(), at.y()) : 0;
 }
 
-CZRO_Filter *filterTemplate()
+CZRO_Filter *filterTemplate(const CZRO_BaseObject *list)
 {
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(list).templates;
     return templates ? templates->GetFilterTemplate() : nullptr;
 }
 
-CZRO_FilterGroup *groupTemplate()
+CZRO_FilterGroup *groupTemplate(const CZRO_BaseObject *list)
 {
-    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_TemplateManager *templates = contentOf(list).templates;
     return templates ? templates->GetFilterGroupTemplate() : nullptr;
 }
 
@@ -66,11 +65,11 @@ CZRO_BaseObject *createFilterObject(CZRO_BaseObject *list, ChildPosition positio
 {
     if (auto *filters = dynamic_cast<CZRO_FilterList *>(list)) {
         auto *from = dynamic_cast<CZRO_Filter *>(source);
-        return filters->CreateFilter(position, from ? from : filterTemplate(), view, flags);
+        return filters->CreateFilter(position, from ? from : filterTemplate(list), view, flags);
     }
     if (auto *groups = dynamic_cast<CZRO_FilterGroupList *>(list)) {
         auto *from = dynamic_cast<CZRO_FilterGroup *>(source);
-        return groups->CreateGroup(position, from ? from : groupTemplate(), view, flags);
+        return groups->CreateGroup(position, from ? from : groupTemplate(list), view, flags);
     }
     return nullptr;
 }
@@ -308,7 +307,7 @@ void CFilterEditor::ShowContextMenu(QWidget *owner, QPoint global)
     }
     CCtrlTab2DDlg *d = pagesDialog();
     addItem(menu, UndoChanges, IDS_MENU_UNDO_CHANGES, d && d->IsModified());
-    if (const pf::u32 chosen = track(owner, menu, global))
+    if (const pf::u32 chosen = track(content().ui, owner, menu, global))
         runCommand(chosen);
 }
 
@@ -430,7 +429,7 @@ void CFilterListEditor::ShowContextMenu(QWidget *owner, QPoint global)
     addItem(menu, sortId, isGroups() ? IDS_MENU_SORT_FILTER_GROUPS : IDS_MENU_SORT_FILTERS);
     menu.appendSeparator();
     addItem(menu, restoreId, isGroups() ? IDS_MENU_RESTORE_FILTER_GROUP : IDS_MENU_RESTORE_FILTER, held);
-    const pf::u32 chosen = track(owner, menu, global);
+    const pf::u32 chosen = track(content().ui, owner, menu, global);
     if (chosen == newId)
         create(nullptr, m_window, createFlags);
     else if (chosen == sortId)
@@ -517,7 +516,7 @@ void CFilterListEditor::ShowChildListMenu(CZRO_BaseObject *child, QPoint at)
         return;
     Menu menu;
     fillCopyListMenu(menu);
-    if (const pf::u32 chosen = track(m_window ? m_window->dialog() : nullptr, menu, at))
+    if (const pf::u32 chosen = track(content().ui, m_window ? m_window->dialog() : nullptr, menu, at))
         ExecuteChildListCommand(chosen, child);
 }
 

@@ -406,8 +406,10 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
     QStringList links;
     withProgramDesktop([&](CDesktopApp &app) {
         ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
-        ASSERT_NE(contentServices().cabinets, nullptr);
-        for (CZRO_BaseObject *cabinet : contentServices().cabinets->children())
+        ASSERT_NE(app.document()->content(), nullptr);
+        CZRO_CabinetManager *cabinets = app.document()->content()->cabinets;
+        ASSERT_NE(cabinets, nullptr);
+        for (CZRO_BaseObject *cabinet : cabinets->children())
             for (CZRO_BaseObject *drawer : cabinet->children())
                 for (CZRO_BaseObject *child : drawer->children())
                     if (auto *section = dynamic_cast<CZRO_Section *>(child);
@@ -486,7 +488,7 @@ TEST_F(InstanceHandOver, ASecondStartWithAnExportFileOpensTheImportWizardOnIt)
     ASSERT_NE(exchange, nullptr);
 
     // An export file of the running desktop's own cabinet.
-    auto *cabinet = new CZRO_Cabinet(contentServices().cabinets);
+    auto *cabinet = new CZRO_Cabinet(document->manager()->managers().content().cabinets);
     cabinet->SetName(QStringLiteral("Handed"), true);
     const QString file = m_dir.file(QStringLiteral("desk/Handed.zrx"));
     {

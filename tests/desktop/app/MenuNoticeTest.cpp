@@ -67,13 +67,14 @@ protected:
             return 0u;
         };
         setPopupTracker([answer](const Menu &menu, pf::u32, int, int, QWidget *) { return answer(menu); });
-        previousPopup = contentServices().ui.popupMenu;
-        contentServices().ui.popupMenu
+        previousPopup = dm->managers().content().ui.popupMenu;
+        dm->managers().content().ui.popupMenu
             = [answer](QWidget *, const Menu &menu, int, int) { return answer(menu); };
     }
     void TearDown() override
     {
-        contentServices().ui.popupMenu = previousPopup;
+        if (dm)
+            dm->managers().content().ui.popupMenu = previousPopup;
         setPopupTracker(nullptr);
         if (app)
             app->CloseDesktop(true);

@@ -609,7 +609,7 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
         { optionslot::enableFiltersWithBar, "Activate Filters by showing Filterbar",
             [] { return CZR_PanelApp::filterOptions().enableWithBar; } },
         { optionslot::movingHomeSection, "Moving the \"Home\" Section",
-            [] { return CZRO_Cabinet::homeHints(); } },
+            [=, this] { return dm->managers().content().homeHints; } },
         { optionslot::filterBarNotShown, "Filter Bar not shown",
             [] { return CZR_PanelApp::filterOptions().warnBarNotShown; } },
         { optionslot::filtersNotActivated, "Filters not activated",

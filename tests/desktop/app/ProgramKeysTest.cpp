@@ -484,7 +484,7 @@ TEST_F(ProgramKeys, CtrlZInTheShortcutManagersTreeUndoesWhatApplyDidNotTake)
 
     // The tree's menu offers the one item while there is something to undo.
     std::vector<pf::u32> flags;
-    ContentUiHooks &ui = contentServices().ui;
+    ContentUiHooks &ui = dm->managers().content().ui;
     const auto previous = ui.popupMenu;
     ui.popupMenu = [&](QWidget *, const Menu &menu, int, int) -> pf::u32 {
         for (int i = 0; i < menu.count(); ++i)

@@ -153,6 +153,7 @@ TEST_F(SearchProgram, TheOptionsPageTakesAChangeOnApplyOnly)
     };
     // The window's dialogs as the program shows them.
     installContentUi();
+    fillContentUi(dm->managers().content().ui);
     app->mainFrame()->show();
     manager->ClearModified(true);
     ASSERT_TRUE(open());

@@ -1022,7 +1022,7 @@ TEST_F(StatesWindow, ADoubleClickOnTheStatesPageChoosesTheStateInTheTree)
 
 TEST_F(StatesWindow, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
 {
-    MenuCatcher menus;
+    MenuCatcher menus(dm->managers().content().ui);
     CZRO_StateManager *manager = dm->managers().stateManager();
     CZRO_DesktopState *first = manager->NewState(INSERT_LAST, nullptr);
     CZRO_DesktopState *last = manager->NewState(INSERT_LAST, nullptr);

@@ -40,6 +40,7 @@ struct Owner : IPanelOwner
     bool isActivePanel(const CZR_Panel *) const override { return false; }
     void panelStatus(CZR_Panel *, int, const QString &) override { }
     void panelCaptionsChanged(CZR_Panel *) override { }
+    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
     int maxOpenViews() const override { return 0; }
     pf::HResult openPanelStream(CZR_Panel *, const QString &, pf::u32, pf::IStream **out) override
     {

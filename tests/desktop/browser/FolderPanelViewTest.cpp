@@ -113,6 +113,7 @@ public:
         statuses.emplace_back(code, text);
     }
     void panelCaptionsChanged(CZR_Panel *) override { }
+    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
     int maxOpenViews() const override { return 0; }
     HResult openPanelStream(CZR_Panel *, const QString &key, u32 mode, pf::IStream **out) override
     {
@@ -631,6 +632,7 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
         bool isActivePanel(const CZR_Panel *) const override { return true; }
         void panelStatus(CZR_Panel *, int, const QString &) override { }
         void panelCaptionsChanged(CZR_Panel *) override { }
+        ContentServices &panelContent() const override { return *findContentServices(nullptr); }
         int maxOpenViews() const override { return 0; }
         HResult openPanelStream(CZR_Panel *, const QString &, u32, pf::IStream **out) override
         {
@@ -1549,6 +1551,7 @@ public:
     bool isActivePanel(const CZR_Panel *) const override { return true; }
     void panelStatus(CZR_Panel *, int, const QString &) override { }
     void panelCaptionsChanged(CZR_Panel *) override { }
+    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
     int maxOpenViews() const override { return 0; }
     IPanelCommandHost *commandHost() const override { return host; }
     IPanelCommandHost *host = nullptr;

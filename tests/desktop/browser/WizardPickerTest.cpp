@@ -49,12 +49,12 @@ protected:
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(d));
         makeEngine();
         installContentUi();
-        InstallDialogFolderPicker(engine.get());
         dm = std::make_unique<Desktop>();
+        fillContentUi(dm->managers().content().ui);
+        InstallDialogFolderPicker(dm->managers().content().ui, engine.get());
     }
     void TearDown() override
     {
-        InstallDialogFolderPicker(nullptr);
         dm.reset();
         EngineTest::TearDown();
     }

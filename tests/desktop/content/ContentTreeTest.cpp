@@ -286,7 +286,7 @@ TEST_F(ContentTree, HomeHints_ShowUntilTheirBoxIsConfirmedTicked)
         EXPECT_EQ(prompts.asked[0].kind, RecordingPrompts::Kind::DontShow);
         EXPECT_EQ(prompts.asked[0].prompt.dialogId, messagedialog::WarningNotice);
         EXPECT_TRUE(prompts.asked[0].prompt.text.contains(QStringLiteral("\"Home\" Section")));
-        EXPECT_EQ(CZRO_Cabinet::homeHints(), row.hintsAfter);
+        EXPECT_EQ(c->homeHints(), row.hintsAfter);
     }
     prompts.asked.clear();
     c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);

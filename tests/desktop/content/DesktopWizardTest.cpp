@@ -40,18 +40,16 @@ protected:
     {
         installContentUi();
         dm = std::make_unique<Desktop>();
+        fillContentUi(content().ui);
         ASSERT_GT(cabinets()->children().size(), 0u);
         cabinet = static_cast<CZRO_Cabinet *>(cabinets()->children().front());
-        contentServices().ui.chooseItem = [this](QWidget *, const pf::u8 *, bool) {
+        content().ui.chooseItem = [this](QWidget *, const pf::u8 *, bool) {
             return pf::shell::listFromPath(QFile::encodeName(nextFolder));
         };
     }
-    void TearDown() override
-    {
-        contentServices().ui.chooseItem = {};
-        dm.reset();
-    }
+    void TearDown() override { dm.reset(); }
     CZRO_CabinetManager *cabinets() const { return dm->GetCabinetManager(); }
+    ContentServices &content() const { return dm->managers().content(); }
 
     // Runs the wizard; `script` drives the sheet, boxes are answered with
     // `answer` and their texts kept.
@@ -144,14 +142,14 @@ TEST_F(DesktopWizard, DrawerIsMadeWhenTheNewDrawerPageIsLeft)
 TEST_F(DesktopWizard, RunsInsideTheModalScopeAndSavesAfterwards)
 {
     QStringList events;
-    contentServices().modalScope = [&events](bool open) { events << (open ? "open" : "closed"); };
-    contentServices().saveIfModified = [&events] { events << "save"; };
+    content().modalScope = [&events](bool open) { events << (open ? "open" : "closed"); };
+    content().saveIfModified = [&events] { events << "save"; };
     run([&](CWP_PropertySheetEx *sheet) {
         events << "sheet";
         makeDrawer(sheet, QStringLiteral("Kept"));
     });
-    contentServices().modalScope = {};
-    contentServices().saveIfModified = {};
+    content().modalScope = {};
+    content().saveIfModified = {};
     EXPECT_EQ(events, (QStringList { "open", "sheet", "closed", "save" }));
     EXPECT_TRUE(drawerNamed(QStringLiteral("Kept"))) << "a cancelled wizard keeps its drawer";
 }

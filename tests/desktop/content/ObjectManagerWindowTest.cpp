@@ -121,10 +121,12 @@ protected:
     void SetUp() override
     {
         installContentUi();
+        dm = std::make_unique<Desktop>(&services);
+        fillContentUi(content().ui);
         pf::ui::setBeepHook([this](unsigned) { ++beeps; });
         // Only the test of the discard question lets Undo ask.
         CZR_ObjectManagerWindow::s_askBeforeDiscarding = false;
-        contentServices().ui.popupMenu = [this](QWidget *, const pf::ui::Menu &menu, int, int) {
+        content().ui.popupMenu = [this](QWidget *, const pf::ui::Menu &menu, int, int) {
             lastMenu.clear();
             for (int i = 0; i < menu.count(); ++i) {
                 const pf::ui::Menu::Item *item = menu.itemAt(i);
@@ -138,7 +140,6 @@ protected:
                     return menu.itemAt(i)->id;
             return pf::u32(0);
         };
-        dm = std::make_unique<Desktop>(&services);
         window = std::make_unique<CZR_ObjectManagerWindow>(dm.get());
     }
     void TearDown() override
@@ -146,8 +147,9 @@ protected:
         window.reset();
         dm.reset();
         pf::ui::setBeepHook({});
-        contentServices().ui.popupMenu = {};
     }
+    // The services of the desktop's content.
+    ContentServices &content() const { return dm->managers().content(); }
     void open(unsigned flags = CZR_ObjectManagerWindow::TreeShown)
     {
         window->Open(nullptr, nullptr, -1, -1, {}, flags);
@@ -1013,15 +1015,15 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     // The drop button of a web link drops the typed-URL history under the
     // address; the address chosen is committed.
     QWidget *anchor = nullptr;
-    const auto savedHistory = contentServices().ui.urlHistory;
-    contentServices().ui.urlHistory = [&](QWidget *w) {
+    const auto savedHistory = content().ui.urlHistory;
+    content().ui.urlHistory = [&](QWidget *w) {
         anchor = w;
         return QStringLiteral("https://example.org/h");
     };
     auto *drop = find<QToolButton>("4104_drop");
     ASSERT_TRUE(drop && drop->isEnabled());
     drop->click();
-    contentServices().ui.urlHistory = savedHistory;
+    content().ui.urlHistory = savedHistory;
     EXPECT_EQ(anchor, address);
     EXPECT_EQ(address->text(), QStringLiteral("https://example.org/h"));
     EXPECT_EQ(section->link()->GetAddressOrPath(), QStringLiteral("https://example.org/h"));
@@ -1062,8 +1064,8 @@ TEST_F(ObjectManagerWindow, LinkPage_TheQueryTypeTakesTheQueryOfTheWizard)
         }
     };
     QueryLibrary library;
-    CContentLinkLibrary *saved = contentServices().linkLibrary;
-    contentServices().linkLibrary = &library;
+    CContentLinkLibrary *saved = content().linkLibrary;
+    content().linkLibrary = &library;
     QDir().mkpath(dir.file(QStringLiteral("One")));
     open();
     CZRO_Section *section
@@ -1096,7 +1098,7 @@ TEST_F(ObjectManagerWindow, LinkPage_TheQueryTypeTakesTheQueryOfTheWizard)
         }
     }
     EXPECT_EQ(library.runs, 2);
-    contentServices().linkLibrary = saved;
+    content().linkLibrary = saved;
 }
 
 // A panel showing a section follows the target chosen on its Link page:
@@ -1106,7 +1108,7 @@ TEST_F(ObjectManagerWindow, LinkPage_ApplyAndCancelTellThePanelsOfTheNewTarget)
     for (const char *name : { "One", "Two" })
         QDir().mkpath(dir.file(QLatin1String(name)));
     contenttest::RecordingPanel panel;
-    contentServices().panels[0] = &panel;
+    content().panels[0] = &panel;
     open();
     CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
     CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
@@ -1137,7 +1139,7 @@ TEST_F(ObjectManagerWindow, LinkPage_ApplyAndCancelTellThePanelsOfTheNewTarget)
     window->dialog()->reject();
     EXPECT_EQ(section->link()->GetDisplayPath(true, false), one);
     EXPECT_EQ(linkNotices(), 1) << "Cancel brings the applied target back";
-    contentServices().panels[0] = nullptr;
+    content().panels[0] = nullptr;
 }
 
 TEST_F(ObjectManagerWindow, QueuedSelection_OfADeletedObjectSelectsNothing)
@@ -1364,7 +1366,7 @@ TEST_F(ObjectManagerWindow, IconChoosers_GeneralAndPaneIcons)
 TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
 {
     contenttest::RecordingPanel panel;
-    contentServices().panels[0] = &panel;
+    content().panels[0] = &panel;
     open();
     select(cabinets());
     auto *page = window->dialog()->findChild<CDP_Object_Children *>();
@@ -1424,7 +1426,7 @@ TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
     EXPECT_EQ(int(cabinets()->children().size()), CZRO_CabinetManager::cabinetLimit);
     ASSERT_EQ(warned.size(), 2);
     EXPECT_TRUE(warned[0].contains(QStringLiteral("128"))) << warned[0].toStdString();
-    contentServices().panels[0] = nullptr;
+    content().panels[0] = nullptr;
 }
 
 TEST_F(ObjectManagerWindow, CabinetsNode_SortByNameAndRestore)
@@ -1520,9 +1522,9 @@ TEST_F(ObjectManagerWindow, FolderChooser_IsTheNamespaceDialog)
             seen << QStringLiteral("tree");
         return 2;
     });
-    contentServices().ui.chooseItem = {};
-    installContentUi();
-    const IdList chosen = contentServices().ui.chooseItem(nullptr, nullptr, false);
+    content().ui.chooseItem = {};
+    fillContentUi(content().ui);
+    const IdList chosen = content().ui.chooseItem(nullptr, nullptr, false);
     EXPECT_TRUE(chosen.isNull()) << "cancelled";
     EXPECT_EQ(seen, QStringList { QStringLiteral("tree") });
 }
@@ -1932,7 +1934,7 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     // The program holds its idle work while the dialog shows.
     int modalDepth = 0;
     int depthWhileShown = -1;
-    contentServices().modalScope = [&modalDepth](bool open) { modalDepth += open ? 1 : -1; };
+    content().modalScope = [&modalDepth](bool open) { modalDepth += open ? 1 : -1; };
     const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
         if (dynamic_cast<CDlgDeleteWarning *>(r.dialog))
             return 1; // Yes to "Delete %s?"
@@ -1944,7 +1946,7 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
         removeEnabled = d->findChild<QPushButton *>(QStringLiteral("1018"))->isEnabled();
         return act(d);
     });
-    installContentUi();
+    fillContentUi(content().ui);
 
     act = [&](CDlg_LinkModification *d) {
         d->Retry();
@@ -1981,7 +1983,7 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     EXPECT_FALSE(removeEnabled);
     EXPECT_EQ(lonely->children().size(), 1u) << "even when asked, the only section stays";
     EXPECT_EQ(modalDepth, 0);
-    contentServices().modalScope = {};
+    content().modalScope = {};
 }
 // The Desktop Manager's own row lists its managers; Enter on one chooses
 // it in the tree.

@@ -353,7 +353,7 @@ TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutMan
         int row, tab;
     };
     std::vector<Shown> shown;
-    auto &show = contentServices().ui.showObjectManager;
+    auto &show = dm->managers().content().ui.showObjectManager;
     const auto before = show;
     show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int row, int tab, const QString &,
                unsigned) -> CZRO_BaseObject * {
@@ -381,7 +381,7 @@ TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutMan
 TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
 {
     std::vector<CZRO_BaseObject *> shown;
-    auto &show = contentServices().ui.showObjectManager;
+    auto &show = dm->managers().content().ui.showObjectManager;
     const auto before = show;
     show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &,
                unsigned) -> CZRO_BaseObject * {
@@ -501,7 +501,7 @@ TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
         QString title;
     };
     std::vector<Shown> shown;
-    auto &show = contentServices().ui.showObjectManager;
+    auto &show = dm->managers().content().ui.showObjectManager;
     const auto before = show;
     show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &title,
                unsigned) -> CZRO_BaseObject * {
@@ -564,10 +564,10 @@ TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
     // The Desktop Management window's open state is the content's; the bars'
     // customisation is the Toolbar Manager's: both refuse before any row.
     objtest::SpyObjectManager window;
-    contentServices().setObjectManager(&window);
+    dm->managers().content().setObjectManager(&window);
     EXPECT_FALSE(dm->OnCommand(32768, 0)) << "not even Exit while the management window is open";
     EXPECT_FALSE(dm->OnCommand(32792, 0));
-    contentServices().setObjectManager(nullptr);
+    dm->managers().content().setObjectManager(nullptr);
     EXPECT_TRUE(dm->OnCommand(32792, 0));
 }
 
@@ -585,7 +585,7 @@ TEST_F(DesktopCommands, ToolbarCommands_OpenTheManagementWindowModallyOnTheToolb
         unsigned flags;
     };
     std::vector<Shown> shown;
-    auto &show = contentServices().ui.showObjectManager;
+    auto &show = dm->managers().content().ui.showObjectManager;
     const auto before = show;
     show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int row, int tab, const QString &,
                unsigned flags) -> CZRO_BaseObject * {

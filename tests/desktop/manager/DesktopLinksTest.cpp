@@ -25,14 +25,14 @@ protected:
     void SetUp() override
     {
         dm = makeDesktop(2);
-        saved = contentServices().panels[0];
-        contentServices().panels[0] = &panel;
+        saved = dm->managers().content().panels[0];
+        dm->managers().content().panels[0] = &panel;
         drawer = dm->GetCabinetManager()->cabinetAt(0)->drawerAt(0);
         ASSERT_TRUE(drawer);
         for (const char *name : { "Data", "Data/Sub", "Database" })
             QDir().mkpath(dir.file(QLatin1String(name)));
     }
-    void TearDown() override { contentServices().panels[0] = saved; }
+    void TearDown() override { dm->managers().content().panels[0] = saved; }
 
     CZRO_Section *section(const QString &text)
     {

@@ -526,7 +526,7 @@ TEST(DesktopManagerStaticData, CarriesTheClassWideSwitches)
         { "undo", &askBeforeUndo, 1 + 4 * 6 },
         { "state", &states.confirmStateDelete, 1 + 4 * 8 },
         { "option set", &states.confirmOptionSetDelete, 1 + 4 * 9 },
-        { "home hints", &contentServices().homeHints, cabinetSecond },
+        { "home hints", &dm->managers().content().homeHints, cabinetSecond },
     };
     auto allOn = [&rows] {
         for (const Row &r : rows)

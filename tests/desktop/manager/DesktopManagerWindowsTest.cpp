@@ -37,10 +37,10 @@ TEST(DesktopManager, AnswersWhatItsWindowsShow)
         void clearPropertiesModified() override { }
     } window;
     EXPECT_FALSE(dm->IsObjectManagerOpen());
-    ASSERT_TRUE(contentServices().setObjectManager);
-    contentServices().setObjectManager(&window);
+    ASSERT_TRUE(dm->managers().content().setObjectManager);
+    dm->managers().content().setObjectManager(&window);
     EXPECT_TRUE(dm->IsObjectManagerOpen());
-    contentServices().setObjectManager(nullptr);
+    dm->managers().content().setObjectManager(nullptr);
     EXPECT_FALSE(dm->IsObjectManagerOpen());
 }
 

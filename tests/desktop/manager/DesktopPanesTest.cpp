@@ -745,18 +745,18 @@ TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves
         hooks.on.saveIfModified = [&saves] { ++saves; };
         dm->wiring().setCommandHooks(hooks.hooks());
         splitter.active = c.activeAtOpen;
-        contentServices().setObjectManager(&window);
+        dm->managers().content().setObjectManager(&window);
         EXPECT_EQ(dm->GetObjectManager(), &window);
         EXPECT_EQ(saves, 0);
         splitter.active = c.activeAtClose;
         const int activations = splitter.activations;
-        contentServices().setObjectManager(nullptr);
+        dm->managers().content().setObjectManager(nullptr);
         EXPECT_EQ(dm->GetObjectManager(), nullptr);
         EXPECT_EQ(splitter.active, c.focusedAfter);
         EXPECT_EQ(splitter.activations > activations, c.activeAtClose != c.focusedAfter);
         EXPECT_EQ(saves, 1) << "a changed desktop is saved once the window closes";
         // A second close report (the window's destructor) does nothing more.
-        contentServices().setObjectManager(nullptr);
+        dm->managers().content().setObjectManager(nullptr);
         EXPECT_EQ(saves, 1);
         dm->wiring().setCommandHooks(keep.before());
     }

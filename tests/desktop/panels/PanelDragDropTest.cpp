@@ -161,6 +161,8 @@ protected:
         ProgramFixture::TearDown();
     }
     CPanelTabDragDrop *findDrops() const;
+    // The services of the desktop's content.
+    ContentServices &content() const { return dm->managers().content(); }
     // A point of the control where the hit test gives the area and tab.
     QPoint pointOf(int area, int tab) const
     {
@@ -326,7 +328,7 @@ TEST_F(PanelDrops, ADragRestingOverAnUnavailableSectionAsksNothing)
     ASSERT_TRUE(panel->SelectTab(0, 0, true, true));
     ASSERT_TRUE(dead->ShareText(QString(), LinkKind::RssContainer, {}, {}, CGuid()));
     int asked = 0;
-    auto &ask = contentServices().ui.checkLinkAvailability;
+    auto &ask = content().ui.checkLinkAvailability;
     const auto saved = ask;
     ask = [&](CZRO_Section *, QWidget *) {
         ++asked;
@@ -412,7 +414,7 @@ TEST_F(PanelDrops, AFeedFileDroppedOnATabMakesATextLinkSection)
         int ClassifyAddress(const QString &address) override { return address.endsWith(".feed") ? 2 : 1; }
     };
     FeedLibrary library;
-    CContentLinkLibrary *saved = contentServices().linkLibrary;
+    CContentLinkLibrary *saved = content().linkLibrary;
     const QString folder = m_dir.file(QStringLiteral("feeds"));
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const char *name : { "news.feed", "plain.txt", "other.feed" }) {
@@ -428,7 +430,7 @@ TEST_F(PanelDrops, AFeedFileDroppedOnATabMakesATextLinkSection)
     };
     for (const Case c : { Case { "news.feed", true, true }, Case { "plain.txt", true, false },
              Case { "other.feed", false, false } }) {
-        contentServices().linkLibrary = c.withLibrary ? &library : saved;
+        content().linkLibrary = c.withLibrary ? &library : saved;
         const auto before = drawer(1)->children().size();
         std::unique_ptr<QMimeData> mime(fileData(folder, QString::fromLatin1(c.file)));
         dragTo(control, mime.get(), pointOf(2, 1));
@@ -440,7 +442,7 @@ TEST_F(PanelDrops, AFeedFileDroppedOnATabMakesATextLinkSection)
             << c.file << c.withLibrary;
         EXPECT_EQ(made->link()->GetAddressOrPath().endsWith(QLatin1String(c.file)), true) << c.file;
     }
-    contentServices().linkLibrary = saved;
+    content().linkLibrary = saved;
 }
 
 // While something is dragged over the tabs the panel is the Desktop
@@ -566,14 +568,14 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     leave(bar);
     EXPECT_EQ(opened.size(), 1);
     // While the desktop file is read neither the page bar nor the tabs take anything.
-    auto savedLoading = contentServices().desktopLoading;
-    contentServices().desktopLoading = [] { return true; };
+    auto savedLoading = content().desktopLoading;
+    content().desktopLoading = [] { return true; };
     EXPECT_EQ(dragTo(bar, file.get(), empty), Qt::IgnoreAction);
     EXPECT_EQ(opened.size(), 1);
     std::unique_ptr<QMimeData> address(ownText("http://a.b/"));
     EXPECT_EQ(dragTo(control, address.get(), pointOf(2, 1)), Qt::IgnoreAction);
     EXPECT_EQ(drawer(1)->children().size(), 4u);
-    contentServices().desktopLoading = savedLoading;
+    content().desktopLoading = savedLoading;
 }
 
 // A file dropped on a tab of the preview pane's page bar shows in that
@@ -740,9 +742,9 @@ protected:
     void SetUp() override
     {
         PanelDrops::SetUp();
-        saved = contentServices().ui.showObjectManager;
-        contentServices().ui.showObjectManager = [this](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select,
-                                                     int, int, const QString &title, unsigned flags) {
+        saved = content().ui.showObjectManager;
+        content().ui.showObjectManager = [this](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int,
+                                             int, const QString &title, unsigned flags) {
             titles << title;
             shownFlags = flags;
             shownObject = select;
@@ -752,7 +754,7 @@ protected:
     }
     void TearDown() override
     {
-        contentServices().ui.showObjectManager = saved;
+        content().ui.showObjectManager = saved;
         PanelDrops::TearDown();
     }
     // An empty file's item.
@@ -1063,10 +1065,10 @@ public:
 TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
 {
     ArchiveNamesShell archiveShell;
-    CContentShell *savedShell = contentServices().shell;
+    CContentShell *savedShell = content().shell;
     RecordingPrompts prompts;
-    pf::IUserPrompts *savedPrompts = std::exchange(contentServices().prompts, &prompts);
-    contentServices().shell = &archiveShell;
+    pf::IUserPrompts *savedPrompts = std::exchange(content().prompts, &prompts);
+    content().shell = &archiveShell;
     const QString file = QDir::tempPath()
         + QStringLiteral("/vr-section-file-%1.txt").arg(QCoreApplication::applicationPid());
     QFile f(file);
@@ -1088,8 +1090,8 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
     EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("File contained in Archive files")));
     EXPECT_EQ(prompts.last().textId, IDS_ARCHIVE_FILE_NOT_SECTION);
     EXPECT_EQ(drawer(0)->children().size(), 5u);
-    contentServices().shell = savedShell;
-    contentServices().prompts = savedPrompts;
+    content().shell = savedShell;
+    content().prompts = savedPrompts;
     QFile::remove(file);
 }
 
@@ -1098,9 +1100,9 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
 // address, is not.
 TEST_F(PanelNewObjects, ASectionFromAnItemWithoutAWindowIsSaved)
 {
-    auto savedSave = contentServices().saveIfModified;
+    auto savedSave = content().saveIfModified;
     int saves = 0;
-    contentServices().saveIfModified = [&] { ++saves; };
+    content().saveIfModified = [&] { ++saves; };
     const QString file = QDir::tempPath()
         + QStringLiteral("/vr-saved-section-%1.txt").arg(QCoreApplication::applicationPid());
     QFile f(file);
@@ -1139,7 +1141,7 @@ TEST_F(PanelNewObjects, ASectionFromAnItemWithoutAWindowIsSaved)
         EXPECT_TRUE(c.make()) << c.name;
         EXPECT_EQ(saves, c.saves) << c.name;
     }
-    contentServices().saveIfModified = savedSave;
+    content().saveIfModified = savedSave;
     QFile::remove(file);
 }
 
@@ -1169,9 +1171,9 @@ TEST_F(PanelNewObjects, ACancelledNewObjectDoesNotStayInTheSavedDesktop)
         onDisk = tree();
         cabinets->ClearModified(true);
     };
-    auto savedSave = contentServices().saveIfModified;
-    contentServices().saveIfModified = save;
-    contentServices().ui.showObjectManager
+    auto savedSave = content().saveIfModified;
+    content().saveIfModified = save;
+    content().ui.showObjectManager
         = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *, int, int, const QString &, unsigned) {
               save();
               return static_cast<CZRO_BaseObject *>(nullptr);
@@ -1187,7 +1189,7 @@ TEST_F(PanelNewObjects, ACancelledNewObjectDoesNotStayInTheSavedDesktop)
         save();
         EXPECT_EQ(onDisk, before) << c.name;
     }
-    contentServices().saveIfModified = savedSave;
+    content().saveIfModified = savedSave;
 }
 
 // A cancelled new object is nothing to restore, and what the user deleted
@@ -1232,7 +1234,7 @@ TEST_F(PanelNewObjects, ADroppedSectionsWindowShowsItsLinksNameAndKeepsTheTypedO
     };
     QString seenName;
     QString typed;
-    contentServices().ui.showObjectManager
+    content().ui.showObjectManager
         = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &, unsigned) {
               auto *section = dynamic_cast<CZRO_Section *>(select);
               seenName = section ? section->GetName() : QString();

@@ -39,6 +39,7 @@ public:
     void panelCaptionsChanged(CZR_Panel *) override { ++captionChanges; }
     void panelMenusChanged(CZR_Panel *) override { ++menuRebuilds; }
     int menuRebuilds = 0;
+    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
     int maxOpenViews() const override { return maxViews; }
 
     std::vector<CZRO_Cabinet *> cabinets;

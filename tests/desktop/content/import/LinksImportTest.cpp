@@ -163,11 +163,10 @@ TEST_F(LinksImport, Context_AnswersTheHostTableAndHandsOutAHostOnTheStorage)
         // at a whole character; nothing chosen: S_FALSE; no history:
         // E_NOTIMPL.
         QWidget window;
-        const auto saved = contentServices().ui.urlHistory;
-        contentServices().ui.urlHistory = nullptr;
+        context->m_app.urlHistory = nullptr;
         EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::E_NOTIMPL);
         QString answer = QStringLiteral("http://\u00e4b");
-        contentServices().ui.urlHistory = [&](QWidget *) { return answer; };
+        context->m_app.urlHistory = [&](QWidget *) { return answer; };
         EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::S_OK);
         EXPECT_STREQ(buffer, "http://"); // "ä" takes two bytes, one is left
         answer = QStringLiteral("ab");
@@ -176,7 +175,7 @@ TEST_F(LinksImport, Context_AnswersTheHostTableAndHandsOutAHostOnTheStorage)
         answer.clear();
         EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::S_FALSE);
         EXPECT_STREQ(buffer, "");
-        contentServices().ui.urlHistory = saved;
+        context->m_app.urlHistory = nullptr;
     }
     // Not portable until the wizard says so.
     EXPECT_EQ(host->IsLocalInstall(), 1);
