@@ -3,6 +3,7 @@
 // under its "Start Search In" fields.
 
 #include "desktop/app/SearchPages.h"
+#include "desktop/panels/PanelPageTabs.h"
 
 #include "desktop/app/DesktopApp.h"
 
@@ -150,7 +151,7 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
 
 void InstallSearchPages()
 {
-    CZR_Panel::setSearchPageMaker(makeSearchPage);
+    CPanelPageTabs::setSearchPageMaker(makeSearchPage);
     // The headline colours of the feeds' options.
     CWnd_SearchFrame::setHeadlineColoursHook([] {
         CWnd_SearchFrame::HeadlineColours colours;

@@ -3,6 +3,7 @@
 // pane's keys. The work itself is the engine's (its item menus and the list
 // runner) or the hosted shell view's.
 
+#include "desktop/browser/FolderPanelCommands.h"
 #include "desktop/browser/FolderPanelView.h"
 
 #include "commands/CommandIds.h"
@@ -55,52 +56,6 @@ bool isOneOf(const QByteArray &verb, std::initializer_list<const char *> verbs)
 
 } // namespace
 
-quintptr CFolderPanelView::selectedNonRoot() const
-{
-    CCtrlBrowserTree *tree = frontFolderTree();
-    const quintptr node = tree ? tree->GetCaret() : 0;
-    return node && node != tree->GetRootItem() ? node : 0;
-}
-
-bool CFolderPanelView::runOnNode(
-    CCtrlBrowserTree *tree, quintptr node, const QByteArray &verb, QWidget *anchor)
-{
-    if (!m_engine || !tree || !node)
-        return false;
-    const HTREEITEM item = tree->GetItemData(node);
-    if (!item)
-        return false;
-    m_commandNode = node;
-    m_commandTree = tree;
-    const bool ok = m_engine->menus().ShowItemContextMenu(this, anchor, 0, 0, item, verb);
-    m_commandNode = 0;
-    m_commandTree = nullptr;
-    return ok;
-}
-
-CCtrlBrowserTree *CFolderPanelView::commandTarget(quintptr *node) const
-{
-    // A shared tree's node only while that tree still holds it.
-    if (m_commandNode && m_commandTree && m_commandTree->HoldsNode(m_commandNode)) {
-        *node = m_commandNode;
-        return m_commandTree;
-    }
-    return listTree(node);
-}
-
-bool CFolderPanelView::listHasSelection() const
-{
-    return m_engine && m_view && m_listFrame
-        && !m_engine->views().GetSelectedItemPidl(m_listFrame, m_view.get(), false).isNull();
-}
-
-void CFolderPanelView::postToMainWindow(unsigned id)
-{
-    CZR_Panel *owner = panel();
-    if (IPanelCommandHost *h = owner && owner->owner() ? owner->owner()->commandHost() : nullptr)
-        h->postCommand(id, 0);
-}
-
 QString CFolderPanelView::CurrentFolder(int pane) const
 {
     if (pane != TreePaneId)
@@ -111,28 +66,17 @@ QString CFolderPanelView::CurrentFolder(int pane) const
     return path ? QFile::decodeName(*path) : QString();
 }
 
-bool CFolderPanelView::browseTo(const u8 *list, unsigned flags)
-{
-    // The section tree is tried whatever the flags name: the links library's root, the home
-    // page's folder, may be the section's own.
-    const int trees = int(flags & InAnyTree) | InSectionTree;
-    const HResult r = list ? selectPathOrReadAgain(list, trees, true) : E_FAIL;
-    if (r == S_FALSE)
-        UpdateList(0, 1, OwnKind);
-    return succeeded(r);
-}
-
 bool CFolderPanelView::BrowseToFolder(const QString &folder, unsigned flags)
 {
     if (!folder.startsWith(QLatin1Char('/')))
         return false;
     const IdList list = listFromPath(QFile::encodeName(folder));
-    return !list.isNull() && browseTo(list.data(), flags);
+    return !list.isNull() && m_commands->browseTo(list.data(), flags);
 }
 
 bool CFolderPanelView::BrowseToList(const u8 *list, unsigned flags)
 {
-    return browseTo(list, flags);
+    return m_commands->browseTo(list, flags);
 }
 
 bool CFolderPanelView::BrowseToNamedItem(const QString &name)
@@ -157,7 +101,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
     const pf::shell::IdList web = m_engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
     if (!internet.isNull() && !web.isNull() && PidlIsEqualBinary(list, internet.data(), true))
         list = web.data();
-    return browseTo(list, InAnyTree);
+    return m_commands->browseTo(list, InAnyTree);
 }
 
 bool CFolderPanelView::HoldsWebPage() const
@@ -291,12 +235,12 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             return false;
         // A tree's root (the section's own folder) is neither deleted nor renamed
         // from its tree: its menu greys both and the Delete key leaves it.
-        if (isOneOf(verb, { "delete", "rename" }) && !selectedNonRoot())
+        if (isOneOf(verb, { "delete", "rename" }) && !m_commands->selectedNonRoot())
             return false;
-        return runOnNode(tree, node, verb, m_treePane);
+        return m_commands->runOnNode(tree, node, verb, m_treePane);
     }
     if (pane == ListPaneId) {
-        if (verb.compare("properties", Qt::CaseInsensitive) == 0 && !listHasSelection()) {
+        if (verb.compare("properties", Qt::CaseInsensitive) == 0 && !m_commands->listHasSelection()) {
             // Nothing selected: the properties of the folder shown.
             if (m_listItem && m_engine->IsArchiveItem(m_listItem)) {
                 viewCommand(m_view.get(), viewcmd::PROPERTIES);
@@ -304,7 +248,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             }
             quintptr listNode = 0;
             CCtrlBrowserTree *tree = listTree(&listNode);
-            return runOnNode(tree, listNode, verb, m_treePane);
+            return m_commands->runOnNode(tree, listNode, verb, m_treePane);
         }
         return m_view
             && m_engine->menus().RunViewCommand(
@@ -345,7 +289,7 @@ bool CFolderPanelView::BuildEditMenu(
     if (failed(cm->QueryContextMenu(
             menu, 0, firstId, lastId, cmf::EXPLORE | cmf::CANRENAME | cmf::INCLUDESTATIC)))
         return false;
-    const bool onRoot = tree && !selectedNonRoot();
+    const bool onRoot = tree && !m_commands->selectedNonRoot();
     for (int i = menu->count() - 1; i >= 0; --i) {
         const ui::Menu::Item *it = menu->itemAt(i);
         if (!it || it->isSeparator() || it->id < firstId || it->id > lastId)
@@ -386,8 +330,8 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
         if (mods & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         // The desktop's Delete command takes it, so menus and keys agree.
-        if (selectedNonRoot())
-            postToMainWindow(ID_DELETE);
+        if (m_commands->selectedNonRoot())
+            m_commands->postToMainWindow(ID_DELETE);
         return true;
     case Qt::Key_C:
         if (mods == Qt::ControlModifier)
@@ -412,7 +356,7 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
     if (verb.isEmpty())
         return false;
     const quintptr node = tree->GetCaret();
-    if (!node || !runOnNode(tree, node, verb, m_treePane))
+    if (!node || !m_commands->runOnNode(tree, node, verb, m_treePane))
         QApplication::beep();
     return true;
 }
@@ -467,4 +411,65 @@ void CFolderPanelView::ListChanged()
     owner->InvalidateCommandState();
     if (owner->activeView() == this)
         owner->UpdatePreview();
+}
+
+quintptr CFolderPanelCommands::selectedNonRoot() const
+{
+    CCtrlBrowserTree *tree = m_folderView.frontFolderTree();
+    const quintptr node = tree ? tree->GetCaret() : 0;
+    return node && node != tree->GetRootItem() ? node : 0;
+}
+
+bool CFolderPanelCommands::runOnNode(
+    CCtrlBrowserTree *tree, quintptr node, const QByteArray &verb, QWidget *anchor)
+{
+    if (!m_folderView.m_engine || !tree || !node)
+        return false;
+    const HTREEITEM item = tree->GetItemData(node);
+    if (!item)
+        return false;
+    m_folderView.m_commandNode = node;
+    m_folderView.m_commandTree = tree;
+    const bool ok
+        = m_folderView.m_engine->menus().ShowItemContextMenu(&m_folderView, anchor, 0, 0, item, verb);
+    m_folderView.m_commandNode = 0;
+    m_folderView.m_commandTree = nullptr;
+    return ok;
+}
+
+CCtrlBrowserTree *CFolderPanelCommands::commandTarget(quintptr *node) const
+{
+    // A shared tree's node only while that tree still holds it.
+    if (m_folderView.m_commandNode && m_folderView.m_commandTree
+        && m_folderView.m_commandTree->HoldsNode(m_folderView.m_commandNode)) {
+        *node = m_folderView.m_commandNode;
+        return m_folderView.m_commandTree;
+    }
+    return m_folderView.listTree(node);
+}
+
+bool CFolderPanelCommands::listHasSelection() const
+{
+    return m_folderView.m_engine && m_folderView.m_view && m_folderView.m_listFrame
+        && !m_folderView.m_engine->views()
+                .GetSelectedItemPidl(m_folderView.m_listFrame, m_folderView.m_view.get(), false)
+                .isNull();
+}
+
+void CFolderPanelCommands::postToMainWindow(unsigned id)
+{
+    CZR_Panel *owner = m_folderView.panel();
+    if (IPanelCommandHost *h = owner && owner->owner() ? owner->owner()->commandHost() : nullptr)
+        h->postCommand(id, 0);
+}
+
+bool CFolderPanelCommands::browseTo(const u8 *list, unsigned flags)
+{
+    // The section tree is tried whatever the flags name: the links library's root, the home
+    // page's folder, may be the section's own.
+    const int trees = int(flags & CFolderPanelView::InAnyTree) | CFolderPanelView::InSectionTree;
+    const HResult r = list ? m_folderView.selectPathOrReadAgain(list, trees, true) : E_FAIL;
+    if (r == S_FALSE)
+        m_folderView.UpdateList(0, 1, CFolderPanelView::OwnKind);
+    return succeeded(r);
 }

@@ -2,6 +2,7 @@
 // and icon, the list's view mode, and whether a folder can be made where
 // the list stands.
 
+#include "desktop/browser/FolderPanelLocation.h"
 #include "desktop/browser/FolderPanelView.h"
 
 #include "interfaces/ILinkFolder.h"
@@ -51,12 +52,6 @@ QString localForm(const QString &text)
 
 } // namespace
 
-QVariant CFolderPanelView::itemIcon(HTREEITEM item) const
-{
-    const int index = m_engine ? m_engine->GetItemIconIndex(item, false) : -1;
-    return index < 0 ? QVariant() : QVariant::fromValue(FileIcons::instance().icon(index));
-}
-
 int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
 {
     text->clear();
@@ -69,7 +64,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         QString name;
         if (m_engine->names().GetItemName(m_listItem, shgdn::NORMAL, &name) && !name.isEmpty()) {
             *text = name;
-            *icon = itemIcon(m_listItem);
+            *icon = m_locationItem->itemIcon(m_listItem);
             return 2;
         }
     } else if (currentPage() > 0 && currentPage() < GetPageCount()) {
@@ -95,7 +90,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
     // page's address.
     if (previewer && !previewView && playing && m_activePane == ListPaneId) {
         if (previewer_ops::ContentKind(previewer.get()) != 1)
-            return itemAddress(text, icon);
+            return m_locationItem->itemAddress(text, icon);
         QString location;
         previewer_ops::Location(previewer.get(), &location);
         *text = localForm(location);
@@ -118,17 +113,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         *icon = addressIcon();
         return !text->isEmpty() && QFileInfo::exists(*text) ? 2 : 3;
     }
-    return itemAddress(text, icon);
-}
-
-int CFolderPanelView::itemAddress(QString *text, QVariant *icon) const
-{
-    QString name;
-    if (!m_engine->GetItemAddressName(m_listItem, &name))
-        return 1;
-    *text = name;
-    *icon = itemIcon(m_listItem);
-    return 2;
+    return m_locationItem->itemAddress(text, icon);
 }
 
 bool CFolderPanelView::GetFolderSettings(u32 *mode, u32 *flags) const
@@ -168,4 +153,20 @@ bool CFolderPanelView::CanCreateFolderHere() const
     // A links folder holds new folders too.
     pf::ComPtr<ILinkFolder> links;
     return m_folder && succeeded(m_folder.queryInterface(IID_ILinkFolder, links));
+}
+
+QVariant CFolderPanelLocation::itemIcon(HTREEITEM item) const
+{
+    const int index = m_folderView.m_engine ? m_folderView.m_engine->GetItemIconIndex(item, false) : -1;
+    return index < 0 ? QVariant() : QVariant::fromValue(FileIcons::instance().icon(index));
+}
+
+int CFolderPanelLocation::itemAddress(QString *text, QVariant *icon) const
+{
+    QString name;
+    if (!m_folderView.m_engine->GetItemAddressName(m_folderView.m_listItem, &name))
+        return 1;
+    *text = name;
+    *icon = itemIcon(m_folderView.m_listItem);
+    return 2;
 }

@@ -1,6 +1,7 @@
 // The folder section's answers to the engine's change notices: its tree
 // keeps step with the engine, and the list lets go of a folder that goes.
 
+#include "desktop/browser/FolderPanelNotices.h"
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeUpkeep.h"
 #include "desktop/browser/CtrlBrowserTree.h"
@@ -30,40 +31,6 @@ bool itemAtOrUnder(CShellBrowserEngine *engine, HTREEITEM item, HTREEITEM top)
 
 } // namespace
 
-bool CFolderPanelView::listInBranch(quintptr node) const
-{
-    const quintptr listNode = sectionListNode();
-    return m_tree && listNode && node && (listNode == node || m_tree->IsItemInBranch(listNode, node));
-}
-
-void CFolderPanelView::forgetList()
-{
-    ReleaseShellView(false);
-    m_listNode = 0;
-    m_listKind = browsertree::Section;
-    m_listFollows = false;
-    m_listItem = 0;
-    m_stateItem = 0;
-}
-
-CBrowserTreeUpkeep::NodeGoing CFolderPanelView::listLeaves(CBrowserTreeUpkeep &upkeep, bool *moved)
-{
-    return [this, &upkeep, moved](quintptr node) {
-        if (!listInBranch(node))
-            return;
-        // The selection moves to a folder that stays before the node goes.
-        forgetList();
-        upkeep.reselect(node);
-        *moved = true;
-    };
-}
-
-void CFolderPanelView::queueListUpdate(int source)
-{
-    if (m_listFrame)
-        QTimer::singleShot(0, m_listFrame.data(), [this, source] { UpdateList(0, 1, source); });
-}
-
 namespace {
 // The list update that shows a shared tree's selection again.
 int sourceOfSharedKind(int kind)
@@ -80,9 +47,9 @@ void CFolderPanelView::SharedNodeGoing(CCtrlBrowserTree *tree, quintptr node)
         return;
     // The list lets go first; the tree's selection moves to a folder that stays.
     const int kind = m_listKind;
-    forgetList();
+    m_notices->forgetList();
     CBrowserTreeUpkeep(m_engine, tree).reselect(node);
-    queueListUpdate(sourceOfSharedKind(kind));
+    m_notices->queueListUpdate(sourceOfSharedKind(kind));
 }
 
 void CFolderPanelView::SharedItemRenamed(HTREEITEM item)
@@ -94,30 +61,10 @@ void CFolderPanelView::SharedItemRenamed(HTREEITEM item)
     // The list's folder (or one above it) has a new path: it is read again
     // there (the view of the old path is let go, or the list would keep it).
     const int kind = m_listKind;
-    forgetList();
-    queueListUpdate(sourceOfSharedKind(kind));
+    m_notices->forgetList();
+    m_notices->queueListUpdate(sourceOfSharedKind(kind));
     if (CZR_Panel *owner = panel())
         owner->UpdatePaneCaptions();
-}
-
-void CFolderPanelView::loseRoot()
-{
-    forgetList();
-    m_refreshPending = false;
-    if (m_tree)
-        m_tree->DeleteAllItems();
-    if (m_listFrame && m_listFrame->statusBar())
-        m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
-    if (m_engine)
-        m_engine->dispatch().CancelDeferredViewRefresh(this);
-    // The tab greys; the panel moves to another once the notice is over.
-    if (CZR_Panel *owner = panel(); owner && m_listFrame)
-        QTimer::singleShot(0, m_listFrame.data(), [this, owner] {
-            int row = -1, tab = -1;
-            if (owner->FindViewTab(this, &row, &tab))
-                owner->SetTabState(row, tab, false);
-            owner->LeaveUnavailableView(this);
-        });
 }
 
 void CFolderPanelView::ItemChanged(HTREEITEM item)
@@ -148,15 +95,15 @@ void CFolderPanelView::ItemsRemoved(HTREEITEM parent, int count, const HTREEITEM
         const HTREEITEM rootItem = m_tree->GetItemData(m_tree->GetRootItem());
         for (int i = 0; i < count; ++i)
             if (itemAtOrUnder(m_engine, rootItem, items[i])) {
-                loseRoot();
+                m_notices->loseRoot();
                 return;
             }
         return;
     }
     bool moved = false;
-    upkeep.itemsRemoved(parent, count, items, listLeaves(upkeep, &moved));
+    upkeep.itemsRemoved(parent, count, items, m_notices->listLeaves(upkeep, &moved));
     if (moved)
-        queueListUpdate();
+        m_notices->queueListUpdate();
 }
 
 void CFolderPanelView::ShellChange(HTREEITEM item, const u8 *, int upwards)
@@ -183,11 +130,11 @@ void CFolderPanelView::ItemRenamed(HTREEITEM item, const u8 *, const u8 *)
     if (!node || node == m_tree->GetRootItem())
         return;
     upkeep.itemRenamed(item);
-    if (!listInBranch(node))
+    if (!m_notices->listInBranch(node))
         return;
     // The list's folder (or one above it) has a new path: it is read again there.
     m_listNode = 0;
-    queueListUpdate();
+    m_notices->queueListUpdate();
     if (CZR_Panel *owner = panel())
         owner->UpdatePaneCaptions();
 }
@@ -200,18 +147,18 @@ void CFolderPanelView::ItemReset(HTREEITEM item)
     if (upkeep.rootAtOrUnder(item)) {
         if (!m_engine->refresh().ItemExists(
                 m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
-            loseRoot();
+            m_notices->loseRoot();
         return;
     }
     const quintptr node = upkeep.nodeOf(item);
     // The list inside the branch goes with the children; the tree's
     // selection moves to a sibling that stays.
-    const bool inside = node && m_listNode && m_listNode != node && listInBranch(node);
+    const bool inside = node && m_listNode && m_listNode != node && m_notices->listInBranch(node);
     if (inside)
-        forgetList();
+        m_notices->forgetList();
     upkeep.itemReset(item);
     if (inside || (node && m_listKind == browsertree::Section && m_listNode != m_tree->GetCaret()))
-        queueListUpdate();
+        m_notices->queueListUpdate();
 }
 
 bool CFolderPanelView::ShowsItem(HTREEITEM item)
@@ -238,15 +185,15 @@ void CFolderPanelView::ItemRefilled(HTREEITEM item)
         if (upkeep.rootAtOrUnder(item)
             && !m_engine->refresh().ItemExists(
                 m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
-            loseRoot();
+            m_notices->loseRoot();
         return;
     }
-    const bool below = m_listNode && m_listNode != node && listInBranch(node);
+    const bool below = m_listNode && m_listNode != node && m_notices->listInBranch(node);
     if (below)
-        forgetList();
+        m_notices->forgetList();
     upkeep.itemRefilled(item);
     if (below)
-        queueListUpdate();
+        m_notices->queueListUpdate();
 }
 
 void CFolderPanelView::Refresh(i64 item, i64 refresh, i64 resetList)
@@ -258,7 +205,7 @@ void CFolderPanelView::Refresh(i64 item, i64 refresh, i64 resetList)
     if (resetList || (refresh && m_listFrame && !m_listFrame->isVisible())) {
         // Shown again from scratch.
         m_listNode = 0;
-        queueListUpdate();
+        m_notices->queueListUpdate();
         return;
     }
     RefreshHostedView();
@@ -274,15 +221,15 @@ void CFolderPanelView::FolderState(HTREEITEM item, bool hasFolders, bool hasFile
         if (!hasFolders && upkeep.rootAtOrUnder(item)
             && !m_engine->refresh().ItemExists(
                 m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
-            loseRoot();
+            m_notices->loseRoot();
         return;
     }
-    const bool below = !hasFolders && m_listNode && m_listNode != node && listInBranch(node);
+    const bool below = !hasFolders && m_listNode && m_listNode != node && m_notices->listInBranch(node);
     if (below)
-        forgetList();
+        m_notices->forgetList();
     upkeep.folderState(item, hasFolders, hasFiles);
     if (below)
-        queueListUpdate();
+        m_notices->queueListUpdate();
 }
 
 void CFolderPanelView::ArchiveOperationDone(int)
@@ -298,7 +245,68 @@ void CFolderPanelView::ItemsKept(HTREEITEM parent)
         return;
     CBrowserTreeUpkeep upkeep(m_engine, m_tree);
     bool moved = false;
-    upkeep.itemsKept(parent, listLeaves(upkeep, &moved));
+    upkeep.itemsKept(parent, m_notices->listLeaves(upkeep, &moved));
     if (moved)
-        queueListUpdate();
+        m_notices->queueListUpdate();
+}
+
+quintptr CFolderPanelNotices::sectionListNode() const
+{
+    return m_folderView.m_listKind == 1 ? m_folderView.m_listNode : 0;
+}
+
+bool CFolderPanelNotices::listInBranch(quintptr node) const
+{
+    const quintptr listNode = sectionListNode();
+    return m_folderView.m_tree && listNode && node
+        && (listNode == node || m_folderView.m_tree->IsItemInBranch(listNode, node));
+}
+
+void CFolderPanelNotices::forgetList()
+{
+    m_folderView.ReleaseShellView(false);
+    m_folderView.m_listNode = 0;
+    m_folderView.m_listKind = browsertree::Section;
+    m_folderView.m_listFollows = false;
+    m_folderView.m_listItem = 0;
+    m_folderView.m_stateItem = 0;
+}
+
+CBrowserTreeUpkeep::NodeGoing CFolderPanelNotices::listLeaves(CBrowserTreeUpkeep &upkeep, bool *moved)
+{
+    return [this, &upkeep, moved](quintptr node) {
+        if (!listInBranch(node))
+            return;
+        // The selection moves to a folder that stays before the node goes.
+        forgetList();
+        upkeep.reselect(node);
+        *moved = true;
+    };
+}
+
+void CFolderPanelNotices::queueListUpdate(int source)
+{
+    if (m_folderView.m_listFrame)
+        QTimer::singleShot(
+            0, m_folderView.m_listFrame.data(), [this, source] { m_folderView.UpdateList(0, 1, source); });
+}
+
+void CFolderPanelNotices::loseRoot()
+{
+    forgetList();
+    m_folderView.m_refreshPending = false;
+    if (m_folderView.m_tree)
+        m_folderView.m_tree->DeleteAllItems();
+    if (m_folderView.m_listFrame && m_folderView.m_listFrame->statusBar())
+        m_folderView.m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
+    if (m_folderView.m_engine)
+        m_folderView.m_engine->dispatch().CancelDeferredViewRefresh(&m_folderView);
+    // The tab greys; the panel moves to another once the notice is over.
+    if (CZR_Panel *owner = m_folderView.panel(); owner && m_folderView.m_listFrame)
+        QTimer::singleShot(0, m_folderView.m_listFrame.data(), [this, owner] {
+            int row = -1, tab = -1;
+            if (owner->FindViewTab(&m_folderView, &row, &tab))
+                owner->SetTabState(row, tab, false);
+            owner->LeaveUnavailableView(&m_folderView);
+        });
 }

@@ -3,6 +3,7 @@
 // their progress on the page tabs and their new windows; and a path or
 // address opened inside the list.
 
+#include "desktop/browser/FolderPanelSite.h"
 #include "desktop/browser/FolderPanelView.h"
 
 #include "desktop/browser/ShellBrowserEngine.h"
@@ -143,42 +144,6 @@ IPreviewerSite *CFolderPanelView::previewerSite() const
     return m_site.get();
 }
 
-void CFolderPanelView::detachPreviewerSite()
-{
-    if (m_site) {
-        static_cast<CFolderViewSite *>(m_site.get())->detach();
-        m_site = nullptr;
-    }
-}
-
-int CFolderPanelView::pageOfPreviewer(IPreviewer *previewer) const
-{
-    if (!previewer)
-        return -1;
-    const int index = FindPageOfObject(previewer);
-    if (index >= 0)
-        return index;
-    // The hosted view's previewer shows the folder page.
-    const ComPtr<IPreviewer> hosted = HostedPreviewer();
-    return hosted && hosted.get() == previewer ? 0 : -1;
-}
-
-void CFolderPanelView::setPageState(int index, int state)
-{
-    if (index < 0 || index >= GetPageCount())
-        return;
-    CPageRecord *page = pages()[size_t(index)].get();
-    if (page->iconKind == state)
-        return;
-    page->iconKind = state;
-    if (IPageBar *bar = pageBar()) {
-        page->smallIcon = bar->kindIcon(state, false);
-        page->largeIcon = bar->kindIcon(state, true);
-        page->iconsOwned = false;
-        bar->RefreshTab(index);
-    }
-}
-
 int CFolderPanelView::PageStateOfReport(int type, int percent)
 {
     switch (type) {
@@ -200,7 +165,7 @@ int CFolderPanelView::PageStateOfReport(int type, int percent)
 int CFolderPanelView::SetLocation(IPreviewer *previewer, const QString &given)
 {
     const QString text = localForm(given);
-    const int index = pageOfPreviewer(previewer);
+    const int index = m_previewers->pageOfPreviewer(previewer);
     if (previewer && !text.isEmpty() && index > 0) {
         CPageRecord *page = pages()[size_t(index)].get();
         if (page->address != text) {
@@ -230,7 +195,7 @@ void CFolderPanelView::TitleChanged(IPreviewer *previewer)
     CZR_Panel *owner = panel();
     if (!owner)
         return;
-    const int index = pageOfPreviewer(previewer);
+    const int index = m_previewers->pageOfPreviewer(previewer);
     if (index > 0)
         owner->FollowPageTexts(previewer);
     if (index == currentPage() || (index == 0 && currentPage() <= 0))
@@ -239,7 +204,7 @@ void CFolderPanelView::TitleChanged(IPreviewer *previewer)
 
 int CFolderPanelView::ReportState(IPreviewer *previewer, int type, const QString &value)
 {
-    const int index = pageOfPreviewer(previewer);
+    const int index = m_previewers->pageOfPreviewer(previewer);
     if (type == CloseAsked) {
         if (index <= 0)
             return 1;
@@ -251,7 +216,7 @@ int CFolderPanelView::ReportState(IPreviewer *previewer, int type, const QString
     // A local file shown has no progress to show.
     if (!m_location.isEmpty() && QFileInfo::exists(m_location))
         return 0;
-    setPageState(index, PageStateOfReport(type, value.toInt()));
+    m_previewers->setPageState(index, PageStateOfReport(type, value.toInt()));
     return 0;
 }
 
@@ -337,4 +302,40 @@ bool CFolderPanelView::ShowSectionPage()
         return false;
     m_location = address;
     return true;
+}
+
+void CFolderPanelPreviewers::detachPreviewerSite()
+{
+    if (m_folderView.m_site) {
+        static_cast<CFolderViewSite *>(m_folderView.m_site.get())->detach();
+        m_folderView.m_site = nullptr;
+    }
+}
+
+int CFolderPanelPreviewers::pageOfPreviewer(IPreviewer *previewer) const
+{
+    if (!previewer)
+        return -1;
+    const int index = m_folderView.FindPageOfObject(previewer);
+    if (index >= 0)
+        return index;
+    // The hosted view's previewer shows the folder page.
+    const ComPtr<IPreviewer> hosted = m_folderView.HostedPreviewer();
+    return hosted && hosted.get() == previewer ? 0 : -1;
+}
+
+void CFolderPanelPreviewers::setPageState(int index, int state)
+{
+    if (index < 0 || index >= m_folderView.GetPageCount())
+        return;
+    CPageRecord *page = m_folderView.pages()[size_t(index)].get();
+    if (page->iconKind == state)
+        return;
+    page->iconKind = state;
+    if (IPageBar *bar = m_folderView.pageBar()) {
+        page->smallIcon = bar->kindIcon(state, false);
+        page->largeIcon = bar->kindIcon(state, true);
+        page->iconsOwned = false;
+        bar->RefreshTab(index);
+    }
 }

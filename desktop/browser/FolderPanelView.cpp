@@ -3,6 +3,10 @@
 
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/FolderPanelCommands.h"
+#include "desktop/browser/FolderPanelLocation.h"
+#include "desktop/browser/FolderPanelNotices.h"
+#include "desktop/browser/FolderPanelSite.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellMenuHost.h"
 #include "desktop/browser/WndBrowserFrame.h"
@@ -265,6 +269,10 @@ IHostBrowser *CFolderPanelView::hostBrowser() const
 
 CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine, u32 flags)
     : CZR_PanelView(panel)
+    , m_notices(std::make_unique<CFolderPanelNotices>(*this))
+    , m_commands(std::make_unique<CFolderPanelCommands>(*this))
+    , m_previewers(std::make_unique<CFolderPanelPreviewers>(*this))
+    , m_locationItem(std::make_unique<CFolderPanelLocation>(*this))
     , m_engine(engine)
     , m_flags(flags)
 {
@@ -280,7 +288,7 @@ CFolderPanelView::~CFolderPanelView()
     if (CZR_Panel *owner = panel())
         owner->OnViewClosing(this);
     ContentWindowsClosing();
-    detachPreviewerSite();
+    m_previewers->detachPreviewerSite();
     if (m_listening && m_engine)
         m_engine->dispatch().RemoveChangeListener(this);
     if (m_engine)
@@ -296,7 +304,7 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
     if (pane == TreePaneId) {
         // A node's menu applies to that node, which a right click leaves unselected.
         quintptr node = 0;
-        CCtrlBrowserTree *tree = commandTarget(&node);
+        CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
         if (!m_commandNode) {
             tree = frontFolderTree();
             node = tree ? tree->GetCaret() : 0;
@@ -913,7 +921,7 @@ void CFolderPanelView::ContentWindowsClosing()
         child->Detach();
     }
     ReleaseShellView(true);
-    detachPreviewerSite();
+    m_previewers->detachPreviewerSite();
     m_hook.reset();
     if (m_treeDrops) {
         m_treeDrops->Revoke();
@@ -1427,7 +1435,7 @@ void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 first
         return;
     // The command's node, or from the list's menu the node of the folder the list shows.
     quintptr node = 0;
-    CCtrlBrowserTree *tree = commandTarget(&node);
+    CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
     if (!item)
         node = 0;
     else if (tree && (!node || tree->GetItemData(node) != item))
@@ -1449,7 +1457,7 @@ void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 first
 bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
 {
     quintptr node = 0;
-    CCtrlBrowserTree *tree = commandTarget(&node);
+    CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
     return tree && item && tree->GetItemData(tree->GetRootItem()) == item;
 }
 
@@ -1472,7 +1480,7 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
     }
     // From the list's menu the entries name the node of the folder it shows.
     quintptr node = 0;
-    CCtrlBrowserTree *tree = commandTarget(&node);
+    CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
     if (!tree || !node || m_treeKind == browsertree::Cabinets)
         return false;
     if (command == firstId)
@@ -1488,7 +1496,7 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
 bool CFolderPanelView::StartInPlaceRename(u32 commandId)
 {
     quintptr node = 0;
-    CCtrlBrowserTree *tree = commandTarget(&node);
+    CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
     if (m_commandNode)
         return tree && node == m_commandNode && tree->EditLabel(node);
     ComPtr<IViewCommands> commands;
@@ -1501,7 +1509,7 @@ bool CFolderPanelView::ExploreInPlace()
     if (m_commandNode) {
         // The node's own tree shows it; a node already selected is shown afresh.
         quintptr node = 0;
-        CCtrlBrowserTree *tree = commandTarget(&node);
+        CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
         if (!tree || node != m_commandNode)
             return false;
         const int kind = kindOfTree(tree);

@@ -40,6 +40,10 @@ class IContextMenu;
 }
 class QKeyEvent;
 
+class CFolderPanelCommands;
+class CFolderPanelLocation;
+class CFolderPanelNotices;
+class CFolderPanelPreviewers;
 class CFolderViewHost;
 class CShellBrowserEngine;
 class CWndBrowserFrame;
@@ -342,15 +346,18 @@ protected:
 private:
     friend class CFolderViewHost;
     friend class CFolderViewSite;
-    // The page index holding the previewer: a page's, or 0 for the hosted
-    // view's; -1 for none.
-    int pageOfPreviewer(IPreviewer *previewer) const;
+    friend class CFolderPanelNotices;
+    friend class CFolderPanelCommands;
+    friend class CFolderPanelPreviewers;
+    friend class CFolderPanelLocation;
+    // The helpers along the view's files: notices, commands, previewers, location.
+    std::unique_ptr<CFolderPanelNotices> m_notices;
+    std::unique_ptr<CFolderPanelCommands> m_commands;
+    std::unique_ptr<CFolderPanelPreviewers> m_previewers;
+    std::unique_ptr<CFolderPanelLocation> m_locationItem;
     // The section tree's root: the link's folder, or the engine's web item
     // for a web address.
     pf::shell::IdList sectionRoot() const;
-    // The site lets go of the view (its previewers may outlive it).
-    void detachPreviewerSite();
-    void setPageState(int index, int state);
     void ReleaseShellView(bool saveState);
     // The list's drop target in front of the listed folder's own.
     void InstallListDrops();
@@ -362,10 +369,6 @@ private:
     // SelectPathInTree; when none of the trees holds the path, the parent's
     // node in the list's tree is read again and the path tried once more.
     pf::HResult selectPathOrReadAgain(const pf::u8 *list, int trees, bool switchTab);
-    // The panel's browsing: its flags' low four bits name the trees tried
-    // besides the section tree; the list shows the folder also when the tree
-    // had it selected already.
-    bool browseTo(const pf::u8 *list, unsigned flags);
     // The tree pane's tabs: the tree coming to the front shows the section
     // tree's folder; the list may follow the tree in front.
     void OnTreeTabChanging(int index);
@@ -373,43 +376,16 @@ private:
     int treeKindOfPage(int index) const;
     // The kind of a lent tree's window; 1 for any other.
     int kindOfTree(const QWidget *tree) const;
-    // The list's node is the node or lies in its branch.
-    bool listInBranch(quintptr node) const;
-    // The list's node while it is one of the section tree's, else 0.
-    quintptr sectionListNode() const { return m_listKind == 1 ? m_listNode : 0; }
     // The list's tree and its node while that tree still holds it.
     CCtrlBrowserTree *listTree(quintptr *node) const;
     // The folder tree in front; null while the cabinets tree is.
     CCtrlBrowserTree *frontFolderTree() const;
     // The list shows the selection (or the pending node) of the kind's tree.
     int updateListOfKind(int force, int resync, int kind);
-    // The list lets go of its folder before the folder's node goes.
-    void forgetList();
-    // The list shows the tree's selection once the current notice is over.
-    void queueListUpdate(int source = SectionTree);
-    // Told of a node going: when the list shows it or something below it,
-    // the list lets go and the tree's selection moves to a folder that stays.
-    CBrowserTreeUpkeep::NodeGoing listLeaves(CBrowserTreeUpkeep &upkeep, bool *moved);
-    // The section's own folder went: the tree empties and the panel moves
-    // off the view's tab.
-    void loseRoot();
     // The engine item of the folder the pane shows (the tree's caret, the
     // list's folder); 0 when none.
     HTREEITEM paneFolderItem(int pane) const;
     void installKeys();
-    QVariant itemIcon(HTREEITEM item) const;
-    // The list folder's address-bar name and icon; kind 2, or 1 without one.
-    int itemAddress(QString *text, QVariant *icon) const;
-    // The front tree's selected node unless it is the root; 0 otherwise.
-    quintptr selectedNonRoot() const;
-    // Runs the verb on the node's item through the engine's item menus,
-    // with the node of the tree as the command's target.
-    bool runOnNode(CCtrlBrowserTree *tree, quintptr node, const QByteArray &verb, QWidget *anchor);
-    // The tree the running command's node belongs to, and that node, while
-    // the tree still holds it; else the list's tree and node.
-    CCtrlBrowserTree *commandTarget(quintptr *node) const;
-    bool listHasSelection() const;
-    void postToMainWindow(unsigned id);
     // The panel's view-state stream of the folder the shell view shows (or is
     // being made for), named by its parsing name.
     pf::HResult OpenViewStateStream(bool write, pf::IStream **out);

@@ -33,6 +33,7 @@
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelMail.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -254,7 +255,7 @@ protected:
     {
         if (!doc->manager()->OnCommand(ID_DESKTOP_SEARCH, 0))
             return nullptr;
-        *page = doc->manager()->GetActivePanel()->currentSearchPage();
+        *page = doc->manager()->GetActivePanel()->pageTabs().currentSearchPage();
         for (QWidget *w : QApplication::allWidgets())
             if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && *page && f->page() == *page) {
                 f->pane()->showKind(kind);
