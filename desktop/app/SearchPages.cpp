@@ -9,8 +9,8 @@
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/browser/ZR_DialogPanel.h"
-#include "desktop/browser/ZR_TreeView.h"
+#include "desktop/browser/ui/ZR_DialogPanel.h"
+#include "desktop/browser/ui/ZR_TreeView.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"

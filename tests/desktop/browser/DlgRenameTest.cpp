@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/browser/DlgRename.h"
+#include "desktop/browser/ui/DlgRename.h"
 #include "platform/shell/ItemIds.h"
 
 #include <QLineEdit>

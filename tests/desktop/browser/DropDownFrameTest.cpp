@@ -5,9 +5,9 @@
 
 #include "tests/desktop/browser/EngineFixture.h"
 
-#include "desktop/browser/CtrlBrowserTree.h"
-#include "desktop/browser/DropDownFrame.h"
-#include "desktop/browser/ZR_TreeView.h"
+#include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/DropDownFrame.h"
+#include "desktop/browser/ui/ZR_TreeView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

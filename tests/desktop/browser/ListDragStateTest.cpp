@@ -3,7 +3,7 @@
 // item selected and positioned again after a drop only where it still has
 // the focus and the selection.
 
-#include "desktop/browser/ListDragState.h"
+#include "desktop/browser/ui/ListDragState.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/views/IListViewAccess.h"

@@ -5,8 +5,8 @@
 
 #include "tests/desktop/browser/EngineFixture.h"
 
-#include "desktop/browser/DropDownFrame.h"
-#include "desktop/browser/StateShellSource.h"
+#include "desktop/browser/ui/DropDownFrame.h"
+#include "desktop/browser/ui/StateShellSource.h"
 #include "desktop/controls/CtrlDropEdits.h"
 #include "tests/desktop/states/ui/StatePagesFixture.h"
 #include "tests/support/WaitFor.h"

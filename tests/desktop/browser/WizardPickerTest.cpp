@@ -5,9 +5,9 @@
 
 #include "tests/desktop/browser/EngineFixture.h"
 
-#include "desktop/browser/CtrlBrowserTree.h"
-#include "desktop/browser/DialogFolderPicker.h"
-#include "desktop/browser/WndBrowserView.h"
+#include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/DialogFolderPicker.h"
+#include "desktop/browser/ui/WndBrowserView.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
