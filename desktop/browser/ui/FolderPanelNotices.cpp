@@ -9,7 +9,7 @@
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
 #include "desktop/panels/ZR_Panel.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Browser.h"
 
 #include <QTimer>
