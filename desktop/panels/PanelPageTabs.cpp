@@ -5,7 +5,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QDir>
