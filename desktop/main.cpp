@@ -1,6 +1,6 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
-#include "desktop/browser/BrowserPrompts.h"
+#include "desktop/browser/ui/BrowserPrompts.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/SmallPrompts.h"

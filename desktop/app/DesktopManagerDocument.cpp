@@ -5,12 +5,12 @@
 
 #include "desktop/app/StatusBarParts.h"
 
-#include "desktop/browser/BrowserPrompts.h"
-#include "desktop/browser/DialogFolderPicker.h"
-#include "desktop/browser/DropDownFrame.h"
-#include "desktop/browser/FolderPanelView.h"
-#include "desktop/browser/PanelTrees.h"
-#include "desktop/browser/StateShellSource.h"
+#include "desktop/browser/ui/BrowserPrompts.h"
+#include "desktop/browser/ui/DialogFolderPicker.h"
+#include "desktop/browser/ui/DropDownFrame.h"
+#include "desktop/browser/ui/FolderPanelView.h"
+#include "desktop/browser/ui/PanelTrees.h"
+#include "desktop/browser/ui/StateShellSource.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelTabs.h"

@@ -3,13 +3,14 @@
 // under its "Start Search In" fields.
 
 #include "desktop/app/SearchPages.h"
+#include "desktop/panels/PanelPageTabs.h"
 
 #include "desktop/app/DesktopApp.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/browser/ZR_DialogPanel.h"
-#include "desktop/browser/ZR_TreeView.h"
+#include "desktop/browser/ui/ZR_DialogPanel.h"
+#include "desktop/browser/ui/ZR_TreeView.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -150,7 +151,7 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
 
 void InstallSearchPages()
 {
-    CZR_Panel::setSearchPageMaker(makeSearchPage);
+    CPanelPageTabs::setSearchPageMaker(makeSearchPage);
     // The headline colours of the feeds' options.
     CWnd_SearchFrame::setHeadlineColoursHook([] {
         CWnd_SearchFrame::HeadlineColours colours;

@@ -1,4 +1,5 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelPageTabs.h"
 
 #include "commands/CommandIds.h"
 #include "interfaces/ILinkItemAccess.h"
@@ -822,7 +823,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             m_managers.m_searchManager->setSearchCountHook([this](int count) {
                 for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
                     if (panel)
-                        panel->SetSearchPageLimit(count);
+                        panel->pageTabs().SetSearchPageLimit(count);
             });
             m_managers.m_searchManager->setOpenPageHook([this] {
                 CZR_PanelApp *panel = m_commandSupport.commandPanel();

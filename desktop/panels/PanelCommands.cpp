@@ -18,6 +18,8 @@
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -478,7 +480,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     case ID_OPEN_LINK:
     case ID_SELECT_ITEM:
         // The result list of the search page shown.
-        if (CSearchPage *page = currentSearchPage())
+        if (CSearchPage *page = m_pageTabs->currentSearchPage())
             id == ID_OPEN_LINK ? page->OpenSelection() : page->GoToSelection();
         return true;
     case ID_VIEW_FILE:
@@ -843,16 +845,17 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_SECTION_HOME:
         return set(m_activeView != nullptr);
     case ID_CUT:
-        return set(viewCommandState().canCut);
+        return set(m_viewCommands->viewCommandState().canCut);
     case ID_COPY:
-        return set(viewCommandState().canCopy);
+        return set(m_viewCommands->viewCommandState().canCopy);
     case ID_PASTE_FROM_CLIPBOARD:
         // The sixth cached value tells a target of the links library's items.
-        return set(viewCommandState().canPaste && clipboardCanPaste(h, viewCommandState().isStartFolder));
+        return set(m_viewCommands->viewCommandState().canPaste
+            && clipboardCanPaste(h, m_viewCommands->viewCommandState().isStartFolder));
     case ID_DELETE:
-        return set(viewCommandState().canDelete);
+        return set(m_viewCommands->viewCommandState().canDelete);
     case ID_PROPERTIES:
-        return set(viewCommandState().canShowProperties);
+        return set(m_viewCommands->viewCommandState().canShowProperties);
     case ID_NEW_FOLDER:
         return set(m_listPaneUsed && m_activeView && m_activeView->CanCreateFolderHere());
     case ID_VIEW_LARGE_ICONS:
@@ -929,11 +932,11 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_SEND_RSS_LINKS:
         return set(true);
     case ID_OPEN_LINK: {
-        const CSearchPage *page = currentSearchPage();
+        const CSearchPage *page = m_pageTabs->currentSearchPage();
         return set(page && !page->IsSelectionOpenDisabled());
     }
     case ID_SELECT_ITEM: {
-        const CSearchPage *page = currentSearchPage();
+        const CSearchPage *page = m_pageTabs->currentSearchPage();
         return set(page && page->results() && page->results()->count() > 0);
     }
     case ID_SHOW_RSS_PROPERTIES:

@@ -15,6 +15,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -332,7 +333,7 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
                 && m_activeView) {
                 Navigate(NavigateAddress, path, ListPane);
                 if (!options || !options->activateNewPage)
-                    requestCaptionUpdate();
+                    m_pageTabs->requestCaptionUpdate();
                 return true;
             }
             const QFileInfo info(path);
@@ -350,7 +351,7 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
         // The active view's own web page (a preview view, a playing links
         // view, its web item) takes it; a view without one opens a page.
         if (!folderOnly && m_activeView && m_activeView->OpenLocation(path)) {
-            requestCaptionUpdate();
+            m_pageTabs->requestCaptionUpdate();
             return true;
         }
     }

@@ -2,12 +2,15 @@
 // tab controls. The skins live in the looks; the panel reaches them through
 // the Desktop Manager and reads only their look records.
 
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "platform/image/ImageList.h"
 
 CZRO_Skin *CZR_Panel::shownSkin() const
 {
@@ -61,9 +64,9 @@ void CZR_Panel::ApplySkin()
     const CZRO_Skin *skin = shownSkin();
     m_treeTabs->SetSkinLook(skin ? &skin->look().treeLook.settings : nullptr);
     m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
-    applyTabStyles();
-    ApplyPageBarLook(skin);
-    ApplyFilterBarLook(skin);
+    m_looks->applyTabStyles();
+    m_looks->ApplyPageBarLook(skin);
+    m_looks->ApplyFilterBarLook(skin);
     if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)
         h->paneLooksChanged(this);
 }
@@ -76,23 +79,12 @@ void CZR_Panel::ResetLook()
     ConfigurePreviewer();
 }
 
-void CZR_Panel::applyTabStyles()
-{
-    const CZR_PanelSettings &s = m_settings;
-    m_treeTabs->SetStyles(s.treeRowStyle, s.treeTabStyle, s.treeRowStyleValue, s.treeTabStyleValue);
-    m_listTabs->SetStyles(s.listRowStyle, s.listTabStyle, s.listRowStyleValue, s.listTabStyleValue);
-    m_treeTabs->ShowRowStrip(s.treeRowStripShown != 0);
-    m_treeTabs->ShowTabStrip(s.treeTabStripShown != 0);
-    m_listTabs->ShowRowStrip(s.listRowStripShown != 0);
-    m_listTabs->ShowTabStrip(s.listTabStripShown != 0);
-}
-
 void CZR_Panel::ApplyTabSettings()
 {
-    applyTabStyles();
+    m_looks->applyTabStyles();
     const CZRO_Skin *skin = shownSkin();
-    ApplyFilterBarLook(skin);
-    ApplyPageBarLook(skin);
+    m_looks->ApplyFilterBarLook(skin);
+    m_looks->ApplyPageBarLook(skin);
     if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)
         h->paneLooksChanged(this);
 }
@@ -106,38 +98,57 @@ void CZR_Panel::SetLinkViewState(pf::u16 value)
         m_owner->panelStatus(this, 0x90000, QString());
 }
 
-void CZR_Panel::ApplyFilterBarLook(const CZRO_Skin *skin)
+int CZR_Panel::OnSkinNotify(int code, CZRO_Skin *skin)
 {
-    // As the page bars: the skin's record with the panel's own style and
-    // option words.
-    CBackgroundSettings look;
-    if (skin)
-        look = skin->look().filterBarLook;
-    look.Style = m_settings.filterBarTabStyle;
-    look.StripValue5 = m_settings.filterBarStyleValue;
-    if (m_windows)
-        m_windows->setFilterBarLook(look);
+    if (code == skinChangedCode && skin && m_hasSkin && skin->objectGuid() == m_skinId)
+        ApplySkin();
+    return 0;
 }
 
-void CZR_Panel::ApplyPageBarLook(const CZRO_Skin *skin)
+void CPanelLooks::ApplyPageBarLook(const CZRO_Skin *skin)
 {
     // The skin's page bar look, or the default colours and no bitmaps; the
     // style and option words are always the panel's own.
     CBackgroundSettings look;
     if (skin)
         look = skin->look().pageBarLook;
-    look.Style = m_settings.pageBarTabStyle;
-    look.StripValue5 = m_settings.pageBarStyleValue;
-    for (IPageBar *bar : { m_previewPageBar, m_listPageBar })
+    look.Style = m_panel.m_settings.pageBarTabStyle;
+    look.StripValue5 = m_panel.m_settings.pageBarStyleValue;
+    for (IPageBar *bar : { m_panel.m_previewPageBar, m_panel.m_listPageBar })
         if (bar)
             bar->setBarLook(look);
-    if (m_previewFrame)
-        m_previewFrame->Layout();
+    if (m_panel.m_previewFrame)
+        m_panel.m_previewFrame->Layout();
 }
 
-int CZR_Panel::OnSkinNotify(int code, CZRO_Skin *skin)
+void CPanelLooks::ApplyFilterBarLook(const CZRO_Skin *skin)
 {
-    if (code == skinChangedCode && skin && m_hasSkin && skin->objectGuid() == m_skinId)
-        ApplySkin();
-    return 0;
+    // As the page bars: the skin's record with the panel's own style and
+    // option words.
+    CBackgroundSettings look;
+    if (skin)
+        look = skin->look().filterBarLook;
+    look.Style = m_panel.m_settings.filterBarTabStyle;
+    look.StripValue5 = m_panel.m_settings.filterBarStyleValue;
+    if (m_panel.m_windows)
+        m_panel.m_windows->setFilterBarLook(look);
+}
+
+void CPanelLooks::applyTabStyles()
+{
+    const CZR_PanelSettings &s = m_panel.m_settings;
+    m_panel.m_treeTabs->SetStyles(s.treeRowStyle, s.treeTabStyle, s.treeRowStyleValue, s.treeTabStyleValue);
+    m_panel.m_listTabs->SetStyles(s.listRowStyle, s.listTabStyle, s.listRowStyleValue, s.listTabStyleValue);
+    m_panel.m_treeTabs->ShowRowStrip(s.treeRowStripShown != 0);
+    m_panel.m_treeTabs->ShowTabStrip(s.treeTabStripShown != 0);
+    m_panel.m_listTabs->ShowRowStrip(s.listRowStripShown != 0);
+    m_panel.m_listTabs->ShowTabStrip(s.listTabStripShown != 0);
+}
+
+void CPanelLooks::CreateSmallImages()
+{
+    using pf::image::ImageList;
+    m_panel.m_smallImages = std::make_unique<ImageList>(16, 16, ImageList::color24 | ImageList::mask, 0, 0);
+    for (int icon : { 850, 837, 838, 839, 848 })
+        m_panel.m_smallImages->replaceIcon(-1, BuiltInPictures::Icon(icon, 16));
 }

@@ -8,6 +8,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -56,65 +57,6 @@ CPageOptions *CZR_Panel::pageOptions() const
     return h ? h->pageOptions() : nullptr;
 }
 
-int CZR_Panel::showError(int stringId)
-{
-    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (h) {
-        h->prompts().error({ .text = pf::StringTable::text(stringId),
-            .textId = stringId,
-            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
-            .captionId = IDS_VELUNOR_DESKTOP_ERROR });
-    }
-    return -1;
-}
-
-void CZR_Panel::requestCaptionUpdate()
-{
-    if (m_owner)
-        m_owner->panelCaptionsChanged(this);
-}
-
-void CZR_Panel::refreshCaptions()
-{
-    UpdatePaneCaptions();
-}
-
-void CZR_Panel::AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPreviewFrame *frame)
-{
-    m_listPageBar = listBar;
-    m_previewPageBar = previewBar;
-    m_previewFrame = frame;
-    if (m_listPageBar) {
-        m_listPageBar->setPageCallback([this](int code, int index) { OnListPageBarEvent(code, index); });
-        // The page-tab menu is the shown view's.
-        m_listPageBar->setMenuCallback([this](int index, int x, int y) {
-            if (m_pageView && m_listPageBar->pages() == &m_pageView->pages())
-                m_pageView->ShowPageMenu(x, y, index);
-        });
-    }
-    if (m_previewPageBar)
-        m_previewPageBar->setPageCallback(
-            [this](int code, int index) { OnPreviewPageBarEvent(code, index); });
-    if (m_previewFrame)
-        CreatePreviewer();
-}
-
-void CZR_Panel::bindPageView(CZR_PanelView *view)
-{
-    if (view == m_pageView && (!view || (m_listPageBar && view->pageBar() == m_listPageBar)))
-        return;
-    const std::vector<pf::ComPtr<CPageRecord>> parked
-        = view != m_pageView ? ParkViews(m_pageView) : std::vector<pf::ComPtr<CPageRecord>>();
-    if (m_pageView)
-        m_pageView->AttachPageBar(nullptr);
-    m_pageView = view;
-    if (m_pageView && m_listPageBar)
-        m_pageView->AttachPageBar(m_listPageBar);
-    else if (m_listPageBar)
-        m_listPageBar->Detach();
-    RestoreParkedViews(view, parked);
-}
-
 std::vector<pf::ComPtr<CPageRecord>> CZR_Panel::ParkViews(CZR_PanelView *view)
 {
     std::vector<pf::ComPtr<CPageRecord>> parked;
@@ -150,19 +92,6 @@ void CZR_Panel::RestoreParkedViews(CZR_PanelView *view, const std::vector<pf::Co
             m_windows->movePageWindow((*it)->pageWnd, view->listWindow());
         if (view->AddSearchPage(position, *it) >= 0)
             ++position;
-    }
-}
-
-void CZR_Panel::OnListPageBarEvent(int event, int index)
-{
-    if (event == 1 && m_listPageBar) {
-        const QPoint at = m_listPageBar->menuPoint();
-        ShowPageMenu(ListPane, index, at.x(), at.y());
-        return;
-    }
-    if (event == 3 && m_pageView) {
-        m_pageView->OnPageSelected(index);
-        requestCaptionUpdate();
     }
 }
 
@@ -228,7 +157,7 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
         return -1;
     CPageOptions *options = pageOptions();
     if (CountLockedPages(&view->pages()) >= (options ? options->maxPageTabs : 10))
-        return showError(IDS_PAGE_TAB_LIMIT);
+        return m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
     auto *searchHost = dynamic_cast<ISearchHost *>(this);
     if (!h || !searchHost || !s_searchPageMaker) {
@@ -256,65 +185,6 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
     if (index >= 0)
         view->SelectPage(index);
     return index;
-}
-
-void CZR_Panel::setSearchPageMaker(SearchPageMaker maker)
-{
-    s_searchPageMaker = std::move(maker);
-}
-
-int CZR_Panel::FindSearchPage(const CSearchPage *page) const
-{
-    if (!m_activeView || !page)
-        return -1;
-    const PageList &pages = m_activeView->pages();
-    for (int i = 0; i < int(pages.size()); ++i)
-        if (pages[std::size_t(i)]->searchPage == page)
-            return i;
-    return -1;
-}
-
-CSearchPage *CZR_Panel::currentSearchPage() const
-{
-    if (!m_activeView)
-        return nullptr;
-    const PageList &pages = m_activeView->pages();
-    const int current = m_activeView->currentPage();
-    if (current <= 0 || current >= int(pages.size()))
-        return nullptr;
-    // The record names the page it shows; its window holds it.
-    return pages[std::size_t(current)]->searchPage;
-}
-
-void CZR_Panel::SetSearchPageLimit(int count)
-{
-    for (CPanelTabsModel *tabs : { m_treeTabs, m_listTabs })
-        for (int row = 0; tabs && row < tabs->RowCount(); ++row)
-            for (int tab = 0; tab < tabs->TabCount(row); ++tab)
-                if (CZR_PanelView *view = tabs->TabView(row, tab))
-                    view->SetSearchPageLimit(count);
-}
-
-bool CZR_Panel::CloseSearchPage(const CSearchPage *page)
-{
-    const int index = FindSearchPage(page);
-    return index > 0 && m_activeView->ClosePage(index);
-}
-
-CPageRecord *CZR_Panel::findRecord(const IPreviewer *previewer, const PageList *list, int *index) const
-{
-    const PageList &pages = list ? *list : m_previewPages;
-    const int i = FindPage(previewer, &pages);
-    if (index)
-        *index = i;
-    return i >= 0 ? pages[std::size_t(i)].get() : nullptr;
-}
-
-IPageBar *CZR_Panel::barOf(const PageList *list) const
-{
-    if (!list || list == &m_previewPages)
-        return m_previewPageBar;
-    return m_listPageBar && m_listPageBar->pages() == list ? m_listPageBar : nullptr;
 }
 
 CPreviewerLink *CZR_Panel::GetPreviewPageLink(int index) const
@@ -352,7 +222,7 @@ int CZR_Panel::Navigate(
     CPageOptions *options = pageOptions();
     const int maxTabs = options ? options->maxPageTabs : 10;
     if (CountLockedPages(&view->pages()) >= maxTabs)
-        return showError(IDS_PAGE_TAB_LIMIT);
+        return m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
     // The web tools make the page's previewer; without them (a program with
     // no internal browser) one of the previewer class shows the page.
     pf::ComPtr<IPreviewer> made;
@@ -408,7 +278,7 @@ int CZR_Panel::Navigate(
     if (result > 0 && options && options->activateNewPage)
         view->SelectPage(result);
     else
-        requestCaptionUpdate();
+        m_pageTabs->requestCaptionUpdate();
     if (result >= 0 && !shown.isEmpty()) {
         const QFileInfo info(shown);
         if (info.exists()) {
@@ -545,32 +415,6 @@ int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
     return 0;
 }
 
-std::vector<CZR_Panel::OpenWebPage> CZR_Panel::OpenWebPages() const
-{
-    std::vector<OpenWebPage> out;
-    for (int r = 0; r < m_treeTabs->RowCount(); ++r)
-        for (int t = 0; t < m_treeTabs->TabCount(r); ++t) {
-            const CZR_PanelView *v = m_treeTabs->TabView(r, t);
-            for (int i = 1; v && i < v->GetPageCount(); ++i) {
-                const CPageRecord &page = *v->pages()[std::size_t(i)];
-                IPreviewer *previewer = page.link.previewer();
-                if (!previewer)
-                    continue;
-                QString path = previewer_ops::Path(previewer);
-                if (path.isEmpty())
-                    path = page.address;
-                if (path.isEmpty() || QDir::isAbsolutePath(path) || QUrl(path).isLocalFile())
-                    continue;
-                QString title;
-                if (pf::failed(previewer_ops::Title(previewer, &title)) || title.isEmpty())
-                    title = page.title;
-                out.push_back(
-                    { previewer, title, path.left(2048), v == m_activeView && i == v->currentPage() });
-            }
-        }
-    return out;
-}
-
 void CZR_Panel::StopAllPages()
 {
     for (const auto &p : m_previewPages)
@@ -645,28 +489,6 @@ void CZR_Panel::LockPreviewPage(int index, int state)
     UpdatePageIcon(page->link.previewer(), 7, &m_previewPages, m_previewPageBar);
 }
 
-void CZR_Panel::releasePreviewPages()
-{
-    if (m_previewPageBar)
-        m_previewPageBar->Detach();
-    PageList pages;
-    pages.swap(m_previewPages);
-    m_currentPreviewPage = -1;
-    m_activePreview = nullptr;
-    m_boundPreview = nullptr;
-    for (const auto &page : pages) {
-        page->pageWnd = nullptr;
-        page->link.reset();
-    }
-    if (IPreviewer *own = m_previewer.previewer()) {
-        // The preview pane stops and closes its viewer before it goes.
-        previewer_ops::WebCommand(own, 4662, 1);
-        previewer_ops::CloseViewer(own);
-        own->SetSite(nullptr);
-    }
-    m_previewer.reset();
-}
-
 void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 {
     if (event == 1 && m_previewPageBar) {
@@ -682,7 +504,7 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
         m_activePreview = previewer;
         OnLocationChanged(previewer, locationOf(previewer));
         BindPreviewFrame();
-        refreshCaptions();
+        m_pageTabs->refreshCaptions();
     }
 }
 
@@ -691,7 +513,7 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 bool CZR_Panel::SetPageFromPath(
     const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar)
 {
-    if (!findRecord(previewer, list))
+    if (!m_pageTabs->findRecord(previewer, list))
         return false;
     const QFileInfo info(path);
     SetPageTitleAndIcons(previewer, info.completeBaseName(), path,
@@ -733,7 +555,7 @@ void CZR_Panel::SetPageTitle(
     const IPreviewer *previewer, const QString &title, const PageList *list, IPageBar *bar)
 {
     int index = -1;
-    if (CPageRecord *page = findRecord(previewer, list, &index)) {
+    if (CPageRecord *page = m_pageTabs->findRecord(previewer, list, &index)) {
         page->title = title;
         if (bar)
             bar->RefreshTab(index);
@@ -744,7 +566,7 @@ bool CZR_Panel::SetPageAddress(
     const IPreviewer *previewer, const QString &address, const PageList *list, IPageBar *bar)
 {
     int index = -1;
-    CPageRecord *page = findRecord(previewer, list, &index);
+    CPageRecord *page = m_pageTabs->findRecord(previewer, list, &index);
     if (!page || page->address == address)
         return false;
     page->address = address;
@@ -757,7 +579,7 @@ void CZR_Panel::SetPageTitleAndIcons(const IPreviewer *previewer, const QString 
     const QString &address, const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar)
 {
     int index = -1;
-    CPageRecord *page = findRecord(previewer, list, &index);
+    CPageRecord *page = m_pageTabs->findRecord(previewer, list, &index);
     if (!page)
         return;
     page->title = title;
@@ -778,7 +600,7 @@ void CZR_Panel::SetPageTitleAndIcons(const IPreviewer *previewer, const QString 
 void CZR_Panel::UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar)
 {
     int index = -1;
-    CPageRecord *page = findRecord(previewer, list, &index);
+    CPageRecord *page = m_pageTabs->findRecord(previewer, list, &index);
     if (!page)
         return;
     IPreviewer *shown = page->link.previewer();

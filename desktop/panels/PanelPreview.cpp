@@ -6,6 +6,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -126,7 +127,7 @@ bool CZR_Panel::UpdatePreview()
     if (s.onSelect && !m_pendingPreviewPath.isEmpty()) {
         if (m_previewFrame)
             m_previewFrame->StartTimer(s.delay == 0 ? 1 : s.delay);
-        refreshCaptions();
+        m_pageTabs->refreshCaptions();
         return true;
     }
     QString location;
@@ -137,7 +138,7 @@ bool CZR_Panel::UpdatePreview()
             previewer_ops::Open(m_activePreview, QStringLiteral("about:blank"));
         else
             previewer_ops::Open(m_activePreview, QString());
-        refreshCaptions();
+        m_pageTabs->refreshCaptions();
     }
     return false;
 }
@@ -187,9 +188,9 @@ bool CZR_Panel::ShowPendingPreview()
         previewer_ops::Open(previewer, path);
     if (h)
         h->setPreviewLoading(false);
-    refreshCaptions();
+    m_pageTabs->refreshCaptions();
     if (m_activePane == PreviewPane)
-        requestCaptionUpdate();
+        m_pageTabs->requestCaptionUpdate();
     m_previewLoading = false;
     return true;
 }
@@ -204,8 +205,8 @@ void CZR_Panel::ClearPreview()
             previewer_ops::Open(m_activePreview, QString());
     }
     m_pendingPreviewPath.clear();
-    refreshCaptions();
-    requestCaptionUpdate();
+    m_pageTabs->refreshCaptions();
+    m_pageTabs->requestCaptionUpdate();
 }
 
 QWidget *CZR_Panel::GetPaneWnd(int view, bool show)
@@ -291,7 +292,7 @@ int CZR_Panel::OnLocationChanged(IPreviewer *previewer, const QString &path)
         m_previewPath.clear();
     }
     if (changed && m_activePane == PreviewPane)
-        requestCaptionUpdate();
+        m_pageTabs->requestCaptionUpdate();
     return 0;
 }
 
@@ -303,7 +304,7 @@ int CZR_Panel::OnNewWindow(unsigned flags, pf::IUnknown **out)
     const bool wanted
         = options && ((flags & 0x100) ? options->newPageFromPopupCommand : options->newPageFromAutoPopup);
     if (m_settings.pageTabsEnabled && wanted && CountLockedPages() >= options->maxPageTabs) {
-        showError(IDS_PAGE_TAB_LIMIT);
+        m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
         return 1;
     }
     // The internal browser's routing decides; the flags always ask for a
@@ -345,13 +346,13 @@ void CZR_Panel::OnViewPathChanged(CZR_PanelView *view, const QString &)
     if (!view || view != m_activeView)
         return;
     m_statusText.clear();
-    requestCaptionUpdate();
+    m_pageTabs->requestCaptionUpdate();
 }
 
 void CZR_Panel::OnViewChanged(CZR_PanelView *view)
 {
     if (view && view == m_activeView)
-        refreshCaptions();
+        m_pageTabs->refreshCaptions();
 }
 
 pf::HResult CZR_Panel::GetListSelectionObject(pf::dnd::IDataObject **out) const
@@ -459,8 +460,8 @@ pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer, const char
     m_panel->FollowPageTexts(previewer);
     if (previewer && previewer == m_panel->m_activePreview) {
         if (m_panel->m_activePane == PreviewPane)
-            m_panel->requestCaptionUpdate();
-        m_panel->refreshCaptions();
+            m_panel->m_pageTabs->requestCaptionUpdate();
+        m_panel->m_pageTabs->refreshCaptions();
     }
     return pf::S_OK;
 }

@@ -9,6 +9,7 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -318,7 +319,7 @@ SearchJob CZR_PanelApp::PrepareSearch(const SearchCriteria &criteria)
 
 HResult CZR_PanelApp::RemovePage(CSearchPage *page)
 {
-    return CloseSearchPage(page) ? S_OK : E_FAIL;
+    return m_pageTabs->CloseSearchPage(page) ? S_OK : E_FAIL;
 }
 
 CZRO_BaseObject *CZR_PanelApp::FindSearchHit(const SearchObjectHit &hit) const

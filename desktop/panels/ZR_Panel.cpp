@@ -6,8 +6,12 @@
 #include "desktop/looks/BuiltInPictures.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreviewerSite.h"
+#include "desktop/panels/PanelTabRows.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
@@ -19,31 +23,17 @@
 int CZR_Panel::s_drawerWidth = 30;
 int CZR_Panel::s_sectionWidth = 30;
 
-namespace {
-
-// Sets a flag for the length of a scope and puts the old value back.
-struct FlagScope
-{
-    FlagScope(bool &flag, bool value)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = value;
-    }
-    ~FlagScope() { m_flag = m_old; }
-    bool &m_flag;
-    bool m_old;
-};
-
-} // namespace
-
 ContentServices &CZR_Panel::content() const
 {
     return m_owner->panelContent();
 }
 
 CZR_Panel::CZR_Panel(IPanelOwner *owner)
-    : m_owner(owner)
+    : m_tabRows(std::make_unique<CPanelTabRows>(*this))
+    , m_pageTabs(std::make_unique<CPanelPageTabs>(*this))
+    , m_looks(std::make_unique<CPanelLooks>(*this))
+    , m_viewCommands(std::make_unique<CPanelViewCommands>(*this))
+    , m_owner(owner)
     , m_ownTree(std::make_unique<CPanelTabsModel>(this))
     , m_ownList(std::make_unique<CPanelTabsModel>(this))
     , m_openViews(owner ? owner->maxOpenViews() : 0)
@@ -60,7 +50,7 @@ CZR_Panel::~CZR_Panel()
 {
     // Views release their windows through the windows object: it goes last.
     CloseCabinet();
-    releasePreviewPages();
+    m_pageTabs->releasePreviewPages();
 }
 
 void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
@@ -71,78 +61,8 @@ void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
     m_listTabs = m_windows && m_windows->listTabs() ? m_windows->listTabs() : m_ownList.get();
     m_treeTabs->setOwner(this);
     m_listTabs->setOwner(this);
-    AttachPageWindows(m_windows ? m_windows->pageBar(102) : nullptr,
+    m_pageTabs->AttachPageWindows(m_windows ? m_windows->pageBar(102) : nullptr,
         m_windows ? m_windows->pageBar(101) : nullptr, m_windows ? m_windows->previewFrame() : nullptr);
-}
-
-void CZR_Panel::CreateSmallImages()
-{
-    using pf::image::ImageList;
-    m_smallImages = std::make_unique<ImageList>(16, 16, ImageList::color24 | ImageList::mask, 0, 0);
-    for (int icon : { 850, 837, 838, 839, 848 })
-        m_smallImages->replaceIcon(-1, BuiltInPictures::Icon(icon, 16));
-}
-
-// ---- helpers
-
-CZRO_Drawer *CZR_Panel::drawerOfRow(int row) const
-{
-    return dynamic_cast<CZRO_Drawer *>(m_treeTabs->RowDrawer(row));
-}
-
-int CZR_Panel::rowOfDrawer(const CZRO_BaseObject *drawer) const
-{
-    for (int row = 0; row < m_treeTabs->RowCount(); ++row)
-        if (m_treeTabs->RowDrawer(row) == drawer)
-            return row;
-    return -1;
-}
-
-int CZR_Panel::tabOfSection(int row, const CZRO_BaseObject *section) const
-{
-    for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
-        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
-        if (view && view->section() == section)
-            return tab;
-    }
-    return -1;
-}
-
-void CZR_Panel::followTreeTabs()
-{
-    if (m_treeTabs->CurRow() >= 0) {
-        m_settings.currentRow = m_treeTabs->CurRow();
-        m_settings.currentTab = m_treeTabs->CurTab();
-    }
-}
-
-void CZR_Panel::setBothEnabled(bool enabled)
-{
-    m_treeTabs->SetEnabled(enabled);
-    m_listTabs->SetEnabled(enabled);
-}
-
-PanelTabItem CZR_Panel::TabItemOf(const CZRO_BaseObject *object, bool drawer) const
-{
-    PanelTabItem item;
-    if (!object)
-        return item;
-    QString tip;
-    const QString stored = object->GetTooltip();
-    if (!object->GetShortDisplayName(item.caption, tip, drawer ? s_drawerWidth : s_sectionWidth))
-        tip = stored;
-    item.tooltip = tip.isEmpty() ? stored : tip;
-    // A tooltip kept as a placeholder path (desktops saved before) reads as
-    // the real path.
-    const QString readable = CZR_Link::ReadablePath(stored);
-    if (readable != stored && item.tooltip.endsWith(stored))
-        item.tooltip = item.tooltip.chopped(stored.size()) + readable;
-    static constexpr int order[5] = { 2, 4, 1, 3, 5 };
-    for (int i = 0; i < 5; ++i)
-        item.settings[i] = object->GetDisplaySetting(order[i]);
-    item.settings[5] = 0;
-    item.icon = object->GetIconGuid();
-    return item;
 }
 
 bool CZR_Panel::SetTabLabelWidths(int drawerWidth, int sectionWidth)
@@ -162,12 +82,12 @@ bool CZR_Panel::SetTabLabelWidths(int drawerWidth, int sectionWidth)
 void CZR_Panel::RefreshTabTexts()
 {
     for (int row = 0; row < m_treeTabs->RowCount(); ++row) {
-        const PanelTabItem rowItem = TabItemOf(m_treeTabs->RowDrawer(row), true);
+        const PanelTabItem rowItem = m_tabRows->TabItemOf(m_treeTabs->RowDrawer(row), true);
         m_treeTabs->SetRowItem(row, rowItem);
         m_listTabs->SetRowItem(row, rowItem);
         for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
             const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
-            const PanelTabItem item = TabItemOf(view ? view->section() : nullptr, false);
+            const PanelTabItem item = m_tabRows->TabItemOf(view ? view->section() : nullptr, false);
             m_treeTabs->SetTabItem(row, tab, item);
             m_listTabs->SetTabItem(row, tab, item);
         }
@@ -180,7 +100,7 @@ int CZR_Panel::InsertDrawerRow(int position, CZRO_Drawer *drawer)
 {
     if (m_treeTabs->RowCount() >= maxDrawers)
         return 0;
-    const PanelTabItem item = TabItemOf(drawer, true);
+    const PanelTabItem item = m_tabRows->TabItemOf(drawer, true);
     const int at = m_treeTabs->InsertRow(position, item, drawer);
     if (at < 0)
         return 0;
@@ -214,7 +134,7 @@ CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *
     CZR_PanelView *view = made.get();
     bool inTree = false;
     if (view->AttachSection(section)) {
-        const PanelTabItem item = TabItemOf(section, false);
+        const PanelTabItem item = m_tabRows->TabItemOf(section, false);
         inTree = m_treeTabs->InsertTab(row, position, item, view, view->treeWindow()) == position;
         if (inTree && m_listTabs->InsertTab(row, position, item, view, view->listWindow()) == position) {
             int &current = m_settings.currentTab;
@@ -251,25 +171,6 @@ void CZR_Panel::BuildTabs()
     m_listTabs->SetRedraw(true);
 }
 
-void CZR_Panel::dropTab(int row, int tab)
-{
-    // The tab's reference, let go once both tabs have gone.
-    const auto held = pf::ComPtr<CZR_PanelView>::adopt(m_treeTabs->TabView(row, tab));
-    CZR_PanelView *view = held.get();
-    if (view) {
-        if (view == m_activeView) {
-            view->Activate(false, m_activePane);
-            m_activeView = nullptr;
-        }
-        if (view == m_pageView)
-            bindPageView(nullptr);
-        m_openViews.Remove(view);
-        view->Close();
-    }
-    m_treeTabs->RemoveTab(row, tab);
-    m_listTabs->RemoveTab(row, tab);
-}
-
 void CZR_Panel::CloseCabinet()
 {
     if (m_cabinet || m_treeTabs->RowCount() > 0) {
@@ -281,7 +182,7 @@ void CZR_Panel::CloseCabinet()
         if (m_activeView)
             m_activeView->Activate(false, m_activePane);
         m_activeView = nullptr;
-        bindPageView(nullptr);
+        m_pageTabs->bindPageView(nullptr);
         for (int row = m_treeTabs->RowCount() - 1; row >= 0; --row)
             for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab)
                 if (const auto view = pf::ComPtr<CZR_PanelView>::adopt(m_treeTabs->TabView(row, tab))) {
@@ -307,8 +208,8 @@ void CZR_Panel::CloseCabinet()
         m_owner->commandHost()->listPanelInSkin(skin, this, false);
     m_skinListed = false;
     if (!m_closing) {
-        ApplyPageBarLook(nullptr);
-        ApplyFilterBarLook(nullptr);
+        m_looks->ApplyPageBarLook(nullptr);
+        m_looks->ApplyFilterBarLook(nullptr);
     }
 }
 
@@ -362,7 +263,7 @@ int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)
         row = 0;
     if (tab < 0 && row >= 0 && m_treeTabs->TabCount(row))
         tab = 0;
-    ShowPlace(row, tab);
+    m_tabRows->ShowPlace(row, tab);
     if (pane && m_windows)
         m_windows->focusPane(pane);
     if (m_owner)
@@ -422,7 +323,7 @@ void CZR_Panel::OnLoaded()
         m_settings.currentTab = tab;
     }
     EnableTabEvents(true);
-    ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
+    m_tabRows->ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
     // The preview pane's one page: the panel's own previewer, locked.
     if (m_previewPageBar && m_previewPages.empty() && ownPreviewer()) {
         CreatePreviewPage(0, ownPreviewer());
@@ -437,34 +338,6 @@ void CZR_Panel::OnLoaded()
     // Deferred: the saved page tabs restored when both flags of the page setting ask for it (the page
     // options' saved pages).
     UpdatePaneCaptions();
-}
-
-void CZR_Panel::ShowPlace(int row, int tab)
-{
-    // The place shown is chosen without the changing protocol (which makes
-    // a view's windows): its view has none yet when the panel was left on
-    // another section, and the tab controls would show an empty page.
-    if (row >= 0 && tab >= 0 && CreateTabView(row, tab))
-        m_openViews.Touch(m_treeTabs->TabView(row, tab));
-    {
-        FlagScope internal(m_selectingInternally, true);
-        m_treeTabs->SelectTab(row, tab, false);
-        m_listTabs->SelectTab(row, tab, false);
-    }
-    m_settings.currentRow = row;
-    m_settings.currentTab = tab;
-    CZR_PanelView *view = row >= 0 && tab >= 0 ? m_treeTabs->TabView(row, tab) : nullptr;
-    if (view == m_activeView)
-        return;
-    if (m_activeView)
-        m_activeView->Activate(false, m_activePane);
-    CZR_PanelView *previous = m_activeView;
-    m_activeView = view;
-    if (m_activeView && m_activePane)
-        m_activeView->Activate(true, m_activePane);
-    m_commandStateValid = false;
-    OnActiveViewChanged(previous);
-    bindPageView(m_activeView);
 }
 
 // ---- availability
@@ -503,15 +376,6 @@ void CZR_Panel::SetTabState(int row, int tab, bool available)
 {
     m_treeTabs->EnableTab(row, tab, available);
     m_listTabs->EnableTab(row, tab, available);
-}
-
-void CZR_Panel::RefreshTabStates()
-{
-    for (int row = 0; row < m_treeTabs->RowCount(); ++row)
-        for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
-            const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
-            SetTabState(row, tab, view && view->CanShowContent());
-        }
 }
 
 int CZR_Panel::FirstAvailableTab(int row)
@@ -607,7 +471,7 @@ bool CZR_Panel::CreateTabView(int row, int tab)
     m_treeTabs->SetTabWindow(row, tab, view->treeWindow());
     m_listTabs->SetTabWindow(row, tab, view->listWindow());
     if (view == m_activeView)
-        bindPageView(view);
+        m_pageTabs->bindPageView(view);
     return true;
 }
 
@@ -653,7 +517,7 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
     if (row < 0 || row == m_settings.currentRow)
         return true;
     m_rowChangePending = true;
-    setBothEnabled(false);
+    m_tabRows->setBothEnabled(false);
     if (m_activeView && m_listPaneUsed)
         SaveViewState();
     FlagScope internal(m_selectingInternally, true);
@@ -665,7 +529,7 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
         if (!usable)
             m_treeTabs->TabView(row, tab)->CloseContent();
         else
-            TakeSharedViewMode(view);
+            m_viewCommands->TakeSharedViewMode(view);
     }
     if (!usable) {
         tab = FirstAvailableTab(row);
@@ -673,7 +537,7 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
         m_listTabs->SetRowCurTab(row, tab);
         // The section shown instead is another section selected: it shares the mode too.
         if (tab >= 0 && CreateTabView(row, tab))
-            TakeSharedViewMode(m_treeTabs->TabView(row, tab));
+            m_viewCommands->TakeSharedViewMode(m_treeTabs->TabView(row, tab));
     }
     return true;
 }
@@ -681,9 +545,9 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
 void CZR_Panel::OnRowChanged(CPanelTabsModel *tabs, int row)
 {
     if (!m_selectingInternally && !m_tabEventsBlocked)
-        OnRowChosen(tabs, row);
+        m_tabRows->OnRowChosen(tabs, row);
     if (m_rowChangePending) {
-        setBothEnabled(true);
+        m_tabRows->setBothEnabled(true);
         m_rowChangePending = false;
     }
 }
@@ -718,7 +582,7 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
         return false;
     if (!silent) {
         m_tabChangePending = true;
-        setBothEnabled(false);
+        m_tabRows->setBothEnabled(false);
     }
     const int tabsBefore = m_treeTabs->TabCount(row);
     if (m_activeView && m_listPaneUsed)
@@ -729,7 +593,7 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
         if (view && view->CanShowContent()) {
             result = true;
             if (!silent)
-                TakeSharedViewMode(view);
+                m_viewCommands->TakeSharedViewMode(view);
         } else if (view) {
             view->CloseContent();
             // Neither at start-up nor under a drag, which would ask in the middle of it.
@@ -743,7 +607,7 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
         SetTabState(row, tab, result);
     if (!result && m_tabChangePending) {
         m_tabChangePending = false;
-        setBothEnabled(true);
+        m_tabRows->setBothEnabled(true);
     }
     return result;
 }
@@ -751,76 +615,13 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
 void CZR_Panel::OnTabChanged(CPanelTabsModel *tabs, int row, int tab)
 {
     if (!m_selectingInternally && !m_tabEventsBlocked)
-        OnTabChosen(tabs, row, tab);
+        m_tabRows->OnTabChosen(tabs, row, tab);
     if (tab >= 0)
         m_openViews.Touch(m_treeTabs->TabView(row, tab));
     if (m_tabChangePending) {
-        setBothEnabled(true);
+        m_tabRows->setBothEnabled(true);
         m_tabChangePending = false;
     }
-}
-
-void CZR_Panel::OnTabChosen(CPanelTabsModel *tabs, int row, int tab)
-{
-    CPanelTabsModel *other = otherTabs(tabs);
-    const int pane = m_activePane;
-    CZR_PanelView *previous = m_activeView;
-    if (row == m_settings.currentRow) {
-        const bool changed = m_settings.currentTab != tab;
-        m_settings.currentTab = tab;
-        if (other->CurRow() != row || other->RowCurTab(row) != tab) {
-            FlagScope internal(m_selectingInternally, true);
-            other->SelectTab(row, tab, false);
-        }
-        if (m_activeView)
-            m_activeView->Activate(false, pane);
-        m_activeView = tab >= 0 ? m_treeTabs->TabView(m_settings.currentRow, m_settings.currentTab) : nullptr;
-        if (changed && m_owner && !m_noticesSilenced)
-            m_owner->panelStatus(this, 0xC0000, m_activeView ? m_activeView->sectionName() : QString());
-    } else {
-        m_activeView = m_treeTabs->TabView(m_settings.currentRow, m_settings.currentTab);
-    }
-    UpdatePaneCaptions();
-    if (pane && m_windows)
-        m_windows->focusPane(pane);
-    if (pane && m_activeView)
-        m_activeView->Activate(true, pane);
-    if (m_activeView != previous) {
-        m_commandStateValid = false;
-        OnActiveViewChanged(previous);
-    }
-    bindPageView(m_activeView);
-}
-
-void CZR_Panel::OnRowChosen(CPanelTabsModel *tabs, int row)
-{
-    CPanelTabsModel *other = otherTabs(tabs);
-    if (row != m_settings.currentRow) {
-        m_settings.currentTab = -2;
-        m_settings.currentRow = row;
-        FlagScope internal(m_selectingInternally, true);
-        other->SetRowCurTab(row, tabs->RowCurTab(row));
-        other->SelectRow(row, false);
-    }
-    int tab = tabs->RowCurTab(row);
-    if (tab >= -1) {
-        const CZR_PanelView *view = tab >= 0 ? m_treeTabs->TabView(row, tab) : nullptr;
-        if (tab == -1 || !view || !view->CanShowContent())
-            tab = FirstAvailableTab(row);
-        m_treeTabs->SetRowCurTab(row, tab);
-        m_listTabs->SetRowCurTab(row, tab);
-        {
-            FlagScope silence(m_noticesSilenced, true);
-            OnTabChosen(tabs, row, tab);
-        }
-        if (tab >= 0)
-            m_openViews.Touch(m_treeTabs->TabView(row, tab));
-        if (m_owner) {
-            const CZRO_Drawer *drawer = drawerOfRow(row);
-            m_owner->panelStatus(this, 0xB0000, drawer ? drawer->GetDisplayName() : QString());
-        }
-    }
-    UpdatePaneCaptions();
 }
 
 bool CZR_Panel::ResolveUnavailableSection(int row, int tab)
@@ -877,30 +678,30 @@ void CZR_Panel::OnObjectNotify(
         break;
     case 7: {
         auto *drawer = dynamic_cast<CZRO_Drawer *>(object);
-        if (!drawer || rowOfDrawer(drawer) >= 0)
+        if (!drawer || m_tabRows->rowOfDrawer(drawer) >= 0)
             break;
-        const int at = position(
-            other, rowOfDrawer(reinterpret_cast<CZRO_BaseObject *>(other)), m_treeTabs->RowCount());
+        const int at = position(other, m_tabRows->rowOfDrawer(reinterpret_cast<CZRO_BaseObject *>(other)),
+            m_treeTabs->RowCount());
         if (!InsertDrawerRow(at, drawer))
             break;
-        const int row = rowOfDrawer(drawer);
+        const int row = m_tabRows->rowOfDrawer(drawer);
         for (CZRO_BaseObject *s : drawer->children())
             if (auto *section = dynamic_cast<CZRO_Section *>(s))
                 InsertSectionTab(row, -1, section);
-        followTreeTabs();
+        m_tabRows->followTreeTabs();
         break;
     }
     case 8: {
-        const int row = rowOfDrawer(object);
+        const int row = m_tabRows->rowOfDrawer(object);
         if (row >= 0) {
-            const PanelTabItem item = TabItemOf(object, true);
+            const PanelTabItem item = m_tabRows->TabItemOf(object, true);
             m_treeTabs->SetRowItem(row, item);
             m_listTabs->SetRowItem(row, item);
         }
         break;
     }
     case 9: {
-        const int row = rowOfDrawer(object);
+        const int row = m_tabRows->rowOfDrawer(object);
         if (row < 0)
             break;
         if (row == m_settings.currentRow) {
@@ -909,29 +710,30 @@ void CZR_Panel::OnObjectNotify(
                 SelectTab(next, m_treeTabs->RowCurTab(next), true, false);
         }
         for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab)
-            dropTab(row, tab);
+            m_tabRows->dropTab(row, tab);
         m_treeTabs->RemoveRow(row);
         m_listTabs->RemoveRow(row);
-        followTreeTabs();
+        m_tabRows->followTreeTabs();
         if (m_treeTabs->RowCount() == 0)
             m_settings.currentRow = m_settings.currentTab = -1;
         break;
     }
     case 11: {
-        const int row = rowOfDrawer(object);
+        const int row = m_tabRows->rowOfDrawer(object);
         if (row >= 0 && m_treeTabs->MoveRow(row, int(count)) >= 0)
             m_listTabs->MoveRow(row, int(count));
-        followTreeTabs();
+        m_tabRows->followTreeTabs();
         break;
     }
     case 12: {
-        const int row = rowOfDrawer(object);
+        const int row = m_tabRows->rowOfDrawer(object);
         auto *section = reinterpret_cast<CZRO_BaseObject *>(other);
         auto *asSection = dynamic_cast<CZRO_Section *>(section);
-        if (row < 0 || !asSection || tabOfSection(row, section) >= 0)
+        if (row < 0 || !asSection || m_tabRows->tabOfSection(row, section) >= 0)
             break;
-        const int at = position(
-            count, tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(count)), m_treeTabs->TabCount(row));
+        const int at
+            = position(count, m_tabRows->tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(count)),
+                m_treeTabs->TabCount(row));
         InsertSectionTab(row, at, asSection);
         if (row == m_settings.currentRow && m_treeTabs->CurRow() == row)
             m_settings.currentTab = m_treeTabs->CurTab();
@@ -940,13 +742,13 @@ void CZR_Panel::OnObjectNotify(
     case 13:
     case 14:
     case 15: {
-        const int row = rowOfDrawer(object);
-        const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
+        const int row = m_tabRows->rowOfDrawer(object);
+        const int tab = m_tabRows->tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
         CZR_PanelView *view = m_treeTabs->TabView(row, tab);
         if (!view)
             break;
         if (code == 13) {
-            const PanelTabItem item = TabItemOf(view->section(), false);
+            const PanelTabItem item = m_tabRows->TabItemOf(view->section(), false);
             m_treeTabs->SetTabItem(row, tab, item);
             m_listTabs->SetTabItem(row, tab, item);
             view->OnSectionChanged();
@@ -964,8 +766,8 @@ void CZR_Panel::OnObjectNotify(
         break;
     }
     case 16: {
-        const int row = rowOfDrawer(object);
-        const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
+        const int row = m_tabRows->rowOfDrawer(object);
+        const int tab = m_tabRows->tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
         if (tab < 0)
             break;
         if (row == m_settings.currentRow && tab == m_settings.currentTab) {
@@ -973,14 +775,14 @@ void CZR_Panel::OnObjectNotify(
             if (next >= 0)
                 SelectTab(row, next, true, false);
         }
-        dropTab(row, tab);
+        m_tabRows->dropTab(row, tab);
         if (row == m_settings.currentRow)
             m_settings.currentTab = m_treeTabs->RowCurTab(row);
         break;
     }
     case 18: {
-        const int row = rowOfDrawer(object);
-        const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
+        const int row = m_tabRows->rowOfDrawer(object);
+        const int tab = m_tabRows->tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
         if (tab >= 0 && m_treeTabs->MoveTab(row, tab, int(count)) >= 0)
             m_listTabs->MoveTab(row, tab, int(count));
         if (row == m_settings.currentRow)
@@ -994,7 +796,7 @@ void CZR_Panel::OnObjectNotify(
     }
     // The toolbar's drawer and section menus follow the rows and tabs.
     const bool menus = code == 7 || code == 10 || code == 11 || code == 12 || code == 18
-        || (code == 17 && object && object == drawerOfRow(m_settings.currentRow));
+        || (code == 17 && object && object == m_tabRows->drawerOfRow(m_settings.currentRow));
     if (menus && m_owner)
         m_owner->panelMenusChanged(this);
 }
@@ -1157,13 +959,6 @@ int CZR_Panel::GetViewMode(bool refresh)
     return m_settings.viewMode;
 }
 
-void CZR_Panel::TakeSharedViewMode(CZR_PanelView *view)
-{
-    if (view && m_settings.shareViewMode)
-        view->ApplyViewState(pf::u32(m_settings.viewMode), pf::u32(m_settings.viewFlags));
-    // A links-library view takes its sort and web mode from the same flags.
-}
-
 void CZR_Panel::SaveViewState()
 {
     pf::u32 mode = 0;
@@ -1187,40 +982,6 @@ void CZR_Panel::OnViewModeChanged(pf::u32 mode, pf::u32 flags)
     m_settings.viewFlags = pf::i32(flags);
 }
 
-const CZR_Panel::ViewCommandState &CZR_Panel::viewCommandState()
-{
-    if (!m_commandStateValid)
-        UpdateViewCommandState();
-    return m_commandState;
-}
-
-void CZR_Panel::UpdateViewCommandState()
-{
-    m_commandStateValid = true;
-    m_commandState = ViewCommandState();
-    if (!m_activeView)
-        return;
-    const int pane = m_activePane == TreePane ? TreePane : ListPane;
-    CZR_PanelView::PaneFolderState folder;
-    if (m_activeView->GetPaneFolderState(pane, pf::shell::sfgao::DROPTARGET, &folder)) {
-        m_commandState.canPaste = (folder.attributes & pf::shell::sfgao::DROPTARGET) != 0;
-        if (folder.archive)
-            m_commandState.canPaste = folder.archiveAcceptsAdditions;
-        m_commandState.canShowProperties = !folder.desktop;
-        m_commandState.isStartFolder = folder.startFolder;
-    }
-    using namespace pf::shell::sfgao;
-    pf::u32 selected = 0;
-    if (m_activeView->GetPaneSelectionAttributes(
-            pane, CANCOPY | CANMOVE | CANDELETE | HASPROPSHEET, &selected)) {
-        m_commandState.canCut = (selected & CANMOVE) != 0;
-        m_commandState.canCopy = (selected & CANCOPY) != 0;
-        m_commandState.canDelete = (selected & CANDELETE) != 0;
-        m_commandState.canShowProperties
-            = (m_commandState.canShowProperties && (selected & HASPROPSHEET)) || m_commandState.isStartFolder;
-    }
-}
-
 void CZR_Panel::Reset()
 {
     CloseCabinet();
@@ -1238,7 +999,7 @@ void CZR_Panel::Shutdown()
     m_activeView = nullptr;
     CloseCabinet();
     KillPreviewTimer();
-    releasePreviewPages();
+    m_pageTabs->releasePreviewPages();
 }
 
 bool CZR_Panel::BindAddressBar(bool bind)

@@ -30,6 +30,10 @@ class IPanelOwner;
 class IPanelWindows;
 class IPreviewFrame;
 class CPageOptions;
+class CPanelTabRows;
+class CPanelPageTabs;
+class CPanelLooks;
+class CPanelViewCommands;
 namespace pf::dnd {
 class IDataObject;
 }
@@ -89,8 +93,6 @@ public:
     int LastAvailableTab(int row) const;
     int NextAvailableTab(int row, int tab);
     void SetTabState(int row, int tab, bool available);
-    // Every tab shown available or greyed as its view can show it now.
-    void RefreshTabStates();
     bool ActivateSection(int row, int tab);
     void EnableTabEvents(bool enable);
     bool CreateTabView(int row, int tab);
@@ -98,8 +100,6 @@ public:
     // The last drawer with that GUID and in it the last section with that GUID; false when either
     // is missing.
     bool SelectSection(const CGuid &drawer, const CGuid &section, bool open);
-    // Makes (row, tab) current in both controls without asking anyone.
-    void ShowPlace(int row, int tab);
     // The view cannot show its content: another available tab of its row
     // is chosen when it is the current one; with `notify`, the user is told
     // when the owner's option says so. That tab, or -1.
@@ -123,8 +123,6 @@ public:
     bool areTabEventsBlocked() const { return m_tabEventsBlocked; }
 
     // ---- texts
-    // A drawer's or section's tab item, its texts cut to the label width.
-    PanelTabItem TabItemOf(const CZRO_BaseObject *object, bool drawer) const;
     void RefreshTabTexts();
     // Both 6..255; false when neither changed.
     static bool SetTabLabelWidths(int drawerWidth, int sectionWidth);
@@ -176,7 +174,6 @@ public:
         bool canPaste = false;
         bool isStartFolder = false;
     };
-    const ViewCommandState &viewCommandState();
     // The list's view mode as last known (the settings' viewMode); with
     // `refresh`, read from the active view first once the list pane was
     // used (0 when no view can answer).
@@ -186,9 +183,6 @@ public:
     // A section view's list changed its mode: the new mode's name goes to
     // the status display when the mode differs.
     void OnViewModeChanged(pf::u32 mode, pf::u32 flags);
-    // With shareViewMode the view takes the panel's view mode and flags.
-    void TakeSharedViewMode(CZR_PanelView *view);
-    void UpdateViewCommandState();
     void InvalidateCommandState() { m_commandStateValid = false; }
     bool isCommandStateValid() const { return m_commandStateValid; }
 
@@ -236,9 +230,8 @@ public:
     // previewer, asking first when the page options say so; the view's
     // answer, 0 when no page shows it or the user said No.
     int ClosePageShowing(const IPreviewer *previewer);
-    // The web pages open in the section views' page tabs (a page whose path
-    // is a file-system path is none), by drawer, section and page; `current`
-    // marks the active view's current page. The previewers are not counted.
+    void StopAllPages();
+    // A web page open in a section view's page tabs (CPanelPageTabs lists them).
     struct OpenWebPage
     {
         IPreviewer *previewer = nullptr;
@@ -246,8 +239,6 @@ public:
         QString url;
         bool current = false;
     };
-    std::vector<OpenWebPage> OpenWebPages() const;
-    void StopAllPages();
     int CountOpenPages() const;
     // Locked pages of the list (the preview pane's when null).
     int CountLockedPages(const PageList *list = nullptr) const;
@@ -285,8 +276,6 @@ public:
     void AddPageAs(int index, unsigned command, const PageList *list = nullptr);
     // The preview page bar's events (3: index chosen).
     void OnPreviewPageBarEvent(int event, int index);
-    // The list pane's page bar chose a page of the section view.
-    void OnListPageBarEvent(int event, int index);
     PageList &previewPages() { return m_previewPages; }
     int currentPreviewPage() const { return m_currentPreviewPage; }
     IPageBar *listPageBar() const { return m_listPageBar; }
@@ -309,16 +298,8 @@ public:
     };
     using SearchPageMaker = std::function<SearchPageWindow(
         class CSearchPage *page, QWidget *parent, int kind, const QString &text)>;
-    static void setSearchPageMaker(SearchPageMaker maker);
-    // The search page's tab in the active view (the index there), or -1.
-    int FindSearchPage(const CSearchPage *page) const;
-    // Every section view of the panel keeps at most `count` search pages.
-    void SetSearchPageLimit(int count);
-    bool CloseSearchPage(const CSearchPage *page);
-    // The search page the active view shows, or null.
-    CSearchPage *currentSearchPage() const;
-    // The page bars and the preview frame (the windows' ones, or a test's).
-    void AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPreviewFrame *frame);
+    // The page bars, the search pages and the open web pages.
+    CPanelPageTabs &pageTabs() const { return *m_pageTabs; }
 
     // ---- the preview pane (PanelPreview.cpp)
     bool UpdatePreview();
@@ -409,12 +390,6 @@ public:
     // The links-library view's state: a change is kept and told to the
     // status display.
     void SetLinkViewState(pf::u16 value);
-    // Both page bars take the skin's page bar look, the filter bar its
-    // filter bar look (null: the default one).
-    void ApplyPageBarLook(const CZRO_Skin *skin);
-    void ApplyFilterBarLook(const CZRO_Skin *skin);
-    // Styles, values and strips of both tab controls from the settings.
-    void applyTabStyles();
     // The skin shown, looked up again (null when none or gone).
     CZRO_Skin *shownSkin() const;
     // The window style and extended style that the shown skin's border
@@ -430,45 +405,23 @@ public:
 
 protected:
     CPageOptions *pageOptions() const;
-    // The captions (and the main window's title) follow.
-    void refreshCaptions();
-    void requestCaptionUpdate();
-    // The pages of the list or the preview pane, and their bar.
-    IPageBar *barOf(const PageList *list) const;
-    CPageRecord *findRecord(const IPreviewer *previewer, const PageList *list, int *index = nullptr) const;
-    int showError(int stringId);
-    // Puts the active view's pages on the list pane's page bar.
-    void bindPageView(CZR_PanelView *view);
     // With the Search Manager's "Move all Search Pages to the new
     // selection": the search pages of the old page view (last first), and
     // their move into the new one (at 1 or at the end, as the manager says).
     std::vector<pf::ComPtr<CPageRecord>> ParkViews(CZR_PanelView *view);
     void RestoreParkedViews(CZR_PanelView *view, const std::vector<pf::ComPtr<CPageRecord>> &parked);
-    // The preview pane's pages and the panel's own previewer go.
-    void releasePreviewPages();
-
-    // Makes smallImages from the program's own icons.
-    void CreateSmallImages();
 
     // The view of a new section tab (its one reference is the caller's).
     virtual CZR_PanelView *MakeSectionView(CZRO_Section *section);
-    CZRO_Drawer *drawerOfRow(int row) const;
-    // Closes and releases the view at (row, tab) and removes the tab from
-    // both controls.
-    void dropTab(int row, int tab);
-    int rowOfDrawer(const CZRO_BaseObject *drawer) const;
-    int tabOfSection(int row, const CZRO_BaseObject *section) const;
-    // Keeps currentRow/currentTab on what treeTabs shows.
-    void followTreeTabs();
-    void setBothEnabled(bool enabled);
-    // The user's choice of a section or drawer in one control: the other
-    // follows, the active view and the captions change.
-    void OnTabChosen(CPanelTabsModel *tabs, int row, int tab);
-    void OnRowChosen(CPanelTabsModel *tabs, int row);
-    CPanelTabsModel *otherTabs(CPanelTabsModel *tabs) const
-    {
-        return tabs == m_treeTabs ? m_listTabs : m_treeTabs;
-    }
+
+    friend class CPanelTabRows;
+    friend class CPanelPageTabs;
+    friend class CPanelLooks;
+    friend class CPanelViewCommands;
+    std::unique_ptr<CPanelTabRows> m_tabRows;
+    std::unique_ptr<CPanelPageTabs> m_pageTabs;
+    std::unique_ptr<CPanelLooks> m_looks;
+    std::unique_ptr<CPanelViewCommands> m_viewCommands;
 
     IPanelOwner *m_owner;
     MenuContext m_menu;

@@ -1,6 +1,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/serial/Archive.h"
@@ -120,7 +121,7 @@ CZR_PanelApp::~CZR_PanelApp()
 bool CZR_PanelApp::CreateInSplitter(void *)
 {
     // The windows come when the program attaches them (AttachWindows).
-    CreateSmallImages();
+    m_looks->CreateSmallImages();
     return true;
 }
 

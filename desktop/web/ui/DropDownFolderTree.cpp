@@ -1,6 +1,6 @@
 #include "desktop/web/ui/DropDownFolderTree.h"
 
-#include "desktop/browser/DropDownFrame.h"
+#include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/FileIcons.h"

@@ -1,4 +1,5 @@
 #include "desktop/web/ui/PopupPages.h"
+#include "desktop/panels/PanelPageTabs.h"
 
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
@@ -939,7 +940,7 @@ void CDlgPopupAddFilter::FillWindows()
         if (!panels[n])
             continue;
         const QString place = QStringLiteral("Panel %1").arg(n + 1);
-        for (const CZR_Panel::OpenWebPage &page : panels[n]->OpenWebPages()) {
+        for (const CZR_Panel::OpenWebPage &page : panels[n]->pageTabs().OpenWebPages()) {
             auto *row = new QTreeWidgetItem(m_windows, { place, page.title, page.url });
             row->setData(0, Qt::UserRole, -1);
             row->setData(2, Qt::UserRole, int(m_pages.size()));

@@ -3,8 +3,8 @@
 // the program-wide setting is put back (and the panel's trees with it) when
 // this goes.
 
-#include "desktop/browser/CtrlBrowserTree.h"
-#include "desktop/browser/PanelTrees.h"
+#include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/PanelTrees.h"
 #include "desktop/panels/ZR_PanelApp.h"
 
 class LentPanelTrees

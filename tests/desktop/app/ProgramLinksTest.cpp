@@ -16,11 +16,11 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
-#include "desktop/browser/CtrlBrowserTree.h"
-#include "desktop/browser/FolderPanelView.h"
-#include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/browser/WndPageCtrl.h"
+#include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/FolderPanelView.h"
+#include "desktop/browser/ui/PanelTrees.h"
+#include "desktop/browser/ui/WndPageCtrl.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -33,6 +33,7 @@
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelMail.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -254,7 +255,7 @@ protected:
     {
         if (!doc->manager()->OnCommand(ID_DESKTOP_SEARCH, 0))
             return nullptr;
-        *page = doc->manager()->GetActivePanel()->currentSearchPage();
+        *page = doc->manager()->GetActivePanel()->pageTabs().currentSearchPage();
         for (QWidget *w : QApplication::allWidgets())
             if (auto *f = qobject_cast<CWnd_SearchFrame *>(w); f && *page && f->page() == *page) {
                 f->pane()->showKind(kind);

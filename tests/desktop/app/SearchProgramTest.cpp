@@ -24,6 +24,7 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -70,7 +71,7 @@ protected:
     }
     CWnd_SearchFrame *shownFrame() const
     {
-        CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
+        CSearchPage *page = dm->GetActivePanel()->pageTabs().currentSearchPage();
         for (QWidget *w : QApplication::allWidgets())
             if (auto *frame = qobject_cast<CWnd_SearchFrame *>(w); frame && frame->page() == page)
                 return frame;

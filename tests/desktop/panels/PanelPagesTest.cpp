@@ -12,6 +12,7 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/search/SearchPage.h"
@@ -433,7 +434,7 @@ protected:
         panel = std::make_unique<SelectingPanel>(&owner, nullptr);
         owner.first = panel.get();
         panel->setStartupPending(false);
-        panel->AttachPageWindows(&listBar, &previewBar, &frame);
+        panel->pageTabs().AttachPageWindows(&listBar, &previewBar, &frame);
         panel->OnLoaded();
         panel->ShowCabinet(cabinet, 0, 0);
         panel->OnPaneActivated(CZR_Panel::ListPane, true);
@@ -1174,7 +1175,7 @@ TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
     int made = 0;
     std::vector<CSearchPage *> pages;
-    CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
+    CPanelPageTabs::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
         page->AddRef();
         pages.push_back(page);
         CZR_Panel::SearchPageWindow w;
@@ -1201,7 +1202,7 @@ TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
         panel->OnPaneActivated(CZR_Panel::ListPane, true);
         CZR_PanelView *first = view();
         for (const CSearchPage *p : searchPagesOf(first))
-            panel->CloseSearchPage(p);
+            panel->pageTabs().CloseSearchPage(p);
         manager.ApplyOptions({ row.move, 4, 500, row.openFirst, 1 });
         pages.clear();
         ASSERT_GE(panel->OpenSearchPage(QStringLiteral("a"), 0), 1);
@@ -1227,8 +1228,8 @@ TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
         EXPECT_EQ(searchPagesOf(first), opened);
     }
     for (const CSearchPage *p : searchPagesOf(view()))
-        panel->CloseSearchPage(const_cast<CSearchPage *>(p));
-    CZR_Panel::setSearchPageMaker({});
+        panel->pageTabs().CloseSearchPage(const_cast<CSearchPage *>(p));
+    CPanelPageTabs::setSearchPageMaker({});
 }
 
 // The feed headline commands (34741-34781) go to the active view as codes
@@ -1582,7 +1583,7 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
     int made = 0, destroyed = 0;
     std::vector<CSearchPage *> pages;
-    CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int kind, const QString &text) {
+    CPanelPageTabs::setSearchPageMaker([&](CSearchPage *page, QWidget *, int kind, const QString &text) {
         EXPECT_EQ(kind, 0);
         EXPECT_EQ(text, QStringLiteral("velunor"));
         page->AddRef();
@@ -1607,15 +1608,15 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
     EXPECT_EQ(searchPages(), 4);
     EXPECT_EQ(view()->pages().back()->title, QStringLiteral("Search"));
     EXPECT_EQ(view()->pages().back()->address, QStringLiteral("Velunor Desktop Search"));
-    EXPECT_EQ(panel->currentSearchPage(), pages.back());
-    EXPECT_EQ(panel->FindSearchPage(pages.back()), int(view()->pages().size()) - 1);
+    EXPECT_EQ(panel->pageTabs().currentSearchPage(), pages.back());
+    EXPECT_EQ(panel->pageTabs().FindSearchPage(pages.back()), int(view()->pages().size()) - 1);
 
     manager.ApplyOptions({ 1, 4, 500, 1, 1 });
     ASSERT_EQ(panel->OpenSearchPage(QStringLiteral("velunor"), 0), 1) << "first page: position 1";
     EXPECT_EQ(searchPages(), 4) << "a fifth closes the one shown least recently";
     EXPECT_EQ(destroyed, 1);
 
-    manager.setSearchCountHook([&](int count) { panel->SetSearchPageLimit(count); });
+    manager.setSearchCountHook([&](int count) { panel->pageTabs().SetSearchPageLimit(count); });
     manager.ApplyOptions({ 1, 2, 500, 1, 1 });
     EXPECT_EQ(searchPages(), 2);
     EXPECT_EQ(destroyed, 3);
@@ -1625,8 +1626,8 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
     const int before = searchPages();
     EXPECT_EQ(shown->RemoveFromHost(), pf::S_OK);
     EXPECT_EQ(searchPages(), before - 1);
-    EXPECT_EQ(panel->FindSearchPage(shown), -1);
-    CZR_Panel::setSearchPageMaker({});
+    EXPECT_EQ(panel->pageTabs().FindSearchPage(shown), -1);
+    CPanelPageTabs::setSearchPageMaker({});
     view()->CloseAllPages(false);
     EXPECT_EQ(destroyed, made);
 }
@@ -1639,7 +1640,7 @@ TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
     CZRO_SearchManager manager;
     host.search = &manager;
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
-    const auto forgetMaker = qScopeGuard([] { CZR_Panel::setSearchPageMaker({}); });
+    const auto forgetMaker = qScopeGuard([] { CPanelPageTabs::setSearchPageMaker({}); });
     const struct
     {
         const char *name;
@@ -1651,7 +1652,7 @@ TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         pf::ComPtr<CSearchPage> seen;
-        CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
+        CPanelPageTabs::setSearchPageMaker([&](CSearchPage *page, QWidget *, int, const QString &) {
             seen = pf::ComPtr<CSearchPage>(page);
             if (row.throws)
                 throw std::runtime_error("no window");
@@ -1670,7 +1671,7 @@ TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->refCount(), row.held);
         if (row.window) {
-            ASSERT_TRUE(panel->CloseSearchPage(seen.get()));
+            ASSERT_TRUE(panel->pageTabs().CloseSearchPage(seen.get()));
             EXPECT_EQ(seen->refCount(), 1) << "the window gave its own back";
         }
     }

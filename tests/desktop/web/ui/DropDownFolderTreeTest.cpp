@@ -5,7 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "desktop/browser/DropDownFrame.h"
+#include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/web/ui/DropDownFolderTree.h"
 #include "tests/support/TestFiles.h"
