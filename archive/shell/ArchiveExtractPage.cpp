@@ -101,7 +101,7 @@ bool CPP_ArchiveExtract::OnApply(bool closing)
         return CArchivePage::OnApply(closing);
     OnKillActive();
     QString target = m_strTargetDirectory;
-    if (!CheckArchiveTarget(this, m_strDirectory, target)) {
+    if (!CheckArchiveTarget(prompts(), this, m_strDirectory, target)) {
         if (m_target) {
             m_target->lineEdit()->selectAll();
             setFocusControl(m_target);

@@ -10,7 +10,7 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
 #include "archive/shell/ArchivePropertiesPage.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/IArchiveUi.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -235,7 +235,7 @@ bool CPP_ArchItemProperties::OnApply(bool closing)
     }
     if (rc < 0) {
         // Not silently: the user's change did not reach the archive.
-        archivePrompts().messageBox({ .text = ArchiveOps::statusText(archive),
+        m_folder->ui().prompts().messageBox({ .text = ArchiveOps::statusText(archive),
             .caption = loadString(IDS_TITLE_ERROR),
             .captionId = IDS_TITLE_ERROR,
             .style = ui::MB_OK | ui::MB_ICONERROR,

@@ -2,7 +2,7 @@
 
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/shell/ArchiveFolder.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/IArchiveUi.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
@@ -61,7 +61,7 @@ void CArchiveNewFolderDlg::accept()
     if (m_name.isEmpty())
         return;
     if (m_folder && m_folder->FindItemByName(m_name.toUtf8())) {
-        archivePrompts().messageBox({ .text = loadString(IDS_FOLDER_EXISTS),
+        m_folder->ui().prompts().messageBox({ .text = loadString(IDS_FOLDER_EXISTS),
             .textId = IDS_FOLDER_EXISTS,
             .caption = loadString(IDS_TITLE_WARNING),
             .captionId = IDS_TITLE_WARNING,

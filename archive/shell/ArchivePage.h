@@ -5,6 +5,7 @@
 // the page's Browse command, and the control that gets the focus once after
 // a refused OK.
 
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QKeySequence>
@@ -51,11 +52,16 @@ public:
     // The text of a combo box with an edit field, or its current item.
     static QString comboText(const QComboBox *box);
 
+    // The page's own message boxes (it is widget code: they are the
+    // program's boxes, answered in tests as message boxes).
+    pf::IUserPrompts &prompts() { return m_prompts; }
+
 protected:
     virtual void OnBrowse() { }
 
 private:
     QPointer<QWidget> m_focus;
+    pf::ui::MessageBoxPrompts m_prompts;
 };
 
 // The tip of a control: the text after the first line break of its string.

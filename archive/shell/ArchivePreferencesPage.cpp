@@ -3,7 +3,6 @@
 #include "archive/shell/ArchiveAboutPage.h"
 #include "archive/shell/ArchiveExtensionsPage.h"
 #include "archive/shell/ArchiveSettings.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ArchiveViewPropertyPage.h"
 #include "archive/shell/ZipDecompressPage.h"
 #include "platform/fs/Folders.h"
@@ -268,7 +267,7 @@ bool CPP_Preferences::OnKillActive()
         m_strTempPath = text;
     }
     if (text.isEmpty()) {
-        archivePrompts().messageBox({ .text = loadString(IDS_PREF_TEMP_EMPTY),
+        prompts().messageBox({ .text = loadString(IDS_PREF_TEMP_EMPTY),
             .textId = IDS_PREF_TEMP_EMPTY,
             .caption = loadString(IDS_TITLE_WARNING),
             .captionId = IDS_TITLE_WARNING,
@@ -281,7 +280,7 @@ bool CPP_Preferences::OnKillActive()
         return true;
     }
     if (!QFileInfo(text).isDir()) {
-        archivePrompts().messageBox({ .text = loadString(IDS_PREF_TEMP_MISSING),
+        prompts().messageBox({ .text = loadString(IDS_PREF_TEMP_MISSING),
             .textId = IDS_PREF_TEMP_MISSING,
             .caption = loadString(IDS_TITLE_WARNING),
             .captionId = IDS_TITLE_WARNING,
@@ -323,7 +322,7 @@ bool CPP_Preferences::OnQueryCancel()
 {
     if (!m_bChanged)
         return true;
-    return archivePrompts().messageBox({ .text = loadString(IDS_PREF_DISCARD),
+    return prompts().messageBox({ .text = loadString(IDS_PREF_DISCARD),
                .textId = IDS_PREF_DISCARD,
                .caption = loadString(IDS_TITLE_WARNING),
                .captionId = IDS_TITLE_WARNING,

@@ -177,7 +177,7 @@ void CPP_ArchiveProperties::LoadFromFile(const QString &path)
     if (m_bReadOnly)
         return;
     QString text;
-    if (!ReadCommentFile(this, path, &text))
+    if (!ReadCommentFile(prompts(), this, path, &text))
         return;
     m_strComment = text;
     m_writing = true;
@@ -221,7 +221,7 @@ bool CPP_ArchiveProperties::OnApply(bool closing)
     if (!m_bReadOnly && !m_strArchivePath.isEmpty()) {
         // A comment that could not be saved stays changed, so Apply can try again.
         // OK keeps the sheet open rather than drop the text.
-        if (!SaveZipComment(this, m_strArchivePath, m_strComment)) {
+        if (!SaveZipComment(prompts(), this, m_strArchivePath, m_strComment)) {
             updateToolBar();
             if (closing)
                 setFocusControl(m_edit);

@@ -15,9 +15,9 @@
 #include "archive/shell/ArchiveOperationHelpers_p.h"
 #include "archive/shell/ArchivePreferencesPage.h"
 #include "archive/shell/ArchivePropertiesPage.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "archive/shell/IArchiveUi.h"
 #include "archive/shell/ZipCommentPage.h"
 #include "archive/shell/ZipCompressPage.h"
 #include "archive/shell/ZipDecompressPage.h"
@@ -104,7 +104,8 @@ QString historyKey(int kind)
 }
 
 // The archive's directory, read by its type; null with the 42101 box shown.
-std::unique_ptr<ALEntryList> readArchive(QWidget *owner, const QString &path, int *span, QString *storageName)
+std::unique_ptr<ALEntryList> readArchive(
+    pf::IUserPrompts &prompts, QWidget *owner, const QString &path, int *span, QString *storageName)
 {
     auto list = std::make_unique<ALEntryList>();
     const int type = GetArchiveTypeFromPath(path);
@@ -114,7 +115,7 @@ std::unique_ptr<ALEntryList> readArchive(QWidget *owner, const QString &path, in
     if (!archive)
         return list; // an unknown type opens with an empty list
     if (archive->ReadDirectory(*list) < 0) {
-        archivePrompts().messageBox({ .text
+        prompts.messageBox({ .text
             = fillText(loadString(IDS_ARCHIVE_OPEN_ERROR), { path, ArchiveOps::statusText(*archive) }),
             .textId = IDS_ARCHIVE_OPEN_ERROR,
             .caption = loadString(IDS_TITLE_ERROR),
@@ -150,8 +151,9 @@ template <class Operation> bool completed(const Operation &op)
 
 } // namespace
 
-CArchiveShellExt::CArchiveShellExt()
+CArchiveShellExt::CArchiveShellExt(IArchiveUi &ui)
     : RefCounted(0)
+    , m_ui(ui)
 {
     ArchiveModule::objectCreated();
 }
@@ -230,7 +232,7 @@ HResult CArchiveShellExt::Initialize(const u8 *folder, dnd::IDataObject *data, v
         const auto target = folder ? shell::pathOfList(folder) : std::nullopt;
         if (target && dnd::GetDataObjectData(data, privateFormat, &block)
             && ReadArchivePrivateRecord(block, &cut, &archivePath, &inner, &items)) {
-            CExtractOperation op;
+            CExtractOperation op(m_ui);
             if (op.SetupExtract(archivePath, &items, QString(), 1, inner, QFile::decodeName(*target), cut))
                 RunArchiveOperation(owner(), op);
             shell::ChangeBus::instance().notifyPaths(
@@ -377,7 +379,7 @@ HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     case CompressToName: {
         const QString target = folder + QLatin1Char('/') + name;
         if (QFileInfo::exists(target)) {
-            const int answer = archivePrompts().messageBox(
+            const int answer = m_ui.prompts().messageBox(
                 { .text = fillText(loadString(IDS_EXT_ARCHIVE_EXISTS), { target }),
                     .textId = IDS_EXT_ARCHIVE_EXISTS,
                     .caption = loadString(IDS_TITLE_WARNING),
@@ -395,7 +397,8 @@ HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     }
     case ExtractHere:
     case ExtractToFolder: {
-        std::unique_ptr<ALEntryList> list = readArchive(owner(), m_selectedPath, nullptr, nullptr);
+        std::unique_ptr<ALEntryList> list
+            = readArchive(m_ui.prompts(), owner(), m_selectedPath, nullptr, nullptr);
         if (!list)
             return E_FAIL;
         m_lastResult
@@ -501,7 +504,7 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     const QList<QByteArray> sources = sourcesOf(data ? data : m_data.get(), &kind);
     if (sources.isEmpty())
         return S_OK;
-    auto op = std::make_unique<CCompressOperation>();
+    auto op = std::make_unique<CCompressOperation>(m_ui);
     if (op->SetupAdd(kind, sources, QByteArray(), m_dropPath, QString(), chosen == 2)) {
         op->SetModeless(true);
         StartArchiveOperation(QApplication::activeWindow(), std::move(op));
@@ -599,7 +602,7 @@ bool CArchiveShellExt::CompressRun(const QString &targetDirectory, const QString
         return true;
     // The host (a file manager or vrarchive) waits for the job, so it runs
     // modally in its progress dialog.
-    CCompressOperation op;
+    CCompressOperation op(m_ui);
     if (!op.SetupCompress(kind, sources, targetDirectory, archiveName, flags, password, method, fullPath,
             move, multiVolume, volumeSize, selfExtracting, comment, false))
         return false;
@@ -608,7 +611,7 @@ bool CArchiveShellExt::CompressRun(const QString &targetDirectory, const QString
 
 bool CArchiveShellExt::ExtractRun(const QString &destination, ALEntryList *list, const QString &password)
 {
-    CExtractOperation op;
+    CExtractOperation op(m_ui);
     if (list) {
         QString archive;
         if (m_data) {
@@ -658,7 +661,7 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     QString target = dir + fileName;
     const QString title = loadString(IDS_TITLE_WARNING2);
     auto ask = [&](int id) {
-        return archivePrompts().messageBox({ .text = fillText(loadString(id), { target }),
+        return m_ui.prompts().messageBox({ .text = fillText(loadString(id), { target }),
                    .textId = id,
                    .caption = title,
                    .style = ui::MB_YESNO | ui::MB_ICONQUESTION,
@@ -677,7 +680,7 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
         if (!deleteSource && same && !ask(IDS_CONVERT_SAME_NAME))
             return false;
     }
-    CCompressOperation op;
+    CCompressOperation op(m_ui);
     if (!op.SetupConvert(source, target, deleteSource, multiVolume, selfExtracting, volumeSize, comment))
         return true;
     return RunArchiveOperation(ownerWindow, op) != ui::IDNO && completed(op);
@@ -688,7 +691,7 @@ bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action, bool cu
     const QString path = m_selectedPath;
     int span = 0;
     QString storageName;
-    std::unique_ptr<ALEntryList> list = readArchive(ownerWindow, path, &span, &storageName);
+    std::unique_ptr<ALEntryList> list = readArchive(m_ui.prompts(), ownerWindow, path, &span, &storageName);
     if (!list)
         return false;
     const int type = GetArchiveTypeFromPath(path);
@@ -739,19 +742,14 @@ bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action, bool cu
         comment->comment());
 }
 
-extern "C" void UnZIPFile(QWidget *owner, void *, const char *commandLine, int)
+void CArchiveShellExt::DecompressFile(IArchiveUi &ui, QWidget *owner, const char *commandLine)
 {
-    try {
-        if (!commandLine || !*commandLine)
-            return;
-        const QString path
-            = QFileInfo(QFile::decodeName(QByteArray(commandLine).left(260))).absoluteFilePath();
-        if (!QFileInfo(path).isFile())
-            return;
-        const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
-        ext->setSelectedPath(path.left(259));
-        ext->DecompressSheet(owner, 0, false);
-    } catch (const std::exception &) {
-        // Nothing crosses the entry point.
-    }
+    if (!commandLine || !*commandLine)
+        return;
+    const QString path = QFileInfo(QFile::decodeName(QByteArray(commandLine).left(260))).absoluteFilePath();
+    if (!QFileInfo(path).isFile())
+        return;
+    const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt(ui));
+    ext->setSelectedPath(path.left(259));
+    ext->DecompressSheet(owner, 0, false);
 }

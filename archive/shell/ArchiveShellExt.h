@@ -22,6 +22,7 @@
 #include <QStringList>
 
 class ALEntryList;
+class IArchiveUi;
 class QComboBox;
 class QWidget;
 
@@ -43,7 +44,8 @@ public:
         Preferences = 8,
     };
 
-    CArchiveShellExt();
+    // `ui`: what the extension and its operations tell the user through.
+    explicit CArchiveShellExt(IArchiveUi &ui);
     ~CArchiveShellExt() override;
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
@@ -95,6 +97,9 @@ public:
     // `cutAtComma`: the handler's sheet names the archive up to a comma that
     // follows its first character; the direct entry keeps the whole name.
     bool DecompressSheet(QWidget *owner, int action, bool cutAtComma = true);
+    // The direct entry's work: the Decompress sheet for the archive named on
+    // the command line (nothing when it names no file).
+    static void DecompressFile(IArchiveUi &ui, QWidget *owner, const char *commandLine);
 
     void setOwner(QWidget *owner) { m_owner = owner; }
     void setSelectedPath(const QString &path) { m_selectedPath = path; }
@@ -111,6 +116,7 @@ private:
     pf::u32 effectFor(pf::u32 keys, pf::u32 allowed) const;
     QWidget *owner() const { return m_owner.data(); }
 
+    IArchiveUi &m_ui;
     QPointer<QWidget> m_owner;
     pf::ComPtr<pf::dnd::IDataObject> m_data;
     bool m_dragAccepted = false;

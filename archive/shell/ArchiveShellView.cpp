@@ -9,7 +9,6 @@
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveSettings.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -37,12 +36,6 @@ std::vector<CArchiveShellView *> &openViews()
     static std::vector<CArchiveShellView *> views;
     return views;
 }
-
-// The widget half joins the model as soon as the library holding views loads.
-[[maybe_unused]] const bool g_uiInstalled = [] {
-    InstallArchiveUi();
-    return true;
-}();
 
 const int kWidths[7] = { 40, 10, 20, 20, 10, 12, 10 };
 

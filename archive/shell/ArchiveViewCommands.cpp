@@ -10,7 +10,7 @@
 #include "archive/shell/ArchivePreferencesPage.h"
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/IArchiveUi.h"
 #include "platform/com/ComPtr.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -131,9 +131,9 @@ std::vector<std::unique_ptr<ui::Menu>> viewMenus(bool focus)
     return m;
 }
 
-bool clipboardHasPasteData(bool explorer)
+bool clipboardHasPasteData(IArchiveUi &ui, bool explorer)
 {
-    QMimeData *data = archiveUiHooks().clipboardData ? archiveUiHooks().clipboardData() : nullptr;
+    QMimeData *data = ui.clipboardData();
     if (!data)
         return false;
     (void)explorer;
@@ -267,7 +267,8 @@ void CArchiveShellView::InitMenuPopup(ui::Menu *menu, u32 groupId)
             && succeeded(m_folder->GetAttributesOf(u32(lists.size()), lists.data(), &attrs)) && (attrs & 1);
         for (u32 id : { cmd::CUT, cmd::COPY })
             menu->setFlags(id, ui::mf::GRAYED, copy ? 0 : ui::mf::GRAYED);
-        menu->setFlags(cmd::PASTE, ui::mf::DISABLED, clipboardHasPasteData(false) ? 0 : ui::mf::DISABLED);
+        menu->setFlags(cmd::PASTE, ui::mf::DISABLED,
+            clipboardHasPasteData(m_folder->ui(), false) ? 0 : ui::mf::DISABLED);
     } else if (groupId == menugroup::VIEW) {
         for (u32 id = 28713; id <= 28716; ++id)
             menu->setFlags(id, ui::mf::CHECKED | ui::mf::RADIOCHECK,
@@ -344,9 +345,7 @@ void CArchiveShellView::NewFolder()
     CArchiveDocument *doc = m_folder->document();
     if (!doc || doc->state() == CArchiveDocument::Duplicates || !MayChange())
         return;
-    const QString name = archiveUiHooks().askNewFolderName
-        ? archiveUiHooks().askNewFolderName(m_window, m_folder.get())
-        : QString();
+    const QString name = m_folder->ui().askNewFolderName(m_window, m_folder.get());
     if (!name.isEmpty())
         m_folder->NewFolder(m_window, name);
 }
@@ -422,13 +421,13 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
         file = file.left(260);
         const QString title = loadString(IDS_HELP_ERROR_TITLE);
         if (file.isEmpty())
-            archivePrompts().messageBox({ .text = loadString(IDS_HELP_NOT_SPECIFIED),
+            m_folder->ui().prompts().messageBox({ .text = loadString(IDS_HELP_NOT_SPECIFIED),
                 .textId = IDS_HELP_NOT_SPECIFIED,
                 .caption = title,
                 .style = ui::MB_OK | ui::MB_ICONERROR,
                 .owner = m_window });
         else if (!QFileInfo::exists(file))
-            archivePrompts().messageBox({ .text = loadString(IDS_HELP_MISSING, { file }),
+            m_folder->ui().prompts().messageBox({ .text = loadString(IDS_HELP_MISSING, { file }),
                 .textId = IDS_HELP_MISSING,
                 .caption = title,
                 .style = ui::MB_OK | ui::MB_ICONERROR,
@@ -486,7 +485,7 @@ std::unique_ptr<ui::Menu> CArchiveShellView::BackgroundMenu()
     } else {
         bg->deleteCommand(cmd::DUPLICATES);
     }
-    if (!clipboardHasPasteData(false))
+    if (!clipboardHasPasteData(m_folder->ui(), false))
         bg->setFlags(cmd::PASTE, ui::mf::GRAYED, ui::mf::GRAYED);
     if (ui::Menu *modes = ui::GetSubMenuByCommand(bg.get(), cmd::VIEW_POPUP))
         for (u32 id = 28713; id <= 28716; ++id)
@@ -563,7 +562,7 @@ bool CArchiveShellView::isCommandEnabled(u32 id)
     case cmd::NEW_FOLDER:
         return MayChange() && !m_errorItem;
     case cmd::PASTE:
-        return MayChange() && clipboardHasPasteData(false);
+        return MayChange() && clipboardHasPasteData(m_folder->ui(), false);
     case cmd::CUT:
     case cmd::DELETE_:
     case cmd::RENAME:

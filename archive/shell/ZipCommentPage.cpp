@@ -4,7 +4,6 @@
 #include "archive/engine/zip/ALPkArchive.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -137,7 +136,7 @@ void CPP_ZipComment::Save()
 {
     if (m_nReadOnly || m_nNewArchive || !m_nModified || m_strArchivePath.isEmpty())
         return;
-    if (!SaveZipComment(this, m_strArchivePath, m_strComment))
+    if (!SaveZipComment(prompts(), this, m_strArchivePath, m_strComment))
         return;
     m_strStoredComment = m_strComment;
     m_nModified = 0;
@@ -145,11 +144,11 @@ void CPP_ZipComment::Save()
     Update();
 }
 
-bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment)
+bool ReadCommentFile(pf::IUserPrompts &prompts, QWidget *owner, const QString &path, QString *comment)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        archivePrompts().messageBox(
+        prompts.messageBox(
             { .text = fillText(loadString(IDS_COMMENT_FILE_OPEN_FAILED), { path, file.errorString() }),
                 .textId = IDS_COMMENT_FILE_OPEN_FAILED,
                 .caption = loadString(IDS_TITLE_ERROR),
@@ -160,13 +159,12 @@ bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment)
     }
     const QByteArray bytes = file.read(8191);
     if (!IsCommentText(bytes)) {
-        archivePrompts().messageBox(
-            { .text = loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
-                .textId = IDS_COMMENT_NOT_TEXT,
-                .caption = loadString(IDS_TITLE_ERROR),
-                .captionId = IDS_TITLE_ERROR,
-                .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
-                .owner = owner });
+        prompts.messageBox({ .text = loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
+            .textId = IDS_COMMENT_NOT_TEXT,
+            .caption = loadString(IDS_TITLE_ERROR),
+            .captionId = IDS_TITLE_ERROR,
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
+            .owner = owner });
         return false;
     }
     *comment = DecodeCommentFile(bytes, !file.atEnd());
@@ -198,7 +196,8 @@ QString DecodeCommentFile(QByteArray bytes, bool cut)
     return DecodeArchiveComment(bytes);
 }
 
-bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &comment)
+bool SaveZipComment(
+    pf::IUserPrompts &prompts, QWidget *owner, const QString &archivePath, const QString &comment)
 {
     ALPkArchive archive(QFile::encodeName(archivePath).constData());
     ALEntryList list;
@@ -206,14 +205,13 @@ bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &c
     if (rc >= 0)
         rc = archive.SaveComment(EncodeArchiveComment(comment).constData());
     if (rc != 0) {
-        archivePrompts().messageBox(
-            { .text = loadString(IDS_COMMENT_SAVE_FAILED)
-                          .replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
-                .textId = IDS_COMMENT_SAVE_FAILED,
-                .caption = loadString(IDS_TITLE_ERROR),
-                .captionId = IDS_TITLE_ERROR,
-                .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
-                .owner = owner });
+        prompts.messageBox({ .text = loadString(IDS_COMMENT_SAVE_FAILED)
+                                         .replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
+            .textId = IDS_COMMENT_SAVE_FAILED,
+            .caption = loadString(IDS_TITLE_ERROR),
+            .captionId = IDS_TITLE_ERROR,
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
+            .owner = owner });
         return false;
     }
     return true;
@@ -224,7 +222,7 @@ bool CPP_ZipComment::LoadFile(const QString &path)
     if (m_nReadOnly)
         return false;
     QString text;
-    if (!ReadCommentFile(this, path, &text))
+    if (!ReadCommentFile(prompts(), this, path, &text))
         return false;
     m_nModified = 1;
     setComment(text);

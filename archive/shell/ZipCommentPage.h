@@ -15,12 +15,13 @@ class QToolButton;
 bool IsCommentText(QByteArrayView bytes);
 // A comment file's first 8191 bytes when they are text; false, with the
 // message shown over `owner`, when the file cannot be read or is no text.
-bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment);
+bool ReadCommentFile(pf::IUserPrompts &prompts, QWidget *owner, const QString &path, QString *comment);
 // The text of a comment file's bytes (`cut`: the file went on after them).
 QString DecodeCommentFile(QByteArray bytes, bool cut);
 // Writes a ZIP archive's comment (CP437 when it fits, else UTF-8); false,
 // with the engine's status text shown over `owner`, when it failed.
-bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &comment);
+bool SaveZipComment(
+    pf::IUserPrompts &prompts, QWidget *owner, const QString &archivePath, const QString &comment);
 // Each "%s" of a message in turn gets the next value.
 QString fillText(QString text, const QStringList &values);
 

@@ -5,7 +5,6 @@
 #include "archive/engine/zip/ALPkArchive.h"
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveShellExt.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ZipCommentPage.h"
 #include "archive/shell/ZipDecompressPage.h"
 #include "platform/ui/MessageBox.h"
@@ -232,7 +231,7 @@ void CPP_ZipCompress::OnInitDialog()
     connect(m_pass2, &QLineEdit::editingFinished, this, [this] {
         readValues();
         if (m_strPassword != m_strPassword2) {
-            archivePrompts().messageBox({ .text = loadString(IDS_CMP_PASSWORDS_DIFFER),
+            prompts().messageBox({ .text = loadString(IDS_CMP_PASSWORDS_DIFFER),
                 .textId = IDS_CMP_PASSWORDS_DIFFER,
                 .caption = loadString(IDS_TITLE_WARNING),
                 .captionId = IDS_TITLE_WARNING,
@@ -343,7 +342,7 @@ void CPP_ZipCompress::OnBrowse()
 
 bool CPP_ZipCompress::refuse(QWidget *focus, const QString &text, unsigned icon)
 {
-    archivePrompts().messageBox({ .text = text,
+    prompts().messageBox({ .text = text,
         .caption = loadString(IDS_TITLE_WARNING),
         .captionId = IDS_TITLE_WARNING,
         .style = pf::ui::MB_OK | icon,
@@ -398,7 +397,7 @@ bool CPP_ZipCompress::OnApply(bool closing)
         }
         if (id) {
             const int answer
-                = archivePrompts().messageBox({ .text = loadString(id).replace(QLatin1String("%s"), full),
+                = prompts().messageBox({ .text = loadString(id).replace(QLatin1String("%s"), full),
                     .textId = id,
                     .caption = title,
                     .style = pf::ui::MB_YESNO | icon,

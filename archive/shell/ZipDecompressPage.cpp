@@ -5,7 +5,6 @@
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveShellExt.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ZipCompressPage.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/BrowseForFolder.h"
@@ -87,13 +86,14 @@ ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const Q
     return { ArchiveTargetCheck::Kind::Incorrect, typed };
 }
 
-bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString &target)
+bool CheckArchiveTarget(
+    pf::IUserPrompts &prompts, QWidget *owner, const QString &archiveDirectory, QString &target)
 {
     const QString title = loadString(IDS_TITLE_WARNING2);
     const ArchiveTargetCheck check = ResolveArchiveTarget(archiveDirectory, target);
     switch (check.kind) {
     case ArchiveTargetCheck::Kind::Empty:
-        return archivePrompts().messageBox({ .text = loadString(IDS_TARGET_EMPTY),
+        return prompts.messageBox({ .text = loadString(IDS_TARGET_EMPTY),
                    .textId = IDS_TARGET_EMPTY,
                    .caption = title,
                    .style = pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING,
@@ -103,7 +103,7 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
         target = check.target;
         return true;
     case ArchiveTargetCheck::Kind::Missing:
-        if (archivePrompts().messageBox({ .text = loadString(IDS_TARGET_CREATE),
+        if (prompts.messageBox({ .text = loadString(IDS_TARGET_CREATE),
                 .textId = IDS_TARGET_CREATE,
                 .caption = title,
                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,
@@ -115,7 +115,7 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
     case ArchiveTargetCheck::Kind::Incorrect:
         break;
     }
-    archivePrompts().messageBox({ .text = loadString(IDS_TARGET_INCORRECT),
+    prompts.messageBox({ .text = loadString(IDS_TARGET_INCORRECT),
         .textId = IDS_TARGET_INCORRECT,
         .caption = title,
         .style = pf::ui::MB_OK | pf::ui::MB_ICONWARNING,
@@ -375,7 +375,7 @@ bool CPP_ZipDecompress::CheckFileName()
         id = IDS_NAME_BAD_CHARS;
     if (!id)
         return true;
-    archivePrompts().messageBox({ .text = loadString(id),
+    prompts().messageBox({ .text = loadString(id),
         .textId = id,
         .caption = title,
         .style = pf::ui::MB_OK | pf::ui::MB_ICONWARNING,
@@ -395,7 +395,7 @@ bool CPP_ZipDecompress::OnApply(bool closing)
     if (m_target)
         m_strTargetDirectory = comboText(m_target);
     QString target = m_strTargetDirectory;
-    if (!CheckArchiveTarget(this, m_strDirectory, target)) {
+    if (!CheckArchiveTarget(prompts(), this, m_strDirectory, target)) {
         if (m_target) {
             m_target->lineEdit()->selectAll();
             setFocusControl(m_target);

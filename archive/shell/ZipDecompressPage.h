@@ -27,7 +27,8 @@ struct ArchiveTargetCheck
 QString ExpandHomeFolder(const QString &path);
 ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const QString &target);
 // The whole check with its questions; `target` becomes the resolved path.
-bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString &target);
+bool CheckArchiveTarget(
+    pf::IUserPrompts &prompts, QWidget *owner, const QString &archiveDirectory, QString &target);
 // The shell's folder chooser ("Select folder for decompressed files:") starting
 // at the nearest existing folder of `start`; the chosen path, empty when canceled.
 QString BrowseArchiveTarget(QWidget *owner, const QString &start);

@@ -15,7 +15,7 @@
 #include "archive/shell/ArchiveRegistration.h"
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveShellView.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ArchiveUi.h"
 #include "archive/shell/ArchiveViewPropertyPage.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/registry/Registry.h"

@@ -19,7 +19,7 @@
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ArchiveUi.h"
 #include "archive/shell/DecryptPasswordDialog.h"
 #include "archive/shell/DuplicateEntryDialog.h"
 #include "archive/shell/IArchiveFolder.h"
