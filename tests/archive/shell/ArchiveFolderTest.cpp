@@ -20,6 +20,7 @@
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageBox.h"
@@ -566,6 +567,44 @@ TEST_F(ArchiveFolderTest, DocumentsAreSharedAndClosedByTheirListeners)
     EXPECT_TRUE(CloseArchiveDocument(a, &two));
     EXPECT_EQ(openArchiveDocumentCount(), open);
     EXPECT_EQ(OpenArchiveDocument(ui, QString(), nullptr), nullptr);
+}
+
+// The folder classes exist only while their owner keeps them registered,
+// and what a folder of theirs says goes to the owner's user interface.
+TEST(ArchiveClasses, AreThereWhileTheirOwnerRegistersThem)
+{
+    auto available = [](const Guid &clsid) {
+        ComPtr<IShellFolder> folder;
+        const bool made
+            = succeeded(com::ClassRegistry::instance().createInstance(clsid, IID_IShellFolder, folder))
+            && folder;
+        void *factory = nullptr;
+        const HResult rc = ArchiveModule::getClassObject(clsid, IID_IClassFactory, &factory);
+        if (factory)
+            ComPtr<IClassFactory>::adopt(static_cast<IClassFactory *>(factory));
+        EXPECT_EQ(succeeded(rc), made) << "the registry and the entry point agree";
+        EXPECT_EQ(made ? S_OK : CLASS_E_CLASSNOTAVAILABLE, rc);
+        return made;
+    };
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("s")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("s/a.txt")), "a\n");
+    ASSERT_TRUE(sh(tmp.file(QStringLiteral("s")), QStringLiteral("zip -q ../r.zip a.txt")));
+    EXPECT_FALSE(available(CLSID_ZipFolder));
+    {
+        FakeArchiveUi ui;
+        ArchiveModule::ClassRegistrations classes { ui };
+        for (const Guid *clsid : { &CLSID_ZipFolder, &CLSID_TarFolder, &CLSID_WarFolder })
+            EXPECT_TRUE(available(*clsid));
+        ComPtr<CArchiveFolder> root = openFolder(tmp.file(QStringLiteral("r.zip")));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->SetNameOf(
+                      nullptr, archivetest::itemNamed(root.get(), "a.txt").data(), QString(), 0, nullptr),
+            E_INVALIDARG);
+        ASSERT_EQ(ui.recorder.asked.size(), 1);
+        EXPECT_TRUE(ui.recorder.asked[0].prompt.text.contains(QLatin1String("You must specify filename!")));
+    }
+    EXPECT_FALSE(available(CLSID_ZipFolder));
 }
 
 TEST(ArchiveTree, EdgeCasesOfBuilding)
