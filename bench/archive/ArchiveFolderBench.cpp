@@ -6,7 +6,7 @@
 
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"
-#include "archive/shell/ArchiveUi.h"
+#include "archive/shell/ui/ArchiveUi.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"

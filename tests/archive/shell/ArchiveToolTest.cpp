@@ -10,8 +10,8 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
-#include "archive/shell/ArchiveShellExt.h"
-#include "archive/shell/ArchiveUi.h"
+#include "archive/shell/ui/ArchiveShellExt.h"
+#include "archive/shell/ui/ArchiveUi.h"
 #include "platform/com/Module.h"
 #include "platform/core/UiThread.h"
 #include "platform/dnd/ForeignData.h"
