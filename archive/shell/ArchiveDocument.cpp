@@ -22,7 +22,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QCoreApplication>

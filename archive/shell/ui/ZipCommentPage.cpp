@@ -6,7 +6,7 @@
 #include "archive/shell/ArchiveOperationHelpers_p.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 #include "strings/VrArchive.h"
 

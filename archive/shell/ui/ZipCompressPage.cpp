@@ -9,7 +9,7 @@
 #include "archive/shell/ui/ZipDecompressPage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 #include "strings/VrArchive.h"
 

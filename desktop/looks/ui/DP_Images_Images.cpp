@@ -3,12 +3,12 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/CtrIMLBox.h"
+#include "desktop/looks/ui/DlgRemovingImages.h"
 #include "desktop/looks/ui/LooksUi.h"
-#include "desktop/looks/widgets/DlgRemovingImages.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QAction>

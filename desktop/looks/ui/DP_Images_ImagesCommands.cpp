@@ -6,11 +6,11 @@
 #include "desktop/looks/ui/CtrIMLBox.h"
 #include "desktop/looks/ui/DP_Images_AddImage.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
+#include "desktop/looks/ui/DlgRemovingImages.h"
 #include "desktop/looks/ui/LooksUi.h"
-#include "desktop/looks/widgets/DlgRemovingImages.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QPointer>

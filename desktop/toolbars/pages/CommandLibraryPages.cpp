@@ -3,13 +3,13 @@
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
-#include "desktop/toolbars/widgets/QXHToolbarDrop.h"
+#include "desktop/toolbars/ui/QXHToolbarDrop.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 
 #include <QAction>

@@ -19,12 +19,12 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -37,16 +37,16 @@
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/panels/ui/WndPulldownTree.h"
 #include "desktop/search/FilterBar.h"
-#include "desktop/toolbars/widgets/AddressBarEdit.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/AddressBarEdit.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
-#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

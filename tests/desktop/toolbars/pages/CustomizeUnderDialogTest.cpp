@@ -18,13 +18,13 @@
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarKit.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
 
 #include <QDropEvent>
 #include <QListWidget>

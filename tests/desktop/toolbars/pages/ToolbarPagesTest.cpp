@@ -26,19 +26,19 @@
 #include "desktop/toolbars/pages/ToolbarOptionsPages.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/pages/ToolbarSetupPage.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
-#include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
+#include "desktop/toolbars/ui/UserCommandsPage.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/Look.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QAction>
 #include <QCheckBox>

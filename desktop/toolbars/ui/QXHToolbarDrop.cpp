@@ -1,0 +1,275 @@
+#include "desktop/toolbars/ui/QXHToolbarDrop.h"
+
+#include "desktop/toolbars/QXHToolBar.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/ToolbarFrame.h"
+#include "desktop/toolbars/ToolbarOptions.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/strings/StringTable.h"
+
+#include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+using namespace pf::ui;
+using pf::commandSubString;
+using pf::loadString;
+
+namespace {
+
+bool altHeld(const QDropEvent *event)
+{
+    return event->modifiers() & Qt::AltModifier;
+}
+
+bool holdsButton(const QMimeData *data)
+{
+    return data && data->hasFormat(CQXHToolbarDrop::buttonMimeType());
+}
+
+unsigned draggedCommand(const QMimeData *data)
+{
+    return data->data(CQXHToolbarDrop::buttonMimeType()).toUInt();
+}
+
+void refresh(ToolBar *bar)
+{
+    if (IToolbarFrame *frame = CZRO_ToolbarManager::frame())
+        frame->barChanged(bar);
+    bar->notifyChanged();
+}
+} // namespace
+
+QString CQXHToolbarDrop::buttonMimeType()
+{
+    return QStringLiteral("application/x-velunor-BCGToolbarButton");
+}
+
+bool CQXHToolbarDrop::externalDragCustomize()
+{
+    return CZRO_ToolbarManager::s_bExternalDragCustomize;
+}
+
+void CQXHToolbarDrop::endTemporaryMode()
+{
+    if (!CZRO_ToolbarManager::s_bExternalDragCustomize)
+        return;
+    CZRO_ToolbarManager::s_bExternalDragCustomize = false;
+    BarKit::instance().setCustomizeMode(false);
+    for (ToolBar *bar : BarKit::instance().allToolbars()) {
+        bar->setInsertIndex(-1);
+        bar->notifyChanged();
+    }
+}
+
+QString DroppedLinkTitle(const QString &text)
+{
+    QString title = text;
+    if (title.toLower().startsWith(QLatin1String("http://")))
+        title = title.mid(7);
+    if (title.endsWith(QLatin1Char('/')))
+        title.chop(1);
+    return title.left(259);
+}
+
+int CQXHToolbarDrop::dropIndex(ToolBar *bar, QPoint point) const
+{
+    int index = bar->FindDropIndex(point);
+    auto *own = dynamic_cast<CQXHToolBar *>(bar);
+    if (index == 0 && own && own->m_bNoDropBeforeFirst)
+        index = 1;
+    return index;
+}
+
+bool CQXHToolbarDrop::dragEnter(ToolBar *bar, QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar) {
+        event->ignore();
+        return true;
+    }
+    if (altHeld(event) && IsExternalDropData(data) && !holdsButton(data)) {
+        CZRO_ToolbarManager::s_bExternalDragCustomize = true;
+        BarKit::instance().setCustomizeMode(true);
+    } else if (!CZRO_ToolbarManager::s_bExternalDragCustomize && !BarKit::instance().isCustomizeMode()) {
+        event->ignore();
+        return true;
+    }
+    if (!holdsButton(data) && !CZRO_ToolbarManager::s_bExternalDragCustomize) {
+        event->ignore();
+        return true;
+    }
+    event->acceptProposedAction();
+    dragMove(bar, event);
+    return true;
+}
+
+void CQXHToolbarDrop::dragMove(ToolBar *bar, QDragMoveEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar) {
+        event->ignore();
+        return;
+    }
+    if (!CZRO_ToolbarManager::s_bExternalDragCustomize && altHeld(event) && IsExternalDropData(data)
+        && !holdsButton(data)) {
+        CZRO_ToolbarManager::s_bExternalDragCustomize = true;
+        BarKit::instance().setCustomizeMode(true);
+    }
+    const QPoint point = event->position().toPoint();
+    if (holdsButton(data)) {
+        // Insertion points belong on menus only.
+        if (IsInsertionPointCommand(draggedCommand(data))) {
+            event->ignore();
+            return;
+        }
+    } else if (!CZRO_ToolbarManager::s_bExternalDragCustomize || bar->isLocked()) {
+        event->ignore();
+        return;
+    }
+    const int index = dropIndex(bar, point);
+    if (index != bar->insertIndex()) {
+        bar->setInsertIndex(index);
+        bar->notifyChanged();
+    }
+    bar->SetHotButton(bar->HitTest(point));
+    if (index < 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(holdsButton(data) ? Qt::CopyAction : Qt::LinkAction);
+    event->accept();
+}
+
+void CQXHToolbarDrop::dragLeave(ToolBar *bar)
+{
+    bar->setInsertIndex(-1);
+    bar->SetHotButton(-1);
+    bar->notifyChanged();
+    endTemporaryMode();
+}
+
+void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    const int index = bar->insertIndex();
+    bar->setInsertIndex(-1);
+    // No leave event follows a drop: the button last under the drag is
+    // hot no more.
+    bar->SetHotButton(-1);
+    CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current();
+    if (index < 0) {
+        endTemporaryMode();
+        event->ignore();
+        return;
+    }
+    if (holdsButton(data)) {
+        const unsigned id = draggedCommand(data);
+        if (IsInsertionPointCommand(id)) {
+            event->ignore();
+            return;
+        }
+        auto button = std::make_unique<CQXHToolbarButton>(id, BarKit::instance().images.imageOf(id),
+            commandSubString(loadString(int(id)), bar->IsMenuBar() ? 2 : 3));
+        if (bar->InsertButton(std::move(button), index) < 0) {
+            event->ignore();
+            return;
+        }
+        bar->AdjustLayout();
+        refresh(bar);
+        if (manager)
+            manager->SetModified();
+        event->acceptProposedAction();
+        return;
+    }
+    const bool external = CZRO_ToolbarManager::s_bExternalDragCustomize;
+    endTemporaryMode();
+    // The Section Bar hands links to the active panel.
+    if (external && manager && bar->controlId() == CZRO_ToolbarManager::idSectionBar && manager->content()) {
+        QString address;
+        if (data->hasUrls() && !data->urls().isEmpty())
+            address = data->urls().first().toString();
+        else if (data->hasText())
+            address = data->text().left(2047);
+        if (!address.isEmpty()) {
+            const bool copy = true;
+            manager->content()->insertLink(index - 1, address, DroppedLinkTitle(address), QString(), copy);
+            bar->setSelectedIndex(-1);
+            refresh(bar);
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            return;
+        }
+    }
+    if (!external || !manager || bar->controlId() == CZRO_ToolbarManager::idAddressBar) {
+        event->ignore();
+        return;
+    }
+    // No dialog runs inside the drop: what is needed is copied, the drop is
+    // accepted, and the user command is made once the drag has ended.
+    CZRO_ToolbarManager::DroppedData dropped = DroppedUserCommandData(data, event->modifiers());
+    if (dropped.item.isNull() && dropped.address.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const int barId = bar->controlId();
+    event->setDropAction(Qt::LinkAction);
+    event->accept();
+    QTimer::singleShot(0, [dropped = std::move(dropped), barId, index] {
+        CZRO_ToolbarManager *m = CZRO_ToolbarManager::current();
+        if (!m)
+            return;
+        std::unique_ptr<ToolbarButton> button = m->DropOnToolbar(dropped);
+        ToolBar *target = m->barById(barId);
+        if (!button || !target)
+            return;
+        if (target->InsertButton(std::move(button), std::min(index, target->GetCount())) < 0)
+            return;
+        target->AdjustLayout();
+        target->setSelectedIndex(-1);
+        refresh(target);
+        m->SetModified();
+    });
+}
+
+CZRO_ToolbarManager::DroppedData DroppedUserCommandData(const QMimeData *data, Qt::KeyboardModifiers keys)
+{
+    CZRO_ToolbarManager::DroppedData out;
+    out.shift = (keys & Qt::ShiftModifier) && !(keys & (Qt::ControlModifier | Qt::AltModifier));
+    if (!data)
+        return out;
+    const QString idListType = pf::dnd::mimeTypeForName(QStringLiteral("Shell IDList Array"));
+    if (data->hasFormat(idListType))
+        out.item = pf::dnd::idListArrayItem(data->data(idListType), 0);
+    if (out.item.isNull() && data->hasUrls() && !data->urls().isEmpty()) {
+        const QUrl url = data->urls().first();
+        if (url.isLocalFile())
+            out.item = PidlFromPath(url.toLocalFile());
+        else
+            out.address = url.toString();
+    }
+    if (!out.item.isNull())
+        return out;
+    const QString contentsType = pf::dnd::mimeTypeForName(QStringLiteral("FileContents"));
+    if (out.address.isEmpty() && data->hasFormat(contentsType)) {
+        QString url;
+        if (pf::dnd::internetShortcutUrl(data->data(contentsType), &url, 2048))
+            out.address = url;
+    }
+    if (out.address.isEmpty() && data->hasText()) {
+        const QString text = data->text().trimmed().left(2047);
+        if (text.startsWith(QLatin1Char('/')))
+            out.item = PidlFromPath(text);
+        else
+            out.address = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    if (!out.address.isEmpty())
+        out.title = DroppedLinkTitle(out.address);
+    return out;
+}
