@@ -6,6 +6,7 @@
 #include "archive/shell/ArchiveExports.h"
 #include "archive/shell/IArchiveFolder.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Module.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/ArchiveClasses.h"
@@ -255,12 +256,8 @@ IArchiveFolder *CArchiveFolderTree::archiveFolder() const
 {
     if (!m_folder)
         return nullptr;
-    void *out = nullptr;
-    if (failed(m_folder->QueryInterface(IID_IArchiveFolder, &out)) || !out)
-        return nullptr;
-    auto *folder = static_cast<IArchiveFolder *>(out);
-    folder->Release(); // the tree holds the folder
-    return folder;
+    // The tree holds the folder: the interface's own reference goes at once.
+    return queryInterface<IArchiveFolder>(m_folder.get(), IID_IArchiveFolder).get();
 }
 
 IShellBrowser *CArchiveFolderTree::browser() const
@@ -443,12 +440,11 @@ void CArchiveFolderTree::readAttributes(ArchiveTreeItem *item, u32 mask)
         item->attributes = attrs;
     if (item->root) {
         // The archive file itself has no sub-folder bit: ask its folder.
-        IEnumIDList *e = nullptr;
+        ComPtr<IEnumIDList> e;
         bool any = false;
-        if (m_folder && succeeded(m_folder->EnumObjects(nullptr, shcontf::FOLDERS, &e)) && e) {
+        if (m_folder && succeeded(m_folder->EnumObjects(nullptr, shcontf::FOLDERS, e.put())) && e) {
             IdList first;
             any = e->Next(&first) == S_OK && !first.isNull();
-            e->Release();
         }
         item->attributes
             = any ? (item->attributes | sfgao::HASSUBFOLDER) : (item->attributes & ~sfgao::HASSUBFOLDER);
@@ -535,8 +531,8 @@ void CArchiveFolderTree::FillChildren(ArchiveTreeItem *item)
     item->expandedOnce = true;
     if (!folder)
         return;
-    IEnumIDList *e = nullptr;
-    if (failed(folder->EnumObjects(nullptr, shcontf::FOLDERS, &e)) || !e)
+    ComPtr<IEnumIDList> e;
+    if (failed(folder->EnumObjects(nullptr, shcontf::FOLDERS, e.put())) || !e)
         return;
     IdList child;
     while (e->Next(&child) == S_OK) {
@@ -544,7 +540,6 @@ void CArchiveFolderTree::FillChildren(ArchiveTreeItem *item)
             InsertChild(item, folder.get(), child.data());
         child = IdList();
     }
-    e->Release();
     sortChildrenOf(item);
     if (item->childCount() == 0)
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
@@ -634,8 +629,8 @@ bool CArchiveFolderTree::RefreshItem(ArchiveTreeItem *item, bool recurse)
     for (size_t i = 0; i < present.size(); ++i)
         byBytes.insert(present[i].item->relative.toByteArray(), i);
     std::vector<IdList> fresh;
-    IEnumIDList *e = nullptr;
-    if (succeeded(folder->EnumObjects(nullptr, shcontf::FOLDERS, &e)) && e) {
+    ComPtr<IEnumIDList> e;
+    if (succeeded(folder->EnumObjects(nullptr, shcontf::FOLDERS, e.put())) && e) {
         IdList child;
         std::vector<IdList> unsure;
         while (e->Next(&child) == S_OK) {
@@ -648,7 +643,7 @@ bool CArchiveFolderTree::RefreshItem(ArchiveTreeItem *item, bool recurse)
                 unsure.push_back(std::move(child));
             child = IdList();
         }
-        e->Release();
+        e = nullptr;
         for (IdList &candidate : unsure) {
             bool found = false;
             for (Present &p : present) {

@@ -11,6 +11,7 @@
 // User-interface thread only.
 
 #include "platform/com/ComPtr.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"
@@ -34,9 +35,6 @@ namespace pf::shell {
 class IContextMenu;
 class IContextMenu2;
 } // namespace pf::shell
-namespace pf::dnd {
-class IDropTarget;
-}
 
 // The data of one tree item.
 class ArchiveTreeItem : public QTreeWidgetItem
@@ -181,7 +179,7 @@ private:
     QString m_editBefore;
     QPointer<QObject> m_clipboardWatch;
     ArchiveTreeItem *m_cutItem = nullptr;
-    pf::dnd::IDropTarget *m_dropTarget = nullptr;
+    pf::ComPtr<pf::dnd::IDropTarget> m_dropTarget;
     QPoint m_pressPoint;
     ArchiveTreeItem *m_pressItem = nullptr;
 };

@@ -108,12 +108,8 @@ void CShellMenuMerger::IdleStep(bool popupOpen)
 IViewCommands *CShellMenuMerger::viewCommands() const
 {
     IShellView *view = m_tree ? m_tree->shellView() : nullptr;
-    void *out = nullptr;
-    if (!view || failed(view->QueryInterface(IID_IViewCommands, &out)) || !out)
-        return nullptr;
-    auto *commands = static_cast<IViewCommands *>(out);
-    commands->Release(); // the view holds it
-    return commands;
+    // The view holds it: the interface's own reference goes at once.
+    return queryInterface<IViewCommands>(view, IID_IViewCommands).get();
 }
 
 const ui::Menu *CShellMenuMerger::groupMenu(u32 groupId) const
@@ -282,7 +278,7 @@ bool CShellMenuMerger::buildFileMenu()
         // Whether the first selected item is a folder: from the selection's lists.
         out = nullptr;
         if (succeeded(view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, &out)) && out) {
-            auto *data = static_cast<dnd::IDataObject *>(out);
+            const auto data = ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(out));
             QByteArray block;
             IdListArray lists;
             for (const char *format : { "Shell IDList Array", "Velunor Archive IDList Array" }) {
@@ -292,7 +288,6 @@ bool CShellMenuMerger::buildFileMenu()
                     break;
                 lists = {};
             }
-            data->Release();
             if (!lists.items.isEmpty()) {
                 if (ComPtr<IShellFolder> parent = m_tree->bindFolder(m_tree->currentFolderItem())) {
                     const u8 *items[] = { lists.items.first().data() };
@@ -378,7 +373,8 @@ void CShellMenuMerger::computeState()
     } else if (IShellView *view = m_tree->shellView()) {
         void *out = nullptr;
         if (succeeded(view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, &out)) && out) {
-            static_cast<dnd::IDataObject *>(out)->Release();
+            // Only whether there is a selection counts.
+            ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(out));
             attrs = m_tree->isReadOnly() ? 0x01 : 0x123;
         }
     }

@@ -259,12 +259,9 @@ private:
 
 void CArchiveFolderTree::installDropTarget()
 {
-    auto *target = new DropTarget(this);
-    target->AddRef();
-    if (succeeded(dnd::RegisterDragDrop(this, target)))
-        m_dropTarget = target;
-    else
-        target->Release();
+    const ComPtr<DropTarget> target(new DropTarget(this));
+    if (succeeded(dnd::RegisterDragDrop(this, target.get())))
+        m_dropTarget = ComPtr<dnd::IDropTarget>(target.get());
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
         if (!m_reopenEditor)
             m_editingLabel = false;
@@ -275,9 +272,8 @@ void CArchiveFolderTree::removeDropTarget()
 {
     if (!m_dropTarget)
         return;
-    static_cast<DropTarget *>(m_dropTarget)->detach();
+    static_cast<DropTarget *>(m_dropTarget.get())->detach();
     dnd::RevokeDragDrop(this);
-    m_dropTarget->Release();
     m_dropTarget = nullptr;
 }
 
@@ -302,12 +298,8 @@ void CArchiveFolderTree::sendViewCommand(u32 id)
 {
     if (!m_view)
         return;
-    void *out = nullptr;
-    if (failed(m_view->QueryInterface(IID_IViewCommands, &out)) || !out)
-        return;
-    auto *commands = static_cast<IViewCommands *>(out);
-    commands->execCommand(id);
-    commands->Release();
+    if (const auto commands = queryInterface<IViewCommands>(m_view.get(), IID_IViewCommands))
+        commands->execCommand(id);
 }
 
 void CArchiveFolderTree::goUp()
@@ -400,7 +392,8 @@ bool CArchiveFolderTree::OnUpdateCommand(u32 id, bool *enabled, bool *checked)
         if (m_view) {
             void *out = nullptr;
             if (succeeded(m_view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, &out)) && out) {
-                static_cast<dnd::IDataObject *>(out)->Release();
+                // Only whether there is a selection counts.
+                ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(out));
                 any = true;
             }
         }
@@ -713,9 +706,8 @@ void CArchiveFolderTree::startDrag(ArchiveTreeItem *item)
         return;
     const ComPtr<dnd::IDataObject> data
         = ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(out));
-    TreeDropSource *source = new TreeDropSource;
+    const auto source = ComPtr<TreeDropSource>::adopt(new TreeDropSource);
     u32 effect = 0;
-    dnd::DoDragDrop(data.get(), source, dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK,
-        &effect, window());
-    source->Release();
+    dnd::DoDragDrop(data.get(), source.get(),
+        dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK, &effect, window());
 }

@@ -18,7 +18,8 @@
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/IArchiveUi.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/UiThread.h"
 #include "platform/ui/strings/StringTable.h"
@@ -90,10 +91,22 @@ struct TrimAfterList
     int entries = 0;
 };
 
-QHash<QString, CArchiveDocument *> &cache()
+// Each document in the map holds the map's own reference. The map is never
+// destroyed: a document still open when the process ends is not torn down
+// after the objects it reaches.
+QHash<QString, pf::ComPtr<CArchiveDocument>> &cache()
 {
-    static QHash<QString, CArchiveDocument *> map;
-    return map;
+    static auto *map = new QHash<QString, pf::ComPtr<CArchiveDocument>>;
+    return *map;
+}
+
+// The path a document is cached under (empty when it is not in the map).
+QString cacheKeyOf(const CArchiveDocument *doc)
+{
+    for (auto it = cache().cbegin(); it != cache().cend(); ++it)
+        if (it.value().get() == doc)
+            return it.key();
+    return {};
 }
 
 // Keeps the UI thread's other events flowing while a big directory becomes
@@ -115,18 +128,21 @@ private:
     QElapsedTimer m_timer;
 };
 
-struct WaitCursor
+// The wait cursor while the archive is read.
+class WaitCursor
 {
-    WaitCursor()
+public:
+    explicit WaitCursor(IArchiveUi &ui)
+        : m_ui(ui)
     {
-        if (archiveUiHooks().waitCursor)
-            archiveUiHooks().waitCursor(true);
+        m_ui.waitCursor(true);
     }
-    ~WaitCursor()
-    {
-        if (archiveUiHooks().waitCursor)
-            archiveUiHooks().waitCursor(false);
-    }
+    ~WaitCursor() { m_ui.waitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    IArchiveUi &m_ui;
 };
 
 struct BusyFlag
@@ -141,51 +157,9 @@ struct BusyFlag
 };
 } // namespace
 
-ArchiveUiHooks &archiveUiHooks()
-{
-    static ArchiveUiHooks hooks;
-    return hooks;
-}
-
-namespace {
-
-// Headless: a question is answered No, a notice OK.
-class HeadlessPrompts final : public pf::IUserPrompts
-{
-public:
-    int messageBox(const pf::UserPrompt &prompt) override
-    {
-        const int answer
-            = (prompt.style & pf::ui::MB_TYPEMASK) == pf::ui::MB_YESNO ? pf::ui::IDNO : pf::ui::IDOK;
-        qCWarning(lcArchive).noquote()
-            << "no one to ask; answered" << answer << "to" << prompt.textId << prompt.text;
-        return answer;
-    }
-    int askDontShow(const pf::UserPrompt &prompt, bool *) override { return messageBox(prompt); }
-    pf::ReplaceAnswer askReplace(const pf::UserPrompt &prompt) override
-    {
-        qCWarning(lcArchive).noquote() << "no one to ask; kept" << prompt.path;
-        return pf::ReplaceAnswer::No;
-    }
-};
-
-} // namespace
-
-pf::IUserPrompts &archivePrompts()
-{
-    static HeadlessPrompts headless;
-    pf::IUserPrompts *installed = archiveUiHooks().prompts;
-    return installed ? *installed : headless;
-}
-
-void archiveBeep(unsigned type)
-{
-    if (archiveUiHooks().beep)
-        archiveUiHooks().beep(type);
-}
-
-CArchiveDocument::CArchiveDocument(const QString &path)
-    : m_path(path)
+CArchiveDocument::CArchiveDocument(IArchiveUi &ui, const QString &path)
+    : m_ui(ui)
+    , m_path(path)
     , m_type(GetArchiveTypeFromPath(path))
 {
     ArchiveModule::objectCreated();
@@ -212,6 +186,8 @@ int CArchiveDocument::RemoveListener(IArchiveDocumentListener *listener)
         return -1;
     m_listeners.erase(it);
     const int left = int(m_listeners.size());
+    // The listener's reference is counted on the document itself, not held
+    // by an owner here: it goes with the listener.
     Release();
     return left;
 }
@@ -310,7 +286,7 @@ int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner, Stre
     const bool fixable = IsZipFamily(m_type) && !m_spanned && !m_readOnly;
     if (ask && owner && fixable) {
         const QString text = loadString(IDS_DUPLICATES_QUESTION).replace(QLatin1String("%s"), m_path);
-        if (archivePrompts().messageBox({ .text = text,
+        if (m_ui.prompts().messageBox({ .text = text,
                 .textId = IDS_DUPLICATES_QUESTION,
                 .caption = loadString(IDS_TITLE_WARNING),
                 .captionId = IDS_TITLE_WARNING,
@@ -344,7 +320,7 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
 {
     if (m_busy)
         return m_state;
-    WaitCursor wait;
+    WaitCursor wait(m_ui);
     if (m_state == Loaded)
         return Loaded;
     BusyFlag busy(m_busy);
@@ -423,7 +399,7 @@ int CArchiveDocument::Refresh(QWidget *owner)
 
 void CArchiveDocument::reread()
 {
-    WaitCursor wait;
+    WaitCursor wait(m_ui);
     BusyFlag busy(m_busy);
     ALMonitor monitor;
     monitor.DiscardMouseKbdEvents(1);
@@ -579,13 +555,12 @@ bool CArchiveDocument::FixDuplicates(QWidget *owner, ALEntryList *given)
     }
     for (ALEntry *e = list->GetFirstEntry(); e; e = e->GetNextEntry())
         e->SetMarkState(e->GetMark() ? 1 : -1);
-    if (!archiveUiHooks().duplicatesDialog
-        || archiveUiHooks().duplicatesDialog(owner, m_path, *list) != pf::ui::IDOK)
+    if (m_ui.duplicatesDialog(owner, m_path, *list) != pf::ui::IDOK)
         return false;
     list->ToggleMarks();
     // The dialog marked the copies to remove; name, time, date and size
     // tell the copies of one name apart.
-    CDeleteOperation op;
+    CDeleteOperation op(m_ui);
     if (!op.SetupDeleteByEntries(m_path, *list, 0))
         return false;
     RunArchiveOperation(owner, op);
@@ -599,27 +574,25 @@ bool CArchiveDocument::FixDuplicates(QWidget *owner, ALEntryList *given)
 
 CArchiveDocument *FindArchiveDocument(const QString &path)
 {
-    return cache().value(path);
+    const auto it = cache().constFind(path);
+    return it == cache().cend() ? nullptr : it.value().get();
 }
 
-CArchiveDocument *OpenArchiveDocument(const QString &path, IArchiveDocumentListener *listener)
+CArchiveDocument *OpenArchiveDocument(IArchiveUi &ui, const QString &path, IArchiveDocumentListener *listener)
 {
     if (path.isEmpty())
         return nullptr;
-    CArchiveDocument *doc = cache().value(path);
+    CArchiveDocument *doc = FindArchiveDocument(path);
     bool made = false;
     if (!doc) {
-        doc = new CArchiveDocument(path);
-        doc->AddRef(); // the map's own reference
-        cache().insert(path, doc);
+        doc = new CArchiveDocument(ui, path);
+        cache().insert(path, pf::ComPtr<CArchiveDocument>(doc));
         made = true;
     }
     if (listener) {
         if (doc->AddListener(listener) == 0) {
-            if (made) {
+            if (made)
                 cache().remove(path);
-                doc->Release();
-            }
             return nullptr;
         }
     } else {
@@ -632,19 +605,19 @@ bool CloseArchiveDocument(CArchiveDocument *doc, IArchiveDocumentListener *liste
 {
     if (!doc)
         return false;
-    const QString key = cache().key(doc);
+    const QString key = cacheKeyOf(doc);
     if (key.isEmpty() && !cache().contains(key))
         return false;
     if (listener) {
         if (doc->RemoveListener(listener) < 0)
             return false;
     } else {
+        // The reference OpenArchiveDocument handed the caller as a plain
+        // pointer comes back here: no owner of ours holds it.
         doc->Release();
     }
-    if (doc->listenerCount() == 0 && doc->refCount() == 1) {
+    if (doc->listenerCount() == 0 && doc->refCount() == 1)
         cache().remove(key);
-        doc->Release();
-    }
     return true;
 }
 
@@ -652,13 +625,12 @@ bool RenameArchiveDocument(CArchiveDocument *doc, IArchiveDocumentListener *list
 {
     if (!doc || !listener || newPath.isEmpty())
         return false;
-    const QString key = cache().key(doc);
+    const QString key = cacheKeyOf(doc);
     if (key.isEmpty())
         return false;
     if (!doc->SetPath(newPath))
         return false;
-    cache().remove(key);
-    cache().insert(newPath, doc);
+    cache().insert(newPath, cache().take(key));
     return true;
 }
 

@@ -31,6 +31,8 @@ protected:
 
 class StreamedNames;
 
+class IArchiveUi;
+
 class CArchiveDocument
 {
 public:
@@ -45,7 +47,8 @@ public:
         PasswordRar = 7,
     };
 
-    explicit CArchiveDocument(const QString &path);
+    // `ui`: the user interface of the folder that opened it.
+    CArchiveDocument(IArchiveUi &ui, const QString &path);
     ~CArchiveDocument();
     CArchiveDocument(const CArchiveDocument &) = delete;
     CArchiveDocument &operator=(const CArchiveDocument &) = delete;
@@ -79,6 +82,7 @@ public:
     bool isChangeable();
 
     const QString &path() const { return m_path; }
+    IArchiveUi &ui() const { return m_ui; }
     const QString &storageName() const { return m_storageName; }
     CArchiveTree *tree() const { return m_tree.get(); }
     int state() const { return m_state; }
@@ -97,6 +101,7 @@ private:
     void reread();
     int stateForCode(int rc) const;
 
+    IArchiveUi &m_ui;
     QString m_path;
     QString m_storageName;
     std::unique_ptr<CArchiveTree> m_tree;
@@ -110,7 +115,9 @@ private:
 };
 
 // The process-wide cache of documents by path.
-CArchiveDocument *OpenArchiveDocument(const QString &path, IArchiveDocumentListener *listener);
+// A new document tells the user things through `ui`.
+CArchiveDocument *OpenArchiveDocument(
+    IArchiveUi &ui, const QString &path, IArchiveDocumentListener *listener);
 bool CloseArchiveDocument(CArchiveDocument *document, IArchiveDocumentListener *listener);
 bool RenameArchiveDocument(
     CArchiveDocument *document, IArchiveDocumentListener *listener, const QString &newPath);

@@ -1,19 +1,14 @@
 // The library's flat exports, bound by name by the desktop and the viewer,
-// and the COM entry points. No exception crosses them.
+// and the COM entry points. No exception crosses them. The exports that
+// run operations or ask the user are the widget half's (ArchiveUiSetup.cpp).
 #include "archive/shell/ArchiveExports.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveRegistration.h"
-#include "archive/shell/ArchiveUiHooks.h"
-#include "archive/shell/CompressOperation.h"
-#include "archive/shell/ExtractOperation.h"
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/DataHelpers.h"
-#include "platform/dnd/ForeignData.h"
 #include "platform/shell/IdList.h"
 
 #include <QFile>
-#include <QMimeData>
 
 #include <cstring>
 #include <exception>
@@ -39,51 +34,6 @@ VR_EXPORT HResult DllGetClassObject(const Guid *clsid, const Guid *iid, void **o
 VR_EXPORT HResult DllCanUnloadNow()
 {
     return (ArchiveModule::objectCount() != 0 || ArchiveModule::lockCount() != 0) ? S_FALSE : S_OK;
-}
-
-VR_EXPORT int AppendToArchive(QObject *owner, const char *archivePath, QMimeData *data, int move)
-{
-    if (!archivePath || !*archivePath || !data)
-        return 0;
-    try {
-        QString list;
-        int kind = 0;
-        if (const auto object = pf::ComPtr<dnd::IDataObject>::adopt(dnd::dataObjectFor(data)))
-            kind = dnd::GetDroppedFileList(object.get(), 1, &list);
-        QList<QByteArray> sources;
-        for (const QString &n : list.split(QChar(0), Qt::SkipEmptyParts))
-            sources.push_back(QFile::encodeName(n));
-        if (kind == 0 || sources.isEmpty())
-            return 0;
-        auto op = std::make_unique<CCompressOperation>();
-        if (!op->SetupAdd(kind, sources, QByteArray(), QFile::decodeName(archivePath), QString(), move != 0))
-            return 0;
-        op->SetModeless(true);
-        return StartArchiveOperation(owner, std::move(op)) ? 1 : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
-}
-
-VR_EXPORT int ExtractFromArchive(QObject *owner, const char *archivePath, const char *items,
-    const char *baseFolder, const char *destination, int move)
-{
-    try {
-        auto op = std::make_unique<CExtractOperation>();
-        QList<QByteArray> names;
-        if (items)
-            for (const char *p = items; *p; p += std::strlen(p) + 1)
-                names.push_back(QByteArray(p));
-        if (!op->SetupExtract(archivePath ? QFile::decodeName(archivePath) : QString(),
-                items ? &names : nullptr, QString(), 1, baseFolder ? QByteArray(baseFolder) : QByteArray(),
-                destination ? QFile::decodeName(destination) : QString(), move != 0))
-            return 1;
-        op->SetModeless(true);
-        StartArchiveOperation(owner, std::move(op));
-        return 1;
-    } catch (const std::exception &) {
-        return 0;
-    }
 }
 
 VR_EXPORT int GetCopyHookData(ArchiveCopyHookRecord *record)
@@ -180,33 +130,6 @@ VR_EXPORT int RegisterNotifyCallback(ArchiveNotifyCallback callback, void *conte
 VR_EXPORT int UnregisterNotifyCallback(ArchiveNotifyCallback callback)
 {
     return ArchiveModule::unregisterCallback(callback) ? 1 : 0;
-}
-
-// The typed password, UTF-8, in a buffer of the library that the next call
-// overwrites; null when the user cancelled.
-VR_EXPORT const char *TestPassword()
-{
-    static char buffer[128];
-    std::memset(buffer, 0, sizeof buffer);
-    try {
-        QString text;
-        const auto &ask = archiveUiHooks().askPassword;
-        if (!ask || !ask(&text))
-            return nullptr;
-        QByteArray bytes = text.toUtf8();
-        // At most 127 bytes, never half a character.
-        qsizetype n = text.size();
-        while (bytes.size() > qsizetype(sizeof buffer) - 1 && n > 0) {
-            --n;
-            if (n > 0 && text.at(n - 1).isHighSurrogate())
-                --n;
-            bytes = text.left(n).toUtf8();
-        }
-        std::memcpy(buffer, bytes.constData(), size_t(bytes.size()));
-        return buffer;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
 }
 
 VR_EXPORT int CheckFullPath()

@@ -15,11 +15,11 @@
 #include "archive/shell/ArchiveItemMenu.h"
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ArchiveViewSink.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "archive/shell/IArchiveUi.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
@@ -82,8 +82,9 @@ QList<QByteArray> splitNulList(const QString &list)
 
 } // namespace
 
-CArchiveFolder::CArchiveFolder()
+CArchiveFolder::CArchiveFolder(IArchiveUi &ui)
     : RefCounted(0)
+    , m_ui(ui)
 {
     m_folderType = typeNameOfName(QStringLiteral("folder"), true).left(63);
     ArchiveModule::objectCreated();
@@ -156,7 +157,7 @@ HResult CArchiveFolder::Initialize(const u8 *absoluteList)
     const auto path = pathOfList(copy.data());
     if (!path || path->isEmpty())
         return E_UNEXPECTED;
-    CArchiveDocument *doc = OpenArchiveDocument(QFile::decodeName(*path), this);
+    CArchiveDocument *doc = OpenArchiveDocument(m_ui, QFile::decodeName(*path), this);
     if (!doc)
         return E_UNEXPECTED;
     m_ownList = std::move(copy);
@@ -238,7 +239,7 @@ HResult CArchiveFolder::BindToObject(const u8 *list, const Guid &iid, void **out
             sub = s;
     ComPtr<IShellFolder> hold;
     if (!sub) {
-        sub = new (std::nothrow) CArchiveFolder();
+        sub = new (std::nothrow) CArchiveFolder(m_ui);
         if (!sub)
             return E_OUTOFMEMORY;
         sub->InitSubFolder(this, child);
@@ -326,9 +327,7 @@ HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void *
         return E_INVALIDARG;
     *out = nullptr;
     if (iid == IID_IShellView) {
-        if (!archiveUiHooks().makeView)
-            return E_NOINTERFACE;
-        return archiveUiHooks().makeView(this, iid, out);
+        return m_ui.makeView(this, iid, out);
     }
     if (iid == IID_IDropTargetLocal) {
         return pf::answerNewObject(new (std::nothrow) CArchiveDropTarget(owner, this), iid, out);
@@ -400,9 +399,7 @@ HResult CArchiveFolder::GetUIObjectOf(
         default:
             kind = ArchiveItem::isFolder(item) ? 2 : 1;
         }
-        if (!archiveUiHooks().makeItemIcon)
-            return E_NOINTERFACE;
-        return archiveUiHooks().makeItemIcon(QString::fromUtf8(ArchiveItem::name(item)), kind, iid, out);
+        return m_ui.makeItemIcon(QString::fromUtf8(ArchiveItem::name(item)), kind, iid, out);
     }
     if (iid == IID_IContextMenu || iid == IID_IContextMenu2) {
         auto *menu = new (std::nothrow) CArchiveItemMenu(this, owner, count, lists);
@@ -465,7 +462,7 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     const unsigned style = pf::ui::MB_OK | pf::ui::MB_ICONERROR;
     const QByteArray name = newName.toUtf8().left(260);
     if (name.isEmpty()) {
-        archivePrompts().messageBox({ .text = loadString(IDS_RENAME_EMPTY),
+        m_ui.prompts().messageBox({ .text = loadString(IDS_RENAME_EMPTY),
             .textId = IDS_RENAME_EMPTY,
             .caption = title,
             .style = style,
@@ -473,7 +470,7 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
         return E_INVALIDARG;
     }
     if (!Path_IsValidFileName(name.constData()) || name.contains('/') || name.contains('\\')) {
-        archivePrompts().messageBox({ .text = loadString(IDS_RENAME_BAD_CHARS),
+        m_ui.prompts().messageBox({ .text = loadString(IDS_RENAME_BAD_CHARS),
             .textId = IDS_RENAME_BAD_CHARS,
             .caption = title,
             .style = style,
@@ -485,7 +482,7 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     for (const auto &c : m_node->children()) {
         if (c->name() == QByteArrayView(name)
             || (NamesEqualNoCase(c->name(), name) && c->name() != current)) {
-            archivePrompts().messageBox({ .text
+            m_ui.prompts().messageBox({ .text
                 = loadString(IDS_RENAME_EXISTS).replace(QLatin1String("%s"), QString::fromUtf8(current)),
                 .textId = IDS_RENAME_EXISTS,
                 .caption = title,
@@ -503,7 +500,7 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     if (folder)
         newPath += '/';
     if (newPath.size() + longest - current.size() - 1 >= 256) {
-        archivePrompts().messageBox(
+        m_ui.prompts().messageBox(
             { .text = loadString(folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG),
                 .textId = (folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG),
                 .caption = title,
@@ -513,7 +510,7 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     }
     if (!m_document->isChangeable())
         return E_ACCESSDENIED;
-    CCompressOperation op;
+    CCompressOperation op(m_ui);
     if (!op.SetupRename(oldPath, newPath, m_document->path()))
         return E_FAIL;
     RunArchiveOperation(owner, op);
@@ -553,7 +550,7 @@ HResult CArchiveFolder::AddFilesFromObject(QWidget *owner, u32 effect, dnd::IDat
     const QList<QByteArray> sources = splitNulList(list);
     if (kind == 0 || sources.isEmpty())
         return E_FAIL;
-    CCompressOperation op;
+    CCompressOperation op(m_ui);
     if (!op.SetupAdd(
             kind, sources, relativePath(), m_document->path(), QString(), effect == dnd::DROPEFFECT_MOVE))
         return E_FAIL;
@@ -563,7 +560,7 @@ HResult CArchiveFolder::AddFilesFromObject(QWidget *owner, u32 effect, dnd::IDat
 
 HResult CArchiveFolder::PasteFromClipboard(QWidget *owner)
 {
-    QMimeData *data = archiveUiHooks().clipboardData ? archiveUiHooks().clipboardData() : nullptr;
+    QMimeData *data = m_ui.clipboardData();
     if (!data)
         return E_FAIL;
     u32 effect = dnd::DROPEFFECT_COPY;
@@ -586,8 +583,8 @@ HResult CArchiveFolder::PasteFromClipboard(QWidget *owner)
     }
     const HResult rc = AddFilesFromData(owner, effect, data);
     // What was moved is no longer there to paste again.
-    if (rc == S_OK && effect == dnd::DROPEFFECT_MOVE && archiveUiHooks().emptyClipboard)
-        archiveUiHooks().emptyClipboard();
+    if (rc == S_OK && effect == dnd::DROPEFFECT_MOVE)
+        m_ui.emptyClipboard();
     return rc;
 }
 
@@ -597,15 +594,15 @@ HResult CArchiveFolder::ExtractItems(
     if (!m_document)
         return E_UNEXPECTED;
     // The whole archive: the user chooses where, in the decompress sheet.
-    if (!items && archiveUiHooks().extractWholeArchive) {
-        archiveUiHooks().extractWholeArchive(owner, m_document->path());
+    if (!items) {
+        m_ui.extractWholeArchive(owner, m_document->path());
         return S_OK;
     }
     QList<QByteArray> names;
     if (items)
         for (const char *p = items; *p; p += std::strlen(p) + 1)
             names.push_back(QByteArray(p));
-    CExtractOperation op;
+    CExtractOperation op(m_ui);
     if (!op.SetupExtract(m_document->path(), items ? &names : nullptr, QString(), 1,
             innerFolder ? QByteArray(innerFolder) : QByteArray(),
             destination ? QFile::decodeName(destination) : QString(), move))
@@ -625,7 +622,7 @@ HResult CArchiveFolder::DeleteItems(QWidget *owner, const char *items)
         paths.push_back(QByteArray(p));
     if (paths.isEmpty())
         return S_FALSE;
-    CDeleteOperation op;
+    CDeleteOperation op(m_ui);
     if (!op.SetupDeleteByPaths(m_document->path(), paths))
         return E_FAIL;
     RunArchiveOperation(owner, op);
@@ -644,7 +641,7 @@ HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &name)
     for (const auto &c : m_node->children())
         if (NamesEqualNoCase(c->name(), level))
             return E_INVALIDARG;
-    CCompressOperation op;
+    CCompressOperation op(m_ui);
     if (!op.SetupNewFolder(level, relativePath(), m_document->path(), QDateTime::currentDateTime()))
         return E_FAIL;
     RunArchiveOperation(owner, op);

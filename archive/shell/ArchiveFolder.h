@@ -21,6 +21,7 @@ namespace pf::dnd {
 class IDataObject;
 }
 class IArchiveViewSink;
+class IArchiveUi;
 
 class CArchiveFolder final : public pf::shell::IPersistFolder,
                              public IArchiveFolder,
@@ -28,7 +29,8 @@ class CArchiveFolder final : public pf::shell::IPersistFolder,
                              public pf::RefCounted
 {
 public:
-    CArchiveFolder();
+    // `ui`: the user interface of the owner that made the folder.
+    explicit CArchiveFolder(IArchiveUi &ui);
     ~CArchiveFolder() override;
 
     // IUnknown (both tables share the one count)
@@ -75,6 +77,7 @@ public:
     // For the views and dialogs.
     bool EnsureLoaded(QWidget *owner);
     CArchiveDocument *document() const { return m_document; }
+    IArchiveUi &ui() const { return m_ui; }
     ArchiveNode *node() const { return m_node; }
     bool isRoot() const { return m_parent == nullptr; }
     // The folder this one is a child of (null at the root).
@@ -107,6 +110,7 @@ private:
 
     pf::shell::IdList m_ownList; // the root's copy of the archive file's list
     const pf::u8 *m_archiveList = nullptr; // shared with the sub-folders
+    IArchiveUi &m_ui;
     CArchiveDocument *m_document = nullptr;
     ArchiveNode *m_node = nullptr;
     pf::ComPtr<CArchiveFolder> m_parent;

@@ -10,8 +10,8 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveSettings.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ExtractOperation.h"
+#include "archive/shell/IArchiveUi.h"
 #include "archive/shell/TempFileCleaner.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/Guid.h"
@@ -79,9 +79,9 @@ std::unique_ptr<ui::Menu> itemMenuTemplate(bool folder)
     return m;
 }
 
-bool clipboardOffersFiles()
+bool clipboardOffersFiles(IArchiveUi &ui)
 {
-    QMimeData *data = archiveUiHooks().clipboardData ? archiveUiHooks().clipboardData() : nullptr;
+    QMimeData *data = ui.clipboardData();
     if (!data)
         return false;
     return data->hasUrls()
@@ -93,6 +93,7 @@ bool clipboardOffersFiles()
 CArchiveItemMenu::CArchiveItemMenu(CArchiveFolder *folder, QWidget *owner, u32 count, const u8 *const *items)
     : RefCounted(0)
     , m_folder(folder)
+    , m_ui(folder->ui())
     , m_owner(owner)
     , m_items(CArchiveFolder::CopyItemLevels(count, items))
 {
@@ -157,7 +158,7 @@ HResult CArchiveItemMenu::QueryContextMenu(ui::Menu *menu, u32 index, u32 idFirs
         grey(Rename);
         grey(Properties);
         menu->deleteCommand(idFirst + Paste);
-    } else if (folder && !clipboardOffersFiles()) {
+    } else if (folder && !clipboardOffersFiles(m_ui)) {
         menu->deleteCommand(idFirst + Paste);
     }
     switch (GetArchiveTypeFromPath(doc->path())) {
@@ -215,15 +216,15 @@ HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     switch (offset) {
     case Delete:
         if (!MayChange()) {
-            archiveBeep(0);
+            m_ui.beep(0);
             return E_INVALIDARG;
         }
         return DoDelete();
     case Rename:
         return S_OK;
     case Properties:
-        if (archiveUiHooks().itemProperties && !m_items.isEmpty())
-            archiveUiHooks().itemProperties(info.owner ? info.owner : m_owner, m_folder.get(), m_items);
+        if (!m_items.isEmpty())
+            m_ui.itemProperties(info.owner ? info.owner : m_owner, m_folder.get(), m_items);
         return S_OK;
     case Cut:
     case Copy:
@@ -260,16 +261,15 @@ HResult CArchiveItemMenu::DoDelete()
 {
     CArchiveDocument *doc = m_folder->document();
     if (doc->state() == CArchiveDocument::Duplicates || m_items.isEmpty()) {
-        archiveBeep(ui::MB_ICONEXCLAMATION);
+        m_ui.beep(ui::MB_ICONEXCLAMATION);
         return S_OK;
     }
     const QList<QByteArray> paths = itemPaths();
     if (paths.isEmpty())
         return S_OK;
     const bool folder = m_items.size() == 1 && firstIsFolder();
-    const int answer = archiveUiHooks().confirmDelete ? archiveUiHooks().confirmDelete(m_owner, doc->path(),
-                           QString::fromUtf8(paths.first()), int(m_items.size()), folder)
-                                                      : ui::IDCANCEL;
+    const int answer = m_ui.confirmDelete(
+        m_owner, doc->path(), QString::fromUtf8(paths.first()), int(m_items.size()), folder);
     if (answer != ui::IDOK)
         return S_OK;
     QByteArray list;
@@ -312,11 +312,9 @@ HResult CArchiveItemMenu::DoExtract()
     }
     QString target;
     QString password;
-    const ArchiveUiHooks &ui = archiveUiHooks();
-    if (!ui.extractSheet
-        || ui.extractSheet(
-               m_owner, doc->path(), list, doc->spanned(), m_folder->GetArchiveType(), &target, &password)
-            != pf::ui::IDOK)
+    if (m_ui.extractSheet(
+            m_owner, doc->path(), list, doc->spanned(), m_folder->GetArchiveType(), &target, &password)
+        != pf::ui::IDOK)
         return E_ABORT;
     if (target.isEmpty())
         target = QFileInfo(doc->path()).absolutePath();
@@ -331,7 +329,7 @@ HResult CArchiveItemMenu::DoExtract()
         inner.chop(1);
     const qsizetype cut = inner.lastIndexOf('/');
     inner = cut < 0 ? QByteArray() : inner.left(cut);
-    CExtractOperation op;
+    CExtractOperation op(m_ui);
     if (op.SetupExtract(doc->path(), &marked, password, 1, inner, target, false))
         RunArchiveOperation(m_owner, op);
     return S_OK;
@@ -387,14 +385,14 @@ HResult CArchiveItemMenu::DoPreview()
         return S_OK;
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString file = folder + QLatin1Char('/') + QString::fromUtf8(first.mid(cut + 1));
-    CExtractOperation op;
+    CExtractOperation op(m_ui);
     if (op.SetupExtract(m_folder->document()->path(), &paths, QString(), 1, inner, folder, false))
         RunArchiveOperation(m_owner, op);
     if (!QFileInfo::exists(file))
         return S_OK;
     // A program or script from an archive is run only when the user says so.
     if (IsExecutableFile(file)) {
-        const int answer = archivePrompts().messageBox(
+        const int answer = m_ui.prompts().messageBox(
             { .text = loadString(IDS_OPEN_PROGRAM_QUESTION, { QFileInfo(file).fileName() }),
                 .textId = IDS_OPEN_PROGRAM_QUESTION,
                 .caption = loadString(IDS_TITLE_WARNING),
@@ -429,8 +427,8 @@ HResult CArchiveItemMenu::CopyToClipboard(bool cut)
     const auto object = pf::ComPtr<CArchiveDataObject>::adopt(
         static_cast<CArchiveDataObject *>(static_cast<dnd::IDataObject *>(raw)));
     object->SetCut(cut);
-    const bool accepted = archiveUiHooks().setClipboard && archiveUiHooks().setClipboard(object.get());
-    if (cut && archiveUiHooks().markCut)
-        archiveUiHooks().markCut(m_owner);
+    const bool accepted = m_ui.setClipboard(object.get());
+    if (cut)
+        m_ui.markCut(m_owner);
     return accepted ? S_OK : E_FAIL;
 }

@@ -16,6 +16,7 @@
 #include <QString>
 
 class CArchiveFolder;
+class IArchiveUi;
 class QWidget;
 
 namespace pf::shell {
@@ -69,6 +70,7 @@ private:
     QList<QByteArray> itemPaths() const;
 
     pf::ComPtr<CArchiveFolder> m_folder;
+    IArchiveUi &m_ui;
     QWidget *m_owner;
     QList<pf::shell::IdList> m_items;
     pf::shell::IShellBrowser *m_browser = nullptr;

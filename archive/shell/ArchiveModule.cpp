@@ -1,5 +1,5 @@
 #include "archive/shell/ArchiveModule.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/IArchiveUi.h"
 
 #include "archive/shell/ArchiveFolder.h"
 #include "platform/com/ClassRegistry.h"
@@ -22,6 +22,7 @@
 #include <QStorageInfo>
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 using namespace pf;
@@ -40,6 +41,8 @@ struct ModuleState
     bool recordValid = false;
     bool rootEnumeration = false;
     int monitorNotify = QEvent::registerEventType();
+    // The classes registered by their owner, with its user interface.
+    ArchiveModule::ClassRegistrations *classes = nullptr;
 };
 ModuleState &state()
 {
@@ -57,9 +60,11 @@ class CArchiveClassFactory final : public IClassFactory, public RefCounted
 {
 public:
     // `counted`: made for a caller of DllGetClassObject, so it keeps the
-    // library loaded; the registrations held by pf::com are not.
-    explicit CArchiveClassFactory(bool counted)
+    // library loaded; the registrations held by pf::com are not. `ui`: what
+    // the objects it makes tell the user through.
+    CArchiveClassFactory(IArchiveUi &ui, bool counted)
         : RefCounted(0)
+        , m_ui(ui)
         , m_counted(counted)
     {
         if (m_counted)
@@ -87,14 +92,13 @@ public:
             return CLASS_E_NOAGGREGATION;
         *out = nullptr;
         if (iid == shell::IID_IShellExtInit || iid == shell::IID_IPersistFile) {
-            // The handler is a widget-side object: without the widget half none is made.
-            const ArchiveUiHooks &ui = archiveUiHooks();
-            return ui.makeShellExt ? ui.makeShellExt(iid, out) : E_NOINTERFACE;
+            // The handler is a widget-side object.
+            return m_ui.makeShellExt(iid, out);
         }
         // A folder is made only for these two; the shell reaches the rest through them.
         if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder)
             return E_NOINTERFACE;
-        return pf::answerNewObject(new (std::nothrow) CArchiveFolder(), iid, out);
+        return pf::answerNewObject(new (std::nothrow) CArchiveFolder(m_ui), iid, out);
     }
     HResult LockServer(bool lock) override
     {
@@ -103,43 +107,54 @@ public:
     }
 
 private:
+    IArchiveUi &m_ui;
     bool m_counted;
 };
 
-// Loading the library by name registers its classes with pf::com.
+// Loading the library decides its mode and names its monitor event.
 struct Registrations
 {
     Registrations()
     {
-        for (const Guid *clsid : kClasses) {
-            const pf::ComPtr<CArchiveClassFactory> f(new CArchiveClassFactory(false));
-            if (com::ClassRegistry::instance().registerClass(*clsid, f.get()))
-                factories[n++] = { *clsid, f };
-        }
         ArchiveModule::monitorNotifyEvent(); // registered when the library loads
         const QString self
             = Module::pathOfAddress(reinterpret_cast<const void *>(&ArchiveModule::portableMode));
         ArchiveModule::setPortableMode(ArchiveModule::decidePortable(self, fs::tempFolder()));
     }
-    ~Registrations()
-    {
-        for (int i = 0; i < n; ++i) {
-            com::ClassRegistry::instance().unregisterClass(factories[i].clsid, factories[i].factory.get());
-            factories[i].factory = nullptr;
-        }
-    }
-    struct Row
-    {
-        Guid clsid;
-        pf::ComPtr<CArchiveClassFactory> factory;
-    };
-    Row factories[8];
-    int n = 0;
 };
 Registrations g_registrations;
 } // namespace
 
 namespace ArchiveModule {
+
+struct ClassRegistrations::Row
+{
+    Guid clsid;
+    pf::ComPtr<CArchiveClassFactory> factory;
+};
+
+ClassRegistrations::ClassRegistrations(IArchiveUi &ui)
+    : m_ui(ui)
+    , m_rows(std::make_unique<Row[]>(std::size(kClasses)))
+{
+    for (const Guid *clsid : kClasses) {
+        const pf::ComPtr<CArchiveClassFactory> f(new CArchiveClassFactory(ui, false));
+        if (com::ClassRegistry::instance().registerClass(*clsid, f.get()))
+            m_rows[m_count++] = { *clsid, f };
+    }
+    if (!state().classes)
+        state().classes = this;
+}
+
+ClassRegistrations::~ClassRegistrations()
+{
+    if (state().classes == this)
+        state().classes = nullptr;
+    for (int i = 0; i < m_count; ++i) {
+        com::ClassRegistry::instance().unregisterClass(m_rows[i].clsid, m_rows[i].factory.get());
+        m_rows[i].factory = nullptr;
+    }
+}
 
 void objectCreated()
 {
@@ -329,9 +344,10 @@ HResult getClassObject(const Guid &clsid, const Guid &iid, void **out)
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
-    if (!isArchiveFolderClass(clsid))
+    if (!isArchiveFolderClass(clsid) || !state().classes)
         return CLASS_E_CLASSNOTAVAILABLE;
-    return pf::answerNewObject(new (std::nothrow) CArchiveClassFactory(true), iid, out);
+    return pf::answerNewObject(
+        new (std::nothrow) CArchiveClassFactory(state().classes->ui(), true), iid, out);
 }
 
 } // namespace ArchiveModule

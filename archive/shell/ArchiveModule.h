@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class IArchiveUi;
 class QObject;
 
 namespace ArchiveModule {
@@ -50,6 +53,24 @@ void setRootEnumerationFlag(bool on);
 
 // The eight archive-folder classes.
 bool isArchiveFolderClass(const pf::Guid &clsid);
+// Registers the eight classes with pf::com while it lives; the folders
+// they make tell the user things through `ui`. The first one alive also
+// answers DllGetClassObject (none: the classes are not available).
+class ClassRegistrations
+{
+public:
+    explicit ClassRegistrations(IArchiveUi &ui);
+    ~ClassRegistrations();
+    ClassRegistrations(const ClassRegistrations &) = delete;
+    ClassRegistrations &operator=(const ClassRegistrations &) = delete;
+    IArchiveUi &ui() const { return m_ui; }
+
+private:
+    struct Row;
+    IArchiveUi &m_ui;
+    std::unique_ptr<Row[]> m_rows;
+    int m_count = 0;
+};
 pf::HResult getClassObject(const pf::Guid &clsid, const pf::Guid &iid, void **out);
 
 } // namespace ArchiveModule

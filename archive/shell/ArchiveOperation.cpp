@@ -3,8 +3,8 @@
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveJob.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "archive/shell/IArchiveUi.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/UiThread.h"
@@ -21,8 +21,9 @@
 
 using pf::loadString;
 
-CArchiveOperation::CArchiveOperation(Kind kind)
-    : m_kind(kind)
+CArchiveOperation::CArchiveOperation(IArchiveUi &ui, Kind kind)
+    : m_ui(ui)
+    , m_kind(kind)
 {
 }
 
@@ -75,7 +76,7 @@ int CArchiveOperation::Box(int textId, const QString &text, const QString &title
 {
     KillShowTimer();
     QWidget *owner = m_sink && m_sink->GetDialog() ? m_sink->GetDialog() : m_owner;
-    return archivePrompts().messageBox(
+    return m_ui.prompts().messageBox(
         { .text = text, .textId = textId, .caption = title, .captionId = 0, .style = style, .owner = owner });
 }
 
@@ -187,9 +188,7 @@ void CArchiveOperation::ReleaseLock()
 int RunArchiveOperation(QWidget *owner, CArchiveOperation &operation)
 {
     operation.SetOwner(owner);
-    if (archiveUiHooks().runOperation)
-        return archiveUiHooks().runOperation(owner, operation);
-    return operation.Run();
+    return operation.ui().runOperation(owner, operation);
 }
 
 bool StartArchiveOperation(QObject *owner, std::unique_ptr<CArchiveOperation> operation)
@@ -200,7 +199,7 @@ bool StartArchiveOperation(QObject *owner, std::unique_ptr<CArchiveOperation> op
     // The owner may be gone when the operation starts.
     QPointer<QObject> guard(owner);
     const bool posted = pf::postToUi([guard, op] {
-        QWidget *w = guard && archiveUiHooks().widgetOf ? archiveUiHooks().widgetOf(guard.data()) : nullptr;
+        QWidget *w = guard ? op->ui().widgetOf(guard.data()) : nullptr;
         RunArchiveOperation(w, *op);
         delete op;
     });

@@ -20,6 +20,7 @@ class ALEntry;
 class ALStorage;
 class ArchiveWriteLock;
 class IArchiveProgressSink;
+class IArchiveUi;
 class QObject;
 class QWidget;
 
@@ -28,12 +29,14 @@ class CArchiveOperation
 public:
     enum class Kind { Compress, Extract, Delete };
 
-    explicit CArchiveOperation(Kind kind);
+    // `ui`: the user interface the operation's boxes and dialog go through.
+    CArchiveOperation(IArchiveUi &ui, Kind kind);
     virtual ~CArchiveOperation();
     CArchiveOperation(const CArchiveOperation &) = delete;
     CArchiveOperation &operator=(const CArchiveOperation &) = delete;
 
     Kind kind() const { return m_kind; }
+    IArchiveUi &ui() const { return m_ui; }
     void SetOwner(QWidget *owner) { m_owner = owner; }
     QWidget *owner() const { return m_owner; }
     void SetSink(IArchiveProgressSink *sink) { m_sink = sink; }
@@ -87,6 +90,7 @@ protected:
     std::unique_ptr<CArchiveMonitor> m_monitor;
 
 private:
+    IArchiveUi &m_ui;
     Kind m_kind;
     QWidget *m_owner = nullptr; // boxes go to the sink's dialog when there is one
     IArchiveProgressSink *m_sink = nullptr;

@@ -91,14 +91,14 @@ int BuildFileEntryList(const QStringList &paths, ALEntryList &list, bool fromRoo
     return files;
 }
 
-int BuildArchiveEntryList(
-    const QString &archivePath, const QList<QByteArray> &items, ALEntryList &list, QByteArray *base)
+int BuildArchiveEntryList(IArchiveUi &ui, const QString &archivePath, const QList<QByteArray> &items,
+    ALEntryList &list, QByteArray *base)
 {
     if (base)
         base->clear();
     if (items.isEmpty())
         return -1101;
-    CArchiveDocument *doc = OpenArchiveDocument(archivePath, nullptr);
+    CArchiveDocument *doc = OpenArchiveDocument(ui, archivePath, nullptr);
     if (!doc)
         return -1101;
     int total = 0;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class IArchiveUi;
+
 class ALEntryList;
 
 // One entry per file and folder; each path is named relative to its own
@@ -17,9 +19,10 @@ class ALEntryList;
 int BuildFileEntryList(const QStringList &paths, ALEntryList &list, bool fromRoot, QString *base);
 // The entries the item paths stand for (a folder with everything below
 // it); `base` gets the first path's folder. The count, or -1101 when the
-// archive cannot be read, the list is empty or a path is not in it.
-int BuildArchiveEntryList(
-    const QString &archivePath, const QList<QByteArray> &items, ALEntryList &list, QByteArray *base);
+// archive cannot be read, the list is empty or a path is not in it. A
+// document it opens tells the user things through `ui`.
+int BuildArchiveEntryList(IArchiveUi &ui, const QString &archivePath, const QList<QByteArray> &items,
+    ALEntryList &list, QByteArray *base);
 // prefix + name of each marked entry, in list order.
 QList<QByteArray> MakeEntryNameList(const ALEntryList &list, const QByteArray &prefix = {});
 // "a/b/" -> "a", "a/b.txt" -> "a", "x" -> "".

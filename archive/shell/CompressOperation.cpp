@@ -68,8 +68,8 @@ void encryptAll(ALEntryList &list, const QByteArray &password)
 
 } // namespace
 
-CCompressOperation::CCompressOperation()
-    : CArchiveOperation(Kind::Compress)
+CCompressOperation::CCompressOperation(IArchiveUi &ui)
+    : CArchiveOperation(ui, Kind::Compress)
 {
 }
 
@@ -373,7 +373,7 @@ int CCompressOperation::AddRoutine()
     // Sources in archive mode: resolve the items through the content model
     // (UI thread; it may ask about a damaged or duplicate archive).
     if (m_sourceMode == ArchiveItems) {
-        count = BuildArchiveEntryList(sourceArchive, m_sources.mid(1), second, &baseInArchive);
+        count = BuildArchiveEntryList(ui(), sourceArchive, m_sources.mid(1), second, &baseInArchive);
         if (count < 0) {
             // Unresolvable items: nothing is written.
             KillShowTimer();
@@ -474,7 +474,7 @@ int CCompressOperation::AddRoutine()
                 s->ClearMark();
         }
         ReleaseLock();
-        CDeleteOperation del;
+        CDeleteOperation del(ui());
         if (del.SetupDeleteByEntries(sourceArchive, second, 1))
             RunArchiveOperation(sink() ? sink()->GetDialog() : owner(), del);
         pf::shell::ChangeBus::instance().notifyPaths(

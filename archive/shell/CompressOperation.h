@@ -18,7 +18,7 @@ class CCompressOperation final : public CArchiveOperation
 public:
     enum SourceMode { DiskFiles = 1, ArchiveItems = 2 };
 
-    CCompressOperation();
+    explicit CCompressOperation(IArchiveUi &ui);
     ~CCompressOperation() override;
 
     // Each answers 1 when accepted, 0 when refused. Sources of mode 2: the

@@ -18,8 +18,8 @@
 
 using pf::loadString;
 
-CDeleteOperation::CDeleteOperation()
-    : CArchiveOperation(Kind::Delete)
+CDeleteOperation::CDeleteOperation(IArchiveUi &ui)
+    : CArchiveOperation(ui, Kind::Delete)
 {
 }
 
@@ -30,7 +30,7 @@ int CDeleteOperation::SetupDeleteByPaths(const QString &archivePath, const QList
     if (archivePath.isEmpty() || items.isEmpty())
         return 0;
     auto request = std::make_unique<ALEntryList>();
-    const int n = BuildArchiveEntryList(archivePath, items, *request, nullptr);
+    const int n = BuildArchiveEntryList(ui(), archivePath, items, *request, nullptr);
     if (n <= 0)
         return 0;
     m_archivePath = archivePath;

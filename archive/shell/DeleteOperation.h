@@ -16,7 +16,7 @@ class ALEntryList;
 class CDeleteOperation final : public CArchiveOperation
 {
 public:
-    CDeleteOperation();
+    explicit CDeleteOperation(IArchiveUi &ui);
     ~CDeleteOperation() override;
 
     // The items by their paths inside the archive (folders end with "/" or

@@ -7,7 +7,6 @@
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/IArchiveProgressSink.h"
 #include "platform/core/MessageBoxStyle.h"
@@ -21,8 +20,8 @@
 
 using pf::loadString;
 
-CExtractOperation::CExtractOperation()
-    : CArchiveOperation(Kind::Extract)
+CExtractOperation::CExtractOperation(IArchiveUi &ui)
+    : CArchiveOperation(ui, Kind::Extract)
 {
 }
 
@@ -155,7 +154,7 @@ int CExtractOperation::Routine()
     }
     archive.reset();
     if (m_result > 0 && m_move && !m_extracted.isEmpty()) {
-        CDeleteOperation del;
+        CDeleteOperation del(ui());
         if (del.SetupDeleteByPaths(m_archivePath, m_extracted))
             RunArchiveOperation(sink() ? sink()->GetDialog() : owner(), del);
     }

@@ -13,7 +13,7 @@
 class CExtractOperation final : public CArchiveOperation
 {
 public:
-    CExtractOperation();
+    explicit CExtractOperation(IArchiveUi &ui);
     ~CExtractOperation() override;
 
     // 0 when the archive path is empty or the items are given but empty;

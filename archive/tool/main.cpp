@@ -12,6 +12,7 @@
 // end a running job as its Cancel does (nothing half written is left) and the
 // program with status 1.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
 #include "platform/core/Guid.h"
@@ -66,18 +67,17 @@ bool readsType(const QString &path)
     return false;
 }
 
-template <class T> T *createHandler(Module &library, const Guid &iid)
+template <class T> ComPtr<T> createHandler(Module &library, const Guid &iid)
 {
     using GetClassObject = HResult (*)(const Guid *, const Guid *, void **);
     auto get = library.function<GetClassObject>("DllGetClassObject");
     void *p = nullptr;
     if (!get || failed(get(&shell::CLSID_ZipFolder, &IID_IClassFactory, &p)) || !p)
-        return nullptr;
-    auto *factory = static_cast<IClassFactory *>(p);
+        return {};
+    const auto factory = ComPtr<IClassFactory>::adopt(static_cast<IClassFactory *>(p));
     void *object = nullptr;
     const HResult r = factory->CreateInstance(nullptr, iid, &object);
-    factory->Release();
-    return succeeded(r) ? static_cast<T *>(object) : nullptr;
+    return ComPtr<T>::adopt(succeeded(r) ? static_cast<T *>(object) : nullptr);
 }
 
 using StopJobs = void (*)();
@@ -166,20 +166,19 @@ int main(int argc, char **argv)
     if (verb->offset == 8 && urls.isEmpty())
         urls << QUrl::fromLocalFile(QDir::currentPath());
 
-    auto *init = createHandler<shell::IShellExtInit>(library, shell::IID_IShellExtInit);
+    // Declared after the library: let go before it unloads.
+    const ComPtr<shell::IShellExtInit> init
+        = createHandler<shell::IShellExtInit>(library, shell::IID_IShellExtInit);
     if (!init)
         return fail(QStringLiteral("the archive library gives no extension object"));
     QMimeData mime;
     mime.setUrls(urls);
-    dnd::IDataObject *data = dnd::dataObjectFor(&mime);
-    HResult r = init->Initialize(nullptr, data, nullptr);
-    if (data)
-        data->Release();
+    HResult r = init->Initialize(
+        nullptr, ComPtr<dnd::IDataObject>::adopt(dnd::dataObjectFor(&mime)).get(), nullptr);
     int status = 1;
     if (succeeded(r) && verb->offset == 0) {
-        void *p = nullptr;
-        if (succeeded(init->QueryInterface(shell::IID_IShellPropSheetExt, &p)) && p) {
-            auto *sheetExt = static_cast<shell::IShellPropSheetExt *>(p);
+        if (const auto sheetExt
+            = init.queryInterface<shell::IShellPropSheetExt>(shell::IID_IShellPropSheetExt)) {
             ui::PropertySheet sheet(
                 QFileInfo(args.first()).fileName() + QStringLiteral(" Properties"), nullptr, true);
             r = sheetExt->AddPages([&sheet](ui::PropertyPage *page) {
@@ -190,12 +189,9 @@ int main(int argc, char **argv)
                 status = sheet.DoModal() == ui::IDOK ? 0 : 1;
             else
                 fail(QStringLiteral("no property pages for %1").arg(args.first()));
-            sheetExt->Release();
         }
     } else if (succeeded(r)) {
-        void *p = nullptr;
-        if (succeeded(init->QueryInterface(shell::IID_IContextMenu, &p)) && p) {
-            auto *menu = static_cast<shell::IContextMenu *>(p);
+        if (const auto menu = init.queryInterface<shell::IContextMenu>(shell::IID_IContextMenu)) {
             // "add" runs only where the file manager's menu offers it (on a
             // ZIP file it had no archive name), the extract commands only on
             // a type the library reads (on any other file the sheet came up
@@ -213,19 +209,14 @@ int main(int argc, char **argv)
             } else if (verb->archive && !readsType(args.first())) {
                 refusal = QStringLiteral("%1 is not an archive of a type it reads");
             }
-            if (!refusal.isEmpty()) {
-                menu->Release();
-                init->Release();
+            if (!refusal.isEmpty())
                 return fail(refusal.arg(args.first()));
-            }
             shell::CmInvokeCommandInfo info;
             info.verbOffset = verb->offset;
             r = menu->InvokeCommand(info);
             status = r == S_OK ? 0 : 1;
-            menu->Release();
         }
     }
-    init->Release();
     if (g_stopped)
         return fail(QStringLiteral("stopped by a signal"));
     return status;

@@ -6,7 +6,7 @@
 
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ui/ArchiveUi.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
@@ -86,14 +86,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: archive_folder_bench ARCHIVE [unzip-seconds]\n");
         return 2;
     }
-    // Linked statically, the view half does not install itself.
-    InstallArchiveUi();
+    // The folder's user interface is the widget half's, made here.
+    CArchiveUi ui;
     const double unzipSeconds = argc > 2 ? std::atof(argv[2]) : 0;
     const long before = bench::statusKb("VmRSS:");
     const long heapBefore = heapInUse();
     QElapsedTimer t;
     t.start();
-    auto *root = new CArchiveFolder();
+    auto *root = new CArchiveFolder(ui);
     root->AddRef();
     const IdList list = listFromPathAs(QFile::encodeName(QString::fromLocal8Bit(argv[1])), false);
     if (failed(root->Initialize(list.data()))) {

@@ -8,6 +8,7 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "fuzz/archive/ReadOnlyFuzz.h"
 #include "platform/shell/Shell.h"
+#include "tests/archive/shell/FakeArchiveUi.h"
 
 #include <QFile>
 
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string path = fuzzro::inputFile(data + 1, size - 1, suffixes[data[0] % 6]);
     if (path.empty())
         return 0;
-    auto *folder = new CArchiveFolder();
+    static FakeArchiveUi ui; // no one to ask: every prompt gets its safe answer
+    auto *folder = new CArchiveFolder(ui);
     folder->AddRef();
     const IdList list = listFromPathAs(QByteArray::fromStdString(path), false);
     if (!list.isNull() && succeeded(folder->Initialize(list.data()))) {

@@ -4,6 +4,7 @@
 // rename refusals; the document cache and its listeners.
 
 #include "tests/archive/shell/ArchiveFolderFixtures.h"
+#include "tests/archive/shell/FakeArchiveUi.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -18,8 +19,8 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageBox.h"
@@ -126,6 +127,9 @@ protected:
     }
     vrtest::TempDir tmp;
     QString src;
+    // The folders' user interface, and the classes made with it.
+    FakeArchiveUi ui;
+    ArchiveModule::ClassRegistrations classes { ui };
 };
 
 TEST_F(ArchiveFolderTest, EveryFormatShowsWhatItsToolLists)
@@ -202,7 +206,7 @@ TEST_F(ArchiveFolderTest, DamagedTruncatedMissingAndEncryptedShowOneErrorItem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = tmp.file(QString::fromUtf8(c.file));
-        CArchiveDocument *doc = OpenArchiveDocument(path, nullptr);
+        CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
         ASSERT_TRUE(doc);
         EXPECT_EQ(doc->Load(nullptr, false), c.state);
         ASSERT_EQ(doc->tree()->root()->childCount(), 1);
@@ -213,7 +217,7 @@ TEST_F(ArchiveFolderTest, DamagedTruncatedMissingAndEncryptedShowOneErrorItem)
     }
     // RAR fixtures: the encrypted one is refused as a whole, the cut one never crashes.
     for (const char *file : { "enc.rar", "cut.rar" }) {
-        CArchiveDocument *doc = OpenArchiveDocument(tmp.file(QString::fromUtf8(file)), nullptr);
+        CArchiveDocument *doc = OpenArchiveDocument(ui, tmp.file(QString::fromUtf8(file)), nullptr);
         const int state = doc->Load(nullptr, false);
         EXPECT_TRUE(state == 1 || state == 3 || state == 6 || state == 7) << file << " " << state;
         if (state != 1) {
@@ -427,7 +431,7 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
         boxes.emplace_back(prompt.caption, prompt.text);
         return pf::ui::IDOK;
     };
-    archiveUiHooks().prompts = &prompts;
+    ui.promptsInUse = &prompts;
     IdList aItem, docsItem;
     for (const IdList &i : items(root.get())) {
         if (ArchiveItem::name(i.data()) == QByteArrayView("a.txt"))
@@ -458,7 +462,7 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
         EXPECT_EQ(boxes[0].first, QStringLiteral("Velunor Archive - Rename"));
         EXPECT_TRUE(boxes[0].second.contains(QLatin1String(c.text))) << boxes[0].second.toStdString();
     }
-    archiveUiHooks().prompts = nullptr;
+    ui.promptsInUse = &ui.recorder;
 }
 
 TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrAreRefusedWhileBusy)
@@ -473,7 +477,7 @@ TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrA
         boxes.push_back(prompt.text);
         return pf::ui::IDOK;
     };
-    archiveUiHooks().prompts = &prompts;
+    ui.promptsInUse = &prompts;
     auto find = [&](const char *name) {
         for (const IdList &i : items(root.get()))
             if (ArchiveItem::name(i.data()) == QByteArrayView(name))
@@ -533,7 +537,7 @@ TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrA
     EXPECT_EQ(root->NewFolder(nullptr, QStringLiteral("a/b")), E_INVALIDARG);
     EXPECT_EQ(members(), QByteArray("Fresh/\nempty.txt\n"));
     EXPECT_EQ(boxes.size(), 1u);
-    archiveUiHooks().prompts = nullptr;
+    ui.promptsInUse = &ui.recorder;
 }
 
 struct RecordingListener : IArchiveDocumentListener
@@ -548,10 +552,10 @@ TEST_F(ArchiveFolderTest, DocumentsAreSharedAndClosedByTheirListeners)
     const QString path = tmp.file(QStringLiteral("s.zip"));
     const int open = openArchiveDocumentCount();
     RecordingListener one, two;
-    CArchiveDocument *a = OpenArchiveDocument(path, &one);
-    CArchiveDocument *b = OpenArchiveDocument(path, &two);
+    CArchiveDocument *a = OpenArchiveDocument(ui, path, &one);
+    CArchiveDocument *b = OpenArchiveDocument(ui, path, &two);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(OpenArchiveDocument(path, &one), nullptr) << "a listener registers once";
+    EXPECT_EQ(OpenArchiveDocument(ui, path, &one), nullptr) << "a listener registers once";
     EXPECT_EQ(a->Load(nullptr, false), 1);
     EXPECT_EQ(a->Load(nullptr, false), 1) << "a loaded document answers at once";
     a->Notify(4, a->tree()->root());
@@ -562,11 +566,51 @@ TEST_F(ArchiveFolderTest, DocumentsAreSharedAndClosedByTheirListeners)
     EXPECT_FALSE(CloseArchiveDocument(a, &one));
     EXPECT_TRUE(CloseArchiveDocument(a, &two));
     EXPECT_EQ(openArchiveDocumentCount(), open);
-    EXPECT_EQ(OpenArchiveDocument(QString(), nullptr), nullptr);
+    EXPECT_EQ(OpenArchiveDocument(ui, QString(), nullptr), nullptr);
+}
+
+// The folder classes exist only while their owner keeps them registered,
+// and what a folder of theirs says goes to the owner's user interface.
+TEST(ArchiveClasses, AreThereWhileTheirOwnerRegistersThem)
+{
+    auto available = [](const Guid &clsid) {
+        ComPtr<IShellFolder> folder;
+        const bool made
+            = succeeded(com::ClassRegistry::instance().createInstance(clsid, IID_IShellFolder, folder))
+            && folder;
+        void *factory = nullptr;
+        const HResult rc = ArchiveModule::getClassObject(clsid, IID_IClassFactory, &factory);
+        if (factory)
+            ComPtr<IClassFactory>::adopt(static_cast<IClassFactory *>(factory));
+        EXPECT_EQ(succeeded(rc), made) << "the registry and the entry point agree";
+        EXPECT_EQ(made ? S_OK : CLASS_E_CLASSNOTAVAILABLE, rc);
+        return made;
+    };
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("s")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("s/a.txt")), "a\n");
+    ASSERT_TRUE(sh(tmp.file(QStringLiteral("s")), QStringLiteral("zip -q ../r.zip a.txt")));
+    EXPECT_FALSE(available(CLSID_ZipFolder));
+    {
+        FakeArchiveUi ui;
+        ArchiveModule::ClassRegistrations classes { ui };
+        for (const Guid *clsid : { &CLSID_ZipFolder, &CLSID_TarFolder, &CLSID_WarFolder })
+            EXPECT_TRUE(available(*clsid));
+        ComPtr<CArchiveFolder> root = openFolder(tmp.file(QStringLiteral("r.zip")));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->SetNameOf(
+                      nullptr, archivetest::itemNamed(root.get(), "a.txt").data(), QString(), 0, nullptr),
+            E_INVALIDARG);
+        ASSERT_EQ(ui.recorder.asked.size(), 1);
+        EXPECT_TRUE(ui.recorder.asked[0].prompt.text.contains(QLatin1String("You must specify filename!")));
+    }
+    EXPECT_FALSE(available(CLSID_ZipFolder));
 }
 
 TEST(ArchiveTree, EdgeCasesOfBuilding)
 {
+    FakeArchiveUi ui;
+    ArchiveModule::ClassRegistrations classes { ui };
     vrtest::TempDir tmp;
     // Members only (no directory entries), a directory after its files, a
     // duplicate, and names that must be skipped.
@@ -609,6 +653,7 @@ void dumpTree(const ArchiveNode *node, const QByteArray &prefix, QByteArrayList 
 // every member shown when there are any.
 TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
 {
+    FakeArchiveUi ui;
     vrtest::TempDir tmp;
     struct Row
     {
@@ -663,7 +708,7 @@ TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
         QByteArrayList expected;
         dumpTree(whole.root(), {}, &expected);
 
-        CArchiveDocument *doc = OpenArchiveDocument(path, nullptr);
+        CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
         ASSERT_TRUE(doc);
         EXPECT_EQ(doc->Load(nullptr, false), r.state);
         QByteArrayList shown;
@@ -677,6 +722,7 @@ TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
 // already placed leave the tree, which shows the one error item.
 TEST(ArchiveTree, ADirectoryDamagedPartWayShowsOnlyTheErrorItem)
 {
+    FakeArchiveUi ui;
     vrtest::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("bad.zip"));
     const QString script = QStringLiteral("import zipfile,sys\n"
@@ -688,7 +734,7 @@ TEST(ArchiveTree, ADirectoryDamagedPartWayShowsOnlyTheErrorItem)
                                           "b[c[10]+2]=0x7F\n"
                                           "open(sys.argv[1],'wb').write(b)\n");
     ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
-    CArchiveDocument *doc = OpenArchiveDocument(path, nullptr);
+    CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Load(nullptr, false), CArchiveDocument::Corrupted);
     ASSERT_EQ(doc->tree()->root()->childCount(), 1);
@@ -698,6 +744,7 @@ TEST(ArchiveTree, ADirectoryDamagedPartWayShowsOnlyTheErrorItem)
 
 TEST(ArchiveZip64, MoreThan65535MembersReadAsTheToolsWriteThem)
 {
+    FakeArchiveUi ui;
     vrtest::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("many.zip"));
     const QString script
@@ -706,7 +753,7 @@ TEST(ArchiveZip64, MoreThan65535MembersReadAsTheToolsWriteThem)
                          "for i in range(66000): z.writestr('d%d/f%d.txt'%(i//1000,i), b'')\n"
                          "z.close()\n");
     ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
-    CArchiveDocument *doc = OpenArchiveDocument(path, nullptr);
+    CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Load(nullptr, false), CArchiveDocument::Loaded);
     EXPECT_EQ(doc->tree()->root()->childCount(), 66);

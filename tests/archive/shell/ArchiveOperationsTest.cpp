@@ -4,6 +4,7 @@
 // folder and passwords, deleting, renaming, new folders, conversions, moves
 // and cancelling in every phase.
 
+#include "tests/archive/shell/FakeArchiveUi.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -14,7 +15,6 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
@@ -104,21 +104,22 @@ public:
     }
 };
 
-// Message boxes are recorded and answered with `answer`.
+// The operations' user interface: message boxes are recorded and answered
+// with `answer`.
 struct Boxes
 {
     QStringList texts;
     int answer = pf::ui::IDYES;
     RecordingPrompts prompts;
+    FakeArchiveUi ui;
     Boxes()
     {
         prompts.fallback = [this](const pf::UserPrompt &prompt, bool *) {
             texts << prompt.text;
             return answer;
         };
-        archiveUiHooks().prompts = &prompts;
+        ui.promptsInUse = &prompts;
     }
-    ~Boxes() { archiveUiHooks().prompts = nullptr; }
 };
 
 int run(CArchiveOperation &op, ScriptedSink &sink)
@@ -217,7 +218,7 @@ using AddToNew = Fixture;
 TEST_F(AddToNew, FilesAndFoldersAreReadByTheRealTools)
 {
     const QString zip = path("new.zip");
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(
         op.SetupCompress(1, bytesList({ src + QStringLiteral("/a.txt"), src + QStringLiteral("/docs") }),
             QString(), zip, 0, QString(), 0, false, false, false, 0, false, QString(), true),
@@ -239,7 +240,7 @@ TEST_F(AddToNew, FilesAndFoldersAreReadByTheRealTools)
 TEST_F(AddToNew, PasswordEncryptsEveryMember)
 {
     const QString zip = path("secret.zip");
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupCompress(1, bytesList({ src + QStringLiteral("/docs") }), QString(), zip, 0,
                   QStringLiteral("pw1"), 0, false, false, false, 0, false, QString(), true),
         1);
@@ -259,7 +260,7 @@ TEST_F(AddToNew, ExtensionFollowsTheKindOfArchive)
         const char *written;
     } rows[] = { { "x.rar", false, "x.zip" }, { "plain", false, "plain.zip" }, { "x.ZIP", false, "x.ZIP" } };
     for (const Row &r : rows) {
-        CCompressOperation op;
+        CCompressOperation op(boxes.ui);
         ASSERT_EQ(op.SetupCompress(1, bytesList({ src + QStringLiteral("/a.txt") }), dir.path(),
                       QString::fromLatin1(r.given), 0, QString(), 0, false, false, false, 0, r.sfx, QString(),
                       true),
@@ -274,7 +275,7 @@ TEST_F(AddToNew, ExtensionFollowsTheKindOfArchive)
 TEST_F(AddToNew, SelfExtractorIsListedByUnzip)
 {
     const QString exe = path("setup.exe");
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupCompress(1, bytesList({ src + QStringLiteral("/docs") }), QString(), exe, 0, QString(),
                   0, false, false, false, 0, true, QString(), true),
         1);
@@ -303,7 +304,7 @@ TEST_F(AddToNew, SelfExtractorIsListedByUnzip)
 
 TEST_F(AddToNew, AddingToAMissingArchiveEndsSilently)
 {
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(
         op.SetupAdd(1, bytesList({ src + QStringLiteral("/a.txt") }), {}, path("none.zip"), {}, false), 1);
     ScriptedSink sink;
@@ -315,7 +316,7 @@ TEST_F(AddToNew, AddingToAMissingArchiveEndsSilently)
 TEST_F(AddToNew, ArchiveIntoItselfIsRefused)
 {
     const QString zip = zipOfSample();
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupAdd(1, bytesList({ zip }), {}, zip, {}, false), 1);
     ScriptedSink sink;
     EXPECT_EQ(run(op, sink), pf::ui::IDCANCEL);
@@ -354,7 +355,7 @@ TEST_P(AddToExisting, ActionAndAnswerDecideWhatIsWritten)
     if (!row.newerOnDisk) {
         ASSERT_TRUE(sh(fresh, QStringLiteral("touch -d 2010-01-01 a.txt")));
     }
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupCompress(1,
                   bytesList({ fresh + QStringLiteral("/a.txt"), fresh + QStringLiteral("/new.txt") }),
                   QString(), zip, unsigned(row.action) | (row.confirm ? (1u << 28) : 0u), QString(), 0, false,
@@ -395,7 +396,7 @@ TEST_F(Extract, InnerFolderIsStrippedAndBytesMatchUnzip)
 {
     const QString zip = zipOfSample();
     const QString out = path("out");
-    CExtractOperation op;
+    CExtractOperation op(boxes.ui);
     const QList<QByteArray> items { "docs/" };
     ASSERT_EQ(op.SetupExtract(zip, &items, {}, 1, "docs/", out, false), 1);
     ScriptedSink sink;
@@ -412,7 +413,7 @@ TEST_F(Extract, InnerFolderIsStrippedAndBytesMatchUnzip)
 TEST_F(Extract, NoItemsExtractsEverything)
 {
     const QString zip = zipOfSample();
-    CExtractOperation op;
+    CExtractOperation op(boxes.ui);
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, path("all"), false), 1);
     ScriptedSink sink;
     run(op, sink);
@@ -442,7 +443,7 @@ TEST_F(Extract, OverwriteQuestionAsksForTheFileOnDisk)
         const QString out = path("out");
         QDir().mkpath(out);
         vrtest::writeFileBytes(out + QStringLiteral("/a.txt"), "mine");
-        CExtractOperation op;
+        CExtractOperation op(boxes.ui);
         const QList<QByteArray> items { "a.txt" };
         ASSERT_EQ(op.SetupExtract(archive, &items, {}, 1, {}, out, false), 1);
         ScriptedSink sink;
@@ -488,7 +489,7 @@ TEST_P(ExtractPassword, AnswersDecideWhatIsWritten)
     }
     ASSERT_TRUE(refused);
     const QString out = path("out");
-    CExtractOperation op;
+    CExtractOperation op(boxes.ui);
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, out, false), 1);
     ScriptedSink sink;
     sink.passwordAnswers = row.answers;
@@ -527,7 +528,7 @@ TEST_F(Extract, MoveOutKeepsTheSkippedEntry)
 {
     const QString zip = path("mixed.zip");
     ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' a.txt && zip -q -P pw1 '%1' docs/readme.txt").arg(zip)));
-    CExtractOperation op;
+    CExtractOperation op(boxes.ui);
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, path("out"), true), 1);
     ScriptedSink sink;
     sink.passwordAnswers = { P { 1031, {}, false } };
@@ -546,7 +547,7 @@ TEST_F(Change, DeleteTwoFoldersLeavesAnArchiveUnzipAccepts)
     const QString zip = path("x.zip");
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr '%1' a.txt docs other").arg(zip)));
     int notices = 0;
-    CDeleteOperation op;
+    CDeleteOperation op(boxes.ui);
     ASSERT_EQ(op.SetupDeleteByPaths(zip, { "docs/", "other/" }), 1);
     ScriptedSink sink;
     EXPECT_EQ(run(op, sink), pf::ui::IDOK);
@@ -558,11 +559,11 @@ TEST_F(Change, DeleteTwoFoldersLeavesAnArchiveUnzipAccepts)
 TEST_F(Change, DeleteFromARelativePathEndsAtOnce)
 {
     const QString zip = zipOfSample();
-    CDeleteOperation op;
+    CDeleteOperation op(boxes.ui);
     ASSERT_EQ(op.SetupDeleteByPaths(zip, { "a.txt" }), 1);
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    CDeleteOperation relative;
+    CDeleteOperation relative(boxes.ui);
     const int setup = relative.SetupDeleteByPaths(QStringLiteral("x.zip"), { "a.txt" });
     ScriptedSink sink;
     if (setup) {
@@ -578,7 +579,7 @@ TEST_F(Change, RenameFolderMovesEverythingBelowIt)
     vrtest::writeFileBytes(src + QStringLiteral("/a/x.txt"), "x");
     const QString zip = path("r.zip");
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr '%1' a").arg(zip)));
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupRename("a/", "b/", zip), 1);
     ScriptedSink sink;
     EXPECT_EQ(run(op, sink), pf::ui::IDOK);
@@ -592,7 +593,7 @@ TEST_F(Change, RenameFolderMovesEverythingBelowIt)
 TEST_F(Change, NewFolderIsADirectoryEntry)
 {
     const QString zip = zipOfSample();
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupNewFolder("fresh", "docs/", zip, QDateTime::currentDateTime()), 1);
     ScriptedSink sink;
     EXPECT_EQ(run(op, sink), pf::ui::IDOK);
@@ -605,7 +606,7 @@ TEST_F(Change, SecondOperationOnABusyArchiveIsRefused)
     const QString zip = zipOfSample();
     ArchiveWriteLock busy(zip);
     ASSERT_TRUE(busy.isHeld());
-    CDeleteOperation op;
+    CDeleteOperation op(boxes.ui);
     ASSERT_EQ(op.SetupDeleteByPaths(zip, { "a.txt" }), 1);
     ScriptedSink sink;
     EXPECT_EQ(run(op, sink), pf::ui::IDCANCEL);
@@ -623,7 +624,7 @@ TEST_F(Change, MoveFromDiskTrashesOnlyTheAddedFiles)
     QDir().mkpath(fresh + QStringLiteral("/sub"));
     vrtest::writeFileBytes(fresh + QStringLiteral("/a.txt"), "replacement\n");
     vrtest::writeFileBytes(fresh + QStringLiteral("/sub/n.txt"), "n\n");
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupAdd(1, bytesList({ fresh + QStringLiteral("/a.txt"), fresh + QStringLiteral("/sub") }),
                   {}, zip, {}, true),
         1);
@@ -643,7 +644,7 @@ TEST_F(Change, ItemsCopiedAndMovedBetweenArchives)
     const QString from = zipOfSample("from.zip");
     const QString to = path("to.zip");
     ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' a.txt").arg(to)));
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupAdd(2, { QFile::encodeName(from), "docs/inner/" }, {}, to, {}, true), 1);
     ScriptedSink sink;
     run(op, sink);
@@ -673,7 +674,7 @@ TEST_F(Change, MoveIntoItsOwnFolderIsRefused)
     };
     for (const Row &r : rows) {
         boxes.texts.clear();
-        CCompressOperation op;
+        CCompressOperation op(boxes.ui);
         ASSERT_EQ(op.SetupAdd(2, { QFile::encodeName(zip), r.item }, r.into, zip, {}, true), 1);
         ScriptedSink sink;
         EXPECT_EQ(run(op, sink), pf::ui::IDCANCEL);
@@ -696,7 +697,7 @@ TEST_F(Convert, VolumesOfTheSameNameKeepTheSourceAsideUntilDone)
     vrtest::writeFileBytes(src + QStringLiteral("/big/noise.bin"), noise);
     const QString zip = path("a.zip");
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr '%1' big a.txt").arg(zip)));
-    CCompressOperation op;
+    CCompressOperation op(boxes.ui);
     ASSERT_EQ(op.SetupConvert(zip, zip, false, true, false, 100000, {}), 1);
     ScriptedSink sink;
     bool asideSeen = false;
@@ -742,7 +743,7 @@ TEST_P(CancelPhase, EndsCleanly)
     const QStringList before = members(zip);
     std::unique_ptr<CArchiveOperation> op;
     if (row.kind == 0 || row.kind == 4) {
-        auto c = std::make_unique<CCompressOperation>();
+        auto c = std::make_unique<CCompressOperation>(boxes.ui);
         const QString fresh = path("fresh");
         QDir().mkpath(fresh);
         vrtest::writeFileBytes(fresh + QStringLiteral("/a.txt"), "changed\n");
@@ -751,15 +752,15 @@ TEST_P(CancelPhase, EndsCleanly)
             {}, zip, {}, false);
         op = std::move(c);
     } else if (row.kind == 1) {
-        auto e = std::make_unique<CExtractOperation>();
+        auto e = std::make_unique<CExtractOperation>(boxes.ui);
         e->SetupExtract(zip, nullptr, {}, 1, {}, path("out"), false);
         op = std::move(e);
     } else if (row.kind == 2) {
-        auto d = std::make_unique<CDeleteOperation>();
+        auto d = std::make_unique<CDeleteOperation>(boxes.ui);
         d->SetupDeleteByPaths(zip, { "a.txt" });
         op = std::move(d);
     } else {
-        auto c = std::make_unique<CCompressOperation>();
+        auto c = std::make_unique<CCompressOperation>(boxes.ui);
         c->SetupConvert(zip, path("vol.zip"), false, true, false, 100000, {});
         op = std::move(c);
     }

@@ -7,15 +7,15 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
-#include "archive/shell/ArchiveDeleteDlg.h"
 #include "archive/shell/ArchiveItemMenu.h"
-#include "archive/shell/ArchiveNewFolderDlg.h"
 #include "archive/shell/ArchiveOperation.h"
-#include "archive/shell/ArchiveProgressDialog.h"
-#include "archive/shell/ArchiveUiHooks.h"
-#include "archive/shell/ConfirmReplaceDialog.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "archive/shell/ui/ArchiveDeleteDlg.h"
+#include "archive/shell/ui/ArchiveNewFolderDlg.h"
+#include "archive/shell/ui/ArchiveProgressDialog.h"
+#include "archive/shell/ui/ArchiveUi.h"
+#include "archive/shell/ui/ConfirmReplaceDialog.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
@@ -111,6 +111,8 @@ protected:
     QTemporaryDir dir;
     QString src;
     QString zip;
+    // What the operations made here tell the user through.
+    CArchiveUi archiveUi;
 };
 
 } // namespace
@@ -123,7 +125,7 @@ TEST_F(ProgressDialog, ShortJobNeverShowsItsWindow)
         boxes << r.text;
         return pf::ui::IDOK;
     });
-    CDeleteOperation op;
+    CDeleteOperation op(archiveUi);
     ASSERT_EQ(op.SetupDeleteByPaths(zip, { "a.txt" }), 1);
     EXPECT_EQ(RunArchiveOperation(nullptr, op), pf::ui::IDOK);
     EXPECT_EQ(counter.shown, 0);
@@ -156,7 +158,7 @@ TEST_F(ProgressDialog, FirstQuestionShowsTheDialogAboveIt)
             yesAll->click();
         return r.dialog->result();
     });
-    CExtractOperation op;
+    CExtractOperation op(archiveUi);
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, out, false), 1);
     EXPECT_EQ(RunArchiveOperation(nullptr, op), pf::ui::IDOK);
     EXPECT_TRUE(progressVisible);
@@ -177,7 +179,7 @@ TEST_F(ProgressDialog, CancelButtonStopsTheJobWithoutABox)
         return pf::ui::IDOK;
     });
     const QString out = dir.filePath(QStringLiteral("out"));
-    CExtractOperation op;
+    CExtractOperation op(archiveUi);
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, out, false), 1);
     bool clicked = false;
     // The first progress line arrives while the worker waits for it.
@@ -202,7 +204,7 @@ TEST_F(ProgressDialog, CancelButtonStopsTheJobWithoutABox)
 
 TEST_F(ProgressDialog, EscapeInTheDialogAsksTheJobToStop)
 {
-    CExtractOperation op;
+    CExtractOperation op(archiveUi);
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, dir.filePath(QStringLiteral("o")), false), 1);
     CArchiveProgressDialog dialog(nullptr, op, false);
     dialog.reject();

@@ -11,11 +11,11 @@
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemMenu.h"
-#include "archive/shell/ArchiveItemPropertiesPage.h"
-#include "archive/shell/ArchivePropertiesPage.h"
 #include "archive/shell/ArchivePropertiesReader.h"
-#include "archive/shell/ArchiveShellExt.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ui/ArchiveItemPropertiesPage.h"
+#include "archive/shell/ui/ArchivePropertiesPage.h"
+#include "archive/shell/ui/ArchiveShellExt.h"
+#include "archive/shell/ui/ArchiveUi.h"
 #include "platform/core/UiThread.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
@@ -92,6 +92,8 @@ protected:
         return page;
     }
     vrtest::TempDir tmp;
+    // What the extension objects made here tell the user through.
+    CArchiveUi archiveUi;
 
 private:
     std::unique_ptr<Registry> m_previous;
@@ -341,7 +343,7 @@ TEST_F(Properties, TheFileManagersPropertiesGetThePageForArchivesOnly)
     for (const auto &[file, pages] :
         { std::pair { "x.zip", 1 }, std::pair { "x.war", 1 }, std::pair { "a.txt", 0 } }) {
         SCOPED_TRACE(file);
-        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt(archiveUi));
         QMimeData mime;
         mime.setUrls({ QUrl::fromLocalFile(tmp.file(QLatin1String(file))) });
         dnd::IDataObject *data = dnd::dataObjectFor(&mime);

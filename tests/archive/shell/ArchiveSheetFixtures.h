@@ -2,7 +2,7 @@
 // What the tests of the archive library's sheets share: the message boxes
 // answered and written down, and pictures of a page when asked for.
 
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ui/ArchiveUi.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 

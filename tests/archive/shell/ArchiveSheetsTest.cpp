@@ -13,15 +13,15 @@
 #include "archive/engine/ALFile.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/zip/ALPkArchive.h"
-#include "archive/shell/ArchiveContentPage.h"
-#include "archive/shell/ArchiveExtractPage.h"
 #include "archive/shell/ArchiveHelpers.h"
-#include "archive/shell/ArchivePreferencesPage.h"
-#include "archive/shell/ArchiveShellExt.h"
-#include "archive/shell/ArchiveUiHooks.h"
-#include "archive/shell/ZipCommentPage.h"
-#include "archive/shell/ZipCompressPage.h"
-#include "archive/shell/ZipDecompressPage.h"
+#include "archive/shell/ui/ArchiveContentPage.h"
+#include "archive/shell/ui/ArchiveExtractPage.h"
+#include "archive/shell/ui/ArchivePreferencesPage.h"
+#include "archive/shell/ui/ArchiveShellExt.h"
+#include "archive/shell/ui/ArchiveUi.h"
+#include "archive/shell/ui/ZipCommentPage.h"
+#include "archive/shell/ui/ZipCompressPage.h"
+#include "archive/shell/ui/ZipDecompressPage.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
@@ -75,6 +75,8 @@ protected:
     }
     void TearDown() override { Registry::replaceProgram(std::move(m_previous)); }
     vrtest::TempDir tmp;
+    // What the extension objects made here tell the user through.
+    CArchiveUi archiveUi;
 
 private:
     std::unique_ptr<Registry> m_previous;
@@ -131,18 +133,18 @@ TEST_F(Sheets, TooManyParentsAreRefusedAndAMissingFolderIsAsked)
         ArchiveTargetCheck::Kind::Incorrect);
     Boxes no(ui::IDNO);
     QString target = QStringLiteral("../../../x");
-    EXPECT_FALSE(CheckArchiveTarget(nullptr, QStringLiteral("/a"), target));
+    EXPECT_FALSE(CheckArchiveTarget(archiveUi.prompts(), nullptr, QStringLiteral("/a"), target));
     target = QStringLiteral("sub");
-    EXPECT_FALSE(CheckArchiveTarget(nullptr, tmp.path(), target));
+    EXPECT_FALSE(CheckArchiveTarget(archiveUi.prompts(), nullptr, tmp.path(), target));
     target.clear();
-    EXPECT_FALSE(CheckArchiveTarget(nullptr, tmp.path(), target));
+    EXPECT_FALSE(CheckArchiveTarget(archiveUi.prompts(), nullptr, tmp.path(), target));
     EXPECT_EQ(no.texts,
         QStringList({ QStringLiteral("Incorrect target directory path specified. Please enter correct path!"),
             QStringLiteral("Specified target directory doesn't exist. Create it?"),
             QStringLiteral("Target directory not specified.\nShould archive file directory be used?") }));
     Boxes yes;
     target = QStringLiteral("sub");
-    EXPECT_TRUE(CheckArchiveTarget(nullptr, tmp.path(), target));
+    EXPECT_TRUE(CheckArchiveTarget(archiveUi.prompts(), nullptr, tmp.path(), target));
     EXPECT_EQ(target, tmp.file(QStringLiteral("sub")));
 }
 
@@ -168,7 +170,7 @@ TEST_F(Sheets, ConvertingNamesTheTargetByItsOwnExtensionAndAsksBeforeReplacingIt
         const QString existing = folder + QLatin1Char('/') + QLatin1String(row.existing);
         vrtest::writeFileBytes(existing, "old");
         Boxes no(ui::IDNO);
-        const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        const pf::ComPtr<CArchiveShellExt> ext(new CArchiveShellExt(archiveUi));
         ext->setSelectedPath(tmp.file(QStringLiteral("source.zip")));
         EXPECT_FALSE(ext->ConvertRun(nullptr, folder, QLatin1String(row.name), false, !row.selfExtracting,
             row.selfExtracting, 100000, QString()));
@@ -772,7 +774,7 @@ class Extension : public Sheets
 protected:
     ComPtr<CArchiveShellExt> make(const QStringList &files)
     {
-        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt(archiveUi));
         QMimeData mime;
         QList<QUrl> urls;
         for (const QString &f : files) {
@@ -900,7 +902,7 @@ TEST_F(Extension, DropHandlerRefusesReadOnlyAndSpannedArchivesAndOffersTheRightD
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.file);
-        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt(archiveUi));
         ASSERT_EQ(ext->Load(tmp.file(QLatin1String(r.file)), 0), S_OK);
         u32 effect = r.allowed;
         ASSERT_EQ(ext->DragEnter(data, r.keys, {}, &effect), S_OK);
@@ -914,7 +916,7 @@ TEST_F(Extension, DropHandlerRefusesReadOnlyAndSpannedArchivesAndOffersTheRightD
             shown << QString::number(m.itemAt(i)->id) + QLatin1Char(' ') + m.itemAt(i)->text;
         return 1007;
     });
-    ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+    ComPtr<CArchiveShellExt> ext(new CArchiveShellExt(archiveUi));
     ASSERT_EQ(ext->Load(tmp.file(QStringLiteral("x.zip")), 0), S_OK);
     u32 effect = 3;
     ASSERT_EQ(ext->DragEnter(data, 0x2, {}, &effect), S_OK);

@@ -10,8 +10,8 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
-#include "archive/shell/ArchiveShellExt.h"
-#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ui/ArchiveShellExt.h"
+#include "archive/shell/ui/ArchiveUi.h"
 #include "platform/com/Module.h"
 #include "platform/core/UiThread.h"
 #include "platform/dnd/ForeignData.h"
@@ -68,7 +68,7 @@ protected:
     // The extension object over the files, as vrarchive makes it.
     HResult invoke(const QStringList &files, u32 offset)
     {
-        auto *ext = new CArchiveShellExt;
+        auto *ext = new CArchiveShellExt(archiveUi);
         void *object = nullptr;
         EXPECT_EQ(ext->QueryInterface(shell::IID_IShellExtInit, &object), S_OK);
         auto *init = static_cast<shell::IShellExtInit *>(object);
@@ -97,6 +97,8 @@ protected:
         return out;
     }
     vrtest::TempDir tmp;
+    // What the extension objects made here tell the user through.
+    CArchiveUi archiveUi;
 };
 
 // Answers the sheet with `fill` then OK, and every box with `answer`.
@@ -462,7 +464,7 @@ TEST_F(Tool, PropertiesCountAsZipinfoAndSaveACommentUnzipShows)
     ASSERT_EQ(vrtest::runTool(QStringLiteral("zipinfo"),
                   { QStringLiteral("-t"), tmp.file(QStringLiteral("x.zip")) }, &info),
         0);
-    auto *ext = new CArchiveShellExt;
+    auto *ext = new CArchiveShellExt(archiveUi);
     void *object = nullptr;
     ASSERT_EQ(ext->QueryInterface(shell::IID_IShellExtInit, &object), S_OK);
     auto *init = static_cast<shell::IShellExtInit *>(object);

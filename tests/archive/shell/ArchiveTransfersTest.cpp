@@ -4,6 +4,7 @@
 // of opened files, and drops onto an archive view's folder.
 
 #include "tests/archive/shell/ArchiveFolderFixtures.h"
+#include "tests/archive/shell/FakeArchiveUi.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -18,7 +19,6 @@
 #include "archive/shell/ArchiveItemMenu.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveSettings.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/TempFileCleaner.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -76,14 +76,8 @@ protected:
             boxes << prompt.text;
             return boxAnswer;
         };
-        archiveUiHooks().prompts = &prompts;
-        archiveUiHooks().clipboardData = [this]() { return clipboard.get(); };
-    }
-    void TearDown() override
-    {
-        archiveUiHooks().prompts = nullptr;
-        archiveUiHooks().clipboardData = nullptr;
-        archiveUiHooks().confirmDelete = nullptr;
+        archiveUi.promptsInUse = &prompts;
+        archiveUi.clipboard = [this]() { return clipboard.get(); };
     }
     // The data object of docs/a.txt and docs/b.txt.
     ComPtr<CArchiveDataObject> docsObject(CArchiveFolder *docs)
@@ -113,6 +107,9 @@ protected:
     RecordingPrompts prompts;
     int boxAnswer = ui::IDNO;
     std::unique_ptr<QMimeData> clipboard;
+    // The folders' user interface, and the classes made with it.
+    FakeArchiveUi archiveUi;
+    ArchiveModule::ClassRegistrations classes { archiveUi };
 };
 
 } // namespace
@@ -291,10 +288,8 @@ TEST_F(Transfers, MenuDefaultPasteAndVerbs)
     EXPECT_EQ(menu->InvokeCommand(open), E_INVALIDARG);
     // The Extract sheet answers OK with an empty target: the archive's folder.
     QStringList offered;
-    auto &hooks = archiveUiHooks();
-    const auto previous = hooks.extractSheet;
-    hooks.extractSheet = [&offered](QWidget *, const QString &, ALEntryList &list, bool, int type,
-                             QString *target, QString *password) {
+    archiveUi.extract = [&offered](QWidget *, const QString &, ALEntryList &list, bool, int type,
+                            QString *target, QString *password) {
         for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
             offered << QString::fromUtf8(e->m_storage->m_name.GetSafeName()) + (e->GetMark() ? "+" : "-");
         target->clear();
@@ -304,7 +299,7 @@ TEST_F(Transfers, MenuDefaultPasteAndVerbs)
     CmInvokeCommandInfo extract;
     extract.verb = "EXTRACT";
     EXPECT_EQ(menu->InvokeCommand(extract), S_OK);
-    hooks.extractSheet = previous;
+    archiveUi.extract = nullptr;
     EXPECT_EQ(offered, QStringList({ "docs/a.txt+" }));
     EXPECT_EQ(vrtest::fileBytes(dir.filePath(QStringLiteral("a.txt"))), QByteArray("a"));
 }
@@ -335,11 +330,10 @@ TEST_F(Transfers, DeletingTwoFoldersReportsTheFirstThenTheParent)
     ASSERT_EQ(root->GetUIObjectOf(nullptr, 2, lists, IID_IContextMenu, &out), S_OK);
     auto menu = ComPtr<IContextMenu>::adopt(static_cast<IContextMenu *>(out));
     QStringList asked;
-    archiveUiHooks().confirmDelete
-        = [&](QWidget *, const QString &, const QString &first, int count, bool folder) {
-              asked << QStringLiteral("%1 %2 %3").arg(first).arg(count).arg(folder);
-              return ui::IDOK;
-          };
+    archiveUi.deleteQuestion = [&](QWidget *, const QString &, const QString &first, int count, bool folder) {
+        asked << QStringLiteral("%1 %2 %3").arg(first).arg(count).arg(folder);
+        return ui::IDOK;
+    };
     g_events.clear();
     ArchiveModule::registerCallback(&recordEvent, nullptr);
     CmInvokeCommandInfo del;

@@ -7,11 +7,11 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
+#include "tests/archive/shell/FakeArchiveUi.h"
 #include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/ProgramFixture.h"
 
 #include "archive/shell/ArchiveJob.h"
-#include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DeleteOperation.h"
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
@@ -201,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(EachSeam, PromptSeams,
                 const QString member = t.m_dir.file(QStringLiteral("a.txt"));
                 vrtest::writeFileBytes(member, "a\n");
                 ASSERT_EQ(vrtest::runTool(QStringLiteral("zip"), { QStringLiteral("-jq"), zip, member }), 0);
-                pf::IUserPrompts *saved = std::exchange(archiveUiHooks().prompts, &t.recorder);
+                FakeArchiveUi archiveUi;
+                archiveUi.promptsInUse = &t.recorder;
                 ArchiveWriteLock busy(zip);
-                CDeleteOperation op;
+                CDeleteOperation op(archiveUi);
                 ASSERT_EQ(op.SetupDeleteByPaths(zip, { "a.txt" }), 1);
                 op.Prepare();
                 EXPECT_EQ(op.Run(), IDCANCEL);
-                archiveUiHooks().prompts = saved;
             },
             kCannotOpenArchive, MB_OK | MB_ICONERROR }),
     [](const auto &info) { return std::string(info.param.name); });

@@ -8,7 +8,7 @@
 
 #include "bench/support/ProcStatus.h"
 
-#include "archive/engine/zip/ALZipWorkAhead.h"
+#include "archive/engine/zip/ahead/ALZipWorkAhead.h"
 
 #include <functional>
 
