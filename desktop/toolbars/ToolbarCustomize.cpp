@@ -70,9 +70,9 @@ void relayout(ToolBar *bar)
     bar->notifyChanged();
 }
 
-CZRO_ToolbarManager::ButtonAppearanceEditor &appearanceEditor()
+CToolbarHooks::ButtonAppearanceEditor &appearanceEditor()
 {
-    static CZRO_ToolbarManager::ButtonAppearanceEditor editor;
+    static CToolbarHooks::ButtonAppearanceEditor editor;
     return editor;
 }
 
@@ -115,28 +115,28 @@ void CZRO_ToolbarManager::setPagesFactory(PagesFactory factory)
     pagesFactory() = std::move(factory);
 }
 
-void CZRO_ToolbarManager::setCustomizeModeHook(std::function<void(bool)> hook)
+void CToolbarHooks::setCustomizeModeHook(std::function<void(bool)> hook)
 {
     customizeHook() = std::move(hook);
 }
 
-void CZRO_ToolbarManager::setBeepHook(std::function<void()> hook)
+void CToolbarHooks::setBeepHook(std::function<void()> hook)
 {
     beepHook() = std::move(hook);
 }
 
-CZRO_ToolbarManager::Warnings &CZRO_ToolbarManager::warnings()
+CToolbarHooks::Warnings &CToolbarHooks::warnings()
 {
     static Warnings w;
     return w;
 }
 
-int CZRO_ToolbarManager::rememberedRow()
+int CToolbarHooks::rememberedRow()
 {
     return s_lastRow;
 }
 
-int CZRO_ToolbarManager::rememberedTab()
+int CToolbarHooks::rememberedTab()
 {
     return s_lastTab;
 }
@@ -289,7 +289,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     }
     const CToolbarPagesData &d = m_pageData;
     BarKit &kit = BarKit::instance();
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     bool changed = false;
     bool reload = false;
     // Each question is asked only when the value differs from what the bars
@@ -485,7 +485,7 @@ bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
     // mode is on, back after it.
     if (on && full)
         RemoveInPlaceMenuButtons();
-    else if (!on && m_extraButtons == 0)
+    else if (!on && m_shellMenus.extraButtonCount() == 0)
         AddInPlaceMenuButtons();
     if (full)
         kit.setCustomizeMode(on);
@@ -540,7 +540,7 @@ bool CZRO_ToolbarManager::AskReloadAfterChanges()
     m_bBarsChanged = false;
     if (!answer)
         return false;
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (!w.reload)
         return true;
     return askQuestion(
@@ -598,14 +598,14 @@ int CZRO_ToolbarManager::ResetButton(ToolBar *bar, int index)
     return 1;
 }
 
-void CZRO_ToolbarManager::setButtonAppearanceEditor(ButtonAppearanceEditor editor)
+void CToolbarHooks::setButtonAppearanceEditor(ButtonAppearanceEditor editor)
 {
     appearanceEditor() = std::move(editor);
 }
 
 bool CZRO_ToolbarManager::EditButtonAppearance(ToolBar *bar, ToolbarButton *button, QWidget *parent)
 {
-    const ButtonAppearanceEditor &editor = appearanceEditor();
+    const CToolbarHooks::ButtonAppearanceEditor &editor = appearanceEditor();
     if (!bar || !button || !editor)
         return false;
     if (!editor(button, bar->IsPopupMenuBar(), parent, this))
@@ -797,7 +797,7 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
 {
     if (!bar)
         return 0;
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (!noConfirm && w.resetToolbar) {
         const int format = bar->IsMenuBar() ? IDS_ASK_RESET_MENU : IDS_ASK_RESET_TOOLBAR;
         if (!askQuestion(format, withName(format, bar->title()), w.resetToolbar))
@@ -836,7 +836,7 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
 
 int CZRO_ToolbarManager::ResetAllToolbars(bool noConfirm)
 {
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (!noConfirm && w.resetAll
         && !askQuestion(IDS_ASK_RESET_ALL_TOOLBARS, loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
         return 0;
@@ -957,7 +957,7 @@ int CZRO_ToolbarManager::OfferToolbarUpdate()
 
 int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
 {
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (confirm && w.resetUsage
         && !askQuestion(IDS_ASK_RESET_USAGE, loadString(IDS_ASK_RESET_USAGE), w.resetUsage))
         return 0;

@@ -270,7 +270,7 @@ void CZRO_ToolbarManager::ResetToDefaults(bool fromDesktop)
 
 int CZRO_ToolbarManager::ResetBasicCommands(std::vector<unsigned> *list, bool confirm)
 {
-    bool &ask = warnings().resetBasicCommands;
+    bool &ask = CToolbarHooks::warnings().resetBasicCommands;
     if (confirm && ask
         && !askQuestion(IDS_RESET_BASIC_COMMANDS, loadString(IDS_RESET_BASIC_COMMANDS), ask,
             pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
@@ -612,8 +612,7 @@ void CZRO_ToolbarManager::removeBars()
         m_pMenuBar->forgetMenus();
     m_pMenuBar = nullptr;
     // The shell view's menu buttons go with the bar.
-    m_extraButtons = 0;
-    m_menuRecords.clear();
+    m_shellMenus.ForgetMenuButtons();
     m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
         = nullptr;
     m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
@@ -717,7 +716,7 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
     for (auto it = m_userToolbars.begin(); it != m_userToolbars.end(); ++it) {
         if (it->get() != bar)
             continue;
-        bool &warn = warnings().deleteToolbar;
+        bool &warn = CToolbarHooks::warnings().deleteToolbar;
         if (ask && warn
             && !askQuestion(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
                 loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR).replace(QStringLiteral("%s"), bar->title()),
@@ -938,8 +937,7 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
 {
     // The folder-list entries and the pop-ups' records name items of the
     // desktop that is gone.
-    ForgetMenuItems();
-    m_itemToOpen = IdList();
+    m_menuEntries.ForgetAll();
     ResetMenuRecords(false);
     BuildCabinetsMenuButton();
     // The bars are told of the change (their hosts lay them out again); the
@@ -1002,9 +1000,9 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
     case ID_OPEN_USER_MENU_ITEM:
     case ID_OPEN_FAVORITE:
         // The entry of a folder list that was chosen last.
-        if (m_itemToOpen.isNull())
+        if (!m_menuEntries.itemToOpen())
             return 0;
-        return OpenItem(m_itemToOpen.data()) ? 1 : 0;
+        return OpenItem(m_menuEntries.itemToOpen()) ? 1 : 0;
     default:
         break;
     }
@@ -1094,7 +1092,9 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
 void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
 {
     // One of the selection's shell menus: the shell fills its own pop-ups.
-    if (Menu *parent = menu && m_shellFileMenu ? FindParentMenu(m_shellFileMenu.get(), menu) : nullptr) {
+    if (Menu *parent = menu && m_shellMenus.shellFileMenu()
+            ? FindParentMenu(m_shellMenus.shellFileMenu(), menu)
+            : nullptr) {
         int position = 0;
         while (position < parent->count() && parent->subMenu(position) != menu)
             ++position;
@@ -1177,7 +1177,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 {
     // The menu loop ended.
     if (!popup) {
-        OnMenuLoopEnd();
+        m_shellMenus.OnMenuLoopEnd();
         return true;
     }
     if (s_bExternalDragCustomize)
@@ -1186,7 +1186,8 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         return true;
     // The shell view's menus come back to the menu bar once customising
     // has ended.
-    if (m_sharedMenu && m_extraButtons == 0 && !BarKit::instance().isCustomizeMode())
+    if (m_shellMenus.sharedMenu() && m_shellMenus.extraButtonCount() == 0
+        && !BarKit::instance().isCustomizeMode())
         AddInPlaceMenuButtons();
     const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
         || (m_content && m_content->isObjectManagerOpen());
@@ -1245,7 +1246,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         case Act::ViewType: {
             // With a shell view: its view modes, else the four of the
             // program; without one the list stays empty.
-            if (!m_shellView) {
+            if (!m_shellMenus.shellView()) {
                 emptyItem(id);
                 break;
             }
@@ -1313,7 +1314,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
 {
     // A shell view's menu buttons are no part of the menu bar's record.
-    const bool merged = m_extraButtons > 0;
+    const bool merged = m_shellMenus.extraButtonCount() > 0;
     if (merged)
         RemoveInPlaceMenuButtons();
     // Fixed toolbars, in the order the kit knows them.

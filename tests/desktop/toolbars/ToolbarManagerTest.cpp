@@ -846,7 +846,7 @@ TEST_F(ToolbarManagerTest, SixtyFourUserToolbarsOfFortyButtonsSaveAndLoadQuickly
 
 TEST_F(ToolbarManagerTest, ResettingTheBasicCommandsAsksWithItsDoNotShowBox)
 {
-    CZRO_ToolbarManager::Warnings &w = CZRO_ToolbarManager::warnings();
+    CZRO_ToolbarManager::Warnings &w = CToolbarHooks::warnings();
     const CZRO_ToolbarManager::Warnings saved = w;
     std::vector<unsigned> list { 32769 };
     // No (the unscripted answer of a Yes/No box) keeps the list.

@@ -329,8 +329,8 @@ TEST_F(ToolbarPagesTest, Mode_ToolbarsPageStartsItMenuPageEndsItClosingEndsItAlw
     manager->ReleasePropertyPages(dialog.get(), false);
     EXPECT_FALSE(manager->IsCustomizing());
     EXPECT_EQ(manager->pages(), nullptr);
-    EXPECT_EQ(CZRO_ToolbarManager::rememberedRow(), 1);
-    EXPECT_EQ(CZRO_ToolbarManager::rememberedTab(), 0);
+    EXPECT_EQ(CToolbarHooks::rememberedRow(), 1);
+    EXPECT_EQ(CToolbarHooks::rememberedTab(), 0);
 }
 
 TEST_F(ToolbarPagesTest, Options_StyleChangeAsksOnceAndNotOnTheWayBack)
@@ -456,7 +456,7 @@ TEST_F(ToolbarPagesTest, Reset_CommandUsageAsksAndTheBoxSwitchesTheQuestionOff)
     services.recorder.answer(QString(), IDYES, true); // the box ticked
     EXPECT_EQ(manager->ResetCommandUsage(true), 1);
     EXPECT_EQ(BarKit::instance().usage.usage(32818), 0u);
-    EXPECT_FALSE(CZRO_ToolbarManager::warnings().resetUsage);
+    EXPECT_FALSE(CToolbarHooks::warnings().resetUsage);
     services.recorder.clear();
     EXPECT_EQ(manager->ResetCommandUsage(true), 1);
     EXPECT_TRUE(services.recorder.asked.isEmpty());
