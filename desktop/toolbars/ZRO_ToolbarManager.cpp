@@ -215,11 +215,6 @@ void CZRO_ToolbarManager::Clear(CProgressSink *progress)
     clearChildren(progress);
 }
 
-bool CZRO_ToolbarManager::IsCustomizing() const
-{
-    return BarKit::instance().isCustomizeMode();
-}
-
 int CZRO_ToolbarManager::CountBitmapUsers(const CGuid &bitmap, int, int) const
 {
     int n = 0;
@@ -272,7 +267,7 @@ int CZRO_ToolbarManager::ResetBasicCommands(std::vector<unsigned> *list, bool co
 {
     bool &ask = CToolbarHooks::warnings().resetBasicCommands;
     if (confirm && ask
-        && !askQuestion(IDS_RESET_BASIC_COMMANDS, loadString(IDS_RESET_BASIC_COMMANDS), ask,
+        && !m_customizing.askQuestion(IDS_RESET_BASIC_COMMANDS, loadString(IDS_RESET_BASIC_COMMANDS), ask,
             pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
         return 0;
     std::vector<unsigned> &target = list ? *list : m_lstBasicCommands;
@@ -718,7 +713,7 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
             continue;
         bool &warn = CToolbarHooks::warnings().deleteToolbar;
         if (ask && warn
-            && !askQuestion(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
+            && !m_customizing.askQuestion(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
                 loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR).replace(QStringLiteral("%s"), bar->title()),
                 warn, pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
             return false;
@@ -1189,7 +1184,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
     if (m_shellMenus.sharedMenu() && m_shellMenus.extraButtonCount() == 0
         && !BarKit::instance().isCustomizeMode())
         AddInPlaceMenuButtons();
-    const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
+    const bool suppressed = BarKit::instance().isCustomizeMode() || m_customizing.pagesOpen()
         || (m_content && m_content->isObjectManagerOpen());
     auto present = [popup](unsigned first, unsigned last) -> unsigned {
         for (unsigned id = first; id <= last; ++id)

@@ -99,7 +99,6 @@ public:
     void ResetToDefaults(bool fromDesktop);
     void ApplyMenuLook();
     int ResetBasicCommands(std::vector<unsigned> *list, bool confirm);
-    bool IsCustomizing() const;
     int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
 
     // Building and removing the bars.
@@ -182,7 +181,6 @@ public:
     void ExpandWebGroup(pf::ui::Menu *popup, unsigned placeholder);
     void BuildToolbarsMenu(pf::ui::Menu *popup, unsigned first);
     static bool IsPopupOnlyCommand(unsigned id);
-    void setPagesOpen(bool open) { m_pagesOpen = open; }
 
     // ---- customisation: the pages and their operations (ToolbarCustomize.cpp)
     using PagesFactory
@@ -203,12 +201,9 @@ public:
     int GetImageIndex(bool selected) const override;
     bool ApplyGeneralPage(CCtrlTab2DDlgPage *page);
     void ConnectPages();
-    // The "Toolbar" page's copies from the manager and the kit (that page
-    // loads its own when it opens and when it is reloaded).
-    void LoadToolbarOptionsCopy();
     void SnapshotOptions();
-    const CToolbarOptionSnapshot &optionSnapshot() const { return m_snapshot; }
-    CToolbarPagesData &pageData() { return m_pageData; }
+    // The pages' copies, the snapshot and the button menu (ToolbarCustomize.cpp).
+    CToolbarCustomizing &customizing() { return m_customizing; }
     IToolbarPages *pages() const { return m_pages.get(); }
     bool SetCustomizeMode(bool on, bool full);
     int ResetButton(pf::ui::ToolBar *bar, int index);
@@ -229,9 +224,6 @@ public:
         idButtonMenuStartGroup = 51133,
     };
     static constexpr int buttonMenu = 584;
-    // A right click in the customisation mode: the button under the point
-    // becomes the selected one and its menu runs (object bars: none).
-    void OnCustomizeButtonMenu(pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner);
     int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
     int ResetAllToolbars(bool noConfirm);
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
@@ -244,8 +236,6 @@ public:
     bool CheckToolbarLanguage();
     int OfferToolbarUpdate();
     bool AskReloadAfterChanges();
-    // Whether a bar can be reset (the six default toolbars and the menu bar).
-    bool CanResetBar(const pf::ui::ToolBar *bar) const;
     bool isUserToolbar(const pf::ui::ToolBar *bar) const;
     // The Shortcut Bar slot: never filled (nothing ever makes it).
     const pf::ui::ToolBar *shortcutBar() const { return nullptr; }
@@ -416,20 +406,13 @@ private:
     std::unique_ptr<pf::ui::Menu> m_mainMenu;
     QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
-    bool m_pagesOpen = false;
     bool m_lookNoticePending = false;
-    // The program's question box with its do-not-show-again box (Yes/No
-    // unless the style says OK only): the warning's switch is cleared when
-    // the box is ticked; true for Yes (or OK).
-    bool askQuestion(int textId, const QString &text, bool &ask,
-        unsigned style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION);
     std::unique_ptr<IToolbarPages> m_pages;
-    CToolbarPagesData m_pageData;
-    CToolbarOptionSnapshot m_snapshot;
     bool m_bPagesGoingAway = false;
     bool m_bPagesChanged = false;
     bool m_bTabStripHidden = false;
     friend class CToolbarShellMenus;
     CToolbarShellMenus m_shellMenus { *this };
     CToolbarMenuEntries m_menuEntries { *this };
+    CToolbarCustomizing m_customizing { *this };
 };

@@ -831,7 +831,7 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
 {
     if (BarKit::instance().isCustomizeMode()) {
         if (bar)
-            OnCustomizeButtonMenu(bar, barPoint, globalPos, owner);
+            m_customizing.OnCustomizeButtonMenu(bar, barPoint, globalPos, owner);
         return ContextMenuResult::Handled;
     }
     const int id = bar ? bar->controlId() : 0;
