@@ -102,6 +102,13 @@ std::function<void()> &beepHook()
     return hook;
 }
 
+// The slot gives up its use of its bitmap and takes one of the new one.
+void replaceBitmapUse(CGuid &slot, const CGuid &value)
+{
+    releaseBitmapUse(slot);
+    slot = addBitmapUse(value);
+}
+
 void beep()
 {
     if (const auto &hook = beepHook())
@@ -381,13 +388,13 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     clear(ToolbarPage::ToolbarOptions);
     if (pageChanged(ToolbarPage::Appearance)) {
         if (!(d.background == m_guidToolbarBackground))
-            replaceBitmapGuid(m_guidToolbarBackground, d.background);
+            replaceBitmapUse(m_guidToolbarBackground, d.background);
         m_bToolbarBackground = d.useBackground;
         ApplyRebarBackground();
         const bool lookChanged = d.look != m_nMenuLook;
         const bool bitmapChanged = !(d.lookBitmap == m_guidMenuBackground);
         if (bitmapChanged)
-            replaceBitmapGuid(m_guidMenuBackground, d.lookBitmap);
+            replaceBitmapUse(m_guidMenuBackground, d.lookBitmap);
         if (lookChanged)
             m_nMenuLook = d.look;
         if (lookChanged || (bitmapChanged && m_nMenuLook == 6))
@@ -821,7 +828,7 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
     case idNavigationMiniBar:
     case idViewsBar:
     case idWebBrowserBar:
-        FillToolbar(bar->controlId());
+        m_barMaker.FillToolbar(bar->controlId());
         relayout(bar);
         SetModified();
         return 1;

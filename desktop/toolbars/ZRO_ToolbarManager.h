@@ -16,6 +16,7 @@
 
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "desktop/toolbars/ToolbarBarMaker.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ToolbarHooks.h"
@@ -262,11 +263,6 @@ public:
     // The lookups the reader runs through.
     // `apply` false reads the section past without touching a bar.
     bool LoadBarLayout(pf::Archive &ar, bool apply = true);
-    // A bar stored with the fixed toolbars of the layout record.
-    bool isRecordedFixedBar(const pf::ui::ToolBar *bar) const;
-    // The layout record carries the bar's own visibility (a fixed or a
-    // user-defined toolbar); for the others only their band tells.
-    bool hasOwnRecord(const pf::ui::ToolBar *bar) const;
     void SaveBarLayout(pf::Archive &ar);
 
     // ---- user commands (ZRO_ToolbarManagerUserTools.cpp)
@@ -380,12 +376,8 @@ private:
     void LoadCommandImages();
     void SetBasicCommands();
     CQXHToolBar *CreateToolBar(int controlId, int title);
-    void FillToolbar(int controlId);
-    pf::ui::ToolBar *makeObjectBar(int controlId, int title);
-    void buildRebar();
     void removeBars();
     void notifyBar(pf::ui::ToolBar *bar);
-    void replaceBitmapGuid(CGuid &slot, const CGuid &value);
 
     CQXHMenuBar *m_pMenuBar = nullptr;
     CQXHToolBar *m_pCommandsBar = nullptr;
@@ -412,6 +404,8 @@ private:
     bool m_bPagesChanged = false;
     bool m_bTabStripHidden = false;
     friend class CToolbarShellMenus;
+    friend class CToolbarBarMaker;
+    CToolbarBarMaker m_barMaker { *this };
     CToolbarShellMenus m_shellMenus { *this };
     CToolbarMenuEntries m_menuEntries { *this };
     CToolbarCustomizing m_customizing { *this };
