@@ -199,7 +199,7 @@ void RegisterExportTemplateSettings()
 // ---- the expert pages
 
 CWP_TemplateExpert::CWP_TemplateExpert(int dialogId, int deleteCommand, int ctrlDeleteCommand)
-    : CWP_E_Common(dialogId)
+    : CWP_TemplateCommands(dialogId)
     , m_deleteCommand(deleteCommand)
     , m_ctrlDeleteCommand(ctrlDeleteCommand)
 {
@@ -218,10 +218,7 @@ QVBoxLayout *CWP_TemplateExpert::buildTemplateRow(int headerId, const QString &h
         m_box->setToolTip(boxTip);
     text->setBuddy(m_box);
     row->addWidget(m_box, 1);
-    for (const exportpage::BarCommand &command : commands)
-        m_commands.push_back(command.id);
-    m_bar = exportpage::makeCommandBar(this, commands, [this](int id) { OnCommand(id); });
-    row->addWidget(m_bar, 0, Qt::AlignVCenter);
+    row->addWidget(makeTemplateBar(commands), 0, Qt::AlignVCenter);
     body->addLayout(row);
     return body;
 }
@@ -290,9 +287,7 @@ bool CWP_TemplateExpert::OnKillActive()
 
 void CWP_TemplateExpert::UpdateState()
 {
-    for (int id : m_commands)
-        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
-            action->setEnabled(commandEnabled(id));
+    enableCommands();
     if (!m_active || !m_pManager)
         return;
     const unsigned buttons
@@ -321,7 +316,7 @@ bool CWP_TemplateExpert::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return CWP_E_Common::eventFilter(watched, event);
+    return CWP_TemplateCommands::eventFilter(watched, event);
 }
 
 CWP_E_15_Expert::CWP_E_15_Expert()
@@ -483,9 +478,5 @@ void CWP_E_15_Expert::OnCommand(int id)
 
 bool CWP_E_15_Expert::OnCtrlKey(int key)
 {
-    const int id = key == Qt::Key_Delete ? int(ID_EMPTY) : exportpage::templateCommandOfKey(key);
-    if (id == 0)
-        return false;
-    OnCommand(id);
-    return true;
+    return runKeyCommand(key == Qt::Key_Delete ? int(ID_EMPTY) : exportpage::templateCommandOfKey(key));
 }

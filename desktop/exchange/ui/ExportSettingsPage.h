@@ -111,7 +111,7 @@ private:
 // small bar and the tabs of panels. The wizard's page says which templates
 // these are, what its commands do and when a choice lets Next on; Del and
 // Ctrl+Del run the commands it names, where no text is being edited.
-class CWP_TemplateExpert : public CWP_E_Common
+class CWP_TemplateExpert : public CWP_TemplateCommands
 {
 public:
     bool OnSetActive() override;
@@ -121,8 +121,6 @@ public:
     CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
     QComboBox *templateBox() const { return m_box; }
     int templateIndex() const { return m_index; }
-    virtual bool commandEnabled(int id) const = 0;
-    virtual void OnCommand(int id) = 0;
     // A combo box item chosen (0 none, n template n - 1).
     virtual void OnTemplateChosen(int item) = 0;
     // The idle step: command states and Next.
@@ -150,13 +148,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QComboBox *m_box = nullptr;
-    QToolBar *m_bar = nullptr;
     CExportSettingsTabs m_tabs;
     int m_index = -1;
 
 private:
     void watchChildren();
-    std::vector<int> m_commands;
     int m_deleteCommand;
     int m_ctrlDeleteCommand;
     QTimer *m_idle = nullptr;

@@ -1856,8 +1856,5 @@ void CWP_I_16_Expert::OnCommand(int id)
 
 bool CWP_I_16_Expert::OnCtrlKey(int key)
 {
-    const int id = importTemplateCommandOfKey(key);
-    if (id != 0)
-        OnCommand(id);
-    return id != 0;
+    return runKeyCommand(importTemplateCommandOfKey(key));
 }
