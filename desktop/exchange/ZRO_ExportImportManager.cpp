@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 const QString kSection = QStringLiteral("Settings\\Export_Import");
@@ -77,6 +79,35 @@ bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
     return true;
 }
 
+template <typename T>
+int CZRO_ExportImportManager::createTemplate(
+    CTemplateList<T> &list, T &working, int kind, bool askNameOnly, const T *source, const QString &title)
+{
+    QString name = source ? source->GetName() : QString();
+    QString comment = source ? source->GetComment() : QString();
+    working.SetName(QString());
+    working.SetComment(QString());
+    const auto &settings = kind == 0 ? sheets().exportSettings : sheets().importSettings;
+    if (askNameOnly) {
+        if (!sheets().templateProperties
+            || !sheets().templateProperties(*this, kind, -1, title, &name, &comment))
+            return -1;
+        working.SetName(name);
+        working.SetComment(comment);
+    } else if (!settings || !settings(*this, -1, title)) {
+        return -1;
+    }
+    working.setChangeFlags(false, false);
+    int index = -1;
+    if constexpr (std::is_same_v<T, CExportTemplate>)
+        index = AppendExportTemplate(working);
+    else
+        index = AppendImportTemplate(working);
+    list[index].setChangeFlags(false, false);
+    list.select(index);
+    return index;
+}
+
 int CZRO_ExportImportManager::CreateExportTemplate(bool askNameOnly, const CExportTemplate *source)
 {
     if (source) {
@@ -85,26 +116,9 @@ int CZRO_ExportImportManager::CreateExportTemplate(bool askNameOnly, const CExpo
     } else if (!askNameOnly) {
         m_workingExport.Reset();
     }
-    QString name = source ? source->GetName() : QString();
-    QString comment = source ? source->GetComment() : QString();
-    m_workingExport.SetName(QString());
-    m_workingExport.SetComment(QString());
-    const QString title = source ? QStringLiteral("Create Export Template Copy")
-                                 : QStringLiteral("Create a New Export Template");
-    if (askNameOnly) {
-        if (!sheets().templateProperties
-            || !sheets().templateProperties(*this, 0, -1, title, &name, &comment))
-            return -1;
-        m_workingExport.SetName(name);
-        m_workingExport.SetComment(comment);
-    } else if (!sheets().exportSettings || !sheets().exportSettings(*this, -1, title)) {
-        return -1;
-    }
-    m_workingExport.setChangeFlags(false, false);
-    const int index = AppendExportTemplate(m_workingExport);
-    m_exports[index].setChangeFlags(false, false);
-    m_exports.select(index);
-    return index;
+    return createTemplate(m_exports, m_workingExport, 0, askNameOnly, source,
+        source ? QStringLiteral("Create Export Template Copy")
+               : QStringLiteral("Create a New Export Template"));
 }
 
 int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImportTemplate *source)
@@ -113,26 +127,9 @@ int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImpo
         m_workingImport.CopySettings(*source);
     else if (!askNameOnly)
         m_workingImport.ResetRules();
-    QString name = source ? source->GetName() : QString();
-    QString comment = source ? source->GetComment() : QString();
-    m_workingImport.SetName(QString());
-    m_workingImport.SetComment(QString());
-    const QString title = source ? QStringLiteral("Create an Import Template Copy")
-                                 : QStringLiteral("Create a New Import Template");
-    if (askNameOnly) {
-        if (!sheets().templateProperties
-            || !sheets().templateProperties(*this, 1, -1, title, &name, &comment))
-            return -1;
-        m_workingImport.SetName(name);
-        m_workingImport.SetComment(comment);
-    } else if (!sheets().importSettings || !sheets().importSettings(*this, -1, title)) {
-        return -1;
-    }
-    m_workingImport.setChangeFlags(false, false);
-    const int index = AppendImportTemplate(m_workingImport);
-    m_imports[index].setChangeFlags(false, false);
-    m_imports.select(index);
-    return index;
+    return createTemplate(m_imports, m_workingImport, 1, askNameOnly, source,
+        source ? QStringLiteral("Create an Import Template Copy")
+               : QStringLiteral("Create a New Import Template"));
 }
 
 template <typename Template> bool CZRO_ExportImportManager::editProperties(int kind, int index, Template *t)

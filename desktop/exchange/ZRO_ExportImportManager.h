@@ -190,6 +190,11 @@ private:
     void setConfirmation(bool &field, const char *entry, bool on);
     template <typename Template> bool editProperties(int kind, int index, Template *t);
     template <typename T> void readList(pf::Archive &ar, CTemplateList<T> &list);
+    // A new template of the list (kind 0 export, 1 import) from the working
+    // one, after its sheet; its index, or -1 when cancelled.
+    template <typename T>
+    int createTemplate(CTemplateList<T> &list, T &working, int kind, bool askNameOnly, const T *source,
+        const QString &title);
     // Removes the template after asking (the question's text names it).
     template <typename T> bool deleteTemplate(CTemplateList<T> &list, int index, const QString &question);
 
