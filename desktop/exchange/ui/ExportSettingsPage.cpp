@@ -198,8 +198,10 @@ void RegisterExportTemplateSettings()
 
 // ---- the expert pages
 
-CWP_TemplateExpert::CWP_TemplateExpert(int dialogId, int deleteCommand, int ctrlDeleteCommand)
+CWP_TemplateExpert::CWP_TemplateExpert(
+    int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand)
     : CWP_TemplateCommands(dialogId)
+    , m_templates(templates)
     , m_deleteCommand(deleteCommand)
     , m_ctrlDeleteCommand(ctrlDeleteCommand)
 {
@@ -242,6 +244,24 @@ void CWP_TemplateExpert::watchChildren()
         child->removeEventFilter(this);
         child->installEventFilter(this);
     }
+}
+
+int CWP_TemplateExpert::templateCount() const
+{
+    return m_templates == Templates::Export ? m_pManager->exportTemplateCount()
+                                            : m_pManager->importTemplateCount();
+}
+
+QString CWP_TemplateExpert::templateName(int index) const
+{
+    return m_templates == Templates::Export ? m_pManager->exportTemplateAt(index)->GetName()
+                                            : m_pManager->importTemplateAt(index)->GetName();
+}
+
+int CWP_TemplateExpert::selectedTemplate() const
+{
+    return m_templates == Templates::Export ? m_pManager->selectedExportTemplate()
+                                            : m_pManager->selectedImportTemplate();
 }
 
 void CWP_TemplateExpert::fillBox()
@@ -320,7 +340,7 @@ bool CWP_TemplateExpert::eventFilter(QObject *watched, QEvent *event)
 }
 
 CWP_E_15_Expert::CWP_E_15_Expert()
-    : CWP_TemplateExpert(ExportPage::Expert, ID_REMOVE, ID_EMPTY)
+    : CWP_TemplateExpert(ExportPage::Expert, Templates::Export, ID_REMOVE, ID_EMPTY)
 {
 }
 
@@ -340,21 +360,6 @@ void CWP_E_15_Expert::OnInitDialog()
             { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" } });
     body->addWidget(m_tabs.build(this, IDC_TABS), 1);
     finishTemplateRow();
-}
-
-int CWP_E_15_Expert::templateCount() const
-{
-    return m_pManager->exportTemplateCount();
-}
-
-QString CWP_E_15_Expert::templateName(int index) const
-{
-    return m_pManager->exportTemplateAt(index)->GetName();
-}
-
-int CWP_E_15_Expert::selectedTemplate() const
-{
-    return m_pManager->selectedExportTemplate();
 }
 
 void CWP_E_15_Expert::refreshTabs()

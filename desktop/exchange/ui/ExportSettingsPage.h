@@ -127,7 +127,9 @@ public:
     void UpdateState();
 
 protected:
-    CWP_TemplateExpert(int dialogId, int deleteCommand, int ctrlDeleteCommand);
+    // Which of the manager's template lists the box shows.
+    enum class Templates { Export, Import };
+    CWP_TemplateExpert(int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand);
     // The header band, then the label, the box and the command bar in a
     // row; answers the page's layout for the tabs.
     QVBoxLayout *buildTemplateRow(int headerId, const QString &header, int boxId, const QString &label,
@@ -138,9 +140,9 @@ protected:
     void fillBox();
     // The removed template's item goes; none is in use.
     void templateRemoved();
-    virtual int templateCount() const = 0;
-    virtual QString templateName(int index) const = 0;
-    virtual int selectedTemplate() const = 0;
+    int templateCount() const;
+    QString templateName(int index) const;
+    int selectedTemplate() const;
     // The panels read the template again.
     virtual void refreshTabs() = 0;
     // Something is chosen to go on with.
@@ -153,6 +155,7 @@ protected:
 
 private:
     void watchChildren();
+    Templates m_templates;
     int m_deleteCommand;
     int m_ctrlDeleteCommand;
     QTimer *m_idle = nullptr;
@@ -185,9 +188,6 @@ public:
     void OnTemplateChosen(int item) override;
 
 protected:
-    int templateCount() const override;
-    QString templateName(int index) const override;
-    int selectedTemplate() const override;
     void refreshTabs() override;
     bool selectionChosen() const override;
 };

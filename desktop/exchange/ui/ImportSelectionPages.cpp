@@ -1706,7 +1706,7 @@ int CWP_I_14_SelBitmaps::OnWizardNext()
 // ---- the expert page
 
 CWP_I_16_Expert::CWP_I_16_Expert()
-    : CWP_TemplateExpert(ImportPage::Expert, ID_REMOVE, ID_CREATE)
+    : CWP_TemplateExpert(ImportPage::Expert, Templates::Import, ID_REMOVE, ID_CREATE)
 {
     setMinimumSize(760, 520);
 }
@@ -1741,21 +1741,6 @@ void CWP_I_16_Expert::OnInitDialog()
         1);
     finishTemplateRow();
     applyTips();
-}
-
-int CWP_I_16_Expert::templateCount() const
-{
-    return m_pManager->importTemplateCount();
-}
-
-QString CWP_I_16_Expert::templateName(int index) const
-{
-    return m_pManager->importTemplateAt(index)->GetName();
-}
-
-int CWP_I_16_Expert::selectedTemplate() const
-{
-    return m_pManager->selectedImportTemplate();
 }
 
 void CWP_I_16_Expert::refreshTabs()

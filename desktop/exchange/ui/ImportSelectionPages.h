@@ -428,9 +428,6 @@ public:
     void OnTemplateChosen(int item) override;
 
 protected:
-    int templateCount() const override;
-    QString templateName(int index) const override;
-    int selectedTemplate() const override;
     void refreshTabs() override;
     bool selectionChosen() const override;
 };
