@@ -2,7 +2,7 @@
 
 #include "platform/core/SystemProfile.h"
 #include "platform/ui/CtrlBannerStatic.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAViewer.h"
 
 #include <QDialogButtonBox>

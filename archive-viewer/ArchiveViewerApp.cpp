@@ -6,7 +6,7 @@
 #include "archive-viewer/ViewerLogging.h"
 #include "platform/fs/Volumes.h"
 #include "platform/ipc/InstanceManager.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAViewer.h"
 
 #include <QApplication>

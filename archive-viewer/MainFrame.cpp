@@ -7,10 +7,10 @@
 #include "archive-viewer/ViewerCommands.h"
 #include "archive-viewer/ViewerToolBar.h"
 #include "platform/shell/Execute.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAViewer.h"
 
 #include <QApplication>

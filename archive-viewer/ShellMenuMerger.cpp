@@ -9,8 +9,8 @@
 #include "platform/shell/IdListArray.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/MenuUtilities.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/MenuUtilities.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAViewer.h"
 
 #include <QWidget>

@@ -12,7 +12,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/core/Types.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <memory>
 #include <vector>

@@ -14,8 +14,8 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAViewer.h"
 
 #include <QAbstractItemDelegate>

@@ -3,7 +3,7 @@
 #include "axhelper/AxLogging.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/core/IUserPrompts.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAxInt.h"
 
 #include <atomic>

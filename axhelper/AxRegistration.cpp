@@ -4,7 +4,7 @@
 #include "axhelper/AxLogging.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/SystemVersion.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrAxInt.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@ when asked, a header of named ids.
 
 Usage: StringTableGen.py <file.strings> <table> [--source <out.cpp>] [--header <out.h>]
 
-The file format and its escapes are described in platform/ui/StringTable.h.
+The file format and its escapes are described in platform/ui/strings/StringTable.h.
 A failure prints "<file>:<line>: <reason>" on one line (editors and tests read
 it) and writes nothing. Outputs are rewritten only when they change, so that
 their dependants do not rebuild for nothing.
@@ -80,7 +80,7 @@ def source_of(path, table, entries):
         array = 'constexpr const pf::StringTable::Entry *kEntries = nullptr;\n'
         size = '0'
     return f'''// Generated from {path}; edit that file instead.
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <iterator>
 

@@ -102,9 +102,6 @@ function(vr_add_library name)
     # Everything a library uses is linked to it, so that a missing link fails
     # the build, not the first program that loads the library.
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
-    # Everything a library uses is linked to it, so that a missing link fails
-    # the build, not the first program that loads the library.
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
@@ -326,8 +323,10 @@ function(_vr_check_layers)
   file(WRITE ${path} "${manifest}")
   string(JOIN "\n" order ${VR_FOLDERS})
   file(WRITE ${CMAKE_BINARY_DIR}/layers.order "${order}\n")
+  string(JOIN "\n" pending ${VR_FOLDERS_PENDING_SPLIT})
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.pending "${pending}\n")
   execute_process(COMMAND ${VR_PYTHON3} ${VR_LAYER_CHECK} ${path} ${CMAKE_SOURCE_DIR} ${VR_LAYER_QT_INCLUDES}
-    --order ${CMAKE_BINARY_DIR}/layers.order --graph
+    --order ${CMAKE_BINARY_DIR}/layers.order --pending ${CMAKE_BINARY_DIR}/layers.pending --graph
     RESULT_VARIABLE rc OUTPUT_VARIABLE graph ERROR_VARIABLE problems)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.graph "${graph}")
   if(NOT rc EQUAL 0)
@@ -337,7 +336,7 @@ function(_vr_check_layers)
 endfunction()
 
 # vr_add_string_table(<target> <table-name> <file.strings>)
-#   Compiles a res/*.strings file (format in platform/ui/StringTable.h) into a
+#   Compiles a res/*.strings file (format in platform/ui/strings/StringTable.h) into a
 #   table registered when the module starts, and its named ids into the header
 #   "strings/<table-name>.h" (build folder), which the code that names ids
 #   includes. <target> is a program, a shared library or a static library that

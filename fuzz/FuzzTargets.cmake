@@ -59,7 +59,7 @@ vr_add_fuzz(LooksStoresFuzz SOURCE looks/LooksStoresFuzz.cpp LIBS vr_desktop_loo
 if(TARGET LooksStoresFuzz)
   # The string tables' reader is built with hidden visibility, which the
   # shared precompiled header of the sanitizer build does not match.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/ui/StringTable.cpp TARGET_DIRECTORY pf_strings
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/ui/strings/StringTable.cpp TARGET_DIRECTORY pf_strings
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endif()
 # The bar records ("ZR Toolbars", "ZR UserTools").

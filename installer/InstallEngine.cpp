@@ -6,7 +6,7 @@
 #include "platform/core/SystemError.h"
 #include "platform/fs/ReplaceFile.h"
 #include "platform/registry/IniFile.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/RDInst.h"
 
 #include <QCoreApplication>

@@ -49,7 +49,7 @@ constexpr pf::Guid IID_IWebBrowser2 { 0xD30C1661, 0xCDAF, 0x11D0, 0x8A, 0x3E, 0x
     0x6E };
 
 // The desktop's pop-up blocker, asked of the site by the web viewer, is
-// IPopupBlocker of desktop/web/WebViewInterfaces.h.
+// IPopupBlocker of desktop/web/browser/WebViewInterfaces.h.
 
 // Viewer types (bit codes); 2, 8, 16 and 32 only appear in old settings.
 namespace viewer_type {

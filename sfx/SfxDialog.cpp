@@ -1,6 +1,6 @@
 #include "sfx/SfxDialog.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QApplication>
 #include <QScreen>

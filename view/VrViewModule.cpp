@@ -5,13 +5,14 @@
 
 #include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/SystemVersion.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
+#include "platform/ui/menu/Menu.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/previewer/ui/PreviewerWindows.h"
@@ -45,11 +46,10 @@ HResult createPreviewer(const pf::Guid &iid, void **out)
         qCWarning(lcVrView) << "creating a previewer failed:" << e.what();
         return pf::E_OUTOFMEMORY;
     }
-    previewer->AddRef();
-    const HResult r = previewer->QueryInterface(iid, out);
+    const pf::ComPtr<CPreviewer> held(previewer);
+    const HResult r = held->QueryInterface(iid, out);
     if (pf::succeeded(r))
         previewer_module::addPreviewer(previewer);
-    previewer->Release();
     return r;
 }
 
@@ -100,10 +100,7 @@ HResult getClassObject(const pf::Guid &clsid, const pf::Guid &iid, void **out)
     } catch (const std::bad_alloc &) {
         return pf::E_OUTOFMEMORY;
     }
-    factory->AddRef();
-    const HResult r = factory->QueryInterface(iid, out);
-    factory->Release();
-    return r;
+    return pf::answerNewObject(factory, iid, out);
 }
 
 // Made when the library loads: the windows and the class registration.
@@ -118,29 +115,28 @@ struct Startup
         previewer_module::setRecorderServiceProvider(&moduleRecorderService);
         void *f = nullptr;
         if (pf::succeeded(getClassObject(CLSID_VelunorViewer, pf::IID_IClassFactory, &f)) && f) {
-            factory = static_cast<pf::IClassFactory *>(f);
+            factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
             // The registration's factory keeps nothing loaded: it is not a caller's.
             previewer_module::decrementObjectCount();
-            if (!pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorViewer, factory)) {
+            if (!pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorViewer, factory.get())) {
                 previewer_module::incrementObjectCount();
-                factory->Release();
-                factory = nullptr;
+                factory.reset();
             }
         }
     }
     ~Startup()
     {
         if (factory) {
-            pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorViewer, factory);
+            pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorViewer, factory.get());
             previewer_module::incrementObjectCount();
-            factory->Release();
+            factory.reset();
         }
         pf::ui::setPopupTracker({});
         previewer_module::setRecorderServiceProvider(nullptr);
         releaseModuleRecorderService();
         uninstallPreviewerWindows();
     }
-    pf::IClassFactory *factory = nullptr;
+    pf::ComPtr<pf::IClassFactory> factory;
 };
 Startup g_startup;
 

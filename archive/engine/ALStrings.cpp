@@ -1,7 +1,7 @@
 #include "archive/engine/ALStrings.h"
 
 #include "archive/engine/ALLogging.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <map>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "archive/shell/ArchiveDeleteDlg.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QHBoxLayout>

@@ -21,7 +21,7 @@
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QCoreApplication>

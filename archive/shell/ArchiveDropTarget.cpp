@@ -10,8 +10,8 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/shell/IdListArray.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "archive/shell/ArchiveExtensionsPage.h"
 
 #include "archive/shell/ArchiveRegistration.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 
 #include <QButtonGroup>

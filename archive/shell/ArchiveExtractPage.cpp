@@ -4,7 +4,7 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ZipDecompressPage.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 #include "strings/VrArchive.h"
 

@@ -30,7 +30,7 @@
 #include "platform/shell/IShellView.h"
 #include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QDateTime>

@@ -4,8 +4,8 @@
 
 #include "archive/shell/ArchiveModule.h"
 #include "platform/shell/IdList.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QFileInfo>

@@ -22,8 +22,8 @@
 #include "platform/fs/Folders.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QDir>

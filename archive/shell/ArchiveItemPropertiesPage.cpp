@@ -14,7 +14,7 @@
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 #include "strings/VrArchive.h"
 

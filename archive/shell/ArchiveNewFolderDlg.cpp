@@ -4,7 +4,7 @@
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "archive/shell/ArchivePage.h"
 
 #include "platform/shell/FileIcons.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QComboBox>
 #include <QGridLayout>

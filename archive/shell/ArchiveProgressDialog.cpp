@@ -5,7 +5,7 @@
 #include "archive/shell/DecryptPasswordDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "archive/shell/ZipCommentPage.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 
 #include <QFileDialog>

@@ -11,7 +11,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/UiThread.h"
 #include "platform/fs/Folders.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/XdgAssociations.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/IExtractIconA.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QPalette>

@@ -11,8 +11,8 @@
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IContextMenu.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QApplication>

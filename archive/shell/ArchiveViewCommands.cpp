@@ -16,10 +16,10 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QAbstractItemView>

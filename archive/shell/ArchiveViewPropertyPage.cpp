@@ -3,7 +3,7 @@
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveShellView.h"
 #include "platform/ui/ColorPicker.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 
 #include <QApplication>

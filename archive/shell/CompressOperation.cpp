@@ -15,7 +15,7 @@
 #include "archive/shell/IArchiveProgressSink.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "archive/shell/ArchiveHelpers.h"
 #include "platform/shell/FileIcons.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "archive/shell/ArchiveTransfer.h"
 #include "archive/shell/IArchiveProgressSink.h"
 #include "platform/core/MessageBoxStyle.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 #include "strings/VrArchive.h"
 

@@ -21,9 +21,9 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
 #include "platform/shell/IShellPropSheetExt.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QDir>

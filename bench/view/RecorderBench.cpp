@@ -12,14 +12,14 @@
 #include "bench/support/ProcStatus.h"
 #include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/storage/MemoryStream.h"
-#include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,6 +8,7 @@
 
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ProcStatus.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "tests/support/LocalHttpServer.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/ViewerWindows.h"
@@ -150,7 +151,8 @@ int main(int argc, char **argv)
     if (view)
         view->GetBrowser(&page);
     t.restart();
-    auto *dialog = new CVV_DlgPgInfo(page, &host);
+    pf::ui::MessageBoxPrompts prompts;
+    auto *dialog = new CVV_DlgPgInfo(page, prompts, &host);
     dialog->show();
     waitFor([&]() { return dialog->isFilled(); });
     const double dialogMs = double(t.nsecsElapsed()) / 1e6;

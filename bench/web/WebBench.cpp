@@ -9,13 +9,13 @@
 //   bin/web_bench
 // Prints the times in milliseconds and the ratios.
 
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
 #include "platform/registry/Registry.h"
-#include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <QApplication>

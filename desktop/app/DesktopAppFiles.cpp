@@ -15,11 +15,11 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 

@@ -2,7 +2,7 @@
 // Helpers of the application object's files: texts by id with their
 // printf-style fields filled in order, and the wait cursor.
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QCursor>
 #include <QGuiApplication>

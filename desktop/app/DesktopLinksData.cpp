@@ -13,7 +13,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Module.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 #include "strings/VrDesktop.h"
 

@@ -28,9 +28,9 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
-#include "desktop/web/WebRecorderBinding.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
 #include "platform/ui/MessageBox.h"
 
 #include "desktop/app/DesktopApp.h"

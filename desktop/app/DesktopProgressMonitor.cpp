@@ -2,7 +2,7 @@
 
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/SplashWindow.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 CDesktopProgressMonitor::CDesktopProgressMonitor(Links links)

@@ -3,7 +3,7 @@
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/objects/MessageDialogs.h"
 #include "platform/core/IUserPrompts.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 int IDesktopSessionHost::message(int id, const QStringList &texts, unsigned style, int titleId)
 {

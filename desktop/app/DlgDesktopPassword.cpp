@@ -1,7 +1,7 @@
 #include "desktop/app/DlgDesktopPassword.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "desktop/app/DlgNewDesktopFile.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 

@@ -1,6 +1,6 @@
 #include "desktop/app/DlgProgressPane.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "desktop/app/DlgSetDesktopPassword.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "desktop/states/OptionRules.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QDialogButtonBox>

@@ -16,7 +16,7 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Portable.h"
 #include "strings/VrDesktop.h"
 

@@ -1,6 +1,6 @@
 #include "desktop/app/SplashWindow.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>

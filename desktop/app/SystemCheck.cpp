@@ -8,7 +8,7 @@
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/ShellIids.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
 #include "strings/VrDesktop.h"
 

@@ -2,7 +2,7 @@
 
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/shell/XdgAssociations.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "desktop/app/StatusBarParts.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/bars/LookStyle.h"
+#include "platform/ui/bars/ui/LookStyle.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>

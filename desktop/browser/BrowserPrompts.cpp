@@ -16,7 +16,7 @@
 #include "platform/shell/ShellIconHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 
 #include <QFile>

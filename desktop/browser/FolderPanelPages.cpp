@@ -9,7 +9,7 @@
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/panels/Previewer.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 
 using namespace pf;

@@ -11,7 +11,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"

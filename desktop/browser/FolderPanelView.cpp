@@ -34,8 +34,8 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Browser.h"
 #include "strings/VrDesktop.h"
 

@@ -10,8 +10,8 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/PanelDrops.h"
 
 #include <QAbstractItemView>

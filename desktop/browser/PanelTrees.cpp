@@ -16,8 +16,8 @@
 #include "platform/image/ImageList.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/PanelDrops.h"
 

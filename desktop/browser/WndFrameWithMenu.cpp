@@ -4,9 +4,9 @@
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QFocusEvent>
 

@@ -1,7 +1,7 @@
 #include "desktop/browser/WndPageCtrl.h"
 
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QAction>

@@ -18,7 +18,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 bool CZRO_Cabinet::s_confirmDelete = true;

@@ -12,7 +12,7 @@
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 bool CZRO_Drawer::s_confirmDelete = true;

@@ -12,7 +12,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/fs/Volumes.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "desktop/controls/CtrlCaptionPreview.h"
 
-#include "desktop/controls/CaptionGradient.h"
+#include "desktop/controls/core/CaptionGradient.h"
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFontQt.h"
+#include "platform/ui/font/LogFontQt.h"
 
 #include <QMouseEvent>
 #include <QPainter>

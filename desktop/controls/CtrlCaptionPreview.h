@@ -6,7 +6,7 @@
 // button that tells its owner (-1300) when the user starts to drag it.
 
 #include "platform/ui/KitButtons.h"
-#include "platform/ui/LogFont.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QPixmap>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "desktop/controls/CtrlPeSplitter.h"
 
-#include "desktop/controls/CaptionGradient.h"
+#include "desktop/controls/core/CaptionGradient.h"
 #include "desktop/controls/look/CaptionLook.h"
-#include "platform/ui/LogFontQt.h"
+#include "platform/ui/font/LogFontQt.h"
 
 #include <QEvent>
 #include <QPainter>

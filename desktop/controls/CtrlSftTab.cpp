@@ -1,7 +1,7 @@
 #include "desktop/controls/CtrlSftTab.h"
 
 #include "desktop/controls/look/ControlLook.h"
-#include "platform/ui/LogFontQt.h"
+#include "platform/ui/font/LogFontQt.h"
 #include "platform/ui/tabs/TabStyles.h"
 
 #include <QApplication>

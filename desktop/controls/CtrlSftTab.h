@@ -13,8 +13,8 @@
 // Threading: the UI thread. Errors: answers (-1, false).
 
 #include "desktop/text/Guid.h"
-#include "platform/ui/LogFont.h"
-#include "platform/ui/tabs/TabStrip.h"
+#include "platform/ui/menu/LogFont.h"
+#include "platform/ui/tabs/ui/TabStrip.h"
 
 #include <QImage>
 

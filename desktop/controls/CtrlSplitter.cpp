@@ -3,7 +3,7 @@
 #include "desktop/controls/CtrlSplitterFrame.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFontQt.h"
+#include "platform/ui/font/LogFontQt.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -16,7 +16,7 @@
 // is then destroyed); floating frames are the splitter's.
 // Threading: the UI thread.
 
-#include "desktop/controls/SplitterState.h"
+#include "desktop/controls/splitter/SplitterState.h"
 
 #include <QFont>
 #include <QPointer>

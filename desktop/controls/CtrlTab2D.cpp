@@ -2,7 +2,7 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFontQt.h"
+#include "platform/ui/font/LogFontQt.h"
 #include "platform/ui/tabs/TabStyles.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 // Threading: the UI thread. Errors: answers (-1, false, null).
 
 #include "desktop/controls/CtrlSftTab.h"
-#include "desktop/controls/Tab2DLayout.h"
+#include "desktop/controls/core/Tab2DLayout.h"
 #include "desktop/text/Guid.h"
 
 #include <QPointer>

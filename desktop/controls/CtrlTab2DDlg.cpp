@@ -3,7 +3,7 @@
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QAbstractEventDispatcher>

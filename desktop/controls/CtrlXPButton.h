@@ -12,7 +12,7 @@
 // itself to its text while auto size is on.
 
 #include "desktop/controls/VisualStyles.h"
-#include "desktop/controls/XPButtonLogic.h"
+#include "desktop/controls/core/XPButtonLogic.h"
 
 #include <QFont>
 #include <QWidget>

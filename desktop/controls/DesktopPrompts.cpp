@@ -5,7 +5,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "desktop/objects/MessageDialogs.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <memory>

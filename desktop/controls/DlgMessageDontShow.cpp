@@ -1,6 +1,6 @@
 #include "desktop/controls/DlgMessageDontShow.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 CDlgMessageDontShow::CDlgMessageDontShow(QWidget *parent)
     : MessageDialogBase(parent, 364, 17, true)

@@ -1,10 +1,10 @@
 #include "desktop/controls/DlgSendLinks.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Mail.h"
 
 #include <QAction>

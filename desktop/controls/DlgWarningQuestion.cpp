@@ -1,6 +1,6 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 // The text control is 17 lines high in the template.
 CDlgWarningQuestion::CDlgWarningQuestion(QWidget *parent)

@@ -4,7 +4,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QDesktopServices>

@@ -6,7 +6,7 @@
 // Combo boxes are not owned; one that is destroyed is dropped at the next
 // refresh. UI thread only.
 
-#include "desktop/controls/RegHistoryEntries.h"
+#include "desktop/controls/core/RegHistoryEntries.h"
 
 #include <QList>
 #include <QPointer>

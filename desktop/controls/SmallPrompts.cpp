@@ -1,10 +1,10 @@
 #include "desktop/controls/SmallPrompts.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QKeySequence>
 #include <QShortcut>

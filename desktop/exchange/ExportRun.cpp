@@ -5,7 +5,6 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ExpImpTemplate.h"
-#include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ExportWriters.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopStream.h"

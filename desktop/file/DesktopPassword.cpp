@@ -6,7 +6,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
 #include "platform/storage/IStorage.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Texts of the string table with printf-style arguments, as the stored
 // formats give them ("%5d KBytes of %d KBytes read"); %s takes UTF-8.
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // and the security zone of a URL. Headless.
 
 #include "platform/core/HResult.h"
-#include "platform/ui/LogFont.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "interfaces/ILinkRoot.h"
 #include "platform/core/CodePage.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QByteArray>
 

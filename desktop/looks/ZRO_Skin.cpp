@@ -2,7 +2,7 @@
 
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "platform/image/Dib.h"
 #include "platform/image/ImageList.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QPainter>
 #include <QSet>

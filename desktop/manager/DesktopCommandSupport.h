@@ -5,7 +5,7 @@
 // the generated lists of the menus, the count of modal dialogs and the open
 // Desktop Management window.
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include <QString>
 
 class CManagerObject;

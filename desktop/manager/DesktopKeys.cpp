@@ -10,10 +10,10 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/ZR_PanelApp.h"
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

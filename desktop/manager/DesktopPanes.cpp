@@ -11,9 +11,9 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "commands/CommandIds.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 #include "strings/States.h"
 

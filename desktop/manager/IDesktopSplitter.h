@@ -6,7 +6,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/controls/SplitterState.h"
+#include "desktop/controls/splitter/SplitterState.h"
 
 QT_BEGIN_NAMESPACE
 class QWidget;

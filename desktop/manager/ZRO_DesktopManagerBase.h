@@ -9,7 +9,7 @@
 // Errors: Serialize throws the archive's exceptions; a record that ends early
 // leaves the settings read so far.
 
-#include "desktop/controls/SplitterState.h"
+#include "desktop/controls/splitter/SplitterState.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/core/HResult.h"

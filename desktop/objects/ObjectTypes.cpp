@@ -1,6 +1,6 @@
 #include "desktop/objects/ObjectTypes.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <algorithm>

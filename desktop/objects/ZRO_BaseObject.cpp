@@ -5,7 +5,7 @@
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/core/CodePage.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QRect>

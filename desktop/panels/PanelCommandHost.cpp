@@ -1,6 +1,6 @@
 #include "desktop/panels/PanelCommandHost.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 bool IPanelCommandHost::askQuestion(int textId, const QString &text, bool *dontAsk)

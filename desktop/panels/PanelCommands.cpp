@@ -24,12 +24,12 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
-#include "desktop/web/BrowserWindows.h"
-#include "desktop/web/WebRecorderBinding.h"
+#include "desktop/web/browser/BrowserWindows.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 
 #include <algorithm>

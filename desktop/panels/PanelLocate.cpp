@@ -22,7 +22,7 @@
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/VrDesktop.h"
 

@@ -6,7 +6,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 
 #include <memory>
 

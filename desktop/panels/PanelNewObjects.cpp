@@ -14,8 +14,8 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/shell/IdList.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/PanelDrops.h"
 #include "strings/VrDesktop.h"
 

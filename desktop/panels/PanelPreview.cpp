@@ -10,8 +10,8 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
-#include "desktop/web/BrowserWindows.h"
-#include "platform/ui/StringTable.h"
+#include "desktop/web/browser/BrowserWindows.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // calls (they are released before the panel goes).
 
 #include "desktop/panels/ZR_Panel.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 
 class CZR_Panel::PreviewerSite final : public IPreviewerSite
 {

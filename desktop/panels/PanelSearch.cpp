@@ -24,7 +24,7 @@
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"

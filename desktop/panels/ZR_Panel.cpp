@@ -13,7 +13,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/ShellTypes.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 int CZR_Panel::s_drawerWidth = 30;

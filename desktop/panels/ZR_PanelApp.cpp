@@ -4,7 +4,7 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
 

@@ -13,7 +13,7 @@
 #include "interfaces/IPathResolver.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 
 #include <algorithm>

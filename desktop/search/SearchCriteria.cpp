@@ -1,7 +1,7 @@
 #include "desktop/search/SearchCriteria.h"
 
 #include "desktop/objects/ObjectTypes.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 
 #include <QtEndian>

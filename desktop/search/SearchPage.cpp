@@ -7,7 +7,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/Logging.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"
 

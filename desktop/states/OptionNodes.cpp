@@ -4,7 +4,7 @@
 
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
 #include <algorithm>

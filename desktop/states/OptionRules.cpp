@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/IUserPrompts.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
 int PasswordEntryError(const QString &password, const QString &confirmation)

@@ -13,7 +13,7 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
-#include "platform/ui/LogFont.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QString>
 #include <QStringList>

@@ -11,9 +11,9 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include "strings/States.h"
 #include "strings/VrDesktop.h"

@@ -18,7 +18,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/states/StateOptions.h"
 #include "desktop/states/StateSnapshot.h"
-#include "platform/ui/Accelerator.h"
+#include "platform/ui/keys/Accelerator.h"
 
 #include <functional>
 #include <memory>

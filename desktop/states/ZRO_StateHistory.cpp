@@ -6,8 +6,8 @@
 #include "desktop/states/StatesLogging.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "platform/core/IUserPrompts.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include "strings/States.h"
 #include "strings/VrToolbars.h"

@@ -10,8 +10,8 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include "strings/States.h"
 #include "strings/VrDesktop.h"

@@ -1,8 +1,8 @@
 #include "desktop/toolbars/HotkeyTable.h"
 
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 // Threading: the main thread only.
 
 #include "platform/core/Types.h"
-#include "platform/ui/Accelerator.h"
+#include "platform/ui/keys/Accelerator.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 #include "strings/VrToolbars.h"
 

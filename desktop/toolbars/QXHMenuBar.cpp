@@ -4,9 +4,9 @@
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QLoggingCategory>
 

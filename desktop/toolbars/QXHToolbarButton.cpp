@@ -5,11 +5,11 @@
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/LogFontQt.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/font/LogFontQt.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QFontMetrics>
 #include <QPainter>

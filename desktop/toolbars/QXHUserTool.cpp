@@ -7,7 +7,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/shell/Execute.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 

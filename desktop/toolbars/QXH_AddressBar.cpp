@@ -1,8 +1,8 @@
 #include "desktop/toolbars/QXH_AddressBar.h"
 
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Look.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 
 #include <QPainter>

@@ -2,11 +2,11 @@
 
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/LogFont.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/Look.h"
 #include "platform/ui/bars/Rebar.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QMimeData>
 

@@ -14,10 +14,10 @@
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 
-#include "desktop/controls/RegHistoryEntries.h"
+#include "desktop/controls/core/RegHistoryEntries.h"
 
 #include <QSize>
 

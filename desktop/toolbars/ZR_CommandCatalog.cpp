@@ -8,10 +8,10 @@
 #include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 

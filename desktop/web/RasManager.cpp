@@ -1,7 +1,7 @@
 #include "desktop/web/RasManager.h"
 
 #include "platform/core/IUserPrompts.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QStringList>

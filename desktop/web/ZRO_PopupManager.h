@@ -16,7 +16,7 @@
 // false and tell the user through the manager's prompts.
 
 #include "desktop/objects/ManagerObject.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 
 #include <QString>
 

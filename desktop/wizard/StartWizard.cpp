@@ -7,7 +7,7 @@
 #include "desktop/wizard/StartWizardPages.h"
 #include "platform/fs/Folders.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 
 #include <QComboBox>

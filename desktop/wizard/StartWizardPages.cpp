@@ -11,8 +11,8 @@
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/WizardBitmaps.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // embed or form) and as a query matched against a text.
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
-#include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/ZR_TextMatcher.h"
+#include "desktop/search/headlines/SearchHeadlines.h"
 #include "platform/com/ComPtr.h"
 
 #include <QXmlStreamReader>

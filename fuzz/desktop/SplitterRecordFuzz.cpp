@@ -7,7 +7,7 @@
 //     rectangles, bar moves) must not overflow or crash.
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
-#include "desktop/controls/SplitterState.h"
+#include "desktop/controls/splitter/SplitterState.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"

@@ -3,7 +3,7 @@
 // the site-icon address taken from it.
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
-#include "platform/web/DomSnapshot.h"
+#include "platform/web/dom/DomSnapshot.h"
 
 #include <QByteArray>
 #include <QUrl>

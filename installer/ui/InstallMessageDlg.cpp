@@ -1,7 +1,7 @@
 #include "installer/ui/InstallMessageDlg.h"
 
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/RDInst.h"
 
 #include <QFontMetrics>

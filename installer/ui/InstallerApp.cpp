@@ -2,7 +2,7 @@
 
 #include "installer/ui/InstallMessageDlg.h"
 #include "installer/ui/InstallerPages.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QApplication>
 #include <QStyle>

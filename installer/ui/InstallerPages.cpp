@@ -5,8 +5,8 @@
 #include "installer/ui/LogEdit.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/WizardBitmaps.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/RDInst.h"
 
 #include <QCheckBox>

@@ -22,7 +22,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QFileInfo>
 

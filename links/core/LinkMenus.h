@@ -2,7 +2,7 @@
 // Menu helpers of the links library's views and context menus, on the
 // headless menu model.
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 // The position of the last separator; -1 when there is none.
 int FindLastMenuSeparator(const pf::ui::Menu *menu);

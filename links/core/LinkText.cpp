@@ -5,7 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Guid.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 namespace links {
 

@@ -7,7 +7,7 @@
 #include "links/core/NodeData.h"
 #include "platform/core/SystemError.h"
 #include "platform/dnd/DataHelpers.h"
-#include "platform/net/ConnectionState.h"
+#include "platform/net/state/ConnectionState.h"
 #include "strings/VrLink.h"
 
 #include <QDir>

@@ -20,7 +20,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/VrLink.h"
 
 #include <algorithm>

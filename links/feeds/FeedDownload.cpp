@@ -6,7 +6,7 @@
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
 
-#include "platform/net/ConnectionState.h"
+#include "platform/net/state/ConnectionState.h"
 
 #include <QDir>
 #include <QFile>

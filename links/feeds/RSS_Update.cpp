@@ -12,7 +12,7 @@
 #include "links/feeds/RSS_Feed.h"
 
 #include "platform/core/OleDate.h"
-#include "platform/net/ConnectionState.h"
+#include "platform/net/state/ConnectionState.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

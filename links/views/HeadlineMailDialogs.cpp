@@ -2,7 +2,7 @@
 
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/helpers/FeedTextDecoding.h"
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"

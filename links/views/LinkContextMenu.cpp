@@ -16,8 +16,8 @@
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IShellFolder.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 #include <QHash>
 #include <QWidget>

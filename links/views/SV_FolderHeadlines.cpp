@@ -6,7 +6,7 @@
 
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/requests/DesktopRequests.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/IHostBrowser.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkDataObjects.h"
@@ -32,7 +32,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/web/WebView.h"
 #include "strings/VrLink.h"
 

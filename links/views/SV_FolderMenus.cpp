@@ -11,7 +11,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/views/LinkContextMenu.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 namespace {
 

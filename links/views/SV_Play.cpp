@@ -1,6 +1,6 @@
 #include "links/views/SV_Play.h"
 
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/PreviewerInterfaces.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "links/core/SF_Play.h"

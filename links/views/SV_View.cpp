@@ -18,7 +18,7 @@
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/IStream.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/VrLink.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "links/views/SheetControls.h"
 
 #include "desktop/helpers/FeedTextDecoding.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QAction>
 #include <QIcon>

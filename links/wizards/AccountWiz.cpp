@@ -4,8 +4,8 @@
 #include "links/wizards/core/ServiceAccount.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/WizardIntro.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/ui/ProgressDlg.h"

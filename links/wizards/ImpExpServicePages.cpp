@@ -1,6 +1,6 @@
 #include "links/wizards/ImpExpPages.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The string registries of the modules of a process. Each module (program or
-// shared library) keeps its own texts (platform/ui/StringTable.h); a look-up
+// shared library) keeps its own texts (platform/ui/strings/StringTable.h); a look-up
 // that finds nothing among its module's tables asks the other modules, in the
 // order they registered, so that a helper library that shows a text by its
 // caller's id (a bar's tooltips, a dialog's title) finds the caller's text.

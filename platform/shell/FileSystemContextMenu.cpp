@@ -4,7 +4,7 @@
 #include "platform/shell/Folders_p.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellLogging.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/ui/MenuPopup.h"
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -31,8 +31,8 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/VrAViewer.h"
 
 #include <QAbstractItemView>

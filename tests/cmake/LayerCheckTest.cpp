@@ -82,6 +82,18 @@ const char *const kWindowUsingSkin
 
 const LayerRow kRows[] = {
     { "CleanTreeHolds", kCleanFiles, kCleanTargets, nullptr },
+    // One target a folder: a second one is refused, in a folder of its own it is not.
+    { "TwoTargetsInOneFolder",
+        with(kCleanFiles, { "desktop/app/Tool.cpp", "#include \"desktop/file/Store.h\"\n" }),
+        with(kCleanTargets,
+            { "vr_desktop_tool", "desktop/app", true, false, "desktop/app/Tool.cpp", "vr_desktop_file" }),
+        "folder desktop/app holds 2 targets (vr_desktop_app, vr_desktop_tool)" },
+    { "SecondTargetInASubfolder",
+        with(kCleanFiles, { "desktop/app/tool/Tool.cpp", "#include \"desktop/file/Store.h\"\n" }),
+        with(kCleanTargets,
+            { "vr_desktop_tool", "desktop/app/tool", true, false, "desktop/app/tool/Tool.cpp",
+                "vr_desktop_file" }),
+        nullptr },
     { "HeadlessSourceIncludesWidgets",
         with(kCleanFiles,
             { "desktop/file/Store.cpp",

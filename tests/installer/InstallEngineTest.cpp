@@ -7,7 +7,7 @@
 
 #include "desktop/app/DesktopCommandLine.h"
 #include "installer/InstallEngine.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/RDInst.h"
 
 #include <QDir>

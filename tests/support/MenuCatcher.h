@@ -3,7 +3,7 @@
 // them: each menu offered is recorded, and an item is chosen by its text.
 
 #include "desktop/content/ContentServices.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QStringList>
 

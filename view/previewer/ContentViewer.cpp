@@ -1,6 +1,6 @@
 #include "view/previewer/ContentViewer.h"
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include "view/previewer/Previewer.h"
 
 #include <QtEndian>

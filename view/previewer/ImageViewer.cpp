@@ -1,5 +1,5 @@
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/ViewFunctions.h"

@@ -2,8 +2,9 @@
 //
 // A 24-megapixel picture is 96 MB of pixels: the first writes into freshly
 // allocated memory cost about as much as the decoding itself, one page
-// fault at a time. A helper thread touches the rows just ahead of the
-// decoder, so the faults run beside the decoding instead of within it.
+// fault at a time. A helper from the shared thread pool touches the rows
+// just ahead of the decoder, so the faults run beside the decoding instead
+// of within it; when the pool has no thread free the decoder goes alone.
 // Rows are owned by one thread at a time: the helper claims batches from the
 // frontier, the decoder takes everything below where it writes and waits for
 // the helper's batch in progress, so no row is written by both.
@@ -11,6 +12,8 @@
 #include "view/previewer/ImageDecoder.h"
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <atomic>
 #include <csetjmp>
@@ -137,10 +140,19 @@ QImage decodeJpeg(QByteArrayView bytes)
             gate.height = image.height();
             uchar *bits = image.bits();
             const qsizetype stride = image.bytesPerLine();
-            std::thread helper(touchRows, bits, stride, &gate);
+            QSemaphore helperDone;
+            const bool helped = QThreadPool::globalInstance()->tryStart([&] {
+                touchRows(bits, stride, &gate);
+                helperDone.release();
+            });
+            // Without a helper no row is the helper's: the decoder never waits.
+            if (!helped)
+                gate.touched.store(gate.height, std::memory_order_release);
             const bool ok = decodeRows(&info, &error, bits, stride, &gate);
             gate.frontier.store(gate.height, std::memory_order_release);
-            helper.join();
+            // The helper works on this frame's image and gate: it ends first.
+            if (helped)
+                helperDone.acquire();
             if (!ok)
                 image = QImage();
         }

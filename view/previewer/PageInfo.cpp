@@ -337,7 +337,8 @@ QRect fitToWorkArea(const QRect &saved, const QRect &work)
     return QRect(x, y, w, h);
 }
 
-int SaveMedia(const QString &address, const QString &path, QString *error)
+int SaveMedia(const QString &address, const QString &path, QString *error, const SaveProgress &progress,
+    const pf::CancelToken &cancel)
 {
     constexpr int kChunk = 256;
     QSaveFile file(path);
@@ -346,6 +347,15 @@ int SaveMedia(const QString &address, const QString &path, QString *error)
             *error = file.errorString();
         return -9;
     }
+    qint64 received = 0, total = -1;
+    const auto write = [&](const QByteArray &chunk) {
+        if (file.write(chunk) != chunk.size())
+            return false;
+        received += chunk.size();
+        if (progress)
+            progress(received, total);
+        return true;
+    };
     const QUrl url(address);
     int result = 0;
     if (url.isLocalFile()) {
@@ -353,8 +363,11 @@ int SaveMedia(const QString &address, const QString &path, QString *error)
         if (!source.open(QIODevice::ReadOnly)) {
             result = -14;
         } else {
+            total = source.size();
             while (!source.atEnd() && result == 0) {
-                if (file.write(source.read(kChunk)) < 0)
+                if (cancel.isCancelled())
+                    result = kSaveCancelled;
+                else if (!write(source.read(kChunk)))
                     result = -9;
             }
         }
@@ -362,16 +375,19 @@ int SaveMedia(const QString &address, const QString &path, QString *error)
         pf::net::HttpClient client;
         pf::net::HttpClient::Request request;
         request.chunkSize = kChunk;
-        result = client.send(address, request, QString(), QString(),
-            [&file](const QByteArray &chunk) { return file.write(chunk) == chunk.size(); });
-        if (result == 0 && client.httpStatus() != 200)
+        request.onAnswer = [&total](qint64 length) { total = length; };
+        result = client.send(address, request, QString(), QString(), write, cancel);
+        if (cancel.isCancelled())
+            result = kSaveCancelled;
+        else if (result == 0 && client.httpStatus() != 200)
             result = -8;
     }
     if (result != 0 || !file.commit()) {
         file.cancelWriting();
         if (error)
-            *error = result == -14
-                ? QStringLiteral("The file was not found on the server.")
+            *error = result == -14 ? QStringLiteral("The file was not found on the server.")
+                : result == kSaveCancelled
+                ? QStringLiteral("The download was cancelled.")
                 : QStringLiteral("The file could not be downloaded (error %1).").arg(result);
         return result != 0 ? result : -9;
     }

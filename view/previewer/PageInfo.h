@@ -7,7 +7,8 @@
 // on snapshot JSON.
 // Threading: any; no state.
 
-#include "platform/web/DomSnapshot.h"
+#include "platform/core/CancelToken.h"
+#include "platform/web/dom/DomSnapshot.h"
 
 #include <QByteArray>
 #include <QList>
@@ -104,8 +105,14 @@ QRect fitToWorkArea(const QRect &saved, const QRect &work);
 // Saves a media item: its record's address (not the list's blanked text)
 // fetched whole into `path`; only a complete 200 answer (or a readable local
 // file) replaces the file, anything else leaves no file and answers the
-// download code (0 saved) with a text for the user.
-int SaveMedia(const QString &address, const QString &path, QString *error);
+// download code (0 saved) with a text for the user. `progress` hears the
+// bytes written and the whole size (-1 unknown) after each block; a
+// cancelled `cancel` stops the copy with kSaveCancelled. Blocks: run it on
+// a worker (MediaDownload) where a window waits.
+inline constexpr int kSaveCancelled = -11;
+using SaveProgress = std::function<void(qint64 received, qint64 total)>;
+int SaveMedia(const QString &address, const QString &path, QString *error, const SaveProgress &progress = {},
+    const pf::CancelToken &cancel = {});
 
 // Whether the Media page previews a row: its type attribute, or without
 // one the kind's first 15 characters, names an image.

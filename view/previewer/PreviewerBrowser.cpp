@@ -2,9 +2,9 @@
 // its options block, navigation and the page's address, frames, links and
 // history, and the current viewer's extra menus.
 
-#include "desktop/web/BrowserRules.h"
+#include "desktop/web/browser/BrowserRules.h"
 #include "platform/shell/IdList.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/ViewerWindows.h"

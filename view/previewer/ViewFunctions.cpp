@@ -6,7 +6,7 @@
 #include "platform/shell/SpecialFolders.h"
 
 #include "platform/core/SystemError.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QDesktopServices>
 #include <QDir>

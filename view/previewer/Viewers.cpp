@@ -1,7 +1,7 @@
 #include "view/previewer/Viewers.h"
 
 #include "interfaces/PreviewerInterfaces.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 #include "view/previewer/PreviewerSettings.h"
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/WebViewer.h"

@@ -5,7 +5,7 @@
 // records, so the settings round-trip.
 // Threading: the UI thread only.
 
-#include "platform/ui/LogFont.h"
+#include "platform/ui/menu/LogFont.h"
 #include "view/previewer/ContentViewer.h"
 
 #include <QFont>

@@ -2,8 +2,8 @@
 
 #include "platform/ui/ControlId.h"
 #include "platform/web/WebView.h"
-#include "view/recorder/RecorderPages.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecorderPages.h"
 
 #include <QJsonObject>
 #include <QUrl>

@@ -4,11 +4,11 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageTypes.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderSession.h"
 #include "view/recorder/RecorderWindows.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QBuffer>
 #include <QtEndian>

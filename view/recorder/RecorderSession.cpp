@@ -5,15 +5,15 @@
 #include "platform/registry/RegistryValue.h"
 #include "platform/shell/IdList.h"
 #include "platform/storage/MemoryStream.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
-#include "view/recorder/PlaybackRules.h"
 #include "view/recorder/RecorderMessageView.h"
-#include "view/recorder/RecorderPages.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderWindows.h"
+#include "view/recorder/core/PlaybackRules.h"
+#include "view/recorder/core/RecorderPages.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

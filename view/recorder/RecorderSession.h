@@ -11,12 +11,12 @@
 // Made by the recorder service; sessions start at count 0.
 // Threading: the host's UI thread only.
 
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
-#include "view/recorder/RecordedAction.h"
-#include "view/recorder/RecordingCapture.h"
+#include "view/recorder/core/RecordedAction.h"
+#include "view/recorder/core/RecordingCapture.h"
 
 #include <QObject>
 #include <QPointer>

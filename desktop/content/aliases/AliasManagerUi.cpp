@@ -14,7 +14,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 CAliasManagerUi::CAliasManagerUi(CZRO_AliasManager *manager)

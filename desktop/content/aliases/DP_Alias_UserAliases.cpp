@@ -1,7 +1,7 @@
 #include "desktop/content/aliases/DP_Alias_UserAliases.h"
 
 #include "desktop/content/ZRO_AliasManager.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QTreeWidgetItem>

@@ -9,7 +9,7 @@
 #include "desktop/helpers/PathHelpers.h"
 #include "platform/fs/Probe.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QDialogButtonBox>

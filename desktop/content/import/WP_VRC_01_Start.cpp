@@ -2,7 +2,7 @@
 
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/controls/WizardIntro.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 
 #include <QLabel>

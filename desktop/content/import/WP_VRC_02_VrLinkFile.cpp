@@ -5,7 +5,7 @@
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 #include "strings/StartWizard.h"
 

@@ -4,7 +4,7 @@
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/controls/WizardIntro.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 #include "strings/VrDesktop.h"
 

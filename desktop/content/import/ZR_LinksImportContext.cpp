@@ -12,7 +12,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Module.h"
 #include "platform/registry/RegistryValue.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 #include "strings/StartWizard.h"
 

@@ -15,9 +15,9 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/PlaceLists.h"
 #include "desktop/controls/DlgWarningQuestion.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 

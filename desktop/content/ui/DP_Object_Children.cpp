@@ -5,9 +5,9 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 

@@ -5,7 +5,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "desktop/looks/ui/ImageStatic.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrLooks.h"
 

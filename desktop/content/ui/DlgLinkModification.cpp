@@ -6,7 +6,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 

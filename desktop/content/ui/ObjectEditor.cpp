@@ -6,10 +6,10 @@
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/objects/ZRO_BaseObject.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <vector>

@@ -8,8 +8,8 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 

@@ -7,7 +7,7 @@
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ZRO_BaseObject.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QIcon>

@@ -13,10 +13,10 @@
 #include "desktop/looks/ui/DlgSkinSample.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/registry/Profile.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrLooks.h"
 

@@ -6,10 +6,10 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrLooks.h"
 

@@ -7,8 +7,8 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 

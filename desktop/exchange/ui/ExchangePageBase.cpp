@@ -4,8 +4,8 @@
 #include "desktop/controls/SeparatorLabel.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/WizardBitmaps.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -11,7 +11,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "platform/image/Dib.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QAction>
 #include <QApplication>

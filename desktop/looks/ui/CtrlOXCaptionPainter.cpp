@@ -1,13 +1,13 @@
 #include "desktop/looks/ui/CtrlOXCaptionPainter.h"
 
-#include "desktop/controls/CaptionGradient.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/core/CaptionGradient.h"
 #include "desktop/looks/ui/DP_CaptionPainting.h"
 #include "desktop/looks/ui/LooksUi.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/LogFontQt.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/font/LogFontQt.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrLooks.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 
 #include "desktop/looks/ui/CaptionPaintSettings.h"
 #include "desktop/looks/ui/PageSource.h"
-#include "platform/ui/LogFont.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QColor>
 #include <QRect>

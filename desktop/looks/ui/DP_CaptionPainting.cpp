@@ -6,8 +6,8 @@
 #include "desktop/looks/ui/LooksUi.h"
 #include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFontQt.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/font/LogFontQt.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrLooks.h"
 
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/looks/ui/CaptionPaintSettings.h"
-#include "platform/ui/LogFont.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "platform/image/Dib.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "desktop/looks/widgets/DlgRemovingImages.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "desktop/looks/ui/Wnd_WEBSamplePage.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/ui/WndViewFrame.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrLooks.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "desktop/looks/ui/LooksUi.h"
 #include "desktop/states/ZRO_GraphicsManager.h"
 #include "desktop/states/ui/OptionPageRows.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "desktop/looks/widgets/DlgRemovingImages.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

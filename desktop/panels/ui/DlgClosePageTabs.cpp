@@ -3,7 +3,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/panels/PageOptions.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
 #include <QLabel>

@@ -25,9 +25,9 @@
 #include "platform/dnd/DragLook.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/tabs/TabStrip.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
+#include "platform/ui/tabs/ui/TabStrip.h"
 #include "strings/PanelDrops.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "desktop/panels/ui/WndPreviewFrame.h"
 #include "desktop/panels/ui/WndViewFrame.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>

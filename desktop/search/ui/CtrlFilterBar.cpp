@@ -4,7 +4,7 @@
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
 

@@ -2,7 +2,7 @@
 
 #include "desktop/search/SearchPage.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 
 #include <QCloseEvent>

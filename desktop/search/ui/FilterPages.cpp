@@ -6,7 +6,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrLooks.h"

@@ -6,8 +6,8 @@
 //
 // Threading: the user-interface thread.
 
-#include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
+#include "desktop/search/headlines/SearchHeadlines.h"
 #include "platform/com/ComPtr.h"
 
 #include <QWidget>

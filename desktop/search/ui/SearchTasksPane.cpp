@@ -4,7 +4,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"
 

@@ -11,7 +11,7 @@
 // Threading: the user-interface thread.
 
 #include "desktop/search/SearchCriteria.h"
-#include "platform/ui/bars/TaskPane.h"
+#include "platform/ui/bars/ui/TaskPane.h"
 
 #include <functional>
 #include <vector>

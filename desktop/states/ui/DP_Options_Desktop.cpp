@@ -3,7 +3,7 @@
 #include "desktop/states/OptionsTree.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
 #include <QApplication>

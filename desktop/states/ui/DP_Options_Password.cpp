@@ -1,6 +1,6 @@
 #include "desktop/states/ui/DP_Options_Password.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ControlId.h"
 
 #include <QCheckBox>

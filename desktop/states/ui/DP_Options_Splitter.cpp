@@ -2,8 +2,8 @@
 
 #include "desktop/controls/CtrlSplitter.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFontQt.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/font/LogFontQt.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "desktop/states/ui/StatePages.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/bars/QXHCheckListBox.h"
+#include "platform/ui/bars/ui/QXHCheckListBox.h"
 
 #include <QApplication>
 #include <QComboBox>

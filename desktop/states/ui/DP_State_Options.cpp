@@ -9,9 +9,9 @@
 #include "desktop/toolbars/widgets/ShortcutListPopup.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/core/IUserPrompts.h"
-#include "platform/ui/Accelerator.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/keys/Accelerator.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 

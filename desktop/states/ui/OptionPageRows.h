@@ -7,7 +7,7 @@
 
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/states/OptionNodes.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QPointer>
 

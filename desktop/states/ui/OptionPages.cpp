@@ -15,9 +15,9 @@
 #include "desktop/states/ui/DP_Options_Viewers.h"
 #include "desktop/states/ui/OptionPageRows.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/LogFontQt.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/font/LogFontQt.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
 #include <QFontDialog>

@@ -11,7 +11,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/States.h"
 #include "strings/VrDesktop.h"
 

@@ -6,10 +6,10 @@
 #include "desktop/toolbars/widgets/QXHToolbarDrop.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 
 #include <QAction>

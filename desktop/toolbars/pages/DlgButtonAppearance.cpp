@@ -12,11 +12,11 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/UserTool.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 #include "strings/VrToolbars.h"
 

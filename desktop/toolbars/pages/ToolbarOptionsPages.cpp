@@ -7,9 +7,9 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFontQt.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/font/LogFontQt.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 
 #include <QCheckBox>

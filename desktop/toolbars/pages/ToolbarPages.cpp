@@ -10,8 +10,8 @@
 #include "desktop/toolbars/pages/ToolbarSetupPage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Customize.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarKit.h"
-#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ui/BarWidget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "desktop/looks/BuiltInPictures.h"
 #include "desktop/toolbars/MenuResources.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QActionEvent>
 #include <QBitmap>

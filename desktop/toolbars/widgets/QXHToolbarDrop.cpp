@@ -7,9 +7,9 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QDragEnterEvent>
 #include <QGuiApplication>

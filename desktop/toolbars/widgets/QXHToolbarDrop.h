@@ -10,7 +10,7 @@
 // The address bar takes no drops.
 
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ui/BarWidget.h"
 
 class CZRO_ToolbarManager;
 class QMimeData;

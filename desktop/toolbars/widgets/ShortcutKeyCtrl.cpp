@@ -1,6 +1,6 @@
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 
-#include "platform/ui/Accelerator.h"
+#include "platform/ui/keys/Accelerator.h"
 
 #include <QKeyEvent>
 

@@ -5,7 +5,7 @@
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/widgets/AssignedShortcutsPage.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 
 using pf::loadString;

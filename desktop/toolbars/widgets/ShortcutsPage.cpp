@@ -8,8 +8,8 @@
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutListPopup.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 
 #include <QAction>

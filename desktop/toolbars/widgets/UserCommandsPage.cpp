@@ -8,8 +8,8 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 
 #include <QAbstractItemDelegate>

@@ -7,7 +7,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "desktop/web/ui/FormPostView.h"
 
-#include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/DomSnapshot.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

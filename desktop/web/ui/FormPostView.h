@@ -9,7 +9,7 @@
 //
 // Threading: the user-interface thread, which owns the parent window.
 
-#include "desktop/web/BrowserRules.h"
+#include "desktop/web/browser/BrowserRules.h"
 
 #include <QString>
 #include <QWidget>

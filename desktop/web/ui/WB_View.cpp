@@ -1,6 +1,6 @@
 #include "desktop/web/ui/WB_View.h"
 
-#include "desktop/web/WebRecorderBinding.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
 
 #include "commands/CommandIds.h"
 #include "desktop/controls/MailSender.h"
@@ -8,7 +8,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/states/OptionsBlock.h"
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "platform/net/UrlZone.h"
@@ -17,8 +17,8 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
-#include "platform/web/Encodings.h"
+#include "platform/ui/strings/StringTable.h"
+#include "platform/web/dom/Encodings.h"
 #include "strings/VrToolbars.h"
 #include "strings/Web.h"
 

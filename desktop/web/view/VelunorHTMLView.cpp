@@ -1,8 +1,8 @@
 #include "desktop/web/view/VelunorHTMLView.h"
 
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/web/Encodings.h"
+#include "platform/web/dom/Encodings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -15,11 +15,11 @@
 // view alive: a view inside a window goes with the window; a parentless one
 // is deleted (later) when its count returns to 0.
 
-#include "desktop/web/BrowserRules.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/BrowserRules.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "platform/com/ComPtr.h"
-#include "platform/web/Encodings.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/Encodings.h"
 
 #include <QHash>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "platform/registry/Profile.h"
 #include "platform/shell/XdgAssociations.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "strings/VrLink.h"

@@ -1,6 +1,6 @@
 #include "links/views/sheets/EnterPasswordDlg.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "platform/ui/ControlId.h"

@@ -12,8 +12,8 @@
 #include "platform/shell/views/FolderModel.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "platform/ui/bars/BarKit.h"
 
-#include "platform/ui/LogFontQt.h"
+#include "platform/ui/font/LogFontQt.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

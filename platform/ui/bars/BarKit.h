@@ -8,11 +8,11 @@
 // Threading: the UI thread only. Tests reset it with BarKit::reset().
 
 #include "platform/core/Types.h"
-#include "platform/ui/LogFont.h"
 #include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/KeyboardManager.h"
 #include "platform/ui/bars/UsageCounter.h"
 #include "platform/ui/bars/UserTool.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QColor>
 #include <QSize>

@@ -9,7 +9,7 @@
 // Threading: the UI thread only (it lives in the kit's global state).
 
 #include "platform/core/Types.h"
-#include "platform/ui/Accelerator.h"
+#include "platform/ui/keys/Accelerator.h"
 
 #include <QHash>
 #include <QString>

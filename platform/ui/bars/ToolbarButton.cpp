@@ -1,10 +1,10 @@
 #include "platform/ui/bars/ToolbarButton.h"
 
 #include "platform/serial/Archive.h"
-#include "platform/ui/LogFontQt.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/font/LogFontQt.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "platform/ui/bars/ToolbarMenuButton.h"
 
 #include "platform/serial/Archive.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QPainter>
 

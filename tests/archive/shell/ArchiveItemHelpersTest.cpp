@@ -9,7 +9,7 @@
 #include "archive/shell/ArchiveSettings.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <cstring>
 

@@ -17,10 +17,10 @@
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
 #include "platform/shell/IContextMenu.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QDir>

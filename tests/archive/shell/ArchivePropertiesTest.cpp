@@ -24,7 +24,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include "ArchiveFolderFixtures.h"
 #include "ArchiveSheetFixtures.h"

@@ -28,10 +28,10 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/menu/Menu.h"
 
 #include "ArchiveSheetFixtures.h"
 

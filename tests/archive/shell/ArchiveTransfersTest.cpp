@@ -27,8 +27,8 @@
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IdListArray.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QDir>
 #include <QFile>

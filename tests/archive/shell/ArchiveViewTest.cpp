@@ -32,10 +32,10 @@
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 #include <QApplication>
 #include <QClipboard>

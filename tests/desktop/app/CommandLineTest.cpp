@@ -3,7 +3,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/PortableSettings.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -24,12 +24,12 @@
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/UserTool.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 
 #include <QApplication>

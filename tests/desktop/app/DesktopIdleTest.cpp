@@ -22,9 +22,9 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

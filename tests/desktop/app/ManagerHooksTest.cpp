@@ -36,7 +36,7 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

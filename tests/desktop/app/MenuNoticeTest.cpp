@@ -26,8 +26,8 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/dnd/DataHelpers.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QFile>

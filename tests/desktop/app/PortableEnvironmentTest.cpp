@@ -17,7 +17,7 @@
 #include "platform/registry/RegistryValue.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Portable.h"
 #include "strings/VrDesktop.h"
 

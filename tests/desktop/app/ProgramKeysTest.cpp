@@ -36,14 +36,14 @@
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Accelerator.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/keys/Accelerator.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QCheckBox>

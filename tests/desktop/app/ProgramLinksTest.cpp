@@ -54,7 +54,7 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 
 #include <algorithm>

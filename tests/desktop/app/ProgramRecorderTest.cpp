@@ -25,9 +25,9 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
-#include "desktop/web/BrowserWindows.h"
-#include "desktop/web/WebRecorderBinding.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/BrowserWindows.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "links/core/HostStorage.h"
 #include "links/core/NodeTypes.h"
@@ -36,9 +36,9 @@
 #include "platform/registry/Profile.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
-#include "view/recorder/RecordedAction.h"
+#include "platform/web/dom/DomSnapshot.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QComboBox>

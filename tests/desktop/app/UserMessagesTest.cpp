@@ -20,7 +20,7 @@
 #include "platform/storage/IStorage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -17,9 +17,9 @@
 #include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 

@@ -214,3 +214,76 @@ TEST_F(RealArchiveNotices, EachOperationReachesTheWindowThenTheListeners)
     ArchiveCopyHookRecord rec {};
     EXPECT_EQ(log.hook(&rec), 0) << "the record is gone once 0x800 was handled";
 }
+
+namespace {
+
+// An archive among siblings: its own path, a path inside it and the list the
+// archive library makes for it all find the archive's item, never a
+// sibling's (names with spaces, non-ASCII letters and names that sort next
+// to it).
+struct SiblingRow
+{
+    const char *name;
+    const char *archive; // the archive's file name
+    std::vector<const char *> folders; // its sibling folders
+};
+
+void PrintTo(const SiblingRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ArchiveAmongSiblings : public EngineTest, public testing::WithParamInterface<SiblingRow>
+{
+};
+
+TEST_P(ArchiveAmongSiblings, EachRoadFindsTheArchive)
+{
+    const SiblingRow &row = GetParam();
+    ASSERT_TRUE(QFileInfo(libraryPath()).isFile()) << libraryPath().toStdString();
+    setArchiveLibrary(libraryPath());
+    mkdir(QStringLiteral("src/docs"));
+    write(QStringLiteral("src/docs/a.txt"), "a\n");
+    for (const char *f : row.folders)
+        mkdir(QString::fromUtf8(f) + QStringLiteral("/inner"));
+    const QString archive = root + QLatin1Char('/') + QString::fromUtf8(row.archive);
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/bin/sh"),
+                  { QStringLiteral("-c"),
+                      QStringLiteral("cd '%1/src' && zip -qr ../x.tmp docs && mv ../x.tmp '%2'")
+                          .arg(root, archive) }),
+        0);
+    makeEngine();
+    ASSERT_TRUE(engine->archives().archiveLibraryBound());
+    const HTREEITEM rootItem = itemOf(root);
+    ASSERT_NE(rootItem, 0u);
+    engine->tree()->Expand(rootItem);
+
+    const auto nameOfItem = [&](HTREEITEM h) {
+        const ShellItemData *d = engine->tree()->GetItemData(h);
+        return d ? pathOf(d->absolute.data()) : QStringLiteral("<none>");
+    };
+    // The archive's own file item, as the list and the address bar give it.
+    const HTREEITEM byPath = itemOf(archive);
+    EXPECT_EQ(nameOfItem(byPath), archive);
+    // The archive library's list of the archive and of a folder inside it.
+    const IdList asFolder = engine->archives().PidlFromArchivePath(archive);
+    ASSERT_FALSE(asFolder.isNull());
+    const HTREEITEM byArchiveList = engine->FindTreeItem(asFolder.data(), true, true, false);
+    EXPECT_EQ(byArchiveList, byPath) << nameOfItem(byArchiveList).toStdString();
+    const IdList inside = engine->archives().PidlFromArchivePath(archive + QStringLiteral("/docs"));
+    ASSERT_FALSE(inside.isNull());
+    const HTREEITEM docs = engine->FindTreeItem(inside.data(), true, true, false);
+    ASSERT_NE(docs, 0u);
+    EXPECT_EQ(engine->tree()->GetParentItem(docs), byPath)
+        << "docs found under " << nameOfItem(engine->tree()->GetParentItem(docs)).toStdString();
+}
+
+const SiblingRow kSiblingRows[] = {
+    { "NonAsciiSibling", "archive test.zip", { "Ünïcödé Ordner" } },
+    { "SiblingThatSortsAfter", "test.zip", { "w3" } },
+    { "SeveralSiblings", "archive test.zip", { "Ünïcödé Ordner", "w3", "archive", "archive test" } },
+    { "NonAsciiArchive", "Ärchiv.zip", { "Ünïcödé Ordner", "zz" } },
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ArchiveAmongSiblings, testing::ValuesIn(kSiblingRows), vrtest::RowName());
+
+} // namespace

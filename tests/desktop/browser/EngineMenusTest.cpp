@@ -4,7 +4,7 @@
 
 #include "desktop/browser/BrowserMenuView.h"
 #include "platform/shell/IContextMenu.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 #include "tests/desktop/content/ContentTestSupport.h"
 
 #include "desktop/pidl/PidlHelpers.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QDir>
 #include <QFile>

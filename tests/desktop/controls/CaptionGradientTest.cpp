@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/CaptionGradient.h"
+#include "desktop/controls/core/CaptionGradient.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DlgSaveError.h"
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/FileDialogPicture.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 

@@ -3,7 +3,7 @@
 
 #include "desktop/controls/DlgSendLinks.h"
 
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 
 #include "desktop/controls/MailSender.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/FakeMailProgram.h"
 

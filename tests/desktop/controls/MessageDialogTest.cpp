@@ -6,7 +6,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"

@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/SplitterState.h"
+#include "desktop/controls/splitter/SplitterState.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"

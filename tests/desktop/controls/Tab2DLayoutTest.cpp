@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/Tab2DLayout.h"
+#include "desktop/controls/core/Tab2DLayout.h"
 
 #include <ostream>
 

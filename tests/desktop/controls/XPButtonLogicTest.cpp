@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/XPButtonLogic.h"
+#include "desktop/controls/core/XPButtonLogic.h"
 
 using namespace xpbutton;
 

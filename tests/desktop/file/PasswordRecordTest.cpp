@@ -9,7 +9,7 @@
 #include "platform/core/HResult.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStorage.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QFile>
 

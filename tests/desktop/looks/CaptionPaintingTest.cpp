@@ -9,9 +9,9 @@
 #include "desktop/looks/ui/CtrlOXCaptionPainter.h"
 #include "desktop/looks/ui/DP_CaptionPainting.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/LogFont.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/LogFont.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -11,9 +11,9 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "desktop/looks/ui/DP_Skin_Cabinets.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "platform/image/Dib.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/DrawManager.h"
-#include "platform/ui/bars/LookStyle.h"
+#include "platform/ui/bars/ui/LookStyle.h"
 
 #include <QImage>
 #include <QMenu>

@@ -13,8 +13,8 @@
 #include "desktop/toolbars/MenuResources.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
-#include "platform/ui/Accelerator.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/keys/Accelerator.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QHash>

@@ -37,7 +37,7 @@
 #include "interfaces/PreviewerInterfaces.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QtEndian>
 #include <algorithm>

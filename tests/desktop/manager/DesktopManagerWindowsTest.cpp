@@ -6,7 +6,7 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

@@ -19,10 +19,10 @@
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/menu/Menu.h"
 #include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>

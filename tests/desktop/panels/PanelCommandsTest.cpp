@@ -14,7 +14,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -54,9 +54,9 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
-#include "platform/ui/tabs/TabStrip.h"
+#include "platform/ui/tabs/ui/TabStrip.h"
 #include "strings/PanelDrops.h"
 #include <QAbstractItemView>
 #include <QApplication>

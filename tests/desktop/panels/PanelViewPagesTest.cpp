@@ -18,9 +18,9 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
-#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 #include "strings/Commands.h"
 
 #include <QApplication>

@@ -44,9 +44,9 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
-#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

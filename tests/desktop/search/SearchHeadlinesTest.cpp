@@ -5,7 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "desktop/search/SearchHeadlines.h"
+#include "desktop/search/headlines/SearchHeadlines.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 

@@ -20,7 +20,7 @@
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
 #include <map>

@@ -9,7 +9,7 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "platform/storage/IStream.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 using vrtest::stateGuid;
 

@@ -8,8 +8,8 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
 
 using vrtest::LeBytes;
 using vrtest::loadRecord;

@@ -14,9 +14,9 @@
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

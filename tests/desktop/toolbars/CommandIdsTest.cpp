@@ -3,8 +3,8 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/toolbars/MenuResources.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 

@@ -15,9 +15,9 @@
 #include "platform/serial/MemFile.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QObject>
 

@@ -24,11 +24,11 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/SpecialFolders.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/menu/MenuUtilities.h"
 #include "strings/VrToolbars.h"
 
 #include <QDir>

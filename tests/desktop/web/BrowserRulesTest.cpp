@@ -1,6 +1,6 @@
 // The internal browser's window-free rules.
 
-#include "desktop/web/BrowserRules.h"
+#include "desktop/web/browser/BrowserRules.h"
 #include "tests/support/GTestQt.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // was started with.
 
 #include "desktop/controls/MailSender.h"
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"

@@ -1,6 +1,6 @@
 // The selection tree's check states and the mail text written from it.
 
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Site icons fetched from a server the test runs on 127.0.0.1.
 
-#include "desktop/web/SiteIconLoader.h"
+#include "desktop/web/browser/SiteIconLoader.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"

@@ -1,8 +1,8 @@
 // The program's recorder binding on a real web view and the real recorder
 // service, its messages answered from a table.
 
-#include "desktop/web/WebRecorderBinding.h"
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/registry/Profile.h"
 #include "strings/VrDesktop.h"

@@ -11,7 +11,7 @@
 #include "installer/ui/InstallerPages.h"
 #include "installer/ui/LogEdit.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/RDInst.h"
 
 #include <QApplication>

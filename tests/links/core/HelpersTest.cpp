@@ -6,7 +6,7 @@
 #include "links/core/LinkRegistry.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
-#include "platform/net/ConnectionState.h"
+#include "platform/net/state/ConnectionState.h"
 #include "platform/registry/Registry.h"
 
 #include <QBuffer>

@@ -30,10 +30,10 @@
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QClipboard>

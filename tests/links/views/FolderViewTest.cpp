@@ -36,10 +36,10 @@
 #include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
-#include "view/recorder/RecordedAction.h"
+#include "platform/ui/menu/Menu.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -20,7 +20,7 @@
 #include "links/wizards/ImpExpPages.h"
 #include "links/wizards/ImpExpWiz.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "links/cipher/PasswordCipher.h"

@@ -4,7 +4,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Module.h"
 #include "platform/com/RefCounted.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "tests/platform/com/TestModuleClasses.h"
 
 #include <QFile>

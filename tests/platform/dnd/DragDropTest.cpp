@@ -15,7 +15,7 @@
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QClipboard>

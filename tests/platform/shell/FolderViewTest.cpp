@@ -15,9 +15,9 @@
 #include "platform/shell/views/ViewState.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/StubShellBrowser.h"
 

@@ -13,7 +13,7 @@
 #include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/SpecialFolders.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QDir>
 #include <QFile>

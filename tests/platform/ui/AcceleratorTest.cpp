@@ -1,5 +1,5 @@
-#include "platform/ui/Accelerator.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/Accelerator.h"
+#include "platform/ui/keys/VirtualKeys.h"
 #include "tests/support/GTestQt.h"
 
 #include <QKeyEvent>

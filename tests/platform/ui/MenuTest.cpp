@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/menu/Menu.h"
 
 using namespace pf::ui;
 

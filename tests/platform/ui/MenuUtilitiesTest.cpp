@@ -4,7 +4,7 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/menu/MenuUtilities.h"
 
 using namespace pf::ui;
 

@@ -1,7 +1,7 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/PfStringsTest.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "tests/support/GTestQt.h"
 
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QCheckBox>

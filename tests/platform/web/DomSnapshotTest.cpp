@@ -1,6 +1,6 @@
 // The snapshot reader and the decisions taken on snapshots, without an engine.
 
-#include "platform/web/DomSnapshot.h"
+#include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/GTestQt.h"
 
 using namespace pf::web;

@@ -1,4 +1,4 @@
-#include "platform/web/Encodings.h"
+#include "platform/web/dom/Encodings.h"
 #include "tests/support/GTestQt.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 // The web view bridge on pages from servers the test runs on 127.0.0.1.
 
 #include "platform/web/WebView.h"
-#include "platform/web/DomSnapshot.h"
+#include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestFiles.h"

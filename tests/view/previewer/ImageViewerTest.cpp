@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,35 @@ TEST_F(Pictures, EveryFormatDecodesAsImageMagickDecodesIt)
                                 QStringLiteral("8"), QStringLiteral("rgb:-") },
             &reference));
         EXPECT_EQ(rgbOf(frame.image), reference) << c.file;
+    }
+}
+
+// The decoder's row helper comes from the shared pool: with every pool
+// thread taken the decoder goes alone, neither waiting for a helper that
+// cannot start nor writing rows twice.
+TEST_F(Pictures, AJpegDecodesTheSameWhetherThePoolIsFreeOrFull)
+{
+    const QString file = path(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(convert({ path(QStringLiteral("p.png")), QStringLiteral("-resize"),
+        QStringLiteral("801x1203!"), QStringLiteral("-attenuate"), QStringLiteral("0.5"),
+        QStringLiteral("+noise"), QStringLiteral("Uniform"), file }));
+    QByteArray reference;
+    ASSERT_TRUE(convert(
+        { file, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-") }, &reference));
+    for (const bool poolFull : { false, true }) {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore started, release;
+        const int taken = poolFull ? pool->maxThreadCount() : 0;
+        for (int i = 0; i < taken; ++i)
+            pool->start([&] {
+                started.release();
+                release.acquire();
+            });
+        started.acquire(taken);
+        const QImage image = image_decoder::decodeJpegFile(file);
+        release.release(taken);
+        pool->waitForDone();
+        EXPECT_EQ(rgbOf(image), reference) << (poolFull ? "pool full" : "pool free");
     }
 }
 

@@ -16,9 +16,9 @@
 #include "platform/shell/Mail.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/LocalHttpServer.h"
@@ -276,8 +276,8 @@ TEST_F(WebViewer, ShowsALivePageAndTellsTheSite)
     // The status bar: the zone of a local server, no padlock for http.
     EXPECT_TRUE(waitUntil([&]() { return statusPart(3) == QLatin1String("Local Intranet"); }))
         << statusPart(3).toStdString();
-    EXPECT_FALSE(web()->padlockShown());
-    EXPECT_FALSE(web()->progressInStatusBar());
+    EXPECT_FALSE(web()->statusPanes().padlockShown());
+    EXPECT_FALSE(web()->statusPanes().progressInStatusBar());
     // The links of the page, spaces unescaped.
     EXPECT_TRUE(waitUntil([&]() { return web()->linkAddresses().size() == 2; }));
     char *links = nullptr;
@@ -440,13 +440,13 @@ TEST_F(WebViewer, ProgressIsAPercentageClampedAndZeroOfZeroEndsIt)
     EXPECT_TRUE(waitUntil([&]() { return statusPart(3) == QLatin1String("Local Intranet"); }));
     for (const Step &s : steps) {
         site.percents.clear();
-        web()->onProgress(s.progress, s.maximum);
+        web()->pageEvents().onProgress(s.progress, s.maximum);
         // The zone is the last pane, the one before it holds no text.
         const int zone = s.inBar ? 4 : 3;
         EXPECT_EQ(statusPart(zone), QStringLiteral("Local Intranet")) << s.progress << "/" << s.maximum;
         EXPECT_EQ(statusPart(zone - 1), QString()) << s.progress << "/" << s.maximum;
         EXPECT_EQ(web()->progressPercent(), s.percent) << s.progress << "/" << s.maximum;
-        EXPECT_EQ(web()->progressInStatusBar(), s.inBar) << s.progress << "/" << s.maximum;
+        EXPECT_EQ(web()->statusPanes().progressInStatusBar(), s.inBar) << s.progress << "/" << s.maximum;
         EXPECT_EQ(site.percents, s.reported) << s.progress << "/" << s.maximum;
     }
 }

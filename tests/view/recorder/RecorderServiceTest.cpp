@@ -5,15 +5,15 @@
 #include "view/recorder/RecorderService.h"
 #include "platform/shell/IdList.h"
 #include "platform/storage/MemoryStream.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
 #include "tests/support/Rc4Oracle.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QtEndian>
 

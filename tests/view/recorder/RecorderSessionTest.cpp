@@ -4,17 +4,17 @@
 #include "view/recorder/RecorderSession.h"
 #include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/storage/MemoryStream.h"
-#include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderMessageView.h"
 #include "view/recorder/RecorderService.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

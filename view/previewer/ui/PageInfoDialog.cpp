@@ -1,17 +1,19 @@
 #include "view/previewer/ui/PageInfoDialog.h"
 
+#include "platform/core/IUserPrompts.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
+#include "view/previewer/MediaDownload.h"
 #include "view/previewer/PreviewerModule.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -92,10 +94,70 @@ QStringList columnsOf(const page_info::MediaRow &r, int n)
         r.fileSize >= 0 ? QString::number(r.fileSize) : QString() };
 }
 
+// The window a media Save As runs in: the address, the bytes received and
+// Cancel. Cancel (and Escape, and closing) asks the download to stop; the
+// window ends when the download has ended, so nothing is left half-written.
+class MediaSaveWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    MediaSaveWindow(const QString &address, QWidget *parent)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("mediaSaveProgress"));
+        setWindowTitle(QStringLiteral("Save As"));
+        auto *layout = new QVBoxLayout(this);
+        auto *what = new QLabel(QStringLiteral("Downloading %1").arg(address), this);
+        what->setObjectName(QStringLiteral("address"));
+        what->setWordWrap(true);
+        layout->addWidget(what);
+        m_bar = new QProgressBar(this);
+        m_bar->setObjectName(QStringLiteral("bar"));
+        m_bar->setRange(0, 0);
+        layout->addWidget(m_bar);
+        m_received = new QLabel(this);
+        m_received->setObjectName(QStringLiteral("received"));
+        layout->addWidget(m_received);
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancel->setObjectName(QStringLiteral("cancel"));
+        layout->addWidget(m_cancel, 0, Qt::AlignRight);
+        connect(m_cancel, &QPushButton::clicked, this, &MediaSaveWindow::reject);
+        showReceived(0, -1);
+        resize(420, sizeHint().height());
+    }
+
+    void showReceived(qint64 received, qint64 total)
+    {
+        if (total > 0) {
+            m_bar->setRange(0, 1000);
+            m_bar->setValue(int(std::min<qint64>(1000, received * 1000 / total)));
+            m_received->setText(QStringLiteral("%1 of %2 bytes received").arg(received).arg(total));
+        } else {
+            m_received->setText(QStringLiteral("%1 bytes received").arg(received));
+        }
+    }
+
+    void reject() override
+    {
+        m_cancel->setEnabled(false);
+        m_received->setText(QStringLiteral("Cancelling..."));
+        emit cancelRequested();
+    }
+
+signals:
+    void cancelRequested();
+
+private:
+    QProgressBar *m_bar;
+    QLabel *m_received;
+    QPushButton *m_cancel;
+};
+
 } // namespace
 
-CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
+CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent)
     : QDialog(parent)
+    , m_prompts(prompts)
     , m_page(page)
 {
     setObjectName(QStringLiteral("PageInfo"));
@@ -205,17 +267,18 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent)
 
 CVV_DlgPgInfo::~CVV_DlgPgInfo() = default;
 
-int CVV_DlgPgInfo::ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal, int startPage)
+int CVV_DlgPgInfo::ShowPageInfo(
+    pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent, bool modal, int startPage)
 {
     if (!page)
         return -1;
     if (modal) {
-        CVV_DlgPgInfo dialog(page, parent);
+        CVV_DlgPgInfo dialog(page, prompts, parent);
         if (startPage >= 0)
             dialog.m_tabs->setCurrentIndex(startPage);
         return pf::ui::execModal(&dialog);
     }
-    auto *dialog = new CVV_DlgPgInfo(page, parent);
+    auto *dialog = new CVV_DlgPgInfo(page, prompts, parent);
     if (startPage >= 0)
         dialog->m_tabs->setCurrentIndex(startPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -401,13 +464,30 @@ void CVV_DlgPgInfo::saveMediaAs()
     const QString path = pf::ui::saveFileName(this, QString(), name, filter);
     if (path.isEmpty())
         return;
-    setCursor(Qt::WaitCursor);
+    page_info::MediaDownload download;
+    MediaSaveWindow window(address, this);
+    int result = page_info::kSaveCancelled;
     QString error;
-    const int result = page_info::SaveMedia(address, path, &error);
-    unsetCursor();
-    if (result != 0)
-        pf::ui::messageBox(this, QStringLiteral("%1\n%2").arg(address, error), windowTitle(),
-            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+    connect(&download, &page_info::MediaDownload::progress, &window, &MediaSaveWindow::showReceived);
+    connect(&download, &page_info::MediaDownload::finished, &window, [&](int code, const QString &text) {
+        result = code;
+        error = text;
+        window.done(code == 0 ? QDialog::Accepted : QDialog::Rejected);
+    });
+    connect(&window, &MediaSaveWindow::cancelRequested, &download, &page_info::MediaDownload::cancel);
+    download.start(address, path);
+    pf::ui::execModal(&window);
+    // The window can end before the download did (a test's responder): the
+    // download's end then waits for its worker and leaves no file.
+    if (download.isRunning())
+        download.cancel();
+    if (result != 0 && result != page_info::kSaveCancelled) {
+        pf::UserPrompt prompt;
+        prompt.text = QStringLiteral("%1\n%2").arg(address, error);
+        prompt.caption = windowTitle();
+        prompt.owner = this;
+        m_prompts.warning(prompt);
+    }
 }
 
 void CVV_DlgPgInfo::restoreSettings()
@@ -447,3 +527,5 @@ void CVV_DlgPgInfo::done(int result)
     if (testAttribute(Qt::WA_DeleteOnClose))
         close();
 }
+
+#include "PageInfoDialog.moc"

@@ -2,7 +2,10 @@
 // The page-information dialog: General, Forms, Links and Media pages of the
 // page a web view shows. One snapshot of the page is taken when the dialog
 // opens; the lists fill when it arrives. The dialog's place and page are
-// kept in the settings ("DialogRect", "Page").
+// kept in the settings ("DialogRect", "Page"). The Media page's Save As
+// downloads on a worker while a modal window ("mediaSaveProgress", run
+// through execModal) shows the bytes received ("received") and a Cancel
+// ("cancel") that stops it and leaves no file; failures go to the prompts.
 // Threading: the UI thread only.
 
 #include "view/previewer/PageInfo.h"
@@ -15,6 +18,9 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
+namespace pf {
+class IUserPrompts;
+}
 namespace pf::web {
 class WebView;
 }
@@ -23,14 +29,16 @@ class CVV_DlgPgInfo final : public QDialog
 {
     Q_OBJECT
 public:
-    CVV_DlgPgInfo(pf::web::WebView *page, QWidget *parent);
+    // `prompts` tells the user of a failed Save As; it outlives the dialog.
+    CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent);
     ~CVV_DlgPgInfo() override;
 
     static constexpr int GeneralPage = 0;
     // Runs the dialog for the page: modal answers its end code, modeless 0
     // at once (the dialog frees itself when closed); -1 without a page. It
     // opens on `startPage`, or on the page it showed last when that is -1.
-    static int ShowPageInfo(pf::web::WebView *page, QWidget *parent, bool modal, int startPage = -1);
+    static int ShowPageInfo(
+        pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent, bool modal, int startPage = -1);
 
     bool isFilled() const { return m_filled; }
     // The snapshot the lists show (tests hand one in to fill the lists).
@@ -62,6 +70,7 @@ private:
     template <class Row>
     void connectSorting(QTreeWidget *list, QList<Row> *rows, page_info::SortState *state);
 
+    pf::IUserPrompts &m_prompts;
     QPointer<pf::web::WebView> m_page;
     QTabWidget *m_tabs;
     QTreeWidget *m_meta, *m_forms, *m_fields, *m_links, *m_media;

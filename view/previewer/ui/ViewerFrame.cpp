@@ -221,10 +221,7 @@ void CViewerFrame::releasePreviewer()
     if (!previewer)
         return;
     previewer->FrameGone();
-    if (m_holdsReference) {
-        m_holdsReference = false;
-        static_cast<IPreviewer *>(previewer)->Release();
-    }
+    m_reference.reset();
 }
 
 bool CViewerFrame::CreateWindow(
@@ -236,10 +233,8 @@ bool CViewerFrame::CreateWindow(
     setProperty("controlId", id);
     setGeometry(x, y, std::max(0, width), std::max(0, height));
     m_created = true;
-    if (!m_holdsReference && m_previewer) {
-        static_cast<IPreviewer *>(m_previewer)->AddRef();
-        m_holdsReference = true;
-    }
+    if (!m_reference && m_previewer)
+        m_reference = pf::ComPtr<IPreviewer>(static_cast<IPreviewer *>(m_previewer));
     RecalcLayout();
     return true;
 }
@@ -271,8 +266,9 @@ void CViewerFrame::AttachStatusBar(QWidget *bar)
 void CViewerFrame::PreviewerGone()
 {
     m_previewer = nullptr;
-    m_holdsReference = false;
-    // The previewer's own last reference went: the window closes soon.
+    // The previewer's own last reference went, so the frame's is spent
+    // already: let go of it without a second release. The window closes soon.
+    (void)m_reference.detach();
     QMetaObject::invokeMethod(
         this, [this] { deleteLater(); }, Qt::QueuedConnection);
 }

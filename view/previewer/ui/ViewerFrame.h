@@ -9,6 +9,8 @@
 // 2027 queryText() with the length and copy rules of the text query.
 // Threading: the UI thread; postShowAddress() may be called from any thread.
 
+#include "interfaces/PreviewerInterfaces.h"
+#include "platform/com/ComPtr.h"
 #include "view/previewer/ContentViewer.h"
 
 #include <QIcon>
@@ -64,7 +66,8 @@ private:
     void releasePreviewer();
 
     CPreviewer *m_previewer;
-    bool m_holdsReference = false;
+    // The frame's reference on its previewer while its window exists.
+    pf::ComPtr<IPreviewer> m_reference;
     bool m_created = false;
     bool m_inLayout = false;
     QString m_text;

@@ -1,7 +1,7 @@
 #include "view/previewer/ui/WebPreviewViewer.h"
 
-#include "desktop/web/BrowserRules.h"
-#include "desktop/web/WebViewInterfaces.h"
+#include "desktop/web/browser/BrowserRules.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
@@ -11,13 +11,14 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
-#include "platform/web/DomSnapshot.h"
-#include "platform/web/Encodings.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/DomSnapshot.h"
+#include "platform/web/dom/Encodings.h"
 #include "strings/VrView.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/PreviewerModule.h"
@@ -118,6 +119,14 @@ QString jsString(const QString &text)
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
+// The web viewer's channel to the user, for what it shows as long as the
+// library is loaded (a modeless page-information dialog outlives its viewer).
+pf::IUserPrompts &viewerPrompts()
+{
+    static pf::ui::MessageBoxPrompts prompts;
+    return prompts;
+}
+
 std::unique_ptr<CWebViewer> makeWebViewer()
 {
     return std::make_unique<CPV_WEBBrowser>();
@@ -139,7 +148,7 @@ int showPageInformation(CPreviewer *owner, const PageInformationRecord &record)
         auto web = pf::ComPtr<IWebView>::adopt(static_cast<IWebView *>(p));
         web->GetBrowser(&page);
     }
-    return CVV_DlgPgInfo::ShowPageInfo(page, record.parent, record.modal != 0);
+    return CVV_DlgPgInfo::ShowPageInfo(page, viewerPrompts(), record.parent, record.modal != 0);
 }
 
 // --- the page ---------------------------------------------------------------
@@ -159,7 +168,7 @@ CPV_WebView::CPV_WebView(CPV_WEBBrowser *viewer, QWidget *parent)
 CPV_WebView::~CPV_WebView()
 {
     if (m_viewer)
-        m_viewer->onViewDestroyed();
+        m_viewer->pageEvents().onViewDestroyed();
     previewer_module::decrementObjectCount();
 }
 
@@ -193,7 +202,7 @@ pf::HResult CPV_WebView::SetDownloadControl(std::uint32_t flags, std::uint32_t v
 
 bool CPV_WebView::OnBeforeNavigate2(const QUrl &url)
 {
-    if (m_viewer && !m_viewer->onBeforeNavigate(url))
+    if (m_viewer && !m_viewer->pageEvents().onBeforeNavigate(url))
         return false;
     return CVelunorHTMLView::OnBeforeNavigate2(url);
 }
@@ -202,7 +211,7 @@ void CPV_WebView::OnProgressChange(int progress, int maximum)
 {
     CVelunorHTMLView::OnProgressChange(progress, maximum);
     if (m_viewer)
-        m_viewer->onProgress(progress, maximum);
+        m_viewer->pageEvents().onProgress(progress, maximum);
 }
 
 void CPV_WebView::OnDocumentComplete(const QUrl &url, bool mainFrame)
@@ -212,49 +221,49 @@ void CPV_WebView::OnDocumentComplete(const QUrl &url, bool mainFrame)
         return;
     }
     if (m_viewer)
-        m_viewer->onDocumentComplete(url, mainFrame);
+        m_viewer->pageEvents().onDocumentComplete(url, mainFrame);
 }
 
 void CPV_WebView::OnDownloadBegin()
 {
     if (m_viewer)
-        m_viewer->onDownloadBegin();
+        m_viewer->pageEvents().onDownloadBegin();
 }
 
 void CPV_WebView::OnDownloadComplete()
 {
     if (m_viewer)
-        m_viewer->onDownloadComplete();
+        m_viewer->pageEvents().onDownloadComplete();
     CVelunorHTMLView::OnDownloadComplete();
 }
 
 pf::web::WebView *CPV_WebView::OnNewWindow2(const pf::web::NewWindowRequest &request)
 {
-    return m_viewer ? m_viewer->onNewWindow(request) : nullptr;
+    return m_viewer ? m_viewer->pageEvents().onNewWindow(request) : nullptr;
 }
 
 void CPV_WebView::OnNavigateComplete2(const QUrl &url)
 {
     if (m_viewer)
-        m_viewer->onNavigateComplete(url);
+        m_viewer->pageEvents().onNavigateComplete(url);
 }
 
 void CPV_WebView::OnTitleChange(const QString &title)
 {
     if (m_viewer)
-        m_viewer->onTitle(title);
+        m_viewer->pageEvents().onTitle(title);
 }
 
 void CPV_WebView::OnStatusTextChange(const QString &text)
 {
     if (m_viewer)
-        m_viewer->onStatusText(text);
+        m_viewer->pageEvents().onStatusText(text);
 }
 
 void CPV_WebView::OnCommandStateChange(int command, bool enable)
 {
     if (m_viewer)
-        m_viewer->onCommandState(command, enable);
+        m_viewer->pageEvents().onCommandState(command, enable);
 }
 
 void CPV_WebView::OnWindowClosing()
@@ -325,7 +334,7 @@ bool CPV_WebView::acceptNavigation(pf::web::WebView *view, const pf::web::Naviga
         pf::web::NewWindowRequest window;
         window.url = request.url;
         window.userInitiated = request.userGesture;
-        if (pf::web::WebView *page = m_viewer->onNewWindow(window))
+        if (pf::web::WebView *page = m_viewer->pageEvents().onNewWindow(window))
             page->navigate(request.url);
         return false;
     }
@@ -341,11 +350,7 @@ void CPV_WebView::resizeEvent(QResizeEvent *event)
 
 // --- the viewer -------------------------------------------------------------
 
-CPV_WEBBrowser::CPV_WEBBrowser()
-{
-    m_busy.setInterval(kBusyIntervalMs);
-    QObject::connect(&m_busy, &QTimer::timeout, [this]() { busyTick(); });
-}
+CPV_WEBBrowser::CPV_WEBBrowser() = default;
 
 CPV_WEBBrowser::~CPV_WEBBrowser()
 {
@@ -354,7 +359,6 @@ CPV_WEBBrowser::~CPV_WEBBrowser()
         m_view->hide();
         m_view->deleteLater();
     }
-    delete m_progress.data();
     delete m_overlay.data();
 }
 
@@ -408,14 +412,9 @@ bool CPV_WEBBrowser::createWindow()
     m_view->browser()->setDownloadControl(owner() ? owner()->webOptions().downloadControl : 0x70u);
     m_view->browser()->setScriptErrorsShown(false);
     // Our page menu stands for the engine's own.
-    m_view->browser()->setContextMenuHandler([this](const QPoint &at) { pageContextMenu(at); });
+    m_view->browser()->setContextMenuHandler([this](const QPoint &at) { m_commands.pageContextMenu(at); });
     applyHostUi();
-    m_progress = new QProgressBar(m_view);
-    m_progress->setObjectName(QStringLiteral("WebViewerProgress"));
-    m_progress->setRange(0, 100);
-    m_progress->setFormat(QStringLiteral("%p%"));
-    m_progress->setGeometry(0, 0, 100, 5);
-    m_progress->hide();
+    m_panes.makeProgressBar(m_view);
     return true;
 }
 
@@ -660,7 +659,7 @@ void CPV_WEBBrowser::ExecCommand(int id)
         return;
     case cmd::Stop:
         m_navigating = false;
-        onProgress(0, 0);
+        m_events.onProgress(0, 0);
         StopLoading(false);
         return;
     case cmd::Refresh:
@@ -668,14 +667,14 @@ void CPV_WEBBrowser::ExecCommand(int id)
             m_view->browser()->reload(3);
         return;
     case cmd::Home:
-        goHome();
+        m_commands.goHome();
         return;
     case cmd::Search:
         if (m_view)
             m_view->OnAppCommand(5);
         return;
     case cmd::TextSize:
-        runTextSizeMenu();
+        m_commands.runTextSizeMenu();
         return;
     case cmd::InternetOptions:
         vrview::ShowInternetOptions();
@@ -723,14 +722,14 @@ void CPV_WEBBrowser::ExecCommand(int id)
     case cmd::Properties:
         // The document's properties are its page information, from the
         // General page.
-        CVV_DlgPgInfo::ShowPageInfo(b, m_view, true, CVV_DlgPgInfo::GeneralPage);
+        CVV_DlgPgInfo::ShowPageInfo(b, viewerPrompts(), m_view, true, CVV_DlgPgInfo::GeneralPage);
         break;
     case cmd::MailPage:
-        mailPage();
+        m_commands.mailPage();
         break;
     case cmd::MailLink:
         if (!isBlank(locationUrl()))
-            sendMail(locationName(), QStringLiteral("\n%1\n").arg(locationUrl()), QString());
+            m_commands.sendMail(locationName(), QStringLiteral("\n%1\n").arg(locationUrl()), QString());
         break;
     case cmd::SaveAs: {
         const QString name
@@ -753,13 +752,13 @@ void CPV_WEBBrowser::ExecCommand(int id)
         break;
     }
     case cmd::AddFavorite:
-        addFavorite();
+        m_commands.addFavorite();
         break;
     case cmd::OrganizeFavorites:
         vrview::OrganizeFavorites();
         break;
     case cmd::DiscoverFeed:
-        discoverFeed();
+        m_commands.discoverFeed();
         break;
     default:
         break;
@@ -768,13 +767,13 @@ void CPV_WEBBrowser::ExecCommand(int id)
 
 // The page's links, one a line, handed to the links library's feed
 // discovery (the root's command 40); failures end it without a message.
-void CPV_WEBBrowser::discoverFeed()
+void CPV_WebPageCommands::discoverFeed()
 {
     constexpr pf::u32 kDiscoverFeeds = 40;
-    if (!owner())
+    if (!m_viewer.owner())
         return;
     char *text = nullptr;
-    if (pf::failed(owner()->GetLinkAddresses('\n', &text, 0)) || !text)
+    if (pf::failed(m_viewer.owner()->GetLinkAddresses('\n', &text, 0)) || !text)
         return;
     pf::ComPtr<ILinkItemAccess> links;
     if (pf::succeeded(pf::com::ClassRegistry::instance().createInstance(
@@ -784,28 +783,28 @@ void CPV_WEBBrowser::discoverFeed()
     pf::shell::shellFree(text);
 }
 
-void CPV_WEBBrowser::mailPage()
+void CPV_WebPageCommands::mailPage()
 {
-    const QString url = locationUrl();
-    if (isBlank(url) || !m_view)
+    const QString url = m_viewer.locationUrl();
+    if (isBlank(url) || !m_viewer.m_view)
         return;
     // A local page goes as it is; any other is saved first.
-    QString attachment = m_current;
+    QString attachment = m_viewer.m_current;
     if (attachment.isEmpty() || !QFileInfo(attachment).isFile()) {
         QString folder = pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true);
         if (folder.isEmpty())
             folder = vrview::GetTempFolder();
-        attachment = browserrules::MailPagePath(folder, locationName(), QStringLiteral("_"));
+        attachment = browserrules::MailPagePath(folder, m_viewer.locationName(), QStringLiteral("_"));
         QFile::remove(attachment);
-        if (!SaveWithBaseHref(attachment))
+        if (!m_viewer.SaveWithBaseHref(attachment))
             return;
     }
-    sendMail(locationName(), QString(), attachment);
+    sendMail(m_viewer.locationName(), QString(), attachment);
 }
 
-void CPV_WEBBrowser::sendMail(const QString &subject, const QString &note, const QString &attachment)
+void CPV_WebPageCommands::sendMail(const QString &subject, const QString &note, const QString &attachment)
 {
-    QPointer<CPV_WebView> view = m_view;
+    QPointer<CPV_WebView> view = m_viewer.m_view;
     pf::shell::sendMailAsync({ subject, note, attachment }, [view] {
         pf::ui::messageBox(
             view, pf::loadString(IDS_MAIL_FAILED), QString(), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
@@ -830,24 +829,26 @@ void CPV_WEBBrowser::applyHostUi()
     m_view->browser()->setHostUi(look);
 }
 
-void CPV_WEBBrowser::pageContextMenu(const QPoint &at)
+void CPV_WebPageCommands::pageContextMenu(const QPoint &at)
 {
     // The option read when the menu is asked for: off shows no menu at all.
-    if (!m_view || (owner() && owner()->webOptions().values[web_options::ContextMenu] == 0))
+    if (!m_viewer.m_view
+        || (m_viewer.owner() && m_viewer.owner()->webOptions().values[web_options::ContextMenu] == 0))
         return;
-    const std::unique_ptr<pf::ui::Menu> menu = GetMenu();
+    const std::unique_ptr<pf::ui::Menu> menu = m_viewer.GetMenu();
     const pf::u32 chosen = pf::ui::trackPopupMenu(*menu,
-        pf::ui::tpm::RETURNCMD | pf::ui::tpm::NONOTIFY | pf::ui::tpm::RIGHTBUTTON, at.x(), at.y(), m_view);
+        pf::ui::tpm::RETURNCMD | pf::ui::tpm::NONOTIFY | pf::ui::tpm::RIGHTBUTTON, at.x(), at.y(),
+        m_viewer.m_view);
     if (chosen != 0 && chosen != pf::u32(cmd::SubMenu))
-        ExecCommand(int(chosen));
+        m_viewer.ExecCommand(int(chosen));
 }
 
-void CPV_WEBBrowser::addFavorite()
+void CPV_WebPageCommands::addFavorite()
 {
-    const QString url = locationUrl();
+    const QString url = m_viewer.locationUrl();
     if (isBlank(url))
         return;
-    QString title = locationName().replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
+    QString title = m_viewer.locationName().replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
     if (title.isEmpty())
         title = url;
     title.replace(QLatin1Char(':'), QLatin1Char('_'));
@@ -875,42 +876,42 @@ pf::ComPtr<IRecorderSession> attachedSession(CPV_WebView *view)
 
 } // namespace
 
-void CPV_WEBBrowser::goHome()
+void CPV_WebPageCommands::goHome()
 {
-    if (!m_home.isEmpty()) {
-        if (locationUrl() != m_home) {
+    if (!m_viewer.m_home.isEmpty()) {
+        if (m_viewer.locationUrl() != m_viewer.m_home) {
             int error = 0;
-            ShowFile(m_home, &error);
+            m_viewer.ShowFile(m_viewer.m_home, &error);
         }
         return;
     }
     // A page that plays a recording goes home by playing it from the start.
     int state = 0;
-    if (pf::ComPtr<IRecorderSession> session = attachedSession(m_view);
+    if (pf::ComPtr<IRecorderSession> session = attachedSession(m_viewer.m_view);
         session && pf::succeeded(session->GetState(&state)) && !(state & recorder_state::Recording)) {
-        session->Play(m_view, 1);
+        session->Play(m_viewer.m_view, 1);
         return;
     }
-    if (m_view && locationUrl() != vrview::GetStartPage())
-        m_view->OnAppCommand(7);
+    if (m_viewer.m_view && m_viewer.locationUrl() != vrview::GetStartPage())
+        m_viewer.m_view->OnAppCommand(7);
 }
 
-void CPV_WEBBrowser::runTextSizeMenu()
+void CPV_WebPageCommands::runTextSizeMenu()
 {
     auto menu = std::make_unique<pf::ui::Menu>();
     static const char *const names[] = { "Sm&allest", "&Smaller", "&Medium", "&Larger", "Lar&gest" };
     for (int i = 4; i >= 0; --i)
         menu->append(pf::ui::mf::STRING, pf::u32(cmd::Smallest + i), QString::fromUtf8(names[i]));
-    menu->setFlags(pf::u32(cmd::Smallest + m_textSize), pf::ui::mf::CHECKED | pf::ui::mf::RADIOCHECK,
+    menu->setFlags(pf::u32(cmd::Smallest + m_viewer.m_textSize), pf::ui::mf::CHECKED | pf::ui::mf::RADIOCHECK,
         pf::ui::mf::CHECKED | pf::ui::mf::RADIOCHECK);
     PreviewerRect r;
-    if (IPreviewerSite *s = site())
+    if (IPreviewerSite *s = m_viewer.site())
         s->GetToolbarButtonRect(kButtonTextSize, &r);
-    QWidget *ownerWindow = frame() ? frame()->Widget() : nullptr;
+    QWidget *ownerWindow = m_viewer.frame() ? m_viewer.frame()->Widget() : nullptr;
     const pf::u32 chosen = pf::ui::trackPopupMenu(
         *menu, pf::ui::tpm::RETURNCMD | pf::ui::tpm::NONOTIFY, r.left, r.bottom, ownerWindow);
     if (chosen != 0)
-        ExecCommand(int(chosen));
+        m_viewer.ExecCommand(int(chosen));
 }
 
 void CPV_WEBBrowser::Serialize(CStateArchive &ar)
@@ -979,7 +980,29 @@ void CPV_WEBBrowser::ShowViewerWindow(int showCommand)
 
 // --- status bar -------------------------------------------------------------
 
-void CPV_WEBBrowser::setBusy(bool on)
+CPV_WebStatusPanes::CPV_WebStatusPanes(CPV_WEBBrowser &viewer)
+    : m_viewer(viewer)
+{
+    m_busy.setInterval(kBusyIntervalMs);
+    QObject::connect(&m_busy, &QTimer::timeout, [this]() { busyTick(); });
+}
+
+CPV_WebStatusPanes::~CPV_WebStatusPanes()
+{
+    delete m_progress.data();
+}
+
+void CPV_WebStatusPanes::makeProgressBar(QWidget *view)
+{
+    m_progress = new QProgressBar(view);
+    m_progress->setObjectName(QStringLiteral("WebViewerProgress"));
+    m_progress->setRange(0, 100);
+    m_progress->setFormat(QStringLiteral("%p%"));
+    m_progress->setGeometry(0, 0, 100, 5);
+    m_progress->hide();
+}
+
+void CPV_WebStatusPanes::setBusy(bool on)
 {
     if (on && !m_busy.isActive()) {
         m_busy.start();
@@ -989,9 +1012,9 @@ void CPV_WEBBrowser::setBusy(bool on)
     }
 }
 
-void CPV_WEBBrowser::busyTick()
+void CPV_WebStatusPanes::busyTick()
 {
-    IPreviewerStatusBar *bar = isCurrent() ? statusBar() : nullptr;
+    IPreviewerStatusBar *bar = m_viewer.isCurrent() ? m_viewer.statusBar() : nullptr;
     if (!bar)
         return;
     if (m_frameIndex < 0 || m_frameIndex >= kBusyFrames)
@@ -1000,12 +1023,12 @@ void CPV_WEBBrowser::busyTick()
     m_frameIndex = (m_frameIndex + 1) % kBusyFrames;
 }
 
-void CPV_WEBBrowser::placeProgressBar(bool inBar)
+void CPV_WebStatusPanes::placeProgressBar(bool inBar)
 {
     m_progressInBar = inBar;
     if (!m_progress)
         return;
-    IPreviewerStatusBar *bar = statusBar();
+    IPreviewerStatusBar *bar = m_viewer.statusBar();
     if (inBar && bar) {
         bar->SetPartWidget(1, m_progress);
         m_progress->show();
@@ -1013,23 +1036,20 @@ void CPV_WEBBrowser::placeProgressBar(bool inBar)
         if (bar)
             bar->SetPartWidget(1, nullptr);
         m_progress->hide();
-        if (m_view)
-            m_progress->setParent(m_view);
+        if (m_viewer.m_view)
+            m_progress->setParent(m_viewer.m_view);
     }
 }
 
-void CPV_WEBBrowser::layoutStatusBar()
+void CPV_WebStatusPanes::layout()
 {
-    SetupStatusBar();
-}
-
-void CPV_WEBBrowser::SetupStatusBar()
-{
-    IPreviewerStatusBar *bar = isCurrent() ? statusBar() : nullptr;
+    IPreviewerStatusBar *bar = m_viewer.isCurrent() ? m_viewer.statusBar() : nullptr;
     if (!bar)
         return;
     bar->SetSimple(false);
-    const int width = frame() && frame()->Widget() ? frame()->Widget()->window()->width() : 640;
+    const int width = m_viewer.frame() && m_viewer.frame()->Widget()
+        ? m_viewer.frame()->Widget()->window()->width()
+        : 640;
     const QList<int> edges = browserrules::StatusPaneEdges(width, m_progressInBar);
     // The panes move when the progress comes or goes: no icon stays behind.
     if (m_partCount != int(edges.size()))
@@ -1042,27 +1062,27 @@ void CPV_WEBBrowser::SetupStatusBar()
     bar->SetText(padlockPart, QString());
     bar->SetText(padlockPart + 1, QString());
     const int zonePart = m_partCount - 1;
-    m_statusTexts = QStringList(m_partCount, QString());
-    m_statusTexts[0] = m_statusText;
-    bar->SetText(0, m_statusText);
+    m_texts = QStringList(m_partCount, QString());
+    m_texts[0] = m_viewer.m_statusText;
+    bar->SetText(0, m_viewer.m_statusText);
     bar->SetIcon(0,
         m_busy.isActive() ? QStringLiteral("busy:%1").arg(std::max(0, m_frameIndex))
                           : QStringLiteral("page"));
-    const QString location = m_view ? m_view->browser()->location().toString() : QString();
+    const QString location = m_viewer.m_view ? m_viewer.m_view->browser()->location().toString() : QString();
     m_padlock = web_rules::ShowsPadlock(location);
     bar->SetIcon(padlockPart, m_padlock ? QStringLiteral("padlock") : QString());
     const int zone = location.isEmpty() ? -1 : pf::net::urlZone(location);
     const QString zoneText = pf::loadString(web_rules::ZoneStringId(zone));
-    m_statusTexts[zonePart] = zoneText;
+    m_texts[zonePart] = zoneText;
     bar->SetText(zonePart, zoneText);
     bar->SetIcon(zonePart, QStringLiteral("zone:%1").arg(zone));
     if (m_progressInBar && m_progress)
         placeProgressBar(true);
 }
 
-void CPV_WEBBrowser::ReleaseStatusBar()
+void CPV_WebStatusPanes::release()
 {
-    IPreviewerStatusBar *bar = statusBar();
+    IPreviewerStatusBar *bar = m_viewer.statusBar();
     if (m_progressInBar)
         placeProgressBar(false);
     if (!bar)
@@ -1072,20 +1092,30 @@ void CPV_WEBBrowser::ReleaseStatusBar()
     bar->SetText(0, QString());
 }
 
+void CPV_WEBBrowser::SetupStatusBar()
+{
+    m_panes.layout();
+}
+
+void CPV_WEBBrowser::ReleaseStatusBar()
+{
+    m_panes.release();
+}
+
 // --- page events --------------------------------------------------------------
 
-void CPV_WEBBrowser::toolbarState(int command, bool enabled)
+void CPV_WebPageEvents::toolbarState(int command, bool enabled)
 {
-    IPreviewerSite *s = site();
-    if (!s || !owner() || !owner()->notifiesSite())
+    IPreviewerSite *s = m_viewer.site();
+    if (!s || !m_viewer.owner() || !m_viewer.owner()->notifiesSite())
         return;
     qintptr result = 0;
     s->SendToolbarMessage(kEnableButton, quintptr(command), enabled ? 1 : 0, &result);
 }
 
-bool CPV_WEBBrowser::popupAllowed(int check, const QString &a, const QString &b)
+bool CPV_WebPageEvents::popupAllowed(int check, const QString &a, const QString &b)
 {
-    IPreviewerSite *s = site();
+    IPreviewerSite *s = m_viewer.site();
     if (!s)
         return true;
     void *p = nullptr;
@@ -1105,86 +1135,86 @@ bool CPV_WEBBrowser::popupAllowed(int check, const QString &a, const QString &b)
     }
     if (allowed)
         return true;
-    m_closing = true;
-    return s->OnViewerEvent(owner(), kEventWindowGone, nullptr, 0, 0) != 0;
+    m_viewer.m_closing = true;
+    return s->OnViewerEvent(m_viewer.owner(), kEventWindowGone, nullptr, 0, 0) != 0;
 }
 
-bool CPV_WEBBrowser::onBeforeNavigate(const QUrl &url)
+bool CPV_WebPageEvents::onBeforeNavigate(const QUrl &url)
 {
-    if (m_closing)
+    if (m_viewer.m_closing)
         return true;
-    if (m_popupCheck) {
-        if (m_view->GetHostFlags() & 0x3)
-            m_popupCheck = false;
-        else if (!popupAllowed(0, locationName(), url.toString()))
+    if (m_viewer.m_popupCheck) {
+        if (m_viewer.m_view->GetHostFlags() & 0x3)
+            m_viewer.m_popupCheck = false;
+        else if (!popupAllowed(0, m_viewer.locationName(), url.toString()))
             return true;
     }
-    m_navigating = true;
-    setBusy(true);
-    layoutStatusBar();
-    if (isCurrent()) {
-        if (IPreviewerSite *s = site())
-            s->OnViewerEvent(owner(), kEventBeforeNavigate, nullptr, 0, 0);
+    m_viewer.m_navigating = true;
+    m_viewer.m_panes.setBusy(true);
+    m_viewer.m_panes.layout();
+    if (m_viewer.isCurrent()) {
+        if (IPreviewerSite *s = m_viewer.site())
+            s->OnViewerEvent(m_viewer.owner(), kEventBeforeNavigate, nullptr, 0, 0);
     }
     return true;
 }
 
-void CPV_WEBBrowser::onNavigateComplete(const QUrl &url)
+void CPV_WebPageEvents::onNavigateComplete(const QUrl &url)
 {
-    if (m_closing || !m_view)
+    if (m_viewer.m_closing || !m_viewer.m_view)
         return;
     const QString address = addressOf(url);
-    if (m_firstIsHome && m_home.isEmpty() && !address.isEmpty()) {
-        m_home = address;
-        m_firstIsHome = false;
+    if (m_viewer.m_firstIsHome && m_viewer.m_home.isEmpty() && !address.isEmpty()) {
+        m_viewer.m_home = address;
+        m_viewer.m_firstIsHome = false;
     }
-    m_navigating = false;
-    if (owner())
-        owner()->setCurrentAddress(isBlank(address) ? QString() : address);
-    m_current = isBlank(address) ? m_current : address;
-    if (isCurrent()) {
-        if (IPreviewerSite *s = site())
-            s->SetAddress(owner(), address.toUtf8().constData());
+    m_viewer.m_navigating = false;
+    if (m_viewer.owner())
+        m_viewer.owner()->setCurrentAddress(isBlank(address) ? QString() : address);
+    m_viewer.m_current = isBlank(address) ? m_viewer.m_current : address;
+    if (m_viewer.isCurrent()) {
+        if (IPreviewerSite *s = m_viewer.site())
+            s->SetAddress(m_viewer.owner(), address.toUtf8().constData());
     }
-    toolbarState(kButtonTextSize, m_textSizeAvailable);
-    toolbarState(kButtonRefresh, m_refresh);
-    m_view->setWindowTitle(isBlank(address) ? QString() : address);
-    m_navCompleted = true;
-    if (IWebViewHost *host = m_view->host())
-        host->Notify(kNoticeNavigateComplete, m_view->browser(), address, nullptr, 0);
+    toolbarState(kButtonTextSize, m_viewer.m_textSizeAvailable);
+    toolbarState(kButtonRefresh, m_viewer.m_refresh);
+    m_viewer.m_view->setWindowTitle(isBlank(address) ? QString() : address);
+    m_viewer.m_navCompleted = true;
+    if (IWebViewHost *host = m_viewer.m_view->host())
+        host->Notify(kNoticeNavigateComplete, m_viewer.m_view->browser(), address, nullptr, 0);
 }
 
-void CPV_WEBBrowser::takeSnapshot()
+void CPV_WebPageEvents::takeSnapshot()
 {
-    QPointer<CPV_WebView> view = m_view;
-    m_view->browser()->snapshot(pf::web::SnapLinks, [this, view](const QByteArray &json) {
+    QPointer<CPV_WebView> view = m_viewer.m_view;
+    m_viewer.m_view->browser()->snapshot(pf::web::SnapLinks, [this, view](const QByteArray &json) {
         if (!view)
             return;
         pf::web::PageSnapshot snapshot;
         if (!pf::web::readSnapshot(json, &snapshot))
             return;
-        m_contentType = snapshot.contentType;
-        m_links.clear();
+        m_viewer.m_contentType = snapshot.contentType;
+        m_viewer.m_links.clear();
         for (const pf::web::SnapshotLink &link : snapshot.links)
-            m_links.append(unescapeSpaces(link.href));
+            m_viewer.m_links.append(unescapeSpaces(link.href));
         // Text sizes apply only to HTML documents.
-        m_textSizeAvailable = web_rules::TakesTextSize(m_contentType);
-        if (m_textSizeAvailable && m_view->hasUserAction())
-            m_view->browser()->setTextSize(m_textSize);
+        m_viewer.m_textSizeAvailable = web_rules::TakesTextSize(m_viewer.m_contentType);
+        if (m_viewer.m_textSizeAvailable && m_viewer.m_view->hasUserAction())
+            m_viewer.m_view->browser()->setTextSize(m_viewer.m_textSize);
     });
 }
 
-void CPV_WEBBrowser::restoreFrames()
+void CPV_WebPageEvents::restoreFrames()
 {
-    if (!owner())
+    if (!m_viewer.owner())
         return;
-    const QStringList wanted = owner()->takeFrameLines();
-    const QStringList have = frameAddresses();
+    const QStringList wanted = m_viewer.owner()->takeFrameLines();
+    const QStringList have = m_viewer.frameAddresses();
     if (wanted.isEmpty() || wanted.size() != have.size())
         return;
     // Only frames of the page's own origin can be sent elsewhere; the
     // engine gives no handle on another site's frame.
-    const QString page = locationUrl();
+    const QString page = m_viewer.locationUrl();
     QStringList script;
     for (int i = 0; i < wanted.size(); ++i) {
         if (wanted[i].compare(have[i], Qt::CaseInsensitive) == 0
@@ -1195,182 +1225,183 @@ void CPV_WEBBrowser::restoreFrames()
                           .arg(jsString(wanted[i])));
     }
     if (!script.isEmpty())
-        m_view->browser()->navigate(QUrl(QStringLiteral("javascript:") + script.join(QString())));
+        m_viewer.m_view->browser()->navigate(QUrl(QStringLiteral("javascript:") + script.join(QString())));
 }
 
-void CPV_WEBBrowser::onDocumentComplete(const QUrl &url, bool mainFrame)
+void CPV_WebPageEvents::onDocumentComplete(const QUrl &url, bool mainFrame)
 {
-    if (m_closing || !m_view)
+    if (m_viewer.m_closing || !m_viewer.m_view)
         return;
-    setBusy(false);
+    m_viewer.m_panes.setBusy(false);
     const QString completed = unescapeSpaces(url.toString());
-    if (owner() && owner()->notifiesSite() && isCurrent()) {
-        if (IPreviewerSite *s = site())
-            s->AddressCompleted(owner(), completed.toUtf8().constData());
+    if (m_viewer.owner() && m_viewer.owner()->notifiesSite() && m_viewer.isCurrent()) {
+        if (IPreviewerSite *s = m_viewer.site())
+            s->AddressCompleted(m_viewer.owner(), completed.toUtf8().constData());
     }
     onProgress(0, 0);
     restoreFrames();
-    const QString location = locationUrl();
-    if (location.compare(m_lastShown, Qt::CaseInsensitive) != 0)
-        m_lastShown = location;
+    const QString location = m_viewer.locationUrl();
+    if (location.compare(m_viewer.m_lastShown, Qt::CaseInsensitive) != 0)
+        m_viewer.m_lastShown = location;
     takeSnapshot();
-    m_view->baseDocumentComplete(url, mainFrame);
-    if (isCurrent()) {
-        if (IPreviewerSite *s = site())
-            s->OnViewerEvent(owner(), kEventDocumentComplete, url.toString().toUtf8().constData(), 0, 0);
+    m_viewer.m_view->baseDocumentComplete(url, mainFrame);
+    if (m_viewer.isCurrent()) {
+        if (IPreviewerSite *s = m_viewer.site())
+            s->OnViewerEvent(
+                m_viewer.owner(), kEventDocumentComplete, url.toString().toUtf8().constData(), 0, 0);
     }
-    m_popupCheck = false;
+    m_viewer.m_popupCheck = false;
     if (!isBlank(location))
-        SetZoom(0);
+        m_viewer.SetZoom(0);
 }
 
-void CPV_WEBBrowser::onDownloadBegin()
+void CPV_WebPageEvents::onDownloadBegin()
 {
-    if (m_closing)
+    if (m_viewer.m_closing)
         return;
-    setBusy(true);
-    m_percent = 0;
-    m_refresh = true;
+    m_viewer.m_panes.setBusy(true);
+    m_viewer.m_percent = 0;
+    m_viewer.m_refresh = true;
     toolbarState(kButtonRefresh, true);
 }
 
-void CPV_WEBBrowser::onDownloadComplete()
+void CPV_WebPageEvents::onDownloadComplete()
 {
-    if (!m_view)
+    if (!m_viewer.m_view)
         return;
-    if (m_closing) {
+    if (m_viewer.m_closing) {
         // Stopped to be closed: nothing is shown any more, but the load is
         // over, so the previewer is no longer busy and may go.
-        m_percent = 100;
+        m_viewer.m_percent = 100;
         return;
     }
-    if (m_popupCheck && !popupAllowed(2, locationName(), locationUrl()))
+    if (m_viewer.m_popupCheck && !popupAllowed(2, m_viewer.locationName(), m_viewer.locationUrl()))
         return;
-    const QString location = unescapeSpaces(addressOf(m_view->browser()->location()));
-    m_refresh = !QFileInfo(location).isFile();
-    if (owner() && owner()->notifiesSite()) {
-        if (!m_navigating && isCurrent()) {
-            if (IPreviewerSite *s = site()) {
-                s->SetAddress(owner(), location.toUtf8().constData());
-                s->AddressCompleted(owner(), location.toUtf8().constData());
+    const QString location = unescapeSpaces(addressOf(m_viewer.m_view->browser()->location()));
+    m_viewer.m_refresh = !QFileInfo(location).isFile();
+    if (m_viewer.owner() && m_viewer.owner()->notifiesSite()) {
+        if (!m_viewer.m_navigating && m_viewer.isCurrent()) {
+            if (IPreviewerSite *s = m_viewer.site()) {
+                s->SetAddress(m_viewer.owner(), location.toUtf8().constData());
+                s->AddressCompleted(m_viewer.owner(), location.toUtf8().constData());
             }
         }
-        toolbarState(kButtonRefresh, m_refresh);
-        toolbarState(kButtonHome, location != m_home);
-        m_textSizeAvailable = web_rules::TextSizeByExtension(location);
-        toolbarState(kButtonTextSize, m_textSizeAvailable);
+        toolbarState(kButtonRefresh, m_viewer.m_refresh);
+        toolbarState(kButtonHome, location != m_viewer.m_home);
+        m_viewer.m_textSizeAvailable = web_rules::TextSizeByExtension(location);
+        toolbarState(kButtonTextSize, m_viewer.m_textSizeAvailable);
     }
-    m_percent = 100;
+    m_viewer.m_percent = 100;
     onProgress(0, 0);
-    if (location.compare(m_lastShown, Qt::CaseInsensitive) != 0)
-        m_lastShown = location;
+    if (location.compare(m_viewer.m_lastShown, Qt::CaseInsensitive) != 0)
+        m_viewer.m_lastShown = location;
 }
 
-void CPV_WEBBrowser::onProgress(int progress, int maximum)
+void CPV_WebPageEvents::onProgress(int progress, int maximum)
 {
-    if (m_closing)
+    if (m_viewer.m_closing)
         return;
-    if (!isCurrent()) {
-        if (m_progressInBar)
-            placeProgressBar(false);
+    if (!m_viewer.isCurrent()) {
+        if (m_viewer.m_panes.m_progressInBar)
+            m_viewer.m_panes.placeProgressBar(false);
         return;
     }
-    if (statusBar()) {
+    if (m_viewer.statusBar()) {
         if (progress == 0 && maximum == 0) {
-            if (m_progressInBar)
-                placeProgressBar(false);
-            setBusy(false);
-            layoutStatusBar();
+            if (m_viewer.m_panes.m_progressInBar)
+                m_viewer.m_panes.placeProgressBar(false);
+            m_viewer.m_panes.setBusy(false);
+            m_viewer.m_panes.layout();
             pageReadyIfComplete();
             return;
         }
-        if (!m_progressInBar && m_progress) {
-            m_progressInBar = true;
-            layoutStatusBar();
+        if (!m_viewer.m_panes.m_progressInBar && m_viewer.m_panes.m_progress) {
+            m_viewer.m_panes.m_progressInBar = true;
+            m_viewer.m_panes.layout();
         }
     } else if (progress == 0 && maximum == 0) {
-        m_progressInBar = false;
+        m_viewer.m_panes.m_progressInBar = false;
         pageReadyIfComplete();
         return;
     }
     const int percent = maximum != 0 && progress != -1 ? browserrules::ProgressPercent(progress, maximum) : 0;
-    if (percent != m_percent) {
-        m_percent = percent;
-        if (m_progress)
-            m_progress->setValue(percent);
-        if (IPreviewerSite *s = site())
-            s->OnViewerEvent(owner(), kEventProgress, QByteArray::number(percent).constData(), 0, 0);
+    if (percent != m_viewer.m_percent) {
+        m_viewer.m_percent = percent;
+        if (m_viewer.m_panes.m_progress)
+            m_viewer.m_panes.m_progress->setValue(percent);
+        if (IPreviewerSite *s = m_viewer.site())
+            s->OnViewerEvent(m_viewer.owner(), kEventProgress, QByteArray::number(percent).constData(), 0, 0);
     }
     pageReadyIfComplete();
 }
 
 // The engine's last progress comes before the load finishes; the (0, 0)
 // sent at document complete is the first progress of the complete page.
-void CPV_WEBBrowser::pageReadyIfComplete()
+void CPV_WebPageEvents::pageReadyIfComplete()
 {
-    if (m_navCompleted && readyState() == 4) {
-        m_navCompleted = false;
-        if (owner())
-            owner()->PageReady(locationUrl());
+    if (m_viewer.m_navCompleted && m_viewer.readyState() == 4) {
+        m_viewer.m_navCompleted = false;
+        if (m_viewer.owner())
+            m_viewer.owner()->PageReady(m_viewer.locationUrl());
     }
 }
 
-void CPV_WEBBrowser::onTitle(const QString &title)
+void CPV_WebPageEvents::onTitle(const QString &title)
 {
-    if (m_closing)
+    if (m_viewer.m_closing)
         return;
-    m_title = title;
-    if (m_popupCheck && !popupAllowed(1, title, locationUrl()))
+    m_viewer.m_title = title;
+    if (m_viewer.m_popupCheck && !popupAllowed(1, title, m_viewer.locationUrl()))
         return;
-    if (isCurrent()) {
-        if (IPreviewerSite *s = site())
-            s->SetTitle(owner(), title.toUtf8().constData());
+    if (m_viewer.isCurrent()) {
+        if (IPreviewerSite *s = m_viewer.site())
+            s->SetTitle(m_viewer.owner(), title.toUtf8().constData());
     }
 }
 
-void CPV_WEBBrowser::onStatusText(const QString &text)
+void CPV_WebPageEvents::onStatusText(const QString &text)
 {
-    if (m_closing)
+    if (m_viewer.m_closing)
         return;
-    if (text != m_statusText) {
-        m_statusText = text;
-        layoutStatusBar();
+    if (text != m_viewer.m_statusText) {
+        m_viewer.m_statusText = text;
+        m_viewer.m_panes.layout();
     }
-    if (IPreviewerSite *s = site())
-        s->StatusTextChanged(owner());
+    if (IPreviewerSite *s = m_viewer.site())
+        s->StatusTextChanged(m_viewer.owner());
 }
 
-void CPV_WEBBrowser::onCommandState(int command, bool enable)
+void CPV_WebPageEvents::onCommandState(int command, bool enable)
 {
-    if (m_closing)
+    if (m_viewer.m_closing)
         return;
     if (command == 1) {
-        m_forward = enable;
+        m_viewer.m_forward = enable;
         toolbarState(kButtonForward, enable);
     } else if (command == 2) {
-        m_back = enable;
+        m_viewer.m_back = enable;
         toolbarState(kButtonBack, enable);
     }
 }
 
-pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &request)
+pf::web::WebView *CPV_WebPageEvents::onNewWindow(const pf::web::NewWindowRequest &request)
 {
-    IPreviewerSite *s = site();
-    if (!s || !m_view)
+    IPreviewerSite *s = m_viewer.site();
+    if (!s || !m_viewer.m_view)
         return nullptr;
-    m_view->setEnabled(false);
+    m_viewer.m_view->setEnabled(false);
     web_rules::NewWindowInput in;
-    in.closing = m_closing;
-    in.forcedUser = m_view->hasScriptRequest() && request.userInitiated;
-    in.userInput = m_view->hasUserAction();
-    in.inputAgeMs = m_view->userActionAgeMs();
-    in.shiftDown = m_view->shiftAtAction();
-    in.readyState = readyState();
-    in.recordingOrPlaying = (m_view->GetHostFlags() & 0x3) != 0;
-    m_view->ClearActionMarks();
+    in.closing = m_viewer.m_closing;
+    in.forcedUser = m_viewer.m_view->hasScriptRequest() && request.userInitiated;
+    in.userInput = m_viewer.m_view->hasUserAction();
+    in.inputAgeMs = m_viewer.m_view->userActionAgeMs();
+    in.shiftDown = m_viewer.m_view->shiftAtAction();
+    in.readyState = m_viewer.readyState();
+    in.recordingOrPlaying = (m_viewer.m_view->GetHostFlags() & 0x3) != 0;
+    m_viewer.m_view->ClearActionMarks();
     pf::u32 kind = pf::u32(web_rules::NewWindowKind(in));
-    pf::IUnknown *object = nullptr;
-    const pf::HResult r = s->OpenNewWindow(owner(), &object, &kind);
+    pf::ComPtr<pf::IUnknown> object;
+    const pf::HResult r = s->OpenNewWindow(m_viewer.owner(), object.put(), &kind);
     pf::web::WebView *page = nullptr;
     if (r >= 0 && object) {
         // The host's new window is a previewer: its web viewer takes the page.
@@ -1386,31 +1417,32 @@ pf::web::WebView *CPV_WEBBrowser::onNewWindow(const pf::web::NewWindowRequest &r
             web->GetBrowser(&page);
             if (page)
                 page->setDownloadControl(web_rules::NewWindowDownloadControl(
-                    owner() ? owner()->webOptions().downloadControl : 0x70u, in.readyState));
+                    m_viewer.owner() ? m_viewer.owner()->webOptions().downloadControl : 0x70u,
+                    in.readyState));
             // The session follows a complete page into its new window and
             // hears of it; the page callback follows as long as the page stays.
-            if (r == 0 && m_view && m_view->host() && in.readyState == 4 && !m_closing) {
-                web->SetHost(m_view->host());
-                m_view->noticeNewWindow();
+            if (r == 0 && m_viewer.m_view && m_viewer.m_view->host() && in.readyState == 4
+                && !m_viewer.m_closing) {
+                web->SetHost(m_viewer.m_view->host());
+                m_viewer.m_view->noticeNewWindow();
             }
-            if (r == 0 && m_view && m_view->listener() && !m_closing)
-                web->SetListener(m_view->listener());
+            if (r == 0 && m_viewer.m_view && m_viewer.m_view->listener() && !m_viewer.m_closing)
+                web->SetListener(m_viewer.m_view->listener());
         }
     }
-    if (object)
-        object->Release();
-    if (m_view)
-        m_view->setEnabled(true);
+    object.reset();
+    if (m_viewer.m_view)
+        m_viewer.m_view->setEnabled(true);
     return r == 0 ? page : nullptr;
 }
 
-void CPV_WEBBrowser::onViewDestroyed()
+void CPV_WebPageEvents::onViewDestroyed()
 {
-    m_closing = true;
-    m_busy.stop();
-    m_view = nullptr;
-    if (IPreviewerSite *s = site())
-        s->OnViewerEvent(owner(), kEventWindowGone, nullptr, 0, 0);
+    m_viewer.m_closing = true;
+    m_viewer.m_panes.m_busy.stop();
+    m_viewer.m_view = nullptr;
+    if (IPreviewerSite *s = m_viewer.site())
+        s->OnViewerEvent(m_viewer.owner(), kEventWindowGone, nullptr, 0, 0);
 }
 
 // --- browser operations -----------------------------------------------------

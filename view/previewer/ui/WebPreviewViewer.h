@@ -68,6 +68,99 @@ private:
     bool m_shift = false;
 };
 
+// The viewer's panes in the previewer's status bar while it is current: the
+// status text, the busy animation, the progress bar in the second pane while
+// a page loads, the padlock and the zone.
+class CPV_WebStatusPanes
+{
+public:
+    explicit CPV_WebStatusPanes(CPV_WEBBrowser &viewer);
+    ~CPV_WebStatusPanes();
+    CPV_WebStatusPanes(const CPV_WebStatusPanes &) = delete;
+    CPV_WebStatusPanes &operator=(const CPV_WebStatusPanes &) = delete;
+
+    // The progress bar lives in the page's view until a load shows it.
+    void makeProgressBar(QWidget *view);
+    // Lays the panes out and fills them (SetupStatusBar), or gives them back.
+    void layout();
+    void release();
+    void setBusy(bool on);
+    void placeProgressBar(bool inBar);
+
+    // The status texts as layout() writes them (parts 0 to last), and
+    // whether the padlock shows.
+    QStringList statusTexts() const { return m_texts; }
+    bool padlockShown() const { return m_padlock; }
+    bool progressInStatusBar() const { return m_progressInBar; }
+    bool busyAnimating() const { return m_busy.isActive(); }
+
+private:
+    friend class CPV_WebPageEvents;
+    void busyTick();
+
+    CPV_WEBBrowser &m_viewer;
+    QPointer<QProgressBar> m_progress;
+    QTimer m_busy;
+    int m_frameIndex = -1;
+    int m_partCount = 0;
+    QStringList m_texts;
+    bool m_padlock = false, m_progressInBar = false;
+};
+
+// The page's events as its viewer takes them: the site's notices, the
+// pop-up checks, the toolbar states, the links and the frames a finished
+// page keeps. It works on its viewer's state, which owns it.
+class CPV_WebPageEvents
+{
+public:
+    explicit CPV_WebPageEvents(CPV_WEBBrowser &viewer)
+        : m_viewer(viewer)
+    {
+    }
+    bool onBeforeNavigate(const QUrl &url);
+    void onNavigateComplete(const QUrl &url);
+    void onDocumentComplete(const QUrl &url, bool mainFrame);
+    void onDownloadBegin();
+    void onDownloadComplete();
+    void onProgress(int progress, int maximum);
+    void onTitle(const QString &title);
+    void onStatusText(const QString &text);
+    void onCommandState(int command, bool enable);
+    pf::web::WebView *onNewWindow(const pf::web::NewWindowRequest &request);
+    void onViewDestroyed();
+
+private:
+    void pageReadyIfComplete();
+    void toolbarState(int command, bool enabled);
+    bool popupAllowed(int check, const QString &a, const QString &b);
+    void takeSnapshot();
+    void restoreFrames();
+
+    CPV_WEBBrowser &m_viewer;
+};
+
+// The page commands of the viewer's menus that work on the page as a whole:
+// home, the text-size menu, the page's context menu, the favourite, the
+// feed discovery and mailing the page or its address.
+class CPV_WebPageCommands
+{
+public:
+    explicit CPV_WebPageCommands(CPV_WEBBrowser &viewer)
+        : m_viewer(viewer)
+    {
+    }
+    void goHome();
+    void runTextSizeMenu();
+    void pageContextMenu(const QPoint &at);
+    void addFavorite();
+    void discoverFeed();
+    void mailPage();
+    void sendMail(const QString &subject, const QString &note, const QString &attachment);
+
+private:
+    CPV_WEBBrowser &m_viewer;
+};
+
 class CPV_WEBBrowser final : public CWebViewer
 {
 public:
@@ -133,63 +226,34 @@ public:
     bool textSizeAvailable() const { return m_textSizeAvailable; }
     // The web options send every link of the page to a new window.
     bool opensLinksInNewWindows() const;
-    // The status texts as SetupStatusBar writes them (parts 0 to last), and
-    // whether the padlock shows.
-    QStringList statusTexts() const { return m_statusTexts; }
-    bool padlockShown() const { return m_padlock; }
-    bool progressInStatusBar() const { return m_progressInBar; }
-    bool busyAnimating() const { return m_busy.isActive(); }
+    const CPV_WebStatusPanes &statusPanes() const { return m_panes; }
 
     // The page's events (from its view).
-    bool onBeforeNavigate(const QUrl &url);
-    void onNavigateComplete(const QUrl &url);
-    void onDocumentComplete(const QUrl &url, bool mainFrame);
-    void onDownloadBegin();
-    void onDownloadComplete();
-    void onProgress(int progress, int maximum);
-    void pageReadyIfComplete();
-    void onTitle(const QString &title);
-    void onStatusText(const QString &text);
-    void onCommandState(int command, bool enable);
-    pf::web::WebView *onNewWindow(const pf::web::NewWindowRequest &request);
-    void onViewDestroyed();
+    CPV_WebPageEvents &pageEvents() { return m_events; }
 
 private:
+    friend class CPV_WebPageEvents;
+    friend class CPV_WebStatusPanes;
+    friend class CPV_WebPageCommands;
     bool createWindow();
     bool isCurrent() const;
     IPreviewerSite *site() const;
-    void toolbarState(int command, bool enabled);
-    void setBusy(bool on);
-    void busyTick();
-    void layoutStatusBar();
-    void placeProgressBar(bool inBar);
-    bool popupAllowed(int check, const QString &a, const QString &b);
     void navigateTo(const QString &target);
-    void takeSnapshot();
-    void restoreFrames();
-    void goHome();
-    void runTextSizeMenu();
-    void addFavorite();
-    void discoverFeed();
-    void mailPage();
     void applyHostUi();
-    void pageContextMenu(const QPoint &at);
-    void sendMail(const QString &subject, const QString &note, const QString &attachment);
 
     QPointer<CPV_WebView> m_view;
-    QPointer<QProgressBar> m_progress;
     QPointer<QWidget> m_overlay;
-    QTimer m_busy;
-    int m_frameIndex = -1;
     QString m_current, m_title, m_statusText, m_home, m_lastShown, m_contentType;
-    QStringList m_links, m_statusTexts;
+    QStringList m_links;
     bool m_back = false, m_forward = false, m_refresh = false, m_textSizeAvailable = true;
     bool m_firstIsHome = false, m_closing = false, m_navCompleted = false, m_navigating = false;
-    bool m_popupCheck = false, m_progressInBar = false, m_padlock = false;
+    bool m_popupCheck = false;
     int m_textSize = 2;
     int m_zoom = -1;
     int m_percent = 100; // nothing loads before the first page
-    int m_partCount = 0;
     pf::u32 m_reserved = 0;
     std::vector<pf::u32> m_encodingIds;
+    CPV_WebStatusPanes m_panes { *this };
+    CPV_WebPageEvents m_events { *this };
+    CPV_WebPageCommands m_commands { *this };
 };

@@ -2,13 +2,13 @@
 
 #include "view/recorder/ui/RecorderWizard.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
 #include "view/recorder/RecorderService.h"

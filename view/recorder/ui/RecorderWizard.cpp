@@ -1,8 +1,8 @@
 #include "view/recorder/ui/RecorderWizard.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/SeparatorLabel.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "interfaces/IHostBrowser.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/RecorderInterfaces.h"
@@ -16,11 +16,11 @@
 #include "platform/storage/IStream.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
-#include "view/recorder/IconFileBuilder.h"
 #include "view/recorder/RecorderService.h"
+#include "view/recorder/core/IconFileBuilder.h"
 #include "view/recorder/ui/RecorderDialogs.h"
 
 #include <QApplication>
@@ -1236,7 +1236,7 @@ CRec_PropSheetWiz::CRec_PropSheetWiz(IRecorderSession *session, pf::IUnknown *ho
 {
     void *raw = nullptr;
     if (host && pf::succeeded(host->QueryInterface(IID_IHostBrowser2, &raw)) && raw)
-        m_host = static_cast<IHostBrowser *>(raw);
+        m_host = pf::ComPtr<IHostBrowser>::adopt(static_cast<IHostBrowser *>(raw));
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
     m_wizardPages = { new StartPage(this), new ProtectPage(this), new TypePage(this), new FolderPage(this),
         new ModePage(this), new LocationFPage(this), new LocationNPage(this), new NodePage(this),
@@ -1246,11 +1246,7 @@ CRec_PropSheetWiz::CRec_PropSheetWiz(IRecorderSession *session, pf::IUnknown *ho
     resize(560, 400);
 }
 
-CRec_PropSheetWiz::~CRec_PropSheetWiz()
-{
-    if (m_host)
-        m_host->Release();
-}
+CRec_PropSheetWiz::~CRec_PropSheetWiz() = default;
 
 ComPtr<IRecorderService> CRec_PropSheetWiz::service() const
 {

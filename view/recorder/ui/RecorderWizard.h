@@ -69,7 +69,7 @@ public:
     ~CRec_PropSheetWiz() override;
 
     IRecorderSession *session() const { return m_session.get(); }
-    IHostBrowser *host() const { return m_host; }
+    IHostBrowser *host() const { return m_host.get(); }
     // The service of the session (a reference), or null.
     pf::ComPtr<IRecorderService> service() const;
     // The section service of the desktop (a reference), or null.
@@ -111,7 +111,7 @@ protected:
 private:
     pf::ComPtr<IRecorderSession> m_session;
     pf::ComPtr<pf::IUnknown> m_hostObject;
-    IHostBrowser *m_host = nullptr;
+    pf::ComPtr<IHostBrowser> m_host;
     int m_itemType = rec_wizard::BookmarkFolder;
     int m_playbackMode = 2;
     int m_protection = 0;

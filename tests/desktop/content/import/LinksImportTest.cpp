@@ -12,7 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/LinksImport.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"

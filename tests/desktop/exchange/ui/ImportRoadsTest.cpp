@@ -35,8 +35,8 @@
 #include "platform/image/Dib.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,10 +17,10 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/editors/FilterEditors.h"
 #include "desktop/search/ui/FilterPages.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/keys/VirtualKeys.h"
+#include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 
 #include <QAction>

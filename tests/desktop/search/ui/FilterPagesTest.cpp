@@ -9,7 +9,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 
 #include <QApplication>

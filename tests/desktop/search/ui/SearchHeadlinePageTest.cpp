@@ -8,14 +8,14 @@
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
-#include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/search/headlines/SearchHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
 #include "desktop/search/ui/SearchTasksPane.h"
-#include "platform/web/DomSnapshot.h"
 #include "platform/web/WebView.h"
+#include "platform/web/dom/DomSnapshot.h"
 
 #include <QLineEdit>
 #include <QProcess>

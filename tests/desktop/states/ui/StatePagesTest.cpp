@@ -14,7 +14,7 @@
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/bars/QXHCheckListBox.h"
+#include "platform/ui/bars/ui/QXHCheckListBox.h"
 #include "platform/ui/tabs/TabStyles.h"
 #include "tests/desktop/states/StatesTestSupport.h"
 #include "tests/desktop/states/ui/StatePagesFixture.h"

@@ -10,8 +10,8 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

@@ -17,13 +17,13 @@
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/ControlId.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarKit.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -33,12 +33,12 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/Look.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -13,12 +13,12 @@
 #include "desktop/toolbars/widgets/QXHToolbarDrop.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QAction>
 #include <QApplication>

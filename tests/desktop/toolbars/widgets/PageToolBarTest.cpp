@@ -9,8 +9,8 @@
 #include "desktop/toolbars/QXHToolBarPreview.h"
 #include "desktop/toolbars/widgets/PageToolBar.h"
 #include "desktop/toolbars/widgets/PreviewFrameMenu.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/menu/Menu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

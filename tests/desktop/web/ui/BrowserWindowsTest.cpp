@@ -2,7 +2,7 @@
 // listeners, the frame's address bar, title, zone, history menu and bar
 // state, pages' pop-ups and closing, on pages from a server on 127.0.0.1.
 
-#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "commands/CommandIds.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/panels/Previewer.h"

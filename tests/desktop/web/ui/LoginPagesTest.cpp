@@ -5,8 +5,8 @@
 
 #include "desktop/web/ui/LoginPages.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/MessageDialogBase.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/desktop/web/ui/TestLoginStore.h"
 #include "tests/support/GTestQt.h"

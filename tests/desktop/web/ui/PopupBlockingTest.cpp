@@ -2,8 +2,8 @@
 // server on 127.0.0.1: which windows that pages open live, which are
 // killed, and what the log records of each.
 
-#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"

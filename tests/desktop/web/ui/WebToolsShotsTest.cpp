@@ -6,7 +6,7 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgSendLinks.h"
-#include "desktop/web/MailLinks.h"
+#include "desktop/web/mail/MailLinks.h"
 #include "desktop/web/ui/LoginPages.h"
 #include "desktop/web/ui/PopupPages.h"
 #include "platform/registry/Registry.h"

@@ -4,7 +4,7 @@
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/GTestQt.h"

@@ -35,8 +35,8 @@
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderService.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

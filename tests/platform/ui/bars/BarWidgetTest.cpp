@@ -4,9 +4,9 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
+#include "platform/ui/bars/ui/BarWidget.h"
 
 #include <QTest>
 

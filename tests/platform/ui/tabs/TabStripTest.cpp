@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "platform/ui/tabs/TabStrip.h"
+#include "platform/ui/tabs/ui/TabStrip.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // ids.
 
 #include "view/recorder/ui/RecorderDialogs.h"
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "tests/support/GTestQt.h"
 

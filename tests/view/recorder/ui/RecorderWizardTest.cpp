@@ -12,18 +12,18 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_Link.h"
-#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "interfaces/IHostBrowser.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
-#include "platform/ui/StringTable.h"
+#include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
 #include "tests/desktop/content/ContentTestSupport.h"
 #include "tests/support/WaitFor.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecordedAction.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderSession.h"
+#include "view/recorder/core/RecordedAction.h"
 
 #include <QApplication>
 #include <QComboBox>
