@@ -4,7 +4,7 @@
 #include "desktop/app/IDesktopDocument.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/StatusBarParts.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/bars/ui/LookStyle.h"
 #include "platform/ui/strings/StringTable.h"

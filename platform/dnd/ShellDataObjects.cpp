@@ -1,5 +1,6 @@
 #include "platform/dnd/ShellDataObjects.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/IdListArray.h"
@@ -50,10 +51,8 @@ void installShellDataObjects()
         [](const Guid &iid, const QByteArray &folder, const QList<QByteArray> &names, void **out) -> HResult {
             if ((iid != IID_IDataObject && iid != IID_IUnknown) || names.isEmpty())
                 return E_NOINTERFACE;
-            IDataObject *o = makeFileSystemDataObject(folder, names);
-            const HResult r = o->QueryInterface(iid, out);
-            o->Release();
-            return r;
+            const ComPtr<IDataObject> o = ComPtr<IDataObject>::adopt(makeFileSystemDataObject(folder, names));
+            return o->QueryInterface(iid, out);
         });
 }
 

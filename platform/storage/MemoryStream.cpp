@@ -120,10 +120,8 @@ QByteArray memoryStreamBytes(IStream *stream)
     void *self = nullptr;
     if (!stream || failed(stream->QueryInterface(IID_MemoryStreamSelf, &self)) || !self)
         return {};
-    auto *memory = static_cast<MemoryStream *>(self);
-    QByteArray out = memory->bytes();
-    memory->Release();
-    return out;
+    const ComPtr<MemoryStream> memory = ComPtr<MemoryStream>::adopt(static_cast<MemoryStream *>(self));
+    return memory->bytes();
 }
 
 } // namespace pf

@@ -4,7 +4,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/looks/ui/CtrlOXCaptionPainter.h"
 #include "desktop/looks/ui/LooksUi.h"
-#include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
+#include "desktop/toolbars/ui/CtrlOXFontPickerButton.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/font/LogFontQt.h"
 #include "platform/ui/strings/StringTable.h"

@@ -7,7 +7,7 @@
 #include "desktop/looks/ui/BitmapCombo.h"
 #include "desktop/looks/ui/DP_Skin_Cabinets.h"
 #include "desktop/looks/ui/LooksUi.h"
-#include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
+#include "desktop/toolbars/ui/CtrlOXFontPickerButton.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/font/LogFontQt.h"
 #include "platform/ui/menu/LogFont.h"

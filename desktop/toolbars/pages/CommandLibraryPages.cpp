@@ -3,7 +3,7 @@
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
-#include "desktop/toolbars/widgets/QXHToolbarDrop.h"
+#include "desktop/toolbars/ui/QXHToolbarDrop.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/bars/BarKit.h"

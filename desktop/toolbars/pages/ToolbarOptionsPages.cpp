@@ -5,7 +5,7 @@
 #include "desktop/looks/ui/BitmapCombo.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
+#include "desktop/toolbars/ui/CtrlOXFontPickerButton.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/font/LogFontQt.h"

@@ -19,7 +19,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"

@@ -55,7 +55,7 @@
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "desktop/states/ui/DP_Options_Viewers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "desktop/toolbars/ui/ShortcutsPage.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "interfaces/PreviewerInterfaces.h"

@@ -41,7 +41,7 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"

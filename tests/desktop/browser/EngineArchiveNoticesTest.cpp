@@ -225,7 +225,7 @@ struct SiblingRow
 {
     const char *name;
     const char *archive; // the archive's file name
-    std::vector<const char *> folders; // its sibling folders
+    std::vector<const char *> siblings; // folders, or archives when named *.zip
 };
 
 void PrintTo(const SiblingRow &row, std::ostream *os)
@@ -244,19 +244,25 @@ TEST_P(ArchiveAmongSiblings, EachRoadFindsTheArchive)
     setArchiveLibrary(libraryPath());
     mkdir(QStringLiteral("src/docs"));
     write(QStringLiteral("src/docs/a.txt"), "a\n");
-    for (const char *f : row.folders)
-        mkdir(QString::fromUtf8(f) + QStringLiteral("/inner"));
+    const auto zipTo = [&](const QString &path) {
+        return vrtest::runTool(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"),
+                QStringLiteral("cd '%1/src' && zip -qr ../x.tmp docs && mv ../x.tmp '%2'").arg(root, path) });
+    };
+    for (const char *f : row.siblings) {
+        const QString name = QString::fromUtf8(f);
+        if (name.endsWith(QLatin1String(".zip")))
+            ASSERT_EQ(zipTo(root + QLatin1Char('/') + name), 0);
+        else
+            mkdir(name + QStringLiteral("/inner"));
+    }
     const QString archive = root + QLatin1Char('/') + QString::fromUtf8(row.archive);
-    ASSERT_EQ(vrtest::runTool(QStringLiteral("/bin/sh"),
-                  { QStringLiteral("-c"),
-                      QStringLiteral("cd '%1/src' && zip -qr ../x.tmp docs && mv ../x.tmp '%2'")
-                          .arg(root, archive) }),
-        0);
+    ASSERT_EQ(zipTo(archive), 0);
     makeEngine();
     ASSERT_TRUE(engine->archives().archiveLibraryBound());
     const HTREEITEM rootItem = itemOf(root);
     ASSERT_NE(rootItem, 0u);
-    engine->tree()->Expand(rootItem);
+    // Reached as a typed address reaches it: looked up, not expanded first.
 
     const auto nameOfItem = [&](HTREEITEM h) {
         const ShellItemData *d = engine->tree()->GetItemData(h);
@@ -283,6 +289,8 @@ const SiblingRow kSiblingRows[] = {
     { "SiblingThatSortsAfter", "test.zip", { "w3" } },
     { "SeveralSiblings", "archive test.zip", { "Ünïcödé Ordner", "w3", "archive", "archive test" } },
     { "NonAsciiArchive", "Ärchiv.zip", { "Ünïcödé Ordner", "zz" } },
+    { "AnotherArchiveAfter", "archive test.zip", { "test.zip", "w3", "Ünïcödé Ordner" } },
+    { "AnotherArchiveBefore", "test.zip", { "archive test.zip", "w3" } },
 };
 INSTANTIATE_TEST_SUITE_P(Rows, ArchiveAmongSiblings, testing::ValuesIn(kSiblingRows), vrtest::RowName());
 

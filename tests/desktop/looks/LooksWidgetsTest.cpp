@@ -2,8 +2,8 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "desktop/looks/widgets/DlgRemovingImages.h"
-#include "desktop/looks/widgets/PicturePreviewStatic.h"
+#include "desktop/looks/ui/DlgRemovingImages.h"
+#include "desktop/looks/ui/PicturePreviewStatic.h"
 
 #include <QPushButton>
 

@@ -9,7 +9,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/menu/Menu.h"
 

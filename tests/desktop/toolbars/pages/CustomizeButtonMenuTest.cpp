@@ -15,7 +15,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"

@@ -18,7 +18,7 @@
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
-#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarKit.h"

@@ -7,8 +7,8 @@
 #include "tests/support/GTestQt.h"
 
 #include "desktop/toolbars/QXHToolBarPreview.h"
-#include "desktop/toolbars/widgets/PageToolBar.h"
-#include "desktop/toolbars/widgets/PreviewFrameMenu.h"
+#include "desktop/toolbars/ui/PageToolBar.h"
+#include "desktop/toolbars/ui/PreviewFrameMenu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/menu/Menu.h"
 

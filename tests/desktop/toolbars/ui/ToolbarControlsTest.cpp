@@ -4,8 +4,8 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "desktop/toolbars/widgets/CtrlOXEditList.h"
-#include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
+#include "desktop/toolbars/ui/CtrlOXEditList.h"
+#include "desktop/toolbars/ui/CtrlOXFontPickerButton.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 

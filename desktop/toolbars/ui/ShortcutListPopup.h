@@ -7,7 +7,7 @@
 //
 // Threading: the UI thread.
 
-#include "desktop/toolbars/widgets/PopupListFrame.h"
+#include "desktop/toolbars/ui/PopupListFrame.h"
 #include "platform/core/Types.h"
 
 #include <functional>

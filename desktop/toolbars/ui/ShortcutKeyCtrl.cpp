@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
+#include "desktop/toolbars/ui/ShortcutKeyCtrl.h"
 
 #include "platform/ui/keys/Accelerator.h"
 

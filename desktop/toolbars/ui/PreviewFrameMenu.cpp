@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/PreviewFrameMenu.h"
+#include "desktop/toolbars/ui/PreviewFrameMenu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

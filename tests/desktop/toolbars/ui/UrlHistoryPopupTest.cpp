@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/UrlHistoryPopup.h"
+#include "desktop/toolbars/ui/UrlHistoryPopup.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "platform/ui/ControlId.h"
 #include "tests/support/GTestQt.h"

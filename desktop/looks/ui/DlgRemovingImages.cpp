@@ -1,4 +1,4 @@
-#include "desktop/looks/widgets/DlgRemovingImages.h"
+#include "desktop/looks/ui/DlgRemovingImages.h"
 
 #include "platform/ui/strings/StringTable.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/PageToolBar.h"
+#include "desktop/toolbars/ui/PageToolBar.h"
 
 #include "desktop/looks/BuiltInPictures.h"
 #include "desktop/toolbars/MenuResources.h"

@@ -1,4 +1,4 @@
-#include "desktop/looks/widgets/PicturePreviewStatic.h"
+#include "desktop/looks/ui/PicturePreviewStatic.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
-#include "desktop/toolbars/widgets/ShortcutPages.h"
+#include "desktop/toolbars/ui/ShortcutPages.h"
 
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/toolbars/HotkeyTable.h"
-#include "desktop/toolbars/widgets/AssignedShortcutsPage.h"
-#include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "desktop/toolbars/ui/AssignedShortcutsPage.h"
+#include "desktop/toolbars/ui/ShortcutsPage.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/CtrlOXEditList.h"
+#include "desktop/toolbars/ui/CtrlOXEditList.h"
 
 #include "platform/ui/ControlId.h"
 

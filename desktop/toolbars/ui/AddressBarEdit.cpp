@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/ui/AddressBarEdit.h"
 
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/ShellAutoComplete.h"

@@ -1,9 +1,9 @@
-#include "desktop/toolbars/widgets/ShortcutListPopup.h"
+#include "desktop/toolbars/ui/ShortcutListPopup.h"
 
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
-#include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
-#include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "desktop/toolbars/ui/ShortcutKeyCtrl.h"
+#include "desktop/toolbars/ui/ShortcutsPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrToolbars.h"

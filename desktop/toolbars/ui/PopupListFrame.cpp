@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/PopupListFrame.h"
+#include "desktop/toolbars/ui/PopupListFrame.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

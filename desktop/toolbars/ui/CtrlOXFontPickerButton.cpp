@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/CtrlOXFontPickerButton.h"
+#include "desktop/toolbars/ui/CtrlOXFontPickerButton.h"
 
 #include "platform/ui/ModalResponder.h"
 

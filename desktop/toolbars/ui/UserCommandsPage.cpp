@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/toolbars/ui/UserCommandsPage.h"
 
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/FileDialogEx.h"

@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/DlgAddUserCommand.h"
+#include "desktop/toolbars/ui/DlgAddUserCommand.h"
 
 #include "desktop/toolbars/QXHUserTool.h"
 #include "platform/ui/ControlId.h"

@@ -1,4 +1,4 @@
-#include "desktop/toolbars/widgets/QXHToolbarDrop.h"
+#include "desktop/toolbars/ui/QXHToolbarDrop.h"
 
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"

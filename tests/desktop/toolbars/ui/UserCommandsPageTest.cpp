@@ -15,7 +15,7 @@
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "desktop/toolbars/ui/UserCommandsPage.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
