@@ -1134,9 +1134,12 @@ HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
 bool CFolderPanelView::listFolderOpens() const
 {
     const QString path = folderPath();
-    if (!path.isEmpty())
-        return QFileInfo(path).isDir();
-    return m_listItem != 0;
+    if (path.isEmpty())
+        return m_listItem != 0;
+    // An archive shown as a folder is a file on disk: it is there while the
+    // file is.
+    const QFileInfo info(path);
+    return info.isDir() || (m_engine && info.isFile() && m_engine->itemTests().IsArchiveFile(path, true));
 }
 
 HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)

@@ -3082,3 +3082,70 @@ TEST(FolderPanelPreviewers, ReportsGiveThePageTabStates)
         EXPECT_EQ(CFolderPanelView::PageStateOfReport(c.type, c.percent), c.state)
             << c.type << " " << c.percent;
 }
+
+// An archive among siblings opens itself, whether its row is activated (a
+// double click) or its path is asked for, and stays open once the view it
+// replaced has gone: it is no folder on disk, yet it is there.
+struct ArchiveSiblingRow
+{
+    const char *name;
+    const char *archive;
+    std::vector<const char *> folders;
+    bool byPath; // its path, or its row's activation
+};
+
+void PrintTo(const ArchiveSiblingRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ArchiveAmongSiblings : public FolderPanel, public testing::WithParamInterface<ArchiveSiblingRow>
+{
+};
+
+TEST_P(ArchiveAmongSiblings, OpensTheArchive)
+{
+    const ArchiveSiblingRow &row = GetParam();
+    // The real archive library: the stand-in's folders are not what a user opens.
+    setArchiveLibrary(vrtest::binDir() + QStringLiteral("/libVrArchive.so"));
+    for (const char *f : row.folders)
+        mkdir(QString::fromUtf8(f) + QStringLiteral("/inner"));
+    const QString archive = root + QLatin1Char('/') + QString::fromUtf8(row.archive);
+    mkdir(QStringLiteral(".src/docs"));
+    write(QStringLiteral(".src/docs/readme.txt"));
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/bin/sh"),
+                  { QStringLiteral("-c"),
+                      QStringLiteral("cd '%1/.src' && zip -qr ../x.tmp docs && mv ../x.tmp '%2'")
+                          .arg(root, archive) }),
+        0);
+    open();
+    ASSERT_TRUE(view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND));
+    const QString &target = archive;
+    if (row.byPath) {
+        const IdList list = engine->archives().PidlFromArchivePath(target);
+        ASSERT_FALSE(list.isNull());
+        EXPECT_EQ(view->BrowseObject(list.data(), sbsp::SAMEBROWSER), S_OK);
+    } else {
+        const IdList item = IdList::copyOf(listOf(archive).data()).last();
+        EXPECT_EQ(view->BrowseObject(item.data(), sbsp::RELATIVE), S_OK);
+    }
+    // An archive's list is the archive library's own view.
+    ASSERT_TRUE(waitUntil([&] { return shown() == target; })) << shown().toStdString();
+    EXPECT_EQ(treeSelection(), target);
+    // The view that went before does not move the list off the archive.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), target);
+    EXPECT_EQ(view->GetLocationText(), target);
+}
+
+const ArchiveSiblingRow kArchiveSiblingRows[] = {
+    { "ActivationBesideANonAsciiFolder", "archive test.zip", { "Ünïcödé Ordner" }, false },
+    { "PathBesideANonAsciiFolder", "archive test.zip", { "Ünïcödé Ordner" }, true },
+    { "ActivationBesideAFolderThatSortsAfter", "test.zip", { "w3" }, false },
+    { "PathBesideAFolderThatSortsAfter", "test.zip", { "w3" }, true },
+    { "ActivationAmongSeveral", "archive test.zip", { "archive", "Ünïcödé Ordner", "w3" }, false },
+};
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ArchiveAmongSiblings, testing::ValuesIn(kArchiveSiblingRows), vrtest::RowName());
