@@ -5,6 +5,7 @@
 
 #include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkWizards.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkUtilities.h"
@@ -12,7 +13,6 @@
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Top.h"
-#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/ui/FeedDialogs.h"
 #include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
@@ -20,6 +20,7 @@
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/core/ImpExpFlow.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
 #include "platform/com/RegisterServer.h"
@@ -42,6 +43,20 @@ QString modulePath()
     return pf::Module::pathOfAddress(reinterpret_cast<const void *>(&modulePath));
 }
 
+// The library's feed dialogs. Never destroyed: a detached link check may
+// still download (and ask) while the process ends.
+CFeedDialogs &feedDialogs()
+{
+    static auto *dialogs = new CFeedDialogs;
+    return *dialogs;
+}
+
+CLinkWizards &linkWizards()
+{
+    static CLinkWizards wizards;
+    return wizards;
+}
+
 // Made when the library loads: the root, the watcher and the registration.
 struct Startup
 {
@@ -56,7 +71,7 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
-        InstallFeedDialogs();
+        SetLinkServices(feedDialogs(), linkWizards());
         InstallFeedNotifyWindow();
         InstallLinkWizards();
         InstallFeedScopeDialogs();
@@ -64,12 +79,11 @@ struct Startup
         InstallNodeSheets();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
-            factory = static_cast<pf::IClassFactory *>(f);
+            factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
             // The registration's factory keeps nothing loaded: it is not a caller's.
             DllRelease();
-            if (!pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorLink, factory)) {
+            if (!pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorLink, factory.get())) {
                 DllAddRef();
-                factory->Release();
                 factory = nullptr;
             }
         }
@@ -77,13 +91,13 @@ struct Startup
     ~Startup()
     {
         if (factory) {
-            pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory);
+            pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory.get());
             DllAddRef();
-            factory->Release();
+            factory = nullptr;
         }
         ExitModule();
     }
-    pf::IClassFactory *factory = nullptr;
+    pf::ComPtr<pf::IClassFactory> factory;
 };
 Startup g_startup;
 
@@ -248,8 +262,7 @@ __attribute__((visibility("default"))) int ImportFavoritesWizard()
         return 1;
     // The whole wizard on the links root: a sheet without its pages would show nothing.
     try {
-        const auto &run = feedSeams().importExportWizard;
-        return run && run(linkLibrary().g_pRoot, kImpExpKeepAction) ? 0 : 1;
+        return LinkWizards().importExportWizard(linkLibrary().g_pRoot, kImpExpKeepAction) ? 0 : 1;
     } catch (const std::exception &e) {
         qCWarning(lcLinks) << "ImportFavoritesWizard:" << e.what();
         return 1;

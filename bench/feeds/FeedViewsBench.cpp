@@ -14,6 +14,8 @@
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/views/SV_Folder.h"
 #include "platform/core/OleDate.h"
+#include "tests/links/core/FakeLinkWizards.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -93,7 +95,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // No one to ask: the library's dialogs and wizards answer No.
+    vrtest::FakeFeedHost services;
+    vrtest::FakeLinkWizards wizards;
     InitModule();
+    SetLinkServices(services, wizards);
     bool ok = true;
 
     // The pane of a feed with 20,000 headlines, filled and then updated.
@@ -144,11 +150,12 @@ int main(int argc, char **argv)
         timing.now = [&] { return clock += 3.0 / 86400; };
         timing.startDelay = std::chrono::milliseconds(0);
         timing.tick = std::chrono::milliseconds(0);
+        vrtest::FakeFeedHost feedHost; // no one to ask
         CRSS_Update update(settings, timing);
         update.setConnectionCheck([] { return true; });
         for (const auto &feed : feeds)
             update.Register(feed.get());
-        update.Start();
+        update.Start(feedHost.host());
         const double cpu0 = cpuSeconds();
         const int scans0 = update.scanCount();
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -163,11 +170,12 @@ int main(int argc, char **argv)
         // The idle scheduler with its real tick over the same feeds.
         FeedServiceTiming timing;
         timing.startDelay = std::chrono::milliseconds(0);
+        vrtest::FakeFeedHost feedHost; // no one to ask
         CRSS_Update update(settings, timing);
         update.setConnectionCheck([] { return true; });
         for (const auto &feed : feeds)
             update.Register(feed.get());
-        update.Start();
+        update.Start(feedHost.host());
         // Only the scheduler runs meanwhile: this thread sleeps.
         const double cpu0 = cpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(5));

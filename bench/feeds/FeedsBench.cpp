@@ -15,6 +15,7 @@
 #include "links/wizards/core/Favorites.h"
 #include "links/wizards/core/FavoritesImport.h"
 #include "links/wizards/core/FeedDiscovery.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -154,6 +155,8 @@ int main(int argc, char **argv)
     }
 
     if (!server.isEmpty()) {
+        // No one to ask: a sign-in or progress question answers no.
+        vrtest::FakeFeedHost feedHost;
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), { server });
         python.waitForReadyRead(10000);
@@ -163,7 +166,7 @@ int main(int argc, char **argv)
             QString file;
             QElapsedTimer t;
             t.start();
-            const int r = feed.DownloadToFile(nullptr,
+            const int r = feed.DownloadToFile(feedHost.host(), nullptr,
                 QStringLiteral("http://127.0.0.1:%1/big?size=%2").arg(QString::fromLatin1(port)).arg(size),
                 QString(), QString(), &file, true, 0);
             const double ms = double(t.nsecsElapsed()) / 1e6;
@@ -181,12 +184,12 @@ int main(int argc, char **argv)
         for (const QString &link : links) {
             CRSS_Feed probe;
             QString file;
-            sequentialFound += probe.DownloadToFile(nullptr, link, QString(), QString(), &file, false,
-                                   FeedCheckRss | FeedTitleMode)
+            sequentialFound += probe.DownloadToFile(feedHost.host(), nullptr, link, QString(), QString(),
+                                   &file, false, FeedCheckRss | FeedTitleMode)
                 == FeedOk;
         }
         const double sequentialMs = double(t.nsecsElapsed()) / 1e6;
-        CFeedDiscovery discovery(links);
+        CFeedDiscovery discovery(feedHost.host(), links);
         QEventLoop loop;
         QObject::connect(&discovery, &CFeedDiscovery::finished, &loop, &QEventLoop::quit);
         t.restart();

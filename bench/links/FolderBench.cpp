@@ -29,6 +29,8 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/links/core/FakeLinkWizards.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/views/LinksNamespace.h"
 #include "tests/support/StubShellBrowser.h"
 
@@ -404,7 +406,11 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("Bench.vrd"));
     if (!writeFile(path, nodes))
         return 1;
+    // No one to ask: the library's dialogs and wizards answer No.
+    vrtest::FakeFeedHost feedHost;
+    vrtest::FakeLinkWizards wizards;
     InitModule();
+    SetLinkServices(feedHost, wizards);
     pf::IStorage *raw = nullptr;
     if (pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw) != pf::S_OK)
         return 1;

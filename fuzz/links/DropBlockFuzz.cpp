@@ -20,7 +20,7 @@ struct Tree
 {
     Tree()
     {
-        InitModule();
+        linksfuzz::InitQuietModule();
         root = linkLibrary().g_pRoot;
         root->AttachHost(&host, 0);
         for (const char *name : { "News", "Scratch" }) {

@@ -21,7 +21,7 @@ struct Tree
 {
     Tree()
     {
-        InitModule();
+        linksfuzz::InitQuietModule();
         root = linkLibrary().g_pRoot;
         root->AttachHost(&host, 0);
         const char *names[] = { "News", "Daily", "Feed" };

@@ -2,7 +2,7 @@
 // The quiet host of the links library's fuzz targets: a host without a
 // desktop file (the tree loads empty and every save is accepted by a host
 // that has nowhere to write), prompts that answer No, a resolver that knows
-// no placeholder.
+// no placeholder, and the library's dialogs and wizards answering No too.
 
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "interfaces/IHostBrowser.h"
@@ -10,6 +10,8 @@
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"
+#include "tests/links/core/FakeLinkWizards.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,13 +103,22 @@ private:
     QuietPrompts m_prompts;
 };
 
+// Starts the library with dialogs and wizards that answer No.
+inline void InitQuietModule()
+{
+    static vrtest::FakeFeedHost feed;
+    static vrtest::FakeLinkWizards wizards;
+    InitModule();
+    SetLinkServices(feed, wizards);
+}
+
 // The library over the quiet host with one link folder, "Into", that the
 // inputs are read into from a file of the given name.
 struct IntoFolder
 {
     explicit IntoFolder(const QString &fileName)
     {
-        InitModule();
+        InitQuietModule();
         root = linkLibrary().g_pRoot;
         root->AttachHost(&host, 0);
         LinkItemSource s;

@@ -13,16 +13,12 @@ CI_DropTarget::CI_DropTarget(QWidget *window, CSF_Node *folder)
     , m_folder(folder)
 {
     DllAddRef();
-    if (m_folder)
-        m_folder->AddRef();
 }
 
 CI_DropTarget::~CI_DropTarget()
 {
-    if (m_data)
-        m_data->Release();
-    if (m_folder)
-        m_folder->Release();
+    m_data = nullptr;
+    m_folder = nullptr;
     DllRelease();
 }
 
@@ -34,15 +30,14 @@ pf::HResult CI_DropTarget::QueryInterface(const pf::Guid &iid, void **out)
 
 void CI_DropTarget::choose(pf::u32 keyState, QPoint screen, pf::u32 *effect)
 {
-    IEnumFORMATETC *formats = nullptr;
-    if (!m_data || pf::failed(m_data->EnumFormatEtc(DATADIR_GET, &formats)) || !formats)
+    pf::ComPtr<IEnumFORMATETC> formats;
+    if (!m_data || pf::failed(m_data->EnumFormatEtc(DATADIR_GET, formats.put())) || !formats)
         return;
     m_format = 0;
     if (linkLibrary().g_bReadOnly)
         *effect = DROPEFFECT_NONE;
     else if (m_folder)
-        m_folder->DragEffect(&m_format, effect, screen, keyState, formats, m_window);
-    formats->Release();
+        m_folder->DragEffect(&m_format, effect, screen, keyState, formats.get(), m_window);
     m_effect = *effect;
 }
 
@@ -50,10 +45,7 @@ pf::HResult CI_DropTarget::DragEnter(IDataObject *data, pf::u32 keyState, QPoint
 {
     if (!data || !effect)
         return pf::S_OK;
-    if (m_data)
-        m_data->Release();
-    m_data = data;
-    m_data->AddRef();
+    m_data = pf::ComPtr<IDataObject>(data);
     m_keyState = keyState;
     m_effect = DROPEFFECT_NONE;
     choose(keyState, screen, effect);
@@ -86,10 +78,7 @@ pf::HResult CI_DropTarget::DragLeave()
 {
     clearHighlights();
     m_keyState = 0;
-    if (m_data) {
-        m_data->Release();
-        m_data = nullptr;
-    }
+    m_data = nullptr;
     return pf::S_OK;
 }
 
@@ -107,17 +96,13 @@ pf::HResult CI_DropTarget::Drop(IDataObject *data, pf::u32 keyState, QPoint scre
     drop.effect = m_effect;
     drop.screen = screen;
     drop.format = m_format;
-    drop.data = data ? data : m_data;
+    drop.data = data ? data : m_data.get();
     drop.paste = false;
-    CSF_Node *folder = m_folder;
-    folder->AddRef();
-    pf::ComPtr<IDataObject> keep(drop.data);
+    // Both live through the drop, whatever it releases.
+    const pf::ComPtr<CSF_Node> folder = m_folder;
+    const pf::ComPtr<IDataObject> keep(drop.data);
     const pf::HResult r = folder->DropItems(drop);
-    folder->Release();
-    if (m_data) {
-        m_data->Release();
-        m_data = nullptr;
-    }
+    m_data = nullptr;
     m_keyState = 0;
     return r;
 }

@@ -8,6 +8,7 @@
 //
 // Starts at 0 references. Threading: the window's thread.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
 
@@ -38,8 +39,8 @@ private:
     void clearHighlights();
 
     QWidget *m_window;
-    CSF_Node *m_folder;
-    pf::dnd::IDataObject *m_data = nullptr; // referenced from DragEnter to DragLeave or Drop
+    pf::ComPtr<CSF_Node> m_folder;
+    pf::ComPtr<pf::dnd::IDataObject> m_data; // from DragEnter to DragLeave or Drop
     pf::u32 m_keyState = 0;
     pf::u32 m_effect = 0;
     pf::u32 m_format = 0;

@@ -19,6 +19,14 @@ class QString;
 class QWidget;
 QT_END_NAMESPACE
 
+// The commands that move the headline properties' selection.
+namespace headlinenav {
+inline constexpr int first = 32833;
+inline constexpr int previous = 32834;
+inline constexpr int next = 32835;
+inline constexpr int last = 32836;
+} // namespace headlinenav
+
 struct FeedChoiceSeams
 {
     // "Remove Old Headlines" (3042 with the scope buttons, 29522 without):
@@ -34,7 +42,7 @@ struct FeedChoiceSeams
     // headline it makes goes into the container the user picks.
     std::function<void(const QString &title, const QString &link)> addHeadline;
     // "Feed Item Properties" over one headline of a view: `navigate` moves
-    // the view's selection by a command (32833-32836; null at either end)
+    // the view's selection by a command (headlinenav; null at either end)
     // and answers the headline there, `applied` stores a change. True when a
     // headline changed.
     std::function<bool(QWidget *owner, CRSS_Item *item,

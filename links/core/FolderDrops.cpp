@@ -190,6 +190,8 @@ void showChangedLink(
             made->release();
         return;
     }
+    // The made node's one reference.
+    const auto held = pf::ComPtr<CSF_Node>::adopt(values);
     values->m_strName = node->m_strName;
     values->m_strComment = node->m_strComment;
     values->m_strTitle = node->m_strTitle;
@@ -198,7 +200,6 @@ void showChangedLink(
     values->m_strScript = script;
     values->m_strFeedText = sixth;
     hooks.showWithValues(node, owner, values);
-    values->Release();
 }
 
 // What the folder and the root share: a shortcut, files and a text.

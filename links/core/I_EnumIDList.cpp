@@ -11,13 +11,12 @@ CI_EnumIDList::CI_EnumIDList(CSF_Node *folder)
     : pf::RefCounted(0)
     , m_folder(folder)
 {
-    m_folder->AddRef();
     DllAddRef();
 }
 
 CI_EnumIDList::~CI_EnumIDList()
 {
-    m_folder->Release();
+    m_folder = nullptr;
     DllRelease();
 }
 

@@ -3,6 +3,7 @@
 // a time, passing over the feed-side items. Holds a reference to the folder;
 // count 0 at construction, the creator's QueryInterface takes the first.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IEnumIDList.h"
 
@@ -25,6 +26,6 @@ public:
     pf::HResult Clone(pf::shell::IEnumIDList **out) override;
 
 private:
-    CSF_Node *m_folder;
+    pf::ComPtr<CSF_Node> m_folder;
     size_t m_position = 0;
 };

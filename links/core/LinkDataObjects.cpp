@@ -252,8 +252,6 @@ CI_DataObject::CI_DataObject(CSF_Node *folder, const std::vector<IdList> &items)
     , m_folder(folder)
 {
     DllAddRef();
-    if (m_folder)
-        m_folder->AddRef();
     for (const IdList &list : items) {
         const pf::u8 *last = list.isNull() ? nullptr : pf::shell::lastItem(list.data());
         if (last && !pf::shell::isListEnd(last))
@@ -263,8 +261,7 @@ CI_DataObject::CI_DataObject(CSF_Node *folder, const std::vector<IdList> &items)
 
 CI_DataObject::~CI_DataObject()
 {
-    if (m_folder)
-        m_folder->Release();
+    m_folder = nullptr;
     DllRelease();
 }
 
@@ -325,11 +322,11 @@ pf::HResult CI_DataObject::GetData(const FormatEtc &format, QByteArray *medium)
     if (!fits(format, -1))
         return DV_E_CLIPFORMAT;
     if (format.cf == f.folderFormat)
-        *medium = MakeFolderFormatBlock(m_folder, m_items);
+        *medium = MakeFolderFormatBlock(m_folder.get(), m_items);
     else if (format.cf == f.shellIdList)
         *medium = MakeShellIdListArray(m_folder ? m_folder->GetAbsoluteIdList() : IdList(), m_items);
     else if (format.cf == f.folderContents) {
-        *medium = MakeFolderContentsBlock(m_folder, m_items);
+        *medium = MakeFolderContentsBlock(m_folder.get(), m_items);
         if (medium->isEmpty())
             return pf::E_INVALIDARG;
     } else if (format.cf == registerFormat(QStringLiteral("UniformResourceLocator"))) {
@@ -368,10 +365,8 @@ pf::HResult CI_DataObject::SetData(const FormatEtc &format, const QByteArray &me
                 chosen.push_back(m_items[i]);
     }
     // The folder may release the last other reference while it works.
-    CSF_Node *folder = m_folder;
-    folder->AddRef();
+    const pf::ComPtr<CSF_Node> folder = m_folder;
     const int r = folder->OnPasteCompleted(chosen, report.effect, f.folderFormat);
-    folder->Release();
     return r == 0 ? pf::S_OK : pf::E_FAIL;
 }
 
@@ -415,8 +410,6 @@ CI_HeadlinesDataObject::CI_HeadlinesDataObject(
     , m_source(source)
 {
     DllAddRef();
-    if (m_source)
-        m_source->AddRef();
     for (const CRSS_Item *item : headlines)
         if (item)
             m_headlines.push_back(std::make_unique<CRSS_Item>(*item));
@@ -424,8 +417,7 @@ CI_HeadlinesDataObject::CI_HeadlinesDataObject(
 
 CI_HeadlinesDataObject::~CI_HeadlinesDataObject()
 {
-    if (m_source)
-        m_source->Release();
+    m_source = nullptr;
     DllRelease();
 }
 

@@ -18,6 +18,7 @@
 // first) and count themselves in the library's live objects. Threading: the
 // tree's thread.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
@@ -86,7 +87,7 @@ public:
     pf::HResult SetData(const pf::dnd::FormatEtc &format, const QByteArray &medium) override;
     pf::HResult EnumFormatEtc(pf::u32 direction, pf::dnd::IEnumFORMATETC **out) override;
 
-    CSF_Node *folder() const { return m_folder; }
+    CSF_Node *folder() const { return m_folder.get(); }
     const std::vector<pf::shell::IdList> &items() const { return m_items; }
     // A copy leaves the clipboard a flushed object, which takes no format
     // back: a paste of it copies. Only a cut's object stays unflushed.
@@ -97,7 +98,7 @@ private:
     // The first selected link's web address, or "".
     QString firstWebAddress(QString *title) const;
 
-    CSF_Node *m_folder;
+    pf::ComPtr<CSF_Node> m_folder;
     std::vector<pf::shell::IdList> m_items;
     bool m_flushed = false;
 };
@@ -123,7 +124,7 @@ public:
 private:
     ~CI_HeadlinesDataObject() override;
 
-    CSF_Node *m_source;
+    pf::ComPtr<CSF_Node> m_source;
     std::vector<std::unique_ptr<CRSS_Item>> m_headlines;
 };
 

@@ -10,6 +10,7 @@
 #include "links/core/LinksLogging.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ShellChangeWatcher.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -19,6 +20,8 @@
 #include "platform/shell/notify/ChangeBus.h"
 
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -60,6 +63,24 @@ public:
     pf::HResult LockServer(bool) override { return pf::E_NOTIMPL; }
 };
 
+// "%" addresses expand through the attached desktop's resolver.
+class CHostPlaceholderPaths final : public IPlaceholderPaths
+{
+public:
+    bool expandPath(const QString &path, QString *out, int size) override
+    {
+        return ExpandPathPlaceholders(path, out, size);
+    }
+};
+
+IPlaceholderPaths &hostPlaceholderPaths()
+{
+    // Never destroyed: a detached link check may still download while the
+    // process ends.
+    static auto *paths = new CHostPlaceholderPaths;
+    return *paths;
+}
+
 } // namespace
 
 LinkLibraryState &linkLibrary()
@@ -80,9 +101,6 @@ bool InitModule()
     }
     if (!lib.g_pShellNotify)
         lib.g_pShellNotify = new CShellChangeWatcher();
-    // The feed layer expands "%" addresses through the attached desktop's resolver.
-    feedSeams().expandPath
-        = [](const QString &path, QString *out, int size) { return ExpandPathPlaceholders(path, out, size); };
     LinkFormats &f = lib.formats;
     if (!f.shellIdList) {
         f.shellIdList = pf::dnd::registerFormat(QStringLiteral("Shell IDList Array"));
@@ -103,15 +121,39 @@ void ExitModule()
     LinkLibraryState &lib = linkLibrary();
     if (lib.g_pRoot) {
         lib.g_pRoot->AttachHost(nullptr, 0);
-        CSF_Top *root = lib.g_pRoot;
-        lib.g_pRoot = nullptr;
-        root->Release();
+        // The module's reference, dropped once the root is no longer reachable.
+        const auto root = pf::ComPtr<CSF_Top>::adopt(std::exchange(lib.g_pRoot, nullptr));
     }
     if (lib.g_pShellNotify) {
         lib.g_pShellNotify->Shutdown();
         delete lib.g_pShellNotify;
         lib.g_pShellNotify = nullptr;
     }
+    lib.feedPrompts = nullptr;
+    lib.wizards = nullptr;
+}
+
+void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards)
+{
+    LinkLibraryState &lib = linkLibrary();
+    lib.feedPrompts = &prompts;
+    lib.wizards = &wizards;
+}
+
+FeedHost LinkFeedHost()
+{
+    IFeedPrompts *prompts = linkLibrary().feedPrompts;
+    if (!prompts)
+        throw std::logic_error("the links library was started without its feed dialogs");
+    return FeedHost(*prompts, hostPlaceholderPaths());
+}
+
+ILinkWizards &LinkWizards()
+{
+    ILinkWizards *wizards = linkLibrary().wizards;
+    if (!wizards)
+        throw std::logic_error("the links library was started without its wizards");
+    return *wizards;
 }
 
 void DllAddRef()
@@ -142,13 +184,7 @@ pf::HResult GetLinkClassObject(const pf::Guid &clsid, const pf::Guid &iid, void 
     *out = nullptr;
     if (clsid != CLSID_VelunorLink)
         return pf::CLASS_E_CLASSNOTAVAILABLE;
-    auto *factory = new (std::nothrow) CLinkClassFactory();
-    if (!factory)
-        return pf::E_OUTOFMEMORY;
-    factory->AddRef();
-    const pf::HResult r = factory->QueryInterface(iid, out);
-    factory->Release();
-    return r;
+    return pf::answerNewObject(new (std::nothrow) CLinkClassFactory(), iid, out);
 }
 
 bool IsHostAttached()

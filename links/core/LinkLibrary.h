@@ -20,6 +20,9 @@
 
 class CSF_Top;
 class CShellChangeWatcher;
+class FeedHost;
+class IFeedPrompts;
+class ILinkWizards;
 class LinkModule;
 class IHostBrowser;
 
@@ -49,6 +52,9 @@ struct LinkLibraryState
     LinkFormats formats;
     // The floor's module while a host is attached (messages go to its prompts).
     std::unique_ptr<LinkModule> hostModule;
+    // The dialogs and wizards handed in by SetLinkServices (null before).
+    IFeedPrompts *feedPrompts = nullptr;
+    ILinkWizards *wizards = nullptr;
 };
 
 LinkLibraryState &linkLibrary();
@@ -56,6 +62,15 @@ LinkLibraryState &linkLibrary();
 // Start and end of the library (idempotent).
 bool InitModule();
 void ExitModule();
+// Hands the started library its feed dialogs and its wizards (the module at
+// load, a test its fakes); the caller keeps them alive until ExitModule,
+// which lets them go.
+void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards);
+// The feed layer's host: the handed-in prompts and the attached desktop's
+// "%" paths. Both throw std::logic_error when nothing was handed in: a
+// library started without its services fails where it first needs them.
+FeedHost LinkFeedHost();
+ILinkWizards &LinkWizards();
 // Every COM object of the library counts itself (DllRelease lowers).
 void DllAddRef();
 void DllRelease();

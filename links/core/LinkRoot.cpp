@@ -6,6 +6,7 @@
 #include "desktop/file/XmlDocument.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkWizards.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkPaths.h"
@@ -353,8 +354,7 @@ pf::HResult CSF_Top::EditNewsQuery(QWidget *owner, const char *category, const c
     }
     if (address)
         *address = nullptr;
-    const auto &wizard = feedSeams().editNewsQuery;
-    if (!wizard || !wizard(owner, link))
+    if (!LinkWizards().editNewsQuery(owner, link))
         return pf::E_FAIL;
     if (address) {
         *address = copyOut(link.toUtf8());
@@ -406,7 +406,7 @@ pf::HResult CSF_Top::ClassifyAddress(const char *address)
         location = GetExpandedPath(location);
     CRSS_Feed probe;
     QString user, password;
-    const int answer = probe.Download(nullptr, location, user, password, FeedCheckRss);
+    const int answer = probe.Download(LinkFeedHost(), nullptr, location, user, password, FeedCheckRss);
     switch (answer) {
     case ::FeedRss:
         return 2;
@@ -430,7 +430,7 @@ pf::HResult CSF_Top::GetAddressTitle(const char *address, char *buffer, pf::i32 
     }
     CRSS_Feed probe;
     QString user, password;
-    const int result = probe.Download(nullptr, text(address), user, password, FeedTitleMode);
+    const int result = probe.Download(LinkFeedHost(), nullptr, text(address), user, password, FeedTitleMode);
     if (result >= 0) {
         QString title = probe.m_title;
         MakeSafeFileName(title);

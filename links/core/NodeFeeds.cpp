@@ -13,6 +13,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/FeedServices.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
@@ -177,7 +178,8 @@ int CSF_Node::LoadFeedFile(QWidget *owner, bool download, int *downloaded)
     if (download || (!valid && (!downloaded || *downloaded != 0))) {
         // A fresh store takes the download, so a failure costs nothing.
         CRSS_Feed fresh(m_strLocation);
-        if (fresh.Load(owner, &m_strLocation, m_strFeedUser, m_strFeedPassword, download) == FeedOk) {
+        if (fresh.Load(LinkFeedHost(), owner, &m_strLocation, m_strFeedUser, m_strFeedPassword, download)
+            == FeedOk) {
             fresh.m_title = m_pFeed->m_title;
             m_pFeed->CopyFrom(&fresh);
             m_pFeed->m_title = fresh.m_title;
@@ -219,7 +221,8 @@ int CSF_Node::UpdateFeedNow(QWidget *owner, bool quiet, bool report)
             // The download goes into a temporary store: a failure leaves the
             // node's headlines and file as they were.
             CRSS_Feed fresh(m_strLocation);
-            code = fresh.LoadAsNew(owner, &m_strLocation, m_strFeedUser, m_strFeedPassword, true);
+            code = fresh.LoadAsNew(
+                LinkFeedHost(), owner, &m_strLocation, m_strFeedUser, m_strFeedPassword, true);
             if (code == 0)
                 code = m_pFeed->MergeItems(&fresh);
             if (code >= 0 || code == FeedNothingNew) {
@@ -379,7 +382,7 @@ int CSF_Node::AddHeadlineToContainer(
         return 0;
     // The replace question belongs to the view's headline list.
     QWidget *owner = view ? view->HeadlineWindow() : nullptr;
-    if (feed->AddItem(headline, owner) <= 0 || headline)
+    if (feed->AddItem(headline, owner, LinkFeedHost().replaceConfirm()) <= 0 || headline)
         return 0;
     // Recounted, so a replaced headline does not count twice.
     RecountUnread();
@@ -411,7 +414,7 @@ pf::HResult CSF_Node::AddHeadlines(const void *records, pf::u32 count)
     if (!feed)
         return pf::E_FAIL;
     // Equal headlines ask before they replace; the state bits start afresh.
-    if (feed->AddItems(&fresh, 0xFF, nullptr) <= 0)
+    if (feed->AddItems(&fresh, 0xFF, nullptr, LinkFeedHost().replaceConfirm()) <= 0)
         return pf::E_FAIL;
     feed->m_loaded = true;
     feed->m_modified = true;
@@ -717,7 +720,7 @@ void UnregisterSubtreeFeeds(NodeData *node)
 void StartFeedServices(CSF_Node *root)
 {
     FeedServices &services = feedServices();
-    if (!root || services.update.Start() == 0)
+    if (!root || services.update.Start(LinkFeedHost()) == 0)
         return;
     int feeds = 0;
     walkFeeds(root, [&](CSF_Node *feed) {

@@ -1,11 +1,13 @@
 #include "links/core/SF_Node.h"
 #include "links/core/ILinkView.h"
+#include "platform/com/ComPtr.h"
 
 #include "interfaces/IHostBrowser.h"
 #include "interfaces/ILinkLibraryHost.h"
 #include "links/core/ExtractIcon.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkWizards.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
@@ -175,12 +177,9 @@ pf::HResult CSF_Node::bindChild(const pf::u8 *list, const pf::Guid &iid, void **
         return pf::E_NOINTERFACE;
     if (child->m_pidlSelf.isNull())
         child->m_pidlSelf = IdList::copyFirst(list, 1);
-    child->AddRef();
+    const pf::ComPtr<CSF_Node> keep(child);
     const pf::u8 *rest = pf::shell::nextItem(list);
-    const pf::HResult r
-        = pf::shell::isListEnd(rest) ? child->QueryInterface(iid, out) : child->BindToObject(rest, iid, out);
-    child->Release();
-    return r;
+    return pf::shell::isListEnd(rest) ? child->QueryInterface(iid, out) : child->BindToObject(rest, iid, out);
 }
 
 pf::HResult CSF_Node::BindToObject(const pf::u8 *list, const pf::Guid &iid, void **out)
@@ -392,16 +391,11 @@ pf::HResult CSF_Node::SetNameOf(QWidget *owner, const pf::u8 *list, const QStrin
     const pf::HResult r = BindToObject(list, pf::shell::IID_IShellFolder, &bound);
     if (pf::failed(r))
         return r;
-    auto *folder = static_cast<pf::shell::IShellFolder *>(bound);
-    CSF_Node *node = nullptr;
-    void *lf = nullptr;
-    if (pf::succeeded(folder->QueryInterface(IID_ILinkFolder, &lf)) && lf) {
-        node = static_cast<CSF_Node *>(static_cast<ILinkFolder *>(lf));
-    }
+    const auto folder
+        = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(bound));
+    const pf::ComPtr<ILinkFolder> link = folder.queryInterface<ILinkFolder>(IID_ILinkFolder);
+    auto *node = static_cast<CSF_Node *>(link.get());
     const int renamed = node ? node->Rename(name) : 0;
-    if (node)
-        node->Release();
-    folder->Release();
     return renamed ? pf::S_OK : pf::E_FAIL;
 }
 
@@ -522,7 +516,7 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
         return 1;
     // Bit 0 asks for the quick favourites import.
     const int argument = (flags & 1) ? 100 : -1;
-    if (feedSeams().importExportWizard && feedSeams().importExportWizard(this, argument))
+    if (LinkWizards().importExportWizard(this, argument))
         return 0;
     qCInfo(lcLinks) << "the import/export wizard cannot show" << argument;
     return 1;
@@ -795,7 +789,7 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
         const pf::u16 type = types[code - 34];
         if (argument) {
             QString location;
-            if (code == 37 && (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(nullptr, location)))
+            if (code == 37 && !LinkWizards().editNewsQuery(nullptr, location))
                 return pf::E_FAIL;
             const NodeSheetHooks &hooks = nodeSheetHooks();
             if (hooks.runAddSheet)
@@ -808,14 +802,13 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
     case commandImportExportWizard: {
         // A container starts at the wizard's own first page (-1).
         const int action = links::isContainerType(m_wType & 0xFF) ? -1 : int(argument);
-        return feedSeams().importExportWizard && feedSeams().importExportWizard(this, action) ? pf::S_OK
-                                                                                              : pf::E_FAIL;
+        return LinkWizards().importExportWizard(this, action) ? pf::S_OK : pf::E_FAIL;
     }
     case 40:
         // The links of a page, one a line, in the text the argument points to.
-        if (!argument || !feedSeams().discoverFeeds)
+        if (!argument)
             return pf::E_FAIL;
-        feedSeams().discoverFeeds(QString::fromUtf8(reinterpret_cast<const char *>(argument)));
+        LinkWizards().discoverFeeds(QString::fromUtf8(reinterpret_cast<const char *>(argument)));
         return pf::S_OK;
     case 23:
         if (links::isFeedType(m_wType & 0xFF))
@@ -1112,7 +1105,7 @@ int CSF_Node::CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, c
     QString link = location;
     if (type == links::nodeNewsQuery) {
         // A query is built first; its link is the new node's location.
-        if (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(owner, link))
+        if (!LinkWizards().editNewsQuery(owner, link))
             return 2;
     }
     return hooks.runForNewItem(this, owner, type, name, link, script, frames, flags & 1) == 1 ? 1 : 2;
@@ -1360,6 +1353,8 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
             made->release();
         return 4;
     }
+    // The made node's one reference, until the parent holds it.
+    auto held = pf::ComPtr<CSF_Node>::adopt(child);
     const double now = pf::oleDateNow();
     child->m_dtCreated = source.created ? source.created : now;
     child->m_dtModified = source.modified ? source.modified : now;
@@ -1367,7 +1362,6 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
     child->m_guidIcon = source.icon;
     QString name = source.name;
     if (renameOnClash && !MakeUniqueName(this, name)) {
-        child->Release();
         ShowErrorMessage(
             owner, 0, LoadResString(IDS_CANNOT_CREATE_FOLDER_EXISTS), IDS_CANNOT_CREATE_FOLDER_EXISTS);
         return 3;
@@ -1392,16 +1386,12 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         child->m_strFeedPassword = source.password;
     }
     const IdList &id = child->GetItemId();
-    if (id.isNull()) {
-        child->Release();
+    if (id.isNull())
         return 4;
-    }
     if (links::typeOf(type) == links::nodePlayback)
         child->m_pData = source.recorded;
-    if (!AddChild(child, level, nullptr, true)) {
-        child->Release();
+    if (!AddChild(child, level, nullptr, true))
         return 1;
-    }
     if (source.containerChannel && links::isContainerType(type)) {
         const QMutexLocker<QRecursiveMutex> lock(&child->m_cs);
         if (CRSS_Feed *store = child->GetFeed(owner, true)) {
@@ -1410,7 +1400,7 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         }
     }
     const IdList itemId = id;
-    child->Release(); // the parent holds it now
+    held = nullptr; // the parent holds it now
     if (m_bChildrenBuilt)
         m_aChildIds.push_back(itemId);
     if (save && !RequestHostSave(HostBrowser())) {
@@ -1650,10 +1640,9 @@ pf::HResult CSF_Node::childUIObjectOf(
         void *folder = nullptr;
         if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
             return pf::E_NOTIMPL;
-        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
-        const pf::HResult r = f->QueryInterface(iid, out);
-        f->Release();
-        return r;
+        const auto f
+            = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(folder));
+        return f->QueryInterface(iid, out);
     }
     if (iid == pf::shell::IID_IContextMenu) {
         LinkItemObjectFactory make = GetLinkItemObjectFactory();
@@ -1673,10 +1662,9 @@ pf::HResult CSF_Node::childUIObjectOf(
         void *folder = nullptr;
         if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
             return pf::E_NOINTERFACE;
-        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
-        const pf::HResult r = f->CreateViewObject(owner, iid, out);
-        f->Release();
-        return r;
+        const auto f
+            = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(folder));
+        return f->CreateViewObject(owner, iid, out);
     }
     if (iid == pf::shell::IID_IExtractIconA) {
         static constexpr pf::u16 withIcon[] = { 0, 1, 2, 3, 6, 7, 9, 10, 65, 66, 74 };

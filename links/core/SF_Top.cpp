@@ -37,10 +37,9 @@ CSF_Top::CSF_Top()
 CSF_Top::~CSF_Top()
 {
     ClearItemList();
-    if (m_hostObject)
-        m_hostObject->Release();
-    if (m_resolver)
-        m_resolver->Release();
+    // The host first, then its resolver.
+    m_hostObject = nullptr;
+    m_resolver = nullptr;
 }
 
 pf::HResult CSF_Top::QueryInterface(const pf::Guid &iid, void **out)
@@ -169,14 +168,8 @@ void CSF_Top::detach(pf::u32 flags)
         lib.hostModule->setRoot(nullptr);
         lib.hostModule.reset();
     }
-    if (m_hostObject) {
-        m_hostObject->Release();
-        m_hostObject = nullptr;
-    }
-    if (m_resolver) {
-        m_resolver->Release();
-        m_resolver = nullptr;
-    }
+    m_hostObject = nullptr;
+    m_resolver = nullptr;
 }
 
 pf::HResult CSF_Top::AttachHost(pf::IUnknown *host, pf::u32 flags)
@@ -188,37 +181,30 @@ pf::HResult CSF_Top::AttachHost(pf::IUnknown *host, pf::u32 flags)
             detach(flags);
         return pf::S_OK;
     }
-    void *b = nullptr;
-    if (pf::failed(host->QueryInterface(IID_IHostBrowser2, &b)) || !b)
+    pf::ComPtr<IHostBrowser> browser = pf::queryInterface<IHostBrowser>(host, IID_IHostBrowser2);
+    if (!browser)
         return pf::E_UNEXPECTED;
-    auto *browser = static_cast<IHostBrowser *>(b);
     // A second attach drops the old references; another host's tree is its own.
     if (m_hostObject) {
-        if (lib.hostModule && lib.hostModule->g_pHostBrowser == browser) {
-            browser->Release();
+        if (lib.hostModule && lib.hostModule->g_pHostBrowser == browser.get())
             return pf::S_OK;
-        }
         detach(flags);
     }
     void *r = nullptr;
-    if (pf::failed(browser->QueryService(IID_IPathResolver, &r)) || !r) {
-        browser->Release();
+    if (pf::failed(browser->QueryService(IID_IPathResolver, &r)) || !r)
         return pf::E_UNEXPECTED;
-    }
-    auto *resolver = static_cast<IPathResolver *>(r);
+    pf::ComPtr<IPathResolver> resolver = pf::ComPtr<IPathResolver>::adopt(static_cast<IPathResolver *>(r));
     void *p = nullptr;
     if (pf::failed(browser->QueryService(pf::IID_IUserPrompts, &p)) || !p) {
         qCWarning(lcLinks) << "the host hands no message channel; not attached";
-        resolver->Release();
-        browser->Release();
         return pf::E_UNEXPECTED;
     }
-    m_hostObject = browser;
-    m_resolver = resolver;
+    m_hostObject = std::move(browser);
+    m_resolver = std::move(resolver);
     lib.hostModule = std::make_unique<LinkModule>(*static_cast<pf::IUserPrompts *>(p));
     lib.hostModule->setRoot(this);
     LinkModule::setCurrent(lib.hostModule.get());
-    lib.hostModule->SetHost(browser, resolver);
+    lib.hostModule->SetHost(m_hostObject.get(), m_resolver.get());
     m_bChildrenBuilt = false;
     if (!EnsureTreeLoaded()) {
         // Nothing of a tree read in part stays, and nothing stays attached.

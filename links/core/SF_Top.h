@@ -11,6 +11,10 @@
 
 #include "interfaces/ILinkRoot.h"
 #include "links/core/SF_Node.h"
+#include "platform/com/ComPtr.h"
+
+class IHostBrowser;
+class IPathResolver;
 
 class CSF_Top final : public CSF_Node, public ILinkRoot
 {
@@ -83,6 +87,6 @@ private:
     CSF_Node *hiddenFolder(CSF_Node *parent, const QString &name, bool create, pf::HResult *error);
 
     pf::shell::IdList m_pidlRoot;
-    pf::IUnknown *m_hostObject = nullptr; // the IHostBrowser reference held
-    pf::IUnknown *m_resolver = nullptr; // the IPathResolver reference held
+    pf::ComPtr<IHostBrowser> m_hostObject;
+    pf::ComPtr<IPathResolver> m_resolver;
 };

@@ -44,19 +44,20 @@ CSF_Virt::CSF_Virt(const IdList &namespaceList, CSF_Virt *from, const IdList &sh
     QString name;
     if (GetAbsolutePidlName(shellList.data(), 0, &name))
         m_strName = name.left(259);
-    m_from->AddRef();
     m_from->m_subFolders.push_back(this);
 }
 
 CSF_Virt::~CSF_Virt()
 {
     ClearItemList();
+    // Cannot happen while they hold us; kept safe. Their reference to us is
+    // what ends here, so none is given back.
     for (CSF_Virt *sub : m_subFolders)
-        sub->m_from = nullptr; // cannot happen while they hold us; kept safe
+        (void)sub->m_from.detach();
     if (m_from) {
         auto &list = m_from->m_subFolders;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        m_from->Release();
+        m_from = nullptr;
     }
 }
 
@@ -179,31 +180,23 @@ pf::HResult CSF_Virt::BindToObject(const pf::u8 *list, const pf::Guid &iid, void
     QString name;
     if (!GetAbsolutePidlName(shellList.data(), 0, &name))
         return pf::E_FAIL;
-    CSF_Node *object = fromData(FindChildByName(name.left(259)));
-    if (object) {
-        object->AddRef();
-    } else {
-        auto *sub = new (std::nothrow) CSF_Virt(nsList, this, shellList);
-        if (!sub)
+    pf::ComPtr<CSF_Node> object(fromData(FindChildByName(name.left(259))));
+    if (!object) {
+        object = pf::ComPtr<CSF_Node>(new (std::nothrow) CSF_Virt(nsList, this, shellList));
+        if (!object)
             return pf::E_OUTOFMEMORY;
-        sub->AddRef();
-        object = sub;
     }
     const pf::u8 *rest = pf::shell::nextItem(list);
-    const pf::HResult r = pf::shell::isListEnd(rest) ? object->QueryInterface(iid, out)
-                                                     : object->BindToObject(rest, iid, out);
-    object->Release();
-    return r;
+    return pf::shell::isListEnd(rest) ? object->QueryInterface(iid, out)
+                                      : object->BindToObject(rest, iid, out);
 }
 
 #define VR_FORWARD(call)                                                                                     \
-    pf::shell::IShellFolder *folder = nullptr;                                                               \
-    const pf::HResult got = GetTargetFolder(&folder);                                                        \
+    pf::ComPtr<pf::shell::IShellFolder> folder;                                                              \
+    const pf::HResult got = GetTargetFolder(folder.put());                                                   \
     if (pf::failed(got))                                                                                     \
         return got;                                                                                          \
-    const pf::HResult r = folder->call;                                                                      \
-    folder->Release();                                                                                       \
-    return r
+    return folder->call
 
 pf::HResult CSF_Virt::CompareIDs(pf::i64 lParam, const pf::u8 *a, const pf::u8 *b)
 {
@@ -231,19 +224,22 @@ pf::HResult CSF_Virt::GetUIObjectOf(
 {
     if (out)
         *out = nullptr;
-    pf::shell::IShellFolder *folder = nullptr;
-    const pf::HResult got = GetTargetFolder(&folder);
-    if (pf::failed(got))
-        return got;
-    const pf::HResult r = folder->GetUIObjectOf(owner, count, lists, iid, out);
-    folder->Release();
+    pf::HResult r;
+    {
+        pf::ComPtr<pf::shell::IShellFolder> folder;
+        const pf::HResult got = GetTargetFolder(folder.put());
+        if (pf::failed(got))
+            return got;
+        r = folder->GetUIObjectOf(owner, count, lists, iid, out);
+    }
     // The library's own items: Explore opens them inside this folder.
     if (pf::succeeded(r) && iid == pf::shell::IID_IContextMenu && out && *out && count > 0 && lists
         && lists[0] && IsLinkItemId(pf::shell::lastItem(lists[0]))) {
         auto *menu = static_cast<pf::IUnknown *>(*out);
         const IdList self = GetAbsoluteIdList();
         if (self.isNull()) {
-            menu->Release();
+            // The caller gets no menu: its reference goes.
+            pf::ComPtr<pf::IUnknown>::adopt(menu).reset();
             *out = nullptr;
             return pf::E_NOINTERFACE;
         }
@@ -257,8 +253,8 @@ pf::HResult CSF_Virt::CreateViewObject(QWidget *owner, const pf::Guid &iid, void
 {
     if (out)
         *out = nullptr;
-    pf::shell::IShellFolder *folder = nullptr;
-    const pf::HResult got = GetTargetFolder(&folder);
+    pf::ComPtr<pf::shell::IShellFolder> folder;
+    const pf::HResult got = GetTargetFolder(folder.put());
     if (pf::failed(got)) {
         if (iid == pf::shell::IID_IShellView)
             ShowErrorMessage(owner, 0,
@@ -266,9 +262,7 @@ pf::HResult CSF_Virt::CreateViewObject(QWidget *owner, const pf::Guid &iid, void
                 IDS_INVALID_VIRTUAL_LINK);
         return got;
     }
-    const pf::HResult r = folder->CreateViewObject(owner, iid, out);
-    folder->Release();
-    return r;
+    return folder->CreateViewObject(owner, iid, out);
 }
 
 pf::HResult CSF_Virt::GetLocationText(char *buffer, pf::u32 *size)

@@ -9,6 +9,7 @@
 // nothing, forwards the bind error, and its view shows string 134.
 
 #include "links/core/SF_Node.h"
+#include "platform/com/ComPtr.h"
 
 class CSF_Virt final : public CSF_Node
 {
@@ -46,7 +47,7 @@ private:
 
     pf::shell::IdList m_pidlTarget;
     bool m_targetResolved = false;
-    CSF_Virt *m_from = nullptr; // the instance this one was reached from (referenced)
+    pf::ComPtr<CSF_Virt> m_from; // the instance this one was reached from
     pf::shell::IdList m_namespaceList; // a sub-folder instance's absolute list
     std::vector<CSF_Virt *> m_subFolders; // not referenced
 };

@@ -5,6 +5,7 @@
 #include "links/core/LinkPidl.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
+#include "platform/com/ComPtr.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -114,13 +115,12 @@ int CShellChangeWatcher::CheckVirtualFolderTarget(const pf::u8 *item, const pf::
     if (path)
         return 4;
     pf::u32 attributes = pf::shell::sfgao::FOLDER;
-    pf::shell::IShellFolder *parent = nullptr;
+    pf::ComPtr<pf::shell::IShellFolder> parent;
     IdList lastItem;
-    if (!BindToParentFolder(target, &parent, &lastItem))
+    if (!BindToParentFolder(target, parent.put(), &lastItem))
         return 4;
     const pf::u8 *one[] = { lastItem.data() };
     const pf::HResult r = parent->GetAttributesOf(1, one, &attributes);
-    parent->Release();
     return pf::succeeded(r) && (attributes & pf::shell::sfgao::FOLDER) ? 0 : 4;
 }
 

@@ -126,6 +126,8 @@ CSF_Node *CreateFolderObject(CSF_Node *source, int depth, ITreeProgress *progres
             made->release();
         return nullptr;
     }
+    // The made node's one reference, handed to the caller at the end.
+    auto held = pf::ComPtr<CSF_Node>::adopt(copy);
     copy->m_strName = source->m_strName;
     copy->m_strComment = source->m_strComment;
     copy->m_dtCreated = source->m_dtCreated;
@@ -155,16 +157,12 @@ CSF_Node *CreateFolderObject(CSF_Node *source, int depth, ITreeProgress *progres
     if (links::isContainerType(t))
         copy->m_nUnread = source->m_nUnread;
     for (NodeData *child : source->children()) {
-        CSF_Node *c = CreateFolderObject(CSF_Node::fromData(child), depth + 1, progress);
-        const bool added = c && copy->AddChild(c, depth + 1, progress, true);
-        if (c)
-            c->Release();
-        if (!added) {
-            copy->Release();
+        const auto c
+            = pf::ComPtr<CSF_Node>::adopt(CreateFolderObject(CSF_Node::fromData(child), depth + 1, progress));
+        if (!c || !copy->AddChild(c.get(), depth + 1, progress, true))
             return nullptr;
-        }
     }
-    return copy;
+    return held.detach();
 }
 
 CSF_Node *CopyNodeToFolder(const QString &sourcePath, const QString &targetPath, QString *name,
@@ -228,15 +226,14 @@ CSF_Node *CopyNodeToFolder(const QString &sourcePath, const QString &targetPath,
                 true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true));
     }
     const int level = folder->GetDepth() + 1;
-    CSF_Node *copy = CreateFolderObject(source, level, progress);
+    const auto copy = pf::ComPtr<CSF_Node>::adopt(CreateFolderObject(source, level, progress));
     if (!copy)
         return nullptr;
     copy->m_strName = *name;
     if (created)
         copy->m_dtCreated = *created;
-    const bool added = folder->AddChild(copy, level, progress, true);
-    copy->Release();
-    return added ? copy : nullptr;
+    // The folder holds the copy once added.
+    return folder->AddChild(copy.get(), level, progress, true) ? copy.get() : nullptr;
 }
 
 // ---- the node's drag and drop
@@ -402,10 +399,8 @@ pf::HResult CSF_Node::DropItems(const LinkDrop &given)
             if (!child)
                 return pf::E_FAIL;
             drop.paste = false;
-            child->AddRef();
-            const pf::HResult r = child->DropItems(drop);
-            child->Release();
-            return r;
+            const pf::ComPtr<CSF_Node> keep(child);
+            return child->DropItems(drop);
         }
     }
     if (drop.format == f.shellIdList)
@@ -625,11 +620,9 @@ void CSF_Node::PasteFromClipboard(QWidget *owner)
 void CSF_Node::PasteIntoChildren(const std::vector<IdList> &items, QWidget *owner)
 {
     for (const IdList &item : items) {
-        if (CSF_Node *child = fromData(findChild(ItemNameOf(pf::shell::lastItem(item.data()))))) {
-            child->AddRef();
+        if (const pf::ComPtr<CSF_Node> child {
+                fromData(findChild(ItemNameOf(pf::shell::lastItem(item.data())))) })
             child->PasteFromClipboard(owner);
-            child->Release();
-        }
     }
 }
 

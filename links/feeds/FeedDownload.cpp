@@ -28,10 +28,10 @@ QString localPathOf(const QString &address)
     return address;
 }
 
-QString expanded(const QString &address)
+QString expanded(const FeedHost &host, const QString &address)
 {
     QString out;
-    if (address.startsWith(u'%') && feedSeams().expandPath && feedSeams().expandPath(address, &out, 260))
+    if (address.startsWith(u'%') && host.paths().expandPath(address, &out, 260))
         return out;
     return address;
 }
@@ -76,8 +76,9 @@ void stampReceived(CRSS_Feed &feed)
 
 } // namespace
 
-int CRSS_Feed::DownloadToFile(QWidget *owner, const QString &address, const QString &user,
-    const QString &password, QString *itemFile, bool force, int flags, const std::atomic<int> *abort)
+int CRSS_Feed::DownloadToFile(const FeedHost &host, QWidget *owner, const QString &address,
+    const QString &user, const QString &password, QString *itemFile, bool force, int flags,
+    const std::atomic<int> *abort)
 {
     if (address.isEmpty())
         return FeedMissingArgument;
@@ -106,7 +107,7 @@ int CRSS_Feed::DownloadToFile(QWidget *owner, const QString &address, const QStr
     QFile::remove(path);
     m_url = address;
     CHTTPDownload download((flags & FeedCheckRss) != 0, (flags & FeedTitleMode) != 0, abort);
-    const int result = download.Download(owner, address, path, user, password);
+    const int result = download.Download(host.prompts(), owner, address, path, user, password);
     if (result == HttpOk) {
         if (probe) {
             m_title = download.GetPageTitle();
@@ -124,12 +125,12 @@ int CRSS_Feed::DownloadToFile(QWidget *owner, const QString &address, const QStr
     return mapped;
 }
 
-int CRSS_Feed::Download(QWidget *owner, const QString &addressIn, QString &user, QString &password, int flags,
-    const std::atomic<int> *abort)
+int CRSS_Feed::Download(const FeedHost &host, QWidget *owner, const QString &addressIn, QString &user,
+    QString &password, int flags, const std::atomic<int> *abort)
 {
     if (addressIn.isEmpty())
         return FeedOk;
-    QString address = expanded(addressIn);
+    QString address = expanded(host, addressIn);
     if (!isLocalPath(address)) {
         const qsizetype slashes = address.indexOf(QLatin1String("//"));
         const QString scheme = slashes > 0 ? address.left(slashes + 2).toLower() : QString();
@@ -137,16 +138,15 @@ int CRSS_Feed::Download(QWidget *owner, const QString &addressIn, QString &user,
         if (scheme != QLatin1String("http://") && scheme != QLatin1String("https://")
             && scheme != QLatin1String("file://"))
             address.prepend(QStringLiteral("http://"));
-        int result = DownloadToFile(owner, address, user, password, &m_itemFile, false, flags, abort);
+        int result = DownloadToFile(host, owner, address, user, password, &m_itemFile, false, flags, abort);
         while (result == FeedAuthRequired) {
             QString newUser = user;
             QString newPassword = password;
-            // A caller without the dialogs (headless) answers Cancel.
-            if (!feedSeams().authenticate || !feedSeams().authenticate(owner, newUser, newPassword))
+            if (!host.prompts().authenticate(owner, newUser, newPassword))
                 return FeedAuthCancelled;
             user = newUser;
             password = newPassword;
-            result = DownloadToFile(owner, address, user, password, &m_itemFile, false, flags, abort);
+            result = DownloadToFile(host, owner, address, user, password, &m_itemFile, false, flags, abort);
         }
         if (flags & (FeedCheckRss | FeedTitleMode)) {
             if (!(flags & FeedCheckRss))
@@ -191,8 +191,8 @@ int CRSS_Feed::Download(QWidget *owner, const QString &addressIn, QString &user,
     return FeedLocalFile;
 }
 
-int CRSS_Feed::Load(QWidget *owner, const QString *address, const QString &user, const QString &password,
-    bool force, const std::atomic<int> *abort)
+int CRSS_Feed::Load(const FeedHost &host, QWidget *owner, const QString *address, const QString &user,
+    const QString &password, bool force, const std::atomic<int> *abort)
 {
     if (address)
         m_url = *address;
@@ -200,11 +200,11 @@ int CRSS_Feed::Load(QWidget *owner, const QString *address, const QString &user,
         m_itemFile.clear();
         return FeedNoAddress;
     }
-    const QString path = localPathOf(expanded(m_url));
+    const QString path = localPathOf(expanded(host, m_url));
     if (QFileInfo(path).isFile()) {
         m_itemFile = path;
     } else {
-        const int result = DownloadToFile(owner, m_url, user, password, &m_itemFile, force, 0, abort);
+        const int result = DownloadToFile(host, owner, m_url, user, password, &m_itemFile, force, 0, abort);
         if (result < 0) {
             // The current headlines stay writable.
             m_loaded = true;
@@ -225,10 +225,10 @@ int CRSS_Feed::Load(QWidget *owner, const QString *address, const QString &user,
     return result;
 }
 
-int CRSS_Feed::LoadAsNew(QWidget *owner, const QString *address, const QString &user, const QString &password,
-    bool force, const std::atomic<int> *abort)
+int CRSS_Feed::LoadAsNew(const FeedHost &host, QWidget *owner, const QString *address, const QString &user,
+    const QString &password, bool force, const std::atomic<int> *abort)
 {
-    const int result = Load(owner, address, user, password, force, abort);
+    const int result = Load(host, owner, address, user, password, force, abort);
     for (auto &item : m_items)
         if (item)
             item->flags = (item->flags & ~(kHeadlineStateMask | kHeadlineRead)) | kHeadlineNew;

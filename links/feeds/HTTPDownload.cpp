@@ -63,8 +63,8 @@ bool CHTTPDownload::IsStopRequested() const
     return m_cancel.load() || (m_abort && m_abort->load() != 0);
 }
 
-int CHTTPDownload::Download(QWidget *owner, const QString &address, const QString &filePath,
-    const QString &user, const QString &password)
+int CHTTPDownload::Download(IFeedPrompts &prompts, QWidget *owner, const QString &address,
+    const QString &filePath, const QString &user, const QString &password)
 {
     if (address.isEmpty() || filePath.isEmpty())
         return HttpNoAddress;
@@ -88,8 +88,8 @@ int CHTTPDownload::Download(QWidget *owner, const QString &address, const QStrin
     if (!owner)
         owner = m_parent;
     bool ran = false;
-    if (owner && feedSeams().runProgressDialog)
-        ran = feedSeams().runProgressDialog(owner, *this);
+    if (owner)
+        ran = prompts.runProgressDialog(owner, *this);
     if (!ran) {
         // A QThread: the client's waits and timers need its event dispatcher.
         std::unique_ptr<QThread> worker(QThread::create([this] { RunTransfer(nullptr); }));

@@ -58,13 +58,16 @@ protected:
     ~IDownloadObserver() = default;
 };
 
+class IFeedPrompts;
+
 class CHTTPDownload
 {
 public:
     CHTTPDownload(
         bool rssCheck, bool titleMode, const std::atomic<int> *abort = nullptr, QWidget *parent = nullptr);
 
-    int Download(QWidget *owner, const QString &address, const QString &filePath,
+    // With an owner (or the parent) the prompts run the progress dialog.
+    int Download(IFeedPrompts &prompts, QWidget *owner, const QString &address, const QString &filePath,
         const QString &user = QString(), const QString &password = QString());
     QString GetPageTitle() const { return m_pageTitle; }
 

@@ -2,21 +2,12 @@
 
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
-#include "links/feeds/FeedPrompts.h"
 
 #include "desktop/helpers/HtmlToText.h"
 
 #include <QHash>
 
 #include <cstring>
-
-// Never destroyed, for the same reason as the feed file cache: a detached
-// link check may still download while the process ends.
-FeedSeams &feedSeams()
-{
-    static FeedSeams *seams = new FeedSeams;
-    return *seams;
-}
 
 namespace {
 
@@ -30,9 +21,7 @@ int confirmReplace(const HeadlineReplaceConfirm &confirm, QWidget *owner, const 
 {
     if (confirm)
         return confirm(owner, existing, incoming);
-    if (feedSeams().confirmReplace)
-        return feedSeams().confirmReplace(owner, existing, incoming);
-    // A caller without the dialogs (headless) answers Cancel.
+    // A caller that gives no question (headless) answers Cancel.
     return ReplaceCancel;
 }
 

@@ -33,6 +33,8 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
+class FeedHost;
+
 // Headline flags: the low byte is the state.
 enum : pf::u32 {
     kHeadlineStateMask = 0xFF,
@@ -162,7 +164,8 @@ enum HeadlineReplaceAnswer {
     ReplaceNoToAll = 3061,
     ReplaceCancel = 2
 };
-// Asks whether `incoming` replaces `existing`; empty: the installed dialog.
+// Asks whether `incoming` replaces `existing`; empty answers Cancel (a
+// caller with no one to ask).
 using HeadlineReplaceConfirm
     = std::function<int(QWidget *owner, const CRSS_Item &existing, const CRSS_Item &incoming)>;
 
@@ -180,9 +183,8 @@ public:
     int CopyFrom(const CRSS_Feed *other);
 
     // --- headlines
-    int AddItem(std::unique_ptr<CRSS_Item> &item, QWidget *owner, const HeadlineReplaceConfirm &confirm = {});
-    int AddItems(
-        CRSS_Feed *other, pf::u32 clearFlags, QWidget *owner, const HeadlineReplaceConfirm &confirm = {});
+    int AddItem(std::unique_ptr<CRSS_Item> &item, QWidget *owner, const HeadlineReplaceConfirm &confirm);
+    int AddItems(CRSS_Feed *other, pf::u32 clearFlags, QWidget *owner, const HeadlineReplaceConfirm &confirm);
     int MergeItems(CRSS_Feed *fresh);
     int RemoveItem(const CRSS_Item &item);
     int RemoveItemAt(qsizetype index);
@@ -211,15 +213,17 @@ public:
     int SaveToFile(const QString &path);
     QString GetItemFilePath(const QString &address, const QString &user, const QString &password);
     int ParseFile(const QString &path);
-    int DownloadToFile(QWidget *owner, const QString &address, const QString &user, const QString &password,
-        QString *itemFile, bool force, int flags, const std::atomic<int> *abort = nullptr);
-    int Download(QWidget *owner, const QString &address, QString &user, QString &password, int flags,
+    // The host gives the progress and sign-in dialogs and the "%" paths.
+    int DownloadToFile(const FeedHost &host, QWidget *owner, const QString &address, const QString &user,
+        const QString &password, QString *itemFile, bool force, int flags,
         const std::atomic<int> *abort = nullptr);
+    int Download(const FeedHost &host, QWidget *owner, const QString &address, QString &user,
+        QString &password, int flags, const std::atomic<int> *abort = nullptr);
     // A set abort flag (any thread) stops a running download (FeedCancelled).
-    int Load(QWidget *owner, const QString *address, const QString &user, const QString &password, bool force,
-        const std::atomic<int> *abort = nullptr);
-    int LoadAsNew(QWidget *owner, const QString *address, const QString &user, const QString &password,
-        bool force, const std::atomic<int> *abort = nullptr);
+    int Load(const FeedHost &host, QWidget *owner, const QString *address, const QString &user,
+        const QString &password, bool force, const std::atomic<int> *abort = nullptr);
+    int LoadAsNew(const FeedHost &host, QWidget *owner, const QString *address, const QString &user,
+        const QString &password, bool force, const std::atomic<int> *abort = nullptr);
 
     QString m_url;
     QString m_itemFile;

@@ -179,10 +179,11 @@ int CRSS_Update::runningCount() const
     return int(m_running.size());
 }
 
-int CRSS_Update::Start()
+int CRSS_Update::Start(const FeedHost &host)
 {
     if (m_scheduler.joinable())
         return 0;
+    m_host = host;
     // A process without windows runs the service without the notify window.
     if (m_makeNotifyWindow)
         m_notify = m_makeNotifyWindow(*this);
@@ -408,8 +409,8 @@ int CRSS_Update::downloadOneFeed(Worker *worker)
         request = node->feedRequest();
     }
     CRSS_Feed fresh(request.url);
-    const int loaded
-        = fresh.LoadAsNew(nullptr, &request.url, request.user, request.password, true, &worker->abort);
+    const int loaded = fresh.LoadAsNew(
+        *m_host, nullptr, &request.url, request.user, request.password, true, &worker->abort);
     feedlocks::OrderGuard order(feedlocks::service);
     Lock lock(m_lock);
     if (!IsRunning(worker->id))

@@ -18,6 +18,7 @@
 // Lock order: this service's lock, then a node's lock, then the notify
 // window's locks (checked in debug builds).
 
+#include "links/feeds/FeedPrompts.h"
 #include "platform/core/Types.h"
 
 #include <QHash>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -88,8 +90,9 @@ public:
     bool IsRegistered(IFeedNode *node) const;
     void ReleaseAll();
 
-    // 1 when the scheduler runs (it already did: 0).
-    int Start();
+    // 1 when the scheduler runs (it already did: 0); the downloads ask the
+    // host (kept until the next Start).
+    int Start(const FeedHost &host);
     void Stop();
     bool IsStarted() const { return m_scheduler.joinable(); }
 
@@ -123,6 +126,7 @@ private:
 
     LinkSettings &m_settings;
     FeedServiceTiming m_timing;
+    std::optional<FeedHost> m_host;
     NotifyWindowMaker m_makeNotifyWindow;
     std::function<bool()> m_connected;
 

@@ -252,8 +252,6 @@ CI_ContextMenu::CI_ContextMenu(CSF_Node *folder, pf::u32 count, const pf::u8 *co
     , m_folder(folder)
 {
     DllAddRef();
-    if (m_folder)
-        m_folder->AddRef();
     const IdList self = m_folder ? m_folder->GetAbsoluteIdList() : IdList();
     if (self.isNull() || !items || !count || !items[0])
         return;
@@ -265,8 +263,7 @@ CI_ContextMenu::CI_ContextMenu(CSF_Node *folder, pf::u32 count, const pf::u8 *co
 
 CI_ContextMenu::~CI_ContextMenu()
 {
-    if (m_folder)
-        m_folder->Release();
+    m_folder = nullptr;
     DllRelease();
 }
 
@@ -291,10 +288,9 @@ CSF_Node *CI_ContextMenu::boundFirst() const
             pf::shell::lastItem(m_items.front().data()), pf::shell::IID_IShellFolder, &p))
         || !p)
         return nullptr;
-    auto *folder = static_cast<pf::shell::IShellFolder *>(p);
-    CSF_Node *node = dynamic_cast<CSF_Node *>(folder);
-    folder->Release(); // the tree holds the node
-    return node;
+    // The tree holds the node once the bound reference goes.
+    const auto folder = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(p));
+    return dynamic_cast<CSF_Node *>(folder.get());
 }
 
 pf::HResult CI_ContextMenu::QueryContextMenu(
@@ -532,14 +528,11 @@ CI_RootContextMenu::CI_RootContextMenu()
     , m_root(linkLibrary().g_pRoot)
 {
     DllAddRef();
-    if (m_root)
-        m_root->AddRef();
 }
 
 CI_RootContextMenu::~CI_RootContextMenu()
 {
-    if (m_root)
-        m_root->Release();
+    m_root = nullptr;
     DllRelease();
 }
 
@@ -619,7 +612,7 @@ pf::HResult CI_RootContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandIn
         m_root->StopFeedUpdates(owner, true, true);
         break;
     case kUpdateAll:
-        if (CheckNodeConnection(owner, m_root) == 2)
+        if (CheckNodeConnection(owner, m_root.get()) == 2)
             m_root->UpdateFeeds(owner, true, true, false, true);
         break;
     case kRemoveOld:
@@ -654,11 +647,7 @@ pf::HResult CreateLinkRootMenu(const pf::Guid &iid, void **out)
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    auto *menu = new CI_RootContextMenu;
-    menu->AddRef();
-    const pf::HResult r = menu->QueryInterface(iid, out);
-    menu->Release();
-    return r;
+    return pf::answerNewObject(new CI_RootContextMenu, iid, out);
 }
 
 // ---- the folder view's own pop-ups

@@ -8,6 +8,7 @@
 // The reference count starts at 0. Threading: the user-interface thread.
 
 #include "links/core/ILinkView.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
@@ -47,7 +48,7 @@ private:
     CSF_Node *boundFirst() const;
     void explore(QWidget *owner, bool open);
 
-    CSF_Node *m_folder = nullptr; // referenced
+    pf::ComPtr<CSF_Node> m_folder;
     std::vector<pf::shell::IdList> m_items; // absolute
     pf::shell::IdList m_exploreTarget;
 };
@@ -74,7 +75,7 @@ public:
 
 private:
     ~CI_RootContextMenu() override;
-    CSF_Top *m_root = nullptr; // referenced
+    pf::ComPtr<CSF_Top> m_root;
 };
 
 // The root menu's maker the views install in the library.

@@ -84,18 +84,15 @@ private:
 // The seven interfaces of one previewer object; ready when all were had.
 struct CSV_Folder::Previewer
 {
-    std::array<pf::IUnknown *, 7> interfaces {};
+    std::array<pf::ComPtr<pf::IUnknown>, 7> interfaces {};
     bool ready = false;
-    IPreviewer *previewer() const { return static_cast<IPreviewer *>(interfaces[0]); }
-    IPreviewerWindow *window() const { return static_cast<IPreviewerWindow *>(interfaces[1]); }
-    IPreviewerOptions *options() const { return static_cast<IPreviewerOptions *>(interfaces[3]); }
+    IPreviewer *previewer() const { return static_cast<IPreviewer *>(interfaces[0].get()); }
+    IPreviewerWindow *window() const { return static_cast<IPreviewerWindow *>(interfaces[1].get()); }
+    IPreviewerOptions *options() const { return static_cast<IPreviewerOptions *>(interfaces[3].get()); }
     void releaseAll()
     {
-        for (pf::IUnknown *&i : interfaces) {
-            if (i)
-                i->Release();
+        for (pf::ComPtr<pf::IUnknown> &i : interfaces)
             i = nullptr;
-        }
         ready = false;
     }
     ~Previewer() { releaseAll(); }
@@ -438,13 +435,10 @@ bool CSV_Folder::CreatePreviewer()
     if (!m_window || (m_previewer && m_previewer->ready))
         return false;
     auto record = std::make_unique<Previewer>();
-    pf::IUnknown *lent = nullptr;
+    pf::ComPtr<pf::IUnknown> lent;
     if (m_browser) {
-        void *p = nullptr;
-        if (pf::succeeded(m_browser->QueryInterface(IID_IHostBrowser, &p)) && p) {
-            auto *site = static_cast<IHostBrowser *>(p);
-            const pf::HResult r = site->GetPreviewer(m_window, &lent);
-            site->Release();
+        if (const auto site = m_browser.queryInterface<IHostBrowser>(IID_IHostBrowser)) {
+            const pf::HResult r = site->GetPreviewer(m_window, lent.put());
             // A host that does not lend previewers (E_NOTIMPL) lets the view make its own.
             if (pf::failed(r) && r != pf::E_NOTIMPL)
                 return false;
@@ -454,21 +448,21 @@ bool CSV_Folder::CreatePreviewer()
     const bool own = !lent;
     if (lent) {
         lent->QueryInterface(IID_IPreviewer, &first);
-        lent->Release();
+        lent = nullptr;
     } else {
         pf::com::ClassRegistry::instance().createInstance(
             CLSID_VelunorViewer, nullptr, IID_IPreviewer, &first);
     }
     if (!first)
         return false;
-    record->interfaces[0] = static_cast<IPreviewer *>(first);
+    record->interfaces[0] = pf::ComPtr<pf::IUnknown>::adopt(static_cast<IPreviewer *>(first));
     static const pf::Guid others[] = { IID_IPreviewerWindow, IID_IPreviewerCommands, IID_IPreviewerOptions,
         IID_IPreviewerAssociations, IID_IPreviewerBrowser, IID_IPreviewerMenus };
     for (std::size_t i = 0; i < std::size(others); ++i) {
         void *p = nullptr;
         if (pf::failed(record->interfaces[0]->QueryInterface(others[i], &p)) || !p)
             return false;
-        record->interfaces[i + 1] = static_cast<pf::IUnknown *>(p);
+        record->interfaces[i + 1] = pf::ComPtr<pf::IUnknown>::adopt(static_cast<pf::IUnknown *>(p));
     }
     record->ready = true;
     if (own) {
@@ -540,12 +534,7 @@ pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **o
         view = new CSV_Folder(folder);
     else
         return pf::E_NOINTERFACE;
-    const pf::HResult r = view->QueryInterface(iid, out);
-    if (pf::failed(r)) {
-        view->AddRef();
-        view->Release();
-    }
-    return r;
+    return pf::answerNewObject(view, iid, out);
 }
 
 pf::HResult CreateLinkItemObject(
@@ -556,11 +545,7 @@ pf::HResult CreateLinkItemObject(
     *out = nullptr;
     if (iid != pf::shell::IID_IContextMenu)
         return pf::E_NOINTERFACE;
-    auto *menu = new CI_ContextMenu(folder, count, items);
-    menu->AddRef();
-    const pf::HResult r = menu->QueryInterface(iid, out);
-    menu->Release();
-    return r;
+    return pf::answerNewObject(new CI_ContextMenu(folder, count, items), iid, out);
 }
 
 void InstallLinkViews()

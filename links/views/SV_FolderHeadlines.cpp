@@ -149,9 +149,9 @@ void CSV_Folder::BuildHeadlinePane()
     if (links::isContainerType(m_folder->type() & 0xFF)
         && pf::succeeded(m_folder->CreateViewObject(dropWindow, pf::dnd::IID_IDropTarget, &target))
         && target) {
-        auto *dropTarget = static_cast<pf::dnd::IDropTarget *>(target);
-        pf::dnd::RegisterDragDrop(dropWindow, dropTarget);
-        dropTarget->Release();
+        const auto dropTarget
+            = pf::ComPtr<pf::dnd::IDropTarget>::adopt(static_cast<pf::dnd::IDropTarget *>(target));
+        pf::dnd::RegisterDragDrop(dropWindow, dropTarget.get());
     } else {
         auto *refusing = new CDropTargetForwarder;
         pf::ComPtr<pf::dnd::IDropTarget> hold(static_cast<pf::dnd::IDropTarget *>(refusing));
@@ -271,19 +271,17 @@ void CSV_Folder::DragSelectedHeadlines()
         if (selected.empty())
             return;
         data = pf::ComPtr<pf::dnd::IDataObject>(static_cast<pf::dnd::IDataObject *>(
-            new CI_HeadlinesDataObject(m_folder, { selected.begin(), selected.end() })));
+            new CI_HeadlinesDataObject(m_folder.get(), { selected.begin(), selected.end() })));
     }
     auto *source = new CI_DropSource;
     pf::ComPtr<pf::dnd::IDropSource> hold(static_cast<pf::dnd::IDropSource *>(source));
-    CSF_Node *folder = m_folder;
-    folder->AddRef();
+    const pf::ComPtr<CSF_Node> folder(m_folder);
     // The feed's own views take no drop of its headlines.
     folder->SetHeadlineDrag(true);
     pf::u32 effect = 0;
     pf::dnd::DoDragDrop(
         data.get(), source, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE, &effect, m_headlines);
     folder->SetHeadlineDrag(false);
-    folder->Release();
 }
 
 void CSV_Folder::CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, bool move)
@@ -297,10 +295,10 @@ void CSV_Folder::CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, 
     {
         QMutexLocker lock(&m_folder->m_cs);
         data = pf::ComPtr<pf::dnd::IDataObject>(static_cast<pf::dnd::IDataObject *>(
-            new CI_HeadlinesDataObject(m_folder, { headlines.begin(), headlines.end() })));
+            new CI_HeadlinesDataObject(m_folder.get(), { headlines.begin(), headlines.end() })));
     }
     pf::shell::IdList target;
-    if (!choose(m_window, m_folder, move, &target) || target.isNull())
+    if (!choose(m_window, m_folder.get(), move, &target) || target.isNull())
         return;
     auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
     void *raw = nullptr;
@@ -884,7 +882,7 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
     switch (command) {
     case hcmd::getNew: {
         lock.unlock();
-        if (CheckNodeConnection(m_window, m_folder) != 2)
+        if (CheckNodeConnection(m_window, m_folder.get()) != 2)
             return 0;
         return m_folder->UpdateFeedNow(m_window, false, true) && m_folder->lastFeedUpdateCode() > 0 ? 1 : 0;
     }
@@ -1028,13 +1026,13 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
                 const int current = m_headlines->firstSelectedRow();
                 const int last = m_headlines->rowCount() - 1;
                 int target = -1;
-                if (command == 32833)
+                if (command == headlinenav::first)
                     target = 0;
-                else if (command == 32834)
+                else if (command == headlinenav::previous)
                     target = current - 1;
-                else if (command == 32835)
+                else if (command == headlinenav::next)
                     target = current + 1;
-                else if (command == 32836)
+                else if (command == headlinenav::last)
                     target = last;
                 if (target < 0 || target > last || !m_headlines->itemAt(target))
                     return nullptr;

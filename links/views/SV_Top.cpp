@@ -24,14 +24,12 @@ bool CSV_Top::CreateViewWindowImpl(const pf::shell::FolderSettings *settings,
     pf::shell::IShellBrowser *browser, const QRect &rect, QWidget **out)
 {
     // Only the desktop's browser answers the view site.
-    void *site = nullptr;
-    if (!browser || pf::failed(browser->QueryInterface(IID_IHostBrowser, &site)) || !site) {
+    if (!browser || !pf::queryInterface<pf::IUnknown>(browser, IID_IHostBrowser)) {
         QWidget *owner = nullptr;
         if (browser)
             browser->GetWindow(&owner);
         ShowErrorMessage(owner, -1, LoadResString(kInvalidBrowser), kInvalidBrowser);
         return false;
     }
-    static_cast<pf::IUnknown *>(site)->Release();
     return CSV_Folder::CreateViewWindowImpl(settings, browser, rect, out);
 }

@@ -193,10 +193,8 @@ CSV_View::CSV_View(CSF_Node *folder)
     , m_folder(folder)
 {
     DllAddRef();
-    if (m_folder) {
-        m_folder->AddRef();
+    if (m_folder)
         m_folder->RegisterView(this);
-    }
 }
 
 CSV_View::~CSV_View()
@@ -206,7 +204,7 @@ CSV_View::~CSV_View()
         delete m_window.data();
     if (m_folder) {
         m_folder->UnregisterView(this);
-        m_folder->Release();
+        m_folder = nullptr;
     }
     DllRelease();
 }
@@ -334,8 +332,8 @@ pf::HResult CSV_View::SaveViewState()
         return pf::E_FAIL;
     if (!m_list)
         return pf::S_OK;
-    pf::IStream *stream = nullptr;
-    const pf::HResult opened = m_browser->GetViewStateStream(true, &stream);
+    pf::ComPtr<pf::IStream> stream;
+    const pf::HResult opened = m_browser->GetViewStateStream(true, stream.put());
     if (pf::failed(opened) || !stream)
         return pf::failed(opened) ? opened : pf::E_FAIL;
     readRecordFromList();
@@ -347,9 +345,7 @@ pf::HResult CSV_View::SaveViewState()
     m_record.positions = 0;
     const QByteArray bytes = m_record.toBytes();
     pf::u32 written = 0;
-    const pf::HResult r = stream->Write(bytes.constData(), pf::u32(bytes.size()), &written);
-    stream->Release();
-    return r;
+    return stream->Write(bytes.constData(), pf::u32(bytes.size()), &written);
 }
 
 void CSV_View::applyRecordToList()
@@ -368,13 +364,13 @@ void CSV_View::RestoreViewState()
 {
     if (!m_browser || !m_list)
         return;
-    pf::IStream *stream = nullptr;
-    if (pf::failed(m_browser->GetViewStateStream(false, &stream)) || !stream)
+    pf::ComPtr<pf::IStream> stream;
+    if (pf::failed(m_browser->GetViewStateStream(false, stream.put())) || !stream)
         return;
     QByteArray bytes(LinkViewStateRecord::kSize, '\0');
     pf::u32 read = 0;
     const bool ok = pf::succeeded(stream->Read(bytes.data(), pf::u32(bytes.size()), &read));
-    stream->Release();
+    stream = nullptr;
     if (!ok || read < pf::u32(bytes.size()))
         return;
     if (m_record.fromBytes(bytes))
@@ -583,10 +579,10 @@ void CSV_View::CreateListWindow()
     void *target = nullptr;
     if (pf::succeeded(m_folder->CreateViewObject(m_list->viewport(), pf::dnd::IID_IDropTarget, &target))
         && target) {
-        auto *dropTarget = static_cast<pf::dnd::IDropTarget *>(target);
-        if (pf::succeeded(pf::dnd::RegisterDragDrop(m_list->viewport(), dropTarget)))
+        const auto dropTarget
+            = pf::ComPtr<pf::dnd::IDropTarget>::adopt(static_cast<pf::dnd::IDropTarget *>(target));
+        if (pf::succeeded(pf::dnd::RegisterDragDrop(m_list->viewport(), dropTarget.get())))
             m_dropRegistered = m_list->viewport();
-        dropTarget->Release();
     }
     ApplyViewMode();
     SetStatusText(2);
@@ -862,16 +858,15 @@ void CSV_View::NewItem(pf::u32 command)
     void *p = nullptr;
     if (pf::failed(m_folder->BindToObject(items.front().data(), pf::shell::IID_IShellFolder, &p)) || !p)
         return;
-    auto *folder = static_cast<pf::shell::IShellFolder *>(p);
-    if (CSF_Node *node = dynamic_cast<CSF_Node *>(folder))
+    const auto folder = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(p));
+    if (CSF_Node *node = dynamic_cast<CSF_Node *>(folder.get()))
         node->CreateNewItem(type, m_window, {}, {}, {}, {}, 1);
-    folder->Release();
 }
 
 void CSV_View::ShowSelectionProperties()
 {
     // The first selected item's sheet; without a selection the folder's own.
-    CSF_Node *node = m_folder;
+    CSF_Node *node = m_folder.get();
     if (listHasFocus()) {
         const std::vector<IdList> items = SelectedItems();
         if (!items.empty())
@@ -885,7 +880,7 @@ void CSV_View::DeleteSelection()
 {
     if (linkLibrary().g_bReadOnly)
         return;
-    CSF_Node *from = m_folder;
+    CSF_Node *from = m_folder.get();
     std::vector<IdList> items;
     if (listHasFocus()) {
         items = SelectedItems();
@@ -929,14 +924,12 @@ void CSV_View::BeginDrag()
     pf::ComPtr<pf::dnd::IDropSource> hold(static_cast<pf::dnd::IDropSource *>(source));
     // Drops on the list the drag began from are refused.
     QPointer<QWidget> window = ListWindow();
-    CSF_Node *folder = m_folder;
-    folder->AddRef();
+    const pf::ComPtr<CSF_Node> folder = m_folder;
     folder->SetDragSourceWindow(window);
     pf::u32 effect = 0;
     pf::dnd::DoDragDrop(
         data.get(), source, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE, &effect, window);
     folder->SetDragSourceWindow(nullptr);
-    folder->Release();
 }
 
 QWidget *CSV_View::ListWindow() const
@@ -1002,7 +995,7 @@ void CSV_View::AutoScroll(const QPoint &screen)
 
 void CSV_View::ExportSelection()
 {
-    CSF_Node *from = m_folder;
+    CSF_Node *from = m_folder.get();
     std::vector<IdList> items;
     if (listHasFocus()) {
         items = SelectedItems();

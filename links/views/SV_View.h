@@ -96,7 +96,7 @@ public:
     // The list (null while there is none) and its rows.
     QTreeView *listWindow() const { return m_list; }
     LinkListModel *model() const { return m_model; }
-    CSF_Node *folder() const { return m_folder; }
+    CSF_Node *folder() const { return m_folder.get(); }
     pf::u32 uiState() const { return m_uiState; }
     const pf::shell::FolderSettings &folderSettings() const { return m_settings; }
 
@@ -182,7 +182,7 @@ protected:
     // The open label editor, or null.
     QWidget *labelEditor() const;
 
-    CSF_Node *m_folder = nullptr; // referenced
+    pf::ComPtr<CSF_Node> m_folder;
     pf::ComPtr<pf::shell::IShellBrowser> m_browser;
     pf::shell::FolderSettings m_settings { 3, 0 };
     QPointer<QWidget> m_window;

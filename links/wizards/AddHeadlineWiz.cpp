@@ -138,13 +138,11 @@ public:
         if (m_fields->CloseSuggestions())
             return false;
         m_pSheet->RememberContainer();
-        CSF_Node *node = LinkFolderOfList(m_pSheet->containerPage()->Selection());
+        const pf::ComPtr<CSF_Node> node = LinkFolderOfList(m_pSheet->containerPage()->Selection());
         if (!node)
             return false;
-        if (!m_fields->Validate()) {
-            node->Release();
+        if (!m_fields->Validate())
             return false;
-        }
         const HeadlineTexts t = m_fields->Read();
         auto item = std::make_unique<CRSS_Item>();
         item->title() = t.title;
@@ -154,9 +152,7 @@ public:
         item->texts[CRSS_Item::Category] = t.category;
         item->texts[CRSS_Item::PubDate] = t.pubDate;
         item->texts[CRSS_Item::Author] = t.author;
-        const int added = node->AddHeadlineToContainer(std::move(item), true, nullptr);
-        node->Release();
-        return added == 1;
+        return node->AddHeadlineToContainer(std::move(item), true, nullptr) == 1;
     }
 
     CHeadlineFields *fields() const { return m_fields; }

@@ -46,19 +46,12 @@ public:
     explicit SectionItem(IDesktopObject *object)
         : m_object(object)
     {
-        if (m_object)
-            m_object->AddRef();
     }
-    ~SectionItem() override
-    {
-        if (m_object)
-            m_object->Release();
-    }
-    IDesktopObject *object() const { return m_object; }
+    IDesktopObject *object() const { return m_object.get(); }
     bool expandedOnce = false;
 
 private:
-    IDesktopObject *m_object;
+    pf::ComPtr<IDesktopObject> m_object;
 };
 
 QString nameOf(IDesktopObject *object)
@@ -213,10 +206,8 @@ CCopyMoveHeadlinesDlg::CCopyMoveHeadlinesDlg(CSF_Node *source, bool move, QWidge
     : QDialog(owner)
     , m_source(source)
 {
-    if (m_source) {
-        m_source->AddRef();
+    if (m_source)
         m_sourceList = m_source->GetAbsoluteIdList();
-    }
     setObjectName(QString::number(IDD));
     setWindowTitle(LoadResString(move ? txtMoveCaption : txtCopyCaption));
     resize(520, 420);
@@ -281,8 +272,7 @@ CCopyMoveHeadlinesDlg::~CCopyMoveHeadlinesDlg()
     // The trees empty themselves after this object's members are gone.
     for (QObject *sender : std::initializer_list<QObject *> { m_links, m_sections, m_tabs })
         disconnect(sender, nullptr, this, nullptr);
-    if (m_source)
-        m_source->Release();
+    m_source = nullptr;
 }
 
 int CCopyMoveHeadlinesDlg::DoModal()

@@ -11,6 +11,7 @@
 // header "3065", OK 1, Cancel 2. Threading: the GUI thread; runs through
 // pf::ui::execModal.
 
+#include "platform/com/ComPtr.h"
 #include "platform/shell/IdList.h"
 
 #include <QDialog>
@@ -73,7 +74,7 @@ private:
     void sectionsSelectionChanged();
     void setCandidate(const pf::shell::IdList &list, pf::u16 wantedType);
 
-    CSF_Node *m_source;
+    pf::ComPtr<CSF_Node> m_source;
     pf::shell::IdList m_sourceList;
     pf::shell::IdList m_target;
     QTabWidget *m_tabs = nullptr;

@@ -8,6 +8,7 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/ui/ProgressDlg.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/LocationPage.h"
@@ -238,7 +239,7 @@ private:
         m_progress->setRange(0, std::max(1, int(m_pSheet->m_aLinks.size())));
         m_progress->setValue(0);
         // A child of the page: a page that goes first takes it along.
-        m_discovery = new CFeedDiscovery(m_pSheet->m_aLinks, this);
+        m_discovery = new CFeedDiscovery(LinkFeedHost(), m_pSheet->m_aLinks, this);
         connect(m_discovery, &CFeedDiscovery::probeStarted, this, [this](const QString &link) {
             const QString shown = m_description->fontMetrics().elidedText(
                 link.left(kLinkLimit), Qt::ElideRight, std::max(40, m_description->width()));
@@ -536,8 +537,8 @@ public:
     }
 
     CShellTreeCtrl *tree() const { return m_tree; }
-    // The chosen folder (a reference), or null.
-    CSF_Node *Destination() const { return LinkFolderOfList(m_tree->currentList()); }
+    // The chosen folder, or null.
+    pf::ComPtr<CSF_Node> Destination() const { return LinkFolderOfList(m_tree->currentList()); }
     IdList DestinationList() const { return m_tree->currentList(); }
 
 private:
@@ -573,11 +574,7 @@ public:
         m_step.setSingleShot(true);
         connect(&m_step, &QTimer::timeout, this, [this] { Step(); });
     }
-    ~CPPIF_Finish() override
-    {
-        if (m_pDestination)
-            m_pDestination->Release();
-    }
+    ~CPPIF_Finish() override { m_pDestination = nullptr; }
 
     bool OnSetActive() override
     {
@@ -675,10 +672,7 @@ private:
     void End(bool failed)
     {
         CPS_Folder_AF::lastAddLocation() = m_destinationList;
-        if (m_pDestination) {
-            m_pDestination->Release();
-            m_pDestination = nullptr;
-        }
+        m_pDestination = nullptr;
         if (failed)
             m_pSheet->m_bCancelRequested = true;
         // Only the last feed saves the tree: feeds made before a Cancel are
@@ -697,7 +691,7 @@ private:
     QLabel *m_text;
     QPointer<CProgressDlg> m_progress;
     QTimer m_step;
-    CSF_Node *m_pDestination = nullptr;
+    pf::ComPtr<CSF_Node> m_pDestination;
     IdList m_destinationList;
     QList<int> m_feeds;
     double m_dtImport = 0;

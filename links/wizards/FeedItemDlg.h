@@ -11,6 +11,7 @@
 // through the event callback and answers with LoadItem, Apply, Reload and
 // EnableNavigation. Threading: the main thread.
 
+#include "links/core/FeedChoiceSeams.h"
 #include "links/wizards/HeadlineFields.h"
 
 #include <QDialog>
@@ -39,10 +40,10 @@ public:
     enum Command {
         ID_BROWSE = CHeadlineFields::ID_BROWSE,
         ID_CHECK_LINK = CHeadlineFields::ID_CHECK_LINK,
-        ID_FIRST = 32833,
-        ID_PREVIOUS = 32834,
-        ID_NEXT = 32835,
-        ID_LAST = 32836,
+        ID_FIRST = headlinenav::first,
+        ID_PREVIOUS = headlinenav::previous,
+        ID_NEXT = headlinenav::next,
+        ID_LAST = headlinenav::last,
         ID_ACCEPT = 32837,
         ID_CANCEL_CHANGES = 32838
     };

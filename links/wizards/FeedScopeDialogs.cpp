@@ -70,7 +70,6 @@ CRemoveOldHeadlinesDlg::CRemoveOldHeadlinesDlg(int templateId, CSF_Node *node, Q
     , m_templateId(templateId)
     , m_node(node)
 {
-    m_node->AddRef();
     setObjectName(QString::number(templateId));
     setWindowTitle(QStringLiteral("Remove Old Headlines"));
     auto *layout = new QVBoxLayout(this);
@@ -92,9 +91,9 @@ CRemoveOldHeadlinesDlg::CRemoveOldHeadlinesDlg(int templateId, CSF_Node *node, Q
         m_folderAndSubfolders
             = radio(group, scope, "For Selected Folder &And Its Subfolders", IDC_FOLDER_AND_SUBFOLDERS);
         layout->addWidget(group);
-        if (isFeed(m_node)) {
+        if (isFeed(m_node.get())) {
             m_folderOnly->setChecked(true);
-            if (feedsBelow(m_node) == 0) {
+            if (feedsBelow(m_node.get()) == 0) {
                 m_subfoldersOnly->setEnabled(false);
                 m_folderAndSubfolders->setEnabled(false);
             }
@@ -109,7 +108,7 @@ CRemoveOldHeadlinesDlg::CRemoveOldHeadlinesDlg(int templateId, CSF_Node *node, Q
 
 CRemoveOldHeadlinesDlg::~CRemoveOldHeadlinesDlg()
 {
-    m_node->Release();
+    m_node = nullptr;
 }
 
 int CRemoveOldHeadlinesDlg::DoModal()
@@ -136,7 +135,6 @@ CUpdateAllFeedsDlg::CUpdateAllFeedsDlg(CSF_Node *node, QWidget *owner)
     : QDialog(owner)
     , m_node(node)
 {
-    m_node->AddRef();
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Update All Feeds"));
     auto *layout = new QVBoxLayout(this);
@@ -153,8 +151,8 @@ CUpdateAllFeedsDlg::CUpdateAllFeedsDlg(CSF_Node *node, QWidget *owner)
     m_buttons[3] = all;
     layout->addWidget(group);
     const int t = m_node->type() & 0xFF;
-    if (isFeed(m_node)) {
-        if (feedsBelow(m_node) == 0) {
+    if (isFeed(m_node.get())) {
+        if (feedsBelow(m_node.get()) == 0) {
             subfolders->setEnabled(false);
             feedAndSubfolders->setEnabled(false);
         }
@@ -172,7 +170,7 @@ CUpdateAllFeedsDlg::CUpdateAllFeedsDlg(CSF_Node *node, QWidget *owner)
 
 CUpdateAllFeedsDlg::~CUpdateAllFeedsDlg()
 {
-    m_node->Release();
+    m_node = nullptr;
 }
 
 int CUpdateAllFeedsDlg::DoModal()

@@ -1,8 +1,10 @@
 #include "links/wizards/HeadlineFields.h"
 
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Date.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/AutoCompleteEdit.h"
@@ -214,7 +216,7 @@ void CHeadlineFields::CheckLink()
 {
     CRSS_Feed probe;
     QString user, password;
-    const int result = probe.Download(window(), m_link->text(), user, password, 0, nullptr);
+    const int result = probe.Download(LinkFeedHost(), window(), m_link->text(), user, password, 0, nullptr);
     if (result == FeedLocalFile || result == FeedWebPage || result == FeedRss)
         ShowHeadlineMessage(window(), 0, IDS_BOOKMARK, IDS_LINK_VALID);
     else if (result == FeedNoConnection)

@@ -248,7 +248,7 @@ QString CPPIE_Destination::Name() const
     return m_name->text().left(kNameLimit);
 }
 
-CSF_Node *CPPIE_Destination::SelectedNode() const
+pf::ComPtr<CSF_Node> CPPIE_Destination::SelectedNode() const
 {
     return LinkFolderOfList(m_tree->currentList());
 }

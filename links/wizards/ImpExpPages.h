@@ -9,6 +9,7 @@
 #include "links/wizards/ImpExpWiz.h"
 #include "links/wizards/core/ExportFiles.h"
 #include "links/wizards/core/Favorites.h"
+#include "platform/com/ComPtr.h"
 
 #include <QList>
 #include <QString>
@@ -200,7 +201,7 @@ public:
     QString Name() const;
     void ResetName() { m_bNameEdited = false; }
     // The selected folder's node (a reference), or null.
-    CSF_Node *SelectedNode() const;
+    pf::ComPtr<CSF_Node> SelectedNode() const;
 
 private:
     void UpdateButtons();

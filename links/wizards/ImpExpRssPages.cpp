@@ -311,11 +311,8 @@ void CPPIE_Links::ListFolder()
     ClearRows();
     m_rows.clear();
     // A folder that cannot be bound lists the whole tree.
-    CSF_Node *folder = m_pSheet->SourceNode();
-    if (folder) {
-        AddLinks(folder);
-        folder->Release();
-    }
+    if (const pf::ComPtr<CSF_Node> folder = m_pSheet->SourceNode())
+        AddLinks(folder.get());
     m_list->setUpdatesEnabled(true);
     m_filling = false;
     QApplication::restoreOverrideCursor();

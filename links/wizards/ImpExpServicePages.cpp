@@ -4,6 +4,7 @@
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/XmlRpc.h"
 #include "links/views/SheetControls.h"
 #include "links/wizards/AccountWiz.h"
@@ -415,8 +416,8 @@ bool CPPIE_Categories::LoadCategories(bool refresh)
     if (!module)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CategoryDownload download
-        = DownloadCategories(newsService().categoriesAddress, this, module->prompts);
+    const CategoryDownload download = DownloadCategories(
+        newsService().categoriesAddress, this, module->prompts, LinkFeedHost().prompts());
     QApplication::restoreOverrideCursor();
     if (!download.ok || download.text.isEmpty())
         return false;

@@ -243,7 +243,7 @@ private:
     {
         m_filling = true;
         m_list->clear();
-        const CSF_Node *node = m_pSheet->m_pStartNode;
+        const CSF_Node *node = m_pSheet->m_pStartNode.get();
         const int type = m_pSheet->m_state.source.present ? m_pSheet->m_state.source.type
             : node                                        ? int(node->type() & 0xFF)
                                                           : 0;
@@ -360,7 +360,7 @@ public:
     }
     IdList SelectedPidl() const { return m_tree->currentList(); }
     // The selected folder's node (a reference), or null.
-    CSF_Node *GetSelectedNode() const { return LinkFolderOfList(m_tree->currentList()); }
+    pf::ComPtr<CSF_Node> GetSelectedNode() const { return LinkFolderOfList(m_tree->currentList()); }
 
     // The import target must leave room for one more level.
     bool CheckDepth()
@@ -368,11 +368,12 @@ public:
         const int action = m_pSheet->m_nAction;
         if (action != actionImportFile && action != actionImportFeeds)
             return true;
-        CSF_Node *node = GetSelectedNode();
-        if (!node)
+        const int depth = [this] {
+            const pf::ComPtr<CSF_Node> node = GetSelectedNode();
+            return node ? node->GetDepth() : -1;
+        }();
+        if (depth < 0)
             return true;
-        const int depth = node->GetDepth();
-        node->Release();
         if (depth < links::maxTreeDepth)
             return true;
         ShowTooDeepMessage(txtTooDeep, this);
@@ -685,17 +686,12 @@ protected:
 bool CPPIE_ToFile::OpmlHasContent() const
 {
     auto *tree = static_cast<CPPIE_VrTree *>(m_pSheet->page(ImpExpPage::sourceTree));
-    CSF_Node *folder = tree && tree->shown() ? tree->GetSelectedNode() : nullptr;
-    if (!folder && m_pSheet->m_pStartNode) {
+    pf::ComPtr<CSF_Node> folder = tree && tree->shown() ? tree->GetSelectedNode() : nullptr;
+    if (!folder)
         folder = m_pSheet->m_pStartNode;
-        folder->AddRef();
-    }
     if (!folder)
         return true;
-    const bool has
-        = ImpExpOpmlHasContent(*folder, ticked(idSelectedFolder), ticked(idRssFolders), ticked(idBookmarks));
-    folder->Release();
-    return has;
+    return ImpExpOpmlHasContent(*folder, ticked(idSelectedFolder), ticked(idRssFolders), ticked(idBookmarks));
 }
 
 // The finish page's pane as the tree's operations see it: cancelled once
@@ -798,8 +794,7 @@ public:
     ~CPPIE_Finish() override
     {
         JoinWorker();
-        if (m_pInto)
-            m_pInto->Release();
+        m_pInto = nullptr;
     }
 
     void OnInitDialog() override
@@ -859,12 +854,13 @@ public:
     // names is made here, on the tree's thread, while the worker waits.
     void StartServiceImport()
     {
-        CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode();
-        if (!into) {
+        m_pInto = m_pSheet->m_targetTree->GetSelectedNode();
+        if (!m_pInto) {
             Fail();
             return;
         }
-        m_pInto = into;
+        // The worker uses the folder m_pInto holds until the worker has ended.
+        CSF_Node *into = m_pInto.get();
         m_text->clear();
         m_progress = ShowEmbeddedProgress(this);
         setButtons(0);
@@ -949,10 +945,7 @@ public:
     {
         if (m_worker.joinable())
             m_worker.join();
-        if (m_pInto) {
-            m_pInto->Release();
-            m_pInto = nullptr;
-        }
+        m_pInto = nullptr;
         if (m_pSheet->m_bUserCancelled) {
             ShowEnd(ImpExpCancelledText(m_pSheet->m_nAction));
             return;
@@ -975,10 +968,9 @@ public:
         const bool quick = action == kImpExpQuickFavorites;
         FavoriteItem item;
         QString name;
-        CSF_Node *into = nullptr;
+        pf::ComPtr<CSF_Node> into;
         if (quick) {
-            into = root;
-            into->AddRef();
+            into = pf::ComPtr<CSF_Node>(root);
             item.path = m_pSheet->m_sFavoritesFolder.isEmpty() ? DefaultFavoritesFolder()
                                                                : m_pSheet->m_sFavoritesFolder;
             item.flags = kFavoriteFolderFlag;
@@ -992,13 +984,12 @@ public:
             if (chosen && !roomy)
                 ShowTooDeepMessage(txtTooDeep, m_pSheet);
             if (!roomy) {
-                if (into)
-                    into->Release();
+                into = nullptr;
                 Fail();
                 return;
             }
         }
-        m_pInto = into;
+        m_pInto = std::move(into);
         m_sImported = name;
         m_text->clear();
         if (quick)
@@ -1011,7 +1002,8 @@ public:
         const int method = quick ? int(importAddNew) : m_pSheet->m_nImportMethod;
         QPointer<CPPIE_Finish> self(this);
         m_pSheet->m_bCancel = false;
-        m_worker = std::thread([this, self, into, item, name, started, method, quick] {
+        // The worker uses the folder m_pInto holds until the worker has ended.
+        m_worker = std::thread([this, self, into = m_pInto.get(), item, name, started, method, quick] {
             CFavoritesImport import;
             import.m_dtStart = started;
             import.m_nImportMethod = method;
@@ -1046,10 +1038,8 @@ private:
         SheetProgress progress(m_progress, &m_pSheet->m_bCancel);
         int result = 1;
         if (action == actionImportFile) {
-            if (CSF_Node *into = m_pSheet->m_targetTree->GetSelectedNode()) {
-                result = ImportFileIntoNode(into, m_pSheet->m_fromFile->path(), &progress, m_pSheet);
-                into->Release();
-            }
+            if (const pf::ComPtr<CSF_Node> into = m_pSheet->m_targetTree->GetSelectedNode())
+                result = ImportFileIntoNode(into.get(), m_pSheet->m_fromFile->path(), &progress, m_pSheet);
         } else if (action == actionExportLinksRss) {
             PaneExportProgress pane(m_progress);
             if (LinkModule *module = LinkModule::current())
@@ -1057,13 +1047,12 @@ private:
                     m_pSheet->m_links->Rows(), &pane, module->prompts));
         } else if (action == actionExportContainer) {
             result = ExportContainer();
-        } else if (CSF_Node *folder = ExportedFolder()) {
+        } else if (const pf::ComPtr<CSF_Node> folder = ExportedFolder()) {
             const pf::u32 flags = static_cast<CPPIE_ToFile *>(m_pSheet->m_toFile)->ExportFlags();
             const QString path = m_pSheet->m_toFile->path();
             result = action == actionExportFile
-                ? ExportNodeToLinksFile(folder, path, flags, &progress, m_pSheet)
-                : ExportNodeToOpml(folder, path, flags, m_pSheet);
-            folder->Release();
+                ? ExportNodeToLinksFile(folder.get(), path, flags, &progress, m_pSheet)
+                : ExportNodeToOpml(folder.get(), path, flags, m_pSheet);
         }
         m_bRunning = false;
         // A whole export file is a success even when Cancel came too late to
@@ -1089,37 +1078,30 @@ private:
     // differ; the ticked headlines of the copy go into the file.
     int ExportContainer()
     {
-        CSF_Node *folder = ExportedFolder();
+        pf::ComPtr<CSF_Node> folder = ExportedFolder();
         LinkModule *module = LinkModule::current();
-        if (!folder || !module) {
-            if (folder)
-                folder->Release();
+        if (!folder || !module)
             return 1;
-        }
         {
             const QMutexLocker<QRecursiveMutex> lock(&folder->m_cs);
-            CRSS_Feed *store = containerFeed(folder, m_pSheet);
+            CRSS_Feed *store = containerFeed(folder.get(), m_pSheet);
             if (store && ApplyHeaderToChannel(m_pSheet->m_rssInfo->Header(), store->m_channel)) {
                 store->m_modified = true;
                 module->g_bTreeDirty = true;
             }
         }
-        folder->Release();
+        folder = nullptr;
         CRSS_Feed out;
         BuildContainerExport(m_pSheet->feedCopy(), &out);
         PaneExportProgress pane(m_progress);
         return int(WriteFeedFile(m_pSheet->m_toFile->path(), out, &pane, module->prompts));
     }
 
-    CSF_Node *ExportedFolder() const
+    pf::ComPtr<CSF_Node> ExportedFolder() const
     {
         if (m_pSheet->m_sourceTree->shown())
             return m_pSheet->m_sourceTree->GetSelectedNode();
-        if (CSF_Node *node = m_pSheet->m_pStartNode) {
-            node->AddRef();
-            return node;
-        }
-        return nullptr;
+        return m_pSheet->m_pStartNode;
     }
 
     void OnWorkerEnded(bool ok)
@@ -1128,8 +1110,7 @@ private:
             m_worker.join();
         // The views learn of the folder the worker made or filled, which is
         // kept, also after a Cancel.
-        if (CSF_Node *into = m_pInto) {
-            m_pInto = nullptr;
+        if (const pf::ComPtr<CSF_Node> into = std::move(m_pInto)) {
             // The worker added nodes without their item ids: a list built
             // before, here or in a folder the import merged into, is built
             // again (a cleared one would stay empty).
@@ -1140,7 +1121,6 @@ private:
                 into->NotifyShellChange(made->GetItemId().data(), nullptr, pf::shell::shcne::MKDIR,
                     pf::shell::shcnf::FLUSHNOWAIT);
             }
-            into->Release();
         }
         const bool saved = RequestHostSave(HostBrowser());
         if (m_pSheet->m_bUserCancelled && saved) {
@@ -1199,7 +1179,7 @@ private:
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;
     bool m_bRunning = false;
-    CSF_Node *m_pInto = nullptr;
+    pf::ComPtr<CSF_Node> m_pInto;
     std::atomic<bool> m_bClosing { false };
     QString m_sImported;
 };
@@ -1241,10 +1221,8 @@ CPS_Folder_ImpExp::~CPS_Folder_ImpExp()
              m_favorites, m_destination, m_method, m_account, m_categories, m_channels })
         if (!page->parent())
             delete page;
-    if (m_pFeedNode)
-        m_pFeedNode->Release();
-    if (m_pStartNode)
-        m_pStartNode->Release();
+    m_pFeedNode = nullptr;
+    m_pStartNode = nullptr;
 }
 
 void CPS_Folder_ImpExp::Add(ImpExpPage kind, WizardPage *page)
@@ -1264,8 +1242,7 @@ bool CPS_Folder_ImpExp::Initialize(CSF_Node *startNode, int argument, const CRSS
     const ImpExpSetup setup = ImpExpPagesFor(argument);
     const bool full = setup.pages.contains(ImpExpPage::action);
     if (startNode) {
-        m_pStartNode = startNode;
-        m_pStartNode->AddRef();
+        m_pStartNode = pf::ComPtr<CSF_Node>(startNode);
         m_pidlStart = startNode->GetAbsoluteIdList();
         m_state.start = itemOfList(m_pidlStart, startNode->m_strName);
     }
@@ -1310,7 +1287,7 @@ void CPS_Folder_ImpExp::CopyStartFeed(const CRSS_Feed *feed)
                     copy.m_items[i]->mergeMark = feed->m_items[i]->mergeMark;
     } else if (m_pStartNode) {
         const QMutexLocker<QRecursiveMutex> lock(&m_pStartNode->m_cs);
-        if (const CRSS_Feed *store = containerFeed(m_pStartNode, this)) {
+        if (const CRSS_Feed *store = containerFeed(m_pStartNode.get(), this)) {
             copy = *store;
             for (const auto &item : copy.m_items)
                 if (item)
@@ -1326,7 +1303,7 @@ pf::shell::IdList CPS_Folder_ImpExp::SourcePidl() const
     return m_sourceTree->shown() ? m_sourceTree->SelectedPidl() : pf::shell::IdList();
 }
 
-CSF_Node *CPS_Folder_ImpExp::SourceNode() const
+pf::ComPtr<CSF_Node> CPS_Folder_ImpExp::SourceNode() const
 {
     return m_sourceTree->shown() ? m_sourceTree->GetSelectedNode() : nullptr;
 }
@@ -1335,28 +1312,23 @@ bool CPS_Folder_ImpExp::SyncFeedCopy()
 {
     bool refilled = false;
     if (m_nAction == actionExportContainer && m_sourceTree->shown()) {
-        CSF_Node *node = SourceNode();
+        const pf::ComPtr<CSF_Node> node = SourceNode();
         if (!node) {
             m_pFeed->Clear();
             refilled = true;
         } else if (node != m_pFeedNode || m_nFeedAction != m_nAction) {
             {
                 const QMutexLocker<QRecursiveMutex> lock(&node->m_cs);
-                const CRSS_Feed *store = containerFeed(node, this);
+                const CRSS_Feed *store = containerFeed(node.get(), this);
                 if (store)
                     *m_pFeed = *store;
                 else
                     m_pFeed->Clear();
             }
             m_pFeed->m_loaded = true;
-            if (m_pFeedNode)
-                m_pFeedNode->Release();
             m_pFeedNode = node;
-            node->AddRef();
             refilled = true;
         }
-        if (node)
-            node->Release();
     }
     if (refilled) {
         m_bFeedChanged = true;
@@ -1396,20 +1368,12 @@ int CPS_Folder_ImpExp::GoNext(ImpExpPage from)
         m_state.newName = m_destination->Name();
         checks.nameAccepted = [this](const QString &name) { return CheckNodeName(this, name); };
         checks.depth = [this] {
-            CSF_Node *node = m_destination->SelectedNode();
-            if (!node)
-                return -1;
-            const int depth = node->GetDepth();
-            node->Release();
-            return depth;
+            const pf::ComPtr<CSF_Node> node = m_destination->SelectedNode();
+            return node ? node->GetDepth() : -1;
         };
         checks.hasChild = [this](const QString &name) {
-            CSF_Node *node = m_destination->SelectedNode();
-            if (!node)
-                return false;
-            const bool has = node->FindChildByName(name) != nullptr;
-            node->Release();
-            return has;
+            const pf::ComPtr<CSF_Node> node = m_destination->SelectedNode();
+            return node && node->FindChildByName(name) != nullptr;
         };
         checks.tooDeep = [this](int) { ShowTooDeepMessage(txtTooDeep, this); };
     }

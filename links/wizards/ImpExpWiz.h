@@ -20,6 +20,7 @@
 #include "desktop/controls/WP_PropertySheetEx.h"
 
 #include "links/wizards/core/ImpExpFlow.h"
+#include "platform/com/ComPtr.h"
 #include "platform/shell/IdList.h"
 
 #include <QMap>
@@ -120,13 +121,13 @@ public:
     bool SyncFeedCopy();
     // Action 5 starts from an empty header.
     void ClearFeedCopy();
-    // The source tree's selection (its list, its node with a reference), or
-    // null when the tree was not shown.
+    // The source tree's selection (its list, its node), or null when the
+    // tree was not shown.
     pf::shell::IdList SourcePidl() const;
-    CSF_Node *SourceNode() const;
+    pf::ComPtr<CSF_Node> SourceNode() const;
 
     ImpExpState m_state;
-    CSF_Node *m_pStartNode = nullptr;
+    pf::ComPtr<CSF_Node> m_pStartNode;
     pf::shell::IdList m_pidlStart;
 
 protected:
@@ -158,7 +159,7 @@ private:
     CPPIE_Categories *m_categories;
     CPPIE_Channels *m_channels;
     std::unique_ptr<CRSS_Feed> m_pFeed;
-    CSF_Node *m_pFeedNode = nullptr;
+    pf::ComPtr<CSF_Node> m_pFeedNode;
     int m_nFeedAction = -1;
     QList<ImpExpPage> m_order;
     QMap<ImpExpPage, WizardPage *> m_pages;

@@ -10,7 +10,6 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WizardIntro.h"
 #include "links/core/LinkUtilities.h"
-#include "links/feeds/FeedPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "strings/VrLink.h"
 
@@ -569,19 +568,28 @@ void CPS_QueryWiz::OnOwnFinish()
     done(ID_WIZFINISH);
 }
 
+bool CLinkWizards::editNewsQuery(QWidget *owner, QString &link)
+{
+    CPS_QueryWiz wizard(QString(), owner);
+    wizard.BuildQuery(link);
+    if (wizard.DoModal() == CWP_PropertySheetEx::IDCANCEL)
+        return false;
+    link = wizard.m_sQueryLink;
+    return true;
+}
+
+void CLinkWizards::discoverFeeds(const QString &links)
+{
+    DiscoverFeeds(links, nullptr);
+}
+
+bool CLinkWizards::importExportWizard(CSF_Node *node, int argument)
+{
+    return RunImportExportWizard(node, argument, nullptr);
+}
+
 void InstallLinkWizards()
 {
-    feedSeams().editNewsQuery = [](QWidget *owner, QString &link) {
-        CPS_QueryWiz wizard(QString(), owner);
-        wizard.BuildQuery(link);
-        if (wizard.DoModal() == CWP_PropertySheetEx::IDCANCEL)
-            return false;
-        link = wizard.m_sQueryLink;
-        return true;
-    };
-    feedSeams().discoverFeeds = [](const QString &links) { DiscoverFeeds(links, nullptr); };
-    feedSeams().importExportWizard
-        = [](CSF_Node *node, int argument) { return RunImportExportWizard(node, argument, nullptr); };
     // The container's export alone, its marked headlines ticked.
     feedChoiceSeams().exportContainer = [](CSF_Node *node, const CRSS_Feed &marked) {
         return RunImportExportWizard(node, kImpExpFixedBase + actionExportContainer, nullptr, &marked);

@@ -5,6 +5,8 @@
 // node removes with the answer. Controls carry their ids as objectName
 // (combo 3106, radios 3108-3110, OK 1, Cancel 2).
 
+#include "platform/com/ComPtr.h"
+
 #include <QDialog>
 
 class CSF_Node;
@@ -37,7 +39,7 @@ public:
 
 private:
     int m_templateId;
-    CSF_Node *m_node;
+    pf::ComPtr<CSF_Node> m_node;
     int m_nScope = 3;
     int m_nAge = -1;
     QComboBox *m_ages = nullptr;

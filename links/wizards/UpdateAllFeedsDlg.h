@@ -4,6 +4,8 @@
 // alone). It only asks. Controls carry their ids as objectName (radios
 // 3108-3111, OK 1, Cancel 2).
 
+#include "platform/com/ComPtr.h"
+
 #include <QDialog>
 
 class CSF_Node;
@@ -30,6 +32,6 @@ public:
     int DoModal();
 
 private:
-    CSF_Node *m_node;
+    pf::ComPtr<CSF_Node> m_node;
     QRadioButton *m_buttons[4] = {};
 };

@@ -11,6 +11,7 @@
 #include "strings/VrLink.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -396,27 +397,41 @@ int CConfirmHeadlineReplaceDlg::DoModal()
     }
 }
 
-// --------------------------------------------------------------- the seams
+// ------------------------------------------------------- the feed dialogs
 
-void InstallFeedDialogs()
+int CFeedDialogs::confirmReplace(QWidget *owner, const CRSS_Item &existing, const CRSS_Item &incoming)
 {
-    FeedSeams &seams = feedSeams();
-    seams.confirmReplace = [](QWidget *owner, const CRSS_Item &existing, const CRSS_Item &incoming) {
-        CConfirmHeadlineReplaceDlg dialog(owner);
-        dialog.SetHeadlines(existing, incoming);
-        return dialog.DoModal();
-    };
-    seams.authenticate = [](QWidget *owner, QString &user, QString &password) {
-        CAuthenticationDlg dialog(user, password, owner);
-        if (dialog.DoModal() != CAuthenticationDlg::IDC_OK)
-            return false;
-        user = dialog.m_strUser;
-        password = dialog.m_strPassword;
-        return true;
-    };
-    seams.runProgressDialog = [](QWidget *owner, CHTTPDownload &download) {
-        CHTTPDownloadDlg dialog(download, owner);
-        dialog.Run();
-        return true;
-    };
+    CConfirmHeadlineReplaceDlg dialog(owner);
+    dialog.SetHeadlines(existing, incoming);
+    return dialog.DoModal();
+}
+
+bool CFeedDialogs::authenticate(QWidget *owner, QString &user, QString &password)
+{
+    // The sign-in dialog is the GUI thread's, also when a check's worker asks.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            app, [&] { ok = signIn(nullptr, user, password); }, Qt::BlockingQueuedConnection);
+        return ok;
+    }
+    return signIn(owner, user, password);
+}
+
+bool CFeedDialogs::signIn(QWidget *owner, QString &user, QString &password)
+{
+    CAuthenticationDlg dialog(user, password, owner);
+    if (dialog.DoModal() != CAuthenticationDlg::IDC_OK)
+        return false;
+    user = dialog.m_strUser;
+    password = dialog.m_strPassword;
+    return true;
+}
+
+bool CFeedDialogs::runProgressDialog(QWidget *owner, CHTTPDownload &download)
+{
+    CHTTPDownloadDlg dialog(download, owner);
+    dialog.Run();
+    return true;
 }

@@ -2,7 +2,7 @@
 // The three dialogs of the feed layer: the download progress (3050), the
 // sign-in question of a server that wants an account (3051) and the
 // question whether an arriving headline replaces an equal one (29519).
-// InstallFeedDialogs puts them behind the feed layer's seams.
+// CFeedDialogs shows them when the feed layer asks (IFeedPrompts).
 //
 // Controls carry their ids as objectName. Every dialog runs through
 // pf::ui::execModal except the progress dialog, which shows itself only
@@ -11,6 +11,7 @@
 // Threading: the user-interface thread; the progress dialog's worker talks
 // to it through queued calls only.
 
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
 
 #include <QDialog>
@@ -27,7 +28,18 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 
-void InstallFeedDialogs();
+class CFeedDialogs : public IFeedPrompts
+{
+public:
+    int confirmReplace(QWidget *owner, const CRSS_Item &existing, const CRSS_Item &incoming) override;
+    // Asks signIn on the GUI thread, also when a worker's download asks.
+    bool authenticate(QWidget *owner, QString &user, QString &password) override;
+    bool runProgressDialog(QWidget *owner, CHTTPDownload &download) override;
+
+protected:
+    // The sign-in dialog itself (on the GUI thread).
+    virtual bool signIn(QWidget *owner, QString &user, QString &password);
+};
 
 // Texts of the progress dialog.
 QString FormatTransferSize(qint64 bytes);

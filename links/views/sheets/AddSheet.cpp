@@ -183,10 +183,8 @@ void CPS_Folder_AF::PressButton(int id)
         m_pageGeneral->nameBox()->setFocus(Qt::OtherFocusReason);
     };
     if (m_pLocation && m_pageLocation->HasChosenFolder()) {
-        CSF_Node *folder = m_pageLocation->ChosenFolder();
-        const int r = folder ? CreateChildFromSheet(folder, m_pageLocation, GetNodeType()) : 4;
-        if (folder)
-            folder->Release();
+        const pf::ComPtr<CSF_Node> folder = m_pageLocation->ChosenFolder();
+        const int r = folder ? CreateChildFromSheet(folder.get(), m_pageLocation, GetNodeType()) : 4;
         if (r != 0) {
             focusName();
             return;

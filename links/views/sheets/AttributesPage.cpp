@@ -142,7 +142,7 @@ void CPPF_Attributes::OnInitDialog()
         }
         return;
     }
-    FillCensus(m_controls, m_pSheet->m_pNode, LoadResString(kFolderCensus));
+    FillCensus(m_controls, m_pSheet->m_pNode.get(), LoadResString(kFolderCensus));
 }
 
 bool CPPF_Attributes::ApplyCommand(int command)

@@ -1,11 +1,13 @@
 #include "links/views/sheets/FeedPages.h"
 
 #include "desktop/controls/password/CtrlPasswordEdit.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/GeneralPage.h"
 #include "links/views/sheets/SheetMessages.h"
@@ -42,7 +44,7 @@ QLabel *heading(QWidget *page, int id, const QString &text)
 
 CSF_Node *sheetNode(const CPS_Folder_Common *sheet)
 {
-    return sheet ? sheet->m_pNode : nullptr;
+    return sheet ? sheet->m_pNode.get() : nullptr;
 }
 
 } // namespace
@@ -90,7 +92,7 @@ bool CPPF_RSS_Info::OnSetActive()
             password = m_pControl->m_strPassword;
         }
         ++m_nDownloads;
-        const int r = feed.Download(this, general->m_strLink, user, password, 0);
+        const int r = feed.Download(LinkFeedHost(), this, general->m_strLink, user, password, 0);
         if (r != FeedRss) {
             const int text = r == FeedAuthCancelled || r == FeedAuthRequired ? IDS_RSS_VALIDATE_AUTH_FAILED
                                                                              : IDS_NOT_RSS_FEED_LINK;

@@ -1,9 +1,11 @@
 #include "links/views/sheets/FolderSheet.h"
 
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/FeedText.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/sheets/AdditionalPage.h"
@@ -106,8 +108,6 @@ CPS_Folder_Common::CPS_Folder_Common(CSF_Node *node, const QString &caption, QWi
     : CPS_NodeSheet(caption, parent)
     , m_pNode(node)
 {
-    if (m_pNode)
-        m_pNode->AddRef();
     m_pageAdditional = new CPPF_Additional(this);
     m_pageAttributes = new CPPF_Attributes(this);
     m_pageRssInfo = new CPPF_RSS_Info(this);
@@ -128,8 +128,7 @@ CPS_Folder_Common::~CPS_Folder_Common()
     // A check still running keeps its own copies; its answer is dropped.
     if (m_check)
         m_check->cancel.store(1);
-    if (m_pNode)
-        m_pNode->Release();
+    m_pNode = nullptr;
 }
 
 void CPS_Folder_Common::linkPages()
@@ -307,9 +306,9 @@ void CPS_Folder_Common::StartLinkCheck()
     m_nDelayLeft = m_nShowDelay;
     setEnabled(false);
     setCursor(Qt::WaitCursor);
-    std::thread([check] {
-        check->result = check->feed.Download(
-            nullptr, check->link, check->user, check->password, FeedCheckRss | FeedTitleMode, &check->cancel);
+    std::thread([check, host = LinkFeedHost()] {
+        check->result = check->feed.Download(host, nullptr, check->link, check->user, check->password,
+            FeedCheckRss | FeedTitleMode, &check->cancel);
         check->done.store(true);
     }).detach();
     m_checkTimer.start();
@@ -472,9 +471,9 @@ int CPS_Folder::ShowForNode(bool feedOnly, const CSF_Node *values)
     m_pGeneral
         = links::isVirtualType(type) ? static_cast<CPPF_GeneralCommon *>(m_pageVirtual) : m_pageGeneral;
     m_wNodeType = type;
-    m_pGeneral->LoadFromNode(values ? values : m_pNode);
-    m_pageAdditional->SetLoginFromNode(m_pNode);
-    m_pageAttributes->LoadFromNode(m_pNode);
+    m_pGeneral->LoadFromNode(values ? values : m_pNode.get());
+    m_pageAdditional->SetLoginFromNode(m_pNode.get());
+    m_pageAttributes->LoadFromNode(m_pNode.get());
     linkPages();
     const bool feedSide = links::isFeedSideType(type);
     if (!feedOnly && !feedSide)

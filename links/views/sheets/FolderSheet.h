@@ -16,6 +16,7 @@
 // Threading: the GUI thread; the worker touches only its own copies.
 
 #include "links/views/sheets/NodeSheet.h"
+#include "platform/com/ComPtr.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -59,7 +60,7 @@ public:
     CPS_Folder_Common(CSF_Node *node, const QString &caption, QWidget *parent);
     ~CPS_Folder_Common() override;
 
-    CSF_Node *m_pNode = nullptr;
+    pf::ComPtr<CSF_Node> m_pNode;
     pf::u16 m_wNodeType = 0;
     bool m_bNewItem = false;
     bool m_bFeedOnly = false;

@@ -1,6 +1,7 @@
 #include "links/views/sheets/GeneralPage.h"
 
 #include "interfaces/IHostBrowser.h"
+#include "links/core/ILinkWizards.h"
 #include "links/core/IconFiles.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
@@ -123,7 +124,7 @@ CPPF_GeneralCommon::~CPPF_GeneralCommon() = default;
 
 int CPPF_GeneralCommon::OfferSaveCredentials(const QString &user, const QString &password)
 {
-    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode : nullptr;
+    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode.get() : nullptr;
     if (!node)
         return 0;
     const int r = node->ConfirmFeedCredentials(user, password);
@@ -235,7 +236,7 @@ void CPPF_GeneralCommon::OnInitDialog()
     m_comment->setMaxLength(254);
     m_script->setMaxLength(2083);
     m_completion.Bind(m_link, false, 1);
-    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode : nullptr;
+    CSF_Node *node = m_pSheet ? m_pSheet->m_pNode.get() : nullptr;
     if (node)
         m_changeIcon->setEnabled(HostBrowser() != nullptr);
     m_name->setText(m_strName);
@@ -498,7 +499,7 @@ int CPPF_GeneralCommon::downloadLink(int flags, QString *user, QString *password
         *user = m_pControl->m_strUser;
         *password = m_pControl->m_strPassword;
     }
-    return m_pFeed->Download(this, m_strLink, *user, *password, flags);
+    return m_pFeed->Download(LinkFeedHost(), this, m_strLink, *user, *password, flags);
 }
 
 QString CPPF_GeneralCommon::proposedName() const
@@ -606,7 +607,7 @@ void CPPF_GeneralCommon::OnGetNameFromLink()
 void CPPF_GeneralCommon::OnBuildQuery()
 {
     QString link = m_strLink;
-    if (!feedSeams().editNewsQuery || !feedSeams().editNewsQuery(this, link))
+    if (!LinkWizards().editNewsQuery(this, link))
         return;
     // The box keeps the query type's text; the member holds the link.
     m_strLink = link;
@@ -778,7 +779,7 @@ bool CPPF_General::ApplyChanges()
     } else if (sheet->m_pLocation && sheet->m_pLocation->HasChosenFolder()) {
         ok = sheet->m_pLocation->CreateNode();
     } else {
-        ok = sheet->CreateChildFromSheet(sheet->m_pNode, owner, sheet->GetNodeType()) == 0;
+        ok = sheet->CreateChildFromSheet(sheet->m_pNode.get(), owner, sheet->GetNodeType()) == 0;
     }
     if (!ok) {
         sheet->SetActivePage(this);

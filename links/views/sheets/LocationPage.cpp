@@ -23,7 +23,7 @@ constexpr int kNewFolderButton = 7;
 
 } // namespace
 
-CSF_Node *LinkFolderOfList(const IdList &absolute)
+pf::ComPtr<CSF_Node> LinkFolderOfList(const IdList &absolute)
 {
     if (absolute.isNull() || absolute.isEmpty())
         return nullptr;
@@ -32,11 +32,9 @@ CSF_Node *LinkFolderOfList(const IdList &absolute)
     if (!desktop || pf::failed(desktop->BindToObject(absolute.data(), pf::shell::IID_IShellFolder, &raw))
         || !raw)
         return nullptr;
-    auto *folder = static_cast<pf::shell::IShellFolder *>(raw);
-    CSF_Node *node = dynamic_cast<CSF_Node *>(folder);
-    if (!node)
-        folder->Release();
-    return node;
+    const auto folder
+        = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(raw));
+    return pf::ComPtr<CSF_Node>(dynamic_cast<CSF_Node *>(folder.get()));
 }
 
 bool LinkFolderCanHold(const IdList &absolute)
@@ -77,7 +75,7 @@ void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner, pf::u16 type)
 {
     QTreeWidgetItem *item = tree->currentItem();
     const IdList chosen = tree->currentList();
-    CSF_Node *folder = LinkFolderOfList(chosen);
+    const pf::ComPtr<CSF_Node> folder = LinkFolderOfList(chosen);
     if (!folder || !item)
         return;
     const std::size_t before = folder->children().size();
@@ -86,7 +84,7 @@ void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner, pf::u16 type)
         const IdList child = chosen.concat(CSF_Node::fromData(folder->children().back())->GetItemId());
         CShellTreeItem *record = CShellTreeCtrl::recordOf(item);
         if (record && record->filled) {
-            tree->AddShellTreeItem(static_cast<pf::shell::IShellFolder *>(folder), child.data(), item);
+            tree->AddShellTreeItem(static_cast<pf::shell::IShellFolder *>(folder.get()), child.data(), item);
         } else {
             tree->SetShellTreeItemHasChildren(item);
         }
@@ -94,7 +92,6 @@ void NewLinkFolderInTree(CShellTreeCtrl *tree, QWidget *owner, pf::u16 type)
         if (CShellTreeItem *added = tree->FindShellTreeItem(item, child.data()))
             tree->setCurrentItem(added);
     }
-    folder->Release();
 }
 
 CPPF_LocationCommon::CPPF_LocationCommon(QWidget *parent)
@@ -118,7 +115,7 @@ IdList CPPF_LocationCommon::FillTree(const pf::u8 *absolute)
     return FillLinksFolderTree(m_tree, absolute);
 }
 
-CSF_Node *CPPF_LocationCommon::ChosenFolder() const
+pf::ComPtr<CSF_Node> CPPF_LocationCommon::ChosenFolder() const
 {
     return LinkFolderOfList(m_pidlChosen);
 }
@@ -142,12 +139,10 @@ void CPPF_LocationCommon::OnNewFolder()
 
 bool CPPF_LocationCommon::CreateNode()
 {
-    CSF_Node *folder = ChosenFolder();
+    const pf::ComPtr<CSF_Node> folder = ChosenFolder();
     if (!folder || !m_pSheet)
         return false;
-    const int r = m_pSheet->CreateChildFromSheet(folder, this, m_pSheet->GetNodeType());
-    folder->Release();
-    return r == 0;
+    return m_pSheet->CreateChildFromSheet(folder.get(), this, m_pSheet->GetNodeType()) == 0;
 }
 
 CPPF_Location::CPPF_Location(QWidget *parent)

@@ -8,6 +8,7 @@
 // Threading: the GUI thread. Only the levels down to the current folder
 // (and those the user opens) are read.
 
+#include "platform/com/ComPtr.h"
 #include "platform/shell/IdList.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -20,9 +21,8 @@ class QWidget;
 // The tree's levels under "Velunor Bookmark" opened down to the list's
 // folder, which is selected (the root without a list); the root's list.
 pf::shell::IdList FillLinksFolderTree(CShellTreeCtrl *tree, const pf::u8 *absolute);
-// The folder node of an absolute list of the links namespace (a reference),
-// or null.
-CSF_Node *LinkFolderOfList(const pf::shell::IdList &absolute);
+// The folder node of an absolute list of the links namespace, or null.
+pf::ComPtr<CSF_Node> LinkFolderOfList(const pf::shell::IdList &absolute);
 // Whether a folder of the tree can take new nodes: the root, or a link
 // folder that is not virtual.
 bool LinkFolderCanHold(const pf::shell::IdList &absolute);
@@ -44,8 +44,8 @@ public:
     // selects it (the root without a list); the root's list.
     pf::shell::IdList FillTree(const pf::u8 *absolute);
     bool HasChosenFolder() const { return !m_pidlChosen.isNull(); }
-    // The folder node of the chosen list (a reference), or null.
-    CSF_Node *ChosenFolder() const;
+    // The folder node of the chosen list, or null.
+    pf::ComPtr<CSF_Node> ChosenFolder() const;
     // The new node in the chosen folder; false when it was not made.
     virtual bool CreateNode();
 

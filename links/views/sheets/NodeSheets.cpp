@@ -4,36 +4,15 @@
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Play.h"
-#include "links/feeds/FeedPrompts.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
 #include "strings/VrLink.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace {
 
 constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
-
-// The sign-in dialog is the GUI thread's, also when a check's worker asks.
-void keepSignInOnTheGuiThread()
-{
-    auto inner = feedSeams().authenticate;
-    if (!inner)
-        return;
-    feedSeams().authenticate = [inner](QWidget *owner, QString &user, QString &password) {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() == app->thread())
-            return inner(owner, user, password);
-        bool ok = false;
-        QMetaObject::invokeMethod(
-            app, [&] { ok = inner(nullptr, user, password); }, Qt::BlockingQueuedConnection);
-        return ok;
-    };
-}
 
 } // namespace
 
@@ -70,5 +49,4 @@ void InstallNodeSheets()
         return sheet.Run(owner, name, location, script, frames, type, true);
     };
     SetNodeSheetHooks(std::move(hooks));
-    keepSignInOnTheGuiThread();
 }

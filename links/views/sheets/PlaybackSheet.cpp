@@ -49,16 +49,16 @@ constexpr int kBadFormat = IDS_BAD_FORMAT;
 // here when the host lends none.
 pf::ComPtr<IRecorderService> hostRecorder(QWidget *window)
 {
-    pf::IUnknown *lent = nullptr;
+    pf::ComPtr<pf::IUnknown> lent;
     if (IHostBrowser *host = HostBrowser()) {
-        const pf::HResult r = host->GetPreviewer(window, &lent);
+        const pf::HResult r = host->GetPreviewer(window, lent.put());
         if (pf::failed(r) && r != pf::E_NOTIMPL)
             return {};
     }
     void *raw = nullptr;
     if (lent) {
         lent->QueryInterface(IID_IRecorderService, &raw);
-        lent->Release();
+        lent = nullptr;
     } else {
         pf::com::ClassRegistry::instance().createInstance(
             CLSID_VelunorViewer, nullptr, IID_IRecorderService, &raw);
@@ -277,8 +277,8 @@ bool CPS_Folder_Play::ShowForItem(IRecorderService *recorder)
     m_wNodeType = links::nodePlayback;
     m_pGeneral = m_pagePlayGeneral;
     linkPages();
-    m_pagePlayGeneral->LoadFromNode(m_pNode);
-    m_pageAttributes->LoadFromNode(m_pNode);
+    m_pagePlayGeneral->LoadFromNode(m_pNode.get());
+    m_pageAttributes->LoadFromNode(m_pNode.get());
     AddPage(m_pagePlayGeneral);
     AddPage(m_pageAttributes);
     AddPage(m_pagePlayMode);

@@ -324,7 +324,7 @@ bool CPPF_Virtual::ApplyChanges()
         return true;
     bool ok;
     if (sheet->m_bNewItem)
-        ok = sheet->CreateChildFromSheet(sheet->m_pNode, owner, m_wNodeType) == 0;
+        ok = sheet->CreateChildFromSheet(sheet->m_pNode.get(), owner, m_wNodeType) == 0;
     else
         ok = sheet->m_pNode->ApplyProperties(owner, sheet->Values()) != 0;
     if (!ok) {

@@ -28,8 +28,9 @@ QStringList FilterCandidateLinks(const QString &linksText)
     return links;
 }
 
-CFeedDiscovery::CFeedDiscovery(QStringList links, QObject *parent)
+CFeedDiscovery::CFeedDiscovery(const FeedHost &host, QStringList links, QObject *parent)
     : QObject(parent)
+    , m_host(host)
     , m_links(std::move(links))
 {
 }
@@ -68,11 +69,11 @@ void CFeedDiscovery::startMore()
         const QString link = m_links[m_next++];
         QPointer<CFeedDiscovery> self(this);
         // A QThread, not a bare thread: the downloader's time-outs need its loop.
-        QThread *worker = QThread::create([self, link, abort = &m_abort] {
+        QThread *worker = QThread::create([self, link, abort = &m_abort, host = m_host] {
             CRSS_Feed probe;
             QString file;
             const int result = probe.DownloadToFile(
-                nullptr, link, QString(), QString(), &file, false, FeedCheckRss | FeedTitleMode, abort);
+                host, nullptr, link, QString(), QString(), &file, false, FeedCheckRss | FeedTitleMode, abort);
             const QString title = probe.m_title;
             QThread *me = QThread::currentThread();
             QMetaObject::invokeMethod(

@@ -11,6 +11,8 @@
 // Threading: start, stop and read on one thread (the wizard's); the workers
 // report through queued calls to that thread's event loop.
 
+#include "links/feeds/FeedPrompts.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,7 +39,8 @@ public:
         QString title;
     };
 
-    explicit CFeedDiscovery(QStringList links, QObject *parent = nullptr);
+    // The probes ask the host (its "%" paths, its sign-in dialog).
+    CFeedDiscovery(const FeedHost &host, QStringList links, QObject *parent = nullptr);
     ~CFeedDiscovery() override;
 
     void Start();
@@ -62,6 +65,7 @@ private:
     void startMore();
     void onEnded(QThread *worker, const QString &link, int result, const QString &title);
 
+    FeedHost m_host;
     QStringList m_links;
     int m_next = 0;
     int m_ended = 0;

@@ -9,6 +9,7 @@
 #include "links/feeds/RSS_Feed.h"
 
 #include "desktop/file/XmlDocument.h"
+#include "links/feeds/FeedPrompts.h"
 #include "platform/core/IUserPrompts.h"
 
 #include <QFile>
@@ -87,16 +88,16 @@ void WriteCachedCategories(const QString &text, bool portable)
         key.setBinary(kCategoriesValue, block);
 }
 
-CategoryDownload DownloadCategories(
-    const QString &address, QWidget *owner, pf::IUserPrompts &prompts, const std::atomic<int> *abort)
+CategoryDownload DownloadCategories(const QString &address, QWidget *owner, pf::IUserPrompts &prompts,
+    IFeedPrompts &feedPrompts, const std::atomic<int> *abort)
 {
     // A folder of our own (0700), not a fixed name in the shared temporary
     // folder another user could prepare.
     QTemporaryDir folder;
     const QString local = folder.filePath(QStringLiteral("categories.opml"));
     CHTTPDownload download(false, false, abort, owner);
-    const int result
-        = folder.isValid() ? download.Download(owner, address, local) : int(HttpCannotCreateFile);
+    const int result = folder.isValid() ? download.Download(feedPrompts, owner, address, local)
+                                        : int(HttpCannotCreateFile);
     switch (result) {
     case HttpOk: {
         QFile file(local);

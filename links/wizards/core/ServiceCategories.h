@@ -36,10 +36,12 @@ bool ParseCategoryOpml(const QString &text, CategoryNode *root);
 QString ReadCachedCategories(bool portable);
 void WriteCachedCategories(const QString &text, bool portable);
 
+class IFeedPrompts;
+
 struct CategoryDownload
 {
     bool ok = false; // false: a message was shown
     QString text; // empty after a cancel
 };
 CategoryDownload DownloadCategories(const QString &address, QWidget *owner, pf::IUserPrompts &prompts,
-    const std::atomic<int> *abort = nullptr);
+    IFeedPrompts &feedPrompts, const std::atomic<int> *abort = nullptr);

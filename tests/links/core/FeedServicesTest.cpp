@@ -11,6 +11,7 @@
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/FeedNode.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/FeedServices.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_ClearOld.h"
@@ -131,7 +132,8 @@ protected:
     // Starts the service and waits for the scheduler's first look at the clock.
     bool start()
     {
-        return service().Start() == 1 && vrtest::waitUntil([&] { return update->IsScheduling(); });
+        return service().Start(LinkFeedHost()) == 1
+            && vrtest::waitUntil([&] { return update->IsScheduling(); });
     }
     // Moves the clock on by 3 s and waits for the scheduler's next scan.
     bool nextScan()
@@ -173,7 +175,7 @@ TEST_F(FeedServicesTest, AFeedIsFetchedOnceItsIntervalHasPassed)
     CSF_Node *node = feed(QStringLiteral("Due"), "/grow/due", 1, (600 - 4) * kSecond);
     service().Register(node);
     ASSERT_TRUE(start());
-    EXPECT_EQ(update->Start(), 0);
+    EXPECT_EQ(update->Start(LinkFeedHost()), 0);
     ASSERT_TRUE(nextScan());
     EXPECT_EQ(update->runningCount(), 0);
     EXPECT_EQ(server.count("/grow/due"), 0);

@@ -13,6 +13,7 @@
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
+#include "links/feeds/FeedPrompts.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/ItemIds.h"
@@ -23,6 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
 
 using namespace linktest;
 using pf::shell::IdList;
@@ -103,6 +108,60 @@ TEST_F(Folders, ClassObject_RefusesOtherClassesAndEveryInstanceIsTheRoot)
     static_cast<pf::shell::IShellFolder *>(a)->Release();
     static_cast<pf::shell::IShellFolder *>(b)->Release();
     EXPECT_EQ(CanUnloadNow(), pf::S_OK);
+}
+
+// The folders run the wizards handed to the library and take their answer;
+// a library started without them fails where it first needs one instead of
+// answering for the user.
+TEST_F(Folders, Wizards_TheHandedInOnesAnswerAndNoneFailsLoudly)
+{
+    struct Row
+    {
+        const char *name;
+        bool finished;
+        pf::HResult result;
+        const char *address;
+    };
+    const Row rows[] = {
+        { "finished", true, pf::S_OK, "http://query.example/?q=pear" },
+        { "cancelled", false, pf::E_FAIL, nullptr },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QString handed;
+        library.wizards.onEditNewsQuery = [&](QWidget *, QString &link) {
+            handed = link;
+            link = QStringLiteral("http://query.example/?q=pear");
+            return r.finished;
+        };
+        QByteArray start("http://query.example/?q=apple");
+        char *address = start.data();
+        EXPECT_EQ(library.root()->EditNewsQuery(nullptr, nullptr, nullptr, &address), r.result);
+        EXPECT_EQ(handed, QStringLiteral("http://query.example/?q=apple"));
+        if (r.address) {
+            ASSERT_NE(address, nullptr);
+            EXPECT_STREQ(address, r.address);
+            std::free(address);
+        } else {
+            EXPECT_EQ(address, nullptr);
+        }
+    }
+    QStringList discovered;
+    library.wizards.onDiscoverFeeds = [&](const QString &links) { discovered << links; };
+    const QByteArray links("http://a.example/\nhttp://b.example/");
+    EXPECT_EQ(
+        library.root()->DoCommand(40, nullptr, pf::i64(reinterpret_cast<std::intptr_t>(links.constData()))),
+        pf::S_OK);
+    EXPECT_EQ(discovered, QStringList { QString::fromLatin1(links) });
+
+    ExitModule();
+    ASSERT_TRUE(InitModule());
+    EXPECT_THROW(LinkWizards(), std::logic_error);
+    EXPECT_THROW(LinkFeedHost(), std::logic_error);
+    EXPECT_THROW(library.root()->EditNewsQuery(nullptr, nullptr, nullptr, nullptr), std::logic_error);
+    SetLinkServices(library.feed, library.wizards);
+    EXPECT_EQ(&LinkWizards(), &library.wizards);
+    EXPECT_EQ(&LinkFeedHost().prompts(), &library.feed);
 }
 
 TEST_F(Folders, CanUnloadNow_NotWhileAHostIsAttachedOrAnEnumeratorLives)

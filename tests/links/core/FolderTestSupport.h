@@ -3,7 +3,9 @@
 // host that answers IHostBrowser, the path resolver, the message channel and
 // the real CZR_LinkLibraryHost over a desktop file, and an item source.
 
+#include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/core/LinkTestSupport.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
@@ -160,12 +162,23 @@ private:
     CZR_LinkLibraryHost::Application m_application;
 };
 
-// The library started for one test and ended after it.
+// The library started for one test and ended after it, with fake dialogs
+// and wizards handed in (the test sets their answers).
 struct Library
 {
-    Library() { InitModule(); }
+    Library()
+    {
+        InitModule();
+        SetLinkServices(feed, wizards);
+    }
     ~Library() { ExitModule(); }
     CSF_Top *root() const { return linkLibrary().g_pRoot; }
+    // The library's own dialogs or wizards in place of the fakes.
+    void handIn(IFeedPrompts &prompts) { SetLinkServices(prompts, *linkLibrary().wizards); }
+    void handIn(ILinkWizards &real) { SetLinkServices(*linkLibrary().feedPrompts, real); }
+
+    vrtest::FakeFeedHost feed;
+    vrtest::FakeLinkWizards wizards;
 };
 
 // A new desktop file in the folder with its host attached to the started

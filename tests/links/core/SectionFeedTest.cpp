@@ -214,7 +214,7 @@ TEST_F(SectionFeeds, ChannelXmlScheduleAndCopiedHeadlines)
     CRSS_Feed *a = node("A")->GetFeed(nullptr, true);
     auto item = std::make_unique<CRSS_Item>();
     item->title() = QStringLiteral("kept");
-    ASSERT_EQ(a->AddItem(item, nullptr), 1);
+    ASSERT_EQ(a->AddItem(item, nullptr, {}), 1);
     EXPECT_EQ(root->CopySectionHeadlines("VD_Sections", "A", "B"), pf::S_OK);
     CSF_Node *b = node("B");
     EXPECT_EQ(b->GetFeed(nullptr, true)->m_items.size(), 1u);
@@ -511,7 +511,7 @@ TEST_F(SectionFeeds, ContainersTakeHeadlinesAskingBeforeAReplace)
     container->RegisterView(&view);
     int asked = 0;
     int answer = ReplaceNo;
-    feedSeams().confirmReplace = [&](QWidget *, const CRSS_Item &, const CRSS_Item &) {
+    library.feed.onConfirmReplace = [&](QWidget *, const CRSS_Item &, const CRSS_Item &) {
         ++asked;
         return answer;
     };
@@ -545,7 +545,7 @@ TEST_F(SectionFeeds, ContainersTakeHeadlinesAskingBeforeAReplace)
     // Each added headline shows the container's page again.
     EXPECT_EQ(view.pagesShown, 3);
     container->UnregisterView(&view);
-    feedSeams().confirmReplace = nullptr;
+    library.feed.onConfirmReplace = nullptr;
     // A feed takes headlines only from its downloads.
     EXPECT_EQ(node("F")->AddHeadlineToContainer(headline("x"), true, nullptr), 0);
     EXPECT_EQ(container->AddHeadlineToContainer(nullptr, true, nullptr), 0);

@@ -4,6 +4,7 @@
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
 
+#include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RefusedPort.h"
@@ -26,14 +27,9 @@ protected:
     {
         QDir(FeedCacheFolder(false)).removeRecursively();
         ResetFeedFileMap();
-        feedSeams() = FeedSeams();
         ASSERT_TRUE(server.running());
     }
-    void TearDown() override
-    {
-        feedSeams() = FeedSeams();
-        ResetFeedFileMap();
-    }
+    void TearDown() override { ResetFeedFileMap(); }
     // The files of the cache folder other than the index.
     QStringList cacheFiles() const
     {
@@ -42,6 +38,7 @@ protected:
         return files;
     }
     FeedServer server;
+    vrtest::FakeFeedHost fake;
 };
 
 } // namespace
@@ -50,8 +47,9 @@ TEST_F(FeedDownloadTest, DownloadFillsTheCacheAndTheNextCallUsesIt)
 {
     CRSS_Feed feed;
     QString file;
-    ASSERT_EQ(
-        feed.DownloadToFile(nullptr, server.url("/feed.xml"), QString(), QString(), &file, false, 0), FeedOk);
+    ASSERT_EQ(feed.DownloadToFile(
+                  fake.host(), nullptr, server.url("/feed.xml"), QString(), QString(), &file, false, 0),
+        FeedOk);
     EXPECT_TRUE(QFileInfo(file).size() > 0);
     EXPECT_TRUE(file.startsWith(FeedCacheFolder(false)));
     EXPECT_EQ(server.count("/feed.xml"), 1);
@@ -61,13 +59,15 @@ TEST_F(FeedDownloadTest, DownloadFillsTheCacheAndTheNextCallUsesIt)
     LoadFeedFileMap();
     QString again;
     CRSS_Feed second;
-    ASSERT_EQ(second.DownloadToFile(nullptr, server.url("/feed.xml"), QString(), QString(), &again, false, 0),
+    ASSERT_EQ(second.DownloadToFile(
+                  fake.host(), nullptr, server.url("/feed.xml"), QString(), QString(), &again, false, 0),
         FeedOk);
     EXPECT_EQ(again, file);
     EXPECT_EQ(server.count("/feed.xml"), 1);
 
     // Forced: downloaded again into the same file.
-    ASSERT_EQ(second.DownloadToFile(nullptr, server.url("/feed.xml"), QString(), QString(), &again, true, 0),
+    ASSERT_EQ(second.DownloadToFile(
+                  fake.host(), nullptr, server.url("/feed.xml"), QString(), QString(), &again, true, 0),
         FeedOk);
     EXPECT_EQ(again, file);
     EXPECT_EQ(server.count("/feed.xml"), 2);
@@ -93,7 +93,8 @@ TEST_F(FeedDownloadTest, FailuresGiveTheirCodesAndLeaveNoFile)
     for (const Row &r : rows) {
         CRSS_Feed feed;
         QString file;
-        EXPECT_EQ(feed.DownloadToFile(nullptr, r.address, QString(), QString(), &file, false, 0), r.result)
+        EXPECT_EQ(feed.DownloadToFile(fake.host(), nullptr, r.address, QString(), QString(), &file, false, 0),
+            r.result)
             << r.address.toStdString();
         EXPECT_TRUE(file.isEmpty());
         EXPECT_TRUE(cacheFiles().isEmpty()) << r.address.toStdString();
@@ -121,7 +122,8 @@ TEST_F(FeedDownloadTest, ProbesTellFeedFromPageAndKeepNothing)
     for (const Row &r : rows) {
         CRSS_Feed feed;
         QString user, password;
-        EXPECT_EQ(feed.Download(nullptr, server.url(r.path), user, password, r.flags), r.result) << r.path;
+        EXPECT_EQ(feed.Download(fake.host(), nullptr, server.url(r.path), user, password, r.flags), r.result)
+            << r.path;
         EXPECT_EQ(feed.m_title, QString::fromUtf8(r.title)) << r.path << r.flags;
         EXPECT_FALSE(feed.m_loaded) << r.path;
         EXPECT_TRUE(cacheFiles().isEmpty()) << r.path;
@@ -146,7 +148,8 @@ TEST_F(FeedDownloadTest, DownloadReadsTheFeedAndAddsTheSchemeWhenMissing)
     for (const Row &r : rows) {
         CRSS_Feed feed;
         QString user, password;
-        EXPECT_EQ(feed.Download(nullptr, r.address, user, password, 0), r.result) << r.address.toStdString();
+        EXPECT_EQ(feed.Download(fake.host(), nullptr, r.address, user, password, 0), r.result)
+            << r.address.toStdString();
         if (r.result == FeedRss) {
             ASSERT_EQ(feed.m_items.size(), 2u);
             EXPECT_EQ(feed.m_items[0]->received.toDateTime(), feed.m_updateDate.toDateTime());
@@ -154,7 +157,7 @@ TEST_F(FeedDownloadTest, DownloadReadsTheFeedAndAddsTheSchemeWhenMissing)
     }
     CRSS_Feed page;
     QString user, password;
-    ASSERT_EQ(page.Download(nullptr, server.url("/page.html"), user, password, 0), FeedWebPage);
+    ASSERT_EQ(page.Download(fake.host(), nullptr, server.url("/page.html"), user, password, 0), FeedWebPage);
     EXPECT_EQ(page.m_title, QStringLiteral("A Page & Its Title"));
 }
 
@@ -163,7 +166,7 @@ TEST_F(FeedDownloadTest, SignInAsksAgainUntilRightOrCancelled)
     QStringList shown;
     QList<QPair<QString, QString>> answers { { QStringLiteral("ann"), QStringLiteral("wrong") },
         { QStringLiteral("ann"), QStringLiteral("pw") } };
-    feedSeams().authenticate = [&](QWidget *, QString &user, QString &password) {
+    fake.onAuthenticate = [&](QWidget *, QString &user, QString &password) {
         shown << user;
         if (answers.isEmpty())
             return false;
@@ -172,7 +175,7 @@ TEST_F(FeedDownloadTest, SignInAsksAgainUntilRightOrCancelled)
     };
     CRSS_Feed feed;
     QString user, password;
-    EXPECT_EQ(feed.Download(nullptr, server.url("/auth"), user, password, 0), FeedRss);
+    EXPECT_EQ(feed.Download(fake.host(), nullptr, server.url("/auth"), user, password, 0), FeedRss);
     // Asked twice: first with nothing, then with the refused name.
     EXPECT_EQ(shown, (QStringList { QString(), QStringLiteral("ann") }));
     EXPECT_EQ(user, QStringLiteral("ann"));
@@ -183,9 +186,9 @@ TEST_F(FeedDownloadTest, SignInAsksAgainUntilRightOrCancelled)
 
     CRSS_Feed cancelled;
     QString u2, p2;
-    EXPECT_EQ(cancelled.Download(nullptr, server.url("/auth"), u2, p2, 0), FeedAuthCancelled);
-    feedSeams().authenticate = nullptr;
-    EXPECT_EQ(cancelled.Download(nullptr, server.url("/auth"), u2, p2, 0), FeedAuthCancelled);
+    EXPECT_EQ(cancelled.Download(fake.host(), nullptr, server.url("/auth"), u2, p2, 0), FeedAuthCancelled);
+    fake.onAuthenticate = nullptr;
+    EXPECT_EQ(cancelled.Download(fake.host(), nullptr, server.url("/auth"), u2, p2, 0), FeedAuthCancelled);
 }
 
 TEST_F(FeedDownloadTest, AbortStopsTheTransferAndDeletesTheFile)
@@ -206,8 +209,8 @@ TEST_F(FeedDownloadTest, AbortStopsTheTransferAndDeletesTheFile)
     });
     CRSS_Feed feed;
     QString file;
-    const int result
-        = feed.DownloadToFile(nullptr, server.url("/slow"), QString(), QString(), &file, false, 0, &abort);
+    const int result = feed.DownloadToFile(
+        fake.host(), nullptr, server.url("/slow"), QString(), QString(), &file, false, 0, &abort);
     returned.store(true);
     stopper.join();
     EXPECT_EQ(result, FeedCancelled);
@@ -219,22 +222,22 @@ TEST_F(FeedDownloadTest, FailedRefreshKeepsTheHeadlines)
 {
     CRSS_Feed feed;
     QString user, password;
-    ASSERT_EQ(feed.Download(nullptr, server.url("/feed.xml"), user, password, 0), FeedRss);
+    ASSERT_EQ(feed.Download(fake.host(), nullptr, server.url("/feed.xml"), user, password, 0), FeedRss);
     feed.m_items[0]->flags = kHeadlineRead | kHeadlineImportant;
     const QString missing = server.url("/missing");
-    EXPECT_EQ(feed.Load(nullptr, &missing, QString(), QString(), true), FeedNotFound);
+    EXPECT_EQ(feed.Load(fake.host(), nullptr, &missing, QString(), QString(), true), FeedNotFound);
     ASSERT_EQ(feed.m_items.size(), 2u);
     EXPECT_EQ(feed.m_items[0]->flags, kHeadlineRead | kHeadlineImportant);
     EXPECT_TRUE(feed.m_loaded);
 
     CRSS_Feed fresh;
     const QString address = server.url("/feed.xml");
-    EXPECT_EQ(fresh.LoadAsNew(nullptr, &address, QString(), QString(), true), FeedOk);
+    EXPECT_EQ(fresh.LoadAsNew(fake.host(), nullptr, &address, QString(), QString(), true), FeedOk);
     ASSERT_EQ(fresh.m_items.size(), 2u);
     EXPECT_EQ(fresh.m_items[1]->flags, kHeadlineNew);
     EXPECT_TRUE(fresh.m_updateDate.isValid());
     CRSS_Feed none;
-    EXPECT_EQ(none.Load(nullptr, nullptr, QString(), QString(), false), FeedNoAddress);
+    EXPECT_EQ(none.Load(fake.host(), nullptr, nullptr, QString(), QString(), false), FeedNoAddress);
 }
 
 TEST_F(FeedDownloadTest, LocalFilesAreReadOrNamed)
@@ -261,14 +264,48 @@ TEST_F(FeedDownloadTest, LocalFilesAreReadOrNamed)
         f.close();
         CRSS_Feed feed;
         QString user, password;
-        EXPECT_EQ(feed.Download(nullptr, path, user, password, 0), r.result) << r.name;
+        EXPECT_EQ(feed.Download(fake.host(), nullptr, path, user, password, 0), r.result) << r.name;
         EXPECT_EQ(feed.m_title, QFileInfo(path).completeBaseName()) << r.name;
     }
     CRSS_Feed missing;
     QString user, password;
-    EXPECT_EQ(
-        missing.Download(nullptr, dir.file(QStringLiteral("none.xml")), user, password, 0), FeedLocalMissing);
-    EXPECT_EQ(missing.Download(nullptr, QString(), user, password, 0), FeedOk);
+    EXPECT_EQ(missing.Download(fake.host(), nullptr, dir.file(QStringLiteral("none.xml")), user, password, 0),
+        FeedLocalMissing);
+    EXPECT_EQ(missing.Download(fake.host(), nullptr, QString(), user, password, 0), FeedOk);
+}
+
+// The host handed in expands "%" addresses; a download without an owner
+// runs silently, without the host's progress dialog.
+TEST_F(FeedDownloadTest, TheHostExpandsPlaceholders)
+{
+    QStringList asked;
+    fake.onExpandPath = [&](const QString &path, QString *out, int size) {
+        asked << path;
+        EXPECT_EQ(size, 260);
+        if (path != QStringLiteral("%Feeds%/feed.xml"))
+            return false;
+        *out = server.url("/feed.xml");
+        return true;
+    };
+    struct Row
+    {
+        const char *name;
+        QString address;
+        int result;
+    };
+    const Row rows[] = {
+        { "known placeholder", QStringLiteral("%Feeds%/feed.xml"), FeedRss },
+        { "unknown placeholder", QStringLiteral("%None%/feed.xml"), FeedEmptyText },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        CRSS_Feed feed;
+        QString user, password;
+        EXPECT_EQ(feed.Download(fake.host(), nullptr, r.address, user, password, 0), r.result);
+    }
+    EXPECT_EQ(asked, (QStringList { QStringLiteral("%Feeds%/feed.xml"), QStringLiteral("%None%/feed.xml") }));
+    EXPECT_EQ(server.count("/feed.xml"), 1);
+    EXPECT_EQ(fake.progressDialogs.load(), 0);
 }
 
 TEST(FeedDownloadTls, HttpsIsFetchedOverTls)
@@ -289,9 +326,10 @@ TEST(FeedDownloadTls, HttpsIsFetchedOverTls)
     FeedServer secure(cert, key);
     ASSERT_TRUE(secure.running());
     ResetFeedFileMap();
+    vrtest::FakeFeedHost fake;
     CRSS_Feed feed;
     QString user, password;
-    EXPECT_EQ(feed.Download(nullptr, secure.url("/feed.xml"), user, password, 0), FeedRss);
+    EXPECT_EQ(feed.Download(fake.host(), nullptr, secure.url("/feed.xml"), user, password, 0), FeedRss);
     EXPECT_EQ(feed.m_url, secure.url("/feed.xml"));
     EXPECT_EQ(feed.m_items.size(), 2u);
 }
@@ -349,7 +387,7 @@ TEST_F(FeedDownloadTest, DownloaderCodesOfItsOwn)
     for (const Row &r : rows) {
         const QString path = dir.file(QStringLiteral("out.bin"));
         CHTTPDownload download(r.rssCheck, r.titleMode);
-        EXPECT_EQ(download.Download(nullptr, server.url(r.path), path, QString::fromLatin1(r.user),
+        EXPECT_EQ(download.Download(fake, nullptr, server.url(r.path), path, QString::fromLatin1(r.user),
                       QString::fromLatin1(r.password)),
             r.result)
             << r.path << " " << r.user;
@@ -357,16 +395,17 @@ TEST_F(FeedDownloadTest, DownloaderCodesOfItsOwn)
         QFile::remove(path);
     }
     CHTTPDownload download(false, false);
-    EXPECT_EQ(download.Download(nullptr, QString(), dir.file(QStringLiteral("x"))), HttpNoAddress);
+    EXPECT_EQ(download.Download(fake, nullptr, QString(), dir.file(QStringLiteral("x"))), HttpNoAddress);
+    EXPECT_EQ(download.Download(fake, nullptr, QStringLiteral("::bad::"), dir.file(QStringLiteral("x"))),
+        HttpBadAddress);
     EXPECT_EQ(
-        download.Download(nullptr, QStringLiteral("::bad::"), dir.file(QStringLiteral("x"))), HttpBadAddress);
-    EXPECT_EQ(download.Download(nullptr, server.url("/feed.xml"), dir.file(QStringLiteral("no/such/x"))),
+        download.Download(fake, nullptr, server.url("/feed.xml"), dir.file(QStringLiteral("no/such/x"))),
         HttpCannotCreateFile);
 
     // Stopped by the caller's flag: a cancel, and nothing stays.
     std::atomic<int> abort { 1 };
     CHTTPDownload stopped(false, false, &abort);
     const QString path = dir.file(QStringLiteral("stopped.bin"));
-    EXPECT_EQ(stopped.Download(nullptr, server.url("/slow"), path), HttpCancelled);
+    EXPECT_EQ(stopped.Download(fake, nullptr, server.url("/slow"), path), HttpCancelled);
     EXPECT_FALSE(QFileInfo::exists(path));
 }

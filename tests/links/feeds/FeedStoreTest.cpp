@@ -88,7 +88,7 @@ TEST(FeedStoreAdd, NoConfirmationInstalledAnswersCancel)
 {
     CRSS_Feed f = feedOf({ "a" });
     auto incoming = item("a");
-    EXPECT_EQ(f.AddItem(incoming, nullptr), 0);
+    EXPECT_EQ(f.AddItem(incoming, nullptr, {}), 0);
     EXPECT_TRUE(incoming);
 }
 
@@ -131,7 +131,7 @@ TEST(FeedStoreAddItems, AnswersOverSeveralDuplicates)
             }
     }
     CRSS_Feed f;
-    EXPECT_EQ(f.AddItems(nullptr, 0, nullptr), FeedMissingArgument);
+    EXPECT_EQ(f.AddItems(nullptr, 0, nullptr, {}), FeedMissingArgument);
 }
 
 TEST(FeedStoreMerge, IdenticalFeedFindsNothingNew)

@@ -62,8 +62,6 @@ protected:
     void TearDown() override
     {
         CPS_Folder_AF::lastAddLocation() = {};
-        feedSeams().discoverFeeds = {};
-        feedSeams().editNewsQuery = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -320,7 +318,8 @@ TEST_F(DiscoverFeedWizard, CancelDuringTheImportKeepsTheFeedsAlreadyMade)
 // opens the wizard on the page's links.
 TEST_F(DiscoverFeedWizard, TheRootsDiscoverCommandOpensTheWizardOnTheLinks)
 {
-    InstallLinkWizards();
+    CLinkWizards wizards;
+    library.handIn(wizards);
     const QByteArray text = server.url("/feed.xml").toUtf8() + "\nhttp://127.0.0.1/ä";
     QString handed;
     {

@@ -94,10 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        feedSeams().importExportWizard = {};
         feedChoiceSeams().exportContainer = {};
-        feedSeams().discoverFeeds = {};
-        feedSeams().editNewsQuery = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -461,7 +458,8 @@ TEST_F(ImpExpWizard, CancelDuringTheQuickImportOnlyAsksThenShowsTheCancelledText
 // the favourites; the full wizard is not offered yet.
 TEST_F(ImpExpWizard, TheFolderOperationOpensTheQuickImport)
 {
-    InstallLinkWizards();
+    CLinkWizards wizards;
+    library.handIn(wizards);
     int shown = 0;
     pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
         auto *wiz = dynamic_cast<Wiz *>(request.dialog);
@@ -482,7 +480,8 @@ TEST_F(ImpExpWizard, TheFolderOperationOpensTheQuickImport)
 // command opens it for the action it is handed.
 TEST_F(ImpExpWizard, TheFolderOperationAndTheNodeCommandOpenTheWholeWizard)
 {
-    InstallLinkWizards();
+    CLinkWizards wizards;
+    library.handIn(wizards);
     QList<int> pages;
     QList<int> actions;
     pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {

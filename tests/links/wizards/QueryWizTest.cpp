@@ -136,7 +136,7 @@ namespace {
 
 TEST_F(QueryWizard, TheRootsQueryEditingRunsTheWizard)
 {
-    InstallLinkWizards();
+    CLinkWizards wizards;
     QString seen;
     pf::ui::ModalResponderScope respond([&](const pf::ui::ModalRequest &request) {
         auto *wiz = static_cast<CPS_QueryWiz *>(request.dialog);
@@ -149,10 +149,9 @@ TEST_F(QueryWizard, TheRootsQueryEditingRunsTheWizard)
         return wiz->result();
     });
     QString link = QStringLiteral("http://news.example/page?query=(apple)&o=rss002");
-    ASSERT_TRUE(feedSeams().editNewsQuery(nullptr, link));
+    ASSERT_TRUE(wizards.editNewsQuery(nullptr, link));
     EXPECT_EQ(seen, QStringLiteral("apple"));
     EXPECT_EQ(link, QStringLiteral("http://news.example/page?query=(pear)&o=rss002"));
-    feedSeams().editNewsQuery = {};
 }
 
 } // namespace

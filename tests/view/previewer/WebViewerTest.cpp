@@ -7,7 +7,6 @@
 #include "FakeViewers.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
-#include "links/feeds/FeedPrompts.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/registry/Registry.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
+#include "tests/links/core/FakeLinkWizards.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
@@ -838,7 +839,10 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     factory = static_cast<pf::IClassFactory *>(raw);
     pf::com::ClassRegistry::instance().registerClass(CLSID_VelunorLink, factory);
     QStringList handed;
-    feedSeams().discoverFeeds = [&handed](const QString &links) { handed << links; };
+    vrtest::FakeFeedHost feed;
+    vrtest::FakeLinkWizards wizards;
+    wizards.onDiscoverFeeds = [&handed](const QString &links) { handed << links; };
+    SetLinkServices(feed, wizards);
     window->ShowFile("about:blank", nullptr);
     int enabled = -1, checked = -1;
     ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));
@@ -849,7 +853,6 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     EXPECT_EQ(enabled, 1);
     window->ExecCommand(70);
     EXPECT_EQ(handed, QStringList { QString::fromUtf8(server.url("/b") + "\n" + server.url("/c d")) });
-    feedSeams().discoverFeeds = {};
     pf::com::ClassRegistry::instance().unregisterClass(CLSID_VelunorLink, factory);
     factory->Release();
     ExitModule();

@@ -6,6 +6,7 @@
 
 #include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/WaitFor.h"
@@ -55,9 +56,11 @@ protected:
     {
         QDir(FeedCacheFolder(false)).removeRecursively();
         ResetFeedFileMap();
-        InstallFeedDialogs();
     }
-    void TearDown() override { feedSeams() = FeedSeams(); }
+    // The library's dialogs, the paths a fake.
+    FeedHost host() { return FeedHost(dialogs, paths); }
+    CFeedDialogs dialogs;
+    vrtest::FakeFeedHost paths;
     QWidget owner;
 };
 
@@ -73,11 +76,13 @@ TEST_F(FeedDialogsTest, ProgressShowsOnlyAfterTheServerAnswered)
     watch.start(1);
     CRSS_Feed feed;
     QString file;
-    EXPECT_EQ(feed.DownloadToFile(&owner, server.url("/missing"), QString(), QString(), &file, false, 0),
+    EXPECT_EQ(
+        feed.DownloadToFile(host(), &owner, server.url("/missing"), QString(), QString(), &file, false, 0),
         FeedNotFound);
     EXPECT_FALSE(seen);
     EXPECT_EQ(
-        feed.DownloadToFile(&owner, server.url("/feed.xml"), QString(), QString(), &file, false, 0), FeedOk);
+        feed.DownloadToFile(host(), &owner, server.url("/feed.xml"), QString(), QString(), &file, false, 0),
+        FeedOk);
     EXPECT_TRUE(QFileInfo(file).size() > 0);
 }
 
@@ -97,7 +102,7 @@ TEST_F(FeedDialogsTest, CancelDuringTheTransferGivesCancelledAndNoFile)
     });
     CRSS_Feed feed;
     QString file;
-    EXPECT_EQ(feed.DownloadToFile(&owner, server.url("/slow"), QString(), QString(), &file, false, 0),
+    EXPECT_EQ(feed.DownloadToFile(host(), &owner, server.url("/slow"), QString(), QString(), &file, false, 0),
         FeedCancelled);
     EXPECT_EQ(status, QStringLiteral("Aborting Transfer"));
     QStringList files = QDir(FeedCacheFolder(false)).entryList(QDir::Files);
@@ -157,7 +162,7 @@ TEST_F(FeedDialogsTest, SignInCancelEndsTheDownload)
     });
     CRSS_Feed feed;
     QString user, password;
-    EXPECT_EQ(feed.Download(&owner, server.url("/auth"), user, password, 0), FeedAuthCancelled);
+    EXPECT_EQ(feed.Download(host(), &owner, server.url("/auth"), user, password, 0), FeedAuthCancelled);
     EXPECT_EQ(asked, 1);
 }
 
@@ -208,7 +213,7 @@ TEST_F(FeedDialogsTest, ReplaceQuestionShowsStatesAndAnswersWithItsButton)
     CRSS_Feed store;
     store.m_items.push_back(std::make_unique<CRSS_Item>(existing));
     auto again = std::make_unique<CRSS_Item>(incoming);
-    EXPECT_EQ(store.AddItem(again, nullptr), 0);
+    EXPECT_EQ(store.AddItem(again, nullptr, host().replaceConfirm()), 0);
 }
 
 TEST(FeedProgressTexts, SizesRatesAndTimes)

@@ -6,7 +6,9 @@
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/core/LinkLibrary.h"
 #include "links/feeds/FeedFiles.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/RSS_Update.h"
@@ -121,7 +123,7 @@ protected:
 
 TEST_F(NotifyWindow, NewHeadlinesShowUnderTheirFeedWithCountAndCountdown)
 {
-    ASSERT_EQ(update->Start(), 1);
+    ASSERT_EQ(update->Start(LinkFeedHost()), 1);
     ASSERT_TRUE(window());
     CSF_Node *node = knownFeed("news");
     EXPECT_FALSE(window()->isVisible()) << "the first download announces nothing";
@@ -169,7 +171,7 @@ TEST_F(NotifyWindow, NewHeadlinesShowUnderTheirFeedWithCountAndCountdown)
 
 TEST_F(NotifyWindow, ASummaryShowsOnceAndAShownFeedAddsNothing)
 {
-    ASSERT_EQ(update->Start(), 1);
+    ASSERT_EQ(update->Start(LinkFeedHost()), 1);
     CSF_Node *node = makeChild(root, 1, QStringLiteral("Twins"), server.url("/grow/twins"));
     {
         CRSS_Feed store;
@@ -203,7 +205,7 @@ TEST_F(NotifyWindow, ASummaryShowsOnceAndAShownFeedAddsNothing)
 TEST_F(NotifyWindow, WithTheWindowOffTheTreeFillsUnseen)
 {
     settings.set(LinkSettings::ShowNotifyWindow, 0);
-    ASSERT_EQ(update->Start(), 1);
+    ASSERT_EQ(update->Start(LinkFeedHost()), 1);
     CSF_Node *node = knownFeed("quiet");
     bump("quiet");
     ASSERT_TRUE(refreshAll(node));

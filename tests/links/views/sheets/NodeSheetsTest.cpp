@@ -18,6 +18,7 @@
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
+#include "links/feeds/ui/FeedDialogs.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
 #include "links/views/sheets/AdditionalPage.h"
@@ -72,27 +73,37 @@ QByteArray rss(const QByteArray &title)
           "<link>http://example.test/1</link></item></channel></rss>";
 }
 
+// The library's feed dialogs with the sign-in dialog answered by the test
+// and the transfer run as the progress dialog runs it: while this thread
+// goes on serving its events (the test's server among them).
+class SheetFeedDialogs final : public CFeedDialogs
+{
+public:
+    std::function<bool()> onSignIn;
+
+    bool signIn(QWidget *, QString &, QString &) override { return onSignIn(); }
+    bool runProgressDialog(QWidget *, CHTTPDownload &download) override
+    {
+        std::unique_ptr<QThread> transfer(QThread::create([&download] { download.RunTransfer(nullptr); }));
+        transfer->start();
+        vrtest::waitUntil([&] { return transfer->isFinished(); }, 30000);
+        transfer->wait();
+        return true;
+    }
+};
+
 class NodeSheets : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        feedSeams().authenticate = [this](QWidget *, QString &, QString &) {
+        dialogs.onSignIn = [this] {
             signInOnGuiThread = QThread::currentThread() == qApp->thread();
             ++signIns;
             return false;
         };
-        // As the progress dialog does: the transfer runs while this thread
-        // goes on serving its events (the test's server among them).
-        feedSeams().runProgressDialog = [](QWidget *, CHTTPDownload &download) {
-            std::unique_ptr<QThread> transfer(
-                QThread::create([&download] { download.RunTransfer(nullptr); }));
-            transfer->start();
-            vrtest::waitUntil([&] { return transfer->isFinished(); }, 30000);
-            transfer->wait();
-            return true;
-        };
+        library.handIn(dialogs);
         InstallNodeSheets();
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
@@ -107,9 +118,6 @@ protected:
     void TearDown() override
     {
         SetNodeSheetHooks({});
-        feedSeams().authenticate = {};
-        feedSeams().editNewsQuery = {};
-        feedSeams().runProgressDialog = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -142,6 +150,7 @@ protected:
 
     QTemporaryDir dir;
     LinksNamespace names;
+    SheetFeedDialogs dialogs;
     Library library;
     pf::ComPtr<pf::IStorage> file;
     std::unique_ptr<DesktopHost> host;
@@ -562,7 +571,7 @@ TEST_F(NodeSheets, LinkCheck_AnRssAddressTurnsTheNewBookmarkIntoANamedFeed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         const QString url = QString::fromLatin1(server.url(c.path));
-        feedSeams().editNewsQuery = [&](QWidget *, QString &link) {
+        library.wizards.onEditNewsQuery = [&](QWidget *, QString &link) {
             link = url;
             return true;
         };
@@ -653,7 +662,7 @@ TEST_F(NodeSheets, LinkCheck_AnEmptyBodyAndACancelledSignInShowTheirTexts)
         SCOPED_TRACE(std::string(c.path) + (c.type ? " query" : " bookmark"));
         host->prompts.clear();
         const QString url = QString::fromLatin1(server.url(c.path));
-        feedSeams().editNewsQuery = [&](QWidget *, QString &link) {
+        library.wizards.onEditNewsQuery = [&](QWidget *, QString &link) {
             link = url;
             return true;
         };

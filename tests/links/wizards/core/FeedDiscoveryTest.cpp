@@ -1,6 +1,7 @@
 // The discover-feed search: which links are probed, probes against the feed
 // server on 127.0.0.1, at most 20 at once, and Stop.
 
+#include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/feeds/FeedServer.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/WaitFor.h"
@@ -31,7 +32,8 @@ TEST(FeedDiscoveryProbes, FeedsAreFoundAmongThirtyLinks)
         links << server.url("/page.html") + QStringLiteral("?n=%1").arg(i);
         links << server.url("/missing") + QStringLiteral("?n=%1").arg(i);
     }
-    CFeedDiscovery discovery(FilterCandidateLinks(links.join(u'\n')));
+    vrtest::FakeFeedHost host;
+    CFeedDiscovery discovery(host.host(), FilterCandidateLinks(links.join(u'\n')));
     bool done = false;
     QObject::connect(&discovery, &CFeedDiscovery::finished, [&] { done = true; });
     discovery.Start();
@@ -59,7 +61,8 @@ TEST(FeedDiscoveryProbes, StopAbortsTheRunningDownloadsAndWaitsForThem)
     QStringList links;
     for (int i = 0; i < 25; ++i)
         links << server.url("/slow") + QStringLiteral("?n=%1").arg(i);
-    CFeedDiscovery discovery(links);
+    vrtest::FakeFeedHost host;
+    CFeedDiscovery discovery(host.host(), links);
     bool done = false;
     QObject::connect(&discovery, &CFeedDiscovery::finished, [&] { done = true; });
     discovery.Start();

@@ -2,6 +2,7 @@
 // downloaded, read as a tree, cached compressed and read back; damaged and
 // hostile files and caches.
 
+#include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/WaitFor.h"
@@ -77,8 +78,9 @@ TEST(ServiceCategories, ServedDownloadedAndReadAsATree)
     f.close();
     FileServer server(dir.path());
     RecordingPrompts prompts;
+    vrtest::FakeFeedHost feed;
     const CategoryDownload got
-        = DownloadCategories(server.url(QStringLiteral("categories.opml")), nullptr, prompts);
+        = DownloadCategories(server.url(QStringLiteral("categories.opml")), nullptr, prompts, feed);
     ASSERT_TRUE(got.ok);
     EXPECT_TRUE(prompts.asked.isEmpty());
     CategoryNode root;
@@ -94,7 +96,7 @@ TEST(ServiceCategories, ServedDownloadedAndReadAsATree)
     EXPECT_EQ(root.children[2].id, 0);
 
     const CategoryDownload missing
-        = DownloadCategories(server.url(QStringLiteral("none.opml")), nullptr, prompts);
+        = DownloadCategories(server.url(QStringLiteral("none.opml")), nullptr, prompts, feed);
     EXPECT_FALSE(missing.ok);
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked[0].prompt.text.startsWith(
