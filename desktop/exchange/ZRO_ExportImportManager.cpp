@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 const QString kSection = QStringLiteral("Settings\\Export_Import");
@@ -26,19 +28,6 @@ CZRO_ExportImportManager::PagesFactory &pagesFactory()
 {
     static CZRO_ExportImportManager::PagesFactory factory;
     return factory;
-}
-
-template <typename List> bool swapNeighbours(List &list, int index, bool up, int &selected)
-{
-    const int other = up ? index - 1 : index + 1;
-    if (index < 0 || index >= int(list.size()) || other < 0 || other >= int(list.size()))
-        return false;
-    std::swap(list[size_t(index)], list[size_t(other)]);
-    if (selected == index)
-        selected = other;
-    else if (selected == other)
-        selected = index;
-    return true;
 }
 
 } // namespace
@@ -76,7 +65,7 @@ void CZRO_ExportImportManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool 
 
 bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
 {
-    if (!swapNeighbours(m_exportTemplates, index, up, m_selectedExport))
+    if (!m_exports.move(index, up))
         return false;
     SetModified();
     return true;
@@ -84,10 +73,39 @@ bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
 
 bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
 {
-    if (!swapNeighbours(m_importTemplates, index, up, m_selectedImport))
+    if (!m_imports.move(index, up))
         return false;
     SetModified();
     return true;
+}
+
+template <typename T>
+int CZRO_ExportImportManager::createTemplate(
+    CTemplateList<T> &list, T &working, int kind, bool askNameOnly, const T *source, const QString &title)
+{
+    QString name = source ? source->GetName() : QString();
+    QString comment = source ? source->GetComment() : QString();
+    working.SetName(QString());
+    working.SetComment(QString());
+    const auto &settings = kind == 0 ? sheets().exportSettings : sheets().importSettings;
+    if (askNameOnly) {
+        if (!sheets().templateProperties
+            || !sheets().templateProperties(*this, kind, -1, title, &name, &comment))
+            return -1;
+        working.SetName(name);
+        working.SetComment(comment);
+    } else if (!settings || !settings(*this, -1, title)) {
+        return -1;
+    }
+    working.setChangeFlags(false, false);
+    int index = -1;
+    if constexpr (std::is_same_v<T, CExportTemplate>)
+        index = AppendExportTemplate(working);
+    else
+        index = AppendImportTemplate(working);
+    list[index].setChangeFlags(false, false);
+    list.select(index);
+    return index;
 }
 
 int CZRO_ExportImportManager::CreateExportTemplate(bool askNameOnly, const CExportTemplate *source)
@@ -98,26 +116,9 @@ int CZRO_ExportImportManager::CreateExportTemplate(bool askNameOnly, const CExpo
     } else if (!askNameOnly) {
         m_workingExport.Reset();
     }
-    QString name = source ? source->GetName() : QString();
-    QString comment = source ? source->GetComment() : QString();
-    m_workingExport.SetName(QString());
-    m_workingExport.SetComment(QString());
-    const QString title = source ? QStringLiteral("Create Export Template Copy")
-                                 : QStringLiteral("Create a New Export Template");
-    if (askNameOnly) {
-        if (!sheets().templateProperties
-            || !sheets().templateProperties(*this, 0, -1, title, &name, &comment))
-            return -1;
-        m_workingExport.SetName(name);
-        m_workingExport.SetComment(comment);
-    } else if (!sheets().exportSettings || !sheets().exportSettings(*this, -1, title)) {
-        return -1;
-    }
-    m_workingExport.setChangeFlags(false, false);
-    const int index = AppendExportTemplate(m_workingExport);
-    m_exportTemplates[size_t(index)]->setChangeFlags(false, false);
-    m_selectedExport = index;
-    return index;
+    return createTemplate(m_exports, m_workingExport, 0, askNameOnly, source,
+        source ? QStringLiteral("Create Export Template Copy")
+               : QStringLiteral("Create a New Export Template"));
 }
 
 int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImportTemplate *source)
@@ -126,26 +127,9 @@ int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImpo
         m_workingImport.CopySettings(*source);
     else if (!askNameOnly)
         m_workingImport.ResetRules();
-    QString name = source ? source->GetName() : QString();
-    QString comment = source ? source->GetComment() : QString();
-    m_workingImport.SetName(QString());
-    m_workingImport.SetComment(QString());
-    const QString title = source ? QStringLiteral("Create an Import Template Copy")
-                                 : QStringLiteral("Create a New Import Template");
-    if (askNameOnly) {
-        if (!sheets().templateProperties
-            || !sheets().templateProperties(*this, 1, -1, title, &name, &comment))
-            return -1;
-        m_workingImport.SetName(name);
-        m_workingImport.SetComment(comment);
-    } else if (!sheets().importSettings || !sheets().importSettings(*this, -1, title)) {
-        return -1;
-    }
-    m_workingImport.setChangeFlags(false, false);
-    const int index = AppendImportTemplate(m_workingImport);
-    m_importTemplates[size_t(index)]->setChangeFlags(false, false);
-    m_selectedImport = index;
-    return index;
+    return createTemplate(m_imports, m_workingImport, 1, askNameOnly, source,
+        source ? QStringLiteral("Create an Import Template Copy")
+               : QStringLiteral("Create a New Import Template"));
 }
 
 template <typename Template> bool CZRO_ExportImportManager::editProperties(int kind, int index, Template *t)
@@ -326,14 +310,13 @@ void CZRO_ExportImportManager::setDesktop(const ExchangeDesktop &desktop)
     m_workingExport.setDesktop(desktop);
     m_workingImport.setDesktop(desktop);
     m_currentImport.setDesktop(desktop);
-    for (auto &t : m_exportTemplates)
+    for (auto &t : m_exports)
         t->setDesktop(desktop);
 }
 
 // ---- the record
 
-template <typename T>
-void CZRO_ExportImportManager::readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list)
+template <typename T> void CZRO_ExportImportManager::readList(pf::Archive &ar, CTemplateList<T> &list)
 {
     pf::i32 count = 0;
     ar >> count;
@@ -345,7 +328,7 @@ void CZRO_ExportImportManager::readList(pf::Archive &ar, std::vector<std::unique
         t->setDesktop(m_desktop);
         t->AttachToManager(this);
         t->Serialize(ar);
-        list.push_back(std::move(t));
+        list.append(std::move(t));
     }
 }
 
@@ -354,11 +337,11 @@ void CZRO_ExportImportManager::Serialize(pf::Archive &ar)
     if (ar.IsStoring()) {
         ar << storedVersion;
         CZRO_BaseObject::Serialize(ar);
-        ar << pf::i32(m_exportTemplates.size());
-        for (auto &t : m_exportTemplates)
+        ar << pf::i32(m_exports.count());
+        for (auto &t : m_exports)
             t->Serialize(ar);
-        ar << pf::i32(m_importTemplates.size());
-        for (auto &t : m_importTemplates)
+        ar << pf::i32(m_imports.count());
+        for (auto &t : m_imports)
             t->Serialize(ar);
         return;
     }
@@ -370,8 +353,8 @@ void CZRO_ExportImportManager::Serialize(pf::Archive &ar)
             QString ignored;
             ar >> ignored >> ignored;
         }
-        readList(ar, m_exportTemplates);
-        readList(ar, m_importTemplates);
+        readList(ar, m_exports);
+        readList(ar, m_imports);
     }
     m_name = objectTypeText(ObjectType::ExportImportManager);
 }
@@ -380,10 +363,10 @@ void CZRO_ExportImportManager::ClearTemplates(CProgressSink *progress)
 {
     if (progress)
         progress->SetAction(52570);
-    m_exportTemplates.clear();
-    m_importTemplates.clear();
-    m_selectedExport = -1;
-    m_selectedImport = -1;
+    m_exports.clear();
+    m_imports.clear();
+    m_exports.select(-1);
+    m_imports.select(-1);
     if (progress)
         progress->SetAction(nullptr);
 }
@@ -423,7 +406,7 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
         return false;
     m_workingExport.SyncWithDesktop();
     m_workingExport.setChangeFlags(false, false);
-    m_selectedExport = -1;
+    m_exports.select(-1);
     const int savedType = m_exportFileType;
     if (mode == 2 || mode == 3)
         m_exportFileType = mode;
@@ -446,7 +429,7 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     m_workingImport.Clear();
     m_workingImport.ClearSelectionAndRules();
     m_currentImport.CopySettings(m_workingImport);
-    m_selectedImport = -1;
+    m_imports.select(-1);
     m_importWizardRunning = true;
     if (sheets().importWizard)
         sheets().importWizard(*this, path);
@@ -481,12 +464,12 @@ bool CZRO_ExportImportManager::ConfirmCancelWizard()
 
 CExportTemplate *CZRO_ExportImportManager::exportTemplateAt(int index) const
 {
-    return index >= 0 && index < exportTemplateCount() ? m_exportTemplates[size_t(index)].get() : nullptr;
+    return m_exports.at(index);
 }
 
 CImportTemplate *CZRO_ExportImportManager::importTemplateAt(int index) const
 {
-    return index >= 0 && index < importTemplateCount() ? m_importTemplates[size_t(index)].get() : nullptr;
+    return m_imports.at(index);
 }
 
 int CZRO_ExportImportManager::AppendExportTemplate(const CExportTemplate &source)
@@ -495,9 +478,9 @@ int CZRO_ExportImportManager::AppendExportTemplate(const CExportTemplate &source
     t->setDesktop(m_desktop);
     t->AttachToManager(this);
     t->CopyFrom(source);
-    m_exportTemplates.push_back(std::move(t));
+    const int index = m_exports.append(std::move(t));
     SetModified();
-    return exportTemplateCount() - 1;
+    return index;
 }
 
 int CZRO_ExportImportManager::AppendImportTemplate(const CImportTemplate &source)
@@ -505,9 +488,9 @@ int CZRO_ExportImportManager::AppendImportTemplate(const CImportTemplate &source
     auto t = std::make_unique<CImportTemplate>();
     t->AttachToManager(this);
     t->CopySettings(source);
-    m_importTemplates.push_back(std::move(t));
+    const int index = m_imports.append(std::move(t));
     SetModified();
-    return importTemplateCount() - 1;
+    return index;
 }
 
 int CZRO_ExportImportManager::EditExportTemplate(int index)
@@ -520,7 +503,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
         m_workingExport.SetName(QString());
         m_workingExport.SetComment(QString());
     } else {
-        CExportTemplate &stored = *m_exportTemplates[size_t(index)];
+        CExportTemplate &stored = m_exports[index];
         if (!stored.IsValidForDesktop()) {
             if (m_confirmSync) {
                 bool dontShow = false;
@@ -550,7 +533,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
         return -1;
     if (index == -1)
         return AppendExportTemplate(m_workingExport);
-    CExportTemplate &stored = *m_exportTemplates[size_t(index)];
+    CExportTemplate &stored = m_exports[index];
     if (!m_workingExport.IsSameAs(stored)) {
         stored.CopyFrom(m_workingExport);
         SetModified();
@@ -564,7 +547,7 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         return -1;
     QString title;
     if (index >= 0) {
-        m_workingImport.CopySettings(*m_importTemplates[size_t(index)]);
+        m_workingImport.CopySettings(m_imports[index]);
         title = QStringLiteral("Modify Import Template Settings");
     } else if (index == -1) {
         m_workingImport.ResetRules();
@@ -583,7 +566,7 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         m_currentImport.CopySettings(m_workingImport);
         return 0;
     }
-    CImportTemplate &stored = *m_importTemplates[size_t(index)];
+    CImportTemplate &stored = m_imports[index];
     const bool same = stored.IsSameSettings(m_workingImport);
     stored.CopySettings(m_workingImport);
     if (!same)
@@ -591,69 +574,51 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
     return index;
 }
 
-bool CZRO_ExportImportManager::DeleteExportTemplate(int index)
+template <typename T>
+bool CZRO_ExportImportManager::deleteTemplate(CTemplateList<T> &list, int index, const QString &question)
 {
-    if (index < 0 || index >= exportTemplateCount())
+    if (index < 0 || index >= list.count())
         return false;
     if (m_confirmDelete) {
         bool dontShow = false;
-        const int answer = prompts().askDontShow(
-            { .text = QStringLiteral("Would you like to remove an export Template:\n%1 ?")
-                          .arg(m_exportTemplates[size_t(index)]->GetName()),
-                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+        const int answer = prompts().askDontShow({ .text = question.arg(list[index].GetName()),
+                                                     .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
             &dontShow);
         if (dontShow)
             SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }
-    m_exportTemplates.erase(m_exportTemplates.begin() + index);
+    list.remove(index);
     SetModified();
-    if (m_selectedExport == index)
-        m_selectedExport = -1;
-    else if (m_selectedExport > index)
-        --m_selectedExport;
     return true;
+}
+
+bool CZRO_ExportImportManager::DeleteExportTemplate(int index)
+{
+    return deleteTemplate(
+        m_exports, index, QStringLiteral("Would you like to remove an export Template:\n%1 ?"));
 }
 
 bool CZRO_ExportImportManager::DeleteImportTemplate(int index)
 {
-    if (index < 0 || index >= importTemplateCount())
-        return false;
-    if (m_confirmDelete) {
-        bool dontShow = false;
-        const int answer = prompts().askDontShow(
-            { .text = QStringLiteral("Would you like to remove an import Template:\n%1 ?")
-                          .arg(m_importTemplates[size_t(index)]->GetName()),
-                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
-            &dontShow);
-        if (dontShow)
-            SetConfirmDeleteTemplate(false);
-        if (answer != pf::ui::IDYES)
-            return false;
-    }
-    m_importTemplates.erase(m_importTemplates.begin() + index);
-    SetModified();
-    if (m_selectedImport == index)
-        m_selectedImport = -1;
-    else if (m_selectedImport > index)
-        --m_selectedImport;
-    return true;
+    return deleteTemplate(
+        m_imports, index, QStringLiteral("Would you like to remove an import Template:\n%1 ?"));
 }
 
 bool CZRO_ExportImportManager::SelectExportTemplate(int index)
 {
     if (index == -1) {
         m_workingExport.Reset();
-        m_selectedExport = -1;
+        m_exports.select(-1);
         return false;
     }
     if (index < 0 || index >= exportTemplateCount())
         return false;
-    m_workingExport.CopyFrom(*m_exportTemplates[size_t(index)]);
+    m_workingExport.CopyFrom(m_exports[index]);
     m_workingExport.SyncWithDesktop();
     m_workingExport.setChangeFlags(false, false);
-    m_selectedExport = index;
+    m_exports.select(index);
     if (m_wizardListsReset)
         m_wizardListsReset();
     return true;
@@ -661,14 +626,14 @@ bool CZRO_ExportImportManager::SelectExportTemplate(int index)
 
 bool CZRO_ExportImportManager::SelectImportTemplate(int index)
 {
-    if (index == m_selectedImport)
+    if (index == m_imports.selected())
         return false;
     if (index < -1 || index >= importTemplateCount())
         return false;
-    if (m_selectedImport == -1)
+    if (m_imports.selected() == -1)
         m_currentImport.CopySettings(m_workingImport);
-    m_workingImport.CopySettings(index == -1 ? m_currentImport : *m_importTemplates[size_t(index)]);
-    m_selectedImport = index;
+    m_workingImport.CopySettings(index == -1 ? m_currentImport : m_imports[index]);
+    m_imports.select(index);
     return true;
 }
 
@@ -688,34 +653,15 @@ bool CZRO_ExportImportManager::UpdateExportTemplate(int index)
     return true;
 }
 
-namespace {
-
-template <typename List>
-bool checkName(pf::IUserPrompts *ui, const List &list, int index, const QString &name, const QString &message)
-{
-    for (int i = int(list.size()) - 1; i >= 0; --i) {
-        if (list[size_t(i)]->GetName().compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (i == index)
-            return true;
-        if (ui)
-            ui->warning({ .text = message, .caption = QStringLiteral("Velunor Desktop Warning!") });
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool CZRO_ExportImportManager::CheckExportTemplateName(int index, const QString &name, bool tell) const
 {
-    return checkName(tell ? &prompts() : nullptr, m_exportTemplates, index, name,
+    return m_exports.nameIsFree(tell ? &prompts() : nullptr, index, name,
         QStringLiteral("Export Template with the specified name exists already. Please specify other name!"));
 }
 
 bool CZRO_ExportImportManager::CheckImportTemplateName(int index, const QString &name, bool tell) const
 {
-    return checkName(tell ? &prompts() : nullptr, m_importTemplates, index, name,
+    return m_imports.nameIsFree(tell ? &prompts() : nullptr, index, name,
         QStringLiteral(
             "Import template with the specified name already exists. Please specify another name!"));
 }

@@ -19,6 +19,7 @@
 #include "commands/CommandIds.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ImportTemplate.h"
+#include "desktop/exchange/TemplateList.h"
 #include "desktop/objects/ManagerObject.h"
 
 #include <QStringList>
@@ -144,15 +145,15 @@ public:
     bool importWizardRunning() const { return m_importWizardRunning; }
 
     // ---- template lists
-    int exportTemplateCount() const { return int(m_exportTemplates.size()); }
-    int importTemplateCount() const { return int(m_importTemplates.size()); }
+    int exportTemplateCount() const { return m_exports.count(); }
+    int importTemplateCount() const { return m_imports.count(); }
     CExportTemplate *exportTemplateAt(int index) const;
     CImportTemplate *importTemplateAt(int index) const;
     CExportTemplate &workingExportTemplate() { return m_workingExport; }
     CImportTemplate &workingImportTemplate() { return m_workingImport; }
     CImportTemplate &currentImportSettings() { return m_currentImport; }
-    int selectedExportTemplate() const { return m_selectedExport; }
-    int selectedImportTemplate() const { return m_selectedImport; }
+    int selectedExportTemplate() const { return m_exports.selected(); }
+    int selectedImportTemplate() const { return m_imports.selected(); }
     // Appends a copy of the template (for the list pages and tests).
     int AppendExportTemplate(const CExportTemplate &source);
     int AppendImportTemplate(const CImportTemplate &source);
@@ -188,7 +189,14 @@ private:
     void writeInt(const char *entry, int value) const;
     void setConfirmation(bool &field, const char *entry, bool on);
     template <typename Template> bool editProperties(int kind, int index, Template *t);
-    template <typename T> void readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list);
+    template <typename T> void readList(pf::Archive &ar, CTemplateList<T> &list);
+    // A new template of the list (kind 0 export, 1 import) from the working
+    // one, after its sheet; its index, or -1 when cancelled.
+    template <typename T>
+    int createTemplate(CTemplateList<T> &list, T &working, int kind, bool askNameOnly, const T *source,
+        const QString &title);
+    // Removes the template after asking (the question's text names it).
+    template <typename T> bool deleteTemplate(CTemplateList<T> &list, int index, const QString &question);
 
     ExchangeDesktop m_desktop;
     int m_exportFileType = 0;
@@ -204,11 +212,9 @@ private:
     CExportTemplate m_workingExport;
     CImportTemplate m_workingImport;
     CImportTemplate m_currentImport;
-    int m_selectedExport = -1;
-    int m_selectedImport = -1;
     QStringList m_history;
-    std::vector<std::unique_ptr<CExportTemplate>> m_exportTemplates;
-    std::vector<std::unique_ptr<CImportTemplate>> m_importTemplates;
+    CTemplateList<CExportTemplate> m_exports;
+    CTemplateList<CImportTemplate> m_imports;
     QString m_lastImportDirectory;
     std::function<void()> m_wizardListsReset;
     QString m_lastExportDirectory;

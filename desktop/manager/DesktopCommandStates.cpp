@@ -133,7 +133,8 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case ID_BAR_STATUS_BAR:
         return set(true, m_wiring.frame().isStatusBarVisible());
     case ID_UNDO:
-        return set(m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsUndoAvailable());
+        return set(
+            m_managers.m_toolbarManager && m_managers.m_toolbarManager->shellMenus().IsUndoAvailable());
     case ID_DUMMY_SUBMENU:
         return set(false);
     case ID_MAP_NETWORK_DRIVE:

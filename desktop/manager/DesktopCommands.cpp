@@ -385,7 +385,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     // The kit's menu option held back for a context menu is given back
     // before any command runs.
     if (m_managers.m_toolbarManager)
-        m_managers.m_toolbarManager->HandBackMenuOption();
+        m_managers.m_toolbarManager->shellMenus().HandBackMenuOption();
     // A focused internal-browser window is offered the command first.
     if (id != ID_ABOUT_VELUNOR_DESKTOP && id != ID_VELUNOR_DESKTOP_HELP) {
         if (IBrowserWindows *browsers = browserWindows();
@@ -638,7 +638,9 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         if (id == ID_OPEN_FAVORITE) {
             // The favourite last chosen in a Favorites menu, in the active
             // panel.
-            pidl_t item = m_managers.m_toolbarManager ? m_managers.m_toolbarManager->itemToOpen() : nullptr;
+            pidl_t item = m_managers.m_toolbarManager
+                ? m_managers.m_toolbarManager->menuEntries().itemToOpen()
+                : nullptr;
             CZR_PanelApp *panel = GetActivePanel();
             const QString text = item && panel ? favoriteTarget(item) : QString();
             if (!text.isEmpty())
@@ -660,8 +662,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     if (inRange(id, 38410, 38537))
         return false;
     // The selection's shell menu the Toolbar Manager shows has its own ids.
-    if (CZRO_ToolbarManager *bars = m_managers.m_toolbarManager;
-        bars && bars->shellFileMenu() && inRange(id, bars->shellIdFirst(), bars->shellIdLast()))
+    if (CZRO_ToolbarManager *bars = m_managers.m_toolbarManager; bars && bars->shellMenus().shellFileMenu()
+        && inRange(id, bars->shellMenus().shellIdFirst(), bars->shellMenus().shellIdLast()))
         return bars->InvokeShellFileCommand(id);
     if (id < 0x8000 || inRange(id, 40960, 48896)) {
         CZR_PanelApp *panel = GetActivePanel();

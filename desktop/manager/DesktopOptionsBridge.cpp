@@ -42,7 +42,7 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
     // The switches the code that asks keeps itself; the bridge keeps the
     // rest.
     StateContext &states = m_dm->states().stateContext();
-    CZRO_ToolbarManager::Warnings &bars = CZRO_ToolbarManager::warnings();
+    CZRO_ToolbarManager::Warnings &bars = CToolbarHooks::warnings();
     CZR_PanelApp::FilterOptions &filters = CZR_PanelApp::filterOptions();
     namespace os = optionslot;
     const std::pair<int, bool *> owners[] = {

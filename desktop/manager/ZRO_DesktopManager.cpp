@@ -1189,7 +1189,7 @@ bool CZRO_DesktopManager::IsHistoryRecording() const
 }
 bool CZRO_DesktopManager::IsToolbarCustomizing() const
 {
-    return m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsCustomizing();
+    return m_managers.m_toolbarManager && m_managers.m_toolbarManager->customizing().IsCustomizing();
 }
 void CZRO_DesktopManager::SetSelecting(bool on)
 {

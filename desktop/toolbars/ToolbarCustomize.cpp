@@ -70,9 +70,9 @@ void relayout(ToolBar *bar)
     bar->notifyChanged();
 }
 
-CZRO_ToolbarManager::ButtonAppearanceEditor &appearanceEditor()
+CToolbarHooks::ButtonAppearanceEditor &appearanceEditor()
 {
-    static CZRO_ToolbarManager::ButtonAppearanceEditor editor;
+    static CToolbarHooks::ButtonAppearanceEditor editor;
     return editor;
 }
 
@@ -102,6 +102,13 @@ std::function<void()> &beepHook()
     return hook;
 }
 
+// The slot gives up its use of its bitmap and takes one of the new one.
+void replaceBitmapUse(CGuid &slot, const CGuid &value)
+{
+    releaseBitmapUse(slot);
+    slot = addBitmapUse(value);
+}
+
 void beep()
 {
     if (const auto &hook = beepHook())
@@ -115,36 +122,36 @@ void CZRO_ToolbarManager::setPagesFactory(PagesFactory factory)
     pagesFactory() = std::move(factory);
 }
 
-void CZRO_ToolbarManager::setCustomizeModeHook(std::function<void(bool)> hook)
+void CToolbarHooks::setCustomizeModeHook(std::function<void(bool)> hook)
 {
     customizeHook() = std::move(hook);
 }
 
-void CZRO_ToolbarManager::setBeepHook(std::function<void()> hook)
+void CToolbarHooks::setBeepHook(std::function<void()> hook)
 {
     beepHook() = std::move(hook);
 }
 
-CZRO_ToolbarManager::Warnings &CZRO_ToolbarManager::warnings()
+CToolbarHooks::Warnings &CToolbarHooks::warnings()
 {
     static Warnings w;
     return w;
 }
 
-int CZRO_ToolbarManager::rememberedRow()
+int CToolbarHooks::rememberedRow()
 {
     return s_lastRow;
 }
 
-int CZRO_ToolbarManager::rememberedTab()
+int CToolbarHooks::rememberedTab()
 {
     return s_lastTab;
 }
 
-bool CZRO_ToolbarManager::askQuestion(int textId, const QString &text, bool &ask, unsigned style)
+bool CToolbarCustomizing::askQuestion(int textId, const QString &text, bool &ask, unsigned style)
 {
     bool dontShow = false;
-    const int answer = prompts().askDontShow(
+    const int answer = m_manager.prompts().askDontShow(
         { .text = text, .textId = textId, .style = style, .dialogId = messagedialog::WarningQuestion },
         &dontShow);
     // Escape leaves the box unread.
@@ -163,7 +170,12 @@ bool CZRO_ToolbarManager::isUserToolbar(const ToolBar *bar) const
     return bar && bar->controlId() >= idFirstUserToolbar && bar->controlId() <= idLastUserToolbar;
 }
 
-bool CZRO_ToolbarManager::CanResetBar(const ToolBar *bar) const
+bool CToolbarCustomizing::IsCustomizing()
+{
+    return BarKit::instance().isCustomizeMode();
+}
+
+bool CToolbarCustomizing::CanResetBar(const ToolBar *bar)
 {
     return bar && bar->CanBeRestored();
 }
@@ -187,7 +199,7 @@ void CZRO_ToolbarManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseOb
         m_catalog.RemoveAll();
         return;
     }
-    m_pagesOpen = true;
+    m_customizing.setPagesOpen(true);
     if (!dialog)
         return;
     // The tab shown when the pages were last released comes back.
@@ -199,13 +211,13 @@ void CZRO_ToolbarManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseOb
     m_pages->openOnTab(dialog, valid ? s_lastRow : 0, valid ? s_lastTab : 0);
 }
 
-void CZRO_ToolbarManager::LoadToolbarOptionsCopy()
+void CToolbarCustomizing::LoadToolbarOptionsCopy()
 {
     const BarKit &kit = BarKit::instance();
     CToolbarPagesData &d = m_pageData;
-    d.styleIndex = m_bUseReBar ? 2 : (Look::current().look2000() ? 1 : 0);
-    d.sizeIndex = 2 * int(m_bLargeImages) + int(m_bKitLargeIconsAtBuild);
-    d.colorIndex = m_bHotImages ? 1 : 0;
+    d.styleIndex = m_manager.m_bUseReBar ? 2 : (Look::current().look2000() ? 1 : 0);
+    d.sizeIndex = 2 * int(m_manager.m_bLargeImages) + int(m_manager.m_bKitLargeIconsAtBuild);
+    d.colorIndex = m_manager.m_bHotImages ? 1 : 0;
     d.tooltips = kit.options.showTooltips;
     d.shortcutsInTooltips = kit.options.showShortcutKeys;
 }
@@ -213,8 +225,8 @@ void CZRO_ToolbarManager::LoadToolbarOptionsCopy()
 void CZRO_ToolbarManager::ConnectPages()
 {
     BarKit &kit = BarKit::instance();
-    CToolbarPagesData &d = m_pageData;
-    LoadToolbarOptionsCopy();
+    CToolbarPagesData &d = m_customizing.pageData();
+    m_customizing.LoadToolbarOptionsCopy();
     d.useBackground = m_bToolbarBackground;
     d.background = m_guidToolbarBackground;
     d.look = m_nMenuLook;
@@ -239,23 +251,24 @@ void CZRO_ToolbarManager::ConnectPages()
 void CZRO_ToolbarManager::SnapshotOptions()
 {
     const BarKit &kit = BarKit::instance();
-    m_snapshot.look2000 = Look::current().look2000();
-    m_snapshot.tooltips = kit.options.showTooltips;
-    m_snapshot.shortcutsInTooltips = kit.options.showShortcutKeys;
-    m_snapshot.largeIcons = kit.options.largeIcons;
-    m_snapshot.menuAnimation = kit.options.menuAnimation;
-    m_snapshot.addressWidth = m_nAddressWidth;
-    m_snapshot.largeImages = m_bLargeImages;
-    m_snapshot.useReBar = m_bUseReBar;
-    m_snapshot.hotImages = m_bHotImages;
+    CToolbarOptionSnapshot &snapshot = m_customizing.optionSnapshot();
+    snapshot.look2000 = Look::current().look2000();
+    snapshot.tooltips = kit.options.showTooltips;
+    snapshot.shortcutsInTooltips = kit.options.showShortcutKeys;
+    snapshot.largeIcons = kit.options.largeIcons;
+    snapshot.menuAnimation = kit.options.menuAnimation;
+    snapshot.addressWidth = m_nAddressWidth;
+    snapshot.largeImages = m_bLargeImages;
+    snapshot.useReBar = m_bUseReBar;
+    snapshot.hotImages = m_bHotImages;
 }
 
 void CZRO_ToolbarManager::OnAddressWidthChanged(int width)
 {
-    if (!IsCustomizing() || !SetAddressBarWidth(width))
+    if (!CToolbarCustomizing::IsCustomizing() || !SetAddressBarWidth(width))
         return;
     // The Bars page shows the dragged width, so that applying it keeps it.
-    m_pageData.addressWidth = m_nAddressWidth;
+    m_customizing.pageData().addressWidth = m_nAddressWidth;
     if (m_pages) {
         m_pages->reload(ToolbarPage::BarOptions, true);
         m_pages->markChanged(ToolbarPage::BarOptions);
@@ -287,16 +300,17 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
         SetModified();
         return true;
     }
-    const CToolbarPagesData &d = m_pageData;
+    const CToolbarPagesData &d = m_customizing.pageData();
     BarKit &kit = BarKit::instance();
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     bool changed = false;
     bool reload = false;
     // Each question is asked only when the value differs from what the bars
     // were built with: going back to it needs no reload.
     if (d.rebar() != m_bUseReBar) {
         if (d.rebar() != m_bReBarActive && w.rebarStyle
-            && !askQuestion(IDS_ASK_TOOLBAR_STYLE, loadString(IDS_ASK_TOOLBAR_STYLE), w.rebarStyle)) {
+            && !m_customizing.askQuestion(
+                IDS_ASK_TOOLBAR_STYLE, loadString(IDS_ASK_TOOLBAR_STYLE), w.rebarStyle)) {
             reload = true;
         } else {
             m_bUseReBar = d.rebar();
@@ -312,7 +326,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
         bool yes = true;
         if (d.largeImages() != m_bLargeImagesActive && w.iconSize) {
             askedSize = true;
-            yes = askQuestion(IDS_ASK_ICON_SIZE, loadString(IDS_ASK_ICON_SIZE), w.iconSize);
+            yes = m_customizing.askQuestion(IDS_ASK_ICON_SIZE, loadString(IDS_ASK_ICON_SIZE), w.iconSize);
         }
         if (yes) {
             m_bLargeImages = d.largeImages();
@@ -324,7 +338,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     if (d.largeIcons() != m_bKitLargeIconsAtBuild) {
         bool yes = true;
         if (d.largeIcons() != kit.options.largeIcons && w.iconSize && !askedSize)
-            yes = askQuestion(IDS_ASK_ICON_SIZE, loadString(IDS_ASK_ICON_SIZE), w.iconSize);
+            yes = m_customizing.askQuestion(IDS_ASK_ICON_SIZE, loadString(IDS_ASK_ICON_SIZE), w.iconSize);
         if (yes)
             m_bKitLargeIconsAtBuild = d.largeIcons();
         else
@@ -333,7 +347,8 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     }
     if (d.hotImages() != m_bHotImages) {
         if (d.hotImages() != m_bHotImagesActive && w.imageColor
-            && !askQuestion(IDS_ASK_IMAGE_COLOR, loadString(IDS_ASK_IMAGE_COLOR), w.imageColor)) {
+            && !m_customizing.askQuestion(
+                IDS_ASK_IMAGE_COLOR, loadString(IDS_ASK_IMAGE_COLOR), w.imageColor)) {
             reload = true;
         } else {
             m_bHotImages = d.hotImages();
@@ -347,7 +362,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     }
     if (reload) {
         // A refused change shows the old value again.
-        LoadToolbarOptionsCopy();
+        m_customizing.LoadToolbarOptionsCopy();
         m_pages->reload(ToolbarPage::ToolbarOptions, false);
     }
     if (changed) {
@@ -363,7 +378,7 @@ bool CZRO_ToolbarManager::SaveEditState(int)
         return true;
     const auto pageChanged = [this](ToolbarPage kind) { return m_pages->isChanged(kind); };
     const auto clear = [this](ToolbarPage kind) { m_pages->clearChanged(kind); };
-    const CToolbarPagesData &d = m_pageData;
+    const CToolbarPagesData &d = m_customizing.pageData();
     BarKit &kit = BarKit::instance();
     if (pageChanged(ToolbarPage::BasicCommands)) {
         m_lstBasicCommands = d.basicCommands;
@@ -373,13 +388,13 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     clear(ToolbarPage::ToolbarOptions);
     if (pageChanged(ToolbarPage::Appearance)) {
         if (!(d.background == m_guidToolbarBackground))
-            replaceBitmapGuid(m_guidToolbarBackground, d.background);
+            replaceBitmapUse(m_guidToolbarBackground, d.background);
         m_bToolbarBackground = d.useBackground;
         ApplyRebarBackground();
         const bool lookChanged = d.look != m_nMenuLook;
         const bool bitmapChanged = !(d.lookBitmap == m_guidMenuBackground);
         if (bitmapChanged)
-            replaceBitmapGuid(m_guidMenuBackground, d.lookBitmap);
+            replaceBitmapUse(m_guidMenuBackground, d.lookBitmap);
         if (lookChanged)
             m_nMenuLook = d.look;
         if (lookChanged || (bitmapChanged && m_nMenuLook == 6))
@@ -442,13 +457,14 @@ void CZRO_ToolbarManager::RestoreEditState(CZR_ObjectManager *)
         return;
     if (m_pages->isChanged(ToolbarPage::ToolbarOptions)) {
         BarKit &kit = BarKit::instance();
-        m_bLargeImages = m_snapshot.largeImages;
-        m_bUseReBar = m_snapshot.useReBar;
-        m_bHotImages = m_snapshot.hotImages;
-        Look::current().setLook2000(m_snapshot.look2000);
-        kit.options.largeIcons = m_snapshot.largeIcons;
-        kit.options.showTooltips = m_snapshot.tooltips;
-        kit.options.showShortcutKeys = m_snapshot.shortcutsInTooltips;
+        const CToolbarOptionSnapshot &snapshot = m_customizing.optionSnapshot();
+        m_bLargeImages = snapshot.largeImages;
+        m_bUseReBar = snapshot.useReBar;
+        m_bHotImages = snapshot.hotImages;
+        Look::current().setLook2000(snapshot.look2000);
+        kit.options.largeIcons = snapshot.largeIcons;
+        kit.options.showTooltips = snapshot.tooltips;
+        kit.options.showShortcutKeys = snapshot.shortcutsInTooltips;
     }
     ConnectPages();
     for (int k = 0; k < int(ToolbarPage::None); ++k)
@@ -465,9 +481,9 @@ bool CZRO_ToolbarManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage 
         return CManagerObject::OnPageNotify(dialog, page, activated);
     const bool customizing = kind == ToolbarPage::Toolbars || kind == ToolbarPage::GeneralCommands;
     if (activated) {
-        if (customizing && !IsCustomizing())
+        if (customizing && !CToolbarCustomizing::IsCustomizing())
             SetCustomizeMode(true, true);
-        else if (!customizing && IsCustomizing())
+        else if (!customizing && CToolbarCustomizing::IsCustomizing())
             SetCustomizeMode(false, true);
     }
     // The Toolbars row has one page: its tab strip only takes room.
@@ -485,7 +501,7 @@ bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
     // mode is on, back after it.
     if (on && full)
         RemoveInPlaceMenuButtons();
-    else if (!on && m_extraButtons == 0)
+    else if (!on && m_shellMenus.extraButtonCount() == 0)
         AddInPlaceMenuButtons();
     if (full)
         kit.setCustomizeMode(on);
@@ -504,7 +520,7 @@ void CZRO_ToolbarManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pages
         return;
     if (m_bPagesChanged)
         SaveEditState(0);
-    if (IsCustomizing())
+    if (CToolbarCustomizing::IsCustomizing())
         SetCustomizeMode(false, true);
     if (m_bTabStripHidden && dialog)
         m_pages->showTabStrip(dialog, true);
@@ -517,7 +533,7 @@ void CZRO_ToolbarManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pages
     m_pages->removeFromDialog(dialog);
     m_pages.reset();
     m_catalog.RemoveAll();
-    m_pagesOpen = false;
+    m_customizing.setPagesOpen(false);
     m_bPagesGoingAway = false;
 }
 
@@ -540,10 +556,10 @@ bool CZRO_ToolbarManager::AskReloadAfterChanges()
     m_bBarsChanged = false;
     if (!answer)
         return false;
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (!w.reload)
         return true;
-    return askQuestion(
+    return m_customizing.askQuestion(
         IDS_ASK_RELOAD_AFTER_TOOLBAR_CHANGES, loadString(IDS_ASK_RELOAD_AFTER_TOOLBAR_CHANGES), w.reload);
 }
 
@@ -598,14 +614,14 @@ int CZRO_ToolbarManager::ResetButton(ToolBar *bar, int index)
     return 1;
 }
 
-void CZRO_ToolbarManager::setButtonAppearanceEditor(ButtonAppearanceEditor editor)
+void CToolbarHooks::setButtonAppearanceEditor(ButtonAppearanceEditor editor)
 {
     appearanceEditor() = std::move(editor);
 }
 
 bool CZRO_ToolbarManager::EditButtonAppearance(ToolBar *bar, ToolbarButton *button, QWidget *parent)
 {
-    const ButtonAppearanceEditor &editor = appearanceEditor();
+    const CToolbarHooks::ButtonAppearanceEditor &editor = appearanceEditor();
     if (!bar || !button || !editor)
         return false;
     if (!editor(button, bar->IsPopupMenuBar(), parent, this))
@@ -614,11 +630,13 @@ bool CZRO_ToolbarManager::EditButtonAppearance(ToolBar *bar, ToolbarButton *butt
     return true;
 }
 
-void CZRO_ToolbarManager::OnCustomizeButtonMenu(
+void CToolbarCustomizing::OnCustomizeButtonMenu(
     ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner)
 {
+    using enum CZRO_ToolbarManager::ButtonMenuCommand;
     const int barId = bar->controlId();
-    if (barId == idCabinetBar || barId == idDrawerBar || barId == idSectionBar)
+    if (barId == CZRO_ToolbarManager::idCabinetBar || barId == CZRO_ToolbarManager::idDrawerBar
+        || barId == CZRO_ToolbarManager::idSectionBar)
         return;
     // The right button selects, as the left one does in this mode.
     const int hit = bar->HitTest(barPoint);
@@ -635,8 +653,8 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
     const IToolbarContent::State *state = nullptr;
     std::vector<IToolbarContent::State> states;
     auto *stateButton = dynamic_cast<CQXHToolbarZRButton *>(b);
-    if (stateButton && isStateCommand(b->m_id) && m_content) {
-        states = m_content->states();
+    if (stateButton && isStateCommand(b->m_id) && m_manager.content()) {
+        states = m_manager.content()->states();
         for (const IToolbarContent::State &s : states)
             if (s.command == b->m_id)
                 state = &s;
@@ -703,7 +721,7 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
     const bool oldText = b->m_showText, oldImage = b->m_showImage;
     const QString oldLabel = b->m_text;
     const auto imageOrDialog = [&](ToolbarButton *button) {
-        if (hasAnImage(button) || EditButtonAppearance(bar, button, owner))
+        if (hasAnImage(button) || m_manager.EditButtonAppearance(bar, button, owner))
             return;
         button->m_showText = oldText;
         button->m_showImage = oldImage;
@@ -719,7 +737,7 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
             stateButton->m_showImage = true;
             stateButton->m_showText = true;
         } else {
-            ResetButton(bar, index);
+            m_manager.ResetButton(bar, index);
         }
         break;
     case idButtonMenuDelete:
@@ -727,7 +745,7 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
         bar->setSelectedIndex(-1);
         break;
     case idButtonMenuAppearance:
-        EditButtonAppearance(bar, b, owner);
+        m_manager.EditButtonAppearance(bar, b, owner);
         break;
     case idButtonMenuImage:
         if (stateButton) {
@@ -750,11 +768,11 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
             break;
         }
         if (b->m_text.isEmpty())
-            RestoreButtonText(bar, b);
+            m_manager.RestoreButtonText(bar, b);
         b->m_showText = true;
         b->m_showImage = false;
         if (b->m_text.isEmpty())
-            EditButtonAppearance(bar, b, owner);
+            m_manager.EditButtonAppearance(bar, b, owner);
         if (b->m_text.isEmpty()) {
             beep();
             b->m_showText = false;
@@ -772,7 +790,7 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
             break;
         }
         if (b->m_text.isEmpty())
-            RestoreButtonText(bar, b);
+            m_manager.RestoreButtonText(bar, b);
         b->m_showImage = true;
         b->m_showText = true;
         imageOrDialog(b);
@@ -789,7 +807,7 @@ void CZRO_ToolbarManager::OnCustomizeButtonMenu(
     default:
         return;
     }
-    SetModified();
+    m_manager.SetModified();
     relayout(bar);
 }
 
@@ -797,10 +815,10 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
 {
     if (!bar)
         return 0;
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (!noConfirm && w.resetToolbar) {
         const int format = bar->IsMenuBar() ? IDS_ASK_RESET_MENU : IDS_ASK_RESET_TOOLBAR;
-        if (!askQuestion(format, withName(format, bar->title()), w.resetToolbar))
+        if (!m_customizing.askQuestion(format, withName(format, bar->title()), w.resetToolbar))
             return 0;
     }
     switch (bar->controlId()) {
@@ -810,7 +828,7 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
     case idNavigationMiniBar:
     case idViewsBar:
     case idWebBrowserBar:
-        FillToolbar(bar->controlId());
+        m_barMaker.FillToolbar(bar->controlId());
         relayout(bar);
         SetModified();
         return 1;
@@ -836,9 +854,10 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
 
 int CZRO_ToolbarManager::ResetAllToolbars(bool noConfirm)
 {
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (!noConfirm && w.resetAll
-        && !askQuestion(IDS_ASK_RESET_ALL_TOOLBARS, loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
+        && !m_customizing.askQuestion(
+            IDS_ASK_RESET_ALL_TOOLBARS, loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
         return 0;
     BarKit::instance().images.restoreDefaults();
     for (ToolBar *bar : bars()) {
@@ -879,7 +898,8 @@ int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noCo
 {
     if (!noConfirm && !countOnly) {
         bool ask = true;
-        if (!askQuestion(IDS_ASK_RESET_COMMAND_TEXTS, loadString(IDS_ASK_RESET_COMMAND_TEXTS), ask))
+        if (!m_customizing.askQuestion(
+                IDS_ASK_RESET_COMMAND_TEXTS, loadString(IDS_ASK_RESET_COMMAND_TEXTS), ask))
             return 0;
     }
     int differences = 0;
@@ -932,7 +952,7 @@ bool CZRO_ToolbarManager::CheckToolbarLanguage()
         return false;
     bool ask = true;
     // A notice: OK only.
-    askQuestion(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY,
+    m_customizing.askQuestion(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY,
         loadString(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY), ask,
         pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     if (!ask)
@@ -945,7 +965,8 @@ int CZRO_ToolbarManager::OfferToolbarUpdate()
     if (m_bToolbarUpdateDone)
         return 0;
     bool ask = true;
-    const bool yes = askQuestion(IDS_TOOLBAR_UPDATE_OFFER, loadString(IDS_TOOLBAR_UPDATE_OFFER), ask);
+    const bool yes
+        = m_customizing.askQuestion(IDS_TOOLBAR_UPDATE_OFFER, loadString(IDS_TOOLBAR_UPDATE_OFFER), ask);
     if (yes || !ask)
         m_bToolbarUpdateDone = true;
     if (!yes)
@@ -957,9 +978,9 @@ int CZRO_ToolbarManager::OfferToolbarUpdate()
 
 int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
 {
-    Warnings &w = warnings();
+    CToolbarHooks::Warnings &w = CToolbarHooks::warnings();
     if (confirm && w.resetUsage
-        && !askQuestion(IDS_ASK_RESET_USAGE, loadString(IDS_ASK_RESET_USAGE), w.resetUsage))
+        && !m_customizing.askQuestion(IDS_ASK_RESET_USAGE, loadString(IDS_ASK_RESET_USAGE), w.resetUsage))
         return 0;
     BarKit::instance().usage.reset();
     return 1;

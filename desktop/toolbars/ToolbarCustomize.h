@@ -11,8 +11,12 @@
 // Threading: the main thread only.
 
 #include "desktop/text/Guid.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/core/Types.h"
 #include "platform/ui/menu/LogFont.h"
+
+#include <QPoint>
+#include <QString>
 
 #include <vector>
 
@@ -21,6 +25,8 @@ class ToolBar;
 }
 class CCtrlTab2DDlg;
 class CCtrlTab2DDlgPage;
+class CZRO_ToolbarManager;
+class QWidget;
 
 enum class ToolbarPage {
     Toolbars,
@@ -130,4 +136,45 @@ public:
     // Enter and Esc belong to the control.
     virtual bool focusOwnsDefaultKeys() const = 0;
     virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
+
+// The Toolbar Manager's side of the customisation: the pages' copies and
+// the option snapshot, whether the pages are open, the customisation
+// mode's button menu and the warning questions. The manager owns one.
+class CToolbarCustomizing
+{
+public:
+    explicit CToolbarCustomizing(CZRO_ToolbarManager &manager)
+        : m_manager(manager)
+    {
+    }
+    CToolbarCustomizing(const CToolbarCustomizing &) = delete;
+    CToolbarCustomizing &operator=(const CToolbarCustomizing &) = delete;
+
+    CToolbarPagesData &pageData() { return m_pageData; }
+    CToolbarOptionSnapshot &optionSnapshot() { return m_snapshot; }
+    // The "Toolbar" page's copies from the manager and the kit (that page
+    // loads its own when it opens and when it is reloaded).
+    void LoadToolbarOptionsCopy();
+    // While the pages are open no generated list fills a pop-up.
+    void setPagesOpen(bool open) { m_pagesOpen = open; }
+    bool pagesOpen() const { return m_pagesOpen; }
+    // The bars' customisation mode of the kit is on.
+    static bool IsCustomizing();
+    // Whether a bar can be reset (the six default toolbars and the menu bar).
+    static bool CanResetBar(const pf::ui::ToolBar *bar);
+    // A right click in the customisation mode: the button under the point
+    // becomes the selected one and its menu runs (object bars: none).
+    void OnCustomizeButtonMenu(pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner);
+    // The program's question box with its do-not-show-again box (Yes/No
+    // unless the style says OK only): the warning's switch is cleared when
+    // the box is ticked; true for Yes (or OK).
+    bool askQuestion(int textId, const QString &text, bool &ask,
+        unsigned style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION);
+
+private:
+    CZRO_ToolbarManager &m_manager;
+    CToolbarPagesData m_pageData;
+    CToolbarOptionSnapshot m_snapshot;
+    bool m_pagesOpen = false;
 };

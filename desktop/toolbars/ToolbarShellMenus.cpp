@@ -4,6 +4,8 @@
 // program's menus, and the view modes of its View group. The menu-loop
 // notifications a window would get are calls on the view's IViewCommands.
 
+#include "desktop/toolbars/ToolbarShellMenus.h"
+
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
 #include "desktop/toolbars/MenuResources.h"
@@ -41,7 +43,14 @@ bool isGroup(u32 id)
 
 } // namespace
 
-pf::HResult CZRO_ToolbarManager::InsertMenus(Menu *shared, int widths[6])
+CToolbarShellMenus::CToolbarShellMenus(CZRO_ToolbarManager &manager)
+    : m_manager(manager)
+{
+}
+
+CToolbarShellMenus::~CToolbarShellMenus() = default;
+
+pf::HResult CToolbarShellMenus::InsertMenus(Menu *shared, int widths[6])
 {
     const std::unique_ptr<Menu> texts = menures::LoadMenuResource(menures::shellGroupMenu);
     if (!shared || !texts || texts->count() < int(std::size(groupIds)))
@@ -56,7 +65,7 @@ pf::HResult CZRO_ToolbarManager::InsertMenus(Menu *shared, int widths[6])
     return pf::S_OK;
 }
 
-pf::HResult CZRO_ToolbarManager::SetMenu(Menu *shared, QObject *viewWindow, pf::shell::IViewCommands *view)
+pf::HResult CToolbarShellMenus::SetMenu(Menu *shared, QObject *viewWindow, pf::shell::IViewCommands *view)
 {
     ResetMenuRecords(false);
     if (shared) {
@@ -76,7 +85,7 @@ pf::HResult CZRO_ToolbarManager::SetMenu(Menu *shared, QObject *viewWindow, pf::
     return pf::S_OK;
 }
 
-pf::HResult CZRO_ToolbarManager::RemoveMenus(Menu *shared)
+pf::HResult CToolbarShellMenus::RemoveMenus(Menu *shared)
 {
     if (!shared)
         return pf::S_OK;
@@ -90,9 +99,9 @@ pf::HResult CZRO_ToolbarManager::RemoveMenus(Menu *shared)
     return pf::S_OK;
 }
 
-void CZRO_ToolbarManager::AddInPlaceMenuButtons()
+void CToolbarShellMenus::AddInPlaceMenuButtons()
 {
-    ToolBar *bar = m_pMenuBar;
+    ToolBar *bar = m_manager.menuBar();
     if (!bar)
         return;
     const bool had = m_extraButtons > 0;
@@ -123,13 +132,13 @@ void CZRO_ToolbarManager::AddInPlaceMenuButtons()
     }
     if (bar->isVisible() && (had || m_extraButtons > 0)) {
         bar->AdjustLayout();
-        notifyBar(bar);
+        m_manager.notifyBar(bar);
     }
 }
 
-void CZRO_ToolbarManager::RemoveInPlaceMenuButtons()
+void CToolbarShellMenus::RemoveInPlaceMenuButtons()
 {
-    ToolBar *bar = m_pMenuBar;
+    ToolBar *bar = m_manager.menuBar();
     for (; bar && m_extraButtons > 0; --m_extraButtons) {
         int last = bar->GetCount() - 1;
         // The bar's own trailing button stays last.
@@ -143,7 +152,13 @@ void CZRO_ToolbarManager::RemoveInPlaceMenuButtons()
     m_menuRecords.clear();
 }
 
-void CZRO_ToolbarManager::ResetMenuRecords(bool defer)
+void CToolbarShellMenus::ForgetMenuButtons()
+{
+    m_extraButtons = 0;
+    m_menuRecords.clear();
+}
+
+void CToolbarShellMenus::ResetMenuRecords(bool defer)
 {
     if (defer) {
         m_recordsStale = true;
@@ -157,7 +172,7 @@ void CZRO_ToolbarManager::ResetMenuRecords(bool defer)
     ReleaseShellFileMenu();
 }
 
-bool CZRO_ToolbarManager::BuildShellFileMenu()
+bool CToolbarShellMenus::BuildShellFileMenu()
 {
     const int filePos = m_sharedMenu ? m_sharedMenu->positionOf(menugroup::FILE) : -1;
     Menu *file = filePos >= 0 ? m_sharedMenu->subMenu(filePos) : nullptr;
@@ -174,32 +189,32 @@ bool CZRO_ToolbarManager::BuildShellFileMenu()
     FindFreeCommandRange(m_sharedMenu, &first, &last);
     m_shellFirst = first;
     m_shellLast = last;
-    if (!m_content || m_content->activePanelViewKind() == 0 || last < first)
+    if (!m_manager.content() || m_manager.content()->activePanelViewKind() == 0 || last < first)
         return false;
     auto popup = std::make_unique<Menu>();
-    if (!m_content->buildSelectionMenu(popup.get(), first, last))
+    if (!m_manager.content()->buildSelectionMenu(popup.get(), first, last))
         return false;
     RemoveRedundantMenuSeparators(popup.get());
     m_shellFileMenu = std::move(popup);
     return true;
 }
 
-void CZRO_ToolbarManager::ReleaseShellFileMenu()
+void CToolbarShellMenus::ReleaseShellFileMenu()
 {
-    if (m_shellFileMenu && m_content)
-        m_content->releaseSelectionMenu();
+    if (m_shellFileMenu && m_manager.content())
+        m_manager.content()->releaseSelectionMenu();
     m_shellFileMenu.reset();
     m_shellFirst = 0;
     m_shellLast = 0x7FFF;
     m_recordsStale = false;
 }
 
-bool CZRO_ToolbarManager::InvokeShellFileCommand(unsigned id)
+bool CToolbarShellMenus::InvokeShellFileCommand(unsigned id)
 {
-    return m_shellFileMenu && m_content && m_content->invokeSelectionCommand(id);
+    return m_shellFileMenu && m_manager.content() && m_manager.content()->invokeSelectionCommand(id);
 }
 
-void CZRO_ToolbarManager::OnMenuLoopEnd()
+void CToolbarShellMenus::OnMenuLoopEnd()
 {
     if (m_shellView)
         m_shellView->menuLoop(false);
@@ -208,7 +223,7 @@ void CZRO_ToolbarManager::OnMenuLoopEnd()
     ResetMenuRecords(false);
 }
 
-bool CZRO_ToolbarManager::IsUndoAvailable()
+bool CToolbarShellMenus::IsUndoAvailable()
 {
     const int editPos = m_sharedMenu ? m_sharedMenu->positionOf(menugroup::EDIT) : -1;
     Menu *edit = editPos >= 0 ? m_sharedMenu->subMenu(editPos) : nullptr;
@@ -221,18 +236,19 @@ bool CZRO_ToolbarManager::IsUndoAvailable()
     return undo && !(undo->flags & (mf::GRAYED | mf::DISABLED));
 }
 
-void CZRO_ToolbarManager::sendInitMenuPopup(Menu *menu, int position)
+void CToolbarShellMenus::sendInitMenuPopup(Menu *menu, int position)
 {
     if (m_shellView)
         m_shellView->initMenuPopup(menu, position);
 }
 
-void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholder)
+void CToolbarShellMenus::FillSystemPlaceholder(Menu *popup, unsigned placeholder)
 {
     if (!popup || popup->positionOf(placeholder) < 0)
         return;
-    const int kind = m_content ? m_content->activePanelViewKind() : 0;
-    const bool available = m_sharedMenu && m_content && m_content->shellViewItemsAvailable();
+    const int kind = m_manager.content() ? m_manager.content()->activePanelViewKind() : 0;
+    const bool available
+        = m_sharedMenu && m_manager.content() && m_manager.content()->shellViewItemsAvailable();
     auto group = [this](u32 id) -> Menu * {
         return m_sharedMenu ? m_sharedMenu->subMenu(m_sharedMenu->positionOf(id)) : nullptr;
     };
@@ -283,8 +299,8 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
                 m_menuRecords.push_back({ source, position, true });
             }
         } else if (shellFile) {
-            if (m_content)
-                m_content->initSelectionSubMenu(source, m_menuRecords[size_t(record)].position);
+            if (m_manager.content())
+                m_manager.content()->initSelectionSubMenu(source, m_menuRecords[size_t(record)].position);
         } else if (m_currentGroup != source) {
             m_currentGroup = source;
             sendInitMenuPopup(source, m_menuRecords[size_t(record)].position);
@@ -294,7 +310,7 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
     popup->deleteAt(at);
 }
 
-int CZRO_ToolbarManager::InsertMenuIntoPopup(Menu *popup, Menu *menu, int position)
+int CToolbarShellMenus::InsertMenuIntoPopup(Menu *popup, Menu *menu, int position)
 {
     if (!popup || !menu)
         return 0;
@@ -332,7 +348,7 @@ int CZRO_ToolbarManager::InsertMenuIntoPopup(Menu *popup, Menu *menu, int positi
     return menu->count();
 }
 
-bool CZRO_ToolbarManager::AddShellViewModes(Menu *popup, int position)
+bool CToolbarShellMenus::AddShellViewModes(Menu *popup, int position)
 {
     const int viewPos = m_sharedMenu ? m_sharedMenu->positionOf(menugroup::VIEW) : -1;
     Menu *view = viewPos >= 0 ? m_sharedMenu->subMenu(viewPos) : nullptr;
@@ -361,7 +377,7 @@ bool CZRO_ToolbarManager::AddShellViewModes(Menu *popup, int position)
     return added > 1;
 }
 
-unsigned CZRO_ToolbarManager::CycleShellViewMode()
+unsigned CToolbarShellMenus::CycleShellViewMode()
 {
     const int viewPos = m_sharedMenu ? m_sharedMenu->positionOf(menugroup::VIEW) : -1;
     Menu *view = viewPos >= 0 ? m_sharedMenu->subMenu(viewPos) : nullptr;
@@ -385,8 +401,8 @@ unsigned CZRO_ToolbarManager::CycleShellViewMode()
                 if (!(view->itemAt(i)->flags & mf::CHECKED))
                     continue;
                 const unsigned next = view->itemAt(i + 1 < end ? i + 1 : start)->id;
-                if (postFrameCommand)
-                    postFrameCommand(next);
+                if (m_manager.postFrameCommand)
+                    m_manager.postFrameCommand(next);
                 return next;
             }
             return 0;
@@ -396,14 +412,14 @@ unsigned CZRO_ToolbarManager::CycleShellViewMode()
     return 0;
 }
 
-void CZRO_ToolbarManager::ShowAllMenuCommands()
+void CToolbarShellMenus::ShowAllMenuCommands()
 {
     BarKit &kit = BarKit::instance();
     m_recentSaved = kit.options.recentlyUsedMenus ? 1 : 0;
     kit.options.recentlyUsedMenus = false;
 }
 
-void CZRO_ToolbarManager::HandBackMenuOption()
+void CToolbarShellMenus::HandBackMenuOption()
 {
     if (m_recentSaved == -1)
         return;
@@ -411,17 +427,17 @@ void CZRO_ToolbarManager::HandBackMenuOption()
     m_recentSaved = -1;
 }
 
-void CZRO_ToolbarManager::RestoreMenuCommands()
+void CToolbarShellMenus::RestoreMenuCommands()
 {
     if (BarKit::instance().isCustomizeMode())
         return;
-    m_pCustomizeBar = nullptr;
+    m_manager.setCustomizeBar(nullptr);
     HandBackMenuOption();
     if (m_recordsStale)
         ResetMenuRecords(false);
 }
 
-bool CZRO_ToolbarManager::OnShellViewCommand(unsigned id)
+bool CToolbarShellMenus::OnShellViewCommand(unsigned id)
 {
     if (m_shellFileMenu && id >= m_shellFirst && id <= m_shellLast)
         return InvokeShellFileCommand(id);

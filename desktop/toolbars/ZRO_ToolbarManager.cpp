@@ -215,11 +215,6 @@ void CZRO_ToolbarManager::Clear(CProgressSink *progress)
     clearChildren(progress);
 }
 
-bool CZRO_ToolbarManager::IsCustomizing() const
-{
-    return BarKit::instance().isCustomizeMode();
-}
-
 int CZRO_ToolbarManager::CountBitmapUsers(const CGuid &bitmap, int, int) const
 {
     int n = 0;
@@ -228,12 +223,6 @@ int CZRO_ToolbarManager::CountBitmapUsers(const CGuid &bitmap, int, int) const
     if (std::abs(m_nMenuLook) == 6 && bitmap == m_guidMenuBackground)
         ++n;
     return n;
-}
-
-void CZRO_ToolbarManager::replaceBitmapGuid(CGuid &slot, const CGuid &value)
-{
-    releaseBitmapUse(slot);
-    slot = addBitmapUse(value);
 }
 
 void CZRO_ToolbarManager::ResetToDefaults(bool fromDesktop)
@@ -270,9 +259,9 @@ void CZRO_ToolbarManager::ResetToDefaults(bool fromDesktop)
 
 int CZRO_ToolbarManager::ResetBasicCommands(std::vector<unsigned> *list, bool confirm)
 {
-    bool &ask = warnings().resetBasicCommands;
+    bool &ask = CToolbarHooks::warnings().resetBasicCommands;
     if (confirm && ask
-        && !askQuestion(IDS_RESET_BASIC_COMMANDS, loadString(IDS_RESET_BASIC_COMMANDS), ask,
+        && !m_customizing.askQuestion(IDS_RESET_BASIC_COMMANDS, loadString(IDS_RESET_BASIC_COMMANDS), ask,
             pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
         return 0;
     std::vector<unsigned> &target = list ? *list : m_lstBasicCommands;
@@ -390,15 +379,15 @@ void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
         bar->EnableCustomizeButton(true, 32791, commandPart(ID_CUSTOMIZE_TOOLBARS, 2));
 }
 
-void CZRO_ToolbarManager::FillToolbar(int controlId)
+void CToolbarBarMaker::FillToolbar(int controlId)
 {
-    ToolBar *bar = barById(controlId);
+    ToolBar *bar = m_manager.barById(controlId);
     if (!bar)
         return;
     bar->RemoveAllButtons(true);
     auto add = [bar](std::unique_ptr<ToolbarButton> b) { bar->InsertButton(std::move(b)); };
     switch (controlId) {
-    case idCommandsBar:
+    case CZRO_ToolbarManager::idCommandsBar:
         for (unsigned id : { 32860u, 37690u, 37629u, 32816u })
             add(plainButton(id, false));
         add(placeholderButton(ID_VIEW_TYPE, 38930, QStringLiteral("Change View Type Dummy Item")));
@@ -408,11 +397,11 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
         add(plainButton(ID_CLOSE_SECTION_VIEWS_SHOW_LIST, false));
         add(plainButton(ID_CLOSE_SECTION_VIEW, false));
         break;
-    case idFiltersBar:
+    case CZRO_ToolbarManager::idFiltersBar:
         for (unsigned id : { 34588u, 34609u, 34610u })
             add(plainButton(id, true));
         break;
-    case idNavigationBar:
+    case CZRO_ToolbarManager::idNavigationBar:
         add(placeholderButton(ID_DESKTOP_BACK, 38913, QStringLiteral("Back Dummy Item")));
         add(placeholderButton(ID_DESKTOP_FORWARD, 38914, QStringLiteral("Forward Dummy Item")));
         add(plainButton(ID_FOLDER_UP, false));
@@ -421,7 +410,7 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
         add(plainButton(ID_VELUNOR_BOOKMARK, false));
         add(plainButton(ID_WEB_HOME, false));
         break;
-    case idNavigationMiniBar: {
+    case CZRO_ToolbarManager::idNavigationMiniBar: {
         add(placeholderButton(ID_SELECT_CABINET_SUBMENU, 38919, QStringLiteral("Cabinet Dummy Item")));
         add(placeholderButton(ID_SELECT_STATE_SUBMENU, 38918, QStringLiteral("State Dummy Item")));
         add(plainButton(ID_VIEW_CAPTIONS, false));
@@ -434,11 +423,11 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
         add(std::move(b));
         break;
     }
-    case idViewsBar:
+    case CZRO_ToolbarManager::idViewsBar:
         for (unsigned id : { 34586u, 34587u, 34646u })
             add(plainButton(id, true));
         break;
-    case idWebBrowserBar:
+    case CZRO_ToolbarManager::idWebBrowserBar:
         add(placeholderButton(ID_WEB_BACK, 38911, QStringLiteral("WEB Back Dummy Item")));
         add(placeholderButton(ID_WEB_FORWARD, 38912, QStringLiteral("WEB Forward Dummy Item")));
         for (unsigned id : { 37623u, 37624u, 34612u, 37626u })
@@ -447,11 +436,11 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
     default:
         break;
     }
-    EnableToolbarCustomizeButton(bar);
+    m_manager.EnableToolbarCustomizeButton(bar);
     bar->AdjustLayout();
 }
 
-ToolBar *CZRO_ToolbarManager::makeObjectBar(int controlId, int title)
+ToolBar *CToolbarBarMaker::makeObjectBar(int controlId, int title)
 {
     // The Desktop Manager's content fills it (without one: the label only).
     auto bar = std::make_unique<CQXHToolBar>();
@@ -460,14 +449,15 @@ ToolBar *CZRO_ToolbarManager::makeObjectBar(int controlId, int title)
     bar->setVisible(false);
     bar->m_bNoDropBeforeFirst = true;
     ToolBar *raw = bar.get();
-    m_ownedBars.push_back(std::move(bar));
-    EnableToolbarCustomizeButton(raw);
+    m_manager.m_ownedBars.push_back(std::move(bar));
+    m_manager.EnableToolbarCustomizeButton(raw);
     return raw;
 }
 
-void CZRO_ToolbarManager::buildRebar()
+void CToolbarBarMaker::buildRebar()
 {
-    m_pReBar = std::make_unique<Rebar>(idRebar);
+    CZRO_ToolbarManager &m = m_manager;
+    m.m_pReBar = std::make_unique<Rebar>(CZRO_ToolbarManager::idRebar);
     struct BandRow
     {
         ToolBar *bar;
@@ -477,17 +467,17 @@ void CZRO_ToolbarManager::buildRebar()
     };
     const pf::u32 grip = rbbs::GRIPPERALWAYS | rbbs::FIXEDBMP;
     const BandRow rows[] = {
-        { m_pMenuBar, grip, -2, -1, false },
-        { m_pNavigationBar, rbbs::BREAK, 45, 186, false },
-        { m_pViewsBar, grip, 45, 320, false },
-        { m_pFiltersBar, grip, 45, 244, false },
-        { m_pCommandsBar, grip, 45, 100, false },
-        { m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
-        { m_pAddressBar, grip, 45, 437, true },
-        { m_pNavigationMiniBar, grip, 45, 244, false },
-        { m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
-        { m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
-        { m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_pMenuBar, grip, -2, -1, false },
+        { m.m_pNavigationBar, rbbs::BREAK, 45, 186, false },
+        { m.m_pViewsBar, grip, 45, 320, false },
+        { m.m_pFiltersBar, grip, 45, 244, false },
+        { m.m_pCommandsBar, grip, 45, 100, false },
+        { m.m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
+        { m.m_pAddressBar, grip, 45, 437, true },
+        { m.m_pNavigationMiniBar, grip, 45, 244, false },
+        { m.m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
     };
     for (const BandRow &row : rows) {
         const QSize size = row.bar->AdjustLayout();
@@ -497,15 +487,15 @@ void CZRO_ToolbarManager::buildRebar()
         const int h = first && first->m_rect.isValid() ? first->m_rect.height()
                                                        : BarKit::instance().buttonSize.height();
         const int n = row.bar->GetCount();
-        m_pReBar->addBand(row.bar->controlId(), row.style);
+        m.m_pReBar->addBand(row.bar->controlId(), row.style);
         RebarBandInfo info;
         info.fMask = rbbim::STYLE | rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
         info.fStyle = row.style;
         info.cxMinChild = pf::u32(row.minWidth == -2 ? w : row.minWidth);
         info.cyMinChild = pf::u32(std::max(h, size.height() - 4));
         info.cx = pf::u32(row.width < 0 ? n * w : row.width);
-        info.cxIdeal = pf::u32(row.idealAddress ? m_nAddressWidth : n * w);
-        m_pReBar->setBandInfo(m_pReBar->bandCount() - 1, info);
+        info.cxIdeal = pf::u32(row.idealAddress ? m.m_nAddressWidth : n * w);
+        m.m_pReBar->setBandInfo(m.m_pReBar->bandCount() - 1, info);
     }
 }
 
@@ -540,7 +530,7 @@ int CZRO_ToolbarManager::CreateBars()
     m_pWebBrowserBar = CreateToolBar(idWebBrowserBar, IDS_TOOLBAR_WEB_BROWSER);
     for (int id :
         { idCommandsBar, idFiltersBar, idNavigationBar, idNavigationMiniBar, idViewsBar, idWebBrowserBar })
-        FillToolbar(id);
+        m_barMaker.FillToolbar(id);
 
     auto address = std::make_unique<CQXH_AddressBar>();
     address->setControlId(idAddressBar);
@@ -559,15 +549,15 @@ int CZRO_ToolbarManager::CreateBars()
             CQXH_AddressBar::editCommand))
         qCWarning(lcToolbars) << "the address bar could not be set up";
 
-    m_pSectionBar = makeObjectBar(idSectionBar, IDS_SECTION_BAR);
-    m_pDrawerBar = makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
-    m_pCabinetBar = makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
+    m_pSectionBar = m_barMaker.makeObjectBar(idSectionBar, IDS_SECTION_BAR);
+    m_pDrawerBar = m_barMaker.makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
+    m_pCabinetBar = m_barMaker.makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
     BuildDrawersMenuButton(-1);
     BuildSectionsMenuButton(-1, -1);
     BuildCabinetsMenuButton();
 
     if (m_bReBarActive) {
-        buildRebar();
+        m_barMaker.buildRebar();
         ApplyRebarBackground();
     } else {
         m_pReBar.reset();
@@ -612,8 +602,7 @@ void CZRO_ToolbarManager::removeBars()
         m_pMenuBar->forgetMenus();
     m_pMenuBar = nullptr;
     // The shell view's menu buttons go with the bar.
-    m_extraButtons = 0;
-    m_menuRecords.clear();
+    m_shellMenus.ForgetMenuButtons();
     m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
         = nullptr;
     m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
@@ -717,9 +706,9 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
     for (auto it = m_userToolbars.begin(); it != m_userToolbars.end(); ++it) {
         if (it->get() != bar)
             continue;
-        bool &warn = warnings().deleteToolbar;
+        bool &warn = CToolbarHooks::warnings().deleteToolbar;
         if (ask && warn
-            && !askQuestion(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
+            && !m_customizing.askQuestion(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
                 loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR).replace(QStringLiteral("%s"), bar->title()),
                 warn, pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION))
             return false;
@@ -938,8 +927,7 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
 {
     // The folder-list entries and the pop-ups' records name items of the
     // desktop that is gone.
-    ForgetMenuItems();
-    m_itemToOpen = IdList();
+    m_menuEntries.ForgetAll();
     ResetMenuRecords(false);
     BuildCabinetsMenuButton();
     // The bars are told of the change (their hosts lay them out again); the
@@ -1002,9 +990,9 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
     case ID_OPEN_USER_MENU_ITEM:
     case ID_OPEN_FAVORITE:
         // The entry of a folder list that was chosen last.
-        if (m_itemToOpen.isNull())
+        if (!m_menuEntries.itemToOpen())
             return 0;
-        return OpenItem(m_itemToOpen.data()) ? 1 : 0;
+        return OpenItem(m_menuEntries.itemToOpen()) ? 1 : 0;
     default:
         break;
     }
@@ -1094,7 +1082,9 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
 void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
 {
     // One of the selection's shell menus: the shell fills its own pop-ups.
-    if (Menu *parent = menu && m_shellFileMenu ? FindParentMenu(m_shellFileMenu.get(), menu) : nullptr) {
+    if (Menu *parent = menu && m_shellMenus.shellFileMenu()
+            ? FindParentMenu(m_shellMenus.shellFileMenu(), menu)
+            : nullptr) {
         int position = 0;
         while (position < parent->count() && parent->subMenu(position) != menu)
             ++position;
@@ -1177,7 +1167,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 {
     // The menu loop ended.
     if (!popup) {
-        OnMenuLoopEnd();
+        m_shellMenus.OnMenuLoopEnd();
         return true;
     }
     if (s_bExternalDragCustomize)
@@ -1186,9 +1176,10 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         return true;
     // The shell view's menus come back to the menu bar once customising
     // has ended.
-    if (m_sharedMenu && m_extraButtons == 0 && !BarKit::instance().isCustomizeMode())
+    if (m_shellMenus.sharedMenu() && m_shellMenus.extraButtonCount() == 0
+        && !BarKit::instance().isCustomizeMode())
         AddInPlaceMenuButtons();
-    const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
+    const bool suppressed = BarKit::instance().isCustomizeMode() || m_customizing.pagesOpen()
         || (m_content && m_content->isObjectManagerOpen());
     auto present = [popup](unsigned first, unsigned last) -> unsigned {
         for (unsigned id = first; id <= last; ++id)
@@ -1245,7 +1236,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         case Act::ViewType: {
             // With a shell view: its view modes, else the four of the
             // program; without one the list stays empty.
-            if (!m_shellView) {
+            if (!m_shellMenus.shellView()) {
                 emptyItem(id);
                 break;
             }
@@ -1313,7 +1304,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
 {
     // A shell view's menu buttons are no part of the menu bar's record.
-    const bool merged = m_extraButtons > 0;
+    const bool merged = m_shellMenus.extraButtonCount() > 0;
     if (merged)
         RemoveInPlaceMenuButtons();
     // Fixed toolbars, in the order the kit knows them.
@@ -1321,7 +1312,7 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
         const int id = bar->controlId();
         const bool ours = std::any_of(
             m_ownedBars.begin(), m_ownedBars.end(), [bar](const auto &b) { return b.get() == bar; });
-        if (!ours || !isRecordedFixedBar(bar))
+        if (!ours || !m_barMaker.isRecordedFixedBar(bar))
             continue;
         ar << pf::i32(id);
         writeBlob(ar, [bar](pf::Archive &inner) {
@@ -1354,14 +1345,15 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
         AddInPlaceMenuButtons();
 }
 
-bool CZRO_ToolbarManager::isRecordedFixedBar(const ToolBar *bar) const
+bool CToolbarBarMaker::isRecordedFixedBar(const ToolBar *bar) const
 {
     const int id = bar->controlId();
-    return !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar && bar != m_pDrawerBar
-        && bar != m_pCabinetBar && id != 59412 && id != 59413 && !bar->isLocked();
+    const CZRO_ToolbarManager &m = m_manager;
+    return !isUserToolbarId(id) && bar != m.m_pAddressBar && bar != m.m_pSectionBar && bar != m.m_pDrawerBar
+        && bar != m.m_pCabinetBar && id != 59412 && id != 59413 && !bar->isLocked();
 }
 
-bool CZRO_ToolbarManager::hasOwnRecord(const ToolBar *bar) const
+bool CToolbarBarMaker::hasOwnRecord(const ToolBar *bar) const
 {
     return isUserToolbarId(bar->controlId()) || isRecordedFixedBar(bar);
 }
@@ -1433,7 +1425,7 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
             if (!bar || bar == m_pNavigationMiniBar)
                 continue;
             const bool shown = !(band.info.fStyle & rbbs::HIDDEN);
-            bar->setVisible(shown && (bar->isVisible() || !hasOwnRecord(bar)));
+            bar->setVisible(shown && (bar->isVisible() || !m_barMaker.hasOwnRecord(bar)));
         }
     }
     if (g_frame) {

@@ -16,8 +16,12 @@
 
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "desktop/toolbars/ToolbarBarMaker.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
+#include "desktop/toolbars/ToolbarHooks.h"
+#include "desktop/toolbars/ToolbarMenuEntries.h"
+#include "desktop/toolbars/ToolbarShellMenus.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "platform/core/HResult.h"
 #include "platform/core/MessageBoxStyle.h"
@@ -96,7 +100,6 @@ public:
     void ResetToDefaults(bool fromDesktop);
     void ApplyMenuLook();
     int ResetBasicCommands(std::vector<unsigned> *list, bool confirm);
-    bool IsCustomizing() const;
     int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
 
     // Building and removing the bars.
@@ -137,90 +140,56 @@ public:
     // A pop-up of the frame's own menus about to open: the lone state
     // placeholder gains "New State..." and "State Manager...".
     void OnInitMenuPopup(pf::ui::Menu *menu);
-    // ---- a shell view's menus merged into the bars' menus
-    // The shell view asks for the groups of a shared menu (InsertMenus),
-    // fills them, hands the menu over (SetMenu) and takes it back
-    // (RemoveMenus). Its own top-level menus become buttons at the end of
-    // the menu bar; its group items fill the placeholders 39348..39352 of
-    // the program's menus when they open.
-    struct ShellMenuRecord
+    // ---- a shell view's menus merged into the bars' menus (ToolbarShellMenus.cpp)
+    using ShellMenuRecord = CToolbarShellMenus::Record;
+    static constexpr unsigned firstRecordPlaceholder = CToolbarShellMenus::firstRecordPlaceholder,
+                              lastRecordPlaceholder = CToolbarShellMenus::lastRecordPlaceholder;
+    CToolbarShellMenus &shellMenus() { return m_shellMenus; }
+    pf::HResult InsertMenus(pf::ui::Menu *shared, int widths[6])
     {
-        pf::ui::Menu *menu = nullptr;
-        int position = 0;
-        bool initialised = false;
-    };
-    static constexpr unsigned firstRecordPlaceholder = 39187, lastRecordPlaceholder = 39218;
-    pf::HResult InsertMenus(pf::ui::Menu *shared, int widths[6]);
-    pf::HResult SetMenu(pf::ui::Menu *shared, QObject *viewWindow, pf::shell::IViewCommands *view);
-    pf::HResult RemoveMenus(pf::ui::Menu *shared);
-    void AddInPlaceMenuButtons();
-    void RemoveInPlaceMenuButtons();
-    void FillSystemPlaceholder(pf::ui::Menu *popup, unsigned placeholder);
-    // Copies the menu's items into the pop-up at the position; answers the
-    // menu's item count.
-    int InsertMenuIntoPopup(pf::ui::Menu *popup, pf::ui::Menu *menu, int position);
-    bool AddShellViewModes(pf::ui::Menu *popup, int position);
-    // Posts the view mode after the checked one; answers its id (0: none).
-    unsigned CycleShellViewMode();
-    void ResetMenuRecords(bool defer);
-    bool menuRecordsStale() const { return m_recordsStale; }
-    // A menu loop of the bars ended: the view hears of it, and the records
-    // of its pop-ups go.
-    void OnMenuLoopEnd();
-    // The File placeholder's shell context menu of the selection.
-    bool BuildShellFileMenu();
-    void ReleaseShellFileMenu();
-    bool InvokeShellFileCommand(unsigned id);
-    pf::ui::Menu *shellFileMenu() const { return m_shellFileMenu.get(); }
-    unsigned shellIdFirst() const { return m_shellFirst; }
-    unsigned shellIdLast() const { return m_shellLast; }
+        return m_shellMenus.InsertMenus(shared, widths);
+    }
+    pf::HResult SetMenu(pf::ui::Menu *shared, QObject *viewWindow, pf::shell::IViewCommands *view)
+    {
+        return m_shellMenus.SetMenu(shared, viewWindow, view);
+    }
+    pf::HResult RemoveMenus(pf::ui::Menu *shared) { return m_shellMenus.RemoveMenus(shared); }
+    void AddInPlaceMenuButtons() { m_shellMenus.AddInPlaceMenuButtons(); }
+    void RemoveInPlaceMenuButtons() { m_shellMenus.RemoveInPlaceMenuButtons(); }
+    void FillSystemPlaceholder(pf::ui::Menu *popup, unsigned placeholder)
+    {
+        m_shellMenus.FillSystemPlaceholder(popup, placeholder);
+    }
+    bool AddShellViewModes(pf::ui::Menu *popup, int position)
+    {
+        return m_shellMenus.AddShellViewModes(popup, position);
+    }
+    unsigned CycleShellViewMode() { return m_shellMenus.CycleShellViewMode(); }
+    void ResetMenuRecords(bool defer) { m_shellMenus.ResetMenuRecords(defer); }
+    bool BuildShellFileMenu() { return m_shellMenus.BuildShellFileMenu(); }
+    void ReleaseShellFileMenu() { m_shellMenus.ReleaseShellFileMenu(); }
+    bool InvokeShellFileCommand(unsigned id) { return m_shellMenus.InvokeShellFileCommand(id); }
     // Rebar mode: every band shows the background picture when it is on,
     // else none.
     void ApplyRebarBackground();
-    // Before a context menu: every command shows (the kit's recently-used
-    // option saved and switched off); after the loop: the option back, the
-    // bar of the context menu forgotten, stale records reset.
-    void ShowAllMenuCommands();
-    void RestoreMenuCommands();
-    // The kit's option saved by ShowAllMenuCommands goes back to it (once).
-    void HandBackMenuOption();
-    // A command of the merged items (below 0x8000) goes to the shell view.
-    bool OnShellViewCommand(unsigned id);
+    void ShowAllMenuCommands() { m_shellMenus.ShowAllMenuCommands(); }
+    void RestoreMenuCommands() { m_shellMenus.RestoreMenuCommands(); }
     // Where CycleShellViewMode posts (the main frame).
     std::function<void(unsigned id)> postFrameCommand;
-    pf::ui::Menu *sharedMenu() const { return m_sharedMenu; }
-    // Whether the active file view's Undo (its Edit group's item 28699)
-    // can run; the view brings the group up to date first.
-    bool IsUndoAvailable();
-    const std::vector<ShellMenuRecord> &menuRecords() const { return m_menuRecords; }
-    int extraButtonCount() const { return m_extraButtons; }
 
     // The web group at the placeholder: the browser's commands while the
     // active view is a web page, else the placeholder only goes.
     void ExpandWebGroup(pf::ui::Menu *popup, unsigned placeholder);
     void BuildToolbarsMenu(pf::ui::Menu *popup, unsigned first);
     static bool IsPopupOnlyCommand(unsigned id);
-    void setPagesOpen(bool open) { m_pagesOpen = open; }
 
     // ---- customisation: the pages and their operations (ToolbarCustomize.cpp)
     using PagesFactory
         = std::function<std::unique_ptr<IToolbarPages>(CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog)>;
     // The UI's maker of the pages (none in a program without windows).
     static void setPagesFactory(PagesFactory factory);
-    // What the customisation mode does to the main frame (enables the bars
-    // under the open dialog, disables everything else; off: back).
-    static void setCustomizeModeHook(std::function<void(bool on)> hook);
-    // The information sound of a refused reset.
-    static void setBeepHook(std::function<void()> hook);
-    // The dial-up connection's part in the bars, given by the web tools:
-    // the connect command's button (a plain one without them) and the
-    // active connection's name for its tooltip (false while none is up).
-    struct DialUpHooks
-    {
-        std::function<std::unique_ptr<CQXHToolbarButton>(const QString &label)> makeConnectButton;
-        std::function<bool(QString *name)> activeConnectionName;
-    };
-    static DialUpHooks &dialUpHooks();
+    // What the program installs into every manager: CToolbarHooks.
+    using DialUpHooks = CToolbarHooks::DialUpHooks;
 
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     bool SaveEditState(int reserved) override;
@@ -233,12 +202,9 @@ public:
     int GetImageIndex(bool selected) const override;
     bool ApplyGeneralPage(CCtrlTab2DDlgPage *page);
     void ConnectPages();
-    // The "Toolbar" page's copies from the manager and the kit (that page
-    // loads its own when it opens and when it is reloaded).
-    void LoadToolbarOptionsCopy();
     void SnapshotOptions();
-    const CToolbarOptionSnapshot &optionSnapshot() const { return m_snapshot; }
-    CToolbarPagesData &pageData() { return m_pageData; }
+    // The pages' copies, the snapshot and the button menu (ToolbarCustomize.cpp).
+    CToolbarCustomizing &customizing() { return m_customizing; }
     IToolbarPages *pages() const { return m_pages.get(); }
     bool SetCustomizeMode(bool on, bool full);
     int ResetButton(pf::ui::ToolBar *bar, int index);
@@ -247,9 +213,7 @@ public:
     // target installs it); after OK the bar is laid out again. False when
     // cancelled or when no dialog is installed.
     bool EditButtonAppearance(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button, QWidget *parent = nullptr);
-    using ButtonAppearanceEditor = std::function<bool(
-        pf::ui::ToolbarButton *button, bool inMenu, QWidget *parent, CZRO_ToolbarManager *manager)>;
-    static void setButtonAppearanceEditor(ButtonAppearanceEditor editor);
+    using ButtonAppearanceEditor = CToolbarHooks::ButtonAppearanceEditor;
     // The customisation mode's button menu (584) and its commands.
     enum ButtonMenuCommand : unsigned {
         idButtonMenuReset = 51127,
@@ -261,9 +225,6 @@ public:
         idButtonMenuStartGroup = 51133,
     };
     static constexpr int buttonMenu = 584;
-    // A right click in the customisation mode: the button under the point
-    // becomes the selected one and its menu runs (object bars: none).
-    void OnCustomizeButtonMenu(pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner);
     int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
     int ResetAllToolbars(bool noConfirm);
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
@@ -276,24 +237,13 @@ public:
     bool CheckToolbarLanguage();
     int OfferToolbarUpdate();
     bool AskReloadAfterChanges();
-    // Whether a bar can be reset (the six default toolbars and the menu bar).
-    bool CanResetBar(const pf::ui::ToolBar *bar) const;
     bool isUserToolbar(const pf::ui::ToolBar *bar) const;
     // The Shortcut Bar slot: never filled (nothing ever makes it).
     const pf::ui::ToolBar *shortcutBar() const { return nullptr; }
     pf::ui::ToolBar *cabinetBar() const { return m_pCabinetBar; }
     pf::ui::ToolBar *drawerBar() const { return m_pDrawerBar; }
     pf::ui::ToolBar *sectionBar() const { return m_pSectionBar; }
-    // The dialog's row and tab when the pages were last released.
-    static int rememberedRow();
-    static int rememberedTab();
-    // The warnings' switches (program-wide; on until a box is ticked).
-    struct Warnings
-    {
-        bool rebarStyle = true, iconSize = true, imageColor = true, resetToolbar = true, resetAll = true,
-             resetUsage = true, reload = true, resetBasicCommands = true, deleteToolbar = true;
-    };
-    static Warnings &warnings();
+    using Warnings = CToolbarHooks::Warnings;
     int m_nShortcutBarPosition = 0;
 
     // The bars.
@@ -313,33 +263,12 @@ public:
     // The lookups the reader runs through.
     // `apply` false reads the section past without touching a bar.
     bool LoadBarLayout(pf::Archive &ar, bool apply = true);
-    // A bar stored with the fixed toolbars of the layout record.
-    bool isRecordedFixedBar(const pf::ui::ToolBar *bar) const;
-    // The layout record carries the bar's own visibility (a fixed or a
-    // user-defined toolbar); for the others only their band tells.
-    bool hasOwnRecord(const pf::ui::ToolBar *bar) const;
     void SaveBarLayout(pf::Archive &ar);
 
     // ---- user commands (ZRO_ToolbarManagerUserTools.cpp)
-    // What the user-command services ask of the user; tests and the
-    // program's UI set it. Without it nothing is asked (drops need no
-    // dialog, deletions go ahead) and a full id range is only logged.
-    struct AddUserCommandRequest
-    {
-        QString commandText; // "Open object ..." / "Open site ..."
-        QString name;
-        QIcon icon;
-        bool dropDownAllowed = false;
-        bool dropDown = false;
-        bool showOnlyWithShift = false;
-    };
-    struct UserCommandUi
-    {
-        // "Add User Command"; false when cancelled.
-        std::function<bool(AddUserCommandRequest &request)> addUserCommand;
-    };
-    static void setUserCommandUi(UserCommandUi ui);
-    static UserCommandUi &userCommandUi();
+    // What the user-command services ask of the user: CToolbarHooks.
+    using AddUserCommandRequest = CToolbarHooks::AddUserCommandRequest;
+    using UserCommandUi = CToolbarHooks::UserCommandUi;
     // Program-wide switches of the questions (on: asked), for the run.
     // The temporary customisation a drag of outside data over a bar starts
     // (Alt held): no generated list fills a pop-up while it runs.
@@ -378,23 +307,13 @@ public:
     bool BuildFolderMenu(pf::ui::Menu *popup, unsigned placeholder, pidl_t folder);
     bool BuildFavoritesMenu(pf::ui::Menu *popup, unsigned placeholder, unsigned itemCommand);
     bool GetCommandTooltip(const pf::ui::ToolbarButton &button, QString *text) const;
-    // The image a pop-up's entry shows for a command the kit has no image
-    // of: a user tool's icon, a state's or a section's; none for others.
-    // A 16-pixel picture of an icon-store image; null for none.
-    static QIcon IconStoreImage(const CGuid &guid);
-    QIcon MenuImage(unsigned id) const;
-    // The entries of generated folder lists carry a key in their item
-    // data; choosing one makes its item the one commands 32858 and 37680
-    // open. The frame forgets the keys when its pop-up has closed.
-    void SetItemToOpen(quintptr key);
-    pidl_t itemToOpen() const { return m_itemToOpen.isNull() ? nullptr : m_itemToOpen.data(); }
-    void ForgetMenuItems() { m_menuItems.clear(); }
+    // The generated lists' entries, their items and images.
+    CToolbarMenuEntries &menuEntries() { return m_menuEntries; }
     // The bars at idle: their buttons follow the commands' state.
     void OnIdleUpdate();
     // A desktop was loaded: the menu entries and records bound to the old
     // desktop's items go, and the bars show the new one's menus and states.
     void RefreshAfterLoad();
-    pidl_t menuItem(quintptr key) const;
     // Outside data dropped on a bar: a shell item, or an address with its
     // title and second text. A ready user-command button, or null when
     // nothing is to be inserted (cancelled, no id left, nothing usable).
@@ -416,13 +335,6 @@ public:
     // held) belongs to.
     ContextMenuResult OnToolbarContextMenu(
         pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner = nullptr);
-    // A right click on an entry of an open pop-up: for a user command or a
-    // folder list's entry (not a Favorites one) the shell context menu of
-    // its item; false when the entry has none.
-    bool OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner);
-    // An open pop-up's entry with this command is a user command's button
-    // (a user command or a folder list's entry, Favorites aside).
-    static bool IsUserCommandEntry(unsigned id);
     // Told after each change of the user commands (the open General
     // Commands page follows); the box text the Go button's tooltip names.
     std::function<void()> m_userCommandsChanged;
@@ -464,12 +376,8 @@ private:
     void LoadCommandImages();
     void SetBasicCommands();
     CQXHToolBar *CreateToolBar(int controlId, int title);
-    void FillToolbar(int controlId);
-    pf::ui::ToolBar *makeObjectBar(int controlId, int title);
-    void buildRebar();
     void removeBars();
     void notifyBar(pf::ui::ToolBar *bar);
-    void replaceBitmapGuid(CGuid &slot, const CGuid &value);
 
     CQXHMenuBar *m_pMenuBar = nullptr;
     CQXHToolBar *m_pCommandsBar = nullptr;
@@ -490,32 +398,15 @@ private:
     std::unique_ptr<pf::ui::Menu> m_mainMenu;
     QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
-    bool m_pagesOpen = false;
-    quintptr addMenuItem(pidl_t item);
-    std::vector<IdList> m_menuItems;
-    IdList m_itemToOpen;
     bool m_lookNoticePending = false;
-    // The program's question box with its do-not-show-again box (Yes/No
-    // unless the style says OK only): the warning's switch is cleared when
-    // the box is ticked; true for Yes (or OK).
-    bool askQuestion(int textId, const QString &text, bool &ask,
-        unsigned style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION);
     std::unique_ptr<IToolbarPages> m_pages;
-    CToolbarPagesData m_pageData;
-    CToolbarOptionSnapshot m_snapshot;
     bool m_bPagesGoingAway = false;
     bool m_bPagesChanged = false;
     bool m_bTabStripHidden = false;
-    // The merged shell-view menus.
-    void sendInitMenuPopup(pf::ui::Menu *menu, int position);
-    pf::ui::Menu *m_sharedMenu = nullptr;
-    QObject *m_viewWindow = nullptr;
-    pf::shell::IViewCommands *m_shellView = nullptr;
-    std::vector<ShellMenuRecord> m_menuRecords;
-    int m_extraButtons = 0;
-    pf::ui::Menu *m_currentGroup = nullptr;
-    bool m_recordsStale = false;
-    std::unique_ptr<pf::ui::Menu> m_shellFileMenu;
-    unsigned m_shellFirst = 0, m_shellLast = 0x7FFF;
-    int m_recentSaved = -1;
+    friend class CToolbarShellMenus;
+    friend class CToolbarBarMaker;
+    CToolbarBarMaker m_barMaker { *this };
+    CToolbarShellMenus m_shellMenus { *this };
+    CToolbarMenuEntries m_menuEntries { *this };
+    CToolbarCustomizing m_customizing { *this };
 };

@@ -109,13 +109,13 @@ QString entryName(pidl_t item)
 
 } // namespace
 
-CZRO_ToolbarManager::UserCommandUi &CZRO_ToolbarManager::userCommandUi()
+CToolbarHooks::UserCommandUi &CToolbarHooks::userCommandUi()
 {
     static UserCommandUi ui;
     return ui;
 }
 
-void CZRO_ToolbarManager::setUserCommandUi(UserCommandUi ui)
+void CToolbarHooks::setUserCommandUi(UserCommandUi ui)
 {
     userCommandUi() = std::move(ui);
 }
@@ -214,7 +214,7 @@ bool CZRO_ToolbarManager::OpenItem(pidl_t item)
     return CQXHUserTool::launch(url, QStringLiteral("open"), {}, QString()) > 32;
 }
 
-pidl_t CZRO_ToolbarManager::menuItem(quintptr key) const
+pidl_t CToolbarMenuEntries::menuItem(quintptr key) const
 {
     if (key == 0 || key > m_menuItems.size())
         return nullptr;
@@ -222,13 +222,13 @@ pidl_t CZRO_ToolbarManager::menuItem(quintptr key) const
     return list.isNull() ? nullptr : list.data();
 }
 
-quintptr CZRO_ToolbarManager::addMenuItem(pidl_t item)
+quintptr CToolbarMenuEntries::addMenuItem(pidl_t item)
 {
     m_menuItems.push_back(PidlCopy(item));
     return m_menuItems.size();
 }
 
-void CZRO_ToolbarManager::SetItemToOpen(quintptr key)
+void CToolbarMenuEntries::SetItemToOpen(quintptr key)
 {
     pidl_t item = menuItem(key);
     m_itemToOpen = item ? PidlCopy(item) : IdList();
@@ -587,7 +587,7 @@ void CZRO_ToolbarManager::InsertUserCommands(Menu *popup, unsigned placeholder)
                 continue;
             if (tool->m_bDropDown && tool->GetItem()) {
                 std::unique_ptr<Menu> sub = MakeUserCommandPopup(kDropDownPlaceholder);
-                sub->itemAt(0)->data = addMenuItem(tool->GetItem());
+                sub->itemAt(0)->data = m_menuEntries.addMenuItem(tool->GetItem());
                 popup->insert(
                     pos++, mf::POPUP, tool->m_uiCmdId, DoubleAmpersands(tool->m_strLabel), std::move(sub));
             } else {
@@ -610,7 +610,7 @@ bool CZRO_ToolbarManager::BuildFolderMenu(Menu *popup, unsigned placeholder, pid
     IdList chosen;
     if (folder)
         chosen = PidlCopy(folder);
-    else if (pidl_t own = at >= 0 ? menuItem(popup->itemAt(at)->data) : nullptr)
+    else if (pidl_t own = at >= 0 ? m_menuEntries.menuItem(popup->itemAt(at)->data) : nullptr)
         chosen = PidlCopy(own);
     else if (pidl_t current = CQXHUserCmdDropDownMenuButton::currentDropDownFolder())
         chosen = PidlCopy(current);
@@ -628,7 +628,7 @@ bool CZRO_ToolbarManager::BuildFolderMenu(Menu *popup, unsigned placeholder, pid
     for (const IdList &entry : folderEntries(chosen.data())) {
         const bool isFolder = IsPidlFolder(entry.data());
         const bool sub = isFolder && (!m_bCheckSubfolderContent || !IsShellFolderEmpty(entry.data(), true));
-        const quintptr key = addMenuItem(entry.data());
+        const quintptr key = m_menuEntries.addMenuItem(entry.data());
         if (sub) {
             std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
             inner->itemAt(0)->data = key;
@@ -655,7 +655,7 @@ bool CZRO_ToolbarManager::BuildFavoritesMenu(Menu *popup, unsigned placeholder, 
     CQXHUserCmdDropDownMenuButton::setCurrentDropDownFolder(favorites.data());
     for (const IdList &entry : folderEntries(favorites.data())) {
         const bool sub = IsPidlFolder(entry.data()) && !IsShellFolderEmpty(entry.data(), true);
-        const quintptr key = addMenuItem(entry.data());
+        const quintptr key = m_menuEntries.addMenuItem(entry.data());
         if (sub) {
             std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
             inner->itemAt(0)->data = key;
@@ -669,7 +669,7 @@ bool CZRO_ToolbarManager::BuildFavoritesMenu(Menu *popup, unsigned placeholder, 
     return popup->count() > 0;
 }
 
-CZRO_ToolbarManager::DialUpHooks &CZRO_ToolbarManager::dialUpHooks()
+CToolbarHooks::DialUpHooks &CToolbarHooks::dialUpHooks()
 {
     static DialUpHooks hooks;
     return hooks;
@@ -702,7 +702,7 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
         return !text->isEmpty();
     }
     if (id == ID_CONNECT) {
-        const auto &name = dialUpHooks().activeConnectionName;
+        const auto &name = CToolbarHooks::dialUpHooks().activeConnectionName;
         QString connection;
         if (!name || !name(&connection))
             return false;
@@ -719,7 +719,7 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
     return false;
 }
 
-QIcon CZRO_ToolbarManager::MenuImage(unsigned id) const
+QIcon CToolbarMenuEntries::MenuImage(unsigned id) const
 {
     if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
         UserToolsManager *tools = BarKit::instance().userTools();
@@ -729,17 +729,18 @@ QIcon CZRO_ToolbarManager::MenuImage(unsigned id) const
         return tool->icon().isNull() ? tool->SetToolIcon() : tool->icon();
     }
     CGuid guid;
-    if (id >= dynmenu::stateFirst && id <= dynmenu::stateLast && m_content) {
-        for (const IToolbarContent::State &state : m_content->states())
+    IToolbarContent *content = m_manager.content();
+    if (id >= dynmenu::stateFirst && id <= dynmenu::stateLast && content) {
+        for (const IToolbarContent::State &state : content->states())
             if (state.command == id)
                 guid = state.icon;
-    } else if (id >= dynmenu::sectionFirst && id <= dynmenu::sectionLast && m_content) {
-        guid = m_content->sectionIcon(id);
+    } else if (id >= dynmenu::sectionFirst && id <= dynmenu::sectionLast && content) {
+        guid = content->sectionIcon(id);
     }
     return IconStoreImage(guid);
 }
 
-QIcon CZRO_ToolbarManager::IconStoreImage(const CGuid &guid)
+QIcon CToolbarMenuEntries::IconStoreImage(const CGuid &guid)
 {
     IObjectIconStore *store = CZRO_BaseObject::iconStore();
     if (guid == CGuid() || !store)
@@ -792,8 +793,8 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
         request.icon = ItemTypeIcon(QStringLiteral("xxx~~.htm"));
     }
     request.showOnlyWithShift = !s_bAddUserCommandDialogOnDrop;
-    if ((s_bAddUserCommandDialogOnDrop || drop.shift) && userCommandUi().addUserCommand) {
-        if (!userCommandUi().addUserCommand(request))
+    if ((s_bAddUserCommandDialogOnDrop || drop.shift) && CToolbarHooks::userCommandUi().addUserCommand) {
+        if (!CToolbarHooks::userCommandUi().addUserCommand(request))
             return nullptr;
         s_bAddUserCommandDialogOnDrop = !request.showOnlyWithShift;
     }
@@ -830,7 +831,7 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
 {
     if (BarKit::instance().isCustomizeMode()) {
         if (bar)
-            OnCustomizeButtonMenu(bar, barPoint, globalPos, owner);
+            m_customizing.OnCustomizeButtonMenu(bar, barPoint, globalPos, owner);
         return ContextMenuResult::Handled;
     }
     const int id = bar ? bar->controlId() : 0;
@@ -861,13 +862,13 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
     return ContextMenuResult::ToolbarsMenu;
 }
 
-bool CZRO_ToolbarManager::IsUserCommandEntry(unsigned id)
+bool CToolbarMenuEntries::IsUserCommandEntry(unsigned id)
 {
     return id == ID_OPEN_USER_MENU_ITEM
         || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
 }
 
-bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
+bool CToolbarMenuEntries::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
 {
     IdList item;
     if (id == ID_OPEN_USER_MENU_ITEM && key) {

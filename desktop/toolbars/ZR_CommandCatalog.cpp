@@ -216,7 +216,7 @@ void CZR_CommandCatalog::AddMenuCommands(const Menu *menu, bool inCategory, cons
             QString label = commandPart(ID_CONNECT, 2);
             if (label.isEmpty())
                 label = text;
-            const auto &make = CZRO_ToolbarManager::dialUpHooks().makeConnectButton;
+            const auto &make = CToolbarHooks::dialUpHooks().makeConnectButton;
             std::unique_ptr<CQXHToolbarButton> connect
                 = make ? make(label) : std::make_unique<CQXHToolbarButton>(ID_CONNECT, -1, label);
             AddButton(target, *connect);

@@ -7,12 +7,14 @@
 #include "platform/ui/WizardBitmaps.h"
 #include "platform/ui/strings/StringTable.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -212,4 +214,27 @@ bool CDlgTemplateSettings::eventFilter(QObject *watched, QEvent *event)
                 return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QToolBar *CWP_TemplateCommands::makeTemplateBar(std::initializer_list<exportpage::BarCommand> commands)
+{
+    for (const exportpage::BarCommand &command : commands)
+        m_commands.push_back(command.id);
+    m_bar = exportpage::makeCommandBar(this, commands, [this](int id) { OnCommand(id); });
+    return m_bar;
+}
+
+void CWP_TemplateCommands::enableCommands()
+{
+    for (int id : m_commands)
+        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
+            action->setEnabled(commandEnabled(id));
+}
+
+bool CWP_TemplateCommands::runKeyCommand(int id)
+{
+    if (id == 0)
+        return false;
+    OnCommand(id);
+    return true;
 }

@@ -16,14 +16,19 @@
 // Threading: the UI thread.
 
 #include "desktop/controls/WizardPage.h"
+#include "desktop/exchange/ui/ExportPageParts.h"
 
 #include <QWidget>
+
+#include <initializer_list>
+#include <vector>
 
 class CCtrlCaptionStatic;
 class CExportTemplate;
 class CZRO_ExportImportManager;
 class QLabel;
 class QLineEdit;
+class QToolBar;
 class QVBoxLayout;
 
 // The import template commands of the template and expert pages.
@@ -82,6 +87,28 @@ protected:
 
     bool keyPressed(QKeyEvent *event);
     void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A page with the template commands on a small bar: the bar made from the
+// commands, each command's button enabled as the page's commandEnabled
+// says, and the command a key stands for run through the page's OnCommand.
+class CWP_TemplateCommands : public CWP_E_Common
+{
+public:
+    virtual bool commandEnabled(int id) const = 0;
+    virtual void OnCommand(int id) = 0;
+
+protected:
+    using CWP_E_Common::CWP_E_Common;
+    QToolBar *makeTemplateBar(std::initializer_list<exportpage::BarCommand> commands);
+    void enableCommands();
+    // Runs the command (0: none); true when it ran.
+    bool runKeyCommand(int id);
+
+    QToolBar *m_bar = nullptr;
+
+private:
+    std::vector<int> m_commands;
 };
 
 class CDlgTemplateSettings : public QWidget

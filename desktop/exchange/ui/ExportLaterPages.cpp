@@ -727,7 +727,7 @@ int CWP_E_14_AskShowExpertPage::OnWizardBack()
 // ---- keeping the choices as a template
 
 CWP_E_13_SaveTemplate::CWP_E_13_SaveTemplate()
-    : CWP_E_Common(ExportPage::SaveTemplate)
+    : CWP_TemplateCommands(ExportPage::SaveTemplate)
 {
 }
 
@@ -747,13 +747,12 @@ void CWP_E_13_SaveTemplate::OnInitDialog()
     m_name->setToolTip(QStringLiteral(
         "Name of the template selected at the begin of export wizard or name new created export template"));
     row->addWidget(m_name, 1);
-    m_bar = makeCommandBar(this,
-        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
-            { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
-            { ID_NEW, QStyle::SP_FileDialogNewFolder,
-                "Create a new Template using current settings (Ctrl + N)" } },
-        [this](int id) { OnCommand(id); });
-    row->addWidget(m_bar, 0, Qt::AlignVCenter);
+    row->addWidget(makeTemplateBar({ { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView,
+                                         "Template Properties (Ctrl + P)" },
+                       { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
+                       { ID_NEW, QStyle::SP_FileDialogNewFolder,
+                           "Create a new Template using current settings (Ctrl + N)" } }),
+        0, Qt::AlignVCenter);
     body->addLayout(row);
     m_modified = redLabel(this, IDC_MODIFIED, QStringLiteral("Template was modified"), false);
     m_modified->setAlignment(Qt::AlignLeft);
@@ -783,9 +782,7 @@ void CWP_E_13_SaveTemplate::showState()
     const CExportTemplate *stored = m_pManager ? m_pManager->exportTemplateAt(m_index) : nullptr;
     m_name->setText(m_index == -1 || !stored ? QStringLiteral("<No Template used>") : stored->GetName());
     m_modified->setVisible(m_index != -1 && m_pManager && m_pManager->workingExportTemplate().IsModified());
-    for (int id : { int(ID_PROPERTIES), int(ID_UPDATE), int(ID_NEW) })
-        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
-            action->setEnabled(commandEnabled(id));
+    enableCommands();
 }
 
 bool CWP_E_13_SaveTemplate::OnSetActive()
@@ -827,10 +824,7 @@ bool CWP_E_13_SaveTemplate::OnCtrlKey(int key)
 {
     // The page has no empty-settings command.
     const int id = templateCommandOfKey(key);
-    if (id == 0 || id == ID_EMPTY)
-        return false;
-    OnCommand(id);
-    return true;
+    return id != ID_EMPTY && runKeyCommand(id);
 }
 
 // ---- the RSS channel texts

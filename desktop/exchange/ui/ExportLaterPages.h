@@ -190,7 +190,7 @@ public:
     int OnWizardBack() override { return ExportPage::DestFileList; }
 };
 
-class CWP_E_13_SaveTemplate : public CWP_E_Common
+class CWP_E_13_SaveTemplate : public CWP_TemplateCommands
 {
 public:
     enum {
@@ -208,14 +208,13 @@ public:
     int OnWizardNext() override { return ExportPage::AskShowExpert; }
     int OnWizardBack() override { return ExportPage::AskSaveTemplate; }
     bool OnCtrlKey(int key) override;
-    void OnCommand(int id);
-    bool commandEnabled(int id) const;
+    void OnCommand(int id) override;
+    bool commandEnabled(int id) const override;
 
 private:
     void showState();
     QLineEdit *m_name = nullptr;
     QLabel *m_modified = nullptr;
-    QToolBar *m_bar = nullptr;
     int m_index = -1;
 };
 

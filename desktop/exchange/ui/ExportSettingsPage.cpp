@@ -196,52 +196,49 @@ void RegisterExportTemplateSettings()
           };
 }
 
-// ---- the expert page
+// ---- the expert pages
 
-CWP_E_15_Expert::CWP_E_15_Expert()
-    : CWP_E_Common(ExportPage::Expert)
+CWP_TemplateExpert::CWP_TemplateExpert(
+    int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand)
+    : CWP_TemplateCommands(dialogId)
+    , m_templates(templates)
+    , m_deleteCommand(deleteCommand)
+    , m_ctrlDeleteCommand(ctrlDeleteCommand)
 {
 }
 
-void CWP_E_15_Expert::OnInitDialog()
+QVBoxLayout *CWP_TemplateExpert::buildTemplateRow(int headerId, const QString &header, int boxId,
+    const QString &label, const QString &boxTip, std::initializer_list<exportpage::BarCommand> commands)
 {
-    QVBoxLayout *body = exportpage::headedBody(this,
-        makeHeader(IDC_HEADER_BAND,
-            QStringLiteral("Export - Expert Mode - Object Selection\nPlease select the objects you want to "
-                           "export or choose an Export Template. Changes of object selections and settings "
-                           "can be saved in a new or existing Template.")));
+    QVBoxLayout *body = exportpage::headedBody(this, makeHeader(headerId, header));
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("Current used &Template"), this);
-    row->addWidget(label);
+    auto *text = new QLabel(label, this);
+    row->addWidget(text);
     m_box = new QComboBox(this);
-    pf::ui::setControlId(m_box, IDC_TEMPLATE);
-    m_box->setToolTip(
-        QStringLiteral("Select existing Template name to automatically select objects for export. "
-                       "You can also save current export settings as a new export template"));
-    label->setBuddy(m_box);
+    pf::ui::setControlId(m_box, boxId);
+    if (!boxTip.isEmpty())
+        m_box->setToolTip(boxTip);
+    text->setBuddy(m_box);
     row->addWidget(m_box, 1);
-    m_bar = exportpage::makeCommandBar(this,
-        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
-            { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
-            { ID_NEW, QStyle::SP_FileDialogNewFolder,
-                "Create a new Template using current settings (Ctrl + N)" },
-            { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" } },
-        [this](int id) { OnCommand(id); });
-    row->addWidget(m_bar, 0, Qt::AlignVCenter);
+    row->addWidget(makeTemplateBar(commands), 0, Qt::AlignVCenter);
     body->addLayout(row);
-    body->addWidget(m_tabs.build(this, IDC_TABS), 1);
+    return body;
+}
+
+void CWP_TemplateExpert::finishTemplateRow()
+{
     connect(
         m_box, QOverload<int>::of(&QComboBox::activated), this, [this](int item) { OnTemplateChosen(item); });
-    connect(m_tabs.tabs(), &QTabWidget::currentChanged, this, [this] { watchDelete(); });
+    connect(m_tabs.tabs(), &QTabWidget::currentChanged, this, [this] { watchChildren(); });
     fillBox();
     // The command states and Next follow the choices as the program idles.
     m_idle = new QTimer(this);
     m_idle->setInterval(200);
     connect(m_idle, &QTimer::timeout, this, [this] { UpdateState(); });
-    watchDelete();
+    watchChildren();
 }
 
-void CWP_E_15_Expert::watchDelete()
+void CWP_TemplateExpert::watchChildren()
 {
     for (QWidget *child : findChildren<QWidget *>()) {
         child->removeEventFilter(this);
@@ -249,23 +246,48 @@ void CWP_E_15_Expert::watchDelete()
     }
 }
 
-void CWP_E_15_Expert::fillBox()
+int CWP_TemplateExpert::templateCount() const
+{
+    return m_templates == Templates::Export ? m_pManager->exportTemplateCount()
+                                            : m_pManager->importTemplateCount();
+}
+
+QString CWP_TemplateExpert::templateName(int index) const
+{
+    return m_templates == Templates::Export ? m_pManager->exportTemplateAt(index)->GetName()
+                                            : m_pManager->importTemplateAt(index)->GetName();
+}
+
+int CWP_TemplateExpert::selectedTemplate() const
+{
+    return m_templates == Templates::Export ? m_pManager->selectedExportTemplate()
+                                            : m_pManager->selectedImportTemplate();
+}
+
+void CWP_TemplateExpert::fillBox()
 {
     m_box->clear();
     m_box->addItem(QStringLiteral("< No Template in use >"));
-    for (int i = 0; m_pManager && i < m_pManager->exportTemplateCount(); ++i)
-        m_box->addItem(m_pManager->exportTemplateAt(i)->GetName());
+    for (int i = 0; m_pManager && i < templateCount(); ++i)
+        m_box->addItem(templateName(i));
     m_box->setCurrentIndex(m_index + 1);
 }
 
-bool CWP_E_15_Expert::OnSetActive()
+void CWP_TemplateExpert::templateRemoved()
 {
-    m_index = m_pManager ? m_pManager->selectedExportTemplate() : -1;
-    if (m_pManager && m_box->count() == m_pManager->exportTemplateCount() + 1)
+    m_box->removeItem(m_index + 1);
+    m_box->setCurrentIndex(0);
+    m_index = -1;
+}
+
+bool CWP_TemplateExpert::OnSetActive()
+{
+    m_index = m_pManager ? selectedTemplate() : -1;
+    if (m_pManager && m_box->count() == templateCount() + 1)
         m_box->setCurrentIndex(m_index + 1);
     else
         fillBox();
-    m_tabs.Refresh();
+    refreshTabs();
     m_active = true;
     m_lastButtons = 0;
     UpdateState();
@@ -273,15 +295,83 @@ bool CWP_E_15_Expert::OnSetActive()
     return true;
 }
 
+bool CWP_TemplateExpert::OnKillActive()
+{
+    m_tabs.Store(false);
+    m_active = false;
+    m_lastButtons = 0;
+    m_idle->stop();
+    setButtons(CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    return true;
+}
+
+void CWP_TemplateExpert::UpdateState()
+{
+    enableCommands();
+    if (!m_active || !m_pManager)
+        return;
+    const unsigned buttons
+        = CWP_PropertySheetEx::PSWIZB_BACK | (selectionChosen() ? CWP_PropertySheetEx::PSWIZB_NEXT : 0u);
+    if (buttons != m_lastButtons) {
+        m_lastButtons = buttons;
+        setButtons(buttons);
+    }
+}
+
+bool CWP_TemplateExpert::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        // Del and Ctrl+Del act only where no text or cell is being edited.
+        if (key->key() == Qt::Key_Delete && !exportpage::editsText(watched)) {
+            if (mods == Qt::NoModifier) {
+                OnCommand(m_deleteCommand);
+                return true;
+            }
+            if (mods == Qt::ControlModifier) {
+                OnCommand(m_ctrlDeleteCommand);
+                return true;
+            }
+        }
+    }
+    return CWP_TemplateCommands::eventFilter(watched, event);
+}
+
+CWP_E_15_Expert::CWP_E_15_Expert()
+    : CWP_TemplateExpert(ExportPage::Expert, Templates::Export, ID_REMOVE, ID_EMPTY)
+{
+}
+
+void CWP_E_15_Expert::OnInitDialog()
+{
+    QVBoxLayout *body = buildTemplateRow(IDC_HEADER_BAND,
+        QStringLiteral("Export - Expert Mode - Object Selection\nPlease select the objects you want to "
+                       "export or choose an Export Template. Changes of object selections and settings "
+                       "can be saved in a new or existing Template."),
+        IDC_TEMPLATE, QStringLiteral("Current used &Template"),
+        QStringLiteral("Select existing Template name to automatically select objects for export. "
+                       "You can also save current export settings as a new export template"),
+        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl + P)" },
+            { ID_UPDATE, QStyle::SP_BrowserReload, "Update Template (Ctrl + U)" },
+            { ID_NEW, QStyle::SP_FileDialogNewFolder,
+                "Create a new Template using current settings (Ctrl + N)" },
+            { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" } });
+    body->addWidget(m_tabs.build(this, IDC_TABS), 1);
+    finishTemplateRow();
+}
+
+void CWP_E_15_Expert::refreshTabs()
+{
+    m_tabs.Refresh();
+}
+
 bool CWP_E_15_Expert::OnKillActive()
 {
     if (m_pManager)
         m_pManager->workingExportTemplate().RecountBitmapUses();
-    m_active = false;
-    m_idle->stop();
-    m_tabs.Store(false);
-    setButtons(CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
-    return true;
+    return CWP_TemplateExpert::OnKillActive();
 }
 
 int CWP_E_15_Expert::OnWizardNext()
@@ -310,24 +400,13 @@ bool CWP_E_15_Expert::commandEnabled(int id) const
     }
 }
 
-void CWP_E_15_Expert::UpdateState()
+bool CWP_E_15_Expert::selectionChosen() const
 {
-    for (int id : { int(ID_PROPERTIES), int(ID_UPDATE), int(ID_NEW), int(ID_REMOVE) })
-        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
-            action->setEnabled(commandEnabled(id));
-    if (!m_active || !m_pManager)
-        return;
     const CExportTemplate &t = m_pManager->workingExportTemplate();
     auto *cabinets
         = dynamic_cast<CWP_E_04_SelCabinets *>(m_tabs.panel(CExportSettingsTabs::Cabinets)->page());
-    const bool chosen = t.HasSelection(true) || (cabinets && cabinets->chosenSections() > 0)
+    return t.HasSelection(true) || (cabinets && cabinets->chosenSections() > 0)
         || (t.root() && t.root()->CountNodes(CExpImpNode::Section, true) > 0);
-    const unsigned buttons
-        = CWP_PropertySheetEx::PSWIZB_BACK | (chosen ? CWP_PropertySheetEx::PSWIZB_NEXT : 0u);
-    if (buttons != m_lastButtons) {
-        m_lastButtons = buttons;
-        setButtons(buttons);
-    }
 }
 
 void CWP_E_15_Expert::OnTemplateChosen(int item)
@@ -377,11 +456,8 @@ void CWP_E_15_Expert::OnCommand(int id)
         break;
     }
     case ID_REMOVE:
-        if (m_pManager->DeleteExportTemplate(m_index)) {
-            m_box->removeItem(m_index + 1);
-            m_box->setCurrentIndex(0);
-            m_index = -1;
-        }
+        if (m_pManager->DeleteExportTemplate(m_index))
+            templateRemoved();
         break;
     case ID_EMPTY:
         m_tabs.Store(false);
@@ -407,28 +483,5 @@ void CWP_E_15_Expert::OnCommand(int id)
 
 bool CWP_E_15_Expert::OnCtrlKey(int key)
 {
-    const int id = key == Qt::Key_Delete ? int(ID_EMPTY) : exportpage::templateCommandOfKey(key);
-    if (id == 0)
-        return false;
-    OnCommand(id);
-    return true;
-}
-
-bool CWP_E_15_Expert::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods
-            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        // Del removes the template only where it edits no text.
-        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier && !exportpage::editsText(watched)) {
-            OnCommand(ID_REMOVE);
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier && !exportpage::editsText(watched)) {
-            OnCommand(ID_EMPTY);
-            return true;
-        }
-    }
-    return CWP_E_Common::eventFilter(watched, event);
+    return runKeyCommand(key == Qt::Key_Delete ? int(ID_EMPTY) : exportpage::templateCommandOfKey(key));
 }

@@ -10,8 +10,10 @@
 // Threading: the UI thread.
 
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/exchange/ui/ExportPageParts.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QComboBox;
@@ -19,6 +21,7 @@ class QLineEdit;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 
 // A settings panel around one of the wizard's list pages: built on its
 // first showing, the page's activation on showing and its leaving (which
@@ -103,9 +106,65 @@ private:
     CExportSettingsTabs m_tabs;
 };
 
-// The expert page (721): the template in use chosen in a combo box, the
-// template commands on a small bar, and the eight tabs of panels.
-class CWP_E_15_Expert : public CWP_E_Common
+// The expert page of either wizard: the template in use chosen in a combo
+// box (item 0 none, item n template n - 1), the template commands on a
+// small bar and the tabs of panels. The wizard's page says which templates
+// these are, what its commands do and when a choice lets Next on; Del and
+// Ctrl+Del run the commands it names, where no text is being edited.
+class CWP_TemplateExpert : public CWP_TemplateCommands
+{
+public:
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+    QTabWidget *tabs() const { return m_tabs.tabs(); }
+    CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
+    QComboBox *templateBox() const { return m_box; }
+    int templateIndex() const { return m_index; }
+    // A combo box item chosen (0 none, n template n - 1).
+    virtual void OnTemplateChosen(int item) = 0;
+    // The idle step: command states and Next.
+    void UpdateState();
+
+protected:
+    // Which of the manager's template lists the box shows.
+    enum class Templates { Export, Import };
+    CWP_TemplateExpert(int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand);
+    // The header band, then the label, the box and the command bar in a
+    // row; answers the page's layout for the tabs.
+    QVBoxLayout *buildTemplateRow(int headerId, const QString &header, int boxId, const QString &label,
+        const QString &boxTip, std::initializer_list<exportpage::BarCommand> commands);
+    // After the tabs: the box and the tabs wired, the box filled and the
+    // idle step ready.
+    void finishTemplateRow();
+    void fillBox();
+    // The removed template's item goes; none is in use.
+    void templateRemoved();
+    int templateCount() const;
+    QString templateName(int index) const;
+    int selectedTemplate() const;
+    // The panels read the template again.
+    virtual void refreshTabs() = 0;
+    // Something is chosen to go on with.
+    virtual bool selectionChosen() const = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QComboBox *m_box = nullptr;
+    CExportSettingsTabs m_tabs;
+    int m_index = -1;
+
+private:
+    void watchChildren();
+    Templates m_templates;
+    int m_deleteCommand;
+    int m_ctrlDeleteCommand;
+    QTimer *m_idle = nullptr;
+    unsigned m_lastButtons = 0;
+    bool m_active = false;
+};
+
+// The export's expert page (721), with the eight tabs of panels.
+class CWP_E_15_Expert : public CWP_TemplateExpert
 {
 public:
     enum {
@@ -120,36 +179,17 @@ public:
     };
     CWP_E_15_Expert();
     void OnInitDialog() override;
-    bool OnSetActive() override;
     bool OnKillActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnCtrlKey(int key) override;
-
-    QTabWidget *tabs() const { return m_tabs.tabs(); }
-    CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
-    QComboBox *templateBox() const { return m_box; }
-    int templateIndex() const { return m_index; }
-    bool commandEnabled(int id) const;
-    void OnCommand(int id);
-    // A combo box item chosen (0 none, n template n - 1).
-    void OnTemplateChosen(int item);
-    // The idle step: command states and Next.
-    void UpdateState();
+    bool commandEnabled(int id) const override;
+    void OnCommand(int id) override;
+    void OnTemplateChosen(int item) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void fillBox();
-    void watchDelete();
-    QComboBox *m_box = nullptr;
-    QToolBar *m_bar = nullptr;
-    CExportSettingsTabs m_tabs;
-    QTimer *m_idle = nullptr;
-    int m_index = -1;
-    unsigned m_lastButtons = 0;
-    bool m_active = false;
+    void refreshTabs() override;
+    bool selectionChosen() const override;
 };
 
 // Gives the manager the export template settings sheet.

@@ -1706,34 +1706,23 @@ int CWP_I_14_SelBitmaps::OnWizardNext()
 // ---- the expert page
 
 CWP_I_16_Expert::CWP_I_16_Expert()
-    : CWP_E_Common(ImportPage::Expert)
+    : CWP_TemplateExpert(ImportPage::Expert, Templates::Import, ID_REMOVE, ID_CREATE)
 {
     setMinimumSize(760, 520);
 }
 
 void CWP_I_16_Expert::OnInitDialog()
 {
-    m_nTemplate = m_pManager ? m_pManager->selectedImportTemplate() : -1;
-    QVBoxLayout *body = headedBody(this,
-        makeHeader(IDC_HEADER_BAND,
-            QStringLiteral(
-                "Import/Expert Mode - Object Selection\nHere you can select the objects which should be "
-                "imported. Import settings can be managed in Templates. Use of Templates will "
-                "facilitate import tasks.")));
-    auto *row = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("&Used Template:"), this);
-    row->addWidget(label);
-    m_box = new QComboBox(this);
-    pf::ui::setControlId(m_box, IDC_TEMPLATE);
-    label->setBuddy(m_box);
-    row->addWidget(m_box, 1);
-    m_bar = makeCommandBar(this,
+    m_index = m_pManager ? m_pManager->selectedImportTemplate() : -1;
+    QVBoxLayout *body = buildTemplateRow(IDC_HEADER_BAND,
+        QStringLiteral(
+            "Import/Expert Mode - Object Selection\nHere you can select the objects which should be "
+            "imported. Import settings can be managed in Templates. Use of Templates will "
+            "facilitate import tasks."),
+        IDC_TEMPLATE, QStringLiteral("&Used Template:"), QString(),
         { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl+P)" },
             { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" },
-            { ID_CREATE, QStyle::SP_FileDialogNewFolder, "Create New Template (Ctrl+C)" } },
-        [this](int id) { OnCommand(id); });
-    row->addWidget(m_bar, 0, Qt::AlignVCenter);
-    body->addLayout(row);
+            { ID_CREATE, QStyle::SP_FileDialogNewFolder, "Create New Template (Ctrl+C)" } });
     // The tabs host the selection pages themselves, and the summary.
     auto panel = [](CWP_I_Selection *page) -> CWP_E_Common * {
         page->m_bPanel = true;
@@ -1750,63 +1739,15 @@ void CWP_I_16_Expert::OnInitDialog()
                 { ImportPage::PanelBitmaps, "Graphic", [panel] { return panel(new CWP_I_14_SelBitmaps); } },
                 { ImportPage::PanelSummary, "Summary", [] { return new CWP_I_15_ImportTotal; } } }),
         1);
-    connect(
-        m_box, QOverload<int>::of(&QComboBox::activated), this, [this](int item) { OnTemplateChosen(item); });
-    connect(m_tabs.tabs(), &QTabWidget::currentChanged, this, [this] {
-        for (QWidget *child : findChildren<QWidget *>()) {
-            child->removeEventFilter(this);
-            child->installEventFilter(this);
-        }
-    });
-    fillBox();
-    // The command states and Next follow the choices as the program idles.
-    m_idle = new QTimer(this);
-    m_idle->setInterval(200);
-    connect(m_idle, &QTimer::timeout, this, [this] { UpdateState(); });
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    finishTemplateRow();
     applyTips();
 }
 
-void CWP_I_16_Expert::fillBox()
-{
-    m_box->clear();
-    m_box->addItem(QStringLiteral("< No Template in use >"));
-    for (int i = 0; m_pManager && i < m_pManager->importTemplateCount(); ++i)
-        m_box->addItem(m_pManager->importTemplateAt(i)->GetName());
-    m_box->setCurrentIndex(m_nTemplate + 1);
-}
-
-void CWP_I_16_Expert::refreshChildren()
+void CWP_I_16_Expert::refreshTabs()
 {
     for (int tab = 0; m_tabs.panel(tab); ++tab)
         m_tabs.panel(tab)->MarkForRefresh();
     m_tabs.Refresh();
-}
-
-bool CWP_I_16_Expert::OnSetActive()
-{
-    m_nTemplate = m_pManager ? m_pManager->selectedImportTemplate() : -1;
-    if (m_pManager && m_box->count() == m_pManager->importTemplateCount() + 1)
-        m_box->setCurrentIndex(m_nTemplate + 1);
-    else
-        fillBox();
-    refreshChildren();
-    m_bActive = true;
-    m_nButtons = 0;
-    UpdateState();
-    m_idle->start();
-    return true;
-}
-
-bool CWP_I_16_Expert::OnKillActive()
-{
-    m_tabs.Store(false);
-    m_bActive = false;
-    m_nButtons = 0;
-    m_idle->stop();
-    setButtons(kBack | kNext);
-    return true;
 }
 
 int CWP_I_16_Expert::OnWizardNext()
@@ -1827,19 +1768,14 @@ bool CWP_I_16_Expert::commandEnabled(int id) const
     case ID_CREATE:
         return m_pManager != nullptr;
     case ID_REMOVE:
-        return m_pManager && m_nTemplate >= 0;
+        return m_pManager && m_index >= 0;
     default:
         return false;
     }
 }
 
-void CWP_I_16_Expert::UpdateState()
+bool CWP_I_16_Expert::selectionChosen() const
 {
-    for (int id : { int(ID_PROPERTIES), int(ID_REMOVE), int(ID_CREATE) })
-        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
-            action->setEnabled(commandEnabled(id));
-    if (!m_bActive || !m_pManager)
-        return;
     const CImportTemplate &t = m_pManager->workingImportTemplate();
     bool chosen = t.HasSelection(true) || (t.root() && t.root()->CountNodes(CExpImpNode::Section, true) > 0);
     if (CExportSettingsPanel *cabinets = m_tabs.panel(0)) {
@@ -1850,22 +1786,18 @@ void CWP_I_16_Expert::UpdateState()
             }
         }
     }
-    const unsigned buttons = kBack | (chosen ? kNext : 0u);
-    if (buttons != m_nButtons) {
-        m_nButtons = buttons;
-        setButtons(buttons);
-    }
+    return chosen;
 }
 
 void CWP_I_16_Expert::OnTemplateChosen(int item)
 {
-    if (!m_pManager || item == m_nTemplate + 1)
+    if (!m_pManager || item == m_index + 1)
         return;
     m_tabs.Store(false);
-    m_nTemplate = item - 1;
-    if (m_pManager->SelectImportTemplate(m_nTemplate))
+    m_index = item - 1;
+    if (m_pManager->SelectImportTemplate(m_index))
         m_pManager->workingImportTemplate().ApplyTemplateRules(&m_pManager->prompts());
-    refreshChildren();
+    refreshTabs();
     UpdateState();
 }
 
@@ -1879,27 +1811,24 @@ void CWP_I_16_Expert::OnCommand(int id)
     switch (id) {
     case ID_PROPERTIES: {
         m_tabs.Store(false);
-        if (m_pManager->EditImportTemplate(m_nTemplate < 0 ? -2 : m_nTemplate) < 0)
+        if (m_pManager->EditImportTemplate(m_index < 0 ? -2 : m_index) < 0)
             return;
-        if (m_nTemplate >= 0) {
-            m_box->setItemText(m_nTemplate + 1, m_pManager->importTemplateAt(m_nTemplate)->GetName());
-            m_box->setCurrentIndex(m_nTemplate + 1);
+        if (m_index >= 0) {
+            m_box->setItemText(m_index + 1, m_pManager->importTemplateAt(m_index)->GetName());
+            m_box->setCurrentIndex(m_index + 1);
         }
-        refreshChildren();
+        refreshTabs();
         break;
     }
     case ID_REMOVE:
-        if (m_pManager->DeleteImportTemplate(m_nTemplate)) {
-            m_box->removeItem(m_nTemplate + 1);
-            m_box->setCurrentIndex(0);
-            m_nTemplate = -1;
-        }
+        if (m_pManager->DeleteImportTemplate(m_index))
+            templateRemoved();
         break;
     case ID_CREATE: {
         m_tabs.Store(false);
         const int index = m_pManager->EditImportTemplate(-1);
         if (index >= 0) {
-            m_nTemplate = index;
+            m_index = index;
             fillBox();
         }
         break;
@@ -1912,29 +1841,5 @@ void CWP_I_16_Expert::OnCommand(int id)
 
 bool CWP_I_16_Expert::OnCtrlKey(int key)
 {
-    const int id = importTemplateCommandOfKey(key);
-    if (id != 0)
-        OnCommand(id);
-    return id != 0;
-}
-
-bool CWP_I_16_Expert::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods
-            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        // Del and Ctrl+Del act only where no text or cell is being edited.
-        if (key->key() == Qt::Key_Delete && !editsText(watched)) {
-            if (mods == Qt::NoModifier) {
-                OnCommand(ID_REMOVE);
-                return true;
-            }
-            if (mods == Qt::ControlModifier) {
-                OnCommand(ID_CREATE);
-                return true;
-            }
-        }
-    }
-    return CWP_E_Common::eventFilter(watched, event);
+    return runKeyCommand(importTemplateCommandOfKey(key));
 }

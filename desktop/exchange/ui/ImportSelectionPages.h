@@ -407,7 +407,7 @@ private:
 
 // Every choice at once: the template in use in a combo box with the
 // template commands, and the seven tabs.
-class CWP_I_16_Expert : public CWP_E_Common
+class CWP_I_16_Expert : public CWP_TemplateExpert
 {
 public:
     enum {
@@ -420,34 +420,14 @@ public:
     };
     CWP_I_16_Expert();
     void OnInitDialog() override;
-    bool OnSetActive() override;
-    bool OnKillActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnCtrlKey(int key) override;
-
-    QTabWidget *tabs() const { return m_tabs.tabs(); }
-    CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
-    QComboBox *templateBox() const { return m_box; }
-    int templateIndex() const { return m_nTemplate; }
-    bool commandEnabled(int id) const;
-    void OnCommand(int id);
-    // A combo box item chosen (0 none, n template n - 1).
-    void OnTemplateChosen(int item);
-    // The idle step: command states and Next.
-    void UpdateState();
+    bool commandEnabled(int id) const override;
+    void OnCommand(int id) override;
+    void OnTemplateChosen(int item) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void fillBox();
-    void refreshChildren();
-    QComboBox *m_box = nullptr;
-    QToolBar *m_bar = nullptr;
-    CExportSettingsTabs m_tabs;
-    QTimer *m_idle = nullptr;
-    int m_nTemplate = -1;
-    unsigned m_nButtons = 0;
-    bool m_bActive = false;
+    void refreshTabs() override;
+    bool selectionChosen() const override;
 };

@@ -410,7 +410,7 @@ void CWP_I_03_LoadFile::Load()
 // ---- the template
 
 CWP_I_04_SelTemplate::CWP_I_04_SelTemplate()
-    : CWP_E_Common(ImportPage::SelTemplate)
+    : CWP_TemplateCommands(ImportPage::SelTemplate)
 {
 }
 
@@ -430,12 +430,11 @@ void CWP_I_04_SelTemplate::OnInitDialog()
             "objects.")));
     auto *top = new QHBoxLayout;
     top->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Template List")), 1);
-    m_bar = makeCommandBar(this,
-        { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl+P)" },
-            { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" },
-            { ID_CREATE, QStyle::SP_FileDialogNewFolder, "Create New Template (Ctrl+C)" } },
-        [this](int id) { OnCommand(id); });
-    top->addWidget(m_bar, 0, Qt::AlignRight | Qt::AlignBottom);
+    top->addWidget(makeTemplateBar(
+                       { { ID_PROPERTIES, QStyle::SP_FileDialogDetailedView, "Template Properties (Ctrl+P)" },
+                           { ID_REMOVE, QStyle::SP_TrashIcon, "Remove Template from the list (Del)" },
+                           { ID_CREATE, QStyle::SP_FileDialogNewFolder, "Create New Template (Ctrl+C)" } }),
+        0, Qt::AlignRight | Qt::AlignBottom);
     body->addLayout(top);
     m_list = new CCtrlOXTreeEx(this);
     pf::ui::setControlId(m_list, IDC_LIST);
@@ -495,9 +494,7 @@ bool CWP_I_04_SelTemplate::commandEnabled(int id) const
 
 void CWP_I_04_SelTemplate::updateBar()
 {
-    for (int id : { int(ID_PROPERTIES), int(ID_REMOVE), int(ID_CREATE) })
-        if (auto *action = m_bar->findChild<QAction *>(QString::number(id)))
-            action->setEnabled(commandEnabled(id));
+    enableCommands();
 }
 
 void CWP_I_04_SelTemplate::OnCommand(int id)
@@ -548,10 +545,7 @@ void CWP_I_04_SelTemplate::OnCommand(int id)
 
 bool CWP_I_04_SelTemplate::OnCtrlKey(int key)
 {
-    const int id = importTemplateCommandOfKey(key);
-    if (id != 0)
-        OnCommand(id);
-    return id != 0;
+    return runKeyCommand(importTemplateCommandOfKey(key));
 }
 
 bool CWP_I_04_SelTemplate::eventFilter(QObject *watched, QEvent *event)

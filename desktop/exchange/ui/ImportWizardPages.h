@@ -106,7 +106,7 @@ private:
 
 class CWP_I_15_ImportTotal;
 
-class CWP_I_04_SelTemplate : public CWP_E_Common
+class CWP_I_04_SelTemplate : public CWP_TemplateCommands
 {
 public:
     enum {
@@ -125,8 +125,8 @@ public:
     int OnWizardBack() override { return ImportPage::ImportFile; }
     bool OnCtrlKey(int key) override;
     CCtrlOXTreeEx *list() const { return m_list; }
-    bool commandEnabled(int id) const;
-    void OnCommand(int id);
+    bool commandEnabled(int id) const override;
+    void OnCommand(int id) override;
     CWP_I_15_ImportTotal *m_pTotalPage = nullptr;
 
 protected:
@@ -138,7 +138,6 @@ private:
     // The selected row's template (-1 the default settings, -2 none).
     int chosen() const;
     CCtrlOXTreeEx *m_list = nullptr;
-    QToolBar *m_bar = nullptr;
     int m_nTemplate = -1;
 };
 

@@ -265,7 +265,7 @@ CDP_Toolbars_BasicCommands::CDP_Toolbars_BasicCommands(QWidget *parent)
 std::vector<unsigned> &CDP_Toolbars_BasicCommands::copy()
 {
     static std::vector<unsigned> none;
-    return m_pManager ? m_pManager->pageData().basicCommands : none;
+    return m_pManager ? m_pManager->customizing().pageData().basicCommands : none;
 }
 
 bool CDP_Toolbars_BasicCommands::OnInitDialog()

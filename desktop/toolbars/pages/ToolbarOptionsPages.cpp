@@ -49,7 +49,7 @@ int systemHighlight(const QWidget *w)
 CToolbarPagesData &CToolbarOptionsPageBase::data() const
 {
     static CToolbarPagesData none;
-    return m_pManager ? m_pManager->pageData() : none;
+    return m_pManager ? m_pManager->customizing().pageData() : none;
 }
 
 void CToolbarOptionsPageBase::Reload(bool keepChanges)
@@ -139,7 +139,7 @@ bool CDP_Toolbars_ToolbarOptions::OnInitDialog()
     grid->setRowStretch(row, 1);
     // This page loads its copies itself: what the manager and the kit hold now.
     if (m_pManager)
-        m_pManager->LoadToolbarOptionsCopy();
+        m_pManager->customizing().LoadToolbarOptionsCopy();
     loadControls();
     updateEnabling();
     const auto onCombo = [this](QComboBox *box, int CToolbarPagesData::*field) {
@@ -171,7 +171,7 @@ void CDP_Toolbars_ToolbarOptions::loadControls()
     if (!m_style)
         return;
     if (!m_bReady && m_pManager)
-        m_pManager->LoadToolbarOptionsCopy();
+        m_pManager->customizing().LoadToolbarOptionsCopy();
     const CToolbarPagesData &d = data();
     m_style->setCurrentIndex(d.styleIndex);
     m_size->setCurrentIndex(d.sizeIndex);

@@ -243,13 +243,13 @@ void RegisterToolbarPages()
     CZRO_ToolbarManager::setPagesFactory([](CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog) {
         return std::unique_ptr<IToolbarPages>(std::make_unique<CToolbarPages>(manager, dialog));
     });
-    CZRO_ToolbarManager::setBeepHook([] { pf::ui::messageBeep(pf::ui::MB_ICONASTERISK); });
-    CZRO_ToolbarManager::setButtonAppearanceEditor([](pf::ui::ToolbarButton *button, bool inMenu,
-                                                       QWidget *parent, CZRO_ToolbarManager *manager) {
+    CToolbarHooks::setBeepHook([] { pf::ui::messageBeep(pf::ui::MB_ICONASTERISK); });
+    CToolbarHooks::setButtonAppearanceEditor([](pf::ui::ToolbarButton *button, bool inMenu, QWidget *parent,
+                                                 CZRO_ToolbarManager *manager) {
         CDlgButtonAppearance dialog(button, parent ? parent : QApplication::activeWindow(), inMenu, manager);
         return dialog.DoModal() == CDlgButtonAppearance::idOk;
     });
-    CZRO_ToolbarManager::setCustomizeModeHook([](bool on) {
+    CToolbarHooks::setCustomizeModeHook([](bool on) {
         QMainWindow *frame = mainWindowOf(CZRO_ToolbarManager::current());
         SetFrameCustomizeMode(frame, pf::ui::ownerModalDialog(), on);
     });

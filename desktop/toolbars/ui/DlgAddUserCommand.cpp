@@ -113,5 +113,5 @@ void InstallUserCommandUi(QWidget *owner)
         CDlgAddUserCommand dialog(window);
         return dialog.DoModal(request) == 1;
     };
-    CZRO_ToolbarManager::setUserCommandUi(std::move(ui));
+    CToolbarHooks::setUserCommandUi(std::move(ui));
 }

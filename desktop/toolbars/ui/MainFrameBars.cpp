@@ -285,7 +285,7 @@ void CMainFrameBars::invoke(unsigned id)
         return;
     }
     // The merged items of a shell view carry its own ids.
-    if (m_manager && m_manager->OnShellViewCommand(id)) {
+    if (m_manager && m_manager->shellMenus().OnShellViewCommand(id)) {
         updateButtons();
         return;
     }
@@ -355,11 +355,11 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         }
         // An entry of a folder list shows its item's icon.
         const bool listEntry = it->data && (it->id == ID_OPEN_USER_MENU_ITEM || it->id == ID_OPEN_FAVORITE);
-        const pidl_t listed = listEntry && m_manager ? m_manager->menuItem(it->data) : nullptr;
+        const pidl_t listed = listEntry && m_manager ? m_manager->menuEntries().menuItem(it->data) : nullptr;
         // An item made for a desktop object shows the object's image.
         const QIcon itemIcon = listed
             ? (IsPidlFolder(listed) ? FolderIcon() : ItemTypeIcon(GetPidlPath(listed)))
-            : !it->image.isNull() ? CZRO_ToolbarManager::IconStoreImage(CGuid(it->image))
+            : !it->image.isNull() ? CToolbarMenuEntries::IconStoreImage(CGuid(it->image))
                                   : QIcon();
         if (it->subMenu) {
             QMenu *sub = qmenu->addMenu(it->text);
@@ -383,7 +383,9 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         // shortcut is bound (the frame's key filter runs the commands).
         QAction *a = qmenu->addAction(BarKit::instance().keyboard.menuItemText(it->text, it->id));
         a->setObjectName(QString::number(it->id));
-        const QIcon icon = !itemIcon.isNull() ? itemIcon : m_manager ? m_manager->MenuImage(it->id) : QIcon();
+        const QIcon icon = !itemIcon.isNull() ? itemIcon
+            : m_manager                       ? m_manager->menuEntries().MenuImage(it->id)
+                                              : QIcon();
         if (!icon.isNull())
             a->setIcon(icon);
         a->setData(it->id);
@@ -410,7 +412,7 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             BarKit::instance().usage.addCommandUsage(id);
             // An entry of a folder list opens its own item.
             if (key && m_manager)
-                m_manager->SetItemToOpen(key);
+                m_manager->menuEntries().SetItemToOpen(key);
             invoke(id);
         });
     }
@@ -433,7 +435,7 @@ void CMainFrameBars::showOverflow(ToolBar *bar, QPoint at, std::function<QAction
             text = pf::commandSubString(loadString(int(b->m_id)), 2);
         if (text.isEmpty())
             text = pf::commandSubString(loadString(int(b->m_id)), 1);
-        QIcon icon = m_manager ? m_manager->MenuImage(b->m_id) : QIcon();
+        QIcon icon = m_manager ? m_manager->menuEntries().MenuImage(b->m_id) : QIcon();
         if (icon.isNull() && b->GetImage() >= 0) {
             const ImageCollection &images
                 = kit.images.collection(b->m_userButton ? CommandImages::User : CommandImages::Normal);
@@ -509,8 +511,8 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     qmenu->exec(at);
     const int step = menuBar ? qmenu->property(kMenuBarStep).toInt() : 0;
     if (m_manager) {
-        m_manager->ForgetMenuItems();
-        m_manager->OnMenuLoopEnd();
+        m_manager->menuEntries().ForgetMenuItems();
+        m_manager->shellMenus().OnMenuLoopEnd();
     }
     // The pop-up had the mouse: no leave event tells the bar that its
     // button is hot no more. (The button may be gone; only its address is
@@ -558,7 +560,7 @@ bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
     if (!ok)
         return false;
     const quintptr key = entry->property(kEntryKey).value<quintptr>();
-    if (!CZRO_ToolbarManager::IsUserCommandEntry(id))
+    if (!CToolbarMenuEntries::IsUserCommandEntry(id))
         return false;
     // The open menus stop first; the shell menu is then shown alone.
     QList<QPointer<QMenu>> open;
@@ -567,7 +569,7 @@ bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
     for (const QPointer<QMenu> &m : std::as_const(open))
         if (m)
             m->hide();
-    return m_manager->OnMenuEntryContextMenu(id, key, globalPos, m_frame);
+    return m_manager->menuEntries().OnMenuEntryContextMenu(id, key, globalPos, m_frame);
 }
 
 namespace {

@@ -62,7 +62,7 @@ void CQXHToolbarRASConnectButton::OnDraw(QPainter &p, QRect rect, const pf::ui::
 
 void RegisterRasConnectButton()
 {
-    CZRO_ToolbarManager::DialUpHooks &hooks = CZRO_ToolbarManager::dialUpHooks();
+    CZRO_ToolbarManager::DialUpHooks &hooks = CToolbarHooks::dialUpHooks();
     hooks.makeConnectButton = [](const QString &label) -> std::unique_ptr<CQXHToolbarButton> {
         return std::make_unique<CQXHToolbarRASConnectButton>(label, currentRasManager());
     };

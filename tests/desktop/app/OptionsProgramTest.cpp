@@ -93,7 +93,7 @@ namespace {
 
 CZRO_ToolbarManager::Warnings &bars()
 {
-    return CZRO_ToolbarManager::warnings();
+    return CToolbarHooks::warnings();
 }
 
 class OptionsProgram : public ProgramFixture

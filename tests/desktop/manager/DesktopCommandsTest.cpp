@@ -445,7 +445,7 @@ TEST_F(DesktopCommands, Favorite_TheOneChosenLastOpensInTheActivePanel)
         if (entry->id != 37680)
             continue;
         panel->opened.clear();
-        bars->SetItemToOpen(entry->data);
+        bars->menuEntries().SetItemToOpen(entry->data);
         EXPECT_TRUE(dm->OnCommand(37680, 0));
         ASSERT_EQ(panel->opened.size(), 1u) << entry->text.toStdString();
         EXPECT_EQ(panel->opened[0].mode, 1);

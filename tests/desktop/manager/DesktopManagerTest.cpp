@@ -890,7 +890,7 @@ TEST(DesktopManagerSkins, ANewSkinWithoutASourceCopiesTheSkinTemplate)
 // it first); either way the save-if-changed step follows.
 TEST(DesktopManagerWindowClosed, BarsBuiltWithOtherSettingsReloadTheDesktop)
 {
-    CZRO_ToolbarManager::Warnings &warnings = CZRO_ToolbarManager::warnings();
+    CZRO_ToolbarManager::Warnings &warnings = CToolbarHooks::warnings();
     const bool ask = warnings.reload;
     warnings.reload = false;
     struct Row

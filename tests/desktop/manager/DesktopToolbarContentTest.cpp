@@ -375,7 +375,7 @@ protected:
     // The id of the item with this text in the File menu's shell items; 0.
     unsigned itemId(const QString &text) const
     {
-        const pf::ui::Menu *menu = bars->shellFileMenu();
+        const pf::ui::Menu *menu = bars->shellMenus().shellFileMenu();
         for (int i = 0; menu && i < menu->count(); ++i)
             if (menu->itemAt(i)->text == text)
                 return menu->itemAt(i)->id;
@@ -408,7 +408,7 @@ protected:
 TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
 {
     ASSERT_TRUE(bars->BuildShellFileMenu());
-    const pf::ui::Menu *menu = bars->shellFileMenu();
+    const pf::ui::Menu *menu = bars->shellMenus().shellFileMenu();
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < menu->count(); ++i) {
         const pf::ui::Menu::Item *item = menu->itemAt(i);
@@ -450,7 +450,7 @@ TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
 {
     withShellView = false;
     EXPECT_FALSE(bars->BuildShellFileMenu()) << "a view without a shell view";
-    EXPECT_EQ(bars->shellFileMenu(), nullptr);
+    EXPECT_EQ(bars->shellMenus().shellFileMenu(), nullptr);
 
     withShellView = true;
     ASSERT_TRUE(bars->BuildShellFileMenu());
@@ -497,7 +497,7 @@ TEST_F(SelectionFileMenu, ThePreviewPaneIsAViewOfItsOwnKind)
     popup.append(pf::ui::mf::STRING, 39348, QStringLiteral("File items"));
     bars->FillSystemPlaceholder(&popup, 39348);
     EXPECT_FALSE(holds(popup, itemId(QStringLiteral("&Copy"))));
-    EXPECT_EQ(bars->shellFileMenu(), nullptr) << "no selection menu built for the preview pane";
+    EXPECT_EQ(bars->shellMenus().shellFileMenu(), nullptr) << "no selection menu built for the preview pane";
 }
 
 // The kit's "recently used" menu option, switched off for a context menu,

@@ -215,7 +215,7 @@ TEST_F(ShellMenus, TheViewsOwnMenuIsAButtonUntilTheViewGoes)
     mergeView();
     ASSERT_EQ(bar->GetCount(), before + 1);
     EXPECT_GT(bar->AdjustLayout().width(), narrow + 20) << "its text shows";
-    EXPECT_EQ(manager->extraButtonCount(), 1);
+    EXPECT_EQ(manager->shellMenus().extraButtonCount(), 1);
     int last = bar->GetCount() - 1;
     if (bar->GetButton(last) == bar->customizeButton())
         --last;
@@ -232,7 +232,7 @@ TEST_F(ShellMenus, TheViewsOwnMenuIsAButtonUntilTheViewGoes)
         (QStringList { QStringLiteral("Extract &All"), QStringLiteral("-"), QStringLiteral("&Test") }));
     EXPECT_EQ(view.calls, QStringList { QStringLiteral("init 3") });
     // Its items run in the view.
-    EXPECT_TRUE(manager->OnShellViewCommand(0x7002));
+    EXPECT_TRUE(manager->shellMenus().OnShellViewCommand(0x7002));
     EXPECT_EQ(view.run, std::vector<pf::u32> { 0x7002 });
     // Another view's window leaves the menu; the view's own removal takes
     // the button away.
@@ -242,8 +242,8 @@ TEST_F(ShellMenus, TheViewsOwnMenuIsAButtonUntilTheViewGoes)
     manager->RemoveMenus(&shared);
     EXPECT_EQ(shared.count(), 0);
     EXPECT_EQ(bar->GetCount(), before);
-    EXPECT_EQ(manager->sharedMenu(), nullptr);
-    EXPECT_FALSE(manager->OnShellViewCommand(0x7002)) << "no view to run it";
+    EXPECT_EQ(manager->shellMenus().sharedMenu(), nullptr);
+    EXPECT_FALSE(manager->shellMenus().OnShellViewCommand(0x7002)) << "no view to run it";
 }
 
 TEST_F(ShellMenus, PlaceholdersShowTheViewsGroupItems)
@@ -279,9 +279,9 @@ TEST_F(ShellMenus, PlaceholdersShowTheViewsGroupItems)
     // 39353 and the Tools group with nothing in it go without items.
     EXPECT_EQ(textsOf(*open(39353)), (QStringList { QStringLiteral("Before"), QStringLiteral("After") }));
     EXPECT_EQ(textsOf(*open(39351)), (QStringList { QStringLiteral("Before"), QStringLiteral("After") }));
-    manager->OnMenuLoopEnd();
+    manager->shellMenus().OnMenuLoopEnd();
     EXPECT_EQ(view.calls.last(), QStringLiteral("exit"));
-    EXPECT_EQ(manager->menuRecords().size(), 1u) << "only the menu-bar button's record stays";
+    EXPECT_EQ(manager->shellMenus().menuRecords().size(), 1u) << "only the menu-bar button's record stays";
 }
 
 TEST_F(ShellMenus, PlaceholdersStayEmptyWithoutAShellViewToAsk)
@@ -313,7 +313,7 @@ TEST_F(ShellMenus, PlaceholdersStayEmptyWithoutAShellViewToAsk)
         EXPECT_EQ(popup->positionOf(c.placeholder), -1) << c.what;
         if (c.merged)
             manager->RemoveMenus(&shared);
-        manager->OnMenuLoopEnd();
+        manager->shellMenus().OnMenuLoopEnd();
     }
 }
 
@@ -381,8 +381,8 @@ TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
     // The view's ids run from 0x7001; below them the longest gap.
     EXPECT_EQ(content.first, 0u);
     EXPECT_EQ(content.last, 0x7000u);
-    EXPECT_EQ(manager->shellIdFirst(), 0u);
-    EXPECT_EQ(manager->shellIdLast(), 0x7000u);
+    EXPECT_EQ(manager->shellMenus().shellIdFirst(), 0u);
+    EXPECT_EQ(manager->shellMenus().shellIdLast(), 0x7000u);
     // The view's own File items it replaces are gone from the group.
     Menu *group = shared.subMenu(shared.positionOf(menugroup::FILE));
     EXPECT_EQ(textsOf(*group), QStringList { QStringLiteral("E&xtract To...") });
@@ -396,7 +396,7 @@ TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
     EXPECT_TRUE(view.calls.isEmpty());
     // The shell was asked to fill its own sub-menu (the third item of its
     // menu, its separators tidied), once.
-    Menu *shellSend = manager->shellFileMenu()->subMenu(2);
+    Menu *shellSend = manager->shellMenus().shellFileMenu()->subMenu(2);
     ASSERT_EQ(content.initialised.size(), 1u);
     EXPECT_EQ(content.initialised[0].first, shellSend);
     EXPECT_EQ(content.initialised[0].second, 2);
@@ -408,15 +408,15 @@ TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
     manager->OnInitMenuPopup(file.get());
     EXPECT_EQ(content.initialised.size(), 2u);
     // Its commands run through the shell, the view's own through the view.
-    EXPECT_TRUE(manager->OnShellViewCommand(content.first + 1));
+    EXPECT_TRUE(manager->shellMenus().OnShellViewCommand(content.first + 1));
     EXPECT_EQ(content.invoked, std::vector<unsigned> { content.first + 1 });
     EXPECT_TRUE(view.run.empty());
-    EXPECT_TRUE(manager->OnShellViewCommand(0x7002));
+    EXPECT_TRUE(manager->shellMenus().OnShellViewCommand(0x7002));
     EXPECT_EQ(view.run, std::vector<pf::u32> { 0x7002 });
     // The loop's end lets it go.
     manager->OnShowPopupMenu(nullptr);
     EXPECT_EQ(content.released, 1);
-    EXPECT_EQ(manager->shellFileMenu(), nullptr);
+    EXPECT_EQ(manager->shellMenus().shellFileMenu(), nullptr);
 }
 
 TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
@@ -434,11 +434,11 @@ TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
     // Records marked stale go at the restore.
     mergeView();
     const std::unique_ptr<Menu> edit = open(39349);
-    ASSERT_EQ(manager->menuRecords().size(), 2u);
+    ASSERT_EQ(manager->shellMenus().menuRecords().size(), 2u);
     manager->ResetMenuRecords(true);
-    EXPECT_EQ(manager->menuRecords().size(), 2u) << "only marked";
+    EXPECT_EQ(manager->shellMenus().menuRecords().size(), 2u) << "only marked";
     manager->RestoreMenuCommands();
-    EXPECT_EQ(manager->menuRecords().size(), 1u);
+    EXPECT_EQ(manager->shellMenus().menuRecords().size(), 1u);
     kit.options.recentlyUsedMenus = true;
 }
 
@@ -459,7 +459,7 @@ TEST_F(ShellMenus, TheButtonsSurviveARebuildAndStayOutOfTheSavedLayout)
     manager->CreateBars();
     bar = manager->menuBar();
     EXPECT_EQ(bar->GetCount(), before + 1) << "once, on the new menu bar";
-    EXPECT_EQ(manager->extraButtonCount(), 1);
+    EXPECT_EQ(manager->shellMenus().extraButtonCount(), 1);
     manager->RemoveMenus(&shared);
     EXPECT_EQ(bar->GetCount(), before) << "the bar's own buttons stay";
 }

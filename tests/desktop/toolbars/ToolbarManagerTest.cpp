@@ -451,7 +451,7 @@ TEST_F(ToolbarManagerTest, PopupPlaceholdersActInTheirOrderAndNotWhileCustomizin
     };
     for (const auto &c : cases) {
         content.filled.clear();
-        manager->setPagesOpen(c.suppressed);
+        manager->customizing().setPagesOpen(c.suppressed);
         Menu popup;
         for (unsigned id : c.items)
             popup.append(mf::STRING, id, QStringLiteral("item"));
@@ -461,7 +461,7 @@ TEST_F(ToolbarManagerTest, PopupPlaceholdersActInTheirOrderAndNotWhileCustomizin
             EXPECT_EQ(popup.count(), int(c.items.size())) << c.what;
         }
     }
-    manager->setPagesOpen(false);
+    manager->customizing().setPagesOpen(false);
     // A menu of the frame with the lone state placeholder gains two items.
     Menu states;
     states.append(mf::STRING, 38918, QStringLiteral("State Dummy Item"));
@@ -846,7 +846,7 @@ TEST_F(ToolbarManagerTest, SixtyFourUserToolbarsOfFortyButtonsSaveAndLoadQuickly
 
 TEST_F(ToolbarManagerTest, ResettingTheBasicCommandsAsksWithItsDoNotShowBox)
 {
-    CZRO_ToolbarManager::Warnings &w = CZRO_ToolbarManager::warnings();
+    CZRO_ToolbarManager::Warnings &w = CToolbarHooks::warnings();
     const CZRO_ToolbarManager::Warnings saved = w;
     std::vector<unsigned> list { 32769 };
     // No (the unscripted answer of a Yes/No box) keeps the list.

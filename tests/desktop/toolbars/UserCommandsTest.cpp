@@ -321,19 +321,19 @@ TEST_F(UserCommandsTest, CancelledDialogMakesNothing)
 {
     CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop = true;
     int asked = 0;
-    auto saved = CZRO_ToolbarManager::userCommandUi();
+    auto saved = CToolbarHooks::userCommandUi();
     CZRO_ToolbarManager::UserCommandUi ui;
     ui.addUserCommand = [&](CZRO_ToolbarManager::AddUserCommandRequest &) {
         ++asked;
         return false;
     };
-    CZRO_ToolbarManager::setUserCommandUi(ui);
+    CToolbarHooks::setUserCommandUi(ui);
     CZRO_ToolbarManager::DroppedData drop;
     drop.item = PidlFromPath(dir.path());
     EXPECT_EQ(manager->DropOnToolbar(drop), nullptr);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(BarKit::instance().userTools()->tools().empty());
-    CZRO_ToolbarManager::setUserCommandUi(saved);
+    CToolbarHooks::setUserCommandUi(saved);
 }
 
 TEST(UserToolsManagerOrder, MoveToolStopsAtTheEnds)
@@ -373,7 +373,7 @@ TEST_F(UserCommandsTest, TooltipsNameWhatACommandOpensAndWhereGoGoes)
     manager->m_addressText = nullptr;
     EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(32769, -1), &tip));
     // "Connect..." offers the hang-up only while a connection is up.
-    auto &connection = CZRO_ToolbarManager::dialUpHooks().activeConnectionName;
+    auto &connection = CToolbarHooks::dialUpHooks().activeConnectionName;
     QString up;
     connection = [&up](QString *name) {
         *name = up;
@@ -405,14 +405,14 @@ TEST_F(UserCommandsTest, MenuEntriesShowTheirObjectsIcons)
     CQXHUserTool *folder = newTool(dir.path());
     ASSERT_NE(folder, nullptr);
     auto centre = [this](unsigned id) {
-        const QIcon icon = manager->MenuImage(id);
+        const QIcon icon = manager->menuEntries().MenuImage(id);
         return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
     };
     // The tool's own icon (the theme's folder where there is one).
     if (QIcon::fromTheme(QStringLiteral("folder")).isNull())
         EXPECT_EQ(centre(folder->m_uiCmdId), QColor(Qt::green));
     else
-        EXPECT_FALSE(manager->MenuImage(folder->m_uiCmdId).isNull());
+        EXPECT_FALSE(manager->menuEntries().MenuImage(folder->m_uiCmdId).isNull());
     const struct
     {
         unsigned id;
@@ -487,7 +487,7 @@ TEST_F(UserCommandsTest, BareProgramNameOnTheSearchPathIsValid)
 TEST_F(UserCommandsTest, DroppedAddressAsksOnlyWithShiftWhenTheSettingIsOff)
 {
     int asked = 0;
-    auto saved = CZRO_ToolbarManager::userCommandUi();
+    auto saved = CToolbarHooks::userCommandUi();
     CZRO_ToolbarManager::UserCommandUi ui;
     ui.addUserCommand = [&](CZRO_ToolbarManager::AddUserCommandRequest &request) {
         ++asked;
@@ -495,7 +495,7 @@ TEST_F(UserCommandsTest, DroppedAddressAsksOnlyWithShiftWhenTheSettingIsOff)
         EXPECT_FALSE(request.dropDownAllowed);
         return true;
     };
-    CZRO_ToolbarManager::setUserCommandUi(ui);
+    CToolbarHooks::setUserCommandUi(ui);
     CZRO_ToolbarManager::DroppedData drop;
     drop.address = QStringLiteral("https://example.org/");
     drop.title = QStringLiteral("Example");
@@ -504,7 +504,7 @@ TEST_F(UserCommandsTest, DroppedAddressAsksOnlyWithShiftWhenTheSettingIsOff)
     drop.shift = true;
     EXPECT_NE(manager->DropOnToolbar(drop), nullptr);
     EXPECT_EQ(asked, 1);
-    CZRO_ToolbarManager::setUserCommandUi(saved);
+    CToolbarHooks::setUserCommandUi(saved);
 }
 
 TEST_F(UserCommandsTest, DropDownSwitchGivesEveryButtonThePlaceholderPopupAndTakesItAway)

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         pf::ui::BarKit::reset();
-        CZRO_ToolbarManager::warnings() = {};
+        CToolbarHooks::warnings() = {};
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
         frame = std::make_unique<QMainWindow>();

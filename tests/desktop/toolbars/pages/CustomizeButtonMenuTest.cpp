@@ -59,7 +59,7 @@ protected:
     {
         BarsFrameFixture::SetUp();
         RegisterToolbarPages();
-        CZRO_ToolbarManager::setBeepHook([this] { ++beeps; });
+        CToolbarHooks::setBeepHook([this] { ++beeps; });
         setPopupTracker([this](const Menu &menu, pf::u32, int, int, QWidget *) {
             ++shown.menus;
             shown.ids.clear();
@@ -84,7 +84,7 @@ protected:
     {
         BarKit::instance().setCustomizeMode(false);
         setPopupTracker(nullptr);
-        CZRO_ToolbarManager::setBeepHook(nullptr);
+        CToolbarHooks::setBeepHook(nullptr);
         BarsFrameFixture::TearDown();
     }
     // A bar button of the program's own class at `index` (replacing what

@@ -110,7 +110,7 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
         EXPECT_EQ(row, 1) << "the General page, as asked";
         EXPECT_EQ(tab, 0);
         // The General page shows: the bars take drags, the panes do not.
-        EXPECT_TRUE(manager->IsCustomizing());
+        EXPECT_TRUE(manager->customizing().IsCustomizing());
         EXPECT_TRUE(frame.isEnabled());
         EXPECT_FALSE(panes->isEnabled());
         EXPECT_TRUE(dialog->isEnabled());
@@ -135,7 +135,7 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
         // The Menu page ends the mode: the frame is off again under the
         // window, the window itself stays usable.
         dialog->container()->SelectTab(2, 2);
-        EXPECT_FALSE(manager->IsCustomizing());
+        EXPECT_FALSE(manager->customizing().IsCustomizing());
         EXPECT_FALSE(frame.isEnabled());
         EXPECT_TRUE(dialog->isEnabled());
         EXPECT_FALSE(panes->testAttribute(Qt::WA_ForceDisabled)) << "the panes come back with the frame";
@@ -149,7 +149,7 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
     EXPECT_TRUE(ran);
     EXPECT_TRUE(frame.isEnabled()) << "the owner is enabled again when the window ends";
     EXPECT_TRUE(panes->isEnabled());
-    EXPECT_FALSE(manager->IsCustomizing());
+    EXPECT_FALSE(manager->customizing().IsCustomizing());
     EXPECT_EQ(ownerModalDepth(), 0);
     manager.reset();
     CZR_BMPManager::setCurrentStore(nullptr);

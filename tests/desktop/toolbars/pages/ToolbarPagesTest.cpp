@@ -319,18 +319,18 @@ TEST_F(ToolbarPagesTest, Mode_ToolbarsPageStartsItMenuPageEndsItClosingEndsItAlw
 {
     openDialog();
     select(0, 0);
-    EXPECT_TRUE(manager->IsCustomizing());
+    EXPECT_TRUE(manager->customizing().IsCustomizing());
     EXPECT_FALSE(dialog->container()->isTabStripShown()) << "the lone tab's strip is hidden";
     select(2, 2);
-    EXPECT_FALSE(manager->IsCustomizing());
+    EXPECT_FALSE(manager->customizing().IsCustomizing());
     EXPECT_TRUE(dialog->container()->isTabStripShown());
     select(1, 0);
-    EXPECT_TRUE(manager->IsCustomizing()) << "the General page drags commands";
+    EXPECT_TRUE(manager->customizing().IsCustomizing()) << "the General page drags commands";
     manager->ReleasePropertyPages(dialog.get(), false);
-    EXPECT_FALSE(manager->IsCustomizing());
+    EXPECT_FALSE(manager->customizing().IsCustomizing());
     EXPECT_EQ(manager->pages(), nullptr);
-    EXPECT_EQ(CZRO_ToolbarManager::rememberedRow(), 1);
-    EXPECT_EQ(CZRO_ToolbarManager::rememberedTab(), 0);
+    EXPECT_EQ(CToolbarHooks::rememberedRow(), 1);
+    EXPECT_EQ(CToolbarHooks::rememberedTab(), 0);
 }
 
 TEST_F(ToolbarPagesTest, Options_StyleChangeAsksOnceAndNotOnTheWayBack)
@@ -456,7 +456,7 @@ TEST_F(ToolbarPagesTest, Reset_CommandUsageAsksAndTheBoxSwitchesTheQuestionOff)
     services.recorder.answer(QString(), IDYES, true); // the box ticked
     EXPECT_EQ(manager->ResetCommandUsage(true), 1);
     EXPECT_EQ(BarKit::instance().usage.usage(32818), 0u);
-    EXPECT_FALSE(CZRO_ToolbarManager::warnings().resetUsage);
+    EXPECT_FALSE(CToolbarHooks::warnings().resetUsage);
     services.recorder.clear();
     EXPECT_EQ(manager->ResetCommandUsage(true), 1);
     EXPECT_TRUE(services.recorder.asked.isEmpty());
@@ -500,7 +500,7 @@ TEST_F(ToolbarPagesTest, Basic_MenuTextsShowWithoutTheirAccessMarks)
     static const pf::StringTable::Entry words[] = { { 40001, "p\nt\n&Back\nB" },
         { 40002, "p\nt\nAbout...\na" }, { 40003, "p\nt\nSave && E&xit\nS" }, { 40004, "p\nt\nC&opy\nC" } };
     pf::StringTable::registerTable(u"AccessMarks", words, 4);
-    manager->pageData().basicCommands = { 40001, 40002, 40003, 40004 };
+    manager->customizing().pageData().basicCommands = { 40001, 40002, 40003, 40004 };
     page->Reload(false);
     EXPECT_EQ(page->basicTexts(),
         (QStringList { QStringLiteral("About..."), QStringLiteral("Back"), QStringLiteral("Copy"),
@@ -513,14 +513,14 @@ TEST_F(ToolbarPagesTest, Basic_AddingZetaAlphaBetaListsThemAlphaBetaZeta)
     openDialog();
     select(1, 1);
     auto *page = pages()->basicPage();
-    manager->pageData().basicCommands.clear();
+    manager->customizing().pageData().basicCommands.clear();
     page->Reload(false);
     // Three commands whose menu texts are only these words.
     static const pf::StringTable::Entry words[]
         = { { 40001, "p\nt\nZeta\nZ" }, { 40002, "p\nt\nalpha\na" }, { 40003, "p\nt\nBeta\nB" } };
     pf::StringTable::registerTable(u"ZetaAlphaBeta", words, 3);
     for (unsigned id : { 40001u, 40002u, 40003u })
-        manager->pageData().basicCommands.push_back(id);
+        manager->customizing().pageData().basicCommands.push_back(id);
     page->Reload(false);
     EXPECT_EQ(page->basicTexts(),
         (QStringList { QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("Zeta") }));
@@ -539,7 +539,7 @@ TEST_F(ToolbarPagesTest, Basic_InsertAddsOnceAndFocusTakesTheSelectionAlong)
     int row = -1;
     for (int i = 0; i < commands->count() && row < 0; ++i) {
         const unsigned id = commands->item(i)->data(Qt::UserRole).toUInt();
-        const auto &list = manager->pageData().basicCommands;
+        const auto &list = manager->customizing().pageData().basicCommands;
         if (std::find(list.begin(), list.end(), id) == list.end())
             row = i;
     }
@@ -565,7 +565,7 @@ TEST_F(ToolbarPagesTest, Basic_InsertAddsOnceAndFocusTakesTheSelectionAlong)
     EXPECT_EQ(commands->row(commands->selectedItems().first()), row);
     // Apply takes the copy over, Cancel would have reloaded it.
     manager->SaveEditState(0);
-    EXPECT_EQ(manager->m_lstBasicCommands.size(), manager->pageData().basicCommands.size());
+    EXPECT_EQ(manager->m_lstBasicCommands.size(), manager->customizing().pageData().basicCommands.size());
     EXPECT_FALSE(page->m_bChanged);
 }
 
@@ -640,7 +640,7 @@ TEST_F(ToolbarPagesTest, Appearance_TheBackgroundPictureGoesBehindEveryBandAndAw
     auto *picture = control<QComboBox>(page, 4903);
     ASSERT_TRUE(use->isEnabled());
     ASSERT_GT(picture->count(), 0);
-    manager->pageData().background = bitmaps.GetBitmapGuid(0);
+    manager->customizing().pageData().background = bitmaps.GetBitmapGuid(0);
     if (!use->isChecked())
         use->click();
     manager->SaveEditState(0);
@@ -666,10 +666,11 @@ TEST_F(ToolbarPagesTest, Appearance_DefaultHighlightStoresTheSystemColourAndShow
     auto *colour = control<CCtrlColorPickerButton>(page, 4910);
     ASSERT_NE(colour, nullptr);
     colour->setColor(QColor(10, 20, 30));
-    EXPECT_EQ(manager->pageData().highlight, 10 | (20 << 8) | (30 << 16));
+    EXPECT_EQ(manager->customizing().pageData().highlight, 10 | (20 << 8) | (30 << 16));
     colour->chooseDefault();
     const QColor system = page->palette().color(QPalette::Highlight);
-    EXPECT_EQ(manager->pageData().highlight, system.red() | (system.green() << 8) | (system.blue() << 16));
+    EXPECT_EQ(manager->customizing().pageData().highlight,
+        system.red() | (system.green() << 8) | (system.blue() << 16));
     manager->SaveEditState(0);
     manager->ReleasePropertyPages(dialog.get(), false);
     dialog.reset();
@@ -749,7 +750,7 @@ TEST_F(ToolbarPagesTest, Bars_AWidthDraggedWhileCustomisingIsShownOnTheBarsPageA
 {
     openDialog();
     select(0, 0);
-    ASSERT_TRUE(manager->IsCustomizing());
+    ASSERT_TRUE(manager->customizing().IsCustomizing());
     CQXH_AddressBar *address = manager->addressBar();
     ASSERT_NE(address, nullptr);
     manager->ClearModified(false);

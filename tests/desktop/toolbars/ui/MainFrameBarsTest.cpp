@@ -464,7 +464,7 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
         EXPECT_EQ(about, bar);
         EXPECT_EQ(kit.options.recentlyUsedMenus, recent);
         EXPECT_EQ(manager->customizeBar(), nullptr);
-        EXPECT_FALSE(manager->menuRecordsStale());
+        EXPECT_FALSE(manager->shellMenus().menuRecordsStale());
     }
     kit.options.recentlyUsedMenus = false;
 }
@@ -596,7 +596,7 @@ TEST_F(MainFrameBarsTest, AltAndAMenusAccessKeyOpensThatMenu)
             return QStringList();
         std::unique_ptr<QMenu> popup(host->makePopup(menu.get(), frame.get()));
         const QStringList texts = textsOf(popup.get());
-        manager->ForgetMenuItems();
+        manager->menuEntries().ForgetMenuItems();
         return texts;
     };
     auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
@@ -692,7 +692,7 @@ TEST_F(MainFrameBarsTest, LeftAndRightInAMenuOfTheMenuBarOpenItsNeighbours)
         if (!menu)
             continue;
         std::unique_ptr<QMenu> popup(host->makePopup(menu.get(), frame.get()));
-        manager->ForgetMenuItems();
+        manager->menuEntries().ForgetMenuItems();
         menus << (popup->actions().isEmpty() ? QString() : popup->actions().first()->text());
     }
     ASSERT_GE(menus.size(), 3);

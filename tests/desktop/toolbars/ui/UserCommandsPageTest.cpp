@@ -51,8 +51,8 @@ protected:
         manager = std::make_unique<CZRO_ToolbarManager>(&services);
         tools()->removeAll();
         // No questions: a deletion goes ahead.
-        savedUi = CZRO_ToolbarManager::userCommandUi();
-        CZRO_ToolbarManager::setUserCommandUi({});
+        savedUi = CToolbarHooks::userCommandUi();
+        CToolbarHooks::setUserCommandUi({});
         file = dir.filePath(QStringLiteral("notes.txt"));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -77,7 +77,7 @@ protected:
     {
         page.reset();
         tools()->removeAll();
-        CZRO_ToolbarManager::setUserCommandUi(savedUi);
+        CToolbarHooks::setUserCommandUi(savedUi);
         manager.reset();
         CZR_BMPManager::setCurrentStore(nullptr);
     }
