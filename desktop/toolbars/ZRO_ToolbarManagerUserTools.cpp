@@ -880,9 +880,9 @@ bool CToolbarMenuEntries::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoi
             if (pidl_t own = tool->GetItem())
                 item = PidlCopy(own);
     }
-    if (item.isNull() || !contentOf(this).shell)
+    if (item.isNull() || !contentOf(&m_manager).shell)
         return false;
     // A copy: closing the pop-up lets the frame forget the list's items.
-    contentOf(this).shell->TrackItemContextMenu(owner, item.data(), globalPos.x(), globalPos.y());
+    contentOf(&m_manager).shell->TrackItemContextMenu(owner, item.data(), globalPos.x(), globalPos.y());
     return true;
 }
