@@ -11,7 +11,7 @@
 // User-interface thread only.
 
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"

@@ -6,7 +6,7 @@
 #include "archive-viewer/ShellViewHost.h"
 #include "archive-viewer/ViewerCommands.h"
 #include "archive-viewer/ViewerToolBar.h"
-#include "platform/shell/Execute.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ui/BarWidget.h"
 #include "platform/ui/menu/Menu.h"

@@ -10,7 +10,7 @@
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataObject.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IViewCommands.h"

@@ -12,8 +12,7 @@ fails (exit 1) when the tree breaks its layers.
   after its own. A folder the order does not list stands where its nearest
   listed parent stands.
 - A product folder holds more than one target (library or program): each
-  folder builds one, its widget half in a ui/ folder of its own. Folders
-  named in --pending (one a line) are waiting for their split.
+  folder builds one, its widget half in a ui/ folder of its own.
 - A target includes a header that declares a virtual function defined out
   of line (so the class's type information and virtual table are in the
   source file of the same name) while it does not reach the target of that
@@ -26,7 +25,7 @@ Manifest: one target a line, fields separated by tabs:
   sources (;-separated absolute paths), direct links (;-separated target names),
   optionally every target it reaches through its links (;-separated).
 Order: the folders of VR_FOLDERS, one a line, bottom layer first.
-Usage: LayerCheck.py <manifest> <source root> <Qt include dir> [--order <file>] [--pending <file>] [--graph]
+Usage: LayerCheck.py <manifest> <source root> <Qt include dir> [--order <file>] [--graph]
 """
 
 import os
@@ -295,18 +294,18 @@ def unlinked_code(targets, root, inc):
     return problems
 
 
-def crowded_folders(targets, pending):
+def crowded_folders(targets):
     by_folder = {}
     for name, t in targets.items():
         if product(t['folder']):
             by_folder.setdefault(t['folder'], []).append(name)
     return ['folder %s holds %d targets (%s); each folder builds one' % (f, len(n), ', '.join(sorted(n)))
-            for f, n in sorted(by_folder.items()) if len(n) > 1 and f not in pending]
+            for f, n in sorted(by_folder.items()) if len(n) > 1]
 
 
-def check(targets, root, qt_dir, show_graph=False, order=None, pending=()):
+def check(targets, root, qt_dir, show_graph=False, order=None):
     problems = []
-    problems += crowded_folders(targets, set(pending))
+    problems += crowded_folders(targets)
     inc = Includes(root, qt_dir)
     if order:
         problems += against_order(targets, order)
@@ -379,14 +378,7 @@ def main(argv):
             print(__doc__.strip(), file=sys.stderr)
             return 2
         order = read_order(options[at + 1])
-    pending = []
-    if '--pending' in options:
-        at = options.index('--pending')
-        if at + 1 >= len(options):
-            print(__doc__.strip(), file=sys.stderr)
-            return 2
-        pending = read_order(options[at + 1])
-    problems = check(targets, os.path.abspath(argv[2]), argv[3], '--graph' in options, order, pending)
+    problems = check(targets, os.path.abspath(argv[2]), argv[3], '--graph' in options, order)
     for p in problems:
         print('layer check: ' + p, file=sys.stderr)
     return 1 if problems else 0

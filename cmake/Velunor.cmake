@@ -323,10 +323,8 @@ function(_vr_check_layers)
   file(WRITE ${path} "${manifest}")
   string(JOIN "\n" order ${VR_FOLDERS})
   file(WRITE ${CMAKE_BINARY_DIR}/layers.order "${order}\n")
-  string(JOIN "\n" pending ${VR_FOLDERS_PENDING_SPLIT})
-  file(WRITE ${CMAKE_BINARY_DIR}/layers.pending "${pending}\n")
   execute_process(COMMAND ${VR_PYTHON3} ${VR_LAYER_CHECK} ${path} ${CMAKE_SOURCE_DIR} ${VR_LAYER_QT_INCLUDES}
-    --order ${CMAKE_BINARY_DIR}/layers.order --pending ${CMAKE_BINARY_DIR}/layers.pending --graph
+    --order ${CMAKE_BINARY_DIR}/layers.order --graph
     RESULT_VARIABLE rc OUTPUT_VARIABLE graph ERROR_VARIABLE problems)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.graph "${graph}")
   if(NOT rc EQUAL 0)

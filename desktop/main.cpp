@@ -5,8 +5,8 @@
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "desktop/web/ui/BrowserWindowList.h"
-#include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/dnd/ui/ClipboardVerbs.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/MenuPopup.h"
 

@@ -7,7 +7,7 @@
 // folder's operations. UI thread only.
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QPoint>
 

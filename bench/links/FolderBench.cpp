@@ -25,7 +25,7 @@
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/RootSheet.h"
 #include "platform/core/IUserPrompts.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"

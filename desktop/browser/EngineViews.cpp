@@ -13,7 +13,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/IdListArray.h"

@@ -1,7 +1,7 @@
 #include "desktop/controls/CtrlHtmlStatic.h"
 
 #include "desktop/controls/HtmlColor.h"
-#include "platform/shell/Execute.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/ColorRef.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/core/SystemProfile.h"
 #include "platform/registry/Profile.h"
-#include "platform/shell/Execute.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/CtrlBannerStatic.h"
 #include "platform/ui/KitButtons.h"

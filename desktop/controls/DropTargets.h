@@ -8,7 +8,7 @@
 // first, revoking gives it back.
 
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QPointer>
 #include <QRect>

@@ -11,7 +11,7 @@
 // drag loop).
 
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QHash>
 #include <QString>

@@ -7,7 +7,7 @@
 
 #include "interfaces/IPathResolver.h"
 #include "platform/com/ComPtr.h"
-#include "platform/shell/Completer.h"
+#include "platform/shell/completer/Completer.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "desktop/manager/DragFeedback.h"
 
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 using namespace pf::dnd;
 

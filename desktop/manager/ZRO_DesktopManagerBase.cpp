@@ -6,7 +6,7 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "strings/VrDesktop.h"

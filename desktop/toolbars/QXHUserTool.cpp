@@ -6,7 +6,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
-#include "platform/shell/Execute.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"

@@ -7,7 +7,7 @@
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "fuzz/links/QuietLinksHost.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ShellTypes.h"
 
 #include <cstddef>

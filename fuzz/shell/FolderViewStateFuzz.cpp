@@ -3,7 +3,7 @@
 // record written back reads as the same state and the same bytes. Built with
 // -fsanitize=fuzzer,address,undefined.
 
-#include "platform/shell/views/ViewState.h"
+#include "platform/shell/views/state/ViewState.h"
 
 #include <cstddef>
 #include <cstdint>

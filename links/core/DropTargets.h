@@ -10,7 +10,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 class CSF_Node;
 class QWidget;

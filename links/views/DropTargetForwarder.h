@@ -5,7 +5,7 @@
 // the window's thread.
 
 #include "platform/com/RefCounted.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "links/views/SV_Folder.h"
 
 #include "links/core/LinkDataObjects.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include "desktop/controls/FileDialogEx.h"
 #include "interfaces/IHostBrowser.h"

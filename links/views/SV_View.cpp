@@ -12,7 +12,7 @@
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellFolder.h"

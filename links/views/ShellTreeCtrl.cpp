@@ -2,11 +2,11 @@
 
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPidl.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "platform/core/SystemProfile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
-#include "platform/shell/Execute.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"
 #include "strings/VrArchive.h"

@@ -2,7 +2,7 @@
 
 #include "archive/shell/ArchiveModule.h"
 #include "platform/com/Module.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QFileInfo>
 #include <QIcon>

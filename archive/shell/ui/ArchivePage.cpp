@@ -1,6 +1,6 @@
 #include "archive/shell/ui/ArchivePage.h"
 
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/strings/StringTable.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchivePropertiesReader.h"
 #include "archive/shell/ui/ZipCommentPage.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/ArchiveShell.h"

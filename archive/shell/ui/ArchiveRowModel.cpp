@@ -3,8 +3,8 @@
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "platform/com/ComPtr.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/IExtractIconA.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IPersistFile.h"
 #include "platform/shell/IShellExtInit.h"

@@ -23,7 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"

@@ -10,7 +10,7 @@
 #include "archive/shell/ui/ArchiveRowModel.h"
 #include "archive/shell/ui/ArchiveShellView.h"
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ShellIids.h"
 #include "platform/shell/ShellTypes.h"

@@ -1,7 +1,7 @@
 #include "archive/shell/ui/ConfirmReplaceDialog.h"
 
 #include "archive/shell/ArchiveHelpers.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrArchive.h"
 

@@ -2,9 +2,9 @@
 
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/BrowserTreeWnd.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/shell/views/FolderView.h"
 
 #include <QAbstractItemDelegate>

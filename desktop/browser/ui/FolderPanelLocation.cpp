@@ -14,8 +14,8 @@
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QFileInfo>
 #include <QIcon>

@@ -27,7 +27,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"

@@ -6,7 +6,7 @@
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"

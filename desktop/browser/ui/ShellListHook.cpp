@@ -1,6 +1,6 @@
 #include "desktop/browser/ui/ShellListHook.h"
 
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IShellView.h"
 
 #include <QAbstractItemView>

@@ -4,10 +4,10 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/states/ui/IStateShellSource.h"
 #include "desktop/states/ui/StatePages.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QWidget>
 

@@ -13,7 +13,7 @@
 #include "desktop/looks/ui/PageSource.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/pidl/PidlHelpers.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/menu/Menu.h"

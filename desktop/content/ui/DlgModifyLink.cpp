@@ -3,7 +3,7 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/looks/BuiltInPictures.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"

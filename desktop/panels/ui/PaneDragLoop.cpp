@@ -2,8 +2,8 @@
 
 #include "desktop/panels/ui/TabDragSource.h"
 
-#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/DragLook.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QCursor>
 #include <QDrag>

@@ -4,8 +4,8 @@
 // by the program the first time a drag begins. One instance for the whole
 // program. Threading: the main thread only.
 
-#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/DragLook.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QMap>
 #include <QPixmap>

@@ -3,10 +3,10 @@
 #include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

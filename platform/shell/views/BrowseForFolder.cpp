@@ -1,10 +1,10 @@
 #include "platform/shell/views/BrowseForFolder.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"

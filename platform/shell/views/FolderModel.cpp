@@ -2,11 +2,11 @@
 #include "platform/core/ByteSize.h"
 
 #include "platform/core/UiThread.h"
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/ItemOrder.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/shell/notify/FolderWatcher.h"
 

@@ -1,7 +1,7 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/core/ByteSize.h"
 
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellBrowser.h"

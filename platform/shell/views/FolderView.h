@@ -13,7 +13,7 @@
 #include "platform/shell/IShellView.h"
 #include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
-#include "platform/shell/views/ViewState.h"
+#include "platform/shell/views/state/ViewState.h"
 
 #include <QPointer>
 #include <QStringList>

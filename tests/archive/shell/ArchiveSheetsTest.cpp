@@ -26,7 +26,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"

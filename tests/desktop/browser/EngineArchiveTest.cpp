@@ -5,8 +5,8 @@
 #include "archive/shell/ArchiveExports.h"
 #include "desktop/browser/ArchiveHdropBlock.h"
 #include "platform/core/Event.h"
-#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ui/Clipboard.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "desktop/controls/password/CtrlPasswordEdit.h"
-#include "platform/dnd/ClipboardVerbs.h"
+#include "platform/dnd/ui/ClipboardVerbs.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"

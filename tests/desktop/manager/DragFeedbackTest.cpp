@@ -5,7 +5,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "desktop/manager/DragFeedback.h"
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 using namespace pf::dnd;
 

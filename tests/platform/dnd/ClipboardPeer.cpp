@@ -2,10 +2,10 @@
 // clipboard and keeps it until stdin closes; "paste" prints the CF_HDROP
 // names the clipboard gives, one a line.
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
-#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include <QApplication>
 #include <QClipboard>

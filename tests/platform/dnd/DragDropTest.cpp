@@ -3,12 +3,12 @@
 #include "tests/support/TestFiles.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
-#include "platform/dnd/ClipboardVerbs.h"
-#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardVerbs.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/UiObjectHooks.h"
 
 #include "platform/shell/IContextMenu.h"

@@ -12,7 +12,7 @@
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
-#include "platform/shell/views/ViewState.h"
+#include "platform/shell/views/state/ViewState.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"

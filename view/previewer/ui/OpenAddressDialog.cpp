@@ -1,6 +1,6 @@
 #include "view/previewer/ui/OpenAddressDialog.h"
 
-#include "platform/shell/Completer.h"
+#include "platform/shell/completer/Completer.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"

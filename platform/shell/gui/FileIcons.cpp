@@ -1,4 +1,4 @@
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/shell/FileTypes.h"

@@ -1,4 +1,4 @@
-#include "platform/shell/Completer.h"
+#include "platform/shell/completer/Completer.h"
 
 #include <QAbstractItemView>
 #include <QDir>

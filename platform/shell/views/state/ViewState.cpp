@@ -1,4 +1,4 @@
-#include "platform/shell/views/ViewState.h"
+#include "platform/shell/views/state/ViewState.h"
 
 namespace pf::shell {
 

@@ -1,4 +1,4 @@
-#include "platform/dnd/Clipboard.h"
+#include "platform/dnd/ui/Clipboard.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"

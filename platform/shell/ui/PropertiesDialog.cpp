@@ -1,9 +1,9 @@
-#include "platform/shell/PropertiesDialog.h"
+#include "platform/shell/ui/PropertiesDialog.h"
 #include "platform/core/ByteSize.h"
 
-#include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>

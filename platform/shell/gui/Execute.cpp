@@ -1,4 +1,4 @@
-#include "platform/shell/Execute.h"
+#include "platform/shell/gui/Execute.h"
 
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellLogging.h"

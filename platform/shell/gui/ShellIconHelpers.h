@@ -5,7 +5,7 @@
 // the process-wide image lists of FileIcons, whose small and large lists
 // share their indexes. UI thread only (QtGui).
 
-#include "platform/shell/FileIcons.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QIcon>
 #include <QString>

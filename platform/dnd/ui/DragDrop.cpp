@@ -1,4 +1,4 @@
-#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ui/DragDrop.h"
 
 #include "platform/dnd/DragLook.h"
 

@@ -1,11 +1,11 @@
-#include "platform/dnd/ClipboardVerbs.h"
+#include "platform/dnd/ui/ClipboardVerbs.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
-#include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/fs/Folders.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"

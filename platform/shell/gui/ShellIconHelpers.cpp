@@ -1,4 +1,4 @@
-#include "platform/shell/ShellIconHelpers.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 
 #include "platform/shell/SystemVersion.h"
 
