@@ -207,7 +207,19 @@ HResult CArchiveFolderTree::Browser::BrowseObject(const u8 *list, u32 flags)
     for (int i = 0; i < current->childCount(); ++i) {
         ArchiveTreeItem *child = node(current->child(i));
         if (listsEqual(child->absolute.data(), target.data())) {
-            m_tree->setCurrentItem(child);
+            // The view that asks may be inside its own input handler (a
+            // double click on its list): the switch replaces that view, so
+            // it waits until the handler has returned.
+            CArchiveFolderTree *owner = m_tree;
+            QTimer::singleShot(0, owner, [owner, target] {
+                ArchiveTreeItem *from = owner->m_current;
+                for (int i = 0; from && i < from->childCount(); ++i)
+                    if (ArchiveTreeItem *c = node(from->child(i));
+                        listsEqual(c->absolute.data(), target.data())) {
+                        owner->setCurrentItem(c);
+                        return;
+                    }
+            });
             return S_OK;
         }
     }

@@ -40,10 +40,12 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -765,4 +767,38 @@ TEST_F(ViewerFixture, DeleteWhileRenamingEditsTheLabel)
     EXPECT_EQ(editor->text(), QStringLiteral("pics"));
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(zipFolders(zip).count(QStringLiteral("pics")));
+}
+
+// A double click on a folder in the right-hand list opens it: the list that
+// was clicked is replaced only after its own handler returned (it was freed
+// inside it), and the tree follows.
+TEST_F(ViewerFixture, ADoubleClickedFolderInTheListOpensItAndTheTreeFollows)
+{
+    ASSERT_TRUE(open(zip));
+    focusView();
+    QAbstractItemView *list = nullptr;
+    for (QAbstractItemView *v : tree()->viewWindow()->findChildren<QAbstractItemView *>())
+        if (v->isVisible() && !qobject_cast<QHeaderView *>(v))
+            list = v;
+    ASSERT_TRUE(list);
+    const QModelIndexList found = list->model()->match(
+        list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("docs"), 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    int activations = 0;
+    QObject::connect(list, &QAbstractItemView::activated, list, [&] { ++activations; });
+    int doubles = 0;
+    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [&] { ++doubles; });
+    // Laid out once the window has been shown.
+    ASSERT_TRUE(vrtest::waitUntil([&] { return list->visualRect(found.first()).isValid(); }));
+    const QPoint at = list->visualRect(found.first()).center();
+    QPointer<QAbstractItemView> clicked = list;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(activations, 1);
+    ArchiveTreeItem *docs = childNamed(tree()->rootItem(), QStringLiteral("docs"));
+    ASSERT_TRUE(docs);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return tree()->currentFolderItem() == docs; }));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return clicked.isNull(); }))
+        << "the old list goes once its handler returned";
 }
