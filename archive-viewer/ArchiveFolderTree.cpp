@@ -191,6 +191,19 @@ private:
     bool m_simple = false;
 };
 
+namespace {
+
+// The child of `folder` whose list is `list`, or null.
+ArchiveTreeItem *childWithList(ArchiveTreeItem *folder, const IdList &list)
+{
+    for (int i = 0; folder && i < folder->childCount(); ++i)
+        if (ArchiveTreeItem *child = node(folder->child(i)); listsEqual(child->absolute.data(), list.data()))
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
 HResult CArchiveFolderTree::Browser::BrowseObject(const u8 *list, u32 flags)
 {
     if (flags & sbsp::PARENT)
@@ -204,26 +217,17 @@ HResult CArchiveFolderTree::Browser::BrowseObject(const u8 *list, u32 flags)
     if (!current->expandedOnce)
         m_tree->FillChildren(current);
     current->setExpanded(true);
-    for (int i = 0; i < current->childCount(); ++i) {
-        ArchiveTreeItem *child = node(current->child(i));
-        if (listsEqual(child->absolute.data(), target.data())) {
-            // The view that asks may be inside its own input handler (a
-            // double click on its list): the switch replaces that view, so
-            // it waits until the handler has returned.
-            CArchiveFolderTree *owner = m_tree;
-            QTimer::singleShot(0, owner, [owner, target] {
-                ArchiveTreeItem *from = owner->m_current;
-                for (int i = 0; from && i < from->childCount(); ++i)
-                    if (ArchiveTreeItem *c = node(from->child(i));
-                        listsEqual(c->absolute.data(), target.data())) {
-                        owner->setCurrentItem(c);
-                        return;
-                    }
-            });
-            return S_OK;
-        }
-    }
-    return E_FAIL;
+    if (!childWithList(current, target))
+        return E_FAIL;
+    // The view that asks may be inside its own input handler (a double click
+    // on its list): the switch replaces that view, so it waits until the
+    // handler has returned.
+    CArchiveFolderTree *owner = m_tree;
+    QTimer::singleShot(0, owner, [owner, target] {
+        if (ArchiveTreeItem *child = childWithList(owner->m_current, target))
+            owner->setCurrentItem(child);
+    });
+    return S_OK;
 }
 
 CArchiveFolderTree::CArchiveFolderTree(QWidget *parent)
