@@ -20,6 +20,7 @@
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
 #include "archive/shell/IArchiveUi.h"
+#include "platform/core/ByteSize.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
@@ -734,8 +735,10 @@ bool CArchiveFolder::ItemColumnText(const u8 *item, int column, const QString &f
     const bool folder = ArchiveItem::isFolder(item);
     switch (column) {
     case 1:
+        // The size text of the desktop's own file lists, so that a folder and
+        // an archive beside it read alike.
         if (!folder)
-            *text = FormatSizeText(ArchiveItem::size(item));
+            *text = pf::formatByteSize(qint64(ArchiveItem::size(item)));
         break;
     case 2:
         if (folder) {

@@ -103,7 +103,7 @@ void CWP_I_01_Start::OnInitDialog()
                        "search  results  and  share   them  with others.")));
     column->addStretch(1);
     column->addWidget(
-        whiteText(area, 2281, QStringLiteral("Click Next to continue or Cancel to exit the wizard.?")));
+        whiteText(area, 2281, QStringLiteral("Click Next to continue or Cancel to exit the wizard.")));
 }
 
 bool CWP_I_01_Start::OnSetActive()
