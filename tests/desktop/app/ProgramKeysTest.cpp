@@ -33,6 +33,7 @@
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/pages/ToolbarSetupPage.h"
 #include "desktop/toolbars/ui/AddressBarEdit.h"
 #include "desktop/toolbars/ui/AssignedShortcutsPage.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
@@ -334,6 +335,38 @@ TEST_F(ProgramKeys, NoneRunsUnderTheToolbarManagersWindow)
     // After the window the keys are the frame's again.
     answer = {};
     EXPECT_EQ(sendDefaults(frame->windowHandle()), QStringList {});
+}
+
+// Tools -> "Customize Toolbars...": Escape with the focus in the toolbar
+// list (where the window opens) closes the window as it does elsewhere.
+TEST_F(ProgramKeys, EscapeInTheToolbarListClosesTheToolbarManager)
+{
+    bool ran = false;
+    bool focusInList = false;
+    bool closed = false;
+    answer = [&](const ModalRequest &r) {
+        auto *dialog = qobject_cast<CCtrlTab2DDlg *>(r.dialog);
+        if (!dialog || ran)
+            return 0;
+        ran = true;
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        if (auto *setup = dialog->findChild<CDP_Toolbars_Setup *>(); setup && setup->list()) {
+            setup->list()->setFocus();
+            focusInList = setup->focusInList();
+            QTest::keyClick(setup->list(), Qt::Key_Escape);
+            QApplication::processEvents();
+            closed = !dialog->isVisible();
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    };
+    frame->OnCommand(ID_CUSTOMIZE_TOOLBARS, 0);
+    answer = {};
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(focusInList);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(ProgramKeys, KeysInTheShortcutManagersWindowAreItsOwn)

@@ -730,6 +730,9 @@ TEST_F(ObjectManagerWindow, GeneralPage_TypedNameCountsAtOnce_ApplyThenEscapeKee
     QApplication::processEvents();
     EXPECT_EQ(drawer->GetName(), before);
     EXPECT_EQ(name->text(), before);
+    auto *title = qobject_cast<QLabel *>(window->dialog()->TitleWindow.data());
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().endsWith(before)) << title->text().toStdString();
 
     typeName(QStringLiteral("Renamed"));
     const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
