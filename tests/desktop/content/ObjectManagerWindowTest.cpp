@@ -2067,6 +2067,26 @@ TEST_F(ObjectManagerWindow, DesktopManagerPage_ListsTheManagers_EnterChooses)
     EXPECT_EQ(window->currentObject(), dm->managers().linkManager());
 }
 
+// A manager's list of children is its one row: the tab over it names it and
+// no strip of rows under it repeats the name; an object with rows of pages
+// has its strip again.
+TEST_F(ObjectManagerWindow, ChildListPage_OneRowShowsNoStripOfRows)
+{
+    open();
+    const auto rowStrip = [this] { return window->dialog()->container()->isRowStripShown(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        select(dm.get());
+        window->SwitchToSelection();
+        ASSERT_NE(window->dialog()->findChild<CDP_Object_ChildList *>(), nullptr);
+        EXPECT_FALSE(rowStrip());
+        EXPECT_TRUE(window->dialog()->container()->isTabStripShown());
+        select(cabinets()->cabinetAt(0));
+        window->SwitchToSelection();
+        EXPECT_TRUE(rowStrip()) << "a cabinet's rows of pages";
+    }
+}
+
 // ShowObjectManager: the title with its suffix, a branch window with
 // Cancel only, one window at a time, the chosen object on OK.
 TEST_F(ObjectManagerWindow, ShowObjectManager_TitleBranchAndOneAtATime)
