@@ -129,15 +129,13 @@ void CWP_E_09_SelImages::OnInitDialog()
     connect(m_images, &CCtrlImageListBoxBase::stateClicked, this, [this](int index) { ToggleRow(index); });
     right->addWidget(m_images, 1);
     columns->addLayout(right, 2);
-    m_used = new QCheckBox(QStringLiteral("&Export all images associated with selected Cabinets, Drawers, "
-                                          "Sections, filters and filter groups"),
-        this);
-    pf::ui::setControlId(m_used, IDC_USED);
+    m_used = wrappedCheck(this, body, IDC_USED,
+        QStringLiteral("&Export all images associated with selected Cabinets, Drawers, "
+                       "Sections, filters and filter groups"));
     m_used->setToolTip(QStringLiteral(
         "If checked, all images associated with selected Cabinets, Drawers, Sections, Skins, Filters and "
         "Filter Groups will be exported automatically, otherwise only manually selected images will be "
         "exported."));
-    body->addWidget(m_used);
     connect(m_used, &QCheckBox::clicked, this, [this](bool on) {
         if (CExportTemplate *t = tmpl()) {
             t->SetExportUsedImages(on);

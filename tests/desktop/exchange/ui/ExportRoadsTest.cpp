@@ -286,6 +286,26 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
         road << at(sheet);
         chooseAll(sheet);
         for (int i = 0; i < 9 && at(sheet) != ExportPage::DestFile; ++i) {
+            if (at(sheet) == ExportPage::SelImages) {
+                shot(sheet, "export-images.png");
+                // The long text of the box wraps inside the page, and a click
+                // on it is a click on the box.
+                QWidget *page = sheet.GetActivePage();
+                auto *used = child<QCheckBox>(sheet, CWP_E_09_SelImages::IDC_USED);
+                ASSERT_TRUE(used);
+                QLabel *text = nullptr;
+                for (QLabel *label : page->findChildren<QLabel *>())
+                    if (label->buddy() == used)
+                        text = label;
+                ASSERT_TRUE(text);
+                EXPECT_TRUE(text->text().startsWith(QStringLiteral("&Export all images")));
+                EXPECT_LE(text->mapTo(page, QPoint(text->width(), 0)).x(), page->width());
+                const bool was = used->isChecked();
+                QTest::mouseClick(text, Qt::LeftButton);
+                EXPECT_NE(used->isChecked(), was);
+                QTest::mouseClick(text, Qt::LeftButton);
+                EXPECT_EQ(used->isChecked(), was);
+            }
             if (at(sheet) == ExportPage::ExpTotal) {
                 auto *list = child<QTreeWidget>(sheet, CWP_E_11_ExpTotal::IDC_LIST);
                 ASSERT_EQ(list->topLevelItemCount(), 8) << "every kind of an export file";
