@@ -49,6 +49,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1128,7 +1129,8 @@ QString loadOutcome(Sheet &sheet, const QString &path)
     }
     if (file->m_strFile.isEmpty())
         return QStringLiteral("file page: ")
-            + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))->text();
+            + file->findChild<QPlainTextEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))
+                  ->toPlainText();
     sheet.PressButton(Sheet::ID_WIZNEXT);
     auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet.GetActivePage());
     if (!load)
