@@ -52,6 +52,7 @@ endif()
 # What the programs read beside themselves: the data folder, the helper's
 # pages and the files the installer copies to a drive's root.
 install(DIRECTORY "${CMAKE_BINARY_DIR}/bin/Velunor Data" DESTINATION ${VR_INSTALL_PROGRAM_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/bin/VDTips.tip DESTINATION ${VR_INSTALL_PROGRAM_DIR})
 foreach(file IN ITEMS Start Autorun.inf Roamdesk.ico)
   if(EXISTS ${CMAKE_SOURCE_DIR}/installer/res/${file})
     if(file STREQUAL "Start")

@@ -205,8 +205,8 @@ CInstallEngine::CInstallEngine()
                    << QStringLiteral("VrLinkF.htm") << QStringLiteral("VrLinkP.htm")
                    << QStringLiteral("VrLinkRSS.htm") << QStringLiteral("VrLinkRSSCont.htm");
 #endif
-    // The tips file ("VDTips.tip") is not among them: the build ships none and
-    // the program runs without it.
+    // The tips of the day the program shows beside itself.
+    m_programFiles << QStringLiteral("VDTips.tip");
     // The drive's launcher and its icon files ("CleanRD" has no Linux
     // meaning: nothing is left on the host to clean).
     m_rootFiles << QStringLiteral("Start") << QStringLiteral("Roamdesk.ico") << QStringLiteral("Autorun.inf");
