@@ -4,6 +4,8 @@
 // to the worker through the browser's DevTools protocol.
 #include "tests/support/GTestQt.h"
 
+#include "tests/axhelper/RecordedDesktop.h"
+
 #include "axhelper/browser/BrowserHosts.h"
 #include "desktop/requests/DesktopRequests.h"
 
@@ -185,13 +187,9 @@ TEST(BrowserExtension, ChromiumLoadsItAndAClickReachesTheDesktop)
         { { browser_hosts::Browser::Chromium, profile.path() + QStringLiteral("/NativeMessagingHosts") } },
         vrtest::binDir() + QStringLiteral("/vraxint")));
 
-    auto desktop = pf::ipc::makeDesktopInstanceManager();
-    ASSERT_TRUE(desktop->registerInstance()) << desktop->errorString().toStdString();
-    QStringList got;
-    QObject::connect(desktop.get(), &pf::ipc::InstanceManager::messageReceived,
-        [&](const QString &name, qint64 wParam, qint64) {
-            got << QStringLiteral("%1 %2 %3").arg(name).arg(wParam).arg(desktop->block().takeText());
-        });
+    RecordedDesktop desktop;
+    ASSERT_TRUE(desktop.start()) << desktop.manager->errorString().toStdString();
+    QStringList &got = desktop.got;
 
     QProcess browser;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -4,6 +4,8 @@
 // host manifests the registration puts where the browsers look.
 #include "tests/support/GTestQt.h"
 
+#include "tests/axhelper/RecordedDesktop.h"
+
 #include "axhelper/browser/BrowserEntries.h"
 #include "axhelper/browser/BrowserHosts.h"
 #include "axhelper/browser/NativeMessaging.h"
@@ -260,13 +262,9 @@ TEST(NativeHost, EveryEntryReachesTheDesktopAndBadMessagesAreRefused)
     EXPECT_EQ(alone.exitCode, 1);
     EXPECT_EQ(alone.reply.value("status").toString(), QStringLiteral("not-running"));
 
-    auto desktop = makeDesktopInstanceManager();
-    ASSERT_TRUE(desktop->registerInstance()) << desktop->errorString().toStdString();
-    QStringList got;
-    QObject::connect(
-        desktop.get(), &InstanceManager::messageReceived, [&](const QString &name, qint64 wParam, qint64) {
-            got << QStringLiteral("%1 %2 %3").arg(name).arg(wParam).arg(desktop->block().takeText());
-        });
+    RecordedDesktop desktop;
+    ASSERT_TRUE(desktop.start()) << desktop.manager->errorString().toStdString();
+    QStringList &got = desktop.got;
 
     // One message a run, one request a message, for each entry.
     const struct
