@@ -22,10 +22,17 @@ function createEntry(entry) {
   });
 }
 
-async function buildMenu() {
+async function rebuildMenu() {
   const { entries } = await table();
   await api.contextMenus.removeAll();
   return Promise.all(entries.map(createEntry));
+}
+
+// One rebuild at a time: the install and start events can come together.
+let building = Promise.resolve();
+function buildMenu() {
+  building = building.then(rebuildMenu, rebuildMenu);
+  return building;
 }
 
 async function tell(text) {
