@@ -4,6 +4,7 @@
 
 #include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
+#include "archive/engine/ALExtractPath.h"
 #include "archive/engine/arj/ALArjArchive.h"
 #include "archive/engine/tar/ALTarArchive.h"
 
@@ -21,8 +22,10 @@ struct Moded
     mode_t mode;
 };
 
-const Moded kFiles[]
-    = { { "run.sh", 0755 }, { "secret.txt", 0600 }, { "plain.txt", 0644 }, { "sub/tool", 0750 } };
+// "locked.txt" has no write bit for anyone; tools made on Unix leave its DOS
+// read-only bit clear, and the Unix bits still hold.
+const Moded kFiles[] = { { "run.sh", 0755 }, { "secret.txt", 0600 }, { "plain.txt", 0644 },
+    { "sub/tool", 0750 }, { "locked.txt", 0444 } };
 
 // The sample files with their modes, in root/src; that folder.
 QString writeModedFiles(const QString &root)
@@ -76,6 +79,10 @@ TEST(ExtractedModes, MembersMadeOnUnixKeepTheirPermissionBits)
     const Format formats[] = {
         { "zip", "zip -q '%1' %2",
             [](const std::string &p) { return std::make_unique<ALPkArchive>(p.c_str()); } },
+        { "python zip",
+            "/usr/bin/python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], \"w\"); "
+            "[z.write(n) for n in sys.argv[2:]]; z.close()' '%1' %2",
+            [](const std::string &p) { return std::make_unique<ALPkArchive>(p.c_str()); } },
         { "tar", "tar -cf '%1' %2",
             [](const std::string &p) { return std::make_unique<ALTarArchive>(p.c_str()); } },
         { "arj", "arj a -y '%1' %2 >/dev/null",
@@ -112,7 +119,7 @@ TEST(ExtractedModes, TheEngineStoresTheModesOfWhatItAdds)
         ALEntryList list;
         addItems(list, src, items);
         ALPkArchive archive(zip.toStdString().c_str());
-        ASSERT_EQ(archive.Create(list), 4) << archive.m_status.GetStatusDetail();
+        ASSERT_EQ(archive.Create(list), 5) << archive.m_status.GetStatusDetail();
     }
     const QString byUnzip = tmp.file(QStringLiteral("unzip"));
     const ToolRun u
@@ -122,9 +129,9 @@ TEST(ExtractedModes, TheEngineStoresTheModesOfWhatItAdds)
 
     ALPkArchive again(zip.toStdString().c_str());
     ALEntryList list;
-    ASSERT_EQ(again.ReadDirectory(list), 4);
+    ASSERT_EQ(again.ReadDirectory(list), 5);
     const QString ours = tmp.file(QStringLiteral("ours"));
-    EXPECT_EQ(extractTo(again, list, ours), 4) << again.m_status.GetStatusDetail();
+    EXPECT_EQ(extractTo(again, list, ours), 5) << again.m_status.GetStatusDetail();
     expectModes(ours, "engine");
 }
 
@@ -158,4 +165,57 @@ TEST(ExtractedModes, AJarsFolderEntriesAreFolders)
     EXPECT_GE(extractTo(archive, list, out), 2) << archive.m_status.GetStatusDetail();
     EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/META-INF/MANIFEST.MF")), "Manifest-Version: 1.0\n");
     EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/app/Main.class")), QByteArray("\xca\xfe\xba\xbe"));
+}
+
+// Folders made on Unix keep their modes too (less what the umask takes), a
+// folder closed to writing also once what is in it has been written.
+TEST(ExtractedModes, FoldersMadeOnUnixKeepTheirPermissionBits)
+{
+    const Moded folders[] = { { "private", 0700 }, { "shut", 0555 }, { "shut/inner", 0750 } };
+    const Format formats[] = {
+        { "zip", "zip -qr '%1' %2",
+            [](const std::string &p) { return std::make_unique<ALPkArchive>(p.c_str()); } },
+        { "python zip",
+            "/usr/bin/python3 -c 'import os, sys, zipfile; z = zipfile.ZipFile(sys.argv[1], \"w\"); "
+            "[z.write(os.path.join(d, n)) for top in sys.argv[2:] for d, ds, fs in os.walk(top) "
+            "for n in [\"\"] + fs]; z.close()' '%1' %2",
+            [](const std::string &p) { return std::make_unique<ALPkArchive>(p.c_str()); } },
+        { "tar", "tar -cf '%1' %2",
+            [](const std::string &p) { return std::make_unique<ALTarArchive>(p.c_str()); } },
+    };
+    const unsigned umask = ALProcessUmask();
+    for (const Format &f : formats) {
+        SCOPED_TRACE(f.name);
+        vrtest::TempDir tmp;
+        const QString src = tmp.file(QStringLiteral("src"));
+        for (const Moded &d : folders) {
+            const QString folder = src + QLatin1Char('/') + QString::fromUtf8(d.name);
+            QDir().mkpath(folder);
+            vrtest::writeFileBytes(folder + QStringLiteral("/file.txt"), QByteArray("in ") + d.name);
+        }
+        // Deepest first, so that the closed folder was filled before.
+        for (auto d = std::rbegin(folders); d != std::rend(folders); ++d)
+            ::chmod((src + QLatin1Char('/') + QString::fromUtf8(d->name)).toUtf8().constData(), d->mode);
+        const QString archive = tmp.file(QStringLiteral("made.") + QString::fromUtf8(f.name).remove(u' '));
+        const ToolRun made = shell(QStringLiteral("cd '%1' && ").arg(src)
+            + QString::fromUtf8(f.command).arg(archive, QStringLiteral("private shut")));
+        ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
+        const std::unique_ptr<ALArchive> reader = f.open(archive.toStdString());
+        ALEntryList list;
+        ASSERT_GT(reader->ReadDirectory(list), 0) << reader->m_status.GetStatusDetail();
+        const QString out = tmp.file(QStringLiteral("out"));
+        QDir().mkpath(out);
+        list.SetPathAddOffset(out.toStdString().c_str());
+        EXPECT_GT(reader->Extract(list), 0) << reader->m_status.GetStatusDetail();
+        for (const Moded &d : folders) {
+            const QString folder = out + QLatin1Char('/') + QString::fromUtf8(d.name);
+            EXPECT_EQ(modeOf(folder), d.mode & ~umask) << d.name;
+            EXPECT_EQ(vrtest::fileBytes(folder + QStringLiteral("/file.txt")), QByteArray("in ") + d.name)
+                << d.name;
+        }
+        // The temporary folder goes: open what was closed.
+        for (const QString &root : { src, out })
+            for (const Moded &d : folders)
+                ::chmod((root + QLatin1Char('/') + QString::fromUtf8(d.name)).toUtf8().constData(), 0700);
+    }
 }
