@@ -233,8 +233,11 @@ int CRSS_Feed::ParseXml()
         return FeedEmptyText;
     CXmlDocument doc;
     m_encoding = GetEncoding();
-    if (!doc.SetDoc(m_rawText) || !doc.FindElement())
+    m_parseError.clear();
+    if (!doc.SetDoc(m_rawText) || !doc.FindElement()) {
+        m_parseError = doc.errorText();
         return FeedNotRss;
+    }
     const QString root = doc.GetTagName();
     const bool rdf = nameIs(root, QLatin1String("rdf:RDF"));
     if (!rdf && !nameIs(root, QLatin1String("rss")) && !nameIs(root, QLatin1String("vr_rss")))
