@@ -61,6 +61,47 @@ QString rfc822FromW3c(const QString &text)
         + QString::asprintf("%c%02d%02d", offset < 0 ? '-' : '+', hours, minutes);
 }
 
+// The zone word that ends a date text ("ADT" of "... 10:00:00 ADT").
+QStringView zoneWord(const QString &date)
+{
+    const QStringView text = QStringView(date).trimmed();
+    const qsizetype space = text.lastIndexOf(u' ');
+    return space < 0 ? QStringView() : text.mid(space + 1);
+}
+
+// "ADT" stands twice in the zone table and its first row, +0400, wins; the
+// feeds that use it mostly mean Atlantic Daylight, -0300. A feed whose other
+// dates are North American (or say -0300) is taken at its word: its "ADT"
+// dates read as -0300. Other feeds keep the table's answer.
+void settleAtlanticDaylight(CRSS_Channel &channel, CRSS_ItemArray &items)
+{
+    static const QLatin1String american[] = { QLatin1String("AST"), QLatin1String("EST"),
+        QLatin1String("EDT"), QLatin1String("CST"), QLatin1String("CDT"), QLatin1String("MST"),
+        QLatin1String("MDT"), QLatin1String("PST"), QLatin1String("PDT"), QLatin1String("AKST"),
+        QLatin1String("AKDT"), QLatin1String("NST"), QLatin1String("NDT"), QLatin1String("-0300") };
+    std::vector<QString *> dates { &channel.texts[CRSS_Channel::PubDate],
+        &channel.texts[CRSS_Channel::LastBuildDate] };
+    for (auto &item : items)
+        if (item)
+            dates.push_back(&item->texts[CRSS_Item::PubDate]);
+    bool daylight = false;
+    bool atlantic = false;
+    for (const QString *date : dates) {
+        const QStringView zone = zoneWord(*date);
+        if (zone.compare(QLatin1String("ADT"), Qt::CaseInsensitive) == 0)
+            daylight = true;
+        for (QLatin1String name : american)
+            atlantic = atlantic || zone.compare(name, Qt::CaseInsensitive) == 0;
+    }
+    if (!daylight || !atlantic)
+        return;
+    for (QString *date : dates) {
+        const QStringView zone = zoneWord(*date);
+        if (zone.compare(QLatin1String("ADT"), Qt::CaseInsensitive) == 0)
+            *date = QStringView(*date).trimmed().chopped(zone.size()).toString() + QLatin1String("-0300");
+    }
+}
+
 bool nameIs(const QString &tag, QLatin1String name)
 {
     return tag.compare(name, Qt::CaseInsensitive) == 0;
@@ -269,6 +310,7 @@ int CRSS_Feed::ParseXml()
             doc.OutOfElement();
         }
     }
+    settleAtlanticDaylight(m_channel, m_items);
     return FeedOk;
 }
 

@@ -403,3 +403,36 @@ TEST(RssRead, WideEncodingsReadLikeTheirUtf8Twin)
         EXPECT_EQ(back.m_channel.texts[CRSS_Channel::Title], twin.m_channel.texts[CRSS_Channel::Title]);
     }
 }
+
+// "ADT" reads as the zone table's +0400 unless the feed's other dates are
+// North American: then it is Atlantic Daylight, -0300.
+TEST(RssRead, AdtFollowsTheFeedsOwnZones)
+{
+    struct Row
+    {
+        const char *what;
+        const char *otherDate; // of the second headline
+        int utcHour; // of "10:00:00 ADT"
+    };
+    const Row rows[] = {
+        { "alone", "", 6 },
+        { "beside Atlantic Standard", "Mon, 14 Dec 2026 09:00:00 AST", 13 },
+        { "beside Eastern Daylight", "Mon, 14 Dec 2026 09:00:00 edt", 13 },
+        { "beside -0300", "Mon, 14 Dec 2026 09:00:00 -0300", 13 },
+        { "beside a European zone", "Mon, 14 Dec 2026 09:00:00 CET", 6 },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QByteArray text
+            = QByteArray("<rss version=\"2.0\"><channel><title>Zones</title>"
+                         "<item><title>A</title><pubDate>Tue, 15 Dec 2026 10:00:00 ADT</pubDate></item>"
+                         "<item><title>B</title><pubDate>")
+            + r.otherDate + "</pubDate></item></channel></rss>";
+        CRSS_Feed f;
+        ASSERT_EQ(f.ParseText(text), FeedOk);
+        CRSS_Date date;
+        ASSERT_TRUE(date.Parse(f.m_items[0]->texts[CRSS_Item::PubDate]));
+        EXPECT_EQ(date.toDateTime().toUTC(), QDateTime(QDate(2026, 12, 15), QTime(r.utcHour, 0), Qt::UTC));
+        EXPECT_EQ(f.m_items[1]->texts[CRSS_Item::PubDate], QString::fromLatin1(r.otherDate)) << "others stay";
+    }
+}
