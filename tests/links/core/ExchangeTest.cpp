@@ -597,3 +597,38 @@ TEST_F(Exchange, Opml_ARefusedFileSaysWhyAndNothingAfter)
     EXPECT_FALSE(text.contains(QLatin1String("successfully"))) << text.toStdString();
     EXPECT_TRUE(into->children().empty());
 }
+
+// Names with references as text, characters XML forbids and letters beyond
+// the BMP: the OPML passes xmllint and reads back as the names less the
+// forbidden characters.
+TEST_F(Exchange, Opml_EveryNameComesBackAsItWasWritten)
+{
+    struct Row
+    {
+        QString name;
+        QString kept;
+    };
+    const QString clef = QString::fromUcs4(U"Clef \U0001D11E");
+    const Row rows[] = {
+        { QStringLiteral("&#169; Copy"), QStringLiteral("&#169; Copy") },
+        { QStringLiteral("It&amp;#146;s"), QStringLiteral("It&amp;#146;s") },
+        { QStringLiteral("Bell\x07 and\x01 unit\x1F"), QStringLiteral("Bell and unit") },
+        { clef, clef },
+    };
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Names"));
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        make(work, 0, rows[i].name, QStringLiteral("https://names.test/%1").arg(i));
+    const QString opml = dir.filePath(QStringLiteral("names.opml"));
+    ASSERT_EQ(ExportNodeToOpml(work, opml, opmlfile::links, nullptr), 0);
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), { QStringLiteral("--noout"), opml });
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    CSF_Node *back = make(library.root(), 0, QStringLiteral("Back"));
+    ASSERT_EQ(ImportOpmlFile(back, opml, nullptr), 0);
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const NodeData *node = back->FindChildByName(rows[i].kept);
+        ASSERT_TRUE(node) << rows[i].kept.toStdString();
+        EXPECT_EQ(node->m_strLocation, QStringLiteral("https://names.test/%1").arg(i));
+    }
+}
