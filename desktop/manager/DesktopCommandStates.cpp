@@ -179,6 +179,9 @@ QString CDesktopCommandSupport::GetCommandText(unsigned id) const
             : nullptr;
         return state ? state->GetDescription() : QString();
     }
+    // A command greyed for good says why.
+    if (const QString why = CZR_PanelApp::UnavailableReason(id); !why.isEmpty())
+        return why;
     if (inRange(id, 36119, 36246))
         return childDescription(m_dm.GetCabinetManager(), int(id - 36119));
     if (inRange(id, 34809, 34936))

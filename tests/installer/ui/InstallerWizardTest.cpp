@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -367,6 +369,33 @@ TEST(InstallerLog, LinesAndPieces)
     EXPECT_EQ(log.text(), QStringLiteral("Copying\t\t... OK"));
     log.Clear();
     EXPECT_TRUE(log.toPlainText().isEmpty());
+}
+
+TEST(InstallerLog, StepResultsStandInOneColumn)
+{
+    // The step names carry two or three tabs each, as the string table has them.
+    CLogEdit log;
+    log.resize(520, 200);
+    log.show();
+    for (const int id :
+        { IDS_STEP_PROGRAM_FILES, IDS_STEP_DATA_FILES, IDS_STEP_START_FILES, IDS_STEP_DELETE }) {
+        log.AppendLine(pf::loadString(id));
+        log.Append(pf::loadString(id == IDS_STEP_DATA_FILES ? IDS_STEP_FAILED : IDS_STEP_OK));
+    }
+    const QTextDocument *doc = log.document();
+    ASSERT_EQ(doc->blockCount(), 4);
+    QList<int> columns;
+    for (int b = 0; b < doc->blockCount(); ++b) {
+        const QTextBlock block = doc->findBlockByNumber(b);
+        QTextCursor at(block);
+        at.setPosition(block.position() + int(block.text().indexOf(QStringLiteral("..."))));
+        columns << log.cursorRect(at).left();
+    }
+    for (int c : columns)
+        EXPECT_EQ(c, columns.first()) << columns.size();
+    EXPECT_LT(columns.first(), log.viewport()->width()) << "the results are on the line, not wrapped";
+    EXPECT_TRUE(log.text().contains(QStringLiteral("Copying Program Files\t\t... OK")))
+        << "the log keeps its text";
 }
 
 TEST(InstallerBox, QuestionAndErrorForms)
