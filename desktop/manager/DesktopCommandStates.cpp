@@ -743,6 +743,15 @@ bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
     return manager && manager->CanRunCommand(id);
 }
 
+bool CDesktopPanelCommandHost::desktopHistoryStep(bool forward, bool run)
+{
+    const unsigned id = forward ? ID_DESKTOP_FORWARD : ID_DESKTOP_BACK;
+    bool enabled = false;
+    if (!m_manager->states().UpdateStateCommand(id, &enabled) || !enabled)
+        return false;
+    return !run || m_manager->OnStateCommand(id);
+}
+
 CZRO_FilterManager *CDesktopPanelCommandHost::filterManager() const
 {
     return m_manager->managers().filterManager();

@@ -1064,6 +1064,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
             return set(binding && !recording && target
                 && previewer_ops::ContentKind(target) == viewer_type::WebPage);
         }
+        // Without a page to travel in, Go Back and Go Forward (Alt+Left and
+        // Alt+Right) step through the desktop's history, folders among it.
+        if (!target && (id == ID_WEB_BACK || id == ID_WEB_FORWARD))
+            return set(h && h->desktopHistoryStep(id == ID_WEB_FORWARD, false));
         if (!target)
             return set(false);
         int e = 0, c = 0;
@@ -1179,6 +1183,10 @@ bool CZR_PanelApp::RunWebCommand(int id)
         if (IPanelCommandHost *h = host())
             h->prompts().messageBox({ .text = UnavailableReason(unsigned(id)) });
         return true;
+    }
+    if (!target && (id == ID_WEB_BACK || id == ID_WEB_FORWARD)) {
+        IPanelCommandHost *h = host();
+        return h && h->desktopHistoryStep(id == ID_WEB_FORWARD, true);
     }
     if (!target)
         return false;

@@ -29,13 +29,17 @@
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
 #include "platform/registry/Profile.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
 #include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +131,106 @@ TEST_F(ProgramBrowser, ATypedZipPathOpensTheArchiveAsAFolder)
     ASSERT_TRUE(vrtest::waitUntil([&] {
         return panel->activeView() && panel->activeView()->CurrentFolder(CZR_Panel::TreePane) == zip;
     })) << (panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::TreePane).toStdString() : "");
+}
+
+// A double click on a file in a folder section's list opens it once: one
+// open, one answer (a "Cannot open" box when nothing takes the file).
+TEST_F(ProgramBrowser, ADoubleClickOnAFileInTheListOpensItOnce)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("note.zzq")), "no program opens this\n");
+    dm->OpenAddress(tmp.path(), 2);
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    QAbstractItemView *list = nullptr;
+    QModelIndex file;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        for (QAbstractItemView *v : frame->findChildren<QAbstractItemView *>()) {
+            if (!v->isVisible() || qobject_cast<QHeaderView *>(v) || !v->model())
+                continue;
+            const QModelIndexList found = v->model()->match(
+                v->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("note.zzq"), 1, Qt::MatchExactly);
+            if (!found.isEmpty() && v->visualRect(found.first()).isValid()) {
+                list = v;
+                file = found.first();
+                return true;
+            }
+        }
+        return false;
+    }));
+    const pf::shell::VerbHooks before = pf::shell::verbHooks();
+    pf::shell::VerbHooks hooks = before;
+    QStringList opened;
+    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+        opened << verb + QLatin1Char(' ') + target;
+        return 33;
+    };
+    pf::shell::setVerbHooks(hooks);
+    const QPoint at = list->visualRect(file).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    const bool one = vrtest::waitUntil([&] { return !opened.isEmpty(); });
+    // Whatever the double click queued has run once the loop is empty.
+    bool drained = false;
+    QTimer::singleShot(0, [&] { drained = true; });
+    vrtest::waitUntil([&] { return drained; });
+    pf::shell::setVerbHooks(before);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(opened, QStringList { QStringLiteral("open ") + tmp.file(QStringLiteral("note.zzq")) });
+}
+
+// In a folder the keys go where the mouse goes: a folder opened from the
+// list is a step of the desktop's history, so Back and Forward light up,
+// and Alt+Left and Alt+Right take those steps.
+TEST_F(ProgramBrowser, AltLeftAndAltRightStepThroughTheFoldersOpened)
+{
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("inner")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("inner/x.txt")), "x\n");
+    dm->OpenAddress(tmp.path(), 2);
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&] {
+        return panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::ListPane) : QString();
+    };
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.path(); })) << shown().toStdString();
+    const auto state = [&](unsigned id) {
+        bool e = false, c = false;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        return e;
+    };
+    // The user opens the subfolder from the list.
+    QAbstractItemView *list = nullptr;
+    QModelIndex folder;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        for (QAbstractItemView *v : frame->findChildren<QAbstractItemView *>()) {
+            if (!v->isVisible() || qobject_cast<QHeaderView *>(v) || !v->model())
+                continue;
+            const QModelIndexList found = v->model()->match(
+                v->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("inner"), 1, Qt::MatchExactly);
+            if (!found.isEmpty() && v->visualRect(found.first()).isValid()) {
+                list = v;
+                folder = found.first();
+                return true;
+            }
+        }
+        return false;
+    }));
+    const QPoint at = list->visualRect(folder).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.file(QStringLiteral("inner")); }))
+        << shown().toStdString();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return state(ID_DESKTOP_BACK); })) << "Back lights up";
+    EXPECT_FALSE(state(ID_DESKTOP_FORWARD));
+    EXPECT_TRUE(state(ID_WEB_BACK)) << "so does Go Back, whose key is Alt+Left";
+    frame->activateWindow();
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.path(); })) << shown().toStdString();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return state(ID_DESKTOP_FORWARD); }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.file(QStringLiteral("inner")); }))
+        << shown().toStdString();
 }
 
 TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithTheProgram)
