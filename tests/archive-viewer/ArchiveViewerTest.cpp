@@ -5,6 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
@@ -839,4 +840,5 @@ TEST_F(ViewerFixture, TheAddressFollowsTheListsDoubleClicksDownToTheDeepestFolde
         EXPECT_EQ(combo->currentText(), path + QLatin1Char('/'));
         EXPECT_EQ(combo->itemData(combo->currentIndex()).value<void *>(), static_cast<void *>(at));
     }
+    vrtest::saveScreenshot(*frame(), QStringLiteral("viewer-deepest-folder.png"));
 }

@@ -4,6 +4,7 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include "installer/ui/InstallMessageDlg.h"
@@ -114,6 +115,7 @@ TEST_F(Wizard, InstallRoadFromWelcomeToFinish)
     run([&](Sheet &s) {
         EXPECT_EQ(page(s), QStringLiteral("103"));
         EXPECT_EQ(s.wizButtons(), unsigned(Sheet::PSWIZB_NEXT));
+        vrtest::saveScreenshot(s, QStringLiteral("installer-welcome.png"));
         next(s);
         EXPECT_EQ(page(s), QStringLiteral("105"));
         // The removable drive is chosen; a fixed one only gets the warning.
@@ -147,8 +149,12 @@ TEST_F(Wizard, InstallRoadFromWelcomeToFinish)
         EXPECT_EQ(s.wizButtons(), unsigned(Sheet::PSWIZB_NEXT));
         EXPECT_TRUE(
             control<CLogEdit>(s, "1057")->text().contains(QStringLiteral("Copying Program Files\t\t... OK")));
+        QProgressBar *bar = control<QProgressBar>(s, "1021");
+        EXPECT_EQ(bar->value(), bar->maximum()) << "a finished run shows a full bar";
+        vrtest::saveScreenshot(s, QStringLiteral("installer-progress.png"));
         next(s);
         EXPECT_EQ(page(s), QStringLiteral("110"));
+        vrtest::saveScreenshot(s, QStringLiteral("installer-finish.png"));
         EXPECT_EQ(s.wizButtons(), unsigned(Sheet::PSWIZB_FINISH));
         control<QCheckBox>(s, "1023")->setChecked(true);
         s.PressButton(Sheet::ID_WIZFINISH);
