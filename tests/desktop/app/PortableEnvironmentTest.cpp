@@ -12,6 +12,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/PortableEnvironment.h"
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -278,6 +279,46 @@ TEST_F(PortableEnvironment, PortableRunOfTheProgram_LeavesNothingBehind)
         app.ExitInstance();
     }
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/UserReg.dat")).isFile());
+    for (const RegistryRoot root :
+        { RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot }) {
+        EXPECT_FALSE(hiveText(root).contains(QLatin1String("Corvana"))) << hiveText(root).toStdString();
+        EXPECT_FALSE(hiveText(root).contains(QLatin1String("Velunor"))) << hiveText(root).toStdString();
+    }
+    EXPECT_EQ(xdgFiles(), before);
+}
+
+// The same with the program's own desktop and managers, which write their
+// settings and the alias file on the way: still nothing on the host.
+TEST_F(PortableEnvironment, PortableRunOfTheWholeProgram_LeavesNothingBehind)
+{
+    const QMap<QString, QByteArray> before = xdgFiles();
+    {
+        pf::ui::ModalResponderScope scope([](const pf::ui::ModalRequest &r) {
+            return r.kind == pf::ui::ModalRequest::Kind::MessageBox && r.text == pf::loadString(52311)
+                ? pf::ui::IDNO
+                : agreeingAnswer(r);
+        });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.systemIntegration = true;
+        environment.portableFolder = m_folder;
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        environment.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) {
+            pf::Profile::program().deleteEntry(QStringLiteral("Recent File List"), QStringLiteral("File1"));
+            return true;
+        };
+        for (const QString &library : QDir(vrtest::binDir()).entryList({ QStringLiteral("libVr*.so") }))
+            ASSERT_TRUE(QFile::link(
+                vrtest::binDir() + QLatin1Char('/') + library, m_folder + QLatin1Char('/') + library));
+        CDesktopApp app({ QStringLiteral("-m") }, nullptr, std::move(environment));
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.portableEnvironment().isSetupDone());
+        EXPECT_EQ(CZRO_AliasManager::defaultFilePath(), m_folder + QStringLiteral("/Aliases.zra"))
+            << "the alias file is the stick's";
+        app.CloseDesktop(true);
+        app.ExitInstance();
+    }
+    CZRO_AliasManager::SetDefaultFilePath(QString());
     for (const RegistryRoot root :
         { RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot }) {
         EXPECT_FALSE(hiveText(root).contains(QLatin1String("Corvana"))) << hiveText(root).toStdString();
