@@ -102,6 +102,23 @@ protected:
         ProgramFixture::TearDown();
     }
 
+    // The item of that name in a list the main window shows, laid out.
+    bool shownItem(const QString &name, QAbstractItemView **list, QModelIndex *index) const
+    {
+        for (QAbstractItemView *v : frame->findChildren<QAbstractItemView *>()) {
+            if (!v->isVisible() || qobject_cast<QHeaderView *>(v) || !v->model())
+                continue;
+            const QModelIndexList found
+                = v->model()->match(v->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            if (!found.isEmpty() && v->visualRect(found.first()).isValid()) {
+                *list = v;
+                *index = found.first();
+                return true;
+            }
+        }
+        return false;
+    }
+
     LocalHttpServer server;
     std::unique_ptr<ModalResponderScope> scope;
     std::unique_ptr<CDesktopApp> app;
@@ -144,20 +161,7 @@ TEST_F(ProgramBrowser, ADoubleClickOnAFileInTheListOpensItOnce)
     ASSERT_NE(panel, nullptr);
     QAbstractItemView *list = nullptr;
     QModelIndex file;
-    ASSERT_TRUE(vrtest::waitUntil([&] {
-        for (QAbstractItemView *v : frame->findChildren<QAbstractItemView *>()) {
-            if (!v->isVisible() || qobject_cast<QHeaderView *>(v) || !v->model())
-                continue;
-            const QModelIndexList found = v->model()->match(
-                v->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("note.zzq"), 1, Qt::MatchExactly);
-            if (!found.isEmpty() && v->visualRect(found.first()).isValid()) {
-                list = v;
-                file = found.first();
-                return true;
-            }
-        }
-        return false;
-    }));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shownItem(QStringLiteral("note.zzq"), &list, &file); }));
     const pf::shell::VerbHooks before = pf::shell::verbHooks();
     pf::shell::VerbHooks hooks = before;
     QStringList opened;
@@ -202,20 +206,7 @@ TEST_F(ProgramBrowser, AltLeftAndAltRightStepThroughTheFoldersOpened)
     // The user opens the subfolder from the list.
     QAbstractItemView *list = nullptr;
     QModelIndex folder;
-    ASSERT_TRUE(vrtest::waitUntil([&] {
-        for (QAbstractItemView *v : frame->findChildren<QAbstractItemView *>()) {
-            if (!v->isVisible() || qobject_cast<QHeaderView *>(v) || !v->model())
-                continue;
-            const QModelIndexList found = v->model()->match(
-                v->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("inner"), 1, Qt::MatchExactly);
-            if (!found.isEmpty() && v->visualRect(found.first()).isValid()) {
-                list = v;
-                folder = found.first();
-                return true;
-            }
-        }
-        return false;
-    }));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shownItem(QStringLiteral("inner"), &list, &folder); }));
     const QPoint at = list->visualRect(folder).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
