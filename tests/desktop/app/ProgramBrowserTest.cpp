@@ -224,6 +224,65 @@ TEST_F(ProgramBrowser, AltLeftAndAltRightStepThroughTheFoldersOpened)
         << shown().toStdString();
 }
 
+// The list's sort, chosen with a click on its header, stays when a folder
+// is opened from the list and when the user comes back.
+TEST_F(ProgramBrowser, TheSortChosenInTheHeaderStaysOverFolderChanges)
+{
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("inner")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("inner/x.txt")), "x\n");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("big.txt")), QByteArray(5000, 'b'));
+    dm->OpenAddress(tmp.path(), 2);
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&] {
+        return panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::ListPane) : QString();
+    };
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.path(); }));
+    // The subfolder seen once before, with the sort of the time.
+    const auto openInner = [&] {
+        QAbstractItemView *list = nullptr;
+        QModelIndex folder;
+        if (!vrtest::waitUntil([&] { return shownItem(QStringLiteral("inner"), &list, &folder); }))
+            return false;
+        const QPoint at = list->visualRect(folder).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return vrtest::waitUntil([&] { return shown() == tmp.file(QStringLiteral("inner")); });
+    };
+    const auto goBack = [&] {
+        frame->activateWindow();
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        return vrtest::waitUntil([&] { return shown() == tmp.path(); });
+    };
+    ASSERT_TRUE(openInner());
+    ASSERT_TRUE(goBack());
+    dm->OnCommand(ID_VIEW_DETAILS, 0);
+    const auto header = [&]() -> QHeaderView * {
+        for (QHeaderView *h : frame->findChildren<QHeaderView *>())
+            if (h->isVisible() && h->orientation() == Qt::Horizontal && h->count() > 3)
+                return h;
+        return nullptr;
+    };
+    ASSERT_TRUE(vrtest::waitUntil([&] { return header() != nullptr; }));
+    QHeaderView *h = header();
+    const int sizeColumn = 1;
+    QTest::mouseClick(
+        h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(sizeColumn) + 10, 5));
+    ASSERT_TRUE(
+        vrtest::waitUntil([&] { return header() && header()->sortIndicatorSection() == sizeColumn; }));
+    const Qt::SortOrder order = header()->sortIndicatorOrder();
+    ASSERT_TRUE(openInner());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return header() != nullptr; }));
+    EXPECT_EQ(header()->sortIndicatorSection(), sizeColumn);
+    EXPECT_EQ(header()->sortIndicatorOrder(), order);
+    EXPECT_TRUE(header()->isSortIndicatorShown());
+    ASSERT_TRUE(goBack());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return header() != nullptr; }));
+    EXPECT_EQ(header()->sortIndicatorSection(), sizeColumn);
+    EXPECT_EQ(header()->sortIndicatorOrder(), order);
+}
+
 TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithTheProgram)
 {
     ASSERT_EQ(GetBrowserWindowCount(), 0);
