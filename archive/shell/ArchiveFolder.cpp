@@ -426,6 +426,20 @@ HResult CArchiveFolder::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name
     const u8 *item = archiveItem(list);
     if (!item)
         return E_INVALIDARG;
+    if (!isListEnd(nextItem(item))) {
+        // A deeper item: its own folder names it, so a parsing name holds
+        // the whole path and not only the first level.
+        ComPtr<IShellFolder> sub;
+        const IdList first = IdList::copyFirst(item, 1);
+        if (const HResult r
+            = BindToObject(first.data(), IID_IShellFolder, reinterpret_cast<void **>(sub.put()));
+            failed(r))
+            return r;
+        const HResult r = sub->GetDisplayNameOf(nextItem(item), shgdn, name);
+        if (succeeded(r) && name->type != StrRet::WStr)
+            *name = StrRet::text(strRetToString(*name, lastItem(item)));
+        return r;
+    }
     if (shgdn == shgdn::FORPARSING || shgdn == (shgdn::FORPARSING | shgdn::FORADDRESSBAR)) {
         if (!m_document)
             return E_FAIL;

@@ -463,6 +463,12 @@ bool CDesktopApp::SettingsSetup::prepareSettingsLocation()
         tellSettingsDamage();
         CSettingsLocations::PrepareDefaultEnvironment(
             Registry::program(), m_app.m_bPortable, m_app.prompts());
+    } else {
+        // A portable run without settings file keeps its alias file beside
+        // the program, as one with a settings file naming none does: nothing
+        // goes into the host's data folder.
+        CZRO_AliasManager::SetDefaultFilePath(
+            m_app.m_portable.programFolder() + QStringLiteral("/Aliases.zra"));
     }
     tellSettingsDamage();
     return true;
