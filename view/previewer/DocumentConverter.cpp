@@ -127,7 +127,8 @@ void CDocumentConversion::onFinished(int exitCode, QProcess::ExitStatus status)
     m_deadline.stop();
     if (m_done)
         return;
-    const QString pdf = QDir(m_out.path()).filePath(QFileInfo(m_source).completeBaseName() + QStringLiteral(".pdf"));
+    const QString pdf
+        = QDir(m_out.path()).filePath(QFileInfo(m_source).completeBaseName() + QStringLiteral(".pdf"));
     if (status == QProcess::NormalExit && exitCode == 0 && QFileInfo(pdf).size() > 0) {
         m_pdf = pdf;
         finish(true, QString());

@@ -67,7 +67,8 @@ QByteArray wmfToSvg(const QByteArray &data)
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    const unsigned long flags
+        = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);
@@ -153,7 +154,8 @@ QImage decode(const QByteArray &data)
         return QImage();
     QSvgRenderer renderer(svg);
     const QSize size = renderer.defaultSize();
-    if (!renderer.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > image_decoder::kMaxPixels)
+    if (!renderer.isValid() || size.isEmpty()
+        || qint64(size.width()) * size.height() > image_decoder::kMaxPixels)
         return QImage();
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())

@@ -121,7 +121,8 @@ int COleDocViewer::ShowFile(const QString &address, int *error)
         Deactivate();
         return 2;
     }
-    m_conversion = std::make_unique<CDocumentConversion>(address, m_profile->filePath(QStringLiteral("profile")));
+    m_conversion
+        = std::make_unique<CDocumentConversion>(address, m_profile->filePath(QStringLiteral("profile")));
     CDocumentConversion *conversion = m_conversion.get();
     QObject::connect(conversion, &CDocumentConversion::finished, conversion,
         [this](bool ok, const QString &reason) { converted(ok, reason); });
@@ -143,7 +144,8 @@ void COleDocViewer::converted(bool ok, const QString &reason)
         return;
     }
     const QString why = ok ? text("The converted document cannot be read.") : reason;
-    m_window->ShowNote(text("Cannot display contents of \"%1\".\n%2").arg(QFileInfo(m_path).fileName(), why), false);
+    m_window->ShowNote(
+        text("Cannot display contents of \"%1\".\n%2").arg(QFileInfo(m_path).fileName(), why), false);
 }
 
 void COleDocViewer::CancelConversion()

@@ -6,16 +6,16 @@
 // stuck converter is stopped by Cancel and by its time limit, with
 // everything it started.
 
+#include "FakeViewers.h"
+#include "platform/shell/gui/Execute.h"
+#include "platform/ui/menu/Menu.h"
+#include "tests/support/WaitFor.h"
 #include "view/previewer/DocumentConverter.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/Viewers.h"
 #include "view/previewer/ui/DocumentWindow.h"
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "view/previewer/ui/ViewerFrame.h"
-#include "FakeViewers.h"
-#include "platform/shell/gui/Execute.h"
-#include "platform/ui/menu/Menu.h"
-#include "tests/support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,8 @@ constexpr int kConvertMs = 120000;
 QString pdfText(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    p.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -185,8 +186,9 @@ TEST(DocumentConverterPath, WithoutAConverterOnPathNoDocumentIsTaken)
     {
         const char *path;
         int answer;
-    } cases[] = { { "/tmp/report.doc", 0 }, { "/tmp/SHEET.XLS", 0 }, { "/tmp/talk.ppt", 0 }, { "/tmp/x.odt", 0 },
-        { "/tmp/page.url", 2 }, { "http://127.0.0.1/a.doc", 2 }, { "", 2 }, { "/tmp/picture.png", 2 } };
+    } cases[]
+        = { { "/tmp/report.doc", 0 }, { "/tmp/SHEET.XLS", 0 }, { "/tmp/talk.ppt", 0 }, { "/tmp/x.odt", 0 },
+              { "/tmp/page.url", 2 }, { "http://127.0.0.1/a.doc", 2 }, { "", 2 }, { "/tmp/picture.png", 2 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(viewer.CanShow(QString::fromLatin1(c.path), nullptr), c.answer);
@@ -261,8 +263,7 @@ TEST_F(DocumentViewer, CancelAndTheTimeLimitStopTheConverterAndAllItStarted)
     QTemporaryDir bin;
     const QString pids = bin.filePath(QStringLiteral("pids"));
     const QString script = bin.filePath(QStringLiteral("soffice"));
-    writeFile(script,
-        QStringLiteral("#!/bin/sh\nsleep 300 &\necho $$ $! > '%1'\nwait\n").arg(pids).toUtf8());
+    writeFile(script, QStringLiteral("#!/bin/sh\nsleep 300 &\necho $$ $! > '%1'\nwait\n").arg(pids).toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PathScope path((bin.path() + QStringLiteral(":/usr/bin:/bin")).toUtf8());
     const QString doc = bin.filePath(QStringLiteral("stuck.doc"));

@@ -115,8 +115,8 @@ TEST(Metafile, WmfAndEmfAreDrawnAtTheirOwnSizeWithTheirColours)
         const char *name;
         QByteArray data;
         metafile::Kind kind;
-    } cases[] = { { "placeable WMF", placeableWmf(), metafile::Kind::Wmf },
-        { "EMF", emf(), metafile::Kind::Emf } };
+    } cases[]
+        = { { "placeable WMF", placeableWmf(), metafile::Kind::Wmf }, { "EMF", emf(), metafile::Kind::Emf } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(metafile::kindOf(c.data), c.kind);

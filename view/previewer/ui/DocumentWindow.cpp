@@ -182,7 +182,8 @@ void COleDocScrollView::placeNote()
 void COleDocScrollView::contextMenuEvent(QContextMenuEvent *event)
 {
     const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
-    m_owner->ContextMenu(this, keyboard ? -1 : event->globalPos().x(), keyboard ? -1 : event->globalPos().y());
+    m_owner->ContextMenu(
+        this, keyboard ? -1 : event->globalPos().x(), keyboard ? -1 : event->globalPos().y());
 }
 
 namespace {
