@@ -11,6 +11,8 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -153,7 +155,18 @@ QImage decode(const QByteArray &data)
     if (svg.isEmpty())
         return QImage();
     QSvgRenderer renderer(svg);
-    const QSize size = renderer.defaultSize();
+    QSize size = renderer.defaultSize();
+    // An EMF's size is its frame (hundredths of a millimetre, both edges
+    // included); the SVG's is its bounds less one pixel.
+    if (kindOf(data) == Kind::Emf) {
+        const auto pixels = [&](qsizetype from, qsizetype to) {
+            const qint64 span = qint64(qint32(u32(data, to))) - qint32(u32(data, from));
+            return span > 0 ? int(std::min<qint64>((span * 96 + 1270) / 2540, INT_MAX)) : 0;
+        };
+        const QSize frame(pixels(24, 32), pixels(28, 36));
+        if (!frame.isEmpty())
+            size = frame;
+    }
     if (!renderer.isValid() || size.isEmpty()
         || qint64(size.width()) * size.height() > image_decoder::kMaxPixels)
         return QImage();
