@@ -1,5 +1,6 @@
 #include "platform/ui/menu/Menu.h"
 #include "view/previewer/DocumentConverter.h"
+#include "view/previewer/Previewer.h"
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/Viewers.h"
@@ -205,7 +206,7 @@ void COleDocViewer::ExecCommand(int id)
         break;
     case cmd::OpenInOwnProgram:
         if (m_window && !m_path.isEmpty())
-            m_window->OpenWithOwnProgram(m_path);
+            m_window->OpenWithOwnProgram(m_path, m_owner ? m_owner->HostPrompts() : nullptr);
         break;
     default:
         break;

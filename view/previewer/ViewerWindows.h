@@ -21,6 +21,10 @@ class CTextViewer;
 class IViewerFrame;
 class QPainter;
 
+namespace pf {
+class IUserPrompts;
+}
+
 // The image viewer's splitter: thumbnails pane and image pane.
 class IImageWindow
 {
@@ -85,8 +89,9 @@ public:
     virtual void Draw(QPainter *painter, const QRect &rect) = 0;
     virtual void Repaint() = 0;
     virtual void Move(int x, int y, int width, int height) = 0;
-    // The file to its own program, as the desktop opens it.
-    virtual bool OpenWithOwnProgram(const QString &path) = 0;
+    // The file to its own program, as the desktop opens it; a handler that
+    // fails is told through `prompts` when there are any.
+    virtual bool OpenWithOwnProgram(const QString &path, pf::IUserPrompts *prompts) = 0;
 };
 
 struct ViewerWindowMakers

@@ -246,7 +246,10 @@ public:
         if (m_window)
             m_window->setGeometry(x, y, width, height);
     }
-    bool OpenWithOwnProgram(const QString &path) override { return pf::shell::openWithDesktop(path); }
+    bool OpenWithOwnProgram(const QString &path, pf::IUserPrompts *prompts) override
+    {
+        return pf::shell::openWithDesktop(path, prompts);
+    }
 
 private:
     QPointer<COleDocScrollView> m_window;
