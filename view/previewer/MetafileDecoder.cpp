@@ -3,6 +3,7 @@
 #include "view/previewer/ImageDecoder.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
@@ -153,6 +154,9 @@ QImage decode(const QByteArray &data)
 {
     const QByteArray svg = toSvg(data);
     if (svg.isEmpty())
+        return QImage();
+    // Text needs the font database, which only a GUI application has.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && svg.contains("<text"))
         return QImage();
     QSvgRenderer renderer(svg);
     QSize size = renderer.defaultSize();

@@ -5,7 +5,8 @@
 //
 // Errors: a null image for a file that is not a metafile, is damaged, or
 // would be larger than the decoder's pixel limit; the libraries see only
-// files whose header holds together.
+// files whose header holds together. A picture with text needs a
+// QGuiApplication (the fonts); without one it is refused.
 // Threading: any thread; no state.
 
 #include <QByteArray>

@@ -62,6 +62,28 @@ TEST(Metafile, DamagedOrForeignDataGivesNoPicture)
     EXPECT_NO_FATAL_FAILURE(metafile::decode(e.left(e.size() - 12)));
 }
 
+// Every cut and many flipped bytes of both fixtures: a picture or none,
+// never a crash or a picture beyond the limit.
+TEST(Metafile, CutOrFlippedMetafilesNeverCrashTheReader)
+{
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const QByteArray &whole : { placeableWmf(), emf() }) {
+        for (qsizetype n = 0; n < whole.size(); ++n)
+            EXPECT_NO_FATAL_FAILURE(metafile::decode(whole.left(n)));
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bent = whole;
+            for (int flips = 1 + int(next() % 4); flips > 0; --flips)
+                bent[qsizetype(next() % quint32(bent.size()))] = char(next());
+            const QImage image = metafile::decode(bent);
+            EXPECT_LE(qint64(image.width()) * image.height(), image_decoder::kMaxPixels);
+        }
+    }
+}
+
 TEST(Metafile, TheImageViewerTakesBothExtensions)
 {
     CImageViewer viewer;
