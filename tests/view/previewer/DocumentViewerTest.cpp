@@ -31,8 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 using namespace vrtest;
 
 namespace {
@@ -268,7 +266,15 @@ TEST_F(DocumentViewer, CancelAndTheTimeLimitStopTheConverterAndAllItStarted)
     PathScope path((bin.path() + QStringLiteral(":/usr/bin:/bin")).toUtf8());
     const QString doc = bin.filePath(QStringLiteral("stuck.doc"));
     writeFile(doc, "x");
-    const auto alive = [](qint64 pid) { return ::kill(pid_t(pid), 0) == 0; };
+    // A process that has ended but whose parent has not reaped it yet counts as gone.
+    const auto alive = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close >= 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+    };
     const auto pidsOf = [&]() {
         QFile f(pids);
         f.open(QIODevice::ReadOnly);
@@ -281,11 +287,9 @@ TEST_F(DocumentViewer, CancelAndTheTimeLimitStopTheConverterAndAllItStarted)
     for (const bool byTimeLimit : { false, true }) {
         SCOPED_TRACE(byTimeLimit ? "time limit" : "cancel");
         QFile::remove(pids);
+        if (byTimeLimit)
+            viewer()->setTimeLimit(300); // the viewer of the first round
         ASSERT_EQ(show(doc), show_result::Shown);
-        viewer()->setTimeLimit(byTimeLimit ? 300 : CDocumentConversion::kDefaultTimeLimitMs);
-        if (byTimeLimit) {
-            ASSERT_EQ(show(doc), show_result::Shown); // again, with the short limit
-        }
         ASSERT_TRUE(waitUntil([&] { return pidsOf().size() == 2; }));
         const QList<qint64> started = pidsOf();
         if (!byTimeLimit) {
