@@ -63,7 +63,7 @@ bool canConvert(const QString &path)
 
 } // namespace doc_convert
 
-CDocumentConversion::CDocumentConversion(const QString &source, const QString &profileDir, QObject *parent)
+CPviewCntrItem::CPviewCntrItem(const QString &source, const QString &profileDir, QObject *parent)
     : QObject(parent)
     , m_source(QFileInfo(source).absoluteFilePath())
     , m_profileDir(profileDir)
@@ -75,13 +75,13 @@ CDocumentConversion::CDocumentConversion(const QString &source, const QString &p
     });
 }
 
-CDocumentConversion::~CDocumentConversion()
+CPviewCntrItem::~CPviewCntrItem()
 {
     m_done = true;
     stopProcess();
 }
 
-bool CDocumentConversion::Start(int timeLimitMs)
+bool CPviewCntrItem::Start(int timeLimitMs)
 {
     const QString program = doc_convert::converterProgram();
     if (program.isEmpty() || !m_out.isValid()) {
@@ -99,7 +99,7 @@ bool CDocumentConversion::Start(int timeLimitMs)
     m_process->setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so a stop reaches the helpers it starts too.
     m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
-    connect(m_process.get(), &QProcess::finished, this, &CDocumentConversion::onFinished);
+    connect(m_process.get(), &QProcess::finished, this, &CPviewCntrItem::onFinished);
     connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(false, tr("The document converter could not be started."));
@@ -109,7 +109,7 @@ bool CDocumentConversion::Start(int timeLimitMs)
     return true;
 }
 
-void CDocumentConversion::Cancel()
+void CPviewCntrItem::Cancel()
 {
     if (m_done)
         return;
@@ -117,12 +117,12 @@ void CDocumentConversion::Cancel()
     finish(false, tr("The conversion was cancelled."));
 }
 
-bool CDocumentConversion::IsRunning() const
+bool CPviewCntrItem::IsRunning() const
 {
     return !m_done;
 }
 
-void CDocumentConversion::onFinished(int exitCode, QProcess::ExitStatus status)
+void CPviewCntrItem::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     m_deadline.stop();
     if (m_done)
@@ -137,7 +137,7 @@ void CDocumentConversion::onFinished(int exitCode, QProcess::ExitStatus status)
     finish(false, tr("The document could not be converted."));
 }
 
-void CDocumentConversion::stopProcess()
+void CPviewCntrItem::stopProcess()
 {
     m_deadline.stop();
     if (!m_process || m_process->state() == QProcess::NotRunning)
@@ -149,7 +149,7 @@ void CDocumentConversion::stopProcess()
     m_process->waitForFinished(2000);
 }
 
-void CDocumentConversion::finish(bool ok, const QString &reason)
+void CPviewCntrItem::finish(bool ok, const QString &reason)
 {
     if (m_done)
         return;

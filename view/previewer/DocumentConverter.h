@@ -29,15 +29,17 @@ bool canConvert(const QString &path);
 
 } // namespace doc_convert
 
-class CDocumentConversion : public QObject
+// The document viewer's item: one document, converted, and the PDF it
+// became, which lives as long as the item.
+class CPviewCntrItem : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeLimitMs = 120000;
 
     // `profileDir`: where the converter keeps its settings between runs.
-    CDocumentConversion(const QString &source, const QString &profileDir, QObject *parent = nullptr);
-    ~CDocumentConversion() override;
+    CPviewCntrItem(const QString &source, const QString &profileDir, QObject *parent = nullptr);
+    ~CPviewCntrItem() override;
 
     // False when the converter cannot be started (finished follows anyway).
     bool Start(int timeLimitMs = kDefaultTimeLimitMs);

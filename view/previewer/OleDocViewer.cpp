@@ -25,13 +25,13 @@ QString text(const char *source)
 } // namespace
 
 COleDocViewer::COleDocViewer()
-    : m_timeLimitMs(CDocumentConversion::kDefaultTimeLimitMs)
+    : m_timeLimitMs(CPviewCntrItem::kDefaultTimeLimitMs)
 {
 }
 
 COleDocViewer::~COleDocViewer()
 {
-    m_conversion.reset();
+    m_item.reset();
     m_window.reset();
 }
 
@@ -75,18 +75,18 @@ int COleDocViewer::CanShow(const QString &address, int *)
 
 bool COleDocViewer::isConverting() const
 {
-    return m_conversion && m_conversion->IsRunning();
+    return m_item && m_item->IsRunning();
 }
 
 QString COleDocViewer::pdfPath() const
 {
-    return m_shown && m_conversion ? m_conversion->PdfPath() : QString();
+    return m_shown && m_item ? m_item->PdfPath() : QString();
 }
 
 void COleDocViewer::release()
 {
     // Dropping the conversion stops it and removes its PDF.
-    m_conversion.reset();
+    m_item.reset();
     m_shown = false;
     if (m_window)
         m_window->Unload();
@@ -122,10 +122,9 @@ int COleDocViewer::ShowFile(const QString &address, int *error)
         Deactivate();
         return 2;
     }
-    m_conversion
-        = std::make_unique<CDocumentConversion>(address, m_profile->filePath(QStringLiteral("profile")));
-    CDocumentConversion *conversion = m_conversion.get();
-    QObject::connect(conversion, &CDocumentConversion::finished, conversion,
+    m_item = std::make_unique<CPviewCntrItem>(address, m_profile->filePath(QStringLiteral("profile")));
+    CPviewCntrItem *conversion = m_item.get();
+    QObject::connect(conversion, &CPviewCntrItem::finished, conversion,
         [this](bool ok, const QString &reason) { converted(ok, reason); });
     m_window->ShowNote(text("Converting \"%1\"...").arg(QFileInfo(address).fileName()), true);
     conversion->Start(m_timeLimitMs);
@@ -137,7 +136,7 @@ void COleDocViewer::converted(bool ok, const QString &reason)
 {
     if (!m_window)
         return;
-    if (ok && m_window->LoadPdf(m_conversion->PdfPath())) {
+    if (ok && m_window->LoadPdf(m_item->PdfPath())) {
         m_shown = true;
         LayOutAgain();
         m_window->Repaint();
@@ -151,8 +150,8 @@ void COleDocViewer::converted(bool ok, const QString &reason)
 
 void COleDocViewer::CancelConversion()
 {
-    if (m_conversion)
-        m_conversion->Cancel();
+    if (m_item)
+        m_item->Cancel();
 }
 
 void COleDocViewer::LayOutAgain()

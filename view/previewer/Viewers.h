@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class CDocumentConversion;
+class CPviewCntrItem;
 class IDocumentWindow;
 class IImageWindow;
 class QTemporaryDir;
@@ -107,7 +107,7 @@ private:
     bool m_shown = false;
     QString m_path;
     std::unique_ptr<IDocumentWindow> m_window;
-    std::unique_ptr<CDocumentConversion> m_conversion;
+    std::unique_ptr<CPviewCntrItem> m_item;
     std::unique_ptr<QTemporaryDir> m_profile;
     int m_timeLimitMs;
 };
