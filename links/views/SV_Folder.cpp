@@ -320,6 +320,7 @@ void CSV_Folder::SwitchToWebMode()
     DestroyListWindow();
     m_webMode = true;
     m_settings.flags |= linkview::flagWebMode;
+    ReportViewChanged();
     if (m_pageShown) {
         m_previewer->window()->Show(show_command::Show);
     } else {
@@ -349,6 +350,16 @@ void CSV_Folder::SwitchToListMode()
     if (m_window)
         m_window->setFocus(Qt::OtherFocusReason);
     UpdateToolbarButtons();
+    ReportViewChanged();
+}
+
+void CSV_Folder::ReportViewChanged()
+{
+    // The host's panel follows the presentation (its address, caption and
+    // status bar); its answer does not matter.
+    if (m_browser)
+        if (const auto site = m_browser.queryInterface<IHostBrowser>(IID_IHostBrowser))
+            site->Reserved();
 }
 
 void CSV_Folder::ShowPreviewerWindow()

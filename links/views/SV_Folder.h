@@ -51,6 +51,8 @@ public:
     void ToggleWebMode();
     void SwitchToWebMode();
     void SwitchToListMode();
+    // Tells the host that the view switched between list and page.
+    void ReportViewChanged();
     bool pageShown() const { return m_pageShown; }
     bool webMode() const { return m_webMode; }
     // The previewer's window while there is one.

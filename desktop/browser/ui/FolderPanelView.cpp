@@ -173,9 +173,14 @@ public:
     {
         return engine() ? engine()->hostBrowser().OnChangeNotify(event, list1, list2) : E_FAIL;
     }
-    // Deferred: OnViewPreviewChanged(node), for the links views' view-site reports (none made yet) and
-    // UpdateFolderPage.
-    HResult Reserved() override { return E_NOTIMPL; }
+    // A hosted links view switched between its list and its page.
+    HResult Reserved() override
+    {
+        if (!m_view)
+            return E_FAIL;
+        m_view->OnViewPreviewChanged();
+        return S_OK;
+    }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
     {

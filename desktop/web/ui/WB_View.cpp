@@ -14,6 +14,7 @@
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -282,8 +283,12 @@ pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &reques
     int none = 0;
     CWB_View *view = CreatePopupBrowserWindow(&none);
     if (!view) {
-        // Deferred: with "IE Own Popup Window" 0 the page's window would be
-        // the engine's own; the engine has none, so the request is refused.
+        // The engine has no window of its own: with our windows turned off
+        // the page goes to the user's own browser.
+        const QUrl &target = request.url;
+        if (GetOwnPopupWindowSetting() == 0 && !m_bClosing
+            && (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https")))
+            pf::shell::openWithDesktop(target.toString(QUrl::FullyEncoded));
         return nullptr;
     }
     view->setPopupChecks(decided.checked);

@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
@@ -218,6 +219,12 @@ TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
     popup->close();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return GetBrowserWindowCount() == 1; }, 5000));
 
+    // With our windows off the page goes to the user's own browser.
+    QList<QUrl> handedOn;
+    pf::shell::setDesktopOpener([&](const QUrl &target) {
+        handedOn << target;
+        return true;
+    });
     SetOwnPopupWindowSetting(0);
     ASSERT_TRUE(loadIn(frame, url("/opener.html")));
     clicked = false;
@@ -226,6 +233,8 @@ TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
     ASSERT_TRUE(loadIn(frame, url("/p9"))) << "the page runs on";
     EXPECT_EQ(GetBrowserWindowCount(), 1);
     EXPECT_EQ(server.count("/popup.html"), 1);
+    pf::shell::setDesktopOpener({});
+    EXPECT_EQ(handedOn, QList<QUrl>({ QUrl(url("/popup.html")) }));
     EXPECT_EQ(pf::Profile::program().GetProfileInt(
                   QStringLiteral("Settings"), QStringLiteral("IE Own Popup Window"), 1),
         0);
