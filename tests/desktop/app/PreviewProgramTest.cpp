@@ -889,9 +889,10 @@ TEST_F(ListPagesProgram, AWebAddressSectionPlaysItsPageInTheLinksView)
     EXPECT_GE(m_server.count("/site.html"), 1);
 }
 
-// A links folder with a page of its own plays that page in the list: while
-// it plays, its previewer writes the main window's status bar and the
-// address bar reads the page's address; back in its list it writes none.
+// A links folder with a page of its own plays that page in the list when
+// opened: while it plays, its previewer writes the main window's status bar
+// and the address bar reads the page's address; Web Mode off, back in its
+// list, it writes none.
 TEST_F(ListPagesProgram, APlayingLinksViewWritesTheStatusBarAndThePageAddress)
 {
     ASSERT_NO_FATAL_FAILURE(startWithLinks());
@@ -935,11 +936,8 @@ TEST_F(ListPagesProgram, APlayingLinksViewWritesTheStatusBarAndThePageAddress)
         << tree->GetItemText(tree->GetCaret()).toStdString();
     ASSERT_NO_FATAL_FAILURE(takeTheListPane());
     ILinkView *links = view->HostedLinkView();
-    ASSERT_EQ(links->GetViewState(linkview::webModeShown), 0);
-    EXPECT_FALSE(statusShows(m_frame, QStringLiteral("Local Intranet")));
 
-    // Web Mode plays the folder's page.
-    m_panel->OnCommand(ID_WEB_MODE, 0);
+    // Opened, the folder plays its page.
     ASSERT_TRUE(waitUntil([&] { return links->GetViewState(linkview::webModeShown) == 1; }));
     ASSERT_TRUE(waitUntil([&] { return m_server.count("/site.html") == 1; }, 20000));
     EXPECT_TRUE(waitUntil([&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); }, 20000))
