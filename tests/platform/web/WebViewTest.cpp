@@ -5,6 +5,7 @@
 #include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDialog>
@@ -325,6 +326,8 @@ TEST_P(SignIn, AsksUntilThePageLoadsOrTheUserCancels)
         auto *message = dialog->findChild<QLabel *>(QStringLiteral("message"));
         EXPECT_TRUE(message && message->text().contains(QLatin1String("Test realm")));
         asked << user->text() + (dialog->findChild<QLabel *>(QStringLiteral("refused")) ? "/refused" : "");
+        vrtest::saveScreenshot(
+            *dialog, QStringLiteral("sign-in-%1-%2.png").arg(QLatin1String(c.name)).arg(next));
         const auto &[name, password] = c.answers[next++];
         if (name.isEmpty()) {
             dialog->reject();
