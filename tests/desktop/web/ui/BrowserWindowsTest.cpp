@@ -170,9 +170,29 @@ TEST_F(BrowserWindows, TypedAddressLoadsWithTitleZoneAndHistory)
     EXPECT_EQ(GetBrowserWindowCount(), 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     ASSERT_NE(frame->findChild<QToolBar *>(QStringLiteral("59392")), nullptr);
+    // The toolbar's Back and Forward follow the page's history by
+    // themselves, no menu opened.
+    QAction *back = frame->findChild<QAction *>(QString::number(ID_WEB_BACK));
+    QAction *forward = frame->findChild<QAction *>(QString::number(ID_WEB_FORWARD));
+    ASSERT_TRUE(back && forward);
     for (const char *p : { "/p1", "/p2", "/p3", "/p4" })
         ASSERT_TRUE(loadIn(frame, url(p))) << p;
     CWB_View *view = frame->GetBrowserView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return back->isEnabled(); }, 5000));
+    EXPECT_FALSE(forward->isEnabled());
+    view->browser()->back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forward->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->location() == url("/p3"); }, 10000));
+    view->browser()->forward();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->location() == url("/p4"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !forward->isEnabled(); }, 10000));
+    // Ctrl+L takes the address, all of it selected.
+    QLineEdit *address = frame->findChild<QLineEdit *>(QStringLiteral("59451"));
+    frame->activateWindow();
+    view->browser()->setFocus();
+    QTest::keyClick(frame, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return address->hasFocus(); }, 5000));
+    EXPECT_EQ(address->selectedText(), address->text());
     EXPECT_TRUE(QTest::qWaitFor(
         [&]() { return frame->windowTitle() == QLatin1String("Page 4 - Velunor Desktop Browser Window"); },
         5000))
