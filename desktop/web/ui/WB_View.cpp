@@ -153,7 +153,7 @@ void CWB_View::blockWindow()
     QMetaObject::invokeMethod(m_frame, &CWB_MainFrame::RequestClose, Qt::QueuedConnection);
 }
 
-void CWB_View::firstNavigation()
+void CWB_View::firstNavigation(const QUrl &going)
 {
     m_bFirstNavigation = false;
     if (GetHostFlags() & 0x3)
@@ -162,7 +162,10 @@ void CWB_View::firstNavigation()
     // A pop-up with every bar hidden wants none; an ordinary window all.
     const bool wantBars = !(m_bHasLook && r.dialog);
     const QString title = GetPageTitle();
-    const QString url = location();
+    // Before its first page the window is nowhere yet: the log names where
+    // it was going.
+    const QString shown = location();
+    const QString url = shown.isEmpty() || shown == QLatin1String("about:blank") ? going.toString() : shown;
     IPopupBlocker *blocker = popupBlocker();
     if (m_bPopupChecks
         && (!blocker->CheckBars(title, url, !wantBars, !wantBars) || !blocker->CheckUrl(title, url))) {
@@ -205,9 +208,9 @@ void CWB_View::firstNavigation()
 bool CWB_View::OnBeforeNavigate2(const QUrl &url)
 {
     if (m_bFirstNavigation && url.toString() != QLatin1String("about:blank"))
-        firstNavigation();
+        firstNavigation(url);
     else if (m_bFirstNavigation && !m_bHasLook)
-        firstNavigation();
+        firstNavigation(url);
     if (m_bClosing)
         return false;
     if (m_bPopupChecks && !popupBlocker()->CheckUrl(m_strTitle, url.toString())) {
@@ -278,7 +281,8 @@ pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &reques
     const PopupEvent decided = DecideNewWindowEvent(
         GetHostFlags(), hasScriptRequest(), hasUserAction(), userActionAgeMs(), m_bClosing, readyState);
     ClearActionMarks();
-    if (decided.checked && !popupBlocker()->CheckEvent(decided.event))
+    if (decided.checked
+        && !popupBlocker()->CheckEvent(decided.event, request.url.toString(QUrl::FullyEncoded)))
         return nullptr;
     int none = 0;
     CWB_View *view = CreatePopupBrowserWindow(&none);

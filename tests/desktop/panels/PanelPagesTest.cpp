@@ -700,7 +700,7 @@ TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
         pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
         pf::u32 AddRef() override { return ++refs; }
         pf::u32 Release() override { return --refs; }
-        int CheckEvent(int) override { return 0; }
+        int CheckEvent(int, const QString &) override { return 0; }
         int CheckBars(const QString &, const QString &, bool, bool) override { return 0; }
         int CheckTitle(const QString &, const QString &) override { return 0; }
         int CheckUrl(const QString &, const QString &) override { return 0; }
