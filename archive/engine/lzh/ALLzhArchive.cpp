@@ -121,6 +121,8 @@ int ALLzhArchive::get_header(LzHeader &h)
             fileName = data;
         else if (r[0] == 0x02)
             directory = convdelim(data);
+        else if (r[0] == 0x50 && size >= 5) // Unix permission (lha on Unix)
+            h.unix_mode = static_cast<int>(get16(r + 1) & 0777u);
         next = get16(r + size - 2);
     };
 
@@ -214,6 +216,8 @@ int ALLzhArchive::readHeader(Member &m)
     m.dataPosition = m_header.data_position;
     m.hasCrc = m_header.has_crc;
     m.crc = m_header.crc;
+    if (m_header.unix_mode >= 0)
+        m.setUnixMode(static_cast<unsigned>(m_header.unix_mode));
     return 1;
 }
 
