@@ -25,6 +25,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -590,6 +591,16 @@ private:
                 proxy.setHost(proxyHost);
                 signIn(proxy, auth, true);
             });
+        // A page whose answer broke off leaves an empty document: say so.
+        connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_closing)
+                return;
+            qCInfo(lcWeb) << "the page failed:" << info.errorCode() << info.errorString();
+            if (!isCutOff(info.errorCode()))
+                return;
+            const QUrl lost = info.url();
+            QTimer::singleShot(0, this, [this, lost]() { showCutOff(lost); });
+        });
         connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
         connect(m_page, &QWebEnginePage::iconChanged, this, &WebView::iconChanged);
         connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebView::windowCloseRequested);
@@ -639,6 +650,25 @@ private:
         m_signInUser = user;
         auth->setUser(user);
         auth->setPassword(password);
+    }
+
+    // The network errors of an answer that ended before all of it came.
+    static bool isCutOff(int code)
+    {
+        static constexpr int kContentLengthMismatch = -354, kIncompleteChunkedEncoding = -355;
+        return code == kContentLengthMismatch || code == kIncompleteChunkedEncoding;
+    }
+
+    void showCutOff(const QUrl &lost)
+    {
+        const QString address = lost.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        const QString shown = lost.toDisplayString().toHtmlEscaped();
+        m_page->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
+                                       "<h2>The page was cut off</h2>"
+                                       "<p>The connection to %1 closed before the whole page came.</p>"
+                                       "<p><a href=\"%2\">Try again</a></p></body></html>")
+                            .arg(shown, address),
+            lost);
     }
 
     // The page keeps its address and title (a page tab named after it keeps

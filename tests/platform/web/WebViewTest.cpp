@@ -99,6 +99,11 @@ protected:
                 200, "<html><head><title>Popup</title></head><body>pop</body></html>");
         if (r.path == "/login")
             return LocalHttpServer::answer(200, "<html><head><title>Thanks</title></head></html>");
+        if (r.path == "/cut")
+            return "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 100000\r\nConnection: "
+                   "close\r\n\r\n"
+                   "<html><head><title>Cut</title></head><body><p>The start</p>"
+                + QByteArray(1000, 'x');
         if (r.path == "/secret") {
             if (r.header("Authorization") == "Basic " + QByteArray("alice:wonder").toBase64())
                 return LocalHttpServer::page("Secret", "inside");
@@ -354,6 +359,29 @@ INSTANTIATE_TEST_SUITE_P(WebViewTest, SignIn,
         SignInCase { "cancel", { { "", "" } }, "Denied", { "" } },
         SignInCase { "wrongThenCancel", { { "bob", "x" }, { "", "" } }, "Denied", { "", "bob/refused" } }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// An answer that breaks off (1,000 of 100,000 bytes, then closed) shows a
+// page saying so, not an empty one.
+TEST_F(WebViewTest, ACutAnswer_SaysThePageWasCutOff)
+{
+    view->navigate(QUrl(QString::fromLatin1(server.url("/cut"))));
+    QString html;
+    bool asking = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!asking) {
+                asking = true;
+                view->toHtml([&](const QString &h) {
+                    html = h;
+                    asking = false;
+                });
+            }
+            return html.contains(QLatin1String("cut off"));
+        },
+        20000))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QString::fromLatin1(server.url("/cut")))) << "with its address";
+}
 
 TEST_F(WebViewTest, TextSizeAndCssZoom)
 {
