@@ -392,7 +392,15 @@ QString CWB_View::AddToFavorites()
 {
     const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
     const QString url = location().left(2048);
-    const QString name = FavoriteFileName(m_strTitle.left(2048),
+    // The user names the favourite, as every browser asks; Cancel adds none.
+    QInputDialog ask(m_frame);
+    ask.setObjectName(QStringLiteral("addFavorite"));
+    ask.setWindowTitle(QStringLiteral("Add Favorite"));
+    ask.setLabelText(QStringLiteral("&Name:"));
+    ask.setTextValue(m_strTitle.left(2048));
+    if (pf::ui::execModal(&ask) != QDialog::Accepted)
+        return {};
+    const QString name = FavoriteFileName(ask.textValue().trimmed(),
         [&](const QString &candidate) { return QFileInfo::exists(QDir(folder).filePath(candidate)); });
     if (folder.isEmpty() || name.isEmpty() || url.isEmpty()) {
         pf::ui::messageBox(m_frame, pf::StringTable::text(IDS_WEB_FAVORITE_REFUSED), m_frame->windowTitle(),
@@ -403,6 +411,10 @@ QString CWB_View::AddToFavorites()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
+        pf::ui::messageBox(m_frame,
+            QStringLiteral("The favourite could not be written to %1:\n%2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()),
+            m_frame->windowTitle(), pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return {};
     }
     return path;

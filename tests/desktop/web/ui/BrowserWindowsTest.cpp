@@ -19,10 +19,12 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/PreviewerLibrary.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -343,11 +345,38 @@ TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
     CWB_View *view = frame->GetBrowserView();
     ASSERT_TRUE(
         QTest::qWaitFor([&]() { return view->GetPageTitle() == QLatin1String("Page :colon"); }, 5000));
+    // The user is asked for the name, the page's title offered; Cancel adds
+    // nothing.
+    QStringList offered;
+    QString answer; // empty: Cancel
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &r) {
+        auto *ask = qobject_cast<QInputDialog *>(r.dialog);
+        if (!ask)
+            return 0;
+        offered << ask->textValue();
+        vrtest::saveScreenshot(*ask, QStringLiteral("add-favorite.png"));
+        if (answer.isEmpty()) {
+            ask->reject();
+        } else {
+            ask->setTextValue(answer);
+            ask->accept();
+        }
+        return ask->result();
+    });
+    const QDir favorites(pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true));
+    const qsizetype before = favorites.entryList(QDir::Files).size();
+    EXPECT_TRUE(view->AddToFavorites().isEmpty());
+    answer = QStringLiteral("Page :colon");
     const QString first = view->AddToFavorites();
     const QString second = view->AddToFavorites();
+    answer = QStringLiteral("Mine");
+    const QString third = view->AddToFavorites();
+    EXPECT_EQ(offered, QStringList(4, QStringLiteral("Page :colon")));
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("Page _colon.url"));
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Page _colon (2).url"));
+    EXPECT_EQ(QFileInfo(third).fileName(), QStringLiteral("Mine.url"));
     EXPECT_TRUE(vrtest::fileBytes(first).contains("URL=" + url("/p:colon").toUtf8()));
+    EXPECT_EQ(favorites.entryList(QDir::Files).size(), before + 3) << "none for the Cancel";
 }
 
 TEST_F(BrowserWindows, PageInformation_ShowsTheWindowsPageInThePreviewersDialog)
