@@ -904,7 +904,9 @@ TEST_F(ListPagesProgram, AWebSectionsPageComesBackAfterTheLinksSectionAndARestar
             [&] {
                 auto *view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, tab));
                 IPreviewer *page = view ? view->ShownPreviewer() : nullptr;
-                return page && pf::succeeded(previewer_ops::Location(page, &shown)) && shown == m_address;
+                return page && pf::succeeded(previewer_ops::Location(page, &shown)) && shown == m_address
+                    && previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                    == web_command::ReadyStateComplete;
             },
             20000);
         return plays ? QString() : QStringLiteral("shows \"%1\"").arg(shown);
