@@ -51,6 +51,8 @@ public:
     void ToggleWebMode();
     void SwitchToWebMode();
     void SwitchToListMode();
+    // Feeds and containers count their headlines in the status bar.
+    void SetStatusText(int kind, const QString &text = {}) override;
     // Tells the host that the view switched between list and page.
     void ReportViewChanged();
     bool pageShown() const { return m_pageShown; }
