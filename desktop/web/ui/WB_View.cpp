@@ -21,6 +21,7 @@
 #include "platform/web/dom/Encodings.h"
 #include "strings/VrToolbars.h"
 #include "strings/Web.h"
+#include "platform/fs/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -391,8 +391,7 @@ QString CWB_View::AddToFavorites()
         return {};
     }
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
+    if (pf::fs::replaceFile(path, InternetShortcutText(url)) != 0) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
         return {};
     }
@@ -401,12 +400,7 @@ QString CWB_View::AddToFavorites()
 
 bool CWB_View::SavePageWithBase(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(BaseHrefLine(location()));
-    file.write(html.toUtf8());
-    return file.commit();
+    return pf::fs::replaceFile(path, BaseHrefLine(location()) + html.toUtf8()) == 0;
 }
 
 void CWB_View::sendPage(bool asLink)

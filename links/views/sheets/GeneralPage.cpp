@@ -23,6 +23,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "strings/VrLink.h"
+#include "platform/fs/ReplaceFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,6 +42,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 
@@ -680,12 +682,10 @@ bool CPPF_GeneralCommon::SaveIconFile()
     if (folder.isEmpty() || !CreateDirectoryPath(folder))
         return false;
     const QString path = QDir(folder).filePath(iconFileName(m_guidIcon));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_iconData) != m_iconData.size()) {
-        ShowErrorMessage(window(), -1, file.errorString(), 0);
+    if (const int err = pf::fs::replaceFile(path, m_iconData)) {
+        ShowErrorMessage(window(), -1, QString::fromLocal8Bit(std::strerror(err)), 0);
         return false;
     }
-    file.close();
     StoreIconFile(HostBrowser(), path);
     return true;
 }
