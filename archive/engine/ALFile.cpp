@@ -864,7 +864,8 @@ int ALFile::GetTempNameInSameDir(char *path, unsigned size)
     }
     // What a killed update left beside its archive goes first, so such
     // files never pile up there.
-    removeLeftTemporaries(alWithoutTrailingSlash(folder).empty() ? std::string("/") : alWithoutTrailingSlash(folder));
+    removeLeftTemporaries(
+        alWithoutTrailingSlash(folder).empty() ? std::string("/") : alWithoutTrailingSlash(folder));
     std::string name = alWithoutTrailingSlash(folder) + (folder == "/" ? "" : "/") + "~a~XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0 || name.size() + 1 > size) {

@@ -7,10 +7,10 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QDateTime>
 

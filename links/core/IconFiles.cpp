@@ -11,9 +11,9 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
 #include "platform/com/ComPtr.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/storage/IEnumStatStg.h"
 #include "platform/storage/StorageTypes.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,8 +63,9 @@ bool writeIconFile(pf::IStorage *element, const QString &filePath)
     }
     coder.Close();
     if (const int err = file.commit())
-        throw pf::FileException(err == ENOSPC || err == EDQUOT || err == EFBIG ? pf::FileException::diskFull
-                                                                              : pf::FileException::genericException,
+        throw pf::FileException(err == ENOSPC || err == EDQUOT || err == EFBIG
+                ? pf::FileException::diskFull
+                : pf::FileException::genericException,
             err, filePath);
     return true;
 }

@@ -23,11 +23,11 @@
 #include "platform/core/Exception.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/OleDate.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "strings/VrLink.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +35,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <vector>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -733,7 +733,8 @@ int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *
         progress->SetRange(0, bytes.size() / piece);
     }
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        if (const int err = file.write(QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at))))
+        if (const int err
+            = file.write(QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at))))
             return failed(err);
         if (progress)
             progress->SetPos((at + piece) / piece);

@@ -95,7 +95,8 @@ struct Exchange
 
     int waitMs() const
     {
-        return reply.isForever() ? timeoutMs : int(qBound(qint64(0), reply.remainingTime(), qint64(timeoutMs)));
+        return reply.isForever() ? timeoutMs
+                                 : int(qBound(qint64(0), reply.remainingTime(), qint64(timeoutMs)));
     }
 
     // One line up to its line feed (kept), at most `limit` bytes; false when

@@ -1,7 +1,7 @@
 #include "platform/shell/XdgAssociations.h"
 
-#include "platform/shell/ShellLogging.h"
 #include "platform/fs/ReplaceFile.h"
+#include "platform/shell/ShellLogging.h"
 
 #include <QDir>
 #include <QFile>

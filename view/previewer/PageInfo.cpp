@@ -1,7 +1,7 @@
 #include "view/previewer/PageInfo.h"
 
-#include "platform/net/HttpClient.h"
 #include "platform/fs/ReplaceFile.h"
+#include "platform/net/HttpClient.h"
 
 #include <QFile>
 #include <QUrl>

@@ -11,6 +11,7 @@
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
@@ -21,7 +22,6 @@
 #include "platform/web/dom/Encodings.h"
 #include "strings/VrToolbars.h"
 #include "strings/Web.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>

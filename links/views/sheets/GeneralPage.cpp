@@ -19,11 +19,11 @@
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "strings/VrLink.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "platform/core/HResult.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/SystemError.h"
-#include "strings/VrLink.h"
 #include "platform/fs/ReplaceFile.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "interfaces/ILinkItemAccess.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Mail.h"
@@ -26,7 +27,6 @@
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewerRules.h"
 #include "view/previewer/ui/PageInfoDialog.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QApplication>
 #include <QDir>

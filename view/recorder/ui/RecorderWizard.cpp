@@ -7,6 +7,7 @@
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/ItemIds.h"
@@ -22,7 +23,6 @@
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/core/IconFileBuilder.h"
 #include "view/recorder/ui/RecorderDialogs.h"
-#include "platform/fs/ReplaceFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
