@@ -85,7 +85,7 @@ TEST_F(FeedDownloadTest, FailuresGiveTheirCodesAndLeaveNoFile)
         { server.url("/missing"), FeedNotFound },
         { server.url("/empty"), FeedNoData },
         { server.url("/cut"), FeedEmptyText },
-        { server.url("/huge-length"), FeedEmptyText },
+        { server.url("/huge-length"), FeedTooLarge },
         { server.url("/unknown"), FeedEmptyText },
         { QStringLiteral("http://%1/feed.xml").arg(dead.hostAndPort()), FeedRequestFailed },
         { QString(), FeedMissingArgument },
