@@ -93,6 +93,7 @@ struct Exchange
     bool cancelled = false;
     int error = 0;
 
+    bool replyExpired() const { return !reply.isForever() && reply.hasExpired(); }
     int waitMs() const
     {
         return reply.isForever() ? timeoutMs
@@ -104,6 +105,10 @@ struct Exchange
     bool readLine(QByteArray *line, int limit)
     {
         while (line->size() < limit) {
+            if (replyExpired()) {
+                error = kXmlRpcTimedOut;
+                return false;
+            }
             const Wait w = waitReadable(socket, waitMs(), progress);
             if (w != Wait::ready) {
                 cancelled = w == Wait::cancelled;
@@ -381,6 +386,8 @@ int XmlRpcCall(const QString &path, const QString &hostText, const QString &meth
     // drops after its first zero.
     qint64 received = 0;
     while (received < limit) {
+        if (x.replyExpired())
+            return kXmlRpcTimedOut;
         const Wait w = waitReadable(x.socket, x.waitMs(), progress);
         if (w == Wait::cancelled)
             return 0;
