@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
+
 namespace {
 
 struct FeedCache
@@ -241,7 +243,12 @@ int CRSS_Feed::SaveToFile(const QString &path)
     if (!WriteRssBytes(&bytes, true) || bytes.isEmpty())
         return FeedNothingToWrite;
     // The old file stays until the new one is whole and on the disk.
-    if (pf::fs::replaceFile(path, bytes) != 0)
+    // A file that cannot even be made writes nothing; one that fails
+    // while written (a full disk) is a failed write.
+    const int err = pf::fs::replaceFile(path, bytes);
+    if (err == ENOENT || err == EACCES || err == EROFS)
+        return FeedNothingToWrite;
+    if (err != 0)
         return FeedWriteFailed;
     m_modified = false;
     return FeedOk;
