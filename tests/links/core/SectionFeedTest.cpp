@@ -11,15 +11,21 @@
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
+#include "links/feeds/FeedLimits.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -161,6 +167,37 @@ TEST_F(SectionFeeds, ClassifyAddressTellsFeedPageFileAndDeadServer)
     };
     for (const Row &r : rows)
         EXPECT_EQ(root->ClassifyAddress(r.address), r.result) << r.address.constData();
+}
+
+// An address whose server takes the connection and never answers: the
+// program's thread goes on handling its events while it waits, and the wait
+// ends at the stall limit with "cannot connect".
+TEST_F(SectionFeeds, ClassifyingASilentServerEndsAtTheDeadlineAndKeepsTheThreadRunning)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection())
+            held.emplace_back(s);
+    });
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, FeedLimitsKey(), &key), 0u);
+    ASSERT_EQ(key.setDword(QLatin1String(kFeedStallValue), 1), 0u);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(silent.serverPort()) + "/never";
+    EXPECT_EQ(root->ClassifyAddress(address), FeedRequestFailed);
+    const qint64 took = clock.elapsed();
+    pf::Registry::program().deleteTree(pf::RegistryRoot::CurrentUser, FeedLimitsKey());
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 10000);
+    EXPECT_EQ(held.size(), 1u) << "the request reached the server";
+    EXPECT_GE(ticks, int(took / 50) / 2) << "the thread's events ran during the wait";
 }
 
 // A section's address is classified on the program's thread: a peer that
