@@ -17,6 +17,7 @@
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -323,7 +324,17 @@ TEST_F(SectionFeeds, UpdateFeedNowReportsEveryCode)
         { "/missing", false, 0, { 35014 } },
         { "/empty", false, 0, { 35037 } },
         { "/cut", true, 0, { 35013 } },
+        { "/huge-length", false, 0, { IDS_RSS_TOO_LARGE } }, // a declared gigabyte
+        { "/silent", false, 0, { IDS_RSS_TIMED_OUT } },
     };
+    // A server that says nothing is given up after a second.
+    pf::RegistryKey limits;
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, FeedLimitsKey(), &limits), 0u);
+    ASSERT_EQ(limits.setDword(QLatin1String(kFeedStallValue), 1), 0u);
+    struct DropLimits
+    {
+        ~DropLimits() { pf::Registry::program().deleteTree(pf::RegistryRoot::CurrentUser, FeedLimitsKey()); }
+    } dropLimits;
     ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "Served feed"),
         pf::S_OK);
     CSF_Node *feed = node("F");
