@@ -507,21 +507,6 @@ TEST_F(Exchange, Vrx_AWholeTreeImportedCountsItsLevelsFromTheFolder)
     EXPECT_TRUE(host->prompts.textIds().isEmpty());
 }
 
-namespace {
-
-// Fills the disk under folder to the last byte.
-bool fillUp(const QString &folder)
-{
-    QFile filler(folder + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) > 0) { }
-    return true;
-}
-
-} // namespace
-
 // Each export that replaces a file, on a full disk: the old file keeps its
 // bytes, nothing is left beside it, and the user is told.
 TEST_F(Exchange, FullDisk_ExportsKeepTheOldFileAndSaySo)
@@ -560,7 +545,7 @@ TEST_F(Exchange, FullDisk_ExportsKeepTheOldFileAndSaySo)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old export");
         old.close();
-        ASSERT_TRUE(fillUp(folder));
+        ASSERT_TRUE(disk.fillUp());
         host->prompts.clear();
         EXPECT_NE(r.write(path), 0);
         EXPECT_EQ(host->prompts.asked.size(), 1);

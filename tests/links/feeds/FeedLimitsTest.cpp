@@ -8,8 +8,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 
-#include "tests/links/feeds/FakeFeedHost.h"
-#include "tests/links/feeds/FeedServer.h"
+#include "tests/links/feeds/FeedCacheFixture.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WaitFor.h"
@@ -39,22 +38,9 @@ public:
     }
 };
 
-class FeedLimitsTest : public ::testing::Test
+class FeedLimitsTest : public FeedCacheFixture
 {
 protected:
-    void SetUp() override
-    {
-        QDir(FeedCacheFolder(false)).removeRecursively();
-        ResetFeedFileMap();
-        ASSERT_TRUE(server.running());
-    }
-    void TearDown() override { ResetFeedFileMap(); }
-    QStringList cacheFiles() const
-    {
-        QStringList files = QDir(FeedCacheFolder(false)).entryList(QDir::Files);
-        files.removeAll(QStringLiteral("RSS_URLFiles.ors"));
-        return files;
-    }
     int download(const char *path, bool force = true, const std::atomic<int> *abort = nullptr)
     {
         CRSS_Feed feed;
@@ -62,21 +48,8 @@ protected:
         return feed.DownloadToFile(
             fake.host(), nullptr, server.url(path), QString(), QString(), &file, force, 0, abort);
     }
-    FeedServer server;
-    vrtest::FakeFeedHost fake;
     LimitSettings limits;
 };
-
-// Fills the disk under folder to the last byte.
-bool fillUp(const QString &folder)
-{
-    QFile filler(folder + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) > 0) { }
-    return true;
-}
 
 } // namespace
 
@@ -208,7 +181,7 @@ TEST_F(FeedLimitsTest, FullDiskKeepsTheOldStoreAndIndex)
         item->title() = QString(100, QChar(u'a' + i % 26));
         feed.m_items.push_back(std::move(item));
     }
-    ASSERT_TRUE(fillUp(dir.filePath(QStringLiteral("disk"))));
+    ASSERT_TRUE(disk.fillUp());
     EXPECT_EQ(feed.SaveToFile(store), FeedWriteFailed);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), before);
@@ -236,7 +209,7 @@ TEST_F(FeedLimitsTest, FullDiskKeepsTheCacheIndex)
     ASSERT_TRUE(QFile::copy(saved, index));
     for (int i = 0; i < 400; ++i)
         FeedCacheSet(QStringLiteral("key %1 ").arg(i) + QString(200, u'k'), QStringLiteral("/x/%1").arg(i));
-    ASSERT_TRUE(fillUp(folder));
+    ASSERT_TRUE(disk.fillUp());
     EXPECT_FALSE(SaveFeedFileMap());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

@@ -175,10 +175,7 @@ TEST(ExportWriting, FullDiskKeepsTheOldFileAndIsTold)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old feed");
     old.close();
-    QFile filler(folder + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    while (filler.write(QByteArray(4096, 'f')) > 0) { }
-    filler.close();
+    ASSERT_TRUE(disk.fillUp());
 
     CRSS_Feed feed;
     feed.m_loaded = true;
