@@ -106,6 +106,10 @@ int CHTTPDownload::Download(IFeedPrompts &prompts, QWidget *owner, const QString
             m_result = HttpNoThread;
         else if (mainThread)
             waiting.exec();
+        // The wait ends early only when the program is ending (a signal, the
+        // session's end): the transfer stops rather than hold it back.
+        if (mainThread && !worker->isFinished())
+            Cancel();
         worker->wait();
     }
     if (m_result != 0 || m_rssCheck || m_titleMode)
