@@ -1273,21 +1273,18 @@ void CDesktopApp::OnDesktopAddUrl()
     QPointer<QWidget> focus = QApplication::focusWidget();
     const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
     m_instanceRequests->bringMainFrameForward();
-    if (m_bAddUrlRunning)
-        return;
-    m_bAddUrlRunning = true;
-    SetBusy(true);
-    const bool properties = m_env.modifierQuery
-        ? bool(m_env.modifierQuery() & Qt::ShiftModifier)
-        : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-        requests->AddLink(link.address, link.title, link.script, link.extraText, properties);
-    else
-        qCWarning(lcDesktopApp) << "no panel takes the link" << link.address;
-    SetBusy(false);
-    m_bAddUrlRunning = false;
-    if (focusInside && focus)
-        focus->setFocus();
+    m_addUrlQueue.push_back([this, link, focus, focusInside] {
+        const bool properties = m_env.modifierQuery
+            ? bool(m_env.modifierQuery() & Qt::ShiftModifier)
+            : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+        if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+            requests->AddLink(link.address, link.title, link.script, link.extraText, properties);
+        else
+            qCWarning(lcDesktopApp) << "no panel takes the link" << link.address;
+        if (focusInside && focus)
+            focus->setFocus();
+    });
+    runAddUrlQueue();
 }
 
 void CDesktopApp::OnLinksAddUrl(int kind)
@@ -1297,14 +1294,28 @@ void CDesktopApp::OnLinksAddUrl(int kind)
     const ipc::AddUrlRequest item
         = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
     m_instanceRequests->bringMainFrameForward();
+    m_addUrlQueue.push_back([this, kind, item] {
+        if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+            requests->AddLinksItem(kind, item.title, item.address, item.pageAddress, m_pMainFrame);
+        else
+            qCWarning(lcDesktopApp) << "no links library takes" << item.address;
+    });
+    runAddUrlQueue();
+}
+
+void CDesktopApp::runAddUrlQueue()
+{
+    // A request that comes while one runs (its work may wait for the network)
+    // waits its turn instead of being dropped.
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
     SetBusy(true);
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-        requests->AddLinksItem(kind, item.title, item.address, item.pageAddress, m_pMainFrame);
-    else
-        qCWarning(lcDesktopApp) << "no links library takes" << item.address;
+    while (!m_addUrlQueue.empty()) {
+        const std::function<void()> next = std::move(m_addUrlQueue.front());
+        m_addUrlQueue.pop_front();
+        next();
+    }
     SetBusy(false);
     m_bAddUrlRunning = false;
 }

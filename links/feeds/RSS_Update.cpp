@@ -208,6 +208,14 @@ int CRSS_Update::Start(const FeedHost &host)
     return 1;
 }
 
+void CRSS_Update::AbortDownloads()
+{
+    feedlocks::OrderGuard order(feedlocks::service);
+    Lock lock(m_lock);
+    for (const auto &worker : m_workers)
+        worker->abort.store(1);
+}
+
 void CRSS_Update::Stop()
 {
     if (!m_scheduler.joinable())

@@ -99,6 +99,9 @@ public:
     // The refresh-all request of the tree's commands: the caller sets the
     // feeds' force-refresh flags first (and clears them after stopping).
     void SetRefreshAll(bool on);
+    // The user's stop: every running download ends now (the scheduler goes
+    // on with the feeds' own intervals).
+    void AbortDownloads();
     bool IsRefreshingAll() const { return m_refreshAll.load() != 0; }
 
     // For the notify window and tests: the window (null when none) and the

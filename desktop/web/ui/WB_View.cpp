@@ -11,6 +11,7 @@
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
@@ -32,7 +33,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -408,8 +408,7 @@ QString CWB_View::AddToFavorites()
         return {};
     }
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
+    if (pf::fs::replaceFile(path, InternetShortcutText(url)) != 0) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
         pf::ui::messageBox(m_frame,
             QStringLiteral("The favourite could not be written to %1:\n%2")
@@ -422,12 +421,7 @@ QString CWB_View::AddToFavorites()
 
 bool CWB_View::SavePageWithBase(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(BaseHrefLine(location()));
-    file.write(html.toUtf8());
-    return file.commit();
+    return pf::fs::replaceFile(path, BaseHrefLine(location()) + html.toUtf8()) == 0;
 }
 
 void CWB_View::sendPage(bool asLink)
