@@ -277,6 +277,26 @@ TEST_F(FeedServicesTest, RefreshAllTakesTheMarkedFeedsOnlyAndEndsItself)
     EXPECT_FALSE(marked->m_bForceRefresh.load());
 }
 
+TEST_F(FeedServicesTest, AnEndedDownloadLetsTheNextStartWithoutWaitingForATick)
+{
+    // A tick far longer than the test: only the wake-ups move the refresh
+    // on, three at a time, each end letting the next feed start.
+    timing.tick = std::chrono::minutes(10);
+    settings.set(LinkSettings::AutoUpdate, 0);
+    std::vector<CSF_Node *> feeds;
+    for (int i = 0; i < 9; ++i) {
+        feeds.push_back(feed(
+            QStringLiteral("F%1").arg(i), QStringLiteral("/grow/f%1").arg(i).toUtf8().constData(), 1, 5));
+        service().Register(feeds.back());
+        feeds.back()->m_bForceRefresh = true;
+    }
+    ASSERT_TRUE(start());
+    update->SetRefreshAll(true);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !update->IsRefreshingAll(); }, 30000));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(server.count(QStringLiteral("/grow/f%1").arg(i).toUtf8().constData()), 1) << i;
+}
+
 TEST_F(FeedServicesTest, OnlyAFeedThatHadHeadlinesAnnouncesNewOnes)
 {
     settings.set(LinkSettings::AutoUpdate, 0);
