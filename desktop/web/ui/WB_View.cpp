@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+
 #include <QLabel>
 #include <QLayout>
 #include <QLoggingCategory>
@@ -37,6 +38,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcWebBrowser, "vr.desktop.web")
 
@@ -408,11 +410,11 @@ QString CWB_View::AddToFavorites()
         return {};
     }
     const QString path = QDir(folder).filePath(name);
-    if (pf::fs::replaceFile(path, InternetShortcutText(url)) != 0) {
+    if (const int error = pf::fs::replaceFile(path, InternetShortcutText(url)); error != 0) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
         pf::ui::messageBox(m_frame,
             QStringLiteral("The favourite could not be written to %1:\n%2")
-                .arg(QDir::toNativeSeparators(path), file.errorString()),
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))),
             m_frame->windowTitle(), pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return {};
     }
