@@ -531,9 +531,10 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
     onWork->SetName(QStringLiteral("On Work"), true);
     ASSERT_TRUE(onWork->SetLinkFromPidl(workList.data(), false));
 
+    // Enabled as the program's buttons and menus draw it.
     const auto runEnabled = [&](unsigned id) {
         bool enabled = false, checked = false;
-        panel->UpdateCommandState(id, &enabled, &checked);
+        doc->manager()->OnUpdateCommandUI(id, 0, &enabled, &checked);
         EXPECT_TRUE(enabled);
         EXPECT_TRUE(panel->OnCommand(id, 0));
     };
