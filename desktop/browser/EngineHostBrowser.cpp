@@ -55,9 +55,16 @@ HResult CEngineHostBrowser::ItemChanged(u8 *list)
     return 0;
 }
 
-HResult CEngineHostBrowser::Reserved()
+HResult CEngineHostBrowser::OpenItem(const u8 *absolute, IUnknown **view, IUnknown **folder)
 {
-    return E_FAIL;
+    if (view)
+        *view = nullptr;
+    if (folder)
+        *folder = nullptr;
+    // The panels are the widget layer's.
+    if (!absolute || !m_engine.m_uiHooks.m_openItem)
+        return E_FAIL;
+    return m_engine.m_uiHooks.m_openItem(absolute, view, folder);
 }
 
 HResult CEngineHostBrowser::GetStoreIcon(

@@ -175,7 +175,6 @@ public:
     }
     // Deferred: OnViewPreviewChanged(node), for the links views' view-site reports (none made yet) and
     // UpdateFolderPage.
-    HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
     {
