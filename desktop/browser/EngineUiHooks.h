@@ -63,7 +63,8 @@ public:
     void setPreviewerHooks(PreviewerHooks hooks) { m_previewerHooks = std::move(hooks); }
     // A panel shows an item (absolute list): its view and the item's folder
     // go to the outs (references for the caller), given by the desktop.
-    using OpenItem = std::function<pf::HResult(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder)>;
+    using OpenItem
+        = std::function<pf::HResult(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder)>;
     void setOpenItem(OpenItem open) { m_openItem = std::move(open); }
 
 private:

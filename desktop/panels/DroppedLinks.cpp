@@ -78,7 +78,8 @@ bool PageBarAcceptsData(IDataObject *data)
     if (!data)
         return false;
     // Headlines show their own document, also without a link.
-    if (DataObjectHasFormat(format("FileContents"), data) || DataObjectHasFormat(format("VrLink:HeadlinesFormat"), data))
+    if (DataObjectHasFormat(format("FileContents"), data)
+        || DataObjectHasFormat(format("VrLink:HeadlinesFormat"), data))
         return true;
     const u32 contents = format("VrLink:FolderContents");
     if (DataObjectHasFormat(contents, data)) {

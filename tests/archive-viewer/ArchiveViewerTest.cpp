@@ -658,7 +658,8 @@ TEST_F(ViewerFixture, EveryToolbarButtonShowsAPicture)
     ui::ToolBar *bar = frame()->toolbarModel();
     ASSERT_TRUE(bar);
     const ui::ImageCollection &normal = ui::BarKit::instance().images.collection(ui::CommandImages::Normal);
-    const ui::ImageCollection &disabled = ui::BarKit::instance().images.collection(ui::CommandImages::Disabled);
+    const ui::ImageCollection &disabled
+        = ui::BarKit::instance().images.collection(ui::CommandImages::Disabled);
     QList<QImage> seen;
     for (int i = 0; i < bar->GetCount(); ++i) {
         ui::ToolbarButton *button = bar->GetButton(i);

@@ -327,7 +327,8 @@ bool CDropDownPanelHost::ShowPanel(CZR_Panel *source, QWidget *anchor, const QRe
     });
 }
 
-shell::IdList CDropDownTreeChooser::Show(const u8 *root, const u8 *current, QWidget *anchor, const QRect &anchorRect)
+shell::IdList CDropDownTreeChooser::Show(
+    const u8 *root, const u8 *current, QWidget *anchor, const QRect &anchorRect)
 {
     const shell::IdList rootList = root ? shell::IdList::copyOf(root) : shell::IdList();
     auto *tree = new CDropDownFolderTree(nullptr, CDropDownFolderTree::chooseFolders);
@@ -348,7 +349,8 @@ shell::IdList CDropDownTreeChooser::Show(const u8 *root, const u8 *current, QWid
     tree->setFocus();
     if (onShown) {
         auto shown = onShown;
-        QMetaObject::invokeMethod(&frame, [shown, &frame] { shown(&frame); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &frame, [shown, &frame] { shown(&frame); }, Qt::QueuedConnection);
     }
     shell::IdList chosen;
     if (frame.RunModalLoop(CWnd_DropDownFrame::kShowWhenIdle) == 1)

@@ -127,7 +127,8 @@ public:
     // The folders below `root` with `current` chosen (when given), dropped
     // under the anchor rectangle (screen coordinates, as wide as it); the
     // chosen folder, null when cancelled. The height is kept.
-    pf::shell::IdList Show(const pf::u8 *root, const pf::u8 *current, QWidget *anchor, const QRect &anchorRect);
+    pf::shell::IdList Show(
+        const pf::u8 *root, const pf::u8 *current, QWidget *anchor, const QRect &anchorRect);
 
     int height = 300;
     // Called once the frame runs its loop (tests answer it).

@@ -774,7 +774,8 @@ bool CPageBarDropTarget::openHeadlines(IDataObject *data, bool newPage, int page
     if (text.isEmpty() || dropped.ParseText(text) != FeedOk || dropped.m_items.empty())
         return false;
     if (!m_documents)
-        m_documents = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vr-headlines-XXXXXX"));
+        m_documents
+            = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vr-headlines-XXXXXX"));
     if (!m_documents->isValid())
         return false;
     // The documents are written as UTF-8 and say so.

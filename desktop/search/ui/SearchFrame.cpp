@@ -574,8 +574,8 @@ pf::ComPtr<pf::dnd::IDataObject> CWnd_SearchFrame::headlineDragData(pf::u32 *eff
     if (chosen.empty())
         return {};
     // One headline may also be linked to; several are only copied.
-    *effects = chosen.size() == 1 ? pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_LINK
-                                  : pf::dnd::DROPEFFECT_COPY;
+    *effects
+        = chosen.size() == 1 ? pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_LINK : pf::dnd::DROPEFFECT_COPY;
     pf::dnd::DataObject *data = headlines::makeDataObject({ chosen.begin(), chosen.end() });
     return pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(data));
 }

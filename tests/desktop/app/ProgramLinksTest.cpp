@@ -578,7 +578,8 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
     ASSERT_TRUE(hosted);
     void *shell = nullptr;
     ASSERT_EQ(hosted->QueryInterface(pf::shell::IID_IShellView, &shell), pf::S_OK);
-    EXPECT_EQ(static_cast<pf::IUnknown *>(static_cast<pf::shell::IShellView *>(shell)), shown) << "the panel's links view";
+    EXPECT_EQ(static_cast<pf::IUnknown *>(static_cast<pf::shell::IShellView *>(shell)), shown)
+        << "the panel's links view";
     static_cast<pf::shell::IShellView *>(shell)->Release();
     EXPECT_EQ(hostBrowser->OpenItem(nullptr, nullptr, nullptr), pf::E_FAIL);
 }

@@ -51,13 +51,13 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/keys/VirtualKeys.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/keys/VirtualKeys.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -1079,7 +1079,8 @@ TEST_F(StatesWindow, TheStateManagersNodeMakesRestoresAndSortsStates)
         return window->editor()->OnObjectKey(message, code, false, false);
     };
     EXPECT_EQ(menuOf(),
-        QStringList({ "New State", "Sort States by Name", "Restore Deleted State (grey)", "Undo Changes (grey)" }));
+        QStringList(
+            { "New State", "Sort States by Name", "Restore Deleted State (grey)", "Undo Changes (grey)" }));
 
     EXPECT_TRUE(key(pf::ui::WM_SYSKEYDOWN, pf::ui::vk::INSERT));
     ASSERT_EQ(manager->stateCount(), 2);

@@ -757,7 +757,8 @@ TEST_F(HeadlinePane, ImportExportOpensTheWizardAtItsFirstPage)
     CSF_Node *plain = makeChild(library.root(), 0, QStringLiteral("Plain"));
     for (const char *title : { "One", "Two" })
         ASSERT_EQ(
-            box->AddHeadlineToContainer(headline(QString::fromLatin1(title), kHeadlineNew), true, nullptr), 1);
+            box->AddHeadlineToContainer(headline(QString::fromLatin1(title), kHeadlineNew), true, nullptr),
+            1);
     library.root()->ClearItemList();
     struct Call
     {
@@ -766,15 +767,16 @@ TEST_F(HeadlinePane, ImportExportOpensTheWizardAtItsFirstPage)
         QStringList chosen;
     };
     std::vector<Call> calls;
-    library.wizards.onImportExportWizard = [&calls](CSF_Node *node, int argument, const CRSS_Feed *headlines) {
-        Call call { node, argument, {} };
-        if (headlines)
-            for (const auto &item : headlines->m_items)
-                if (item && item->mergeMark)
-                    call.chosen << item->title();
-        calls.push_back(call);
-        return true;
-    };
+    library.wizards.onImportExportWizard
+        = [&calls](CSF_Node *node, int argument, const CRSS_Feed *headlines) {
+              Call call { node, argument, {} };
+              if (headlines)
+                  for (const auto &item : headlines->m_items)
+                      if (item && item->mergeMark)
+                          call.chosen << item->title();
+              calls.push_back(call);
+              return true;
+          };
     for (CSF_Node *node : { plain, box }) {
         CSV_Folder *folder = openView(node);
         ASSERT_TRUE(folder);

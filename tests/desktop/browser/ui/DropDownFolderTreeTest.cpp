@@ -5,8 +5,8 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/browser/ui/DropDownFolderTree.h"
+#include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "tests/support/TestFiles.h"
 
@@ -135,8 +135,6 @@ TEST_F(FolderDropDownTree, TheTreeChooserPicksAFolderAndStartsAtTheCurrentOne)
     EXPECT_EQ(seen, QStringList({ "docs" })) << "folders only";
     EXPECT_EQ(GetPidlPath(chosen.data()), tmp.path() + QStringLiteral("/docs"));
 
-    chooser.onShown = [&](CWnd_DropDownFrame *frame) {
-        QTest::keyClick(frame->child(), Qt::Key_Escape);
-    };
+    chooser.onShown = [&](CWnd_DropDownFrame *frame) { QTest::keyClick(frame->child(), Qt::Key_Escape); };
     EXPECT_TRUE(chooser.Show(root.data(), nullptr, &home, anchor).isNull());
 }

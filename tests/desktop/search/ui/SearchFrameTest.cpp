@@ -797,7 +797,8 @@ TEST(SearchHeadlineView, OpenGoToAndDragTakeTheSelectedHeadlines)
         const QString where = QStringLiteral("Velunor Bookmark\\Local");
         return h.PackHeadline(QStringLiteral("utf-8"), &where);
     };
-    f.host.headlines = { packed("First one", "http://example.org/1"), packed("Second one", "https://example.org/2") };
+    f.host.headlines
+        = { packed("First one", "http://example.org/1"), packed("Second one", "https://example.org/2") };
     QTreeWidget *list = f.searchHeadlines(QStringLiteral("one"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -829,7 +830,8 @@ TEST(SearchHeadlineView, OpenGoToAndDragTakeTheSelectedHeadlines)
     pf::ComPtr<pf::dnd::IDataObject> one = f.frame->headlineDragData(&effects);
     EXPECT_EQ(effects, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_LINK);
     EXPECT_TRUE(formatOf(one.get(), "VrLink:HeadlinesFormat").contains("Second one"));
-    EXPECT_EQ(formatOf(one.get(), "FileContents", 0), pf::dnd::internetShortcutFileText(QStringLiteral("https://example.org/2")));
+    EXPECT_EQ(formatOf(one.get(), "FileContents", 0),
+        pf::dnd::internetShortcutFileText(QStringLiteral("https://example.org/2")));
 
     list->topLevelItem(0)->setSelected(true);
     pf::ComPtr<pf::dnd::IDataObject> both = f.frame->headlineDragData(&effects);
