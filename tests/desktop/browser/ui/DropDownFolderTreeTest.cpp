@@ -125,6 +125,10 @@ TEST_F(FolderDropDownTree, TheTreeChooserPicksAFolderAndStartsAtTheCurrentOne)
         QTreeWidgetItem *current = tree->currentItem();
         ASSERT_TRUE(current);
         EXPECT_EQ(current->text(0), QStringLiteral("inner")) << "the current folder, unfolded to";
+        if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+            QTest::qWaitForWindowExposed(frame);
+            frame->grab().save(shots + QStringLiteral("/drop-down-tree-chooser.png"));
+        }
         QTreeWidgetItem *docs = find(tree, QStringLiteral("docs"));
         ASSERT_TRUE(docs);
         const QRect row = tree->visualItemRect(docs);
