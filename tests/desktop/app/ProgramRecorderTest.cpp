@@ -78,8 +78,10 @@ protected:
         SetOwnPopupWindowSetting(1);
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
             // The recorder's wizard (the previewer library's dialogs come to
-            // this door too) is driven by the test while it is shown.
-            if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog) {
+            // this door too) is driven by the test while it is shown; the
+            // start's first-start and new-desktop dialogs are declined at once.
+            if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog
+                && r.dialog->windowTitle() == QLatin1String("Folder/Section Creation Wizard")) {
                 const QPointer<QDialog> dialog(r.dialog);
                 vrtest::waitUntil([&] { return !dialog || !dialog->isVisible(); }, 60000);
                 return dialog ? dialog->result() : 0;
