@@ -180,6 +180,9 @@ QString CDesktopCommandSupport::GetCommandText(unsigned id) const
             : nullptr;
         return state ? state->GetDescription() : QString();
     }
+    // A command greyed for good says why.
+    if (const QString why = CZR_PanelApp::UnavailableReason(id); !why.isEmpty())
+        return why;
     if (inRange(id, 36119, 36246))
         return childDescription(m_dm.GetCabinetManager(), int(id - 36119));
     if (inRange(id, 34809, 34936))
@@ -744,6 +747,15 @@ bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
 {
     CManagerObject *manager = m_manager->commandSupport().standInManagerOf(id);
     return manager && manager->CanRunCommand(id);
+}
+
+bool CDesktopPanelCommandHost::desktopHistoryStep(bool forward, bool run)
+{
+    const unsigned id = forward ? ID_DESKTOP_FORWARD : ID_DESKTOP_BACK;
+    bool enabled = false;
+    if (!m_manager->states().UpdateStateCommand(id, &enabled) || !enabled)
+        return false;
+    return !run || m_manager->OnStateCommand(id);
 }
 
 CZRO_FilterManager *CDesktopPanelCommandHost::filterManager() const

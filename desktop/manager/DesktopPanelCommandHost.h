@@ -47,6 +47,7 @@ public:
     void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override;
     bool managerCommand(unsigned id, qintptr lParam) override;
     bool canManagerCommand(unsigned id) const override;
+    bool desktopHistoryStep(bool forward, bool run) override;
     bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;
     CZRO_SearchManager *searchManager() const override;

@@ -236,8 +236,8 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         { 37627, true }, // the Favorites submenu
         // These work without a page (the panel's own previewer serves).
         { 37626, true }, // Web Search
-        { 37662, true }, // Internet Properties...
         { 37673, true }, // Organize Favorites...
+        { 37662, false }, // Internet Properties...: the system has no such panel
         { 34608, false }, // Internet Home, without a view
         { 34613, false }, // the mail commands without dialogs and sender
         { 34614, false },

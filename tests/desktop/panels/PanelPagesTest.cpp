@@ -168,7 +168,7 @@ class FakeBrowserWindows final : public IBrowserWindows
 public:
     bool OpenNewBrowserWindow(bool) override { return false; }
     bool OpenAddressWindow(const QString &) override { return false; }
-    QString WebPage(bool) override { return {}; }
+    QString WebPage(bool search) override { return search ? searchPage : QString(); }
     bool OfferCommandToFocusedFrame(unsigned) override { return false; }
     bool HasFocusedBrowserFrame() override { return false; }
     bool FocusAddressBarOfFocusedFrame() override { return false; }
@@ -194,6 +194,7 @@ public:
         *previewer = p;
         return 2;
     }
+    QString searchPage;
     int answer = 1;
     vrtest::CountedUnknown made;
     int content = 0;
@@ -685,6 +686,29 @@ TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
     stray.AddRef();
     panel->OnSiteIcons(&stray, QVariant(3), QVariant(4));
     EXPECT_EQ(panel->previewPages()[0]->smallIcon, QVariant(1));
+}
+
+// The previewer's Search and its page dialog's messages come through the
+// site: the desktop's search page and the panels' prompts.
+TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsSearchPageAndPrompts)
+{
+    void *asked = nullptr;
+    ASSERT_EQ(panel->previewerSite()->QueryInterface(IID_IPreviewerHost, &asked), pf::S_OK);
+    auto *pages = static_cast<IPreviewerHost *>(asked);
+    EXPECT_EQ(pages->UserPrompts(), static_cast<pf::IUserPrompts *>(&host));
+    EXPECT_EQ(pages->GetWebPage(1, nullptr, 0), 0) << "no browser windows, no page";
+    FakeBrowserWindows windows;
+    windows.searchPage = QStringLiteral("http://127.0.0.1:9/find?q=");
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const int size = pages->GetWebPage(1, nullptr, 0);
+    ASSERT_EQ(size, windows.searchPage.size() + 1);
+    QByteArray page(size, 'x');
+    EXPECT_EQ(pages->GetWebPage(1, page.data(), size - 1), 0) << "a buffer too small is left alone";
+    EXPECT_EQ(page, QByteArray(size, 'x'));
+    EXPECT_EQ(pages->GetWebPage(1, page.data(), size), size);
+    EXPECT_EQ(QString::fromUtf8(page.constData()), windows.searchPage);
+    EXPECT_EQ(pages->GetWebPage(0, nullptr, 0), 0) << "no home page set";
 }
 
 TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
