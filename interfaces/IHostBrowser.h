@@ -26,6 +26,7 @@ public:
     // Takes ownership of the list (a shell-allocator block); answers 0.
     virtual pf::HResult ItemChanged(pf::u8 *list) = 0;
     virtual pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) = 0;
+    virtual pf::HResult Reserved() = 0;
     // Shows the item (an absolute list) in a panel: the view that shows it
     // and the item's folder, a reference each for the caller (either out
     // may be null). A host without panels fails.

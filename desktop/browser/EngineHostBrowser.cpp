@@ -55,6 +55,11 @@ HResult CEngineHostBrowser::ItemChanged(u8 *list)
     return 0;
 }
 
+HResult CEngineHostBrowser::Reserved()
+{
+    return E_FAIL;
+}
+
 HResult CEngineHostBrowser::OpenItem(const u8 *absolute, IUnknown **view, IUnknown **folder)
 {
     if (view)

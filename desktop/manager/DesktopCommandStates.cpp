@@ -93,6 +93,9 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     const bool mails = isMailCommand(id) && m_wiring.dialogs().canSendMail();
     if (bool e = false; m_states.UpdateStateCommand(id, &e))
         return set(e);
+    // Carried out by the address bar, whatever the pop-up manager offers.
+    if (id == ID_NEW_WEB_POPUP_WINDOW)
+        return set(true);
     if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager)
         return set(true, m_managers.m_popupManager->enabled());
     if (id == ID_CONNECT)

@@ -139,7 +139,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         if (previewOfAny)
             AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, id, &m_previewPages);
         else if (m_activeView)
-            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : m_activeView->currentPage(), id,
+            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : qMax(0, m_activeView->currentPage()), id,
                 &m_activeView->pages());
         return true;
     case ID_CLOSE_PAGE_TAB: {
@@ -999,8 +999,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         const int page = !m_activeView ? -1
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
-        CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
-        return set(tabsOn && listCounts && link && previewer_ops::ContentKind(link->previewer()) == 1);
+        // The folder page counts too when it shows a web page (a web
+        // section, a bookmark in web mode), page tabs or not.
+        IPreviewer *shown = ActiveViewPage(page < 0 ? 0 : page);
+        return set((tabsOn || page <= 0) && listCounts && shown && previewer_ops::ContentKind(shown) == 1);
     }
     case ID_CLEAR_PAGE_TAB: {
         const int page = !m_activeView ? -1

@@ -75,6 +75,10 @@ pf::HResult CZR_LinksImportContext::OnChangeNotify(pf::u32, const pf::u8 *, cons
 {
     return pf::E_NOTIMPL;
 }
+pf::HResult CZR_LinksImportContext::Reserved()
+{
+    return pf::E_NOTIMPL;
+}
 pf::HResult CZR_LinksImportContext::OpenItem(const pf::u8 *, pf::IUnknown **, pf::IUnknown **)
 {
     return pf::E_NOTIMPL;

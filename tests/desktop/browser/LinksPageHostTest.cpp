@@ -58,6 +58,7 @@ public:
         return 0;
     }
     HResult OnChangeNotify(u32, const u8 *, const u8 *) override { return S_OK; }
+    HResult Reserved() override { return S_OK; }
     HResult GetStoreIcon(QWidget *, void **, void **, Guid *, i32 *, bool) override { return S_OK; }
     HResult GetPreviewer(QWidget *, IUnknown **) override { return S_OK; }
     HResult RegisterPreviewer(IUnknown *) override { return S_OK; }
@@ -293,6 +294,7 @@ TEST_F(LinksPageHost, EverythingElseIsNotOffered)
         { "OnViewWindowActive", browser->OnViewWindowActive(view) },
         { "ItemChanged", part->ItemChanged(IdList::empty().release()) },
         { "OnChangeNotify", part->OnChangeNotify(1, nullptr, nullptr) },
+        { "Reserved", part->Reserved() },
         { "OpenItem", part->OpenItem(nullptr, nullptr, nullptr) },
         { "GetPreviewer", part->GetPreviewer(nullptr, &previewer) },
         { "RegisterPreviewer", part->RegisterPreviewer(nullptr) },

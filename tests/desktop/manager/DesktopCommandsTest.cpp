@@ -189,8 +189,9 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_ManagerRowsOpenTheirWindows)
 {
     // The Export/Import and Popup Managers' rows and "Customize Current
-    // Desktop..." open their windows like the other managers'.
-    for (unsigned id : { 32783u, 32781u, 32795u }) {
+    // Desktop..." open their windows like the other managers'; "New WEB
+    // Popup window" is offered as its key runs it.
+    for (unsigned id : { 32783u, 32781u, 32795u, 32863u }) {
         SCOPED_TRACE(id);
         bool enabled = false, checked = true;
         dm->OnUpdateCommandUI(id, 0, &enabled, &checked);

@@ -77,6 +77,7 @@ public:
         return 0;
     }
     pf::HResult OnChangeNotify(pf::u32, const pf::u8 *, const pf::u8 *) override { return 0; }
+    pf::HResult Reserved() override { return pf::E_FAIL; }
     pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
     {
         return pf::E_FAIL;

@@ -82,6 +82,7 @@ public:
     }
     HResult ItemChanged(u8 *) override { return E_NOTIMPL; }
     HResult OnChangeNotify(u32, const u8 *, const u8 *) override { return E_NOTIMPL; }
+    HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(QWidget *, void **, void **, Guid *, i32 *, bool) override { return E_NOTIMPL; }
     HResult RegisterPreviewer(IUnknown *) override { return E_NOTIMPL; }
     HResult GetLocationText(char *, u32) override { return E_NOTIMPL; }
