@@ -1,7 +1,7 @@
 #pragma once
 // The host interface that the links library and the administrator item
 // call (answered for both {EB82B281-...} IHostBrowser and {EB82B282-...}
-// IHostBrowser2): one 17-slot table. Main thread only.
+// IHostBrowser2): one table. Main thread only.
 
 #include "platform/com/IUnknown.h"
 #include "platform/shell/IdList.h"
