@@ -468,6 +468,11 @@ int CSF_Node::ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected)
 {
     if (!isContainerNode(m_wType) || !feedChoiceSeams().exportContainer)
         return 0;
+    return feedChoiceSeams().exportContainer(this, MarkedHeadlinesCopy(selected)) ? 1 : 0;
+}
+
+CRSS_Feed CSF_Node::MarkedHeadlinesCopy(const std::vector<CRSS_Item *> *selected)
+{
     CRSS_Feed copy;
     {
         // The selection points into the store: it is read under the lock.
@@ -485,7 +490,7 @@ int CSF_Node::ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected)
         }
     }
     copy.m_loaded = true;
-    return feedChoiceSeams().exportContainer(this, copy) ? 1 : 0;
+    return copy;
 }
 
 int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &password)
