@@ -7,6 +7,7 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTreesHost.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -190,7 +191,7 @@ public:
     // nearest first) appended to `menu`; false when there is nothing.
     bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);
     // The login list: the Login Manager's login of that number.
-    static int loginIndexOfCommand(unsigned id) { return int(id) - 38219; }
+    static int loginIndexOfCommand(unsigned id) { return int(id) - int(kFirstLoginCommand); }
 
     // A mouse message on a page bar (513 left down, 515 double click, 516
     // right down, 517 right up, 519 middle down) with the keys held, over

@@ -846,11 +846,51 @@ void CRecorderSession::linksAnswered(
     const QJsonObject links = jsonAnswer(answer);
     if (!page || !m_playing)
         return;
+    QStringList foreign;
+    for (const QJsonValue &path : links.value(QLatin1String("foreign")).toArray())
+        foreign << path.toString();
+    if (!foreign.isEmpty()) {
+        addFrameLinks(page, a, step, links, foreign, 0);
+        return;
+    }
     const auto choice = playback_rules::chooseLink(a, links.value(QLatin1String("links")).toArray());
     if (!choice || !onRecordedSite(links.value(QLatin1String("url")).toString(), step))
         return;
     m_clickPending = true;
     page->recorderCall(QStringLiteral("clickAt"), jsonArgs({ choice->path, choice->index }), {});
+}
+
+void CRecorderSession::addFrameLinks(QPointer<web::WebView> page, const CRecordedAction &a, int step,
+    QJsonObject links, QStringList foreign, int asked)
+{
+    // A page of many nested sites is not asked without end.
+    constexpr int kMostFrames = 32;
+    if (!page || !m_playing)
+        return;
+    if (foreign.isEmpty() || asked >= kMostFrames) {
+        links.remove(QLatin1String("foreign"));
+        linksAnswered(page, a, step, QJsonDocument(links).toJson(QJsonDocument::Compact));
+        return;
+    }
+    const QString path = foreign.takeFirst();
+    page->recorderCall(QStringLiteral("links"), jsonArgs({ path }),
+        [self = QPointer<CRecorderSession>(this), page, a, step, links, foreign, path, asked](
+            const QByteArray &answer) mutable {
+            if (!self)
+                return;
+            const QJsonObject frame = jsonAnswer(answer);
+            QJsonArray all = links.value(QLatin1String("links")).toArray();
+            // The frame's paths are its own: they go below its path here.
+            for (const QJsonValue &l : frame.value(QLatin1String("links")).toArray()) {
+                QJsonObject o = l.toObject();
+                o.insert(QLatin1String("path"), path + o.value(QLatin1String("path")).toString());
+                all.append(o);
+            }
+            links.insert(QLatin1String("links"), all);
+            for (const QJsonValue &p : frame.value(QLatin1String("foreign")).toArray())
+                foreign << path + p.toString();
+            self->addFrameLinks(page, a, step, links, foreign, asked + 1);
+        });
 }
 
 void CRecorderSession::endPlayback()
