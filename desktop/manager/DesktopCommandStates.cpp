@@ -752,6 +752,12 @@ bool CDesktopPanelCommandHost::loginCommand(unsigned id, IPreviewer *previewer)
     return logins->PlayLogin(int(id - kFirstLoginCommand), previewer);
 }
 
+bool CDesktopPanelCommandHost::playLogin(const QUuid &id, IPreviewer *previewer)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    return logins && logins->PlayLoginById(id, previewer);
+}
+
 bool CDesktopPanelCommandHost::fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout)
 {
     CZRO_LoginManager *logins = m_manager->managers().loginManager();

@@ -49,6 +49,7 @@ public:
     bool canManagerCommand(unsigned id) const override;
     bool hasLoginManager() const override;
     bool loginCommand(unsigned id, IPreviewer *previewer) override;
+    bool playLogin(const QUuid &id, IPreviewer *previewer) override;
     bool fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout) override;
     QUuid findLoginForUrl(const QString &url) const override;
     void addLoginUse(const QUuid &id) override;

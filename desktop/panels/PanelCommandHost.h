@@ -108,11 +108,13 @@ public:
     // carries it out; its stand-in answers that it cannot (false).
     virtual bool managerCommand(unsigned, qintptr) { return false; }
     // The Login Manager's: whether the desktop has one; login or logout
-    // command `id` played in the previewer; the "Login" or "Logout" menu
+    // command `id` played in the previewer; a link's login (by id) played
+    // in the previewer; the "Login" or "Logout" menu
     // filled (false: no manager); the login recorded for a URL's site (null
     // for none); a new link that uses a login.
     virtual bool hasLoginManager() const { return false; }
     virtual bool loginCommand(unsigned, IPreviewer *) { return false; }
+    virtual bool playLogin(const QUuid &, IPreviewer *) { return false; }
     virtual bool fillLoginMenu(pf::ui::Menu *, unsigned, unsigned, bool) { return false; }
     virtual QUuid findLoginForUrl(const QString &) const { return {}; }
     virtual void addLoginUse(const QUuid &) { }

@@ -504,6 +504,12 @@ void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool logout)
     menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_LOGIN_MANAGER_NOT_ACTIVE));
 }
 
+bool CZR_PanelApp::PlayLinkLogin(const QUuid &login, IPreviewer *previewer)
+{
+    IPanelCommandHost *h = host();
+    return h && !login.isNull() && previewer && h->playLogin(login, previewer);
+}
+
 void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &entries)
 {
     if (!menu)
