@@ -606,7 +606,8 @@ HResult CRecorderSession::OnBrowserEvent(
     if (code != WebNoticeDocumentComplete || !acceptsCompletion(browser, address))
         return S_OK;
     if (m_playing) {
-        if (std::exchange(m_clickPending, false))
+        // A frame's page completing while the link is looked for is no step.
+        if (std::exchange(m_clickPending, false) || m_linksPending)
             return S_OK;
         const bool ended = playStep(browser);
         if (ended) {
@@ -679,6 +680,7 @@ void CRecorderSession::startPlayback(IWebView *view)
     m_step = 0;
     m_playing = true;
     m_clickPending = false;
+    m_linksPending = false;
     disconnect(m_playbackConnection);
     m_playbackConnection
         = connect(browser, &web::WebView::loadStarted, this, [this]() { m_clickPending = false; });
@@ -831,6 +833,7 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
 void CRecorderSession::followLink(web::WebView *browser, const CRecordedAction &action, int step)
 {
     m_clickPending = false;
+    m_linksPending = true;
     QPointer<web::WebView> page(browser);
     const CRecordedAction a = action;
     browser->recorderCall(QStringLiteral("links"), "[]",
@@ -844,12 +847,13 @@ void CRecorderSession::linksAnswered(
     QPointer<web::WebView> page, const CRecordedAction &a, int step, const QByteArray &answer)
 {
     const QJsonObject links = jsonAnswer(answer);
-    if (!page || !m_playing)
-        return;
     QStringList foreign;
     for (const QJsonValue &path : links.value(QLatin1String("foreign")).toArray())
         foreign << path.toString();
-    if (!foreign.isEmpty()) {
+    m_linksPending = page && m_playing && !foreign.isEmpty();
+    if (!page || !m_playing)
+        return;
+    if (m_linksPending) {
         addFrameLinks(page, a, step, links, foreign, 0);
         return;
     }
@@ -865,8 +869,10 @@ void CRecorderSession::addFrameLinks(QPointer<web::WebView> page, const CRecorde
 {
     // A page of many nested sites is not asked without end.
     constexpr int kMostFrames = 32;
-    if (!page || !m_playing)
+    if (!page || !m_playing) {
+        m_linksPending = false;
         return;
+    }
     if (foreign.isEmpty() || asked >= kMostFrames) {
         links.remove(QLatin1String("foreign"));
         linksAnswered(page, a, step, QJsonDocument(links).toJson(QJsonDocument::Compact));

@@ -128,6 +128,8 @@ private:
     int m_step = 0;
     bool m_hidden = false;
     bool m_clickPending = false;
+    // The links of frames of other sites are being gathered.
+    bool m_linksPending = false;
     bool m_stepBusy = false;
     int m_hideStart = 0;
     pf::HResult m_lastLoad = pf::S_OK;
