@@ -14,6 +14,9 @@
 #include "platform/com/IUnknown.h"
 #include "platform/com/Module.h"
 
+#include <algorithm>
+#include <vector>
+
 class IWebView;
 class IRecorderService;
 class IRecorderSession;
@@ -151,6 +154,21 @@ public:
 protected:
     ~ILogoutPlayer() = default;
 };
+
+// Every login in the store's order; empty when it holds none or fails.
+inline std::vector<LoginStoreRecord> fetchLogins(ILoginStore *store)
+{
+    std::vector<LoginStoreRecord> records;
+    const int count = store ? store->GetLoginCount() : 0;
+    if (count <= 0)
+        return records;
+    records.resize(std::size_t(count));
+    int got = count;
+    if (pf::failed(store->GetLogins(records.data(), &got)))
+        got = 0;
+    records.resize(std::size_t(std::clamp(got, 0, count)));
+    return records;
+}
 
 // The store by CLSID; its library is loaded from the program folder the
 // first time, as COM loads a registered in-process server.

@@ -33,20 +33,6 @@ QUuid uuidOf(const pf::u8 *bytes)
     return pf::Guid::fromBytes(bytes).toQUuid();
 }
 
-std::vector<LoginStoreRecord> fetchAll(ILoginStore *store)
-{
-    std::vector<LoginStoreRecord> records;
-    const int count = store ? store->GetLoginCount() : 0;
-    if (count <= 0)
-        return records;
-    records.resize(std::size_t(count));
-    int got = count;
-    if (pf::failed(store->GetLogins(records.data(), &got)))
-        got = 0;
-    records.resize(std::size_t(std::clamp(got, 0, count)));
-    return records;
-}
-
 LoginRecord fromStore(const LoginStoreRecord &r)
 {
     LoginRecord record;
@@ -101,7 +87,7 @@ public:
     QList<LoginRecord> GetLogins() override
     {
         QList<LoginRecord> list;
-        for (const LoginStoreRecord &r : fetchAll(m_store))
+        for (const LoginStoreRecord &r : fetchLogins(m_store))
             list.append(fromStore(r));
         return list;
     }
@@ -286,7 +272,7 @@ void fillMenu(ILoginStore *store, pf::ui::Menu *menu, unsigned first, unsigned l
 {
     namespace mf = pf::ui::mf;
     menu->clear();
-    const std::vector<LoginStoreRecord> records = fetchAll(store);
+    const std::vector<LoginStoreRecord> records = fetchLogins(store);
     if (records.empty()) {
         menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_LOGIN_NO_LOGINS));
         return;
@@ -401,7 +387,7 @@ bool CZRO_LoginManager::PlayLogin(int index, pf::IUnknown *previewer)
 {
     if (!previewer || index < 0 || index >= loginCount())
         return false;
-    const std::vector<LoginStoreRecord> records = fetchAll(m_store.get());
+    const std::vector<LoginStoreRecord> records = fetchLogins(m_store.get());
     return index < int(records.size()) && PlayLoginById(uuidOf(records[std::size_t(index)].id), previewer);
 }
 
@@ -426,7 +412,7 @@ void CZRO_LoginManager::Logout(int index, pf::IUnknown *previewer)
 {
     if (!m_store || index < 0 || index >= loginCount())
         return;
-    const std::vector<LoginStoreRecord> records = fetchAll(m_store.get());
+    const std::vector<LoginStoreRecord> records = fetchLogins(m_store.get());
     if (index >= int(records.size()))
         return;
     const pf::u8 *id = records[std::size_t(index)].id;

@@ -155,16 +155,12 @@ void CPPF_Additional::FillLogins()
     m_login->setEnabled(store != nullptr);
     if (!store)
         return;
-    int count = store->GetLoginCount();
-    if (count <= 0)
-        return;
-    std::vector<LoginStoreRecord> records(static_cast<std::size_t>(count));
-    if (pf::failed(store->GetLogins(records.data(), &count)))
+    const std::vector<LoginStoreRecord> records = fetchLogins(store);
+    if (records.empty())
         return;
     m_login->addItem(LoadResString(kNoLogin));
     int chosen = 0;
-    for (int i = 0; i < count && i < int(records.size()); ++i) {
-        const LoginStoreRecord &r = records[std::size_t(i)];
+    for (const LoginStoreRecord &r : records) {
         m_login->addItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, kLoginTextSize))),
             QByteArray(reinterpret_cast<const char *>(r.id), 16));
         if (pf::Guid::fromBytes(r.id) == m_guidLogin)

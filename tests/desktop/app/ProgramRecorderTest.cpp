@@ -46,6 +46,7 @@
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/web/WebView.h"
 #include "platform/web/dom/DomSnapshot.h"
 #include "view/recorder/core/RecordedAction.h"
@@ -85,6 +86,12 @@ protected:
                     "<input type='submit' id='go' value='Sign in'></form>");
             if (r.path == "/in")
                 return LocalHttpServer::page("Welcome", "<p>in</p>");
+            if (r.path == "/bye")
+                return LocalHttpServer::page("Sign out",
+                    "<form method='post' action='/off'><input type='hidden' name='bye' value='1'>"
+                    "<input type='submit' id='out' value='Sign out'></form>");
+            if (r.path == "/off")
+                return LocalHttpServer::page("Signed out", "<p>out</p>");
             return LocalHttpServer::answer(404, "none");
         })
     {
@@ -129,6 +136,7 @@ protected:
     {
         first.reset();
         second.reset();
+        third.reset();
         CloseAllBrowserWindows();
         if (app)
             app->CloseDesktop(true);
@@ -299,7 +307,7 @@ protected:
     std::unique_ptr<CDesktopApp> app;
     CZRO_DesktopManager *dm = nullptr;
     CDesktopManagerDocument *doc = nullptr;
-    pf::ComPtr<IPreviewer> first, second;
+    pf::ComPtr<IPreviewer> first, second, third;
     QString placedIn;
 };
 
@@ -579,6 +587,44 @@ TEST_F(ProgramRecorder, ALoginRecordedInTheLoginManagerIsKeptAndReplays)
     EXPECT_EQ(manager->store()->GetLogins()[0].on, 1) << "played: logged in";
     manager->Logout(0, second.get());
     EXPECT_EQ(manager->store()->GetLogins()[0].on, 0) << "no recorded logout: only the flag is cleared";
+
+    // A logout recorded for the login, then run from the Logout menu's entry.
+    third = webPreviewer(server.url("/bye"));
+    pf::web::WebView *page = browserOf(third.get());
+    ASSERT_NE(page, nullptr);
+    binding = webRecorderBinding();
+    ASSERT_TRUE(binding->StartRecording(third.get()));
+    const QList<pf::web::SnapshotField> fields = fieldsOf(page);
+    ASSERT_EQ(fields.size(), 2);
+    page->click(fields[1].index, {});
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/off") == 1; }, 30000));
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        QDialog *wizard = nullptr;
+        ASSERT_TRUE(vrtest::waitUntil([&] { return (wizard = openWizard()) != nullptr; }));
+        press(wizard, 12324); // Type
+        onPage<QRadioButton>(wizard, 29514, 1040)->click();
+        press(wizard, 12324); // Logout
+        auto *logins = onPage<QComboBox>(wizard, 29522, 3044);
+        ASSERT_NE(logins, nullptr);
+        ASSERT_EQ(logins->count(), 1);
+        logins->setCurrentIndex(0);
+        vrtest::saveScreenshot(*wizard, QStringLiteral("recorder-wizard-logout.png"));
+        press(wizard, 12324); // Finish
+        press(wizard, 12325);
+        press(wizard, 12325);
+        driven = true;
+    });
+    ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(manager->store()->GetLogins()[0].kind, LoginRecord::kindWithLogout);
+    pf::ui::Menu menu;
+    manager->FillLogoutMenu(&menu, 38251, 38282);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->flags & pf::ui::mf::GRAYED, 0u) << "a recorded logout can run";
+    manager->Logout(0, second.get());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/off") == 2; }, 30000)) << "the logout ran";
+    EXPECT_EQ(manager->store()->GetLogins()[0].on, 0);
     EXPECT_TRUE(manager->store()->RemoveLogin(id));
     EXPECT_EQ(manager->loginCount(), 0);
 }

@@ -142,10 +142,7 @@ protected:
     }
     void clear()
     {
-        std::vector<LoginStoreRecord> all(static_cast<std::size_t>(store->GetLoginCount()));
-        int count = int(all.size());
-        store->GetLogins(all.data(), &count);
-        for (const LoginStoreRecord &r : all)
+        for (const LoginStoreRecord &r : fetchLogins(store))
             store->RemoveLogin(r.id);
     }
     void addLogins(int n)

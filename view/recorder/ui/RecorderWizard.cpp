@@ -1222,13 +1222,7 @@ public:
         ComPtr<ILoginStore> store;
         if (pf::failed(createLoginManager(&store)) || !store)
             return;
-        int count = store->GetLoginCount();
-        if (count <= 0)
-            return;
-        m_entries.assign(std::size_t(count), LoginStoreRecord());
-        if (pf::failed(store->GetLogins(m_entries.data(), &count)))
-            count = 0;
-        m_entries.resize(std::size_t(std::clamp(count, 0, int(m_entries.size()))));
+        m_entries = fetchLogins(store.get());
         for (std::size_t i = 0; i < m_entries.size(); ++i)
             m_logins->addItem(QString::fromUtf8(m_entries[i].name), int(i));
     }
