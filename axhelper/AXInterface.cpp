@@ -1,6 +1,6 @@
 #include "axhelper/AXInterface.h"
 
-#include "axhelper/AxLogging.h"
+#include "axhelper/browser/AxLogging.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/strings/StringTable.h"

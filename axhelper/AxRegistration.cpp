@@ -1,7 +1,8 @@
 #include "axhelper/AxRegistration.h"
 
 #include "axhelper/AXInterface.h"
-#include "axhelper/AxLogging.h"
+#include "axhelper/browser/AxLogging.h"
+#include "axhelper/browser/BrowserEntries.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/ui/strings/StringTable.h"
@@ -22,33 +23,10 @@ const QString kClassName = QStringLiteral("AXInterface Class");
 const QString kPsOleAutomation = QStringLiteral("{00020424-0000-0000-C000-000000000046}");
 constexpr int kMaxPath = 259;
 
-struct MenuEntry
-{
-    int text;
-    const char *page;
-    u32 contexts;
-};
-
-// In the order they are written.
-constexpr MenuEntry kMenuEntries[] = {
-    { IDS_MENU_ADD_SECTION, "/VrDesktop.htm", 126 },
-    { IDS_MENU_ADD_PAGE_SECTION, "/VrDesktopP.htm", 1 },
-    { IDS_MENU_ADD_FRAME_SECTION, "/VrDesktopF.htm", 1 },
-    { IDS_MENU_ADD_BOOKMARK_FOLDER, "/VrLink.htm", 126 },
-    { IDS_MENU_ADD_BOOKMARK_RSS, "/VrLinkRSS.htm", 126 },
-    { IDS_MENU_ADD_BOOKMARK_RSS_CONTAINER, "/VrLinkRSSCont.htm", 126 },
-    { IDS_MENU_ADD_PAGE_BOOKMARK_FOLDER, "/VrLinkP.htm", 1 },
-    { IDS_MENU_ADD_FRAME_BOOKMARK_FOLDER, "/VrLinkF.htm", 1 },
-};
-
 // Entries of the earlier naming, removed before registering.
 constexpr int kOldMenuTexts[] = { IDS_MENU_ADD_SECTION, IDS_MENU_ADD_PAGE_SECTION, IDS_MENU_ADD_FRAME_SECTION,
     IDS_OLD_MENU_ADD_LINK_FOLDER, IDS_OLD_MENU_ADD_PAGE_LINK_FOLDER, IDS_OLD_MENU_ADD_FRAME_LINK_FOLDER,
     IDS_OLD_MENU_ADD_LINK_RSS, IDS_OLD_MENU_ADD_LINK_RSS_CONTAINER };
-
-constexpr int kCurrentMenuTexts[] = { IDS_MENU_ADD_SECTION, IDS_MENU_ADD_PAGE_SECTION,
-    IDS_MENU_ADD_FRAME_SECTION, IDS_MENU_ADD_BOOKMARK_FOLDER, IDS_MENU_ADD_PAGE_BOOKMARK_FOLDER,
-    IDS_MENU_ADD_FRAME_BOOKMARK_FOLDER, IDS_MENU_ADD_BOOKMARK_RSS, IDS_MENU_ADD_BOOKMARK_RSS_CONTAINER };
 
 // One row of the class registration; an empty name is the default value, a
 // null value a key without one.
@@ -155,7 +133,7 @@ HResult registerServer(Registry &registry, const QString &modulePath, ClassScope
         registry.deleteTree(RegistryRoot::CurrentUser, menuKey(loadString(text).left(kMaxPath)));
 
     const QString folder = QFileInfo(modulePath).absolutePath();
-    for (const MenuEntry &entry : kMenuEntries) {
+    for (const browser_entries::Entry &entry : browser_entries::entries()) {
         RegistryKey key;
         if (registry.createKey(
                 RegistryRoot::CurrentUser, menuKey(loadString(entry.text).left(kMaxPath)), &key)
@@ -183,8 +161,8 @@ HResult registerServer(Registry &registry, const QString &modulePath, ClassScope
 
 HResult unregisterServer(Registry &registry, ClassScope scope)
 {
-    for (const int text : kCurrentMenuTexts)
-        registry.deleteTree(RegistryRoot::CurrentUser, menuKey(loadString(text).left(kMaxPath)));
+    for (const browser_entries::Entry &entry : browser_entries::entries())
+        registry.deleteTree(RegistryRoot::CurrentUser, menuKey(loadString(entry.text).left(kMaxPath)));
     const RegistryRoot root = rootOf(scope);
     for (const QString &key : classKeysToDelete(prefixOf(scope))) {
         if (registry.deleteTree(root, key) != 0)

@@ -67,6 +67,19 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/axhelper/CMakeLists.txt)
   install(FILES ${vr_pages} DESTINATION ${VR_INSTALL_PROGRAM_DIR})
 endif()
 
+# The browser helper's extension, and the host manifests where the browsers
+# look system-wide: Chromium's below /etc (the prefix's etc/ elsewhere), and
+# Firefox's below lib/mozilla, each naming vraxint in the program folder.
+if(TARGET vraxint)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/browser-extension DESTINATION ${VR_INSTALL_PROGRAM_DIR})
+  install(CODE "
+    set(VRAXINT \"$<TARGET_FILE:vraxint>\")
+    set(VR_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(VR_ROOT \"\$ENV{DESTDIR}\")
+    set(VR_PROGRAM_DIR ${VR_INSTALL_PROGRAM_DIR})
+    include(\"${CMAKE_SOURCE_DIR}/axhelper/extension/InstallHostManifests.cmake\")")
+endif()
+
 # bin/: relative links, so the tree still starts when it is copied elsewhere.
 foreach(program IN LISTS vr_user_programs)
   if(TARGET ${program})
@@ -149,5 +162,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+# Chromium's host manifest is the package's one file below /etc.
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "/etc/chromium/native-messaging-hosts/org.velunor.vraxint.json\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/conffiles)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

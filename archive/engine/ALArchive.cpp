@@ -868,6 +868,7 @@ int ALArchive::Extract(ALEntryList &list)
 #ifndef AL_SELF_EXTRACTOR_STUB
         if (ahead)
             ahead->Stop();
+        ALApplyFolderModes(list);
 #endif
         notify(list, AL_OP_JOB_END, nullptr);
         if (m_status >= 0)

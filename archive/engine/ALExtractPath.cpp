@@ -1,10 +1,14 @@
 #include "archive/engine/ALExtractPath.h"
 
 #include "archive/engine/ALDisk_p.h"
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALStorage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -127,4 +131,52 @@ int ALExtractTargetChecker::Check(ALStorage &storage, int *lastExists)
 int ALMakeExtractDirectories(ALStorage &storage, int includeLast)
 {
     return walk(storage, true, includeLast != 0);
+}
+
+unsigned ALProcessUmask()
+{
+    static const unsigned mask = [] {
+        unsigned found = 022;
+        if (FILE *f = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) {
+                unsigned m = 0;
+                if (std::sscanf(line, "Umask: %o", &m) == 1) {
+                    found = m & 0777;
+                    break;
+                }
+            }
+            std::fclose(f);
+        }
+        return found;
+    }();
+    return mask;
+}
+
+void ALApplyFolderModes(const ALEntryList &list)
+{
+    std::vector<std::pair<std::string, mode_t>> folders;
+    for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
+        if (!e->GetMark() || !e->m_storage)
+            continue;
+        const ALStorage &s = *e->m_storage;
+        if (s.GetType() != AL_FILE_OBJECT || !s.m_attributes.Directory() || s.m_status < 0)
+            continue;
+        const int mode = s.m_attributes.UnixMode();
+        if (mode < 0)
+            continue;
+        folders.emplace_back(
+            alWithoutTrailingSlash(alDiskPath(s.prefixedName(s.m_name.GetSafeName()).GetSafeName())),
+            static_cast<mode_t>(static_cast<unsigned>(mode) & 0777u & ~ALProcessUmask()));
+    }
+    std::stable_sort(folders.begin(), folders.end(),
+        [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[path, mode] : folders) {
+        struct stat st
+        {
+        };
+        // Never through a link: only a folder the extraction reached.
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) != mode)
+            ::chmod(path.c_str(), mode);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class ALEntryList;
 class ALStorage;
 
 // 1 when name is a safe relative member name.
@@ -35,3 +36,12 @@ private:
 // file members); same refusals and status as ALCheckExtractTarget. 0 on
 // success.
 int ALMakeExtractDirectories(ALStorage &storage, int includeLast);
+
+// The process's umask (from /proc, which reading does not change), 022 when
+// it cannot be read.
+unsigned ALProcessUmask();
+
+// After an extraction: each marked folder member made on Unix takes its
+// permission bits, less the umask, deepest first so that a folder closed to
+// writing was filled before.
+void ALApplyFolderModes(const ALEntryList &list);

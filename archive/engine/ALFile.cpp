@@ -1,4 +1,5 @@
 #include "archive/engine/ALFile.h"
+#include "archive/engine/ALExtractPath.h"
 
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALPathHelpers.h"
@@ -292,7 +293,8 @@ bool modeToGive(const ALFileAttributes &attributes, const struct stat &st, unsig
     const int mode = attributes.UnixMode();
     if (mode < 0 && !attributes.ReadOnly())
         return false;
-    wanted = mode >= 0 ? static_cast<unsigned>(mode) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+    wanted = mode >= 0 ? (static_cast<unsigned>(mode) & ~ALProcessUmask())
+                       : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
     return (st.st_mode & 07777) != wanted;
 }
 #endif
@@ -903,8 +905,8 @@ int ALFile::WriteAttributesToFileSys()
     };
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1995;
-    const mode_t wanted
-        = mode >= 0 ? static_cast<mode_t>(mode) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+    const mode_t wanted = mode >= 0 ? static_cast<mode_t>(unsigned(mode) & ~ALProcessUmask())
+                                    : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
     if ((st.st_mode & 07777) != wanted && ::chmod(path.c_str(), wanted) != 0)
         return -1995;
     return 0;

@@ -11,6 +11,9 @@ void ALFileAttributes::SetFromWinOSAttributes(unsigned long win)
     pf::u32 w = m_word & ~pf::u32(ReadOnlyBit | SystemBit | HiddenBit | ArchiveBit | DirectoryBit);
     if (win & 0x01)
         w |= ReadOnlyBit;
+    else if ((m_word & ReadOnlyBit) && (m_word & UnixBitsPresentBit)
+        && !(m_word & (UserWriteBit | GroupWriteBit | OtherWriteBit)))
+        w |= UserWriteBit; // read-only switched off: the owner may write again
     if (win & 0x04)
         w |= SystemBit;
     if (win & 0x02)
@@ -75,11 +78,9 @@ int ALFileAttributes::UnixMode() const
     for (const auto &b : kModeBits)
         if (m_word & b.packed)
             mode |= static_cast<int>(b.mode);
-    // The read-only attribute, which a member's properties change, decides
-    // the write bits: none when set, at least the owner's when clear.
+    // A set read-only attribute takes the write bits; a clear one leaves the
+    // member's own bits (a 0444 file from Unix stays 0444).
     if (m_word & ReadOnlyBit)
         mode &= ~0222;
-    else if (!(mode & 0200))
-        mode |= 0200;
     return mode;
 }

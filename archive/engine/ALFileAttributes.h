@@ -52,7 +52,7 @@ public:
     int Directory() const { return bit(DirectoryBit); }
     // The nine permission bits of a Unix mode (0755 and the like): setting
     // them marks the Unix bits present; without them the mode answers -1.
-    // The write bits follow the read-only attribute.
+    // A set read-only attribute clears the write bits.
     void SetUnixMode(unsigned mode);
     int UnixMode() const;
 

@@ -387,8 +387,12 @@ int CCompressOperation::AddRoutine()
         ALPkArchive archive(targetBytes.constData());
         if (!commentBytes.isEmpty())
             archive.SetComment(commentBytes.constData());
-        if (m_multiVolume)
+        if (m_multiVolume) {
+            // name.z01, name.z02, ..., name.zip: the names 7z and Info-ZIP
+            // look for (the engine reads either naming back).
+            archive.GetStorageObject()->IgnoreExtInVolumeName(1);
             archive.GetStorageObject()->SetSpanMode((unsigned long)m_volumeSize);
+        }
         archive.m_selfExtracting = m_selfExtracting ? 1 : 0;
         std::unique_ptr<ALPkArchive> source;
         if (m_sourceMode == ArchiveItems) {

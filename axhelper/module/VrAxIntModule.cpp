@@ -1,13 +1,18 @@
 // libVrAxInt.so: the add-URL class and the COM server entry points. No
 // exception crosses an export.
-#include "axhelper/AxLogging.h"
 #include "axhelper/AxRegistration.h"
+#include "axhelper/browser/AxLogging.h"
+#include "axhelper/browser/BrowserEntries.h"
+#include "axhelper/browser/BrowserHosts.h"
 #include "axhelper/module/AxModule.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Module.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBoxPrompts.h"
+#include "platform/ui/strings/StringTable.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -89,7 +94,13 @@ VR_EXPORT HResult DllRegisterServer()
 {
     try {
         const QString path = Module::pathOfAddress(reinterpret_cast<const void *>(&DllRegisterServer));
-        return AxRegistration::registerServer(Registry::program(), path, AxRegistration::systemScope());
+        const HResult r
+            = AxRegistration::registerServer(Registry::program(), path, AxRegistration::systemScope());
+        // The browsers reach the helper through vraxint beside the module.
+        if (succeeded(r))
+            browser_hosts::install(
+                browser_hosts::userPlaces(), QFileInfo(path).absolutePath() + QStringLiteral("/vraxint"));
+        return r;
     } catch (const std::exception &e) {
         qCWarning(lcAxHelper) << "registration failed:" << e.what();
         return E_FAIL;
@@ -99,10 +110,24 @@ VR_EXPORT HResult DllRegisterServer()
 VR_EXPORT HResult DllUnregisterServer()
 {
     try {
+        browser_hosts::remove(browser_hosts::userPlaces());
         return AxRegistration::unregisterServer(Registry::program(), AxRegistration::systemScope());
     } catch (const std::exception &e) {
         qCWarning(lcAxHelper) << "unregistration failed:" << e.what();
         return E_FAIL;
+    }
+}
+
+// The browser extension's menu table (UTF-8 JSON, the module's texts); valid
+// while the module is loaded.
+VR_EXPORT const char *BrowserEntriesTable()
+{
+    try {
+        static const QByteArray table
+            = browser_entries::extensionTable([](int id) { return loadString(id); });
+        return table.constData();
+    } catch (const std::exception &) {
+        return nullptr;
     }
 }
 

@@ -27,6 +27,16 @@ QString withoutExtension(const QString &name)
     return dot > 0 ? name.left(dot) : name;
 }
 
+// The name a link offers a section: a page's, a feed's or a query's title
+// is a title, not a file name, so a dot in it ("RSS 2.0") stays.
+QString offeredName(const CZR_Link &link)
+{
+    const QString shown = link.GetDisplayName();
+    if (link.kind() & (LinkKind::Web | LinkKind::Recording | LinkKind::LinkLibraryMask))
+        return shown;
+    return withoutExtension(shown);
+}
+
 // The icon code of a file by its extension.
 pf::i32 extensionCode(const QString &path)
 {
@@ -560,7 +570,7 @@ bool CZRO_Section::AutoRenameName(bool force)
     const CZR_Link *l = link();
     if ((!m_autoName && !force) || !l)
         return false;
-    const QString t = withoutExtension(l->GetDisplayName());
+    const QString t = offeredName(*l);
     if (t.isEmpty())
         return false;
     QString u = t;
@@ -581,7 +591,7 @@ bool CZRO_Section::AutoRenameCaption(bool force)
     const CZR_Link *l = link();
     if ((!m_autoCaption && !force) || !l)
         return false;
-    const QString t = withoutExtension(l->GetDisplayName());
+    const QString t = offeredName(*l);
     if (t.isEmpty() || t == m_caption)
         return false;
     SetCaption(t);

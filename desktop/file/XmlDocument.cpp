@@ -340,6 +340,16 @@ CXmlDocument::Token CXmlDocument::attributeValue(const Element &e, const QString
 
 QString CXmlDocument::GetData(int element) const
 {
+    return elementText(element, false);
+}
+
+QString CXmlDocument::GetText(int element) const
+{
+    return elementText(element, true);
+}
+
+QString CXmlDocument::elementText(int element, bool references) const
+{
     if (!isElement(element))
         return QString();
     const Element &e = m_elements[size_t(element)];
@@ -356,7 +366,8 @@ QString CXmlDocument::GetData(int element) const
         if (close >= 0 && close + 3 <= e.endLeft)
             return doc.mid(from, close - from).toString();
     }
-    return DecodeText(doc.mid(e.startRight + 1, e.endLeft - e.startRight - 1));
+    const QStringView content = doc.mid(e.startRight + 1, e.endLeft - e.startRight - 1);
+    return references ? DecodeTextAndReferences(content) : DecodeText(content);
 }
 
 void CXmlDocument::shiftPositions(qsizetype from, qsizetype delta)
@@ -525,7 +536,16 @@ QString CXmlDocument::EncodeText(const QString &text, bool quotes)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        // No XML 1.0 document may hold these, not even as references.
+        if (c.isSurrogate() || !isXmlChar(c.unicode()))
+            continue;
         switch (c.unicode()) {
         case u'<':
             out += QStringLiteral("&lt;");
@@ -557,6 +577,16 @@ QString CXmlDocument::EncodeText(const QString &text, bool quotes)
 
 QString CXmlDocument::DecodeText(QStringView text)
 {
+    return decode(text, false);
+}
+
+QString CXmlDocument::DecodeTextAndReferences(QStringView text)
+{
+    return decode(text, true);
+}
+
+QString CXmlDocument::decode(QStringView text, bool references)
+{
     struct Entity
     {
         QStringView name;
@@ -584,8 +614,40 @@ QString CXmlDocument::DecodeText(QStringView text)
             }
             if (replaced)
                 continue;
+            if (references) {
+                const qsizetype after = decodeReference(text, i, &out);
+                if (after > i) {
+                    i = after;
+                    continue;
+                }
+            }
         }
         out += text[i++];
     }
     return out;
+}
+
+qsizetype CXmlDocument::decodeReference(QStringView text, qsizetype at, QString *out)
+{
+    if (at + 2 >= text.size() || text[at + 1] != u'#')
+        return at;
+    const bool hex = text[at + 2] == u'x';
+    const qsizetype digits = at + (hex ? 3 : 2);
+    const qsizetype semi = text.indexOf(u';', digits);
+    if (semi <= digits || semi - digits > 8)
+        return at;
+    bool ok = false;
+    const uint code = text.mid(digits, semi - digits).toUInt(&ok, hex ? 16 : 10);
+    // A reference to a character XML forbids stays as written.
+    if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || !isXmlChar(char32_t(code)))
+        return at;
+    const char32_t c = char32_t(code);
+    *out += QString::fromUcs4(&c, 1);
+    return semi + 1;
+}
+
+bool CXmlDocument::isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
 }

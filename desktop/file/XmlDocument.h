@@ -63,6 +63,10 @@ public:
     QString GetData(int element) const;
     QString GetData() const { return GetData(m_current); }
     QString GetChildData() const { return GetData(m_child); }
+    // GetData with character references ("&#169;", "&#xA9;") decoded too, in
+    // the same pass, so "&amp;#169;" stays the text "&#169;".
+    QString GetText(int element) const;
+    QString GetText() const { return GetText(m_current); }
 
     // Sets or adds an attribute (value escaped, quotes included).
     bool SetAttribute(int element, const QString &name, const QString &value);
@@ -74,10 +78,14 @@ public:
         bool asChild = false);
 
     // "<", "&" and ">" as entities; with `quotes` also the apostrophe and the
-    // double quotation mark.
+    // double quotation mark. Characters XML 1.0 forbids (most controls, lone
+    // surrogates, U+FFFE/U+FFFF) are left out.
     static QString EncodeText(const QString &text, bool quotes);
     // The five entities back to characters; every other "&" stays.
     static QString DecodeText(QStringView text);
+    // The five entities and character references back to characters.
+    static QString DecodeTextAndReferences(QStringView text);
+    static bool isXmlChar(char32_t c);
 
 private:
     struct Element
@@ -110,6 +118,9 @@ private:
     int newElement(int parent);
     void link(int parent, int lastChild, int element);
     bool isElement(int element) const;
+    QString elementText(int element, bool references) const;
+    static QString decode(QStringView text, bool references);
+    static qsizetype decodeReference(QStringView text, qsizetype at, QString *out);
     void shiftPositions(qsizetype from, qsizetype delta);
     qsizetype emptyTagSlashes(int element) const;
     int lastChildOf(int parent) const;

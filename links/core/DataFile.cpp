@@ -38,9 +38,11 @@ void sayText(QString *message, const QString &text)
         *message = text;
 }
 
+} // namespace
+
 // A file without a header is read only when it begins as a record list:
 // a count, then the class tag of "CNodeObj" (or the count 0 and no more).
-bool beginsAsRecordList(const QString &path)
+bool DataFileBeginsAsRecordList(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -62,8 +64,6 @@ bool beginsAsRecordList(const QString &path)
     static const QByteArray tag = QByteArray::fromHex("FFFF01000800") + QByteArray("CNodeObj");
     return head.mid(at, tag.size()) == tag;
 }
-
-} // namespace
 
 pf::u32 ValidateDataFile(const QString &path, QString *message)
 {
@@ -179,7 +179,7 @@ bool ReadDataFileRecords(const QString &path)
             IDS_CANNOT_OPEN_FILE);
         return false;
     }
-    if (validation == 1 && !beginsAsRecordList(path)) {
+    if (validation == 1 && !DataFileBeginsAsRecordList(path)) {
         ShowErrorMessage(
             nullptr, -1, links::linkString(IDS_FILE_INCORRECT_VERSION, { path }), IDS_FILE_INCORRECT_VERSION);
         return false;

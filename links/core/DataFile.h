@@ -25,6 +25,9 @@ pf::u32 ValidateDataFile(const QString &path, QString *message);
 // 0, 0x80070001 for an existing path, 0x80070002 when the file cannot be
 // written (a half-written file is removed).
 pf::u32 CreateDataFile(const QString &path, QString *message);
+// A file without the header (ValidateDataFile's 1) that still begins as a
+// list of node records.
+bool DataFileBeginsAsRecordList(const QString &path);
 // Fills the module's record list; true also when the file is not found.
 bool ReadDataFileRecords(const QString &path);
 // S_OK or E_FAIL; host null means the attached host.

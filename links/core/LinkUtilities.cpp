@@ -53,7 +53,9 @@ int ShowLinkMessage(QWidget *owner, int textId, const QString &text, unsigned st
 
 QString GetSystemErrorText(pf::i64 errorCode)
 {
-    if (errorCode < 0 || errorCode > 0xFFFFFFFFll)
+    // 0 is no error: a box about a bad file must not end with "completed
+    // successfully".
+    if (errorCode <= 0 || errorCode > 0xFFFFFFFFll)
         return {};
     QString text = pf::systemErrorText(pf::u32(errorCode));
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))

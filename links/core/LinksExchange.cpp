@@ -243,6 +243,11 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
         ShowErrorMessage(owner, 0, message);
         return 1;
     }
+    if (validation == 1 && !DataFileBeginsAsRecordList(path)) {
+        ShowErrorMessage(
+            owner, 0, links::linkString(IDS_FILE_INCORRECT_VERSION, { path }), IDS_FILE_INCORRECT_VERSION);
+        return 1;
+    }
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
         ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
@@ -268,7 +273,11 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
         CLinkFileHeader header;
         if (validation == 0)
             header.Serialize(ar);
-        if (validation != 0 || header.m_version != 2 || header.m_flags != 0) {
+        // Only an exported file carries a tree stream; a data file's version-2
+        // header, as the data-file maker writes it, is followed by records.
+        const bool treeStream = validation == 0 && header.m_magic == CLinkFileHeader::kExportMagic
+            && header.m_version == 2 && header.m_flags == 0;
+        if (!treeStream) {
             // A list of flat records (older files, and data files).
             NodeRecordList records;
             ReadNodeRecordList(ar, records);

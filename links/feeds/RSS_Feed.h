@@ -235,6 +235,9 @@ public:
     CRSS_ItemArray m_items;
     bool m_loaded = false;
     bool m_modified = false;
+    // Why the last text could not be read as XML, in the XML reader's words;
+    // empty when it could.
+    QString m_parseError;
 
 private:
     void readChannel(class CXmlDocument &doc, bool rdf);

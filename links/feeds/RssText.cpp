@@ -6,7 +6,12 @@
 #include "desktop/file/XmlDocument.h"
 #include "platform/core/CodePage.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
@@ -42,33 +47,59 @@ int codePageOf(const QString &encoding)
     return pages.value(encoding.trimmed().toLower(), 0);
 }
 
-// Character references of XML, decimal and hexadecimal; ill-formed ones stay.
-QString decodeCharRefs(const QString &text)
+// A Dublin Core date (W3C form, "2026-12-15T13:05:07Z") as the RFC 822
+// text the store's dates are read from; a text of another form stays.
+QString rfc822FromW3c(const QString &text)
 {
-    if (!text.contains(QLatin1String("&#")))
+    const QDateTime when = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (!when.isValid())
         return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] == u'&' && i + 2 < text.size() && text[i + 1] == u'#') {
-            const bool hex = text[i + 2] == u'x' || text[i + 2] == u'X';
-            const qsizetype digits = i + (hex ? 3 : 2);
-            const qsizetype semi = text.indexOf(u';', digits);
-            if (semi > digits && semi - digits <= 8) {
-                bool ok = false;
-                const uint code = QStringView(text).mid(digits, semi - digits).toUInt(&ok, hex ? 16 : 10);
-                if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                    const char32_t c = char32_t(code);
-                    out += QString::fromUcs4(&c, 1);
-                    i = semi + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
+    const int offset = when.offsetFromUtc() / 60;
+    const int hours = qAbs(offset) / 60;
+    const int minutes = qAbs(offset) % 60;
+    return QLocale::c().toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss "))
+        + QString::asprintf("%c%02d%02d", offset < 0 ? '-' : '+', hours, minutes);
+}
+
+// The zone word that ends a date text ("ADT" of "... 10:00:00 ADT").
+QStringView zoneWord(const QString &date)
+{
+    const QStringView text = QStringView(date).trimmed();
+    const qsizetype space = text.lastIndexOf(u' ');
+    return space < 0 ? QStringView() : text.mid(space + 1);
+}
+
+// "ADT" stands twice in the zone table and its first row, +0400, wins; the
+// feeds that use it mostly mean Atlantic Daylight, -0300. A feed whose other
+// dates are North American (or say -0300) is taken at its word: its "ADT"
+// dates read as -0300. Other feeds keep the table's answer.
+void settleAtlanticDaylight(CRSS_Channel &channel, CRSS_ItemArray &items)
+{
+    static const QLatin1String american[] = { QLatin1String("AST"), QLatin1String("EST"),
+        QLatin1String("EDT"), QLatin1String("CST"), QLatin1String("CDT"), QLatin1String("MST"),
+        QLatin1String("MDT"), QLatin1String("PST"), QLatin1String("PDT"), QLatin1String("AKST"),
+        QLatin1String("AKDT"), QLatin1String("NST"), QLatin1String("NDT"), QLatin1String("-0300") };
+    std::vector<QString *> dates { &channel.texts[CRSS_Channel::PubDate],
+        &channel.texts[CRSS_Channel::LastBuildDate] };
+    for (auto &item : items)
+        if (item)
+            dates.push_back(&item->texts[CRSS_Item::PubDate]);
+    bool daylight = false;
+    bool atlantic = false;
+    for (const QString *date : dates) {
+        const QStringView zone = zoneWord(*date);
+        if (zone.compare(QLatin1String("ADT"), Qt::CaseInsensitive) == 0)
+            daylight = true;
+        for (QLatin1String name : american)
+            atlantic = atlantic || zone.compare(name, Qt::CaseInsensitive) == 0;
     }
-    return out;
+    if (!daylight || !atlantic)
+        return;
+    for (QString *date : dates) {
+        const QStringView zone = zoneWord(*date);
+        if (zone.compare(QLatin1String("ADT"), Qt::CaseInsensitive) == 0)
+            *date = QStringView(*date).trimmed().chopped(zone.size()).toString() + QLatin1String("-0300");
+    }
 }
 
 bool nameIs(const QString &tag, QLatin1String name)
@@ -76,27 +107,9 @@ bool nameIs(const QString &tag, QLatin1String name)
     return tag.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// Characters XML 1.0 cannot hold in a document.
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 QString escapeText(const QString &text)
 {
-    QString clean;
-    clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            clean += c;
-            clean += text[++i];
-        } else if (!c.isSurrogate() && isXmlChar(c.unicode())) {
-            clean += c;
-        }
-    }
-    return CXmlDocument::EncodeText(clean, false);
+    return CXmlDocument::EncodeText(text, false);
 }
 
 void element(QString &out, const char *indent, const char *name, const QString &text)
@@ -173,11 +186,50 @@ QString DeclaredXmlEncoding(QStringView text)
     return end < 0 ? QString() : span.mid(start, end - start).toString();
 }
 
+namespace {
+
+// The 16- and 32-bit layouts, told by a byte-order mark or by how "<" is
+// laid out in the first bytes (XML 1.0 appendix F).
+std::optional<QStringConverter::Encoding> wideEncodingOf(QByteArrayView data, qsizetype *bomSize)
+{
+    struct Layout
+    {
+        QByteArrayView start;
+        QStringConverter::Encoding encoding;
+        qsizetype bom;
+    };
+    // Longer starts first: "FF FE 00 00" is the UTF-32 mark, not UTF-16's.
+    static const Layout layouts[] = {
+        { QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE, 4 },
+        { QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE, 4 },
+        { QByteArrayView("\x00\x00\x00\x3C", 4), QStringConverter::Utf32BE, 0 },
+        { QByteArrayView("\x3C\x00\x00\x00", 4), QStringConverter::Utf32LE, 0 },
+        { QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE, 2 },
+        { QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE, 2 },
+        { QByteArrayView("\x00\x3C", 2), QStringConverter::Utf16BE, 0 },
+        { QByteArrayView("\x3C\x00", 2), QStringConverter::Utf16LE, 0 },
+    };
+    for (const Layout &l : layouts) {
+        if (data.startsWith(l.start)) {
+            *bomSize = l.bom;
+            return l.encoding;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QString DecodeXmlBytes(const QByteArray &bytes)
 {
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
+    qsizetype bom = 0;
+    if (const auto wide = wideEncodingOf(data, &bom)) {
+        QStringDecoder decoder(*wide, QStringConverter::Flag::Stateless);
+        return decoder.decode(data.sliced(bom));
+    }
     // The declaration is ASCII in every encoding read here.
     const QString head = QString::fromLatin1(data.first(qMin<qsizetype>(200, data.size())));
     const int page = codePageOf(DeclaredXmlEncoding(head));
@@ -222,15 +274,18 @@ int CRSS_Feed::ParseXml()
         return FeedEmptyText;
     CXmlDocument doc;
     m_encoding = GetEncoding();
-    if (!doc.SetDoc(m_rawText) || !doc.FindElement())
+    m_parseError.clear();
+    if (!doc.SetDoc(m_rawText) || !doc.FindElement()) {
+        m_parseError = doc.errorText();
         return FeedNotRss;
+    }
     const QString root = doc.GetTagName();
     const bool rdf = nameIs(root, QLatin1String("rdf:RDF"));
     if (!rdf && !nameIs(root, QLatin1String("rss")) && !nameIs(root, QLatin1String("vr_rss")))
         return FeedNotRss;
-    if (!rdf)
-        m_channel.texts[CRSS_Channel::Version]
-            = doc.GetAttribute(doc.currentElement(), QStringLiteral("version"));
+    // RSS 1.0 has no version attribute: its root names the version.
+    m_channel.texts[CRSS_Channel::Version]
+        = rdf ? QStringLiteral("1.0") : doc.GetAttribute(doc.currentElement(), QStringLiteral("version"));
     doc.IntoElement();
     while (doc.FindElement()) {
         const QString tag = doc.GetTagName();
@@ -244,7 +299,7 @@ int CRSS_Feed::ParseXml()
             doc.IntoElement();
             while (doc.FindElement()) {
                 const QString child = doc.GetTagName();
-                const QString data = decodeCharRefs(doc.GetData());
+                const QString data = doc.GetText();
                 if (nameIs(child, QLatin1String("url")))
                     m_channel.texts[CRSS_Channel::ImageUrl] = data;
                 else if (nameIs(child, QLatin1String("title")))
@@ -255,6 +310,7 @@ int CRSS_Feed::ParseXml()
             doc.OutOfElement();
         }
     }
+    settleAtlanticDaylight(m_channel, m_items);
     return FeedOk;
 }
 
@@ -292,7 +348,7 @@ void CRSS_Feed::readChannel(CXmlDocument &doc, bool rdf)
                 const QString child = doc.GetTagName();
                 for (const Row &row : imageRows)
                     if (nameIs(child, QLatin1String(row.name)))
-                        m_channel.texts[row.text] = decodeCharRefs(doc.GetData());
+                        m_channel.texts[row.text] = doc.GetText();
             }
             doc.OutOfElement();
             continue;
@@ -306,11 +362,11 @@ void CRSS_Feed::readChannel(CXmlDocument &doc, bool rdf)
         if (rdf) {
             for (const Row &row : rdfRows)
                 if (nameIs(tag, QLatin1String(row.name)))
-                    m_channel.texts[row.text] = decodeCharRefs(doc.GetData());
+                    m_channel.texts[row.text] = doc.GetText();
         } else {
             for (const Row &row : rssRows)
                 if (nameIs(tag, QLatin1String(row.name)))
-                    m_channel.texts[row.text] = decodeCharRefs(doc.GetData());
+                    m_channel.texts[row.text] = doc.GetText();
         }
     }
     doc.OutOfElement();
@@ -344,12 +400,18 @@ void CRSS_Feed::readItem(CXmlDocument &doc, bool rdf)
                 item->received.setInvalid();
             continue;
         }
+        // RSS 1.0 dates its headlines with Dublin Core; a pubDate still wins.
+        if (rdf && nameIs(tag, QLatin1String("dc:date"))) {
+            if (item->texts[CRSS_Item::PubDate].isEmpty())
+                item->texts[CRSS_Item::PubDate] = rfc822FromW3c(doc.GetText());
+            continue;
+        }
         for (const Row &row : rows) {
             if (rdf && row.text != CRSS_Item::Title && row.text != CRSS_Item::Link
                 && row.text != CRSS_Item::Description && row.text != CRSS_Item::PubDate)
                 continue;
             if (nameIs(tag, QLatin1String(row.name))) {
-                QString data = decodeCharRefs(doc.GetData());
+                QString data = doc.GetText();
                 if (row.text == CRSS_Item::Link && !rdf) {
                     while (!data.isEmpty() && data.back().isSpace())
                         data.chop(1);

@@ -2,6 +2,8 @@
 // rows, the module loaded by name, and vraxint run as a process against a
 // desktop of the test's own.
 #include "tests/support/GTestQt.h"
+
+#include "tests/axhelper/RecordedDesktop.h"
 #include "tests/support/RecordingPrompts.h"
 
 #include "axhelper/AXInterface.h"
@@ -272,13 +274,9 @@ TEST(Vraxint, HandsTheAddressToTheRunningDesktop)
     EXPECT_EQ(alone.exitCode, 1);
     EXPECT_TRUE(alone.err.contains("should be running")) << alone.err.constData();
 
-    auto desktop = makeDesktopInstanceManager();
-    ASSERT_TRUE(desktop->registerInstance()) << desktop->errorString().toStdString();
-    QStringList got;
-    QObject::connect(
-        desktop.get(), &InstanceManager::messageReceived, [&](const QString &name, qint64 wParam, qint64) {
-            got << QStringLiteral("%1 %2 %3").arg(name).arg(wParam).arg(desktop->block().takeText());
-        });
+    RecordedDesktop desktop;
+    ASSERT_TRUE(desktop.start()) << desktop.manager->errorString().toStdString();
+    QStringList &got = desktop.got;
     const HelperRun sent = runHelper({ QStringLiteral("http://example.org/a%20b"), QStringLiteral("Page A"),
         QStringLiteral("http://example.org/") });
     EXPECT_EQ(sent.exitCode, 0) << sent.err.constData();

@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibrary>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -106,6 +108,9 @@ TEST_F(InstallTree, HoldsTheProgramsTheirLibrariesAndTheirData)
         "lib/velunor/Roamdesk.ico",
         "lib/velunor/VrDesktop.htm",
         "lib/velunor/VrLinkRSSCont.htm",
+        "lib/velunor/browser-extension/manifest.json",
+        "lib/velunor/browser-extension/background.js",
+        "lib/velunor/browser-extension/entries.json",
         "lib/velunor/Velunor Data/Standard.zrd",
         "lib/velunor/Velunor Data/Default_Desktop.zrd",
         "lib/velunor/Velunor Data/Templates/Standard.zrd",
@@ -133,9 +138,21 @@ TEST_F(InstallTree, HoldsTheProgramsTheirLibrariesAndTheirData)
         EXPECT_EQ(link.symLinkTarget(), programFolder() + QLatin1Char('/') + QLatin1String(program));
         EXPECT_TRUE(QFile::symLinkTarget(link.filePath()).startsWith(programFolder()));
     }
+    // The browsers' host manifests name the installed vraxint.
+    for (const char *manifest : { "etc/chromium/native-messaging-hosts/org.velunor.vraxint.json",
+             "lib/mozilla/native-messaging-hosts/org.velunor.vraxint.json" }) {
+        QFile file(prefix() + QLatin1Char('/') + QLatin1String(manifest));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << manifest;
+        const QJsonObject m = QJsonDocument::fromJson(file.readAll()).object();
+        EXPECT_EQ(m.value(QLatin1String("name")).toString(), QStringLiteral("org.velunor.vraxint"))
+            << manifest;
+        EXPECT_EQ(m.value(QLatin1String("path")).toString(), programFolder() + QStringLiteral("/vraxint"))
+            << manifest;
+    }
     // Nothing outside the prefix's usual folders.
     EXPECT_EQ(QDir(prefix()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        (QStringList { QStringLiteral("bin"), QStringLiteral("lib"), QStringLiteral("share") }));
+        (QStringList {
+            QStringLiteral("bin"), QStringLiteral("etc"), QStringLiteral("lib"), QStringLiteral("share") }));
 }
 
 TEST_F(InstallTree, EveryBinaryFindsOurLibrariesBesideItself)

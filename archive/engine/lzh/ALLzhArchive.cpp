@@ -21,19 +21,26 @@ namespace {
 
 constexpr unsigned kMaxExtendedBytes = 1 << 20; // level-1 extended headers of one member
 
-constexpr std::array<unsigned short, 256> make_crctable()
+// Eight tables: table k gives the CRC of a byte followed by k zero bytes, so
+// that eight bytes are taken in one step instead of one.
+using CrcTables = std::array<std::array<unsigned short, 256>, 8>;
+
+constexpr CrcTables make_crctables()
 {
-    std::array<unsigned short, 256> table {};
+    CrcTables t {};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned r = i;
         for (int k = 0; k < 8; ++k)
             r = (r & 1) ? (r >> 1) ^ 0xA001u : r >> 1;
-        table[i] = static_cast<unsigned short>(r);
+        t[0][i] = static_cast<unsigned short>(r);
     }
-    return table;
+    for (std::size_t k = 1; k < t.size(); ++k)
+        for (unsigned i = 0; i < 256; ++i)
+            t[k][i] = static_cast<unsigned short>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
+    return t;
 }
 
-constexpr std::array<unsigned short, 256> kCrcTable = make_crctable();
+constexpr CrcTables kCrc = make_crctables();
 
 unsigned get16(const unsigned char *p)
 {
@@ -66,8 +73,12 @@ std::string macos_to_unix_filename(std::string name)
 
 unsigned short ALLzhArchive::crc16(unsigned short crc, const unsigned char *p, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        crc = static_cast<unsigned short>(kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8));
+    for (; n >= 8; n -= 8, p += 8) {
+        crc = static_cast<unsigned short>(kCrc[7][(crc ^ p[0]) & 0xFF] ^ kCrc[6][((crc >> 8) ^ p[1]) & 0xFF]
+            ^ kCrc[5][p[2]] ^ kCrc[4][p[3]] ^ kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]]);
+    }
+    for (; n > 0; --n, ++p)
+        crc = static_cast<unsigned short>(kCrc[0][(crc ^ *p) & 0xFF] ^ (crc >> 8));
     return crc;
 }
 
@@ -121,6 +132,8 @@ int ALLzhArchive::get_header(LzHeader &h)
             fileName = data;
         else if (r[0] == 0x02)
             directory = convdelim(data);
+        else if (r[0] == 0x50 && size >= 5) // Unix permission (lha on Unix)
+            h.unix_mode = static_cast<int>(get16(r + 1) & 0777u);
         next = get16(r + size - 2);
     };
 
@@ -214,6 +227,8 @@ int ALLzhArchive::readHeader(Member &m)
     m.dataPosition = m_header.data_position;
     m.hasCrc = m_header.has_crc;
     m.crc = m_header.crc;
+    if (m_header.unix_mode >= 0)
+        m.setUnixMode(static_cast<unsigned>(m_header.unix_mode));
     return 1;
 }
 

@@ -44,6 +44,7 @@ public:
         unsigned char os_id = 0;
         long data_position = 0;
         bool directory = false;
+        int unix_mode = -1; // the Unix permission header's bits, -1 without one
     };
 
     // The CRC-16 of ARC and LHA (reflected polynomial 0xA001) over n bytes.

@@ -390,7 +390,8 @@ int ALReadOnlyArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
         {
         };
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            mode_t mode = unixMode >= 0 ? static_cast<mode_t>(unixMode) : (st.st_mode & 07777);
+            mode_t mode = unixMode >= 0 ? static_cast<mode_t>(unsigned(unixMode) & ~ALProcessUmask())
+                                        : (st.st_mode & 07777);
             if (m.readOnly)
                 mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
             ::chmod(path.c_str(), mode);
@@ -432,6 +433,7 @@ int ALReadOnlyArchive::Extract(ALEntryList &list)
             for (ALEntry *e : marked.left())
                 e->m_storage->m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
         }
+        ALApplyFolderModes(run.list);
         m_extracting = false;
         return extracted;
     });

@@ -51,6 +51,18 @@ struct Bits
     }
     void fill()
     {
+        // Whole bytes at once while the chunk has eight: the bits past them
+        // are the next byte's own, so taking them again later changes nothing.
+        if (end - pos >= 8 && count <= 56) {
+            pf::u64 v;
+            std::memcpy(&v, chunk.get() + pos, sizeof v);
+            v = __builtin_bswap64(v);
+            const int bytes = (64 - count) >> 3;
+            buffer |= v >> count;
+            pos += static_cast<std::size_t>(bytes);
+            count += bytes * 8;
+            return;
+        }
         while (count <= 56) {
             buffer |= static_cast<pf::u64>(nextByte()) << (56 - count);
             count += 8;
@@ -264,10 +276,20 @@ struct LhHuffmanDecoder::State
     bool copy(unsigned distance, unsigned length, const Sink &sink)
     {
         unsigned from = (w - distance - 1) & kMask;
-        while (length-- > 0) {
-            if (!put(window[from], sink))
-                return false;
-            from = (from + 1) & kMask;
+        unsigned char *const win = window.get();
+        while (length > 0) {
+            // Byte by byte up to the window's end: a match may overlap itself.
+            const unsigned n = std::min(length, kWindow - w);
+            for (unsigned i = 0; i < n; ++i)
+                win[w + i] = win[(from + i) & kMask];
+            w += n;
+            from = (from + n) & kMask;
+            length -= n;
+            if (w == kWindow) {
+                w = 0;
+                if (!sink(win, kWindow))
+                    return false;
+            }
         }
         return true;
     }

@@ -524,6 +524,7 @@ void CDP_PopupFilterList::clearEntries()
 {
     m_entries.clear();
     rebuild(-1);
+    markChanged();
 }
 
 void CDP_PopupFilterList::addUnique(const PopupFilterEntry &entry, bool select)
@@ -542,7 +543,18 @@ void CDP_PopupFilterList::addUnique(const PopupFilterEntry &entry, bool select)
         at = int(m_entries.size()) - 1;
     }
     rebuild(select ? at : current());
+    markChanged();
+}
+
+void CDP_PopupFilterList::markChanged()
+{
     OnDataChanged();
+    // A page never shown is not ready and tells nobody; its list is saved
+    // all the same.
+    if (!m_bReady) {
+        m_bChanged = true;
+        m_manager->ApplyPage(this);
+    }
 }
 
 bool CDP_PopupFilterList::goTo(const QString &pattern)

@@ -129,6 +129,7 @@ protected:
 
 private:
     void rebuild(int select);
+    void markChanged();
     int current() const;
     void startEdit(int row);
     void endEdit(const QString &typed, bool cancelled);

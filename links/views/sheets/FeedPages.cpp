@@ -96,7 +96,10 @@ bool CPPF_RSS_Info::OnSetActive()
         if (r != FeedRss) {
             const int text = r == FeedAuthCancelled || r == FeedAuthRequired ? IDS_RSS_VALIDATE_AUTH_FAILED
                                                                              : IDS_NOT_RSS_FEED_LINK;
-            SheetMessage(this, IDS_INVALID_RSS_LINK, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+            // The box says why, when the download knows.
+            const QString reason = text == IDS_NOT_RSS_FEED_LINK ? FeedFailureReason(feed, r) : QString();
+            SheetMessage(this, IDS_INVALID_RSS_LINK, text, pf::ui::MB_OK | pf::ui::MB_ICONSTOP,
+                reason.isEmpty() ? QString() : LoadResString(text) + QStringLiteral("\n\n") + reason);
             if (m_pSheet) {
                 const int index = m_pSheet->GetPageIndex(general);
                 QMetaObject::invokeMethod(

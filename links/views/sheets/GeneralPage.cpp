@@ -511,6 +511,21 @@ QString CPPF_GeneralCommon::proposedName() const
     return name;
 }
 
+bool CPPF_GeneralCommon::wholeFeedReads(QString user, QString password)
+{
+    // The probe reads only the start, so a feed cut short passes it: the
+    // check reads the whole feed before it calls it valid.
+    CRSS_Feed whole;
+    const int r = whole.Download(LinkFeedHost(), this, m_strLink, user, password, 0);
+    if (r == FeedRss)
+        return true;
+    const QString reason = FeedFailureReason(whole, r);
+    SheetMessage(this, IDS_INVALID_RSS_LINK, IDS_NOT_RSS_FEED_LINK, pf::ui::MB_OK | pf::ui::MB_ICONSTOP,
+        reason.isEmpty() ? QString()
+                         : LoadResString(IDS_NOT_RSS_FEED_LINK) + QStringLiteral("\n\n") + reason);
+    return false;
+}
+
 void CPPF_GeneralCommon::OnCheckLink()
 {
     m_strLink = m_link->text();
@@ -520,6 +535,8 @@ void CPPF_GeneralCommon::OnCheckLink()
     }
     QString user, password;
     const int r = downloadLink(FeedCheckRss | FeedTitleMode, &user, &password);
+    if (r == FeedRss && !wholeFeedReads(user, password))
+        return;
     if (r >= 0 || r == FeedProbeNotRss) {
         int text = IDS_LINK_UNKNOWN;
         bool feed = false;

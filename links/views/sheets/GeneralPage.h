@@ -94,6 +94,9 @@ protected:
     // The download of the link tools into the page's feed copy, with the
     // sign-in of "RSS - Control" for feeds and queries.
     int downloadLink(int flags, QString *user, QString *password);
+    // After a probe that found a feed: true when the whole feed reads; else
+    // tells the user why not.
+    bool wholeFeedReads(QString user, QString password);
     QString proposedName() const;
     void OnResetIcon();
     void OnChangeIcon();

@@ -1,8 +1,10 @@
 #include "links/views/sheets/SheetMessages.h"
 
 #include "links/core/LinkModule.h"
+#include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/ui/MessageBox.h"
 #include "strings/VrLink.h"
 
@@ -38,6 +40,17 @@ int NameFromLinkFailureText(int result)
     default:
         return IDS_NAME_UNKNOWN_ERROR;
     }
+}
+
+QString FeedFailureReason(const CRSS_Feed &feed, int result)
+{
+    if (result == FeedWebPage && !feed.m_parseError.isEmpty())
+        return links::linkString(IDS_FEED_NOT_WELL_FORMED, { feed.m_parseError });
+    if (result == FeedEmptyText)
+        return LoadResString(IDS_FEED_CUT_OFF);
+    if (const int text = FeedErrorText(result); text != 0 && text != IDS_NOT_RSS_LINK)
+        return LoadResString(text);
+    return QString();
 }
 
 int FeedErrorText(int result)

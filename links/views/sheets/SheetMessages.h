@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CRSS_Feed;
 class QWidget;
 
 // The button pressed (pf::ui::IDOK, IDYES, ...).
@@ -15,3 +16,7 @@ int NameFromLinkFailureText(int result);
 // The text of the "RSS Feed Error" a bookmark's link check shows, by the
 // download's result; 0 (no text) for the results without one.
 int FeedErrorText(int result);
+// Why a feed's whole download (result of CRSS_Feed::Download without the
+// probe flags) gave no feed, for the line after "not valid"; empty when the
+// result says no more than that.
+QString FeedFailureReason(const CRSS_Feed &feed, int result);

@@ -4,11 +4,16 @@
 #include "links/feeds/RSS_Feed.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QThread>
+#include <QUrl>
 
 QStringList FilterCandidateLinks(const QString &linksText)
 {
     QStringList links;
+    // A page names its feed twice as a rule (<link rel="alternate"> and an
+    // <a>): one probe, one row, one import.
+    QSet<QUrl> seen;
     for (const QString &piece : linksText.split(u'\n')) {
         const QString link = piece.trimmed();
         if (link.isEmpty())
@@ -23,6 +28,10 @@ QStringList FilterCandidateLinks(const QString &linksText)
         if (!lower.startsWith(QLatin1StringView("http://"))
             && !lower.startsWith(QLatin1StringView("https://")))
             continue;
+        const QUrl key = QUrl(link).adjusted(QUrl::RemoveFragment);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
         links << link;
     }
     return links;

@@ -795,3 +795,40 @@ INSTANTIATE_TEST_SUITE_P(Phases, CancelPhase,
         CancelRow { "DeleteDirectoryRead", "line", 2, 2 }, CancelRow { "DeleteMidCopy", "bar", 2, 2 },
         CancelRow { "ConversionMidway", "bar", 2, 3 }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A set made by the compress command carries the names the other tools of
+// the format read: 7z tests it and Info-ZIP joins it.
+TEST_F(AddToNew, ASpannedSetIsNamedAsInfoZipAnd7zLookForIt)
+{
+    QByteArray noise(200000, '\0');
+    quint32 seed = 12345;
+    for (char &c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    vrtest::writeFileBytes(src + QStringLiteral("/big.bin"), noise);
+    const QString zip = path("set.zip");
+    CCompressOperation op(boxes.ui);
+    ASSERT_EQ(
+        op.SetupCompress(1, bytesList({ src + QStringLiteral("/big.bin"), src + QStringLiteral("/a.txt") }),
+            QString(), zip, 0, QString(), 0, false, false, true, 65536, false, QString(), true),
+        1);
+    ScriptedSink sink;
+    EXPECT_EQ(run(op, sink), pf::ui::IDOK);
+    EXPECT_GE(op.jobResult(), 0);
+    const QStringList files
+        = QDir(dir.path()).entryList({ QStringLiteral("set.*") }, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 2) << files.join(u' ').toStdString();
+    EXPECT_EQ(files.first(), QStringLiteral("set.z01"));
+    EXPECT_EQ(files.last(), QStringLiteral("set.zip"));
+    QByteArray out;
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("7z"), { QStringLiteral("t"), zip }, &out), 0)
+        << out.constData();
+    const QString byZ = path("by7z");
+    EXPECT_EQ(
+        vrtest::runTool(QStringLiteral("7z"), { QStringLiteral("x"), QStringLiteral("-o") + byZ, zip }, &out),
+        0)
+        << out.constData();
+    EXPECT_EQ(vrtest::fileBytes(byZ + QStringLiteral("/big.bin")), noise);
+    EXPECT_EQ(vrtest::fileBytes(byZ + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
+}

@@ -105,7 +105,8 @@ protected:
         SetOwnPopupWindowSetting(1);
         scope = std::make_unique<pf::ui::ModalResponderScope>([this](const pf::ui::ModalRequest &r) {
             // The recorder's wizard (the previewer library's dialogs come to
-            // this door too) is driven by the test while it is shown.
+            // this door too) is driven by the test while it is shown; the
+            // start's first-start and new-desktop dialogs are declined at once.
             if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog) {
                 // The recorder's password question, answered from the list.
                 if (auto *entry = r.dialog->findChild<QLineEdit *>(QStringLiteral("1033"))) {
@@ -120,6 +121,9 @@ protected:
                 }
                 if (auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(r.dialog); sheet && sheetAnswer)
                     return sheetAnswer(sheet);
+            }
+            if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog
+                && r.dialog->windowTitle() == QLatin1String("Folder/Section Creation Wizard")) {
                 const QPointer<QDialog> dialog(r.dialog);
                 vrtest::waitUntil([&] { return !dialog || !dialog->isVisible(); }, 60000);
                 return dialog ? dialog->result() : 0;

@@ -187,3 +187,27 @@ TEST_F(SectionKinds, TheDescriptionShowsAPlaceholderTooltipAsTheRealPath)
         EXPECT_EQ(section.GetDescription(), QString::fromLatin1(r.description));
     }
 }
+
+// A web page's or a feed's title is no file name: a dot in it stays in the
+// section's name and caption; a file's extension still goes.
+TEST_F(SectionKinds, AutoRename_KeepsTheDotsOfAPagesOrFeedsTitle)
+{
+    struct TitledLibrary : CContentLinkLibrary
+    {
+        QString GetAddressTitle(const QString &) override
+        {
+            return QStringLiteral("Velunor test feed (RSS 2.0)");
+        }
+    } library;
+    CContentLinkLibrary *before = contentServices().linkLibrary;
+    contentServices().linkLibrary = &library;
+    CZRO_Drawer drawer;
+    auto *page = new CZRO_Section(&drawer);
+    page->SetName(QStringLiteral("New"), true);
+    page->SetWebLink(QStringLiteral("http://127.0.0.1/feed.xml"), {}, {}, {}, true);
+    EXPECT_TRUE(page->AutoRenameName(true));
+    EXPECT_EQ(page->GetName(), QStringLiteral("Velunor test feed (RSS 2.0)"));
+    page->AutoRenameCaption(true);
+    EXPECT_EQ(page->caption(), QStringLiteral("Velunor test feed (RSS 2.0)"));
+    contentServices().linkLibrary = before;
+}

@@ -213,3 +213,38 @@ TEST_F(FeedExport, LibraryFileImportsIntoAFreshDesktop)
         CZRO_BaseObject::deleteOwned(fresh);
     }
 }
+
+// Names and comments holding characters XML forbids, references as text and
+// letters beyond the BMP: both documents pass xmllint and read back as the
+// texts less the forbidden characters.
+TEST_F(FeedExport, ControlCharactersAreLeftOutOfBothDocuments)
+{
+    web->SetName(QStringLiteral("Si\x01te &#169; ") + QString::fromUcs4(U"\U0001F600"), true);
+    web->setComment(QStringLiteral("Notes\x02 & \x1Fmore"));
+    ASSERT_TRUE(tmpl.BuildTreeFromDesktop(cabinets));
+    checkAll();
+    const QString rss = dir.filePath(QStringLiteral("c.xml"));
+    const QString opml = dir.filePath(QStringLiteral("c.opml"));
+    ASSERT_TRUE(WriteRssFile(tmpl, rss, nullptr));
+    ASSERT_TRUE(WriteOpmlFile(tmpl, opml, nullptr));
+    for (const QString &path : { rss, opml }) {
+        QString out;
+        EXPECT_EQ(run(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path }, &out), 0)
+            << out.toStdString();
+    }
+    const QString script = QStringLiteral(R"(
+import sys, feedparser, xml.etree.ElementTree as ET
+name = 'Site &#169; \U0001F600'
+f = feedparser.parse(sys.argv[1])
+assert not f.bozo, f.bozo_exception
+e = f.entries[0]
+assert e.title == name, repr(e.title)
+assert e.description == 'Notes & more', repr(e.description)
+links = ET.parse(sys.argv[2]).getroot().find('body').find('outline').find('outline').findall('outline')
+assert [l.get('title') for l in links] == [name], [l.get('title') for l in links]
+print('ok')
+)");
+    QString out;
+    EXPECT_EQ(run(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, rss, opml }, &out), 0)
+        << out.toStdString();
+}

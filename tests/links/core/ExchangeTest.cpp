@@ -7,6 +7,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 
 #include "desktop/file/ChecksumFile.h"
+#include "links/core/DataFile.h"
 #include "links/core/LinkFileHeader.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExchange.h"
@@ -502,4 +503,132 @@ TEST_F(Exchange, Vrx_AWholeTreeImportedCountsItsLevelsFromTheFolder)
     ASSERT_TRUE(node);
     EXPECT_EQ(node->GetDepth(), 30);
     EXPECT_TRUE(host->prompts.textIds().isEmpty());
+}
+
+// A ".vrt" of each header version, imported into a folder, brings in the
+// nodes it holds; a file that is none gets the message and adds nothing.
+TEST_F(Exchange, Vrt_EachHeaderVersionImportsItsNodesOrSaysWhyNot)
+{
+    NodeRecordList records;
+    for (const char *name : { "Maps", "Mail" }) {
+        auto r = std::make_unique<CNodeObj>();
+        r->m_wType = pf::u16(0x0900);
+        r->m_strPath = QString::fromLatin1(name);
+        r->m_strName = r->m_strPath;
+        r->m_strLocation = QStringLiteral("https://%1.test/").arg(r->m_strName.toLower());
+        records.push_back(std::move(r));
+    }
+    const auto writeVrt = [&](const QString &name, int version, bool withRecords) {
+        const QString path = dir.filePath(name);
+        CChecksumFile out;
+        EXPECT_TRUE(out.Open(path, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite));
+        pf::Archive ar(&out, pf::Archive::store, 4096);
+        if (version >= 0) {
+            CLinkFileHeader header;
+            header.m_version = pf::u32(version);
+            header.m_flags = version == 0 ? 1 : 0;
+            header.Serialize(ar);
+        }
+        if (withRecords)
+            WriteNodeRecordList(ar, records);
+        else
+            ar.WriteCount(0);
+        ar.Close();
+        out.Close();
+        return path;
+    };
+    QString made = dir.filePath(QStringLiteral("made.vrt"));
+    QString message;
+    ASSERT_EQ(CreateDataFile(made, &message), 0u) << message.toStdString();
+    const QString foreign = dir.filePath(QStringLiteral("foreign.vrt"));
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x89PNG\r\n\x1a\n not a links file at all, only long enough to look at");
+    }
+    struct Case
+    {
+        const char *what;
+        QString path;
+        QStringList names; // what comes in, in order
+        QList<int> messages;
+    };
+    const QStringList both { QStringLiteral("Maps"), QStringLiteral("Mail") };
+    const Case cases[] = {
+        { "version 2, as the data-file maker writes it", writeVrt(QStringLiteral("v2.vrt"), 2, true), both,
+            {} },
+        { "version 1", writeVrt(QStringLiteral("v1.vrt"), 1, true), both, {} },
+        { "version 0", writeVrt(QStringLiteral("v0.vrt"), 0, true), both, {} },
+        { "no header, a bare record list", writeVrt(QStringLiteral("bare.vrt"), -1, true), both, {} },
+        { "the data-file maker's own empty file", made, {}, {} },
+        { "not a links file", foreign, {}, { 33085 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CSF_Node *into = make(library.root(), 0, QString::fromLatin1(c.what));
+        host->prompts.clear();
+        const int result = ImportFileIntoNode(into, c.path, nullptr, nullptr);
+        EXPECT_EQ(result, c.messages.isEmpty() ? 0 : 1) << host->prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(host->prompts.textIds(), c.messages);
+        QStringList names;
+        for (const NodeData *child : into->children()) {
+            names << child->m_strName;
+            EXPECT_EQ(child->type(), 0) << child->m_strName.toStdString();
+            EXPECT_EQ(
+                child->m_strLocation, QStringLiteral("https://%1.test/").arg(child->m_strName.toLower()));
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// A refused file's message is the text alone: no system text for "no error".
+TEST_F(Exchange, Opml_ARefusedFileSaysWhyAndNothingAfter)
+{
+    const QString path = dir.filePath(QStringLiteral("broken.opml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><html><body>not an outline</body></html>");
+    f.close();
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    EXPECT_EQ(ImportFileIntoNode(into, path, nullptr, nullptr), 1);
+    ASSERT_EQ(host->prompts.textIds(), QList<int> { 140 });
+    const QString text = host->prompts.texts().constFirst();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("OPML file: \"%1\"").arg(path))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("successfully"))) << text.toStdString();
+    EXPECT_TRUE(into->children().empty());
+}
+
+// Names with references as text, characters XML forbids and letters beyond
+// the BMP: the OPML passes xmllint and reads back as the names less the
+// forbidden characters.
+TEST_F(Exchange, Opml_EveryNameComesBackAsItWasWritten)
+{
+    struct Row
+    {
+        QString name;
+        QString kept;
+    };
+    const QString clef = QString::fromUcs4(U"Clef \U0001D11E");
+    const Row rows[] = {
+        { QStringLiteral("&#169; Copy"), QStringLiteral("&#169; Copy") },
+        { QStringLiteral("It&amp;#146;s"), QStringLiteral("It&amp;#146;s") },
+        { QStringLiteral("Bell\x07 and\x01 unit\x1F"), QStringLiteral("Bell and unit") },
+        { clef, clef },
+    };
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Names"));
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        make(work, 0, rows[i].name, QStringLiteral("https://names.test/%1").arg(i));
+    const QString opml = dir.filePath(QStringLiteral("names.opml"));
+    ASSERT_EQ(ExportNodeToOpml(work, opml, opmlfile::links, nullptr), 0);
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), { QStringLiteral("--noout"), opml });
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    CSF_Node *back = make(library.root(), 0, QStringLiteral("Back"));
+    ASSERT_EQ(ImportOpmlFile(back, opml, nullptr), 0);
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const NodeData *node = back->FindChildByName(rows[i].kept);
+        ASSERT_TRUE(node) << rows[i].kept.toStdString();
+        EXPECT_EQ(node->m_strLocation, QStringLiteral("https://names.test/%1").arg(i));
+    }
 }

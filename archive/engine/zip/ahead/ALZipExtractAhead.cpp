@@ -129,7 +129,8 @@ Work workOf(const ALEntry &e)
         stamp.m_second = static_cast<short>(stamp.m_second / 2 * 2);
         w.stamped = true;
         w.mtime = stamp.ToUtcSeconds();
-        w.mode = out.m_attributes.UnixMode();
+        const int unixMode = out.m_attributes.UnixMode();
+        w.mode = unixMode >= 0 ? int(unsigned(unixMode) & ~ALProcessUmask()) : -1;
         w.readOnly = out.m_attributes.ReadOnly() != 0;
     }
     return w;

@@ -378,3 +378,25 @@ TEST(LzhArchive, AMemberThatDecodesPastItsDataIsDamage)
         EXPECT_LT(f.size(), 65536) << f.filePath().toStdString();
     }
 }
+
+TEST(LzhArchive, TheCrcIsTheBitwiseOneAtEveryLengthAndStart)
+{
+    auto bitwise = [](unsigned short crc, const unsigned char *p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            crc ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                crc = static_cast<unsigned short>((crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1);
+        }
+        return crc;
+    };
+    const unsigned char check[] = { '1', '2', '3', '4', '5', '6', '7', '8', '9' };
+    EXPECT_EQ(ALLzhArchive::crc16(0, check, sizeof check), 0xBB3D);
+    unsigned char data[67];
+    for (std::size_t i = 0; i < sizeof data; ++i)
+        data[i] = static_cast<unsigned char>(i * 151 + 7);
+    // Every length, from every start, carried on from a running value.
+    for (std::size_t start = 0; start < 9; ++start)
+        for (std::size_t n = 0; start + n <= sizeof data; ++n)
+            ASSERT_EQ(ALLzhArchive::crc16(0x1234, data + start, n), bitwise(0x1234, data + start, n))
+                << start << " " << n;
+}

@@ -319,3 +319,46 @@ TEST(PopupPages, TheGeneralPageMergesOnMAndNotOnCtrlM)
                   QStringLiteral("Settings"), QStringLiteral("Popup Manager Export Dir"), QString()),
         f.dir.path());
 }
+
+// Filters added with the General page's Add Filter reach the lists they name
+// when the dialog is applied, also for a list page never shown and beside a
+// rule typed on another list page.
+TEST(PopupPages, AddFilterFromTheOpenDialogIsSavedBesideARuleTypedOnAListPage)
+{
+    PagesFixture f;
+    CPopupPages *pages = f.open();
+    ASSERT_NE(pages, nullptr);
+    struct Answer
+    {
+        const char *kindButton;
+        const char *edit;
+        const char *text;
+    };
+    const Answer answers[] = { { "6931", "6933", "Casino Night" }, { "6932", "6934", "*.tracker.*" } };
+    int asked = 0;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        const Answer &a = answers[asked++ % 2];
+        request.dialog->findChild<QRadioButton *>(QString::fromLatin1(a.kindButton))->setChecked(true);
+        request.dialog->findChild<QLineEdit *>(QString::fromLatin1(a.edit))
+            ->setText(QString::fromLatin1(a.text));
+        request.dialog->accept();
+        return 1;
+    });
+    pages->general()->OnCommand(ID_ADD_FILTER);
+    // A URL rule typed on its own page in the same session.
+    f.show(1, 0);
+    CDP_PopupFilterList *urls = pages->listPage(UrlBlackList);
+    urls->OnCommand(ID_LIST_ADD);
+    QLineEdit *editor = editorOf(urls->list());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("*ads*"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits and closes through a queued call
+    // And one more through Add Filter, now for the URL list.
+    pages->general()->OnCommand(ID_ADD_FILTER);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(f.manager.SaveEditState(0));
+    EXPECT_EQ(f.manager.list(TitleBlackList), (PopupFilterList { { true, QStringLiteral("Casino Night") } }));
+    EXPECT_EQ(f.manager.list(UrlBlackList),
+        (PopupFilterList { { true, QStringLiteral("*ads*") }, { true, QStringLiteral("*.tracker.*") } }));
+}

@@ -53,6 +53,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -1334,6 +1335,68 @@ TEST_F(NodeSheets, LinkTools_CheckLinkSwitchesTheTypeAndGetNameAsksFirst)
         EXPECT_EQ(host->prompts.textIds(), QList<int> { 35002 });
     });
     work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+}
+
+// A feed cut off after its title, or whole but not well-formed, passes the
+// probe's first look: Check Link reads it whole and says it is not valid and
+// why; "RSS - Info" gives the same reason.
+TEST_F(NodeSheets, LinkCheck_ACutOrBrokenFeedIsNotValidAndTheBoxSaysWhy)
+{
+    const QByteArray whole = rss("Cut: Channel") + QByteArray(20000, ' ');
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        if (r.path == "/broken")
+            return LocalHttpServer::answer(200, rss("Broken").replace("</item>", ""), "application/rss+xml");
+        return QByteArray("HTTP/1.1 200 X\r\nContent-Type: application/rss+xml\r\nContent-Length: ")
+            + QByteArray::number(whole.size()) + "\r\nConnection: close\r\n\r\n" + whole.left(200);
+    });
+    struct Case
+    {
+        const char *path;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { "/cut", "The feed was cut off before its end" },
+        { "/broken", "The feed is not a well-formed XML document: End tag" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString url = QString::fromLatin1(server.url(c.path));
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            QWidget &general = *sheet.GetPage(0);
+            auto *type = find<QComboBox>(general, 3034);
+            find<QLineEdit>(general, 1011)->setText(url);
+            host->prompts.clear();
+            find<QToolButton>(general, CPPF_GeneralCommon::ID_CHECK_LINK)->click();
+            ASSERT_EQ(host->prompts.textIds(), QList<int> { 36006 });
+            const QString text = host->prompts.last().text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Specified link is not valid RSS Feed Link!")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.reason))) << text.toStdString();
+            EXPECT_EQ(type->currentText(), QStringLiteral("Bookmark"));
+            // VR_SHOT_DIR=<dir>: a picture of the box's text and caption.
+            if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+                QMessageBox box(
+                    QMessageBox::Critical, host->prompts.last().caption, text, QMessageBox::Ok, &sheet);
+                box.show();
+                EXPECT_TRUE(
+                    shoot(&box, shots + QStringLiteral("/not-valid-%1.png").arg(QLatin1String(c.path + 1))));
+            }
+            sheet.PressButton(pf::ui::IDCANCEL);
+        });
+        work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+        // The feed sheet's "RSS - Info" page tells the same.
+        auto info = respond([&](pf::ui::PropertySheet &sheet) {
+            find<QLineEdit>(*sheet.GetPage(0), 1011)->setText(url);
+            host->prompts.clear();
+            EXPECT_FALSE(sheet.SetActivePage(1));
+            ASSERT_EQ(host->prompts.textIds(), QList<int> { 36006 });
+            EXPECT_TRUE(host->prompts.last().text.contains(QString::fromLatin1(c.reason)))
+                << host->prompts.last().text.toStdString();
+            ASSERT_TRUE(vrtest::waitUntil([&] { return sheet.GetActiveIndex() == 0; }));
+            sheet.PressButton(pf::ui::IDCANCEL);
+        });
+        work->CreateNewItem(1, nullptr, {}, {}, {}, {}, 0);
+    }
 }
 
 // Ctrl+T on the General page runs Check Link as its button does.

@@ -15,10 +15,13 @@ TEST(FeedDiscoveryLinks, OnlyHttpLinksThatMayBeFeedsWithTheirCase)
     const QString text = QStringLiteral("http://a.example/Feed.XML\n\nmailto:x@y\nJavaScript:go()\n"
                                         "http://a.example/favicon.ICO\nhttps://a.example/site.css\n"
                                         "file:///etc/passwd\n/home/u/feed.xml\nftp://a.example/x\n"
-                                        "HTTPS://B.example/Path?Q=1\nhttp://a.example/Feed.XML");
+                                        "HTTPS://B.example/Path?Q=1\nhttp://a.example/Feed.XML\n"
+                                        "http://A.EXAMPLE/Feed.XML#top\nhttp://a.example/feed.xml");
+    // The same address again (by <link> and <a>, host case or fragment aside)
+    // is one candidate; a path differing in case is another.
     EXPECT_EQ(FilterCandidateLinks(text),
         QStringList({ QStringLiteral("http://a.example/Feed.XML"),
-            QStringLiteral("HTTPS://B.example/Path?Q=1"), QStringLiteral("http://a.example/Feed.XML") }));
+            QStringLiteral("HTTPS://B.example/Path?Q=1"), QStringLiteral("http://a.example/feed.xml") }));
     EXPECT_TRUE(FilterCandidateLinks(QString()).isEmpty());
 }
 

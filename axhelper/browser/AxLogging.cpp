@@ -1,4 +1,4 @@
-#include "axhelper/AxLogging.h"
+#include "axhelper/browser/AxLogging.h"
 
 // Debug lines (each registry key written) only when asked for, with
 // QT_LOGGING_RULES="vr.axhelper.debug=true".

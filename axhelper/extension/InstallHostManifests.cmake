@@ -1,0 +1,22 @@
+# Install step: the browsers' host manifests for vraxint under the prefix
+# (VR_PREFIX, staged below VR_ROOT), written by vraxint itself.
+set(program ${VR_PREFIX}/${VR_PROGRAM_DIR}/vraxint)
+if(VR_PREFIX STREQUAL "/usr")
+  set(chromium_dir /etc/chromium/native-messaging-hosts)
+else()
+  set(chromium_dir ${VR_PREFIX}/etc/chromium/native-messaging-hosts)
+endif()
+set(firefox_dir ${VR_PREFIX}/lib/mozilla/native-messaging-hosts)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+foreach(browser IN ITEMS chromium firefox)
+  set(dir ${VR_ROOT}${${browser}_dir})
+  file(MAKE_DIRECTORY ${dir})
+  set(file ${dir}/org.velunor.vraxint.json)
+  message(STATUS "Installing: ${file}")
+  execute_process(COMMAND ${VRAXINT} --host-manifest ${browser} ${program} OUTPUT_FILE ${file}
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "vraxint --host-manifest ${browser} failed (${result})")
+  endif()
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${file})
+endforeach()
