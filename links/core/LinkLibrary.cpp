@@ -112,8 +112,8 @@ bool InitModule()
         f.fileContents = pf::dnd::registerFormat(QStringLiteral("FileContents"));
         f.folderContents = pf::dnd::registerFormat(QStringLiteral("VrLink:FolderContents"));
     }
-    // The image lists are the views'; the outside login manager does not
-    // exist on this system.
+    // The image lists are the views'; the login store is made when first
+    // needed, once the host allows it (CreateLoginManager).
     return true;
 }
 

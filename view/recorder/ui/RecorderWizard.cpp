@@ -438,7 +438,7 @@ public:
                             : id == kTypeLogin            ? LoginItem
                                                           : LogoutItem);
             });
-            // Login items need the outside login manager.
+            // Login items need a desktop that keeps logins.
             if ((id == kTypeLogin || id == kTypeLogout) && !previewer_module::loginItems())
                 r->hide();
             if (id == kTypeFolder)

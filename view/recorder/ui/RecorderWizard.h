@@ -2,8 +2,8 @@
 // The recorder wizard: turns a finished recording into a Section Tab of the
 // desktop (through the Cabinet Manager's section service) or a playback
 // folder of the links library (through the folder's item access). Login and
-// logout items go to the outside login manager, which is not installed here,
-// so their choices stay hidden.
+// logout items go to the login store (created by CLSID); their choices show
+// once the host says the desktop keeps logins.
 //
 // The sheet moves between its pages by its own tables (Next by page and
 // item type, Back by page); pages check their input only when left forward.
