@@ -151,14 +151,11 @@ void CPPF_Additional::OnBrowseFile()
 void CPPF_Additional::FillLogins()
 {
     m_login->clear();
+    // "<none>" shows even in the disabled box of a desktop without logins.
+    m_login->addItem(LoadResString(kNoLogin));
     ILoginStore *store = CreateLoginManager();
     m_login->setEnabled(store != nullptr);
-    if (!store)
-        return;
     const std::vector<LoginStoreRecord> records = fetchLogins(store);
-    if (records.empty())
-        return;
-    m_login->addItem(LoadResString(kNoLogin));
     int chosen = 0;
     for (const LoginStoreRecord &r : records) {
         m_login->addItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, kLoginTextSize))),

@@ -30,7 +30,7 @@ QString modulePath()
 
 QString classKey()
 {
-    return QStringLiteral("CLSID\\") + CLSID_LoginStore.toRegistryString();
+    return QString::fromLatin1("CLSID\\") + CLSID_LoginStore.toRegistryString();
 }
 
 } // namespace
@@ -65,12 +65,14 @@ VR_EXPORT pf::HResult DllGetVersion(DLLVERSIONINFO *info)
 VR_EXPORT pf::HResult DllRegisterServer()
 {
     try {
+        // Texts the registry keeps are copied off the library's own memory:
+        // regsvr32 unloads the library again, the registry stays.
         pf::RegistryKey key;
         if (pf::Registry::program().createKey(
-                pf::RegistryRoot::ClassesRoot, classKey() + QStringLiteral("\\InprocServer32"), &key)
+                pf::RegistryRoot::ClassesRoot, classKey() + QString::fromLatin1("\\InprocServer32"), &key)
                 != 0
             || key.setString(QString(), modulePath()) != 0
-            || key.setString(QStringLiteral("ThreadingModel"), QStringLiteral("Apartment")) != 0)
+            || key.setString(QString::fromLatin1("ThreadingModel"), QString::fromLatin1("Apartment")) != 0)
             return pf::com::SELFREG_E_CLASS;
         return pf::S_OK;
     } catch (const std::exception &) {

@@ -267,7 +267,9 @@ TEST_F(PortableEnvironment, PortableRunOfTheProgram_LeavesNothingBehind)
             return true;
         };
         // The libraries the build makes go with the program onto the stick.
-        for (const QString &library : QDir(vrtest::binDir()).entryList({ QStringLiteral("libVr*.so") }))
+        for (const QString &library :
+            QDir(vrtest::binDir())
+                .entryList({ QStringLiteral("libVr*.so"), QStringLiteral("libSigmanor.so") }))
             ASSERT_TRUE(QFile::link(
                 vrtest::binDir() + QLatin1Char('/') + library, m_folder + QLatin1Char('/') + library));
         auto doc = std::make_unique<TestDocument>();
