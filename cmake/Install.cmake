@@ -52,6 +52,7 @@ endif()
 # What the programs read beside themselves: the data folder, the helper's
 # pages and the files the installer copies to a drive's root.
 install(DIRECTORY "${CMAKE_BINARY_DIR}/bin/Velunor Data" DESTINATION ${VR_INSTALL_PROGRAM_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/bin/VDTips.tip DESTINATION ${VR_INSTALL_PROGRAM_DIR})
 foreach(file IN ITEMS Start Autorun.inf Roamdesk.ico)
   if(EXISTS ${CMAKE_SOURCE_DIR}/installer/res/${file})
     if(file STREQUAL "Start")
@@ -159,7 +160,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+# libwmf reads no metafile without the fonts it maps text to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-urw-base35")
+# The previewer converts office documents with LibreOffice when it is on PATH.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, libreoffice-impress-nogui | libreoffice-impress")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # Chromium's host manifest is the package's one file below /etc.

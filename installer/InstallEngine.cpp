@@ -205,8 +205,8 @@ CInstallEngine::CInstallEngine()
                    << QStringLiteral("VrLinkF.htm") << QStringLiteral("VrLinkP.htm")
                    << QStringLiteral("VrLinkRSS.htm") << QStringLiteral("VrLinkRSSCont.htm");
 #endif
-    // The tips file ("VDTips.tip") is not among them: the build ships none and
-    // the program runs without it.
+    // The tips of the day the program shows beside itself.
+    m_programFiles << QStringLiteral("VDTips.tip");
     // The drive's launcher and its icon files ("CleanRD" has no Linux
     // meaning: nothing is left on the host to clean).
     m_rootFiles << QStringLiteral("Start") << QStringLiteral("Roamdesk.ico") << QStringLiteral("Autorun.inf");
@@ -274,7 +274,7 @@ int CopyTree(const QString &source, const QString &target, bool recurse, const s
     return count;
 }
 
-bool CreateShellLink(const QString &target, const QString &linkPath, const QString &description)
+QByteArray shellLinkText(const QString &target, const QString &description)
 {
     // The Exec field's quoting rules: the path in double quotes, with '"',
     // '`', '$' and '\' escaped.
@@ -282,12 +282,17 @@ bool CreateShellLink(const QString &target, const QString &linkPath, const QStri
     for (const char c : { '\\', '"', '`', '$' })
         quoted.replace(QLatin1Char(c), QString(QLatin1Char('\\')) + QLatin1Char(c));
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + description
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + description
         + QStringLiteral("\nExec=\"") + quoted + QStringLiteral("\"\nTerminal=false\n");
+    return text.toUtf8();
+}
+
+bool CreateShellLink(const QString &target, const QString &linkPath, const QString &description)
+{
     pf::fs::ReplaceOptions options;
     options.mode = 0755; // launchers want an executable entry
     options.keepExistingMode = false;
-    return pf::fs::replaceFile(linkPath, text.toUtf8(), options) == 0;
+    return pf::fs::replaceFile(linkPath, shellLinkText(target, description), options) == 0;
 }
 
 QString CInstallEngine::GetProgramFolder() const
@@ -355,6 +360,17 @@ void CInstallEngine::resetBar()
     m_nPosition = 0;
     if (m_progress)
         m_progress->setPosition(0);
+}
+
+void CInstallEngine::finishBar(bool done)
+{
+    // A full bar says the work is done; an empty one, that it is not.
+    if (!done) {
+        resetBar();
+    } else if (m_progress) {
+        m_progress->setRange(0, 1);
+        m_progress->setPosition(1);
+    }
 }
 
 void CInstallEngine::setRange(int count)
@@ -613,6 +629,24 @@ bool CInstallEngine::CreateDesktopShortcut()
     return true;
 }
 
+void CInstallEngine::RemoveDesktopShortcut(const QString &root)
+{
+    // Only the shortcut that starts this drive's Start: one made for another
+    // drive under the same name stays.
+    const QString desktop = m_desktopFolder ? m_desktopFolder() : QString();
+    if (desktop.isEmpty())
+        return;
+    const QString link = CombinePath(desktop, loadString(IDS_SHORTCUT_NAME));
+    QFile file(link);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    file.close();
+    if (text
+        == shellLinkText(CombinePath(root, QStringLiteral("Start")), loadString(IDS_SHORTCUT_DESCRIPTION)))
+        QFile::remove(link);
+}
+
 int CInstallEngine::run(IInstallProgress &progress, void (CInstallEngine::*worker)())
 {
     m_progress = &progress;
@@ -675,9 +709,9 @@ void CInstallEngine::installWorker()
     m_progress->append(loadString(start ? IDS_STEP_OK : IDS_STEP_FAILED));
 
     m_progress->setAction(QString());
-    resetBar();
     // A failed data step fails the run: the drive would start without its
     // desktop.
+    finishBar(data && start);
     m_nRunStatus = data && start ? 1 : 0;
 }
 
@@ -709,6 +743,9 @@ void CInstallEngine::modifyWorker()
         break;
     case Delete:
         status = DeleteInstallation(m_strTargetRoot) ? 1 : 0;
+        // A shortcut to the Start just deleted would start nothing.
+        if (status)
+            RemoveDesktopShortcut(m_strTargetRoot);
         break;
     case ChangeStartParameters: {
         m_progress->setAction(loadString(IDS_STEP_START_FILES));
@@ -722,5 +759,6 @@ void CInstallEngine::modifyWorker()
         break;
     }
     m_progress->setAction(QString());
+    finishBar(status != 0);
     m_nRunStatus = status;
 }

@@ -81,6 +81,8 @@ public:
     bool DeleteInstallation(const QString &root);
     bool DeleteTree(const QString &path);
     bool CreateDesktopShortcut();
+    // Removes the desktop shortcut when it starts the given drive's Start.
+    void RemoveDesktopShortcut(const QString &root);
     // The four lines of the start file for the current choices.
     QByteArray StartFileBytes() const;
 
@@ -97,6 +99,7 @@ private:
     void log(const QString &text);
     void logEmpty() { log(QString()); }
     void resetBar();
+    void finishBar(bool done);
     void setRange(int count);
     void advance();
     bool copyOne(const QString &source, const QString &target, QString *error);
@@ -117,6 +120,8 @@ int CountFiles(const QString &folder, bool recurse);
 // failed (and its error text) stored. `advance` runs once per file.
 int CopyTree(const QString &source, const QString &target, bool recurse, const std::function<void()> &advance,
     QString *failedPath, QString *error);
+// The text of a desktop entry that starts `target`, named by `description`.
+QByteArray shellLinkText(const QString &target, const QString &description);
 // A desktop entry at linkPath that starts `target`, named by `description`.
 bool CreateShellLink(const QString &target, const QString &linkPath, const QString &description);
 // The folder of the running program.

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace pf {
 class IStream;
+class IUserPrompts;
 namespace ui {
 class Menu;
 }
@@ -39,6 +40,9 @@ constexpr pf::Guid IID_IPreviewerSite = previewerIid(0x545B3884);
 constexpr pf::Guid IID_IPreviewerBrowser = previewerIid(0x545B3885);
 constexpr pf::Guid IID_IPreviewerAssociations = previewerIid(0x545B3886);
 constexpr pf::Guid IID_IPreviewerMenus = previewerIid(0x545B3887);
+// {34BA3AEC-1848-415A-B690-16D610AB7157}
+constexpr pf::Guid IID_IPreviewerHost { 0x34BA3AEC, 0x1848, 0x415A, 0xB6, 0x90, 0x16, 0xD6, 0x10, 0xAB, 0x71,
+    0x57 };
 // {C7A0A939-CF6B-4904-B979-9FA52CE36FD0}
 constexpr pf::Guid IID_IRecorderService { 0xC7A0A939, 0xCF6B, 0x4904, 0xB9, 0x79, 0x9F, 0xA5, 0x2C, 0xE3,
     0x6F, 0xD0 };
@@ -162,6 +166,21 @@ public:
 
 protected:
     ~IPreviewerSite() = default;
+};
+
+// What a host may also answer on its previewer site (through
+// QueryInterface): its web pages and its channel to the user.
+class IPreviewerHost : public pf::IUnknown
+{
+public:
+    // The home (0) or search (1) page: length + 1; null buffer: only that;
+    // 0 when the buffer is smaller or the host has none.
+    virtual int GetWebPage(int search, char *buffer, int size) = 0;
+    // Lives as long as the host's program.
+    virtual pf::IUserPrompts *UserPrompts() = 0;
+
+protected:
+    ~IPreviewerHost() = default;
 };
 
 class IPreviewer : public pf::IUnknown

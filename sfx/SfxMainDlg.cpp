@@ -311,7 +311,11 @@ void CSfxMainDlg::run()
         {
         };
         const QString full = root + name;
-        if (ALIsSafeMemberName(bytes.constData()) && ::lstat(full.toUtf8().constData(), &st) == 0) {
+        // A folder member over a folder that is there overwrites nothing:
+        // the folder stays and its members are asked about one by one.
+        const bool folderMember = e->m_storage && e->m_storage->m_attributes.Directory();
+        if (ALIsSafeMemberName(bytes.constData()) && ::lstat(full.toUtf8().constData(), &st) == 0
+            && !(folderMember && S_ISDIR(st.st_mode))) {
             if (choice == Replace::Ask) {
                 CSfxReplaceDlg replace(full, this);
                 switch (execModal(&replace)) {

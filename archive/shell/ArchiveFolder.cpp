@@ -20,6 +20,7 @@
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
 #include "archive/shell/IArchiveUi.h"
+#include "platform/core/ByteSize.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
@@ -425,6 +426,20 @@ HResult CArchiveFolder::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name
     const u8 *item = archiveItem(list);
     if (!item)
         return E_INVALIDARG;
+    if (!isListEnd(nextItem(item))) {
+        // A deeper item: its own folder names it, so a parsing name holds
+        // the whole path and not only the first level.
+        ComPtr<IShellFolder> sub;
+        const IdList first = IdList::copyFirst(item, 1);
+        if (const HResult r
+            = BindToObject(first.data(), IID_IShellFolder, reinterpret_cast<void **>(sub.put()));
+            failed(r))
+            return r;
+        const HResult r = sub->GetDisplayNameOf(nextItem(item), shgdn, name);
+        if (succeeded(r) && name->type != StrRet::WStr)
+            *name = StrRet::text(strRetToString(*name, lastItem(item)));
+        return r;
+    }
     if (shgdn == shgdn::FORPARSING || shgdn == (shgdn::FORPARSING | shgdn::FORADDRESSBAR)) {
         if (!m_document)
             return E_FAIL;
@@ -734,8 +749,10 @@ bool CArchiveFolder::ItemColumnText(const u8 *item, int column, const QString &f
     const bool folder = ArchiveItem::isFolder(item);
     switch (column) {
     case 1:
+        // The size text of the desktop's own file lists, so that a folder and
+        // an archive beside it read alike.
         if (!folder)
-            *text = FormatSizeText(ArchiveItem::size(item));
+            *text = pf::formatByteSize(qint64(ArchiveItem::size(item)));
         break;
     case 2:
         if (folder) {

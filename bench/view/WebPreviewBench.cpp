@@ -152,7 +152,7 @@ int main(int argc, char **argv)
         view->GetBrowser(&page);
     t.restart();
     pf::ui::MessageBoxPrompts prompts;
-    auto *dialog = new CVV_DlgPgInfo(page, prompts, &host);
+    auto *dialog = new CVV_DlgPgInfo(page, &prompts, &host);
     dialog->show();
     waitFor([&]() { return dialog->isFilled(); });
     const double dialogMs = double(t.nsecsElapsed()) / 1e6;

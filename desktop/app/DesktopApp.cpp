@@ -463,6 +463,12 @@ bool CDesktopApp::SettingsSetup::prepareSettingsLocation()
         tellSettingsDamage();
         CSettingsLocations::PrepareDefaultEnvironment(
             Registry::program(), m_app.m_bPortable, m_app.prompts());
+    } else {
+        // A portable run without settings file keeps its alias file beside
+        // the program, as one with a settings file naming none does: nothing
+        // goes into the host's data folder.
+        CZRO_AliasManager::SetDefaultFilePath(
+            m_app.m_portable.programFolder() + QStringLiteral("/Aliases.zra"));
     }
     tellSettingsDamage();
     return true;
@@ -718,9 +724,11 @@ bool CDesktopApp::Startup::loadStartDesktop(pf::u32 mask)
         QString reason;
         if (!m_app.m_session.currentFile().isEmpty()) {
             m_app.SetBusy(true);
-            // What killed sessions left beside this desktop goes first.
-            if (m_app.m_bStarting)
-                workingcopies::removeLeftOvers(m_app.m_session.currentFile());
+            // What killed sessions left beside this desktop goes first; the
+            // user learns that their unsaved changes went with them.
+            if (m_app.m_bStarting && !workingcopies::removeLeftOvers(m_app.m_session.currentFile()).isEmpty())
+                m_app.message(IDS_SESSION_ENDED_ABNORMALLY, { m_app.m_session.currentFile() },
+                    MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
             QString copy;
             if (m_app.m_session.MakeWorkingCopy(m_app.m_session.currentFile(), &copy, true, false, {})) {
                 m_app.m_session.setWorkingCopy(copy);

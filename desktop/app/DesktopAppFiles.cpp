@@ -262,6 +262,10 @@ bool CDesktopApp::Startup::chooseStartFile(u32 *mask)
             m_app.m_session.password() = {};
             m_app.m_session.password().unprotectedKey = key;
         }
+        // A desktop that failed its checks, or whose damage the user would
+        // not accept, is no recent desktop: the next start does not offer it.
+        if (code != 0)
+            m_app.RemoveFromRecentList(m_app.m_session.currentFile());
         const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
         const QString reasonText = password != 0 ? QString() : CDesktopSession::checkReason(code);
         if (!chooseAgain(reasonFlags, reasonText, &done))

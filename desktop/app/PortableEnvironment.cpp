@@ -103,7 +103,13 @@ CPortableEnvironment::CPortableEnvironment(const DesktopServices &services, QStr
     };
 }
 
-CPortableEnvironment::~CPortableEnvironment() = default;
+CPortableEnvironment::~CPortableEnvironment()
+{
+    // The desktop's managers and the links library's windows are gone by
+    // now; a portable run leaves none of their settings on the host.
+    if (m_bRunKeysTaken)
+        deleteRunKeys();
+}
 
 bool CPortableEnvironment::present(const QString &library) const
 {
@@ -395,6 +401,7 @@ bool CPortableEnvironment::CleanupPortableEnvironment()
         // Without a good save the settings stay for the next start to save.
         if (saved)
             deleteRunKeys();
+        m_bRunKeysTaken = saved;
         if (!m_bMachineArchiveKeyExisted)
             registry().deleteTree(RegistryRoot::LocalMachine, kArchiveKey);
         registry().deleteKeyIfEmpty(RegistryRoot::LocalMachine, kCorvana);

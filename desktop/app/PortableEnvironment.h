@@ -129,6 +129,9 @@ private:
     bool m_bArchiveKeyExisted = false;
     bool m_bMachineArchiveKeyExisted = false;
     bool m_bSetupDone = false;
+    // The exit took the run's keys away: what the program's objects write
+    // under them as they go (after the exit's save) goes too.
+    bool m_bRunKeysTaken = false;
     bool m_bArchiveRegistered = false;
     pf::u32 m_nRegisteredExtensions = 0;
     // What the installed archive library has registered (read at set-up).

@@ -4,6 +4,7 @@
 #include "desktop/app/IDesktopDocument.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/StatusBarParts.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/bars/ui/LookStyle.h"
@@ -32,6 +33,7 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     m_bars = std::make_unique<CMainFrameBars>(this);
     m_bars->frameCommand = [this](unsigned id) { OnCommand(id, 0); };
     m_bars->menuPrompt = [this](unsigned id) { SetMessageString(int(id)); };
+    m_bars->greyedReason = [](unsigned id) { return CZR_PanelApp::UnavailableReason(id); };
     // The desktop hears when the program becomes active or inactive.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (m_app && m_app->document())

@@ -113,6 +113,9 @@ constexpr unsigned Modal = 0x2;
 constexpr unsigned EnterCloses = 0x4;
 constexpr unsigned EscapeCancels = 0x8;
 constexpr unsigned TreeFixed = 0x20;
+// The selected object was made for the window: any ending but OK takes it
+// away again.
+constexpr unsigned NewObject = 0x40;
 } // namespace omflag
 
 // A folder tree placed on a page (the file browser's dialog panel): its

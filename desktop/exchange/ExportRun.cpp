@@ -30,6 +30,26 @@
 
 namespace {
 
+// A saved export file is the user's own, made as any new file of theirs is:
+// 0666 less the umask, not the private mode of the file it was written in.
+pf::fs::ReplaceOptions userFileMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(value);
+            }
+    }
+    pf::fs::ReplaceOptions options;
+    options.mode = mode_t(0666) & ~mask;
+    return options;
+}
+
 constexpr pf::u32 kCreate = pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE;
 
 // Removes the run's own new file unless it was kept.
@@ -157,7 +177,7 @@ int CExportRun::Export(CProgressSink *progress)
         return result;
 
     if (m_template.saveAsFile) {
-        if (const int error = pf::fs::replaceFileWith(finalPath, written); error != 0) {
+        if (const int error = pf::fs::replaceFileWith(finalPath, written, userFileMode()); error != 0) {
             m_host.prompts.error({ .text
                 = QStringLiteral("Error by creating export file: %1\nReason: %2\nExport operation aborted!")
                       .arg(finalPath, QString::fromLocal8Bit(strerror(error))) });
@@ -201,7 +221,7 @@ int CExportRun::exportText(int type, CProgressSink *progress)
     }
     if (!ok)
         return ExchangeResult::Failed;
-    if (m_template.saveAsFile && pf::fs::replaceFileWith(finalPath, written) != 0)
+    if (m_template.saveAsFile && pf::fs::replaceFileWith(finalPath, written, userFileMode()) != 0)
         return ExchangeResult::Failed;
     guard.keep();
     static const char *const subjects[] = { "", "Tamrix Library File - %1", "Velunor Desktop RSS file - %1",

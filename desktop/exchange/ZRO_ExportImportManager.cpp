@@ -453,8 +453,11 @@ bool CZRO_ExportImportManager::ConfirmCancelWizard()
     else
         return true;
     bool dontShow = false;
-    const int answer = prompts().askDontShow(
-        { .text = text, .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION }, &dontShow);
+    // A question in the warning box: the warning's title, not the error's.
+    const int answer = prompts().askDontShow({ .text = text,
+                                                 .caption = QStringLiteral("Velunor Desktop Warning!"),
+                                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+        &dontShow);
     if (dontShow)
         SetConfirmCancelWizard(false);
     return answer == pf::ui::IDYES;

@@ -93,6 +93,9 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     const bool mails = isMailCommand(id) && m_wiring.dialogs().canSendMail();
     if (bool e = false; m_states.UpdateStateCommand(id, &e))
         return set(e);
+    // Carried out by the address bar, whatever the pop-up manager offers.
+    if (id == ID_NEW_WEB_POPUP_WINDOW)
+        return set(true);
     if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager)
         return set(true, m_managers.m_popupManager->enabled());
     if (id == ID_CONNECT)
@@ -180,6 +183,9 @@ QString CDesktopCommandSupport::GetCommandText(unsigned id) const
             : nullptr;
         return state ? state->GetDescription() : QString();
     }
+    // A command greyed for good says why.
+    if (const QString why = CZR_PanelApp::UnavailableReason(id); !why.isEmpty())
+        return why;
     if (inRange(id, 36119, 36246))
         return childDescription(m_dm.GetCabinetManager(), int(id - 36119));
     if (inRange(id, 34809, 34936))
@@ -790,6 +796,15 @@ bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
 {
     CManagerObject *manager = m_manager->commandSupport().standInManagerOf(id);
     return manager && manager->CanRunCommand(id);
+}
+
+bool CDesktopPanelCommandHost::desktopHistoryStep(bool forward, bool run)
+{
+    const unsigned id = forward ? ID_DESKTOP_FORWARD : ID_DESKTOP_BACK;
+    bool enabled = false;
+    if (!m_manager->states().UpdateStateCommand(id, &enabled) || !enabled)
+        return false;
+    return !run || m_manager->OnStateCommand(id);
 }
 
 CZRO_FilterManager *CDesktopPanelCommandHost::filterManager() const

@@ -481,7 +481,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             }
             SetModified();
             ++m_commandSupport.m_modalCount;
-            ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN);
+            ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN, true);
             --m_commandSupport.m_modalCount;
             return true;
         }
@@ -688,8 +688,8 @@ bool CDesktopCommandSupport::NewFilterCommand(bool group)
     }
     m_dm.SetModified();
     ++m_modalCount;
-    m_dm.ShowObjectManager(
-        nullptr, made, -1, -1, false, false, group ? IDS_CREATE_NEW_FILTER_GROUP : IDS_CREATE_NEW_FILTER);
+    m_dm.ShowObjectManager(nullptr, made, -1, -1, false, false,
+        group ? IDS_CREATE_NEW_FILTER_GROUP : IDS_CREATE_NEW_FILTER, true);
     --m_modalCount;
     return true;
 }

@@ -53,6 +53,7 @@ public:
     bool fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout) override;
     QUuid findLoginForUrl(const QString &url) const override;
     void addLoginUse(const QUuid &id) override;
+    bool desktopHistoryStep(bool forward, bool run) override;
     bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;
     CZRO_SearchManager *searchManager() const override;

@@ -161,7 +161,8 @@ bool CDesktopStates::CreateStateInManager()
         return false;
     m_dm.SetModified();
     m_dm.commandSupport().enterModal();
-    m_dm.ShowObjectManager(m_dm.managers().stateManager(), made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
+    m_dm.ShowObjectManager(
+        m_dm.managers().stateManager(), made, -1, -1, true, false, IDS_CREATE_NEW_STATE, true);
     m_dm.commandSupport().leaveModal();
     return true;
 }

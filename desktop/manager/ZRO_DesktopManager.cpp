@@ -1218,8 +1218,8 @@ void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *
     // children-list page (desktop/content/ui): the window is a widget.
 }
 
-CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
-    CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab, bool treeShown, bool modal, int titleId)
+CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select,
+    int row, int tab, bool treeShown, bool modal, int titleId, bool newObject)
 {
     const ContentServices &s = m_content;
     if (m_commandSupport.objectManager() || !s.ui.showObjectManager)
@@ -1237,6 +1237,8 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
         flags |= omflag::Modal;
     if (top != this)
         flags |= omflag::TreeFixed;
+    if (newObject)
+        flags |= omflag::NewObject;
     return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
 }
 

@@ -197,9 +197,10 @@ public:
     // titled "Velunor Desktop Management" and " - " the string when an id is
     // given; nothing when a window is open. Without the tree pane Enter
     // closes and Escape cancels; a branch is fixed. Modal: the object chosen
-    // when it ends with OK.
+    // when it ends with OK. With `newObject` the selected object was just
+    // made for the window: an ending other than OK takes it away again.
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
-        bool treeShown, bool modal, int titleId);
+        bool treeShown, bool modal, int titleId, bool newObject = false);
     // A shell view's menus merged into the bars' menus, through the Toolbar
     // Manager; only the active panel's view hands its menu over.
     pf::HResult InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths) override;

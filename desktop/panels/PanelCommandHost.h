@@ -125,6 +125,9 @@ public:
     // Whether that sender and its dialogs are there.
     virtual bool canSendMailLinks() const { return false; }
     virtual bool canManagerCommand(unsigned) const { return false; }
+    // The desktop history's step back (or forward): whether it can be taken,
+    // and with `run` taking it.
+    virtual bool desktopHistoryStep(bool /*forward*/, bool /*run*/) { return false; }
     // Whether the clipboard holds data of the MIME type.
     virtual bool clipboardOffers(const QString &) const { return false; }
 

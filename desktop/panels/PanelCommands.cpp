@@ -30,9 +30,13 @@
 #include "desktop/web/recorder/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -135,7 +139,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         if (previewOfAny)
             AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, id, &m_previewPages);
         else if (m_activeView)
-            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : m_activeView->currentPage(), id,
+            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : qMax(0, m_activeView->currentPage()), id,
                 &m_activeView->pages());
         return true;
     case ID_CLOSE_PAGE_TAB: {
@@ -529,8 +533,9 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             client->ShowSectionFeedProperties(GetPaneWnd(ListPane, false), section->objectGuid());
         return false;
     case ID_SEND_RSS_LINKS:
+        // Greyed; a key or a user button that still sends it hears why.
         if (h)
-            h->prompts().messageBox({ .text = QStringLiteral("Not implemented yet") });
+            h->prompts().messageBox({ .text = UnavailableReason(id) });
         return true;
     default:
         break;
@@ -932,8 +937,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_CUSTOMIZE_PANEL:
     case ID_CUSTOMIZE_VIEWS:
     case ID_CUSTOMIZE_SKIN:
-    case ID_SEND_RSS_LINKS:
         return set(true);
+    case ID_SEND_RSS_LINKS:
+        return set(false);
     case ID_OPEN_LINK: {
         const CSearchPage *page = m_pageTabs->currentSearchPage();
         return set(page && !page->IsSelectionOpenDisabled());
@@ -996,8 +1002,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         const int page = !m_activeView ? -1
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
-        CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
-        return set(tabsOn && listCounts && link && previewer_ops::ContentKind(link->previewer()) == 1);
+        // The folder page counts too when it shows a web page (a web
+        // section, a bookmark in web mode), page tabs or not.
+        IPreviewer *shown = ActiveViewPage(page < 0 ? 0 : page);
+        return set((tabsOn || page <= 0) && listCounts && shown && previewer_ops::ContentKind(shown) == 1);
     }
     case ID_CLEAR_PAGE_TAB: {
         const int page = !m_activeView ? -1
@@ -1047,9 +1055,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     if (inRange(id, 37621, 37770)) {
         constexpr unsigned kWebSearch = 37626, kInternetProperties = 37662, kOrganizeFavorites = 37673,
                            kOpenDocument = 37711, kZoomFirst = 37761, kZoomLast = 37768, kEncoding = 37714;
-        if (id == ID_WEB_FAVORITES || id == ID_OPEN_FAVORITE || id == kWebSearch || id == kInternetProperties
-            || id == kOrganizeFavorites)
+        if (id == ID_WEB_FAVORITES || id == ID_OPEN_FAVORITE || id == kWebSearch || id == kOrganizeFavorites)
             return set(true);
+        if (id == kInternetProperties)
+            return set(false);
         IPreviewer *target = FocusedItemPreviewer(true);
         // One recording at a time, in a page of the web viewer.
         if (id == ID_WEB_START_RECORDING || id == ID_WEB_STOP_RECORDING) {
@@ -1060,6 +1069,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
             return set(binding && !recording && target
                 && previewer_ops::ContentKind(target) == viewer_type::WebPage);
         }
+        // Without a page to travel in, Go Back and Go Forward (Alt+Left and
+        // Alt+Right) step through the desktop's history, folders among it.
+        if (!target && (id == ID_WEB_BACK || id == ID_WEB_FORWARD))
+            return set(h && h->desktopHistoryStep(id == ID_WEB_FORWARD, false));
         if (!target)
             return set(false);
         int e = 0, c = 0;
@@ -1167,8 +1180,19 @@ bool CZR_PanelApp::RunWebCommand(int id)
         CWebRecorderBinding *binding = webRecorderBinding();
         return binding && target && binding->StartRecording(target);
     }
-    if (!target && (id == kInternetProperties || id == kOrganizeFavorites))
-        target = ownPreviewer();
+    if (id == kOrganizeFavorites)
+        return OrganizeFavorites();
+    if (id == int(ID_WEB_SEARCH))
+        return RunWebSearch();
+    if (id == kInternetProperties) {
+        if (IPanelCommandHost *h = host())
+            h->prompts().messageBox({ .text = UnavailableReason(unsigned(id)) });
+        return true;
+    }
+    if (!target && (id == ID_WEB_BACK || id == ID_WEB_FORWARD)) {
+        IPanelCommandHost *h = host();
+        return h && h->desktopHistoryStep(id == ID_WEB_FORWARD, true);
+    }
     if (!target)
         return false;
     if (id == kPageHome) {
@@ -1179,20 +1203,67 @@ bool CZR_PanelApp::RunWebCommand(int id)
         previewer_ops::WebCommand(target, kZoomTo, zooms[id - kZoomFirst]);
     } else if (id == kZoomIn || id == kZoomOut) {
         previewer_ops::WebCommand(target, kZoomStep, id == kZoomIn ? 10 : -10);
-    } else if (id == int(ID_WEB_SEARCH)) {
-        if (IPreviewer *page = WebSearchPage()) {
-            previewer_ops::WebCommand(page, web_command::FirstAddressIsHome, 1);
-            // The previewer's own search knows no page of the desktop's: the
-            // desktop's search page is opened in it where the web tools are.
-            if (IBrowserWindows *windows = browserWindows())
-                previewer_ops::Navigate(page, windows->WebPage(true));
-            else
-                previewer_ops::RunCommand(page, previewer_command::Search);
-        }
     } else {
         previewer_ops::RunCommand(target, id - kFirstWebCommand);
     }
     return true;
+}
+
+bool CZR_PanelApp::RunWebSearch()
+{
+    IBrowserWindows *windows = browserWindows();
+    if (IPreviewer *page = WebSearchPage()) {
+        previewer_ops::WebCommand(page, web_command::FirstAddressIsHome, 1);
+        // The previewer's own search knows no page of the desktop's: the
+        // desktop's search page is opened in it where the web tools are.
+        if (windows)
+            previewer_ops::Navigate(page, windows->WebPage(true));
+        else
+            previewer_ops::RunCommand(page, previewer_command::Search);
+        return true;
+    }
+    // A folder shows no web page to search in: the search page opens in a
+    // browser window of its own.
+    if (windows && windows->OpenAddressWindow(windows->WebPage(true)))
+        return true;
+    if (IPanelCommandHost *h = host())
+        h->prompts().error(
+            { .text = QStringLiteral("The search page cannot be opened: no web page or browser "
+                                     "window can be shown.") });
+    return false;
+}
+
+bool CZR_PanelApp::OrganizeFavorites()
+{
+    IPanelCommandHost *h = host();
+    const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    // The system's file manager shows the folder; when none takes it, the
+    // open hook tells the user itself.
+    const auto &execute = pf::shell::verbHooks().execute;
+    if (!folder.isEmpty() && QDir().mkpath(folder) && execute) {
+        execute(folder, QStringLiteral("open"), QString(), QString());
+        return true;
+    }
+    if (h)
+        h->prompts().error(
+            { .text = QStringLiteral("The Favorites folder \"%1\" cannot be opened.").arg(folder) });
+    return false;
+}
+
+QString CZR_PanelApp::UnavailableReason(unsigned id)
+{
+    switch (id) {
+    case ID_SEND_RSS_LINKS:
+        return QStringLiteral(
+            "Send RSS Links by Mail is not available from the section tab: select the "
+            "headlines in the feed's list and send them with its Send Links by Mail command.");
+    case ID_WEB_INTERNET_PROPERTIES:
+        return QStringLiteral(
+            "Internet Properties are not available: this system has no Internet options "
+            "panel. The desktop's own Internet settings are in its Options, under Internet.");
+    default:
+        return {};
+    }
 }
 
 IPreviewer *CZR_PanelApp::WebSearchPage()

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 // A preview page's new windows always open in browser windows (0x10000000),
@@ -470,6 +472,27 @@ int CZR_Panel::PreviewerSite::IsStandardInstallation()
 {
     IPanelCommandHost *h = m_panel->m_owner ? m_panel->m_owner->commandHost() : nullptr;
     return h && h->isPortableEdition() ? 0 : 1;
+}
+
+int CZR_Panel::PreviewerSite::GetWebPage(int search, char *buffer, int size)
+{
+    // The desktop's pages, as its browser windows use them.
+    IBrowserWindows *browsers = browserWindows();
+    const QByteArray page = browsers ? browsers->WebPage(search != 0).toUtf8() : QByteArray();
+    if (page.isEmpty())
+        return 0;
+    if (!buffer)
+        return int(page.size()) + 1;
+    if (size < page.size() + 1)
+        return 0;
+    std::memcpy(buffer, page.constData(), size_t(page.size()) + 1);
+    return int(page.size()) + 1;
+}
+
+pf::IUserPrompts *CZR_Panel::PreviewerSite::UserPrompts()
+{
+    IPanelCommandHost *h = m_panel->m_owner ? m_panel->m_owner->commandHost() : nullptr;
+    return h ? &h->prompts() : nullptr;
 }
 
 int CZR_Panel::PreviewerSite::OnViewerEvent(IPreviewer *object, int code, const char *, int, int)

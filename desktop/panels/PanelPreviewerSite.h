@@ -6,7 +6,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 
-class CZR_Panel::PreviewerSite final : public IPreviewerSite
+class CZR_Panel::PreviewerSite final : public IPreviewerSite, public IPreviewerHost
 {
 public:
     explicit PreviewerSite(CZR_Panel *panel)
@@ -23,8 +23,12 @@ public:
             *out = blocker;
             return pf::S_OK;
         }
-        return pf::queryInterfaceTable(
-            this, iid, out, { pf::interfaceEntry<IPreviewerSite>(IID_IPreviewerSite, this) });
+        if (out && iid == IID_IPreviewerHost) {
+            *out = static_cast<IPreviewerHost *>(this);
+            return pf::S_OK;
+        }
+        return pf::queryInterfaceTable(static_cast<IPreviewerSite *>(this), iid, out,
+            { pf::interfaceEntry<IPreviewerSite>(IID_IPreviewerSite, this) });
     }
     pf::u32 AddRef() override { return 2; }
     pf::u32 Release() override { return 1; }
@@ -56,6 +60,8 @@ public:
     int IsStandardInstallation() override;
     int OnViewerEvent(IPreviewer *object, int code, const char *text, int value1, int value2) override;
     pf::HResult GetZoom(int *percent, int *keep) override;
+    int GetWebPage(int search, char *buffer, int size) override;
+    pf::IUserPrompts *UserPrompts() override;
 
 private:
     CZR_Panel *m_panel;

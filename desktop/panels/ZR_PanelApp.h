@@ -161,6 +161,9 @@ public:
     void UpdateCommandState(unsigned id, bool *enabled, bool *checked) override;
     void OnMenuClosed() override;
     QString GetCommandText(unsigned id) const override;
+    // Why a command this system cannot carry out is greyed (the menu's
+    // prompt); empty for every other command.
+    static QString UnavailableReason(unsigned id);
     // Closes the open views of the drawer's section (tab -1: every one)
     // after the question the confirmation asks for; the tabs stay. The
     // active view first hands the row to another section when there is one.
@@ -187,6 +190,10 @@ public:
     // page options say so, else the active view's current page, else the
     // preview pane's page by the preview mode; null for none.
     IPreviewer *WebSearchPage();
+    // Web Search: in that page, else in a browser window of its own.
+    bool RunWebSearch();
+    // The Favorites folder in the system's file manager; a failure is told.
+    bool OrganizeFavorites();
     // The page's encodings (38028..) or its web history list (37771..,
     // nearest first) appended to `menu`; false when there is nothing.
     bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);

@@ -110,6 +110,9 @@ int main(int argc, char **argv)
                         for (int code : { 1, 3, 6, 7, 8, 9, 10 })
                             engine->archives().SetExtensionEnabled(code, true, false);
                 }
+            // The window of a first start fills the user's screen: the
+            // unshown frame of this build step leaves no place of its own.
+            desktop.placement().SetDefaultWindowRect();
             saved = desktop.SaveDesktopFile(target, true, true);
         }
         desktop.CloseDesktop(true);

@@ -539,12 +539,12 @@ void CZRO_ToolbarManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pages
 
 bool CZRO_ToolbarManager::AllowDefaultReturn()
 {
-    return !(m_pages && m_pages->focusOwnsDefaultKeys());
+    return !(m_pages && m_pages->focusOwnsDefaultKeys(false));
 }
 
 bool CZRO_ToolbarManager::AllowDefaultEscape()
 {
-    return !(m_pages && m_pages->focusOwnsDefaultKeys());
+    return !(m_pages && m_pages->focusOwnsDefaultKeys(true));
 }
 
 bool CZRO_ToolbarManager::AskReloadAfterChanges()

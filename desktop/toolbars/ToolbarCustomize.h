@@ -133,8 +133,9 @@ public:
     // The General page's command list after the user commands changed.
     virtual void fillCommands() = 0;
     // The focus is in the user-command editor or the toolbar list, where
-    // Enter and Esc belong to the control.
-    virtual bool focusOwnsDefaultKeys() const = 0;
+    // Enter belongs to the control; Esc belongs to it only while the list
+    // edits a name in place (else Esc closes the window).
+    virtual bool focusOwnsDefaultKeys(bool escape) const = 0;
     virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
 };
 

@@ -54,7 +54,7 @@ public:
     }
     pf::u32 AddRef() override { return static_cast<IDesktopObject *>(m_owner)->AddRef(); }
     pf::u32 Release() override { return static_cast<IDesktopObject *>(m_owner)->Release(); }
-    int CheckEvent(int event) override { return m_owner->CheckEvent(event); }
+    int CheckEvent(int event, const QString &url) override { return m_owner->CheckEvent(event, url); }
     int CheckBars(const QString &title, const QString &url, bool any, bool all) override
     {
         return m_owner->CheckBars(title, url, any, all);
@@ -282,7 +282,7 @@ void CZRO_PopupManager::recordKill(const QString &title, const QString &url, int
         m_killSound();
 }
 
-int CZRO_PopupManager::CheckEvent(int event)
+int CZRO_PopupManager::CheckEvent(int event, const QString &url)
 {
     if (!m_enabled)
         return 1;
@@ -302,7 +302,9 @@ int CZRO_PopupManager::CheckEvent(int event)
     }
     if (!option(optionIndex))
         return 1;
-    recordKill({}, {}, kind, {});
+    // The window has no title yet; its address lets the user exclude or
+    // filter it from the log.
+    recordKill({}, url, kind, {});
     return 0;
 }
 

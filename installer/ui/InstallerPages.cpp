@@ -75,11 +75,18 @@ QVBoxLayout *whitePage(QWidget *page, int pictureId)
     p.setColor(QPalette::Window, Qt::white);
     page->setPalette(p);
     auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    // The picture runs down the page's whole height, whatever the page's size.
+    const QPixmap bitmap = wizardBitmap(722);
     auto *picture = label(page, pictureId);
-    picture->setPixmap(wizardBitmap(722));
-    picture->setAlignment(Qt::AlignTop);
+    picture->setWordWrap(false);
+    picture->setPixmap(bitmap);
+    picture->setScaledContents(true);
+    picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    picture->setFixedWidth(bitmap.width());
     row->addWidget(picture);
     auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(14, 12, 14, 12);
     row->addLayout(texts, 1);
     bodyOf(page)->addLayout(row, 1);
     return texts;

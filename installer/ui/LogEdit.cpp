@@ -1,5 +1,7 @@
 #include "installer/ui/LogEdit.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 CLogEdit::CLogEdit(QWidget *parent)
@@ -22,25 +24,38 @@ void CLogEdit::AppendLine(const QString &text)
     if (!m_strText.isEmpty())
         m_strText += QStringLiteral("\r\n");
     m_strText += converted;
-    show();
+    showText();
 }
 
 void CLogEdit::Append(const QString &text)
 {
     m_strText += text;
-    show();
+    showText();
 }
 
 void CLogEdit::Clear()
 {
     m_strText.clear();
-    show();
+    showText();
 }
 
-void CLogEdit::show()
+void CLogEdit::showText()
 {
     QString shown = m_strText;
     shown.remove(QLatin1Char('\r'));
+    // The step lines pad their names with tabs counted for another font:
+    // one tab stop just past the widest name puts every result in one column.
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    shown.replace(tabs, QStringLiteral("\t"));
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n'))) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab > 0)
+            widest = qMax(widest, metrics.horizontalAdvance(line.first(tab).toString()));
+    }
+    if (widest > 0)
+        setTabStopDistance(widest + metrics.horizontalAdvance(QStringLiteral("   ")));
     setPlainText(shown);
     moveCursor(QTextCursor::End);
     ensureCursorVisible();

@@ -18,7 +18,7 @@ public:
     QString text() const { return m_strText; }
 
 private:
-    void show();
+    void showText();
 
     QString m_strText;
 };

@@ -3,6 +3,7 @@
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
+#include "links/core/SF_Top.h"
 
 #include "desktop/text/Guid.h"
 #include "interfaces/IHostBrowser.h"
@@ -611,6 +612,13 @@ int CSF_Node::SearchHeadlines(const LinkSearchRequest &request, LinkSearchResult
     };
     const auto cancelled = [&request] { return request.cancel && request.cancel->load() != 0; };
 
+    // The root keeps the stores read here for the next search.
+    NodeData *top = this;
+    while (top->parent())
+        top = top->parent();
+    auto *root = dynamic_cast<CSF_Top *>(fromData(top));
+    HeadlineStoreCache *stores = root ? &root->headlineStores() : nullptr;
+
     int found = 0;
     std::vector<NodeData *> stack { this };
     while (!stack.empty() && !cancelled()) {
@@ -623,7 +631,7 @@ int CSF_Node::SearchHeadlines(const LinkSearchRequest &request, LinkSearchResult
         if (node && (feed || container)) {
             ++result->visitedFeeds;
             QList<QByteArray> blocks;
-            if (!node->searchOwnHeadlines(criteria, matcher, &blocks))
+            if (!node->searchOwnHeadlines(criteria, matcher, &blocks, stores))
                 ++result->missingFeedFiles;
             for (QByteArray &b : blocks)
                 result->headlines.push_back(std::move(b));
@@ -638,8 +646,8 @@ int CSF_Node::SearchHeadlines(const LinkSearchRequest &request, LinkSearchResult
     return found;
 }
 
-bool CSF_Node::searchOwnHeadlines(
-    const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher, QList<QByteArray> *out)
+bool CSF_Node::searchOwnHeadlines(const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher,
+    QList<QByteArray> *out, HeadlineStoreCache *stores)
 {
     QMutexLocker locker(&m_cs);
     const bool hadStore = m_pFeed != nullptr;
@@ -648,9 +656,23 @@ bool CSF_Node::searchOwnHeadlines(
         // Containers keep their headlines in the tree itself (their text).
         usable = GetFeed(nullptr, true) != nullptr;
     } else if (!hadStore || !m_pFeed->m_loaded) {
+        const QString path = GetFeedFilePath(nullptr);
+        if (!hadStore && stores) {
+            if (const std::shared_ptr<const CRSS_Feed> kept = stores->find(path)) {
+                kept->FindHeadlines(criteria, matcher, out, GetFullPath());
+                return true;
+            }
+        }
+        const HeadlineStoreCache::Stamp stamp = HeadlineStoreCache::stampOf(path);
         int noDownload = 0;
-        usable = QFileInfo(GetFeedFilePath(nullptr)).isFile() && EnsureFeedStore() == 0
-            && LoadFeedFile(nullptr, false, &noDownload) == 0;
+        usable = stamp.valid() && EnsureFeedStore() == 0 && LoadFeedFile(nullptr, false, &noDownload) == 0;
+        if (usable && !hadStore && stores) {
+            // The store made for the search leaves the node for the cache.
+            std::shared_ptr<const CRSS_Feed> read(std::move(m_pFeed));
+            read->FindHeadlines(criteria, matcher, out, GetFullPath());
+            stores->keep(path, stamp, std::move(read));
+            return true;
+        }
     }
     if (usable)
         m_pFeed->FindHeadlines(criteria, matcher, out, GetFullPath());

@@ -335,8 +335,10 @@ public:
 protected:
     // This node's headlines that pass (false when its store cannot be had
     // without a download).
-    bool searchOwnHeadlines(
-        const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher, QList<QByteArray> *out);
+    // A feed's store read from its file is kept in `stores` (when given) for
+    // the next search.
+    bool searchOwnHeadlines(const HeadlineSearchCriteria &criteria, const HeadlineMatcher &matcher,
+        QList<QByteArray> *out, class HeadlineStoreCache *stores = nullptr);
     // The registered view of a feed or container the host names, or null.
     ILinkNodeView *headlineViewOf(pf::IUnknown *view);
     // Feeds of a subtree that leaves the tree leave the feed services.

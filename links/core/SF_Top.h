@@ -10,6 +10,7 @@
 // the next attach loads its own desktop file's tree.
 
 #include "interfaces/ILinkRoot.h"
+#include "links/core/HeadlineStoreCache.h"
 #include "links/core/SF_Node.h"
 #include "platform/com/ComPtr.h"
 
@@ -79,6 +80,9 @@ public:
     // The channel header of a store as the desktop reads it.
     static QString WriteChannelXml(const CRSS_Feed &feed);
 
+    // The stores searches read from files, for the next search.
+    HeadlineStoreCache &headlineStores() { return m_headlineStores; }
+
 private:
     void detach(pf::u32 flags);
     CSF_Node *sectionFeed(const char *category, const char *section, pf::HResult *error);
@@ -89,4 +93,5 @@ private:
     pf::shell::IdList m_pidlRoot;
     pf::ComPtr<IHostBrowser> m_hostObject;
     pf::ComPtr<IPathResolver> m_resolver;
+    HeadlineStoreCache m_headlineStores;
 };

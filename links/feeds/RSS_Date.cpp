@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 struct ZoneRow
@@ -222,10 +225,31 @@ const char *const kDays[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
 const char *const kMonths[]
     = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
-// Minutes east of universal time of a local date-time in the system zone.
-int localOffsetMinutes(const QDateTime &local)
+// The system's zone, looked up again only when TZ changes: headlines are
+// read and written by the hundred thousand, and QTimeZone::systemTimeZone()
+// reads the zone's files at each call, as local QDateTimes make the C library
+// look at the zone file at each conversion. Invalid when Qt cannot read the
+// zone; the callers then take the local-time road.
+const QTimeZone &systemZone()
 {
-    return QTimeZone::systemTimeZone().offsetFromUtc(local) / 60;
+    thread_local std::string seen = "\x01";
+    thread_local QTimeZone zone;
+    const char *tz = std::getenv("TZ");
+    const std::string now = tz ? std::string(tz) : std::string("\x02");
+    if (now != seen) {
+        seen = now;
+        zone = QTimeZone::systemTimeZone();
+    }
+    return zone;
+}
+
+// Minutes east of universal time of a date and time in the system zone.
+int localOffsetMinutes(const QDateTime &fields)
+{
+    const QTimeZone &zone = systemZone();
+    if (!zone.isValid())
+        return QTimeZone::systemTimeZone().offsetFromUtc(QDateTime(fields.date(), fields.time())) / 60;
+    return zone.offsetFromUtc(QDateTime(fields.date(), fields.time(), zone)) / 60;
 }
 
 bool isAmPm(QStringView word)
@@ -262,7 +286,9 @@ namespace {
 // on a 12-hour clock with AM/PM after the seconds, RFC 822 on a 24-hour one.
 QString formatDate(const CRSS_Date &date, bool twelveHour)
 {
-    const QDateTime when = date.toDateTime();
+    if (!date.isValid())
+        return QString();
+    const QDateTime when = pf::fromOleDateFields(date.m_dt.date);
     if (!when.isValid())
         return QString();
     const int offset = localOffsetMinutes(when);
@@ -360,8 +386,10 @@ bool CRSS_Date::Parse(const QString &input)
     int offset = 0;
     if (RssZoneOffset(text.mid(zoneStart).trimmed(), &offset))
         universal = universal.addSecs(-qint64(offset) * 60);
-    const QDateTime local = universal.toLocalTime();
-    setDateTime(QDateTime(local.date(), local.time()));
+    const QTimeZone &zone = systemZone();
+    const QDateTime local = zone.isValid() ? universal.toTimeZone(zone) : universal.toLocalTime();
+    // Only the fields go into the date: no second zone look-up.
+    setDateTime(QDateTime(local.date(), local.time(), Qt::UTC));
     return isValid();
 }
 

@@ -434,6 +434,9 @@ int CRSS_Feed::FindHeadlines(const HeadlineSearchCriteria &criteria, const Headl
     if (!out)
         return 0;
     int appended = 0;
+    // One buffer for every headline's joined texts: searches run over
+    // stores of many thousands.
+    QString joined;
     for (const auto &item : m_items) {
         if (!item)
             continue;
@@ -458,7 +461,7 @@ int CRSS_Feed::FindHeadlines(const HeadlineSearchCriteria &criteria, const Headl
                 continue;
         }
         if (!criteria.text.isEmpty() || criteria.dateKind == 0) {
-            QString joined;
+            joined.resize(0);
             auto join = [&](pf::u32 bit, const QString &text) {
                 if (!(criteria.fields & bit))
                     return;

@@ -29,6 +29,7 @@
 #include "links/views/SV_Play.h"
 #include "links/views/SV_Top.h"
 #include "platform/com/ClassRegistry.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -324,6 +325,7 @@ void CSV_Folder::SwitchToWebMode()
     DestroyListWindow();
     m_webMode = true;
     m_settings.flags |= linkview::flagWebMode;
+    ReportViewChanged();
     if (m_pageShown) {
         m_previewer->window()->Show(show_command::Show);
     } else {
@@ -353,6 +355,43 @@ void CSV_Folder::SwitchToListMode()
     if (m_window)
         m_window->setFocus(Qt::OtherFocusReason);
     UpdateToolbarButtons();
+    ReportViewChanged();
+}
+
+void CSV_Folder::SetStatusText(int kind, const QString &text)
+{
+    const pf::u16 type = m_folder->type() & 0xFF;
+    pf::shell::IBrowserStatusBar *bar = m_browser ? m_browser->statusBar() : nullptr;
+    if (kind != 2 || !showsHeadlines(type) || !m_webMode || !bar) {
+        CSV_View::SetStatusText(kind, text);
+        return;
+    }
+    QString shown;
+    if (m_headlines) {
+        const int selected = int(m_headlines->selectedRowList().size());
+        int fresh = 0, unread = 0, old = 0, important = 0;
+        if (selected) {
+            shown = links::formatNumbers(links::linkString(IDS_HEADLINES_SELECTED), { selected });
+        } else {
+            const int total = m_folder->GetFeedCounts(&fresh, &unread, &old, &important);
+            shown = links::isContainerType(type)
+                ? links::formatNumbers(
+                    links::linkString(IDS_CONTAINER_HEADLINE_COUNTS), { total, unread, important })
+                : links::formatNumbers(
+                    links::linkString(IDS_FEED_HEADLINE_COUNTS), { total, fresh, unread, old, important });
+        }
+    }
+    bar->setSimple(false);
+    bar->setText(0, shown);
+}
+
+void CSV_Folder::ReportViewChanged()
+{
+    // The host's panel follows the presentation (its address, caption and
+    // status bar); its answer does not matter.
+    if (m_browser)
+        if (const auto site = m_browser.queryInterface<IHostBrowser>(IID_IHostBrowser))
+            site->Reserved();
 }
 
 void CSV_Folder::ShowPreviewerWindow()

@@ -22,6 +22,12 @@ constexpr qint64 msPerDay = 86400000;
 
 QDateTime fromOleDate(double date)
 {
+    const QDateTime fields = fromOleDateFields(date);
+    return fields.isValid() ? QDateTime(fields.date(), fields.time()) : QDateTime();
+}
+
+QDateTime fromOleDateFields(double date)
+{
     if (!(date >= minOleDate && date < maxOleDate))
         return {};
     double days = std::trunc(date);
@@ -31,7 +37,7 @@ QDateTime fromOleDate(double date)
         ms = 0;
         days += date < 0 ? -1 : 1;
     }
-    return QDateTime(oleEpoch().addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return QDateTime(oleEpoch().addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
 }
 
 double toOleDate(const QDateTime &when)

@@ -24,6 +24,10 @@ struct OleDate
 // The local date-time of an automation date; invalid for values outside
 // the years 100 to 9999 (and for NaN).
 QDateTime fromOleDate(double date);
+// The same date and time held as UTC: no zone is looked up, for callers
+// that read only the fields (a local QDateTime asks the C library, which
+// looks at the zone file, each time one is made).
+QDateTime fromOleDateFields(double date);
 // The automation date of a local date-time (0 for an invalid one).
 double toOleDate(const QDateTime &when);
 // The current local time as an automation date.

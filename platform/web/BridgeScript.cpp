@@ -68,6 +68,28 @@ QString bridgeScript(const QString &token)
     }
     return f;
   };
+  // A document's links, then those of each frame it can reach, in frame
+  // order; each index counts in the link's own document.
+  const linksOf = function (doc, indexOf, out, depth) {
+    for (const a of doc.querySelectorAll('a[href], area[href], link[href]')) {
+      const img = a.tagName === 'A' ? a.querySelector('img[alt]') : null;
+      out.push({ index: indexOf(a), kind: a.tagName.toLowerCase(), href: text(a.href),
+        rawHref: text(a.getAttribute('href')), rel: text(a.getAttribute('rel')),
+        text: text(a.textContent).trim(), alt: img ? text(img.getAttribute('alt')) : text(a.getAttribute('alt')),
+        type: text(a.getAttribute('type')), title: text(a.getAttribute('title')),
+        nameAttribute: text(a.getAttribute('name')), frameDepth: depth });
+    }
+    if (depth >= 8) return;
+    for (const fr of doc.querySelectorAll('iframe, frame')) {
+      let sub = null;
+      try { sub = fr.contentDocument; } catch (e) { sub = null; }
+      if (!sub) continue;
+      const all = sub.getElementsByTagName('*');
+      const own = new Map();
+      for (let i = 0; i < all.length; ++i) own.set(all[i], i);
+      linksOf(sub, function (el) { const n = own.get(el); return n === undefined ? -1 : n; }, out, depth + 1);
+    }
+  };
   const snapshot = function (kinds) {
     order = null;
     const s = {
@@ -80,15 +102,7 @@ QString bridgeScript(const QString &token)
         s.meta.push({ name: text(m.getAttribute('name')), httpEquiv: text(m.getAttribute('http-equiv')),
           content: text(m.getAttribute('content')) });
     }
-    if (kinds & 2) {
-      for (const a of document.querySelectorAll('a[href], area[href], link[href]')) {
-        const img = a.tagName === 'A' ? a.querySelector('img[alt]') : null;
-        s.links.push({ index: orderOf(a), kind: a.tagName.toLowerCase(), href: text(a.href),
-          rawHref: text(a.getAttribute('href')), rel: text(a.getAttribute('rel')),
-          text: text(a.textContent).trim(), alt: img ? text(img.getAttribute('alt')) : text(a.getAttribute('alt')),
-          type: text(a.getAttribute('type')) });
-      }
-    }
+    if (kinds & 2) linksOf(document, orderOf, s.links, 0);
     if (kinds & 4) {
       const forms = document.forms;
       for (let i = 0; i < forms.length; ++i) {

@@ -5,6 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
@@ -801,4 +802,43 @@ TEST_F(ViewerFixture, ADoubleClickedFolderInTheListOpensItAndTheTreeFollows)
     ASSERT_TRUE(vrtest::waitUntil([&] { return tree()->currentFolderItem() == docs; }));
     EXPECT_TRUE(vrtest::waitUntil([&] { return clicked.isNull(); }))
         << "the old list goes once its handler returned";
+}
+
+TEST_F(ViewerFixture, TheAddressFollowsTheListsDoubleClicksDownToTheDeepestFolder)
+{
+    ASSERT_TRUE(open(zip));
+    focusView();
+    CAddressCombo *combo = frame()->addressCombo();
+    ASSERT_TRUE(combo);
+    const auto doubleClick = [this](const QString &name) {
+        QAbstractItemView *list = nullptr;
+        for (QAbstractItemView *v : tree()->viewWindow()->findChildren<QAbstractItemView *>())
+            if (v->isVisible() && !qobject_cast<QHeaderView *>(v))
+                list = v;
+        if (!list)
+            return false;
+        const QModelIndexList found
+            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        if (found.size() != 1
+            || !vrtest::waitUntil([&] { return list->visualRect(found.first()).isValid(); }))
+            return false;
+        const QPoint at = list->visualRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return true;
+    };
+    QTreeWidgetItem *at = tree()->rootItem();
+    QString path = zip;
+    for (const QString &name : { QStringLiteral("docs"), QStringLiteral("deep"), QStringLiteral("deeper") }) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(doubleClick(name));
+        tree()->FillChildren(static_cast<ArchiveTreeItem *>(at));
+        at = childNamed(at, name);
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return tree()->currentFolderItem() == at; }));
+        path += QLatin1Char('/') + name;
+        EXPECT_EQ(combo->currentText(), path + QLatin1Char('/'));
+        EXPECT_EQ(combo->itemData(combo->currentIndex()).value<void *>(), static_cast<void *>(at));
+    }
+    vrtest::saveScreenshot(*frame(), QStringLiteral("viewer-deepest-folder.png"));
 }

@@ -355,6 +355,56 @@ TEST_F(Engine, AFailedDataStepFailsTheRun)
     EXPECT_EQ(progress.message, pf::loadString(IDS_INSTALL_FAILED));
 }
 
+TEST_F(Engine, TheBarEndsFullWhenTheWorkIsDoneAndEmptyWhenItFailed)
+{
+    const struct
+    {
+        const char *name;
+        bool removeData;
+        bool full;
+    } rows[] = { { "installed", false, true }, { "no data to copy", true, false } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.removeData)
+            QDir(source + QStringLiteral("/Velunor Data")).removeRecursively();
+        EXPECT_EQ(install() != 0, row.full);
+        EXPECT_GT(progress.maximum, 0);
+        EXPECT_EQ(progress.position, row.full ? progress.maximum : 0);
+    }
+    // An update that went through ends full too.
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/Velunor Data")));
+    vrtest::writeFileBytes(source + QStringLiteral("/Velunor Data/Default_Desktop.zrd"), "desktop");
+    engine.m_nMode = CInstallEngine::Modify;
+    engine.m_nAction = CInstallEngine::Update;
+    engine.m_nUpdateScope = CInstallEngine::ProgramFiles;
+    progress = RecordingProgress();
+    ASSERT_NE(engine.RunModify(progress), 0) << progress.log.toStdString();
+    EXPECT_EQ(progress.position, progress.maximum);
+}
+
+TEST_F(Engine, RemovalTakesTheShortcutThatStartsItsDriveOnly)
+{
+    const QString link = tmp.file(QStringLiteral("Desktop/Roamdesk - Removable Media.desktop"));
+    const struct
+    {
+        const char *name;
+        QString shortcutRoot;
+        bool kept;
+    } rows[] = { { "this drive's", drive, false }, { "another drive's", fixed, true } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(install(), 0);
+        engine.m_strTargetRoot = row.shortcutRoot;
+        ASSERT_TRUE(engine.CreateDesktopShortcut());
+        engine.m_strTargetRoot = drive;
+        engine.m_nMode = CInstallEngine::Modify;
+        engine.m_nAction = CInstallEngine::Delete;
+        ASSERT_NE(engine.RunModify(progress), 0) << progress.log.toStdString();
+        EXPECT_EQ(QFileInfo::exists(link), row.kept);
+        engine.m_nMode = CInstallEngine::Install;
+    }
+}
+
 TEST_F(Engine, DrivesAndLocalChecks)
 {
     QStringList list;

@@ -360,6 +360,30 @@ TEST_F(SelfExtractor, CancelInARun_StopsBeforeTheNextMemberWithoutAQuestion)
     EXPECT_EQ(child<QPushButton>(&dialog, "2")->text(), QStringLiteral("Close"));
 }
 
+TEST_F(SelfExtractor, AFolderThatIsThereIsNoFileToReplace_OnlyItsFilesAreAskedAbout)
+{
+    const QString exe
+        = makeProgram({ { QStringLiteral("docs/"), {} }, { QStringLiteral("docs/c.txt"), "new c\n" } });
+    vrtest::writeFileBytes(dest() + QStringLiteral("/docs/c.txt"), "old c\n");
+    vrtest::writeFileBytes(dest() + QStringLiteral("/docs/mine.txt"), "mine\n");
+    CSfxMainDlg dialog(exe);
+    pf::ui::ModalResponderScope scope(script.responder());
+    ASSERT_TRUE(dialog.Initialise());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
+    QString askedAbout;
+    script.answers.push_back([&](const ModalRequest &r) {
+        askedAbout = r.dialog->findChild<QLabel *>(QStringLiteral("1019"))->text();
+        r.dialog->findChild<QPushButton *>(QStringLiteral("1018"))->click();
+        return r.dialog->result();
+    });
+    script.answers.push_back(box(pf::ui::IDNO, "Extraction successful"));
+    dialog.Extract();
+    EXPECT_EQ(script.next, script.answers.size()) << "questions asked: " << script.asked.size();
+    EXPECT_TRUE(askedAbout.contains(QStringLiteral("docs/c.txt"))) << askedAbout.toStdString();
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/docs/c.txt")), "new c\n");
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/docs/mine.txt")), "mine\n");
+}
+
 TEST_F(SelfExtractor, AProgramWithoutAnArchive_SaysSoAndEnds)
 {
     const QString lone = tmp.file(QStringLiteral("lone.exe"));

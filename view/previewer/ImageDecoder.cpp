@@ -1,6 +1,7 @@
 #include "view/previewer/ImageDecoder.h"
 
 #include "desktop/looks/gif/ZR_GifDecoder.h"
+#include "view/previewer/MetafileDecoder.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -85,8 +86,16 @@ bool gifFrames(const QString &path, int upTo, std::vector<DecodedFrame> *frames)
     return !frames->empty();
 }
 
+// The formats Qt has no reader for: TGA, PCX and the metafiles.
+bool ownDecoded(int typeCode)
+{
+    return typeCode == 7 || typeCode == 8 || typeCode == image_decoder::kMetafileCode;
+}
+
 QImage ownDecode(const QString &path, int typeCode)
 {
+    if (typeCode == image_decoder::kMetafileCode)
+        return metafile::decodeFile(path);
     const QByteArray data = readFile(path, 512 * 1024 * 1024);
     return typeCode == 7 ? image_decoder::decodeTga(data) : image_decoder::decodePcx(data);
 }
@@ -114,7 +123,7 @@ bool readInfo(const QString &path, int typeCode, DecodedInfo *info)
         info->backgroundColour = QRgb(0xFF000000u | layout.backgroundColour);
         return true;
     }
-    if (typeCode == 7 || typeCode == 8) {
+    if (ownDecoded(typeCode)) {
         const QImage image = ownDecode(path, typeCode);
         if (image.isNull())
             return false;
@@ -143,7 +152,7 @@ bool loadFrame(const QString &path, int typeCode, int index, DecodedFrame *frame
         *frame = std::move(frames[size_t(index)]);
         return true;
     }
-    if (typeCode == 7 || typeCode == 8) {
+    if (ownDecoded(typeCode)) {
         if (index != 0)
             return false;
         frame->image = ownDecode(path, typeCode);

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures for the image viewer by format code (1 BMP, 2 GIF, 3 JPEG, 4 PNG,
-// 5 ICO, 6 TIFF, 7 TGA, 8 PCX, 9 WBMP; 10 WMF/EMF is not read here): the
+// 5 ICO, 6 TIFF, 7 TGA, 8 PCX, 9 WBMP, 10 WMF/EMF): the
 // frame count, one frame, or every frame, with what a GIF says of each
 // frame's place, delay, disposal and transparent colour.
 //
@@ -38,6 +38,7 @@ struct DecodedInfo
 namespace image_decoder {
 
 inline constexpr qint64 kMaxPixels = qint64(128) * 1024 * 1024;
+inline constexpr int kMetafileCode = 10;
 
 bool readInfo(const QString &path, int typeCode, DecodedInfo *info);
 bool loadFrame(const QString &path, int typeCode, int index, DecodedFrame *frame);

@@ -86,14 +86,13 @@ int CImageViewer::CanShow(const QString &address, int *)
     if (address.isEmpty() || vrview::HasUrlScheme(address))
         return 2;
     const int code = TypeCodeOf(address);
-    // Metafiles have no reader here: another viewer, or the message, takes them.
-    return code == 0 || code == 10 ? 2 : 0;
+    return code == 0 ? 2 : 0;
 }
 
 int CImageViewer::ShowFile(const QString &address, int *error)
 {
     const int code = TypeCodeOf(address);
-    if (code == 0 || code == 10)
+    if (code == 0)
         return 2;
     if (error)
         *error = 0;

@@ -83,10 +83,13 @@ QList<LinkRow> collectLinks(const pf::web::PageSnapshot &page)
     for (const pf::web::SnapshotLink &l : page.links) {
         LinkRow row;
         row.index = l.index;
-        row.name = cleanLineBreaks(l.text.trimmed());
+        // Known by its title, else by its text.
+        row.name = cleanLineBreaks(l.title.isEmpty() ? l.text.trimmed() : l.title);
         if (l.kind == QLatin1String("a")) {
             if (l.rawHref.isEmpty() && l.href.isEmpty())
                 continue; // a named anchor without an address
+            if (row.name.isEmpty())
+                row.name = l.nameAttribute;
             if (row.name.isEmpty())
                 row.name = l.alt;
             row.type = QStringLiteral("Anchor");

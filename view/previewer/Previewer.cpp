@@ -415,6 +415,38 @@ pf::HResult CPreviewer::SetSite(IPreviewerSite *site)
     return pf::S_OK;
 }
 
+namespace {
+
+pf::ComPtr<IPreviewerHost> hostOf(IPreviewerSite *site)
+{
+    void *p = nullptr;
+    if (!site || pf::failed(site->QueryInterface(IID_IPreviewerHost, &p)) || !p)
+        return {};
+    return pf::ComPtr<IPreviewerHost>::adopt(static_cast<IPreviewerHost *>(p));
+}
+
+} // namespace
+
+QString CPreviewer::HostWebPage(bool search) const
+{
+    const pf::ComPtr<IPreviewerHost> host = hostOf(m_site.get());
+    if (!host)
+        return QString();
+    const int size = host->GetWebPage(search ? 1 : 0, nullptr, 0);
+    if (size <= 1)
+        return QString();
+    QByteArray page(size, '\0');
+    if (host->GetWebPage(search ? 1 : 0, page.data(), size) != size)
+        return QString();
+    return QString::fromUtf8(page.constData());
+}
+
+pf::IUserPrompts *CPreviewer::HostPrompts() const
+{
+    const pf::ComPtr<IPreviewerHost> host = hostOf(m_site.get());
+    return host ? host->UserPrompts() : nullptr;
+}
+
 pf::HResult CPreviewer::CloseViewer(int type)
 {
     if (type == 0)

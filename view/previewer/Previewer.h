@@ -184,6 +184,11 @@ public:
     IViewerFrame *frame() const { return m_frame; }
     CContentViewer *currentViewer() const;
     IPreviewerSite *site() const { return m_site.get(); }
+    // What the host answers on its site, when it answers IPreviewerHost:
+    // its home or search page (empty for none) and its channel to the user
+    // (null for none).
+    QString HostWebPage(bool search) const;
+    pf::IUserPrompts *HostPrompts() const;
     // The frame's window went away (it releases its reference after this).
     void FrameGone();
     // The frame's message 2025 and 2026.

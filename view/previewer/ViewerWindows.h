@@ -15,10 +15,15 @@
 #include <memory>
 
 class CPreviewer;
+class COleDocViewer;
 class CImageViewer;
 class CTextViewer;
 class IViewerFrame;
 class QPainter;
+
+namespace pf {
+class IUserPrompts;
+}
 
 // The image viewer's splitter: thumbnails pane and image pane.
 class IImageWindow
@@ -60,11 +65,41 @@ public:
     virtual bool ChooseFont(QFont *font) = 0;
 };
 
+// The document viewer's scroll view: a note while the document converts
+// (with a way to cancel), then its pages drawn into the viewer's layout.
+class IDocumentWindow
+{
+public:
+    virtual ~IDocumentWindow() = default;
+    virtual bool Create(QWidget *parent) = 0;
+    virtual bool HasWindow() const = 0;
+    virtual void DestroyWindow() = 0;
+    // A centred note instead of pages; `cancellable` offers Cancel, which
+    // reaches the owner's CancelConversion.
+    virtual void ShowNote(const QString &text, bool cancellable) = 0;
+    // The converted pages; false when the PDF cannot be read.
+    virtual bool LoadPdf(const QString &path) = 0;
+    virtual void Unload() = 0;
+    // The pages one below the other, in pixels on the screen.
+    virtual QSize Extent() const = 0;
+    virtual QSize ClientSize() const = 0;
+    virtual void SetLayout(const QRect &rect, const QSize &scrollSize) = 0;
+    // Draws the pages scaled into `rect` (the window's own painting and
+    // the viewer's Paint both come here).
+    virtual void Draw(QPainter *painter, const QRect &rect) = 0;
+    virtual void Repaint() = 0;
+    virtual void Move(int x, int y, int width, int height) = 0;
+    // The file to its own program, as the desktop opens it; a handler that
+    // fails is told through `prompts` when there are any.
+    virtual bool OpenWithOwnProgram(const QString &path, pf::IUserPrompts *prompts) = 0;
+};
+
 struct ViewerWindowMakers
 {
     std::function<IViewerFrame *(CPreviewer *owner)> frame;
     std::function<std::unique_ptr<IImageWindow>(CImageViewer *owner)> imageWindow;
     std::function<std::unique_ptr<ITextWindow>(CTextViewer *owner)> textWindow;
+    std::function<std::unique_ptr<IDocumentWindow>(COleDocViewer *owner)> documentWindow;
     // The page-information dialog for the previewer's page: its result.
     std::function<int(CPreviewer *owner, const PageInformationRecord &record)> pageInformation;
     // The Open dialog: the address chosen, empty when cancelled.

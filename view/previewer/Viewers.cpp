@@ -116,46 +116,6 @@ void CWebViewerPlaceholder::LoadOldState(CStateArchive &ar)
         m_state = m_state.left(4) + block;
 }
 
-// --- type 4 -----------------------------------------------------------------
-
-bool COleDocViewer::Create()
-{
-    if (m_created)
-        return false;
-    m_created = true;
-    return true;
-}
-
-int COleDocViewer::CanShow(const QString &, int *)
-{
-    return 2; // no OLE servers on this system
-}
-
-int COleDocViewer::ShowFile(const QString &, int *)
-{
-    return 2;
-}
-
-void COleDocViewer::Serialize(CStateArchive &ar)
-{
-    if (ar.IsStoring()) {
-        ar << m_version << m_zoomMode;
-    } else {
-        pf::u32 version = 0, mode = 0;
-        ar >> version >> mode;
-        if (ar.ok() && (mode == 11 || mode == 20))
-            m_zoomMode = mode;
-    }
-}
-
-void COleDocViewer::LoadOldState(CStateArchive &ar)
-{
-    pf::u32 mode = 0;
-    ar >> mode;
-    if (ar.ok() && (mode == 11 || mode == 20))
-        m_zoomMode = mode;
-}
-
 // --- type 64 ----------------------------------------------------------------
 
 CImageTextViewer::CImageTextViewer() = default;

@@ -1,20 +1,25 @@
 #pragma once
-// The viewers a previewer lists: the image and text viewer (type 64) with
-// its two halves, and the two types whose viewers are not here (1 web
-// pages, 4 OLE documents): they refuse every file and keep their state
-// records, so the settings round-trip.
+// The viewers a previewer lists: the document viewer (type 4), the image
+// and text viewer (type 64) with its two halves, and the stand-in for web
+// pages (type 1) where no web engine is loaded: it refuses every file and
+// keeps its state record, so the settings round-trip.
 // Threading: the UI thread only.
 
 #include "platform/ui/menu/LogFont.h"
 #include "view/previewer/ContentViewer.h"
 
 #include <QFont>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class CPviewCntrItem;
+class IDocumentWindow;
 class IImageWindow;
+class QTemporaryDir;
 class QIODevice;
 class ITextWindow;
 
@@ -42,19 +47,69 @@ private:
     QByteArray m_state; // 52 bytes
 };
 
-// Type 4: no OLE servers here; the zoom mode (20 original, 11 fit) is kept.
+// Type 4: office documents, converted to PDF by the converter on PATH and
+// shown page below page at their own size (zoom mode 20) or fitted to the
+// window (11). The conversion runs while the window shows a note; a new
+// file, Deactivate or Cancel stops it.
 class COleDocViewer final : public CContentViewer
 {
 public:
+    static constexpr pf::u32 kOriginalSize = 20;
+    static constexpr pf::u32 kFitToWindow = 11;
+
+    struct Layout
+    {
+        QRect rect;
+        QSize scrollSize;
+    };
+    // Where a document of `extent` is drawn in a client area of `client`.
+    static Layout LayOut(pf::u32 zoomMode, const QSize &extent, const QSize &client);
+
+    COleDocViewer();
+    ~COleDocViewer() override;
+
     bool Create() override;
     int CanShow(const QString &address, int *error) override;
     int ShowFile(const QString &address, int *error) override;
-    bool Close() override { return false; }
+    std::unique_ptr<pf::ui::Menu> GetMenu() override;
+    bool QueryCommandState(int id, int *enabled, int *checked) override;
+    void ExecCommand(int id) override;
+    int Paint(QPainter *painter, const QRect &update) override;
+    void Deactivate() override;
+    void Move(int x, int y, int width, int height, bool repaint) override;
+    void Destroy() override;
+    bool Close() override;
+    void ContextMenu(QWidget *window, int x, int y) override;
+    void ReleaseStatusBar() override;
+    void SetupStatusBar() override;
     void Serialize(CStateArchive &ar) override;
     void LoadOldState(CStateArchive &ar) override;
 
+    // From the window: its size changed, or its Cancel was pressed.
+    void LayOutAgain();
+    void CancelConversion();
+
+    pf::u32 zoomMode() const { return m_zoomMode; }
+    bool isShown() const { return m_shown; }
+    bool isConverting() const;
+    QString shownPath() const { return m_path; }
+    // The converted PDF while a document is shown (it goes with the document).
+    QString pdfPath() const;
+    IDocumentWindow *window() const { return m_window.get(); }
+    // A conversion's time limit (tests shorten it).
+    void setTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
+
 private:
-    pf::u32 m_zoomMode = 20;
+    void release();
+    void converted(bool ok, const QString &reason);
+
+    pf::u32 m_zoomMode = kOriginalSize;
+    bool m_shown = false;
+    QString m_path;
+    std::unique_ptr<IDocumentWindow> m_window;
+    std::unique_ptr<CPviewCntrItem> m_item;
+    std::unique_ptr<QTemporaryDir> m_profile;
+    int m_timeLimitMs;
 };
 
 class CImageViewer final : public CContentViewer

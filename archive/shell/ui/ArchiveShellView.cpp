@@ -9,6 +9,7 @@
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ui/ArchiveRowModel.h"
+#include "platform/core/ByteSize.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
@@ -526,13 +527,14 @@ void CArchiveShellView::UpdateStatusBar()
                               .replace(QLatin1String("%d"), QString::number(rows.size()));
     // The two %s take the two totals in order.
     QString sizeText = loadString(IDS_STATUS_SIZE);
-    const QString total = FormatSizeText(size);
+    // As the desktop's status bar gives a folder's total.
+    const QString total = pf::formatByteSize(qint64(size));
     const qsizetype first = sizeText.indexOf(QLatin1String("%s"));
     if (first >= 0) {
         sizeText.replace(first, 2, total);
         const qsizetype second = sizeText.indexOf(QLatin1String("%s"), first + total.size());
         if (second >= 0)
-            sizeText.replace(second, 2, FormatSizeText(compressed));
+            sizeText.replace(second, 2, pf::formatByteSize(qint64(compressed)));
     }
     bar->setText(0, count);
     bar->setText(1, sizeText);

@@ -203,6 +203,25 @@ void CFolderPanelView::TitleChanged(IPreviewer *previewer)
         owner->OnViewChanged(this);
 }
 
+void CFolderPanelView::OnViewPreviewChanged()
+{
+    if (!HostedLinkView())
+        return;
+    bool playing = false;
+    const ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+    if (playing && previewer && currentPage() <= 0) {
+        // The folder page now shows the page: its address and title.
+        QString location;
+        if (previewer_ops::Location(previewer.get(), &location) == S_OK)
+            SetLocation(previewer.get(), location);
+        TitleChanged(previewer.get());
+    } else if (CZR_Panel *owner = panel()) {
+        // Back to the list: the folder's own name and place.
+        owner->OnViewChanged(this);
+    }
+    UpdatePlayModeFlag();
+}
+
 int CFolderPanelView::ReportState(IPreviewer *previewer, int type, const QString &value)
 {
     const int index = m_previewers->pageOfPreviewer(previewer);

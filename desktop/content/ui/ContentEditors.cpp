@@ -1113,8 +1113,16 @@ void CChildListEditor::CreatePages(CCtrlTab2DDlg *dialog)
         pf::StringTable::text(IDS_OPTIONS_GENERAL_TIP), m_list);
 }
 
+void CChildListEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (CCtrlTab2DDlg *d = dialog(); d && page && page == m_list)
+        d->container()->ShowRowStrip(!activated);
+}
+
 void CChildListEditor::ReleasePages(CCtrlTab2DDlg *dialog)
 {
+    if (dialog)
+        dialog->container()->ShowRowStrip(true);
     m_list = nullptr;
     CObjectEditor::ReleasePages(dialog);
 }

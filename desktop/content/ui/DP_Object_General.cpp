@@ -74,9 +74,18 @@ bool CDP_Object_General::OnInitDialog()
     for (QLineEdit *e : { m_caption, m_tooltip })
         connect(e, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { changed(); });
-    connect(m_name, &QLineEdit::textEdited, this, [this] {
-        if (m_pDlg && m_bReady && !m_loading)
-            m_pDlg->SetModified(this, true);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (m_loading || !m_bReady)
+            return;
+        // The name counts while it is typed: Apply and Undo wake up, and the
+        // synchronised fields show what the name will give them. The object
+        // takes the name when it is applied.
+        if (m_syncCaption->isChecked())
+            m_caption->setText(typed);
+        if (m_syncTooltip->isChecked())
+            m_tooltip->setText(typed);
+        if (m_pDlg)
+            m_pDlg->SetModified(this, false);
     });
     auto buddy = [&](int text, QWidget *field) {
         QLabel *l = label(text);

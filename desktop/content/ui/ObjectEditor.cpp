@@ -131,6 +131,9 @@ void CObjectEditor::RestoreEditState()
         m_object->SetName(m_saved.name, true);
         if (m_window)
             m_window->RefreshLabel(m_object);
+        // The pages' title names the object as it is again.
+        if (CCtrlTab2DDlg *d = dialog())
+            d->SetTitle(m_object->GetTitle());
     }
     m_object->takeCaption(m_saved.caption);
     m_object->takeTooltip(m_saved.tooltip);

@@ -125,6 +125,9 @@ public:
     void CreatePages(CCtrlTab2DDlg *dialog) override;
     void ReleasePages(CCtrlTab2DDlg *dialog) override;
     void RestoreEditState() override { }
+    // The list is the one row: its tab names it, a strip of rows under it
+    // would offer nothing to choose.
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override;
     // Return in the list chooses the child, it does not press OK.
     bool AllowDefaultReturn() override;
 

@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -109,9 +111,10 @@ CZR_ObjectManagerWindow::~CZR_ObjectManagerWindow()
         m_dialog->ClosedCallback = nullptr;
         delete m_dialog.data();
     }
-    ContentServices &s = m_content;
-    if (s.setObjectManager)
-        s.setObjectManager(nullptr);
+    // A closed window has left its desktop already; that desktop may be gone
+    // by the time a deferred delete runs.
+    if (m_registered && m_content.setObjectManager)
+        m_content.setObjectManager(nullptr);
 }
 
 CCtrlTab2DDlg *CZR_ObjectManagerWindow::dialog() const
@@ -131,6 +134,8 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     m_treeFixed = flags & TreeFixed;
     m_enterCloses = flags & EnterCloses;
     m_escapeCancels = flags & EscapeCancels;
+    m_newObject = flags & NewObject ? select : nullptr;
+    m_newObjectGuid = m_newObject ? m_newObject->objectGuid() : CGuid();
     m_selectFirst = select;
     m_firstRow = row;
     m_firstTab = tab;
@@ -154,7 +159,8 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     d->LeftHostFrame = true;
     // A window that Escape cancels (one object's pages, no tree) shows the
     // Cancel it answers to.
-    d->ShowCancel = m_treeFixed || m_escapeCancels;
+    // A window over a new object has the Cancel that takes it away again.
+    d->ShowCancel = m_treeFixed || m_escapeCancels || m_newObject;
     d->ShowApply = !m_treeFixed;
     d->ShowUndo = !m_treeFixed;
     d->ShowHelp = false;
@@ -170,7 +176,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
             return false;
         return !m_editor || (m_editor->CommitNameEdit() && m_editor->CanLeavePages());
     };
-    d->ApplyCallback = [this](void *) { return !m_editor || m_editor->SaveEditState(); };
+    // Apply takes a name still being typed (a key or a click that left it
+    // the focus) before the state it keeps.
+    d->ApplyCallback
+        = [this](void *) { return !m_editor || (m_editor->CommitTypedName() && m_editor->SaveEditState()); };
     d->CancelCallback = [this](void *) {
         if (m_editor)
             m_editor->RestoreEditState();
@@ -218,6 +227,7 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     // placed window on its screen.
     if (s.setObjectManager)
         s.setObjectManager(this);
+    m_registered = true;
     if (m_savedX != -1 || m_savedY != -1)
         d->move(m_savedX - (m_treeShown ? treePaneWidth : 0), m_savedY);
     if (!(flags & Modal)) {
@@ -225,14 +235,38 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         // OK or Cancel ends the window as a modeless dialog's destruction
         // does on Windows: the Desktop Manager forgets it, and the desktop's
         // commands run again.
-        connect(d, &QDialog::finished, this, [this] { Close(); });
+        connect(d, &QDialog::finished, this, [this](int result) {
+            discardNewObject(result);
+            Close();
+        });
         d->show();
         return nullptr;
     }
     const int result = d->DoModal();
     CZRO_BaseObject *answer = result == CCtrlTab2DDlg::IDOK ? m_selectFirst : nullptr;
+    discardNewObject(result);
     Close();
     return answer;
+}
+
+void CZR_ObjectManagerWindow::discardNewObject(int result)
+{
+    CZRO_BaseObject *made = std::exchange(m_newObject, nullptr);
+    if (!made || result == CCtrlTab2DDlg::IDOK)
+        return;
+    // Only while the tree still holds it (the user may have deleted it).
+    std::function<bool(CZRO_BaseObject *)> holds = [&](CZRO_BaseObject *under) {
+        if (under == made)
+            return true;
+        for (CZRO_BaseObject *child : under->children())
+            if (holds(child))
+                return true;
+        return false;
+    };
+    if (!holds(m_top) || made->objectGuid() != m_newObjectGuid)
+        return;
+    if (CZRO_BaseObject *parent = made->parentObject())
+        parent->DiscardNewChild(made);
 }
 
 void CZR_ObjectManagerWindow::SetSavedValues(int x, int y)
@@ -279,6 +313,7 @@ void CZR_ObjectManagerWindow::Close()
     m_tree = nullptr;
     CCtrlTab2DDlg *d = m_dialog;
     m_dialog = nullptr;
+    m_registered = false;
     if (m_content.setObjectManager)
         m_content.setObjectManager(nullptr);
     d->ClosedCallback = nullptr;

@@ -49,6 +49,7 @@ public:
         EnterCloses = omflag::EnterCloses,
         EscapeCancels = omflag::EscapeCancels,
         TreeFixed = omflag::TreeFixed,
+        NewObject = omflag::NewObject,
     };
     static constexpr int treePaneWidth = 240;
     static constexpr int keyboardSelectionDelay = 500;
@@ -128,6 +129,8 @@ private:
     void updateUpButton();
     CZRO_BaseObject *objectOf(QTreeWidgetItem *item) const;
     CZRO_BaseObject *findByGuid(CZRO_BaseObject *under, const CGuid &guid) const;
+    // The window ended without OK: the object made for it goes again.
+    void discardNewObject(int result);
 
     CZRO_BaseObject *m_top;
     // The services of the top object's tree, taken while it is alive.
@@ -159,4 +162,10 @@ private:
     bool m_escapeCancels = false;
     bool m_editing = false;
     QTreeWidgetItem *m_editItem = nullptr;
+    // The object made for the window (NewObject); looked for in the tree
+    // before it is touched.
+    CZRO_BaseObject *m_newObject = nullptr;
+    CGuid m_newObjectGuid;
+    // Between its opening and its closing the desktop knows the window.
+    bool m_registered = false;
 };

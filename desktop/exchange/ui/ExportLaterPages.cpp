@@ -17,6 +17,8 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/strings/StringTable.h"
+#include "strings/Exchange.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -127,15 +129,13 @@ void CWP_E_09_SelImages::OnInitDialog()
     connect(m_images, &CCtrlImageListBoxBase::stateClicked, this, [this](int index) { ToggleRow(index); });
     right->addWidget(m_images, 1);
     columns->addLayout(right, 2);
-    m_used = new QCheckBox(QStringLiteral("&Export all images associated with selected Cabinets, Drawers, "
-                                          "Sections, filters and filter groups"),
-        this);
-    pf::ui::setControlId(m_used, IDC_USED);
+    m_used = wrappedCheck(this, body, IDC_USED,
+        QStringLiteral("&Export all images associated with selected Cabinets, Drawers, "
+                       "Sections, filters and filter groups"));
     m_used->setToolTip(QStringLiteral(
         "If checked, all images associated with selected Cabinets, Drawers, Sections, Skins, Filters and "
         "Filter Groups will be exported automatically, otherwise only manually selected images will be "
         "exported."));
-    body->addWidget(m_used);
     connect(m_used, &QCheckBox::clicked, this, [this](bool on) {
         if (CExportTemplate *t = tmpl()) {
             t->SetExportUsedImages(on);
@@ -1147,6 +1147,10 @@ void CWP_E_16_Dest::applyBoxes()
 
 void CWP_E_16_Dest::validate()
 {
+    // A check queued by the name box's last change may run once the next
+    // page is up: the buttons are that page's then.
+    if (sheet() && sheet()->GetActivePage() != this)
+        return;
     const bool save = m_save->isChecked();
     const bool mail = m_mail->isChecked();
     const bool listOnly = m_listOption && m_listOption->isChecked() && !save && !mail;
@@ -1185,12 +1189,11 @@ bool CWP_E_16_Dest::Normalize()
             folder = QDir::cleanPath(folder);
             if (!QFileInfo(folder).isDir()) {
                 if (m_pManager)
-                    m_pManager->prompts().error({ .text = QStringLiteral("Directory: \"%1\"\ndoesn't exist! "
-                                                                         "Please specify existing directory!")
-                                                              .arg(folder),
-                        .textId = 52505,
-                        .caption = kError,
-                        .owner = this });
+                    m_pManager->prompts().error(
+                        { .text = pf::loadString(IDS_EXPORT_FOLDER_MISSING, { folder }),
+                            .textId = IDS_EXPORT_FOLDER_MISSING,
+                            .caption = kError,
+                            .owner = this });
                 m_nameBox->lineEdit()->selectAll();
                 m_nameBox->setFocus();
                 m_normalizing = false;
@@ -1312,7 +1315,7 @@ bool CWP_E_16_Dest::checksOnLeaving()
     const bool save = m_save->isChecked();
     const bool mail = m_mail->isChecked();
     if (m_name.isEmpty() && (save || mail))
-        return warn(QStringLiteral("Export file name not specified!\nPlease specify name!"), 52506);
+        return warn(pf::loadString(IDS_EXPORT_NAME_MISSING), IDS_EXPORT_NAME_MISSING);
     if (!m_fullPath.isEmpty()) {
         const QString suffix = QLatin1Char('.') + QFileInfo(m_fullPath).suffix();
         const bool own = m_kind == FeedFile ? suffix.compare(extension(), Qt::CaseInsensitive) == 0
@@ -1324,16 +1327,13 @@ bool CWP_E_16_Dest::checksOnLeaving()
     const QString folder = target.path();
     if (save && !m_fullPath.isEmpty()) {
         if (!QFileInfo(folder).isDir())
-            return warn(QStringLiteral("Directory: \"%1\"\ndoesn't exist! Please specify existing directory!")
-                            .arg(folder),
-                52505, true);
+            return warn(
+                pf::loadString(IDS_EXPORT_FOLDER_MISSING, { folder }), IDS_EXPORT_FOLDER_MISSING, true);
         if (target.exists()) {
             if (!target.isWritable()) {
                 if (!ui
-                    || !ui->askYesNo({ .text = QStringLiteral("Specified export file: %1!\nexists and is "
-                                                              "read-only. Would you like to overwrite it?")
-                                                   .arg(m_fullPath),
-                        .textId = 52603,
+                    || !ui->askYesNo({ .text = pf::loadString(IDS_EXPORT_FILE_READ_ONLY, { m_fullPath }),
+                        .textId = IDS_EXPORT_FILE_READ_ONLY,
                         .caption = kWarning,
                         .style = pf::ui::MB_ICONEXCLAMATION,
                         .owner = this })) {
@@ -1342,26 +1342,21 @@ bool CWP_E_16_Dest::checksOnLeaving()
                 }
                 QFile file(m_fullPath);
                 if (!file.setPermissions(file.permissions() | QFileDevice::WriteOwner))
-                    return warn(QStringLiteral("Error by resetting read-only attributes of file!\nReason: %1")
-                                    .arg(file.errorString()),
-                        52604);
+                    return warn(pf::loadString(IDS_EXPORT_READ_ONLY_RESET_FAILED, { file.errorString() }),
+                        IDS_EXPORT_READ_ONLY_RESET_FAILED);
             } else if (!ui
-                || !ui->askYesNo(
-                    { .text = QStringLiteral("Specified export file: %1!\nexists. Would you like "
-                                             "to overwrite it?")
-                                  .arg(m_fullPath),
-                        .textId = 52605,
-                        .caption = kWarning,
-                        .style = pf::ui::MB_ICONEXCLAMATION,
-                        .owner = this })) {
+                || !ui->askYesNo({ .text = pf::loadString(IDS_EXPORT_FILE_EXISTS, { m_fullPath }),
+                    .textId = IDS_EXPORT_FILE_EXISTS,
+                    .caption = kWarning,
+                    .style = pf::ui::MB_ICONEXCLAMATION,
+                    .owner = this })) {
                 refuse();
                 return false;
             }
             QFile file(m_fullPath);
             if (!file.open(QIODevice::ReadWrite))
-                return warn(
-                    QStringLiteral("Error opening existing export file!\nReason: %1").arg(file.errorString()),
-                    52606);
+                return warn(pf::loadString(IDS_EXPORT_FILE_OPEN_FAILED, { file.errorString() }),
+                    IDS_EXPORT_FILE_OPEN_FAILED);
             file.close();
             return true;
         }
@@ -1370,9 +1365,7 @@ bool CWP_E_16_Dest::checksOnLeaving()
         const bool badName = hasForbiddenCharacter(target.fileName());
         const bool badFolder = save && (!QDir::isAbsolutePath(folder) || folder.contains(QChar(0)));
         if (badName || badFolder)
-            return warn(QStringLiteral(
-                            "Specified path is invalid! Please enter the correct and whole export file path"),
-                52602);
+            return warn(pf::loadString(IDS_EXPORT_PATH_INVALID), IDS_EXPORT_PATH_INVALID);
     }
     return true;
 }

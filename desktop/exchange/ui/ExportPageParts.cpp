@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,49 @@ QLabel *wrapped(QWidget *parent, const QString &text)
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+namespace {
+// The label beside a wrapped check box: a click on it is a click on the box.
+class CheckLabel : public QLabel
+{
+public:
+    CheckLabel(const QString &text, QCheckBox *box, QWidget *parent)
+        : QLabel(text, parent)
+        , m_box(box)
+    {
+        setWordWrap(true);
+        setBuddy(box);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_box->isEnabled()) {
+            m_box->setFocus(Qt::MouseFocusReason);
+            m_box->click();
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox *m_box;
+};
+} // namespace
+
+QCheckBox *wrappedCheck(QWidget *parent, QVBoxLayout *layout, int id, const QString &text)
+{
+    auto *box = new QCheckBox(parent);
+    pf::ui::setControlId(box, id);
+    auto *label = new CheckLabel(text, box, parent);
+    box->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    layout->addLayout(row);
+    return box;
 }
 
 QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip)

@@ -17,6 +17,7 @@ class CCtrlCaptionStatic;
 class CCtrlOXTreeEx;
 class CZR_Images;
 class CWP_E_Common;
+class QCheckBox;
 class QEvent;
 class QObject;
 class QIcon;
@@ -34,6 +35,11 @@ namespace exportpage {
 QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header);
 QLabel *wrapped(QWidget *parent, const QString &text);
 QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip);
+// A check box whose long text wraps onto more lines where the page is
+// narrow (a check box's own text never wraps): the box with the text as a
+// word-wrapped label beside it, which toggles the box when clicked and gives
+// it the label's access key. The row is added to the layout.
+QCheckBox *wrappedCheck(QWidget *parent, QVBoxLayout *layout, int id, const QString &text);
 // A flat bar of 16 x 15 buttons, one per command: each action is named by
 // its command id and its button carries the id; a press runs run(id).
 struct BarCommand

@@ -8,6 +8,8 @@
 #include "desktop/exchange/ui/ExportPageParts.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/strings/StringTable.h"
+#include "strings/Exchange.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -415,9 +417,8 @@ void CWP_E_15_Expert::OnTemplateChosen(int item)
         return;
     m_tabs.Store(false);
     if (m_pManager->workingExportTemplate().IsModified()
-        && !m_pManager->prompts().askYesNo({ .text
-            = QStringLiteral("Current settings were modified. Discard changes and use another Template?"),
-            .textId = 52565,
+        && !m_pManager->prompts().askYesNo({ .text = pf::loadString(IDS_DISCARD_SETTINGS_FOR_TEMPLATE),
+            .textId = IDS_DISCARD_SETTINGS_FOR_TEMPLATE,
             .caption = QStringLiteral("Velunor Desktop Warning!"),
             .owner = this })) {
         m_box->setCurrentIndex(m_index + 1);
@@ -462,13 +463,10 @@ void CWP_E_15_Expert::OnCommand(int id)
     case ID_EMPTY:
         m_tabs.Store(false);
         if (m_pManager->workingExportTemplate().IsModified()
-            && !m_pManager->prompts().askYesNo(
-                { .text = QStringLiteral("Current export settings are modified. "
-                                         "Would you like to discard this settings "
-                                         "and create new ones?"),
-                    .textId = 52564,
-                    .caption = QStringLiteral("Velunor Desktop Warning!"),
-                    .owner = this }))
+            && !m_pManager->prompts().askYesNo({ .text = pf::loadString(IDS_DISCARD_EXPORT_SETTINGS),
+                .textId = IDS_DISCARD_EXPORT_SETTINGS,
+                .caption = QStringLiteral("Velunor Desktop Warning!"),
+                .owner = this }))
             break;
         m_index = -1;
         m_pManager->SelectExportTemplate(-1);

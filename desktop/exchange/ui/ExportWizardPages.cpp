@@ -66,7 +66,7 @@ void CWP_E_01_Start::OnInitDialog()
     pf::ui::setControlId(text, 5402);
     column->addWidget(text);
     column->addStretch(1);
-    QLabel *hint = wrapped(area, QStringLiteral("Click Next to continue or Cancel to exit the wizard.?"));
+    QLabel *hint = wrapped(area, QStringLiteral("Click Next to continue or Cancel to exit the wizard."));
     pf::ui::setControlId(hint, 5404);
     column->addWidget(hint);
 }
@@ -1246,7 +1246,12 @@ void CWP_E_08_SelFilters::OnInitDialog()
     if (desktop && desktop->filters) {
         for (int i = 0; i < desktop->filters->filterCount(); ++i) {
             CZRO_Filter *filter = desktop->filters->filterAt(i);
-            addRow(filter->objectGuid(), { filter->GetName(), QString::asprintf("%d", filter->userCount()) });
+            // The groups that hold the filter (its users are the views that
+            // filter by it).
+            int groups = 0;
+            for (int g = 0; g < desktop->filters->groupCount(); ++g)
+                groups += desktop->filters->groupAt(g)->ContainsFilter(filter->objectGuid()) ? 1 : 0;
+            addRow(filter->objectGuid(), { filter->GetName(), QString::asprintf("%d", groups) });
             m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
         }
     }

@@ -7,6 +7,8 @@
 #include "desktop/exchange/ui/ExportPageParts.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/strings/StringTable.h"
+#include "strings/Exchange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,11 +291,10 @@ bool CWP_ITP_Settings::OnWizardFinish()
         return true;
     if (m_strName.isEmpty()) {
         if (m_pManager)
-            m_pManager->prompts().warning(
-                { .text = QStringLiteral("Template name not specified. Please enter Template name!"),
-                    .textId = 52610,
-                    .caption = QStringLiteral("Velunor Desktop Warning!"),
-                    .owner = this });
+            m_pManager->prompts().warning({ .text = pf::loadString(IDS_TEMPLATE_NAME_MISSING),
+                .textId = IDS_TEMPLATE_NAME_MISSING,
+                .caption = QStringLiteral("Velunor Desktop Warning!"),
+                .owner = this });
         m_name->setFocus();
         return false;
     }

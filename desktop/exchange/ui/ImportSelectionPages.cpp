@@ -1504,16 +1504,11 @@ void CWP_I_13_SelImages::OnInitDialog()
         },
         store ? store->GetImageSize(false) : QSize(), true);
     columns->addWidget(m_box, 2);
-    m_associated
-        = new QCheckBox(QStringLiteral("&Automatically import all images associated with the selected "
-                                       "Cabinets, Drawers, Sections, Skins, Filters"),
-            this);
-    pf::ui::setControlId(m_associated, IDC_ASSOCIATED);
-    m_noReplace = new QCheckBox(
-        QStringLiteral("&No replace existing images by automatic import of associated images"), this);
-    pf::ui::setControlId(m_noReplace, IDC_NO_REPLACE);
-    body->addWidget(m_associated);
-    body->addWidget(m_noReplace);
+    m_associated = wrappedCheck(this, body, IDC_ASSOCIATED,
+        QStringLiteral("&Automatically import all images associated with the selected "
+                       "Cabinets, Drawers, Sections, Skins, Filters"));
+    m_noReplace = wrappedCheck(this, body, IDC_NO_REPLACE,
+        QStringLiteral("&No replace existing images by automatic import of associated images"));
     connect(m_associated, &QCheckBox::clicked, this, [this](bool on) {
         if (CImportTemplate *t = itmpl()) {
             t->SetExportUsedImages(on);

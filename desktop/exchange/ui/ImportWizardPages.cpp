@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
@@ -103,7 +104,7 @@ void CWP_I_01_Start::OnInitDialog()
                        "search  results  and  share   them  with others.")));
     column->addStretch(1);
     column->addWidget(
-        whiteText(area, 2281, QStringLiteral("Click Next to continue or Cancel to exit the wizard.?")));
+        whiteText(area, 2281, QStringLiteral("Click Next to continue or Cancel to exit the wizard.")));
 }
 
 bool CWP_I_01_Start::OnSetActive()
@@ -168,9 +169,12 @@ void CWP_I_02_ImportFile::OnInitDialog()
         [this](QTreeWidgetItem *item) { openRow(m_files->indexOfTopLevelItem(item)); });
     body->addWidget(m_files, 2);
     body->addWidget(makeSectionLabel(IDC_DESCRIPTION_LABEL, QStringLiteral("Description")));
-    m_description = new QLineEdit(this);
+    // Read-only and wrapped: a long description or error shows whole.
+    m_description = new QPlainTextEdit(this);
     pf::ui::setControlId(m_description, IDC_DESCRIPTION);
     m_description->setReadOnly(true);
+    m_description->setTabChangesFocus(true);
+    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 12);
     body->addWidget(m_description);
     body->addWidget(makeSectionLabel(IDC_CONTENTS_LABEL, QStringLiteral("Contents")));
     m_contents = new QTreeWidget(this);
@@ -252,7 +256,6 @@ void CWP_I_02_ImportFile::ShowRow(int row)
 {
     m_strFile.clear();
     m_description->clear();
-    m_description->setToolTip(QString());
     m_contents->clear();
     const QTreeWidgetItem *item = m_files->topLevelItem(row);
     if (!item || item->data(0, kFolderRole).toBool()) {
@@ -263,17 +266,14 @@ void CWP_I_02_ImportFile::ShowRow(int row)
     ExportFileInfo info;
     ReaderMessages reader;
     if (!QFileInfo(path).isFile() || !ReadExportFileInfo(&reader, path, &info)) {
-        m_description->setText(!reader.text.isEmpty()
+        m_description->setPlainText(!reader.text.isEmpty()
                 ? reader.text
                 : QStringLiteral("Invalid export file. Please select another one to continue!"));
-        // The message from its start; the whole of it as the tip.
-        m_description->setCursorPosition(0);
-        m_description->setToolTip(m_description->text());
         setButtons(kBack);
         return;
     }
     m_strFile = path;
-    m_description->setText(info.description);
+    m_description->setPlainText(info.description);
     static const char *const names[ExportFileInfo::CountKinds]
         = { "Cabinets", "Drawers", "Sections", "Skins", "Filter Groups", "Filters", "Images", "Bitmaps" };
     for (int i = 0; i < ExportFileInfo::CountKinds; ++i) {

@@ -12,6 +12,7 @@
 
 class CImportTemplate;
 class QLineEdit;
+class QPlainTextEdit;
 class QTreeWidget;
 
 namespace ImportPage {
@@ -83,7 +84,7 @@ private:
     QString m_strFolder;
     QLineEdit *m_folder = nullptr;
     QTreeWidget *m_files = nullptr;
-    QLineEdit *m_description = nullptr;
+    QPlainTextEdit *m_description = nullptr;
     QTreeWidget *m_contents = nullptr;
     QAction *m_up = nullptr;
 };

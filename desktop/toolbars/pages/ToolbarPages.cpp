@@ -183,10 +183,10 @@ void CToolbarPages::fillCommands()
         general->FillCommands();
 }
 
-bool CToolbarPages::focusOwnsDefaultKeys() const
+bool CToolbarPages::focusOwnsDefaultKeys(bool escape) const
 {
     CDP_Toolbars_Setup *setup = setupPage();
-    return setup && setup->focusInList();
+    return setup && (escape ? setup->editingInList() : setup->focusInList());
 }
 
 void CToolbarPages::removeFromDialog(CCtrlTab2DDlg *dialog)

@@ -33,7 +33,7 @@ public:
     void markChanged(ToolbarPage kind) override;
     void barVisibilityChanged(pf::ui::ToolBar *bar, bool visible) override;
     void fillCommands() override;
-    bool focusOwnsDefaultKeys() const override;
+    bool focusOwnsDefaultKeys(bool escape) const override;
     void removeFromDialog(CCtrlTab2DDlg *dialog) override;
 
     CDP_Toolbars_Setup *setupPage() const;

@@ -496,6 +496,13 @@ bool CDP_Toolbars_Setup::focusInList() const
     return m_list && focus && (focus == m_list || m_list->isAncestorOf(focus));
 }
 
+bool CDP_Toolbars_Setup::editingInList() const
+{
+    // The in-place editor is a child of the list that takes the focus.
+    QWidget *focus = QApplication::focusWidget();
+    return m_list && focus && focus != m_list && m_list->isAncestorOf(focus);
+}
+
 bool CDP_Toolbars_Setup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {

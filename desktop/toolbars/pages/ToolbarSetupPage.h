@@ -80,6 +80,8 @@ public:
     bool ResetCommandText();
     void OnKickIdle() override;
     bool focusInList() const;
+    // A name or label of the list is being edited in place.
+    bool editingInList() const;
     QTreeWidget *list() const { return m_list; }
     pf::ui::ToolBar *selectedBar() const { return m_pSelectedBar; }
     bool statusRowSelected() const { return m_bStatusSelected; }

@@ -400,6 +400,12 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             checked = c || checked;
         }
         a->setEnabled(enabled);
+        // A greyed entry's prompt never shows (the menu does not hover it):
+        // its reason is its tooltip.
+        if (const QString why = !enabled && greyedReason ? greyedReason(it->id) : QString(); !why.isEmpty()) {
+            a->setToolTip(why);
+            qmenu->setToolTipsVisible(true);
+        }
         a->setCheckable(checked);
         a->setChecked(checked);
         const unsigned id = it->id;

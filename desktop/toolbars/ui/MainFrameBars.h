@@ -46,6 +46,9 @@ public:
     // The status-bar prompt of the menu entry under the mouse; 0xE001 (the
     // idle prompt) when the menu closes.
     std::function<void(unsigned id)> menuPrompt;
+    // Why an entry is greyed for good (its tooltip in the menu); empty for
+    // an entry that may come back.
+    std::function<QString(unsigned id)> greyedReason;
 
     void managerCreated(CZRO_ToolbarManager *manager) override;
     void managerDestroyed(CZRO_ToolbarManager *manager) override;

@@ -14,6 +14,7 @@
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -152,7 +153,7 @@ void CWB_View::blockWindow()
     QMetaObject::invokeMethod(m_frame, &CWB_MainFrame::RequestClose, Qt::QueuedConnection);
 }
 
-void CWB_View::firstNavigation()
+void CWB_View::firstNavigation(const QUrl &going)
 {
     m_bFirstNavigation = false;
     if (GetHostFlags() & 0x3)
@@ -161,7 +162,10 @@ void CWB_View::firstNavigation()
     // A pop-up with every bar hidden wants none; an ordinary window all.
     const bool wantBars = !(m_bHasLook && r.dialog);
     const QString title = GetPageTitle();
-    const QString url = location();
+    // Before its first page the window is nowhere yet: the log names where
+    // it was going.
+    const QString shown = location();
+    const QString url = shown.isEmpty() || shown == QLatin1String("about:blank") ? going.toString() : shown;
     IPopupBlocker *blocker = popupBlocker();
     if (m_bPopupChecks
         && (!blocker->CheckBars(title, url, !wantBars, !wantBars) || !blocker->CheckUrl(title, url))) {
@@ -204,9 +208,9 @@ void CWB_View::firstNavigation()
 bool CWB_View::OnBeforeNavigate2(const QUrl &url)
 {
     if (m_bFirstNavigation && url.toString() != QLatin1String("about:blank"))
-        firstNavigation();
+        firstNavigation(url);
     else if (m_bFirstNavigation && !m_bHasLook)
-        firstNavigation();
+        firstNavigation(url);
     if (m_bClosing)
         return false;
     if (m_bPopupChecks && !popupBlocker()->CheckUrl(m_strTitle, url.toString())) {
@@ -277,13 +281,18 @@ pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &reques
     const PopupEvent decided = DecideNewWindowEvent(
         GetHostFlags(), hasScriptRequest(), hasUserAction(), userActionAgeMs(), m_bClosing, readyState);
     ClearActionMarks();
-    if (decided.checked && !popupBlocker()->CheckEvent(decided.event))
+    if (decided.checked
+        && !popupBlocker()->CheckEvent(decided.event, request.url.toString(QUrl::FullyEncoded)))
         return nullptr;
     int none = 0;
     CWB_View *view = CreatePopupBrowserWindow(&none);
     if (!view) {
-        // Deferred: with "IE Own Popup Window" 0 the page's window would be
-        // the engine's own; the engine has none, so the request is refused.
+        // The engine has no window of its own: with our windows turned off
+        // the page goes to the user's own browser.
+        const QUrl &target = request.url;
+        if (GetOwnPopupWindowSetting() == 0 && !m_bClosing
+            && (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https")))
+            pf::shell::openWithDesktop(target.toString(QUrl::FullyEncoded));
         return nullptr;
     }
     view->setPopupChecks(decided.checked);
@@ -383,7 +392,15 @@ QString CWB_View::AddToFavorites()
 {
     const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
     const QString url = location().left(2048);
-    const QString name = FavoriteFileName(m_strTitle.left(2048),
+    // The user names the favourite, as every browser asks; Cancel adds none.
+    QInputDialog ask(m_frame);
+    ask.setObjectName(QStringLiteral("addFavorite"));
+    ask.setWindowTitle(QStringLiteral("Add Favorite"));
+    ask.setLabelText(QStringLiteral("&Name:"));
+    ask.setTextValue(m_strTitle.left(2048));
+    if (pf::ui::execModal(&ask) != QDialog::Accepted)
+        return {};
+    const QString name = FavoriteFileName(ask.textValue().trimmed(),
         [&](const QString &candidate) { return QFileInfo::exists(QDir(folder).filePath(candidate)); });
     if (folder.isEmpty() || name.isEmpty() || url.isEmpty()) {
         pf::ui::messageBox(m_frame, pf::StringTable::text(IDS_WEB_FAVORITE_REFUSED), m_frame->windowTitle(),
@@ -394,6 +411,10 @@ QString CWB_View::AddToFavorites()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
+        pf::ui::messageBox(m_frame,
+            QStringLiteral("The favourite could not be written to %1:\n%2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()),
+            m_frame->windowTitle(), pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return {};
     }
     return path;

@@ -95,6 +95,9 @@ bool readSnapshot(const QByteArray &json, PageSnapshot *snapshot, QString *error
         link.text = str(l, "text");
         link.alt = str(l, "alt");
         link.type = str(l, "type");
+        link.title = str(l, "title");
+        link.nameAttribute = str(l, "nameAttribute");
+        link.frameDepth = num(l, "frameDepth", 0);
         return link;
     });
     s.forms = list<SnapshotForm>(o, "forms", [](const QJsonObject &f) {
@@ -140,7 +143,9 @@ QByteArray writeSnapshot(const PageSnapshot &s)
         links.append(QJsonObject { { QLatin1String("index"), l.index }, { QLatin1String("kind"), l.kind },
             { QLatin1String("href"), l.href }, { QLatin1String("rawHref"), l.rawHref },
             { QLatin1String("rel"), l.rel }, { QLatin1String("text"), l.text },
-            { QLatin1String("alt"), l.alt }, { QLatin1String("type"), l.type } });
+            { QLatin1String("alt"), l.alt }, { QLatin1String("type"), l.type },
+            { QLatin1String("title"), l.title }, { QLatin1String("nameAttribute"), l.nameAttribute },
+            { QLatin1String("frameDepth"), l.frameDepth } });
     for (const SnapshotForm &f : s.forms) {
         QJsonArray fields;
         for (const SnapshotField &x : f.fields)

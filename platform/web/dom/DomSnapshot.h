@@ -37,6 +37,8 @@ struct SnapshotLink
     QString rawHref; // as written
     QString rel, text, alt;
     QString type; // the type attribute
+    QString title, nameAttribute;
+    int frameDepth = 0; // 0 the page's own, 1 a frame's, 2 a frame's frame...
 };
 
 struct SnapshotField

@@ -341,7 +341,8 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     EXPECT_EQ(compareOrder(root->CompareIDs(0, IdList::empty().data(), aItem.data())), -1);
 
     // Column texts.
-    EXPECT_EQ(root->columnText(aItem.data(), 1), QStringLiteral("1 KB"));
+    EXPECT_EQ(root->columnText(aItem.data(), 1), QStringLiteral("6 bytes"))
+        << "as the desktop's lists give it";
     EXPECT_EQ(root->columnText(docsItem.data(), 1), QString());
     EXPECT_EQ(root->columnText(emptyItem.data(), 1), QStringLiteral("0 bytes"));
     EXPECT_EQ(root->columnText(emptyItem.data(), 4), QStringLiteral("0 %"));

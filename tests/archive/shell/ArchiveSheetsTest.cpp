@@ -697,8 +697,8 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     QTreeWidget *rows = page->list();
     ASSERT_EQ(rows->topLevelItemCount(), 4);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("zdir/")) << "folders first";
-    EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("3 KB"));
-    EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("1 KB"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("2.00kB"));
+    EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("100 bytes"));
     EXPECT_EQ(rows->topLevelItem(3)->text(1), QStringLiteral("0 bytes"));
     for (int c : { 1, 3, 4, 5, 6 })
         EXPECT_TRUE(rows->topLevelItem(0)->text(c).isEmpty()) << "a folder row shows its type only: " << c;

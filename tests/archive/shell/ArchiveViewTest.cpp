@@ -204,7 +204,7 @@ TEST_F(ArchiveViewTest, SevenColumnsSortedBySizeUpThenDown)
             QStringLiteral("small.txt") }));
     s.archiveView()->SortByColumn(1, false);
     EXPECT_FALSE(s.archiveView()->descending()) << "a menu choice sorts ascending again";
-    EXPECT_EQ(columnTexts(s.list, 1).at(1), QStringLiteral("1 KB"));
+    EXPECT_EQ(columnTexts(s.list, 1).at(1), QStringLiteral("10 bytes")) << "as the desktop's lists give it";
     EXPECT_EQ(columnTexts(s.list, 5).at(1), QStringLiteral("Stored"));
     if (!qEnvironmentVariableIsEmpty("VR_ARCHIVE_SHOT"))
         s.browser->window.grab().save(qEnvironmentVariable("VR_ARCHIVE_SHOT"));
@@ -228,10 +228,10 @@ TEST_F(ArchiveViewTest, StatusTextsFollowTheSelection)
     s.list->selectionModel()->select(
         s.list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(s.browser->status.parts[0], QStringLiteral("1 object(s) selected"));
-    EXPECT_EQ(s.browser->status.parts[1], QStringLiteral("Size: 3 KB (Compressed size: 2 KB)"));
+    EXPECT_EQ(s.browser->status.parts[1], QStringLiteral("Size: 2.00kB (Compressed size: 1.00kB)"));
     s.list->selectionModel()->clearSelection();
     EXPECT_EQ(s.browser->status.parts[0], QStringLiteral("4 object(s)"));
-    EXPECT_EQ(s.browser->status.parts[1], QStringLiteral("Size: 11 KB (Compressed size: 10 KB)"));
+    EXPECT_EQ(s.browser->status.parts[1], QStringLiteral("Size: 10.7kB (Compressed size: 9.79kB)"));
 }
 
 TEST_F(ArchiveViewTest, ColoursLabelEditingAndSameNames)

@@ -31,6 +31,7 @@
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
+#include "strings/VrDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -387,6 +388,54 @@ TEST_F(DesktopApp, BadSum_ReportNamesThePartAndTheRestLoads)
     pf::u32 mask = CDesktopApp::maskAll;
     EXPECT_EQ(app->CheckDesktopFile(m_file, &mask, true), -7);
     EXPECT_EQ(mask, CDesktopApp::maskAll & ~TestDocument::hotkeys);
+}
+
+// A damaged desktop named at the start whose damage the user refuses (No)
+// does not become the recent desktop, and the next plain start neither
+// opens it nor asks about it again.
+TEST_F(DesktopApp, BadSumRefusedAtTheStart_IsNoRecentDesktop)
+{
+    makeDesktopFile("payload");
+    ASSERT_NO_FATAL_FAILURE(damageStream(m_file, { QStringLiteral("ZR Hotkeys") }));
+    const QString report = pf::loadString(54446);
+    for (const QStringList &arguments : { QStringList { m_file }, QStringList {} }) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        Answers answers;
+        answers.policy = [&](const ModalRequest &r) { return r.text.startsWith(report) ? IDNO : 0; };
+        TestDocument *doc = nullptr;
+        auto app = makeApp(arguments, &doc);
+        if (!arguments.isEmpty())
+            app->addToRecentList(m_file);
+        app->InitInstance();
+        const bool asked = answers.texts().filter(report).size() == 1;
+        EXPECT_EQ(asked, !arguments.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
+        EXPECT_NE(app->session().currentFile(), m_file);
+        EXPECT_FALSE(app->recentFiles().contains(m_file)) << app->recentFiles().join(u' ').toStdString();
+        app->CloseDesktop(true);
+    }
+}
+
+// The working copy a killed session left beside the desktop goes at the next
+// start, and the user is told that what that session had not saved is lost;
+// a start after a normal end says nothing of the kind.
+TEST_F(DesktopApp, WorkingCopyLeftByAKilledSession_TheStartSaysTheChangesAreLost)
+{
+    makeDesktopFile("saved");
+    const QString left = m_dir.file(QStringLiteral("desk/VD~k1ll3d.tmp"));
+    ASSERT_TRUE(QFile::copy(m_file, left));
+    const QString told = fill(IDS_SESSION_ENDED_ABNORMALLY, { m_file });
+    for (const bool killed : { true, false }) {
+        SCOPED_TRACE(killed ? "after a kill" : "after a normal end");
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        EXPECT_EQ(doc->loaded, "saved");
+        EXPECT_FALSE(QFile::exists(left));
+        EXPECT_EQ(answers.texts().count(told), killed ? 1 : 0)
+            << answers.texts().join(QLatin1String(" | ")).toStdString();
+        EXPECT_TRUE(app->PrepareToClose(false));
+        EXPECT_TRUE(app->CloseDesktop(false));
+    }
 }
 
 TEST_F(DesktopApp, CancelledLoad_LeavesAnUntitledDesktopAndTheFileUntouched)

@@ -12,6 +12,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/PortableEnvironment.h"
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -73,6 +74,44 @@ protected:
     }
 
     TestDesktopServices m_services;
+
+    // A portable run (-m) of the program from the test's folder, on `doc`
+    // (null: the program's own desktop and managers), to its exit;
+    // `whileRunning` looks at it once started.
+    void runPortably(std::unique_ptr<IDesktopDocument> doc, const std::function<void()> &whileRunning = {})
+    {
+        pf::ui::ModalResponderScope scope([](const pf::ui::ModalRequest &r) {
+            // No to saving the untitled desktop on the way out.
+            return r.kind == pf::ui::ModalRequest::Kind::MessageBox && r.text == pf::loadString(52311)
+                ? pf::ui::IDNO
+                : agreeingAnswer(r);
+        });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.systemIntegration = true;
+        environment.portableFolder = m_folder;
+        if (!doc)
+            environment.documentFactory = CDesktopManagerDocument::programFactory();
+        // The portable defaults name a desktop that is not there: the start
+        // wizard's answer is a new, untitled one.
+        environment.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) {
+            pf::Profile::program().deleteEntry(QStringLiteral("Recent File List"), QStringLiteral("File1"));
+            return true;
+        };
+        // The libraries the build makes go with the program onto the stick.
+        for (const QString &library :
+            QDir(vrtest::binDir())
+                .entryList({ QStringLiteral("libVr*.so"), QStringLiteral("libSigmanor.so") }))
+            ASSERT_TRUE(QFile::link(
+                vrtest::binDir() + QLatin1Char('/') + library, m_folder + QLatin1Char('/') + library));
+        CDesktopApp app({ QStringLiteral("-m") }, std::move(doc), std::move(environment));
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.portableEnvironment().isSetupDone());
+        if (whileRunning)
+            whileRunning();
+        app.CloseDesktop(true);
+        app.ExitInstance();
+    }
 };
 
 } // namespace
@@ -249,37 +288,25 @@ TEST_F(PortableEnvironment, CountFilesWithExtension_CountsOrSaysMissing)
 TEST_F(PortableEnvironment, PortableRunOfTheProgram_LeavesNothingBehind)
 {
     const QMap<QString, QByteArray> before = xdgFiles();
-    {
-        pf::ui::ModalResponderScope scope([](const pf::ui::ModalRequest &r) {
-            // No to saving the untitled desktop on the way out.
-            return r.kind == pf::ui::ModalRequest::Kind::MessageBox && r.text == pf::loadString(52311)
-                ? pf::ui::IDNO
-                : agreeingAnswer(r);
-        });
-        DesktopAppEnvironment environment = quietEnvironment();
-        environment.instanceChannel = QStringLiteral("-");
-        environment.systemIntegration = true;
-        environment.portableFolder = m_folder;
-        // The portable defaults name a desktop that is not there: the start
-        // wizard's answer is a new, untitled one.
-        environment.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) {
-            pf::Profile::program().deleteEntry(QStringLiteral("Recent File List"), QStringLiteral("File1"));
-            return true;
-        };
-        // The libraries the build makes go with the program onto the stick.
-        for (const QString &library :
-            QDir(vrtest::binDir())
-                .entryList({ QStringLiteral("libVr*.so"), QStringLiteral("libSigmanor.so") }))
-            ASSERT_TRUE(QFile::link(
-                vrtest::binDir() + QLatin1Char('/') + library, m_folder + QLatin1Char('/') + library));
-        auto doc = std::make_unique<TestDocument>();
-        CDesktopApp app({ QStringLiteral("-m") }, std::move(doc), std::move(environment));
-        ASSERT_TRUE(app.InitInstance());
-        EXPECT_TRUE(app.portableEnvironment().isSetupDone());
-        app.CloseDesktop(true);
-        app.ExitInstance();
-    }
+    ASSERT_NO_FATAL_FAILURE(runPortably(std::make_unique<TestDocument>()));
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/UserReg.dat")).isFile());
+    for (const RegistryRoot root :
+        { RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot }) {
+        EXPECT_FALSE(hiveText(root).contains(QLatin1String("Corvana"))) << hiveText(root).toStdString();
+        EXPECT_FALSE(hiveText(root).contains(QLatin1String("Velunor"))) << hiveText(root).toStdString();
+    }
+    EXPECT_EQ(xdgFiles(), before);
+}
+
+// The same with the program's own desktop and managers, which write their
+// settings and the alias file on the way: still nothing on the host.
+TEST_F(PortableEnvironment, PortableRunOfTheWholeProgram_LeavesNothingBehind)
+{
+    const QMap<QString, QByteArray> before = xdgFiles();
+    QString aliasFile;
+    ASSERT_NO_FATAL_FAILURE(runPortably(nullptr, [&] { aliasFile = CZRO_AliasManager::defaultFilePath(); }));
+    CZRO_AliasManager::SetDefaultFilePath(QString());
+    EXPECT_EQ(aliasFile, m_folder + QStringLiteral("/Aliases.zra")) << "the alias file is the stick's";
     for (const RegistryRoot root :
         { RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot }) {
         EXPECT_FALSE(hiveText(root).contains(QLatin1String("Corvana"))) << hiveText(root).toStdString();

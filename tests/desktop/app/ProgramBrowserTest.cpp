@@ -29,13 +29,17 @@
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
 #include "platform/registry/Profile.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
 #include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +102,23 @@ protected:
         ProgramFixture::TearDown();
     }
 
+    // The item of that name in a list the main window shows, laid out.
+    bool shownItem(const QString &name, QAbstractItemView **list, QModelIndex *index) const
+    {
+        for (QAbstractItemView *v : frame->findChildren<QAbstractItemView *>()) {
+            if (!v->isVisible() || qobject_cast<QHeaderView *>(v) || !v->model())
+                continue;
+            const QModelIndexList found
+                = v->model()->match(v->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            if (!found.isEmpty() && v->visualRect(found.first()).isValid()) {
+                *list = v;
+                *index = found.first();
+                return true;
+            }
+        }
+        return false;
+    }
+
     LocalHttpServer server;
     std::unique_ptr<ModalResponderScope> scope;
     std::unique_ptr<CDesktopApp> app;
@@ -127,6 +148,139 @@ TEST_F(ProgramBrowser, ATypedZipPathOpensTheArchiveAsAFolder)
     ASSERT_TRUE(vrtest::waitUntil([&] {
         return panel->activeView() && panel->activeView()->CurrentFolder(CZR_Panel::TreePane) == zip;
     })) << (panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::TreePane).toStdString() : "");
+}
+
+// A double click on a file in a folder section's list opens it once: one
+// open, one answer (a "Cannot open" box when nothing takes the file).
+TEST_F(ProgramBrowser, ADoubleClickOnAFileInTheListOpensItOnce)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("note.zzq")), "no program opens this\n");
+    dm->OpenAddress(tmp.path(), 2);
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    QAbstractItemView *list = nullptr;
+    QModelIndex file;
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shownItem(QStringLiteral("note.zzq"), &list, &file); }));
+    const pf::shell::VerbHooks before = pf::shell::verbHooks();
+    pf::shell::VerbHooks hooks = before;
+    QStringList opened;
+    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+        opened << verb + QLatin1Char(' ') + target;
+        return 33;
+    };
+    pf::shell::setVerbHooks(hooks);
+    const QPoint at = list->visualRect(file).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    const bool one = vrtest::waitUntil([&] { return !opened.isEmpty(); });
+    // Whatever the double click queued has run once the loop is empty.
+    bool drained = false;
+    QTimer::singleShot(0, [&] { drained = true; });
+    vrtest::waitUntil([&] { return drained; });
+    pf::shell::setVerbHooks(before);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(opened, QStringList { QStringLiteral("open ") + tmp.file(QStringLiteral("note.zzq")) });
+}
+
+// In a folder the keys go where the mouse goes: a folder opened from the
+// list is a step of the desktop's history, so Back and Forward light up,
+// and Alt+Left and Alt+Right take those steps.
+TEST_F(ProgramBrowser, AltLeftAndAltRightStepThroughTheFoldersOpened)
+{
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("inner")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("inner/x.txt")), "x\n");
+    dm->OpenAddress(tmp.path(), 2);
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&] {
+        return panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::ListPane) : QString();
+    };
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.path(); })) << shown().toStdString();
+    const auto state = [&](unsigned id) {
+        bool e = false, c = false;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        return e;
+    };
+    // The user opens the subfolder from the list.
+    QAbstractItemView *list = nullptr;
+    QModelIndex folder;
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shownItem(QStringLiteral("inner"), &list, &folder); }));
+    const QPoint at = list->visualRect(folder).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.file(QStringLiteral("inner")); }))
+        << shown().toStdString();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return state(ID_DESKTOP_BACK); })) << "Back lights up";
+    EXPECT_FALSE(state(ID_DESKTOP_FORWARD));
+    EXPECT_TRUE(state(ID_WEB_BACK)) << "so does Go Back, whose key is Alt+Left";
+    frame->activateWindow();
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.path(); })) << shown().toStdString();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return state(ID_DESKTOP_FORWARD); }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.file(QStringLiteral("inner")); }))
+        << shown().toStdString();
+}
+
+// The list's sort, chosen with a click on its header, stays when a folder
+// is opened from the list and when the user comes back.
+TEST_F(ProgramBrowser, TheSortChosenInTheHeaderStaysOverFolderChanges)
+{
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("inner")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("inner/x.txt")), "x\n");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("big.txt")), QByteArray(5000, 'b'));
+    dm->OpenAddress(tmp.path(), 2);
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&] {
+        return panel->activeView() ? panel->activeView()->CurrentFolder(CZR_Panel::ListPane) : QString();
+    };
+    ASSERT_TRUE(vrtest::waitUntil([&] { return shown() == tmp.path(); }));
+    // The subfolder seen once before, with the sort of the time.
+    const auto openInner = [&] {
+        QAbstractItemView *list = nullptr;
+        QModelIndex folder;
+        if (!vrtest::waitUntil([&] { return shownItem(QStringLiteral("inner"), &list, &folder); }))
+            return false;
+        const QPoint at = list->visualRect(folder).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return vrtest::waitUntil([&] { return shown() == tmp.file(QStringLiteral("inner")); });
+    };
+    const auto goBack = [&] {
+        frame->activateWindow();
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        return vrtest::waitUntil([&] { return shown() == tmp.path(); });
+    };
+    ASSERT_TRUE(openInner());
+    ASSERT_TRUE(goBack());
+    dm->OnCommand(ID_VIEW_DETAILS, 0);
+    const auto header = [&]() -> QHeaderView * {
+        for (QHeaderView *h : frame->findChildren<QHeaderView *>())
+            if (h->isVisible() && h->orientation() == Qt::Horizontal && h->count() > 3)
+                return h;
+        return nullptr;
+    };
+    ASSERT_TRUE(vrtest::waitUntil([&] { return header() != nullptr; }));
+    QHeaderView *h = header();
+    const int sizeColumn = 1;
+    QTest::mouseClick(
+        h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(sizeColumn) + 10, 5));
+    ASSERT_TRUE(
+        vrtest::waitUntil([&] { return header() && header()->sortIndicatorSection() == sizeColumn; }));
+    const Qt::SortOrder order = header()->sortIndicatorOrder();
+    ASSERT_TRUE(openInner());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return header() != nullptr; }));
+    EXPECT_EQ(header()->sortIndicatorSection(), sizeColumn);
+    EXPECT_EQ(header()->sortIndicatorOrder(), order);
+    EXPECT_TRUE(header()->isSortIndicatorShown());
+    ASSERT_TRUE(goBack());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return header() != nullptr; }));
+    EXPECT_EQ(header()->sortIndicatorSection(), sizeColumn);
+    EXPECT_EQ(header()->sortIndicatorOrder(), order);
 }
 
 TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithTheProgram)

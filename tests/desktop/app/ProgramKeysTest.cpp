@@ -24,13 +24,16 @@
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgMessageDontShow.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/pages/ToolbarSetupPage.h"
 #include "desktop/toolbars/ui/AddressBarEdit.h"
 #include "desktop/toolbars/ui/AssignedShortcutsPage.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
@@ -55,6 +58,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <functional>
 
 using namespace pf::ui;
 
@@ -330,6 +335,38 @@ TEST_F(ProgramKeys, NoneRunsUnderTheToolbarManagersWindow)
     // After the window the keys are the frame's again.
     answer = {};
     EXPECT_EQ(sendDefaults(frame->windowHandle()), QStringList {});
+}
+
+// Tools -> "Customize Toolbars...": Escape with the focus in the toolbar
+// list (where the window opens) closes the window as it does elsewhere.
+TEST_F(ProgramKeys, EscapeInTheToolbarListClosesTheToolbarManager)
+{
+    bool ran = false;
+    bool focusInList = false;
+    bool closed = false;
+    answer = [&](const ModalRequest &r) {
+        auto *dialog = qobject_cast<CCtrlTab2DDlg *>(r.dialog);
+        if (!dialog || ran)
+            return 0;
+        ran = true;
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        if (auto *setup = dialog->findChild<CDP_Toolbars_Setup *>(); setup && setup->list()) {
+            setup->list()->setFocus();
+            focusInList = setup->focusInList();
+            QTest::keyClick(setup->list(), Qt::Key_Escape);
+            QApplication::processEvents();
+            closed = !dialog->isVisible();
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    };
+    frame->OnCommand(ID_CUSTOMIZE_TOOLBARS, 0);
+    answer = {};
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(focusInList);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(ProgramKeys, KeysInTheShortcutManagersWindowAreItsOwn)
@@ -710,7 +747,51 @@ TEST_F(ProgramKeys, ANewFiltersTypedNameAndCaptionAreKept)
     QTest::keyClicks(name, QStringLiteral("Dropped"));
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
-    EXPECT_EQ(filters->filterList()->children().back()->GetName(), QStringLiteral("Filter"));
+    EXPECT_EQ(filters->filterList()->children().size(), before + 1) << "the cancelled filter is gone";
+    EXPECT_EQ(filters->filterList()->children().back()->GetName(), QStringLiteral("Pictures"));
+}
+
+// The commands that make an object and show it in the window: whatever ends
+// the window but OK (its Cancel, Escape, the close box) leaves no object
+// behind, however often.
+TEST_F(ProgramKeys, ACancelledNewStateSkinOrFilterLeavesNothing)
+{
+    const struct
+    {
+        unsigned command;
+        const char *title;
+        std::function<const CZRO_BaseObject *()> list;
+    } rows[] = {
+        { ID_NEW_STATE, "Create New State", [this] { return dm->managers().stateManager(); } },
+        { ID_NEW_SKIN, "Create New Skin", [this] { return dm->managers().skinManager(); } },
+        { ID_NEW_FILTER, "Create New Filter",
+            [this] { return dm->managers().filterManager()->filterList(); } },
+    };
+    const std::function<void(CCtrlTab2DDlg *)> endings[] = {
+        [](CCtrlTab2DDlg *w) {
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
+        },
+        [](CCtrlTab2DDlg *w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); },
+        [](CCtrlTab2DDlg *w) { w->close(); },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title);
+        ASSERT_NE(row.list(), nullptr);
+        const size_t before = row.list()->children().size();
+        for (const auto &end : endings) {
+            dm->OnCommand(row.command, 0);
+            CCtrlTab2DDlg *window = shownPagesWindow();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->windowTitle().contains(QLatin1String(row.title)))
+                << window->windowTitle().toStdString();
+            ASSERT_EQ(row.list()->children().size(), before + 1);
+            auto *cancel = window->findChild<QPushButton *>(QStringLiteral("2"));
+            ASSERT_TRUE(cancel && cancel->isVisible()) << "a window that creates something has Cancel";
+            end(window);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !window->isVisible(); }));
+            EXPECT_EQ(row.list()->children().size(), before);
+        }
+    }
 }
 
 // A manager whose pages are one list (the Skin Manager, the filter lists)

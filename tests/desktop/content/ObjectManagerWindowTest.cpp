@@ -692,6 +692,65 @@ TEST_F(ObjectManagerWindow, CancelOfAModifiedDialog_RestoresTheObject)
     EXPECT_EQ(c->comment(), before);
 }
 
+// A name counts while it is typed: Apply and Undo wake up at the first key
+// and the synchronised Caption and Tooltip follow it; Apply keeps it, so an
+// Escape afterwards takes nothing back, and Undo before Apply does.
+TEST_F(ObjectManagerWindow, GeneralPage_TypedNameCountsAtOnce_ApplyThenEscapeKeepsIt)
+{
+    open();
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    ASSERT_NE(drawer, nullptr);
+    const QString before = drawer->GetName();
+    select(drawer);
+    window->dialog()->container()->SelectTab(0, 0);
+    QApplication::processEvents();
+    auto *name = find<QLineEdit>("4001");
+    auto *caption = find<QLineEdit>("4002");
+    auto *tooltip = find<QLineEdit>("4003");
+    auto *apply = window->dialog()->findChild<QPushButton *>(QString::number(CCtrlTab2DDlg::idApply));
+    auto *undo = window->dialog()->findChild<QPushButton *>(QString::number(CCtrlTab2DDlg::idUndo));
+    ASSERT_TRUE(name && caption && tooltip && apply && undo);
+    find<QCheckBox>("4005")->setChecked(true);
+    find<QCheckBox>("4006")->setChecked(true);
+    window->dialog()->OnApply();
+    ASSERT_FALSE(apply->isEnabled());
+    const auto typeName = [&](const QString &text) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QApplication::processEvents();
+    };
+
+    typeName(QStringLiteral("Undone"));
+    EXPECT_TRUE(apply->isEnabled() && undo->isEnabled()) << "while typing";
+    EXPECT_EQ(caption->text(), QStringLiteral("Undone"));
+    EXPECT_EQ(tooltip->text(), QStringLiteral("Undone"));
+    EXPECT_EQ(drawer->GetName(), before) << "nothing is taken before Apply";
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(drawer->GetName(), before);
+    EXPECT_EQ(name->text(), before);
+    auto *title = qobject_cast<QLabel *>(window->dialog()->TitleWindow.data());
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().endsWith(before)) << title->text().toStdString();
+
+    typeName(QStringLiteral("Renamed"));
+    const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
+    if (!dirName.isEmpty())
+        window->dialog()->grab().save(dirName + QStringLiteral("/object-manager-typing.png"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(drawer->GetName(), QStringLiteral("Renamed"));
+    EXPECT_FALSE(apply->isEnabled());
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->dialog() || !window->dialog()->isVisible(); }))
+        << "Escape in the page ends the window";
+    EXPECT_EQ(drawer->GetName(), QStringLiteral("Renamed"));
+    EXPECT_EQ(drawer->caption(), QStringLiteral("Renamed"));
+    EXPECT_EQ(drawer->GetTooltip(), QStringLiteral("Renamed"));
+}
+
 TEST_F(ObjectManagerWindow, KeyboardSelection_FollowsAfterTheTimerOrOnFocusLoss)
 {
     open();
@@ -2006,6 +2065,26 @@ TEST_F(ObjectManagerWindow, DesktopManagerPage_ListsTheManagers_EnterChooses)
     QApplication::processEvents();
     window->SwitchToSelection();
     EXPECT_EQ(window->currentObject(), dm->managers().linkManager());
+}
+
+// A manager's list of children is its one row: the tab over it names it and
+// no strip of rows under it repeats the name; an object with rows of pages
+// has its strip again.
+TEST_F(ObjectManagerWindow, ChildListPage_OneRowShowsNoStripOfRows)
+{
+    open();
+    const auto rowStrip = [this] { return window->dialog()->container()->isRowStripShown(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        select(dm.get());
+        window->SwitchToSelection();
+        ASSERT_NE(window->dialog()->findChild<CDP_Object_ChildList *>(), nullptr);
+        EXPECT_FALSE(rowStrip());
+        EXPECT_TRUE(window->dialog()->container()->isTabStripShown());
+        select(cabinets()->cabinetAt(0));
+        window->SwitchToSelection();
+        EXPECT_TRUE(rowStrip()) << "a cabinet's rows of pages";
+    }
 }
 
 // ShowObjectManager: the title with its suffix, a branch window with

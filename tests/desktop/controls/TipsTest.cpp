@@ -95,6 +95,28 @@ TEST_F(Tips, FirstRunWelcomesThenWalksOn)
     EXPECT_EQ(s.tip, 1); // after the last, the first
 }
 
+// The tips the program ships: a welcome text and tips to walk through, no
+// "missing" text.
+TEST_F(Tips, TheShippedFileWelcomesAndHasTips)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral(VR_PROGRAM_DIR "/VDTips.tip")));
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        auto *d = static_cast<CDlgTipOfTheDay *>(r.dialog);
+        EXPECT_EQ(d->headerWord(), QStringLiteral("Welcome"));
+        EXPECT_TRUE(d->tipText().contains(QStringLiteral("Velunor Desktop"))) << d->tipText().toStdString();
+        EXPECT_GE(d->tipCount(), 5);
+        EXPECT_TRUE(findControl<QPushButton>(d, CDlgTipOfTheDay::IDC_NEXT)->isEnabled());
+        for (int i = 0; i < d->tipCount(); ++i) {
+            d->Next();
+            EXPECT_FALSE(d->tipText().isEmpty()) << "tip " << d->currentTip();
+        }
+        findControl<QPushButton>(d, 1)->click();
+        return d->result();
+    });
+    CDlgTipOfTheDay dlg(QStringLiteral("VDTips.tip"), nullptr, QStringLiteral(VR_PROGRAM_DIR));
+    dlg.DoModal();
+}
+
 TEST_F(Tips, AChangedFileStartsAtTipOne)
 {
     run();

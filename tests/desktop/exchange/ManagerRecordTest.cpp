@@ -234,6 +234,8 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
     sheets.exportWizard = [&](CZRO_ExportImportManager &manager, int) {
         ui.answer(QStringLiteral("cancel Export Wizard"), pf::ui::IDYES, true);
         answered = manager.ConfirmCancelWizard() && ui.asked.size() == 1;
+        // A question under the warning's title.
+        EXPECT_EQ(ui.last().caption, QStringLiteral("Velunor Desktop Warning!"));
         // Ticked "Don't show": no more questions, in this manager or the next.
         answered = answered && manager.ConfirmCancelWizard() && ui.asked.size() == 1;
         return false;

@@ -189,8 +189,9 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_ManagerRowsOpenTheirWindows)
 {
     // The Export/Import and Popup Managers' rows and "Customize Current
-    // Desktop..." open their windows like the other managers'.
-    for (unsigned id : { 32783u, 32781u, 32795u }) {
+    // Desktop..." open their windows like the other managers'; "New WEB
+    // Popup window" is offered as its key runs it.
+    for (unsigned id : { 32783u, 32781u, 32795u, 32863u }) {
         SCOPED_TRACE(id);
         bool enabled = false, checked = true;
         dm->OnUpdateCommandUI(id, 0, &enabled, &checked);
@@ -243,8 +244,8 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         { 37627, true }, // the Favorites submenu
         // These work without a page (the panel's own previewer serves).
         { 37626, true }, // Web Search
-        { 37662, true }, // Internet Properties...
         { 37673, true }, // Organize Favorites...
+        { 37662, false }, // Internet Properties...: the system has no such panel
         { 34608, false }, // Internet Home, without a view
         { 34613, false }, // the mail commands without dialogs and sender
         { 34614, false },

@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <functional>
@@ -307,8 +308,9 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
                     outcome = QStringLiteral("no file page");
                 } else if (file->m_strFile.isEmpty()) {
                     outcome = QStringLiteral("file page: ")
-                        + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))
-                              ->text();
+                        + file->findChild<QPlainTextEdit *>(
+                                  QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))
+                              ->toPlainText();
                     EXPECT_EQ(sheet->wizButtons(), unsigned(Sheet::PSWIZB_BACK)) << "no way on";
                     if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty()) {
                         QApplication::processEvents();

@@ -11,11 +11,14 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/ui/menu/Menu.h"
+#include "strings/VrToolbars.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -1196,4 +1199,91 @@ TEST_F(PanelCommands, Bench_UpdateOfAMenuOf1024Sections)
     std::printf("menu of 1,024 sections (%d listed): median %.3f ms, worst %.3f ms (target 10 ms)\n", items,
         ms, double(times.back()) / 1e6);
     EXPECT_LT(ms, 10.0);
+}
+
+namespace {
+
+// Browser windows that only note the addresses they are asked to show.
+class AddressWindows : public IBrowserWindows
+{
+public:
+    bool OpenNewBrowserWindow(bool) override { return false; }
+    bool OpenAddressWindow(const QString &address) override
+    {
+        opened << address;
+        return true;
+    }
+    QString WebPage(bool search) override
+    {
+        return search ? QStringLiteral("http://127.0.0.1/search") : QString();
+    }
+    bool OfferCommandToFocusedFrame(unsigned) override { return false; }
+    bool HasFocusedBrowserFrame() override { return false; }
+    bool FocusAddressBarOfFocusedFrame() override { return false; }
+    int GetBrowserWindowCount() override { return 0; }
+    int QueryCloseBrowserWindows() override { return 0; }
+    bool CloseAllBrowserWindows() override { return true; }
+    int OpenBrowserRequest(QWidget *, int, std::uint32_t, int *, pf::IUnknown **) override { return 0; }
+    int CreatePageContent(IPreviewer *, QWidget *, IPreviewerSite *, std::uint32_t, IPreviewer **) override
+    {
+        return 0;
+    }
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(PanelCommands, MenuItemsThatCannotWorkHereAreGreyedAndSayWhy_TheOthersAct)
+{
+    // Greyed for good, with the reason as their prompt; sent anyway (a
+    // key), they say it rather than nothing or "Not implemented yet".
+    for (const unsigned id : { unsigned(ID_SEND_RSS_LINKS), unsigned(ID_WEB_INTERNET_PROPERTIES) }) {
+        SCOPED_TRACE(id);
+        bool e = true, k = true;
+        panel->UpdateCommandState(id, &e, &k);
+        EXPECT_FALSE(e);
+        const QString why = CZR_PanelApp::UnavailableReason(id);
+        EXPECT_TRUE(why.contains(QStringLiteral("not available"))) << why.toStdString();
+        host.messages.clear();
+        panel->OnCommand(id, 0);
+        EXPECT_EQ(host.messages, QStringList { why });
+    }
+    EXPECT_TRUE(CZR_PanelApp::UnavailableReason(ID_PROPERTIES).isEmpty());
+
+    // Organize Favorites hands the Favorites folder to the system's open,
+    // which tells its own failures; without one the panel tells it.
+    const pf::shell::VerbHooks before = pf::shell::verbHooks();
+    QStringList opened;
+    pf::shell::VerbHooks hooks = before;
+    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+        opened << verb + QLatin1Char(' ') + target;
+        return 33;
+    };
+    pf::shell::setVerbHooks(hooks);
+    host.messages.clear();
+    EXPECT_TRUE(panel->OnCommand(ID_WEB_ORGANIZE_FAVORITES, 0));
+    const QString favorites = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, false);
+    EXPECT_EQ(opened, QStringList { QStringLiteral("open ") + favorites });
+    EXPECT_TRUE(QFileInfo(favorites).isDir());
+    EXPECT_TRUE(host.messages.isEmpty());
+    hooks.execute = nullptr;
+    pf::shell::setVerbHooks(hooks);
+    panel->OnCommand(ID_WEB_ORGANIZE_FAVORITES, 0);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages.first().contains(QStringLiteral("Favorites")))
+        << host.messages.first().toStdString();
+    pf::shell::setVerbHooks(before);
+
+    // Web Search in a folder section: no page to search in, so the search
+    // page opens in a browser window; with no windows at all it says so.
+    AddressWindows windows;
+    IBrowserWindows *previous = browserWindows();
+    setBrowserWindows(&windows);
+    host.messages.clear();
+    EXPECT_TRUE(panel->OnCommand(ID_WEB_SEARCH, 0));
+    EXPECT_EQ(windows.opened, QStringList { QStringLiteral("http://127.0.0.1/search") });
+    setBrowserWindows(nullptr);
+    panel->OnCommand(ID_WEB_SEARCH, 0);
+    EXPECT_EQ(host.messages.size(), 1);
+    setBrowserWindows(previous);
 }

@@ -168,7 +168,7 @@ class FakeBrowserWindows final : public IBrowserWindows
 public:
     bool OpenNewBrowserWindow(bool) override { return false; }
     bool OpenAddressWindow(const QString &) override { return false; }
-    QString WebPage(bool) override { return {}; }
+    QString WebPage(bool search) override { return search ? searchPage : QString(); }
     bool OfferCommandToFocusedFrame(unsigned) override { return false; }
     bool HasFocusedBrowserFrame() override { return false; }
     bool FocusAddressBarOfFocusedFrame() override { return false; }
@@ -194,6 +194,7 @@ public:
         *previewer = p;
         return 2;
     }
+    QString searchPage;
     int answer = 1;
     vrtest::CountedUnknown made;
     int content = 0;
@@ -402,6 +403,9 @@ public:
     }
     static inline QList<QPair<int, qintptr>> feedCommands;
     static inline bool feedView = true;
+    // The web page the folder page shows (a web section, a bookmark in web mode).
+    IPreviewer *ShownPreviewer() const override { return shown; }
+    static inline IPreviewer *shown = nullptr;
 };
 
 class SelectingPanel : public CZR_PanelApp
@@ -428,6 +432,7 @@ protected:
         SelectingView::selected.clear();
         SelectingView::selection = nullptr;
         SelectingView::hostedClass = pf::Guid {};
+        SelectingView::shown = nullptr;
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
@@ -687,6 +692,29 @@ TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
     EXPECT_EQ(panel->previewPages()[0]->smallIcon, QVariant(1));
 }
 
+// The previewer's Search and its page dialog's messages come through the
+// site: the desktop's search page and the panels' prompts.
+TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsSearchPageAndPrompts)
+{
+    void *asked = nullptr;
+    ASSERT_EQ(panel->previewerSite()->QueryInterface(IID_IPreviewerHost, &asked), pf::S_OK);
+    auto *pages = static_cast<IPreviewerHost *>(asked);
+    EXPECT_EQ(pages->UserPrompts(), static_cast<pf::IUserPrompts *>(&host));
+    EXPECT_EQ(pages->GetWebPage(1, nullptr, 0), 0) << "no browser windows, no page";
+    FakeBrowserWindows windows;
+    windows.searchPage = QStringLiteral("http://127.0.0.1:9/find?q=");
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const int size = pages->GetWebPage(1, nullptr, 0);
+    ASSERT_EQ(size, windows.searchPage.size() + 1);
+    QByteArray page(size, 'x');
+    EXPECT_EQ(pages->GetWebPage(1, page.data(), size - 1), 0) << "a buffer too small is left alone";
+    EXPECT_EQ(page, QByteArray(size, 'x'));
+    EXPECT_EQ(pages->GetWebPage(1, page.data(), size), size);
+    EXPECT_EQ(QString::fromUtf8(page.constData()), windows.searchPage);
+    EXPECT_EQ(pages->GetWebPage(0, nullptr, 0), 0) << "no home page set";
+}
+
 TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
 {
     // The web viewer asks its site for the blocker before a page's own
@@ -696,7 +724,7 @@ TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
         pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
         pf::u32 AddRef() override { return ++refs; }
         pf::u32 Release() override { return --refs; }
-        int CheckEvent(int) override { return 0; }
+        int CheckEvent(int, const QString &) override { return 0; }
         int CheckBars(const QString &, const QString &, bool, bool) override { return 0; }
         int CheckTitle(const QString &, const QString &) override { return 0; }
         int CheckUrl(const QString &, const QString &) override { return 0; }
@@ -864,6 +892,31 @@ TEST_F(PanelPages, AddPageAs_PostsOnlyATextThatFitsTheBlock)
     host.handedOver.clear();
     panel->AddPageAs(0, 34653, &view()->pages());
     EXPECT_TRUE(host.handedOver.isEmpty());
+    bool enabled = true, checked = false;
+    view()->SelectPage(0);
+    panel->UpdateCommandState(34652, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+
+    // The folder page showing a web page is bookmarked as any page, with or
+    // without page tabs.
+    const pf::ComPtr<FakePreviewer> folderPage(new FakePreviewer);
+    folderPage->kind = 1;
+    folderPage->location = QStringLiteral("http://b.org/");
+    folderPage->title = QStringLiteral("Folder page");
+    SelectingView::shown = folderPage.get();
+    for (const bool tabs : { true, false }) {
+        SCOPED_TRACE(tabs);
+        panel->SetPageTabsEnabled(tabs);
+        view()->SelectPage(0);
+        enabled = false;
+        panel->UpdateCommandState(34652, &enabled, &checked);
+        EXPECT_TRUE(enabled);
+        host.handedOver.clear();
+        panel->OnCommand(34652, 0);
+        EXPECT_EQ(
+            host.handedOver, QStringList { QStringLiteral("links:http://b.org/") + bs + "Folder page" + bs });
+    }
+    SelectingView::shown = nullptr;
 }
 
 TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)

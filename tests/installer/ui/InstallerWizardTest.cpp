@@ -4,6 +4,7 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include "installer/ui/InstallMessageDlg.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -112,6 +115,7 @@ TEST_F(Wizard, InstallRoadFromWelcomeToFinish)
     run([&](Sheet &s) {
         EXPECT_EQ(page(s), QStringLiteral("103"));
         EXPECT_EQ(s.wizButtons(), unsigned(Sheet::PSWIZB_NEXT));
+        vrtest::saveScreenshot(s, QStringLiteral("installer-welcome.png"));
         next(s);
         EXPECT_EQ(page(s), QStringLiteral("105"));
         // The removable drive is chosen; a fixed one only gets the warning.
@@ -145,8 +149,12 @@ TEST_F(Wizard, InstallRoadFromWelcomeToFinish)
         EXPECT_EQ(s.wizButtons(), unsigned(Sheet::PSWIZB_NEXT));
         EXPECT_TRUE(
             control<CLogEdit>(s, "1057")->text().contains(QStringLiteral("Copying Program Files\t\t... OK")));
+        QProgressBar *bar = control<QProgressBar>(s, "1021");
+        EXPECT_EQ(bar->value(), bar->maximum()) << "a finished run shows a full bar";
+        vrtest::saveScreenshot(s, QStringLiteral("installer-progress.png"));
         next(s);
         EXPECT_EQ(page(s), QStringLiteral("110"));
+        vrtest::saveScreenshot(s, QStringLiteral("installer-finish.png"));
         EXPECT_EQ(s.wizButtons(), unsigned(Sheet::PSWIZB_FINISH));
         control<QCheckBox>(s, "1023")->setChecked(true);
         s.PressButton(Sheet::ID_WIZFINISH);
@@ -367,6 +375,33 @@ TEST(InstallerLog, LinesAndPieces)
     EXPECT_EQ(log.text(), QStringLiteral("Copying\t\t... OK"));
     log.Clear();
     EXPECT_TRUE(log.toPlainText().isEmpty());
+}
+
+TEST(InstallerLog, StepResultsStandInOneColumn)
+{
+    // The step names carry two or three tabs each, as the string table has them.
+    CLogEdit log;
+    log.resize(520, 200);
+    log.show();
+    for (const int id :
+        { IDS_STEP_PROGRAM_FILES, IDS_STEP_DATA_FILES, IDS_STEP_START_FILES, IDS_STEP_DELETE }) {
+        log.AppendLine(pf::loadString(id));
+        log.Append(pf::loadString(id == IDS_STEP_DATA_FILES ? IDS_STEP_FAILED : IDS_STEP_OK));
+    }
+    const QTextDocument *doc = log.document();
+    ASSERT_EQ(doc->blockCount(), 4);
+    QList<int> columns;
+    for (int b = 0; b < doc->blockCount(); ++b) {
+        const QTextBlock block = doc->findBlockByNumber(b);
+        QTextCursor at(block);
+        at.setPosition(block.position() + int(block.text().indexOf(QStringLiteral("..."))));
+        columns << log.cursorRect(at).left();
+    }
+    for (int c : columns)
+        EXPECT_EQ(c, columns.first()) << columns.size();
+    EXPECT_LT(columns.first(), log.viewport()->width()) << "the results are on the line, not wrapped";
+    EXPECT_TRUE(log.text().contains(QStringLiteral("Copying Program Files\t\t... OK")))
+        << "the log keeps its text";
 }
 
 TEST(InstallerBox, QuestionAndErrorForms)

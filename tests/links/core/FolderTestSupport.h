@@ -96,7 +96,13 @@ public:
         notices.append({ event, pf::shell::IdList::copyOf(list1) });
         return 0;
     }
-    pf::HResult Reserved() override { return pf::E_FAIL; }
+    // The views that said they switched between list and page.
+    int viewChanges = 0;
+    pf::HResult Reserved() override
+    {
+        ++viewChanges;
+        return pf::E_FAIL;
+    }
     // The icon store's chooser, when a test gives one.
     std::function<pf::HResult(void **large, void **small, pf::Guid *icon, pf::i32 *index)> storeIcon;
     pf::HResult GetStoreIcon(

@@ -6,6 +6,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/feeds/FeedServer.h"
 
+#include "links/core/HeadlineStoreCache.h"
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/RSS_Feed.h"
 
@@ -212,6 +213,81 @@ TEST_F(NodeSearch, Headlines_CarryTheirNodesPathAndFollowTheStartAndSubfolders)
     EXPECT_EQ(root->Search(&request, &result), pf::HResult(0));
     EXPECT_TRUE(result.headlines.empty());
     EXPECT_EQ(server.count("/gone.xml"), 0);
+}
+
+TEST_F(NodeSearch, Headlines_AFeedsFileIsReadOnceUntilItChanges)
+{
+    LinkSearchRequest request;
+    request.kind = 3;
+    request.text = "budget";
+    request.textFlags = HeadlineSearchCriteria::Title;
+    const HeadlineStoreCache &stores = root->headlineStores();
+    const QStringList both { QStringLiteral("Budget passes"), QStringLiteral("Budget reaction") };
+    for (int round = 0; round < 3; ++round) {
+        LinkSearchResult result;
+        ASSERT_EQ(daily->Search(&request, &result), pf::HResult(2));
+        EXPECT_EQ(titlesOf(result), both);
+    }
+    EXPECT_EQ(stores.reads(), 1);
+    EXPECT_EQ(stores.hits(), 2);
+    EXPECT_EQ(daily->m_pFeed, nullptr) << "the node holds no store for a search";
+
+    // A refreshed file (replaced, as the store is saved) is read again.
+    CRSS_Feed fresh;
+    fresh.m_loaded = true;
+    fresh.m_items.push_back(headline("Budget revised", "Again", kJune1, false));
+    ASSERT_EQ(fresh.SaveToFile(daily->GetFeedFilePath(nullptr)), 0);
+    LinkSearchResult result;
+    ASSERT_EQ(daily->Search(&request, &result), pf::HResult(1));
+    EXPECT_EQ(titlesOf(result), QStringList { QStringLiteral("Budget revised") });
+    EXPECT_EQ(stores.reads(), 2);
+
+    // A store the views hold is searched as it is, unsaved changes too.
+    ASSERT_TRUE(daily->EnsureFeedStore() == 0);
+    int noDownload = 0;
+    ASSERT_EQ(daily->LoadFeedFile(nullptr, false, &noDownload), 0);
+    daily->m_pFeed->m_items.push_back(headline("Budget unsaved", "In memory", kJune1, false));
+    ASSERT_EQ(daily->Search(&request, &result), pf::HResult(2));
+    EXPECT_EQ(titlesOf(result),
+        (QStringList { QStringLiteral("Budget revised"), QStringLiteral("Budget unsaved") }));
+}
+
+TEST(HeadlineStores, KeepWithinTheirBudgetTheMostRecentlyUsedFirst)
+{
+    QTemporaryDir dir;
+    auto storeOf = [](int headlines) {
+        auto feed = std::make_shared<CRSS_Feed>();
+        for (int i = 0; i < headlines; ++i)
+            feed->m_items.push_back(headline("t", "d", kJune1, false));
+        return std::shared_ptr<const CRSS_Feed>(feed);
+    };
+    auto fileOf = [&](const char *name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(name);
+        return path;
+    };
+    const QString a = fileOf("a"), b = fileOf("b"), c = fileOf("c");
+    HeadlineStoreCache stores(10);
+    stores.keep(a, HeadlineStoreCache::stampOf(a), storeOf(4));
+    stores.keep(b, HeadlineStoreCache::stampOf(b), storeOf(4));
+    EXPECT_TRUE(stores.find(a)); // a is now the most recent
+    stores.keep(c, HeadlineStoreCache::stampOf(c), storeOf(4)); // b goes
+    EXPECT_TRUE(stores.find(a));
+    EXPECT_FALSE(stores.find(b));
+    EXPECT_TRUE(stores.find(c));
+    EXPECT_EQ(stores.headlines(), 8);
+    // Larger than the whole budget: not kept, and nothing else goes for it.
+    stores.keep(b, HeadlineStoreCache::stampOf(b), storeOf(11));
+    EXPECT_FALSE(stores.find(b));
+    EXPECT_EQ(stores.headlines(), 8);
+    // A file gone, or not there when it was read: nothing.
+    QFile::remove(c);
+    EXPECT_FALSE(stores.find(c));
+    stores.keep(dir.filePath("none"), HeadlineStoreCache::stampOf(dir.filePath("none")), storeOf(1));
+    EXPECT_FALSE(stores.find(dir.filePath("none")));
+    EXPECT_EQ(stores.headlines(), 4);
 }
 
 TEST_F(NodeSearch, Links_TakeTheMatchersVerdictAndTheDateCondition)

@@ -38,11 +38,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +62,21 @@ std::unique_ptr<CRSS_Item> headline(const QString &title, pf::u32 flags)
     item->received = CRSS_Date(46000.5);
     return item;
 }
+
+// A browser whose status bar keeps what it was told.
+class StatusBrowser final : public vrtest::StubShellBrowser, public pf::shell::IBrowserStatusBar
+{
+public:
+    StatusBrowser()
+        : StubShellBrowser(QSize(800, 500))
+    {
+    }
+    pf::shell::IBrowserStatusBar *statusBar() override { return this; }
+    void setText(int part, const QString &text) override { texts[part] = text; }
+    void setParts(const QList<int> &) override { }
+    void setSimple(bool) override { }
+    QHash<int, QString> texts;
+};
 
 class HeadlinePane : public testing::Test
 {
@@ -140,7 +157,7 @@ protected:
     std::unique_ptr<pf::Registry> oldRegistry;
     pf::ComPtr<pf::IStorage> file;
     std::unique_ptr<DesktopHost> host;
-    vrtest::StubShellBrowser browser { QSize(800, 500) };
+    StatusBrowser browser;
     pf::shell::IShellView *view = nullptr;
 };
 
@@ -166,6 +183,26 @@ TEST_F(HeadlinePane, AFeedShowsItsHeadlinesInEightColumns)
     EXPECT_FALSE(bold(1));
     EXPECT_EQ(list->imageAt(2), 4) << "unread and important";
     EXPECT_EQ(list->selectedRowList(), QList<int> { 0 });
+}
+
+// The status bar counts the feed's headlines, or the selected ones.
+TEST_F(HeadlinePane, TheStatusBarCountsTheHeadlines)
+{
+    CSV_Folder *folder = openView(feed(QStringLiteral("News"), three()));
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    ASSERT_EQ(list->selectedRowList(), QList<int> { 0 });
+    EXPECT_TRUE(vrtest::waitUntil(
+        [&] { return browser.texts.value(0) == QLatin1String("1 headline(s) selected"); }, 5000))
+        << browser.texts.value(0).toStdString();
+    list->selectionModel()->clearSelection();
+    EXPECT_TRUE(vrtest::waitUntil(
+        [&] {
+            return browser.texts.value(0)
+                == QLatin1String("3 headlines(s) (2 new, 2 unread, 1 old, 1 important) ");
+        },
+        5000))
+        << browser.texts.value(0).toStdString();
 }
 
 TEST_F(HeadlinePane, EmptyAndFailedFeedsShowMessageRows)

@@ -341,7 +341,7 @@ TEST(ImageViewerCommands, ExtensionsDecideAndCaseDoesNot)
     };
     const Case cases[]
         = { { "/x/A.JPG", 3, 0 }, { "/x/a.jpeg", 3, 0 }, { "/x/a.jpe", 0, 2 }, { "/x/a.Gif", 2, 0 },
-              { "/x/a.wmf", 10, 2 }, { "/x/a.txt", 0, 2 }, { "http://127.0.0.1/a.png", 4, 2 } };
+              { "/x/a.wmf", 10, 0 }, { "/x/a.txt", 0, 2 }, { "http://127.0.0.1/a.png", 4, 2 } };
     for (const Case &c : cases) {
         CImageViewer viewer;
         int error = 0;

@@ -109,7 +109,7 @@ protected:
     // to `whileSaving`, which answers its end.
     void saveAs(const QString &address, const std::function<int(QDialog *)> &whileSaving)
     {
-        CVV_DlgPgInfo dialog(nullptr, m_prompts, nullptr);
+        CVV_DlgPgInfo dialog(nullptr, &m_prompts, nullptr);
         pf::web::PageSnapshot snapshot;
         pf::web::SnapshotMedia sound;
         sound.index = 0;

@@ -82,6 +82,35 @@ TEST(PageInfoLists, LinksListEachKindWithItsNameAndAddress)
     EXPECT_EQ(displayAddress(links[2].address), QStringLiteral("http://127.0.0.1:8000/dir/a b.htm"));
 }
 
+// A link is known by its title, then its text; an anchor then by its name
+// attribute, then by its picture's alternative text.
+TEST(PageInfoLists, ALinksNameIsItsTitleThenTextThenNameThenAlt)
+{
+    struct Case
+    {
+        const char *kind, *title, *text, *nameAttribute, *alt, *rel, *expected;
+    } cases[] = { { "a", "Titled", "text", "named", "alt", "", "Titled" },
+        { "a", "", "text", "named", "alt", "", "text" }, { "a", "", "", "named", "alt", "", "named" },
+        { "a", "", "", "", "alt", "", "alt" }, { "link", "Print", "", "", "", "stylesheet", "Print" },
+        { "link", "", "", "", "", "icon", "Icon" } };
+    pf::web::PageSnapshot page;
+    for (const Case &c : cases) {
+        pf::web::SnapshotLink l;
+        l.kind = QString::fromLatin1(c.kind);
+        l.href = QStringLiteral("http://127.0.0.1:8000/x");
+        l.title = QString::fromLatin1(c.title);
+        l.text = QString::fromLatin1(c.text);
+        l.nameAttribute = QString::fromLatin1(c.nameAttribute);
+        l.alt = QString::fromLatin1(c.alt);
+        l.rel = QString::fromLatin1(c.rel);
+        page.links.append(l);
+    }
+    const QList<LinkRow> rows = collectLinks(page);
+    ASSERT_EQ(rows.size(), int(std::size(cases)));
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].name, QString::fromLatin1(cases[i].expected)) << i;
+}
+
 TEST(PageInfoLists, FieldsMaskPasswordsAndShowTheSelectedOption)
 {
     const pf::web::PageSnapshot s = fixture();

@@ -5,6 +5,7 @@
 
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "FakeViewers.h"
+#include "MetafileFixtures.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/ImageWindows.h"
@@ -153,6 +154,27 @@ TEST_F(PreviewerWindows, AGifShowsItsFramesAsThumbnails)
     picture.save(png);
     ASSERT_EQ(show(png), show_result::Shown);
     EXPECT_FALSE(splitter()->imagePane()->animating());
+}
+
+// A metafile shows at its own size in the image pane; one that cannot be
+// read is an empty picture (0x0), not a failure, and the next file shows.
+TEST_F(PreviewerWindows, MetafilesShowAndADamagedOneIsAnEmptyPicture)
+{
+    const QString wmf = write(QStringLiteral("red.wmf"), metafile_fixtures::placeableWmf());
+    ASSERT_EQ(show(wmf), show_result::Shown);
+    ASSERT_TRUE(splitter());
+    EXPECT_EQ(statusPart(1), QStringLiteral("200x100"));
+    EXPECT_EQ(splitter()->imagePane()->image().pixelColor(100, 50), QColor(Qt::red));
+    const QString damaged = write(QStringLiteral("cut.emf"), metafile_fixtures::emf().left(100));
+    ASSERT_EQ(show(damaged), show_result::Shown);
+    EXPECT_EQ(statusPart(0), QStringLiteral("cut.emf"));
+    EXPECT_EQ(statusPart(1), QStringLiteral("0x0"));
+    EXPECT_FALSE(frame()->HasMessage());
+    window->ExecCommand(119); // page and thumbnails: the thumbnails pane takes it too
+    EXPECT_EQ(splitter()->Mode(), 2);
+    const QString emf = write(QStringLiteral("red.emf"), metafile_fixtures::emf());
+    ASSERT_EQ(show(emf), show_result::Shown);
+    EXPECT_EQ(statusPart(1), QStringLiteral("200x100"));
 }
 
 TEST_F(PreviewerWindows, TextThenAnArchiveThenNothing)

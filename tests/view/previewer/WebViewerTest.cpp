@@ -41,15 +41,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace vrtest;
 
 namespace {
 
-class RecordingSite final : public IPreviewerSite
+class RecordingSite final : public IPreviewerSite, public IPreviewerHost
 {
 public:
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
     {
+        if (out && iid == IID_IPreviewerHost && !searchPage.isEmpty()) {
+            *out = static_cast<IPreviewerHost *>(this);
+            return pf::S_OK;
+        }
         if (out && iid == IID_IPopupBlocker && blocker) {
             blocker->AddRef();
             *out = blocker;
@@ -109,6 +115,17 @@ public:
         *keep = 1;
         return pf::S_OK;
     }
+    int GetWebPage(int search, char *buffer, int size) override
+    {
+        const QByteArray page = search ? searchPage : QByteArray();
+        if (page.isEmpty() || (buffer && size < page.size() + 1))
+            return 0;
+        if (buffer)
+            std::memcpy(buffer, page.constData(), size_t(page.size()) + 1);
+        return int(page.size()) + 1;
+    }
+    pf::IUserPrompts *UserPrompts() override { return nullptr; }
+    QByteArray searchPage;
     QStringList addresses, completed, titles, toolbar, percents;
     QList<int> events, newWindows;
     pf::IUnknown *opened = nullptr;
@@ -122,7 +139,7 @@ public:
     pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
     pf::u32 AddRef() override { return 2; }
     pf::u32 Release() override { return 1; }
-    int CheckEvent(int) override { return refuse(); }
+    int CheckEvent(int, const QString &) override { return refuse(); }
     int CheckBars(const QString &, const QString &, bool, bool) override { return refuse(); }
     int CheckTitle(const QString &, const QString &) override { return refuse(); }
     int CheckUrl(const QString &, const QString &) override { return refuse(); }
@@ -247,6 +264,17 @@ protected:
                     "document.addEventListener('contextmenu',function(){n++;var "
                     "s=getComputedStyle(document.body);"
                     "document.title='ctx'+n+':'+(s.userSelect||s.webkitUserSelect);});</script>"));
+        if (r.path == "/search")
+            return LocalHttpServer::answer(200, page("Search"));
+        if (r.path == "/frames")
+            return LocalHttpServer::answer(200,
+                page("Frames",
+                    "<a href='/own'>own</a><iframe src='/inner'></iframe><iframe src='/inner2'></iframe>"));
+        if (r.path == "/inner")
+            return LocalHttpServer::answer(
+                200, page("Inner", "<a href='/x' title='Titled'>text</a><a href='/y' name='named'></a>"));
+        if (r.path == "/inner2")
+            return LocalHttpServer::answer(200, page("Inner2", "<a href='/z'>last</a>"));
         if (r.path == "/popup")
             return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
         return LocalHttpServer::answer(404, page("missing"));
@@ -580,6 +608,46 @@ TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
 
 // A stored place smaller than the dialog's minimum gives the minimum, and a
 // stored page beyond the last is the last; the user cannot make it smaller.
+TEST_F(WebViewer, SearchOpensTheHostsSearchPage)
+{
+    site.searchPage = server.url("/search");
+    ASSERT_TRUE(showAndWait(server.url("/b"), "B"));
+    window->ExecCommand(5);
+    EXPECT_TRUE(
+        waitUntil([&]() { return web()->view()->browser()->title() == QLatin1String("Search"); }, 20000));
+}
+
+// The page's own links come first, then each frame's in frame order,
+// numbered on; a link is known by its title, then its text, then its name.
+TEST_F(WebViewer, PageInformationListsFramesLinksAfterThePagesOwn)
+{
+    ASSERT_TRUE(showAndWait(server.url("/frames"), "Frames"));
+    PageInformationRecord record;
+    record.parent = &host;
+    record.modal = 0;
+    ASSERT_EQ(browser->ExecWebCommand(4672, reinterpret_cast<qintptr>(&record)), pf::S_OK);
+    QPointer<CVV_DlgPgInfo> dialog = host.findChild<CVV_DlgPgInfo *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&]() { return dialog->isFilled(); }, 20000));
+    QTreeWidget *links = dialog->list("1019");
+    links->sortItems(0, Qt::AscendingOrder);
+    const struct
+    {
+        const char *number, *name, *path;
+    } rows[]
+        = { { "1", "own", "/own" }, { "2", "Titled", "/x" }, { "3", "named", "/y" }, { "4", "last", "/z" } };
+    ASSERT_EQ(links->topLevelItemCount(), int(std::size(rows)));
+    QStringList seen;
+    for (int i = 0; i < links->topLevelItemCount(); ++i)
+        seen << links->topLevelItem(i)->text(0) + QLatin1Char(' ') + links->topLevelItem(i)->text(1)
+                + QLatin1Char(' ') + links->topLevelItem(i)->text(2);
+    for (const auto &row : rows)
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(row.number) + QLatin1Char(' ')
+            + QString::fromLatin1(row.name) + QLatin1Char(' ') + QString::fromUtf8(server.url(row.path))))
+            << row.name << " in " << seen.join(QLatin1String(" | ")).toStdString();
+    dialog->close();
+}
+
 TEST_F(WebViewer, PageInformationIsNeverSmallerThanItsMinimum)
 {
     ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));

@@ -52,8 +52,12 @@ bool CViewXImg1::LoadFile(const QString &path, int typeCode)
     verticalScrollBar()->setRange(0, 0);
     if (!image_decoder::loadFrames(path, typeCode, &m_frames)) {
         m_frames.clear();
-        m_path.clear();
-        return false;
+        if (typeCode != image_decoder::kMetafileCode) {
+            m_path.clear();
+            return false;
+        }
+        // A metafile that cannot be read is one empty picture, as the image pane shows it.
+        m_frames.emplace_back();
     }
     m_path = path;
     m_typeCode = typeCode;
@@ -147,8 +151,13 @@ bool CViewXImg2::LoadFile(const QString &path, int typeCode)
     DecodedFrame frame;
     DecodedInfo info;
     if (!image_decoder::readInfo(path, typeCode, &info)
-        || !image_decoder::loadFrame(path, typeCode, 0, &frame))
-        return false;
+        || !image_decoder::loadFrame(path, typeCode, 0, &frame)) {
+        // A metafile the libraries cannot read is shown as an empty picture.
+        if (typeCode != image_decoder::kMetafileCode)
+            return false;
+        frame = DecodedFrame();
+        info = DecodedInfo();
+    }
     m_frame = frame;
     m_image = frame.image;
     m_info = info;

@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/WebView.h"
 #include "view/previewer/MediaDownload.h"
@@ -155,9 +156,10 @@ private:
 
 } // namespace
 
-CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent)
+CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts *prompts, QWidget *parent)
     : QDialog(parent)
-    , m_prompts(prompts)
+    , m_ownPrompts(prompts ? nullptr : std::make_unique<pf::ui::MessageBoxPrompts>())
+    , m_prompts(prompts ? *prompts : *m_ownPrompts)
     , m_page(page)
 {
     setObjectName(QStringLiteral("PageInfo"));
@@ -268,7 +270,7 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts &prompts, 
 CVV_DlgPgInfo::~CVV_DlgPgInfo() = default;
 
 int CVV_DlgPgInfo::ShowPageInfo(
-    pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent, bool modal, int startPage)
+    pf::web::WebView *page, pf::IUserPrompts *prompts, QWidget *parent, bool modal, int startPage)
 {
     if (!page)
         return -1;

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -30,7 +32,9 @@ class CVV_DlgPgInfo final : public QDialog
     Q_OBJECT
 public:
     // `prompts` tells the user of a failed Save As; it outlives the dialog.
-    CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent);
+    // Without one (a host that hands none in) the dialog asks through
+    // message boxes of its own.
+    CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts *prompts, QWidget *parent);
     ~CVV_DlgPgInfo() override;
 
     static constexpr int GeneralPage = 0;
@@ -38,7 +42,7 @@ public:
     // at once (the dialog frees itself when closed); -1 without a page. It
     // opens on `startPage`, or on the page it showed last when that is -1.
     static int ShowPageInfo(
-        pf::web::WebView *page, pf::IUserPrompts &prompts, QWidget *parent, bool modal, int startPage = -1);
+        pf::web::WebView *page, pf::IUserPrompts *prompts, QWidget *parent, bool modal, int startPage = -1);
 
     bool isFilled() const { return m_filled; }
     // The snapshot the lists show (tests hand one in to fill the lists).
@@ -70,6 +74,7 @@ private:
     template <class Row>
     void connectSorting(QTreeWidget *list, QList<Row> *rows, page_info::SortState *state);
 
+    std::unique_ptr<pf::IUserPrompts> m_ownPrompts;
     pf::IUserPrompts &m_prompts;
     QPointer<pf::web::WebView> m_page;
     QTabWidget *m_tabs;

@@ -2,6 +2,7 @@
 
 #include "view/previewer/TextPrinterMetrics.h"
 #include "view/previewer/ViewerWindows.h"
+#include "view/previewer/ui/DocumentWindow.h"
 #include "view/previewer/ui/ImageWindows.h"
 #include "view/previewer/ui/OpenAddressDialog.h"
 #include "view/previewer/ui/TextScrollView.h"
@@ -148,6 +149,7 @@ void installPreviewerWindows()
     makers.textWindow = [](CTextViewer *owner) -> std::unique_ptr<ITextWindow> {
         return std::make_unique<TextWindowHandle>(owner);
     };
+    makers.documentWindow = &makeDocumentWindow;
     makers.pageInformation = &showPageInformation;
     makers.openAddress = &COpenAddressDialog::run;
     makers.autoComplete = &COpenAddressDialog::attachCompletion;

@@ -12,7 +12,6 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
@@ -119,14 +118,6 @@ QString jsString(const QString &text)
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
-// The web viewer's channel to the user, for what it shows as long as the
-// library is loaded (a modeless page-information dialog outlives its viewer).
-pf::IUserPrompts &viewerPrompts()
-{
-    static pf::ui::MessageBoxPrompts prompts;
-    return prompts;
-}
-
 std::unique_ptr<CWebViewer> makeWebViewer()
 {
     return std::make_unique<CPV_WEBBrowser>();
@@ -148,7 +139,10 @@ int showPageInformation(CPreviewer *owner, const PageInformationRecord &record)
         auto web = pf::ComPtr<IWebView>::adopt(static_cast<IWebView *>(p));
         web->GetBrowser(&page);
     }
-    return CVV_DlgPgInfo::ShowPageInfo(page, viewerPrompts(), record.parent, record.modal != 0);
+    // The host's channel to the user lives as long as its program, so it
+    // outlasts a modeless dialog.
+    return CVV_DlgPgInfo::ShowPageInfo(
+        page, owner ? owner->HostPrompts() : nullptr, record.parent, record.modal != 0);
 }
 
 // --- the page ---------------------------------------------------------------
@@ -670,8 +664,14 @@ void CPV_WEBBrowser::ExecCommand(int id)
         m_commands.goHome();
         return;
     case cmd::Search:
-        if (m_view)
-            m_view->OnAppCommand(5);
+        if (m_view) {
+            // The host's search page; the browser windows' when it has none.
+            const QString page = owner() ? owner()->HostWebPage(true) : QString();
+            if (page.isEmpty())
+                m_view->OnAppCommand(5);
+            else
+                m_view->Navigate2(page);
+        }
         return;
     case cmd::TextSize:
         m_commands.runTextSizeMenu();
@@ -722,7 +722,8 @@ void CPV_WEBBrowser::ExecCommand(int id)
     case cmd::Properties:
         // The document's properties are its page information, from the
         // General page.
-        CVV_DlgPgInfo::ShowPageInfo(b, viewerPrompts(), m_view, true, CVV_DlgPgInfo::GeneralPage);
+        CVV_DlgPgInfo::ShowPageInfo(
+            b, owner() ? owner()->HostPrompts() : nullptr, m_view, true, CVV_DlgPgInfo::GeneralPage);
         break;
     case cmd::MailPage:
         m_commands.mailPage();

@@ -26,12 +26,15 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/ExportWizardPages.h"
 #include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
 #include "platform/serial/Archive.h"
@@ -45,6 +48,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +60,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +76,30 @@ int runTool(const QString &program, const QStringList &args, QString *out)
     *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     return p.exitCode();
 }
+
+// The permission bits of a file, and those a new file of the user gets.
+mode_t modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+mode_t userFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A umask that leaves a new file readable by others (unlike the private 0600
+// of a temporary file), for the test's life.
+struct OpenUmask
+{
+    mode_t saved = ::umask(022);
+    ~OpenUmask() { ::umask(saved); }
+};
 
 class ExportRoads : public contenttest::ContentTest
 {
@@ -195,6 +226,18 @@ protected:
         page->SelectAll(true);
     }
     static QString status(Sheet &sheet) { return child<QLabel>(sheet, CWP_E_17_Finish::IDC_STATUS)->text(); }
+    // The last page just reached, with whatever the page before queued run:
+    // Finish shows and can be pressed, Next is gone.
+    static void expectFinishOffered(Sheet &sheet)
+    {
+        QApplication::processEvents();
+        auto *finishButton = sheet.findChild<QPushButton *>(QString::number(Sheet::ID_WIZFINISH));
+        auto *nextButton = sheet.findChild<QPushButton *>(QString::number(Sheet::ID_WIZNEXT));
+        ASSERT_TRUE(finishButton && nextButton);
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_FINISH);
+        EXPECT_TRUE(finishButton->isVisibleTo(&sheet) && finishButton->isEnabled());
+        EXPECT_FALSE(nextButton->isVisibleTo(&sheet));
+    }
 
     TestDesktopServices services;
     CZRO_ExportImportManager manager { &services };
@@ -230,6 +273,7 @@ void load(CZRO_ExportImportManager &m, const QByteArray &bytes)
 
 TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
 {
+    const OpenUmask umask;
     const unsigned kBackNext = Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT;
     runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
         QList<int> road { at(sheet) };
@@ -243,6 +287,26 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
         road << at(sheet);
         chooseAll(sheet);
         for (int i = 0; i < 9 && at(sheet) != ExportPage::DestFile; ++i) {
+            if (at(sheet) == ExportPage::SelImages) {
+                shot(sheet, "export-images.png");
+                // The long text of the box wraps inside the page, and a click
+                // on it is a click on the box.
+                QWidget *page = sheet.GetActivePage();
+                auto *used = child<QCheckBox>(sheet, CWP_E_09_SelImages::IDC_USED);
+                ASSERT_TRUE(used);
+                QLabel *text = nullptr;
+                for (QLabel *label : page->findChildren<QLabel *>())
+                    if (label->buddy() == used)
+                        text = label;
+                ASSERT_TRUE(text);
+                EXPECT_TRUE(text->text().startsWith(QStringLiteral("&Export all images")));
+                EXPECT_LE(text->mapTo(page, QPoint(text->width(), 0)).x(), page->width());
+                const bool was = used->isChecked();
+                QTest::mouseClick(text, Qt::LeftButton);
+                EXPECT_NE(used->isChecked(), was);
+                QTest::mouseClick(text, Qt::LeftButton);
+                EXPECT_EQ(used->isChecked(), was);
+            }
             if (at(sheet) == ExportPage::ExpTotal) {
                 auto *list = child<QTreeWidget>(sheet, CWP_E_11_ExpTotal::IDC_LIST);
                 ASSERT_EQ(list->topLevelItemCount(), 8) << "every kind of an export file";
@@ -279,7 +343,8 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
         EXPECT_EQ(manager.workingExportTemplate().exportPath, path) << "the other kind's extension replaced";
         EXPECT_EQ(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text(),
             QStringLiteral("Store the export file at:\n%1.").arg(path));
-        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_FINISH);
+        expectFinishOffered(sheet);
+        shot(sheet, "export-last-page.png");
         finish(sheet);
         EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")))
             << status(sheet).toStdString();
@@ -294,6 +359,7 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
     });
     const QString path = dir.filePath(QStringLiteral("backup.zrx"));
     ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(modeOf(path), userFileMode());
     EXPECT_EQ(manager.exportHistory().value(0), path);
     QString out;
     const QString script = QStringLiteral(R"(
@@ -317,6 +383,7 @@ print('ok')
 
 TEST_F(ExportRoads, ExportToRssWritesAFeedThatFeedparserReads)
 {
+    const OpenUmask umask;
     runWizard(ExchangeCommand::ExportToRss, [&](Sheet &sheet) {
         ASSERT_EQ(at(sheet), ExportPage::SelCabinetsURL) << "the short road starts at the sections";
         EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_NEXT);
@@ -351,11 +418,15 @@ TEST_F(ExportRoads, ExportToRssWritesAFeedThatFeedparserReads)
         ASSERT_EQ(at(sheet), ExportPage::Finish);
         EXPECT_EQ(manager.workingExportTemplate().exportPath, dir.filePath(QStringLiteral("news.XML")))
             << "an upper-case XML is the page's own extension";
+        expectFinishOffered(sheet);
+        shot(sheet, "rss-last-page.png");
         finish(sheet);
         EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")));
         sheet.PressButton(Sheet::ID_WIZFINISH);
     });
     EXPECT_EQ(manager.exportFileType(), 0) << "the command's type is for its run only";
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("news.XML"))), userFileMode())
+        << "the feed is made as any new file of the user's";
     QString out;
     const QString script = QStringLiteral(R"(
 import sys, feedparser
@@ -1058,7 +1129,8 @@ QString loadOutcome(Sheet &sheet, const QString &path)
     }
     if (file->m_strFile.isEmpty())
         return QStringLiteral("file page: ")
-            + file->findChild<QLineEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))->text();
+            + file->findChild<QPlainTextEdit *>(QString::number(CWP_I_02_ImportFile::IDC_DESCRIPTION))
+                  ->toPlainText();
     sheet.PressButton(Sheet::ID_WIZNEXT);
     auto *load = dynamic_cast<CWP_I_03_LoadFile *>(sheet.GetActivePage());
     if (!load)
@@ -1474,6 +1546,38 @@ TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
             filters->RemoveGroup(group);
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("roads.zrx")))) << "nothing written";
+}
+
+// "Used in Groups" counts the filter groups that hold a filter, not the
+// views that filter by it.
+TEST_F(ExportRoads, TheFilterPageCountsTheGroupsThatHoldAFilter)
+{
+    struct View : IFilterUser
+    {
+        int OnUsedObjectChanged(CZRO_BaseObject *, int) override { return 0; }
+    } view, otherView;
+    CZRO_Filter *held = filters->AddFilter(QStringLiteral("Held twice"));
+    CZRO_Filter *used = filters->AddFilter(QStringLiteral("Used by views"));
+    ASSERT_TRUE(held && used);
+    for (const char *name : { "First", "Second" })
+        filters->AddGroup(QLatin1String(name))->AddFilter(held->objectGuid());
+    used->AddUser(&view);
+    used->AddUser(&otherView);
+    CWP_PropertySheetEx sheet(QStringLiteral("Export Wizard"));
+    auto *page = new CWP_E_08_SelFilters;
+    page->m_pManager = &manager;
+    sheet.AddPage(page);
+    sheet.show();
+    QApplication::processEvents();
+    auto *list = child<QTreeWidget>(sheet, CWP_E_08_SelFilters::IDC_LIST);
+    ASSERT_TRUE(list);
+    QMap<QString, QString> counts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        counts.insert(list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1));
+    EXPECT_EQ(counts.value(QStringLiteral("Held twice")), QStringLiteral("2"));
+    EXPECT_EQ(counts.value(QStringLiteral("Used by views")), QStringLiteral("0"));
+    used->ReleaseUser(&view);
+    used->ReleaseUser(&otherView);
 }
 
 TEST(ExportFinishText, SaysWhatTheRunWillDo)

@@ -472,6 +472,11 @@ TEST_F(ImportRoads, UpdateAndMoveBringsTheDrawerOverFromItsOldPlace)
         EXPECT_EQ(expert->templateBox()->itemText(0), QStringLiteral("< No Template in use >"));
         expert->UpdateState();
         EXPECT_EQ(sheet.wizButtons(), BN) << "objects chosen";
+        // Each rule tab as the user sees it.
+        for (int tab = 0; tab < 6; ++tab) {
+            expert->tabs()->setCurrentIndex(tab);
+            shot(sheet, qPrintable(QStringLiteral("import-expert-tab%1.png").arg(tab)));
+        }
         expert->tabs()->setCurrentIndex(6);
         auto *summary = dynamic_cast<CWP_I_15_ImportTotal *>(expert->panel(6)->page());
         ASSERT_TRUE(summary);
