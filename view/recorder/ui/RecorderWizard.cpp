@@ -259,8 +259,9 @@ bool isBadFolderName(const QString &name)
 class CRec_PropPgWizBase : public WizardPage
 {
 public:
-    CRec_PropPgWizBase(CRec_PropSheetWiz *sheet, int id, int headerId)
-        : WizardPage(QStringLiteral("Folder/Section Creation Wizard"))
+    CRec_PropPgWizBase(CRec_PropSheetWiz *sheet, int id, int headerId,
+        const QString &caption = QStringLiteral("Folder/Section Creation Wizard"))
+        : WizardPage(caption)
         , m_wiz(sheet)
     {
         setPageId(id);
@@ -1166,7 +1167,7 @@ class LoginPage final : public CRec_PropPgWizBase
 {
 public:
     explicit LoginPage(CRec_PropSheetWiz *sheet)
-        : CRec_PropPgWizBase(sheet, Login, IDS_REC_HDR_LOGIN)
+        : CRec_PropPgWizBase(sheet, Login, IDS_REC_HDR_LOGIN, QStringLiteral("Folder/Node Creation Wizard"))
     {
         auto *form = new QFormLayout;
         m_name = lineEdit(kLoginName, this, 259);
@@ -1203,7 +1204,7 @@ class LogoutPage final : public CRec_PropPgWizBase
 {
 public:
     explicit LogoutPage(CRec_PropSheetWiz *sheet)
-        : CRec_PropPgWizBase(sheet, Logout, IDS_REC_HDR_LOGOUT)
+        : CRec_PropPgWizBase(sheet, Logout, IDS_REC_HDR_LOGOUT, QStringLiteral("Folder/Node Creation Wizard"))
     {
         auto *form = new QFormLayout;
         m_logins = new QComboBox(this);
@@ -1230,7 +1231,7 @@ private:
 // ---- the sheet -------------------------------------------------------------
 
 CRec_PropSheetWiz::CRec_PropSheetWiz(IRecorderSession *session, pf::IUnknown *host)
-    : CWP_PropertySheetEx(QStringLiteral("Folder/Section Creation Wizard"))
+    : CWP_PropertySheetEx() // each page's caption is the sheet's title
     , m_session(session)
     , m_hostObject(host)
 {
