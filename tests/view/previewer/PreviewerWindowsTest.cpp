@@ -7,6 +7,7 @@
 #include "FakeViewers.h"
 #include "MetafileFixtures.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/ImageWindows.h"
 #include "view/previewer/ui/TextScrollView.h"
@@ -233,6 +234,8 @@ TEST_F(PreviewerWindows, UndecodablePicturesOfEveryTypeAreEmptyPictures)
             EXPECT_EQ(statusPart(0), QString::fromLatin1(c.name));
             EXPECT_EQ(statusPart(1), QStringLiteral("0x0")) << c.name;
             EXPECT_TRUE(splitter()->imagePane()->image().isNull()) << c.name;
+            if (mode == 119 && c.name == cases[0].name)
+                saveScreenshot(host, QStringLiteral("previewer-undecodable.png"));
             ASSERT_EQ(show(good), show_result::Shown);
             EXPECT_EQ(statusPart(1), QStringLiteral("12x6"));
         }

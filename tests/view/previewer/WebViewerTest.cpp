@@ -24,6 +24,7 @@
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
@@ -877,6 +878,17 @@ TEST_F(WebViewer, PageInformationKeepsEachListsLookAndPreviewsPictures)
             return preview && preview->location() == QUrl(QString::fromUtf8(server.url("/l.png")));
         },
         20000));
+    // The picture's bytes as the page loaded them, in the list and the details.
+    const QTreeWidgetItem *picture = media->currentItem();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(picture->text(4).toInt(), 0);
+    auto *bytes = dialog->findChild<QLabel *>(QStringLiteral("1023"));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->text(), picture->text(4));
+    if (auto *tabs = dialog->findChild<QTabWidget *>()) {
+        tabs->setCurrentWidget(media->parentWidget());
+        saveScreenshot(*dialog, QStringLiteral("page-info-media.png"));
+    }
     select("Embed");
     EXPECT_EQ(preview->location(), QUrl(QString::fromUtf8(server.url("/l.png"))));
     QTest::keyClick(dialog, Qt::Key_Escape);
