@@ -59,8 +59,9 @@ bool isPanelStateCommand(unsigned id)
         || inRange(id, 39383, 39385) || inRange(id, 34741, 34781) || inRange(id, 34809, 34936)
         || inRange(id, 35065, 37300)
         || inRange(id, 37621, 38026)
-        // Internet Home: the panel greys it while it cannot be carried out.
-        || id == ID_INTERNET_HOME;
+        // Internet Home and the links folder: the panel greys them while
+        // they cannot be carried out.
+        || id == ID_INTERNET_HOME || id == ID_VELUNOR_BOOKMARK;
 }
 
 // The three mail commands, built with their dialogs and the mail sender.
@@ -335,6 +336,11 @@ IPanelCommandHost *CDesktopPanelSide::commandHost() const
     if (!m_panelHost)
         m_panelHost = std::make_unique<CDesktopPanelCommandHost>(&m_dm);
     return m_panelHost.get();
+}
+
+bool CDesktopPanelSide::reportUnavailableSections() const
+{
+    return m_dm.values().promptInaccessible;
 }
 
 // ---- the panels' host

@@ -126,9 +126,6 @@ CManagerObject *CDesktopCommandSupport::standInManagerOf(unsigned id) const
     if (id == ID_EXPORT_IMPORT_MANAGER || id == ID_EXPORT_WIZARD || id == ID_IMPORT_WIZARD
         || id == ID_EXPORT_TO_RSS || id == ID_EXPORT_TO_OPML)
         return m_dm.managers().exportImportManager();
-    // New objects from the panel (the panel's new-object dialogs).
-    if (id == ID_VELUNOR_BOOKMARK)
-        return m_dm.GetCabinetManager();
     return nullptr;
 }
 

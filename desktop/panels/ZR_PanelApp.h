@@ -229,6 +229,10 @@ public:
     bool OpenWebLink(const QString &url) override;
     QString HeadlineLocationText(const QString &location) const override;
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override;
+    // Shows a links folder (absolute list) in this panel's section; with
+    // `view` waits for the links view that shows it (its shell view, in web
+    // mode for a feed). False when the folder cannot be shown.
+    bool ShowLinkFolder(const pf::u8 *folder, pf::ComPtr<pf::IUnknown> *view);
     bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override;
     bool AddLinkAsSection(const QString &url, const QString &title) override;
     // Why a section's link cannot open as a page tab (a message id; 0: it

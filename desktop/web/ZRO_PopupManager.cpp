@@ -7,6 +7,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 using namespace popup;
 
@@ -527,12 +529,11 @@ void CZRO_PopupManager::fileError(int textId, const QString &path, const QString
 }
 
 namespace {
-// Replaces an existing file; the lines so far stay when a write fails.
+// Replaces an existing file whole; the old one stays when a write fails.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
+    if (const int err = pf::fs::replaceFile(path, bytes)) {
+        *error = QString::fromLocal8Bit(std::strerror(err));
         return false;
     }
     return true;

@@ -522,6 +522,23 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
     return 1;
 }
 
+pf::i32 CSF_Node::OpenImportExportWizard(int startPage)
+{
+    if (!IsHostAttached()) {
+        showInvalidBrowser(nullptr);
+        return 1;
+    }
+    if (!EnsureTreeLoaded())
+        return 1;
+    // A container hands over its headlines, every one chosen, and starts
+    // at the first page.
+    if (links::isContainerType(m_wType & 0xFF)) {
+        const CRSS_Feed headlines = MarkedHeadlinesCopy(nullptr);
+        return LinkWizards().importExportWizard(this, -1, &headlines) ? 0 : 1;
+    }
+    return LinkWizards().importExportWizard(this, startPage) ? 0 : 1;
+}
+
 pf::HResult CSF_Node::Command(pf::u32 code, void *argument, void *)
 {
     LinkModule *module = LinkModule::current();

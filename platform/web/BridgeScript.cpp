@@ -331,7 +331,9 @@ QString bridgeScript(const QString &token)
         els.push({ c: c, kind: kind, name: text(el.getAttribute('name')), type: type,
           options: tag === 'SELECT' ? el.options.length : 0 });
       }
-      return { found: true, url: String(f.ownerDocument.location.href), elements: els };
+      // Through the prototype: a field named "action" cannot stand in for it.
+      const action = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get.call(f);
+      return { found: true, url: String(f.ownerDocument.location.href), action: String(action), elements: els };
     },
     // Sets [{c, checked | value | selectedIndex | selected[]}] in the form.
     applyFill: function (path, index, plan) {

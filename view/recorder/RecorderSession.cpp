@@ -802,8 +802,20 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
             followLink(page, a, step);
         return;
     }
-    if (!onRecordedSite(info.value(QLatin1String("url")).toString(), step, page->location()))
+    const QString pageUrl = info.value(QLatin1String("url")).toString();
+    if (!onRecordedSite(pageUrl, step, page->location()))
         return;
+    // The values go where the form sends them: that must be the recorded
+    // site too (or, in a frame of another site, the frame's own).
+    const QUrl action(info.value(QLatin1String("action")).toString());
+    const QUrl recorded(QString::fromUtf8(playback_rules::lastAddressBefore(m_list.actions, step)));
+    const QUrl framePage(pageUrl);
+    if (!playback_rules::sameSite(action, recorded)
+        && (playback_rules::sameSite(framePage, recorded) || !playback_rules::sameSite(action, framePage))) {
+        qCInfo(lcRecorder) << "playback stopped: the form posts to another site";
+        StopPlayback(0);
+        return;
+    }
     if (submit)
         advance();
     const QJsonArray plan

@@ -11,6 +11,7 @@
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
@@ -27,16 +28,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+
 #include <QLabel>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcWebBrowser, "vr.desktop.web")
 
@@ -408,12 +410,11 @@ QString CWB_View::AddToFavorites()
         return {};
     }
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
+    if (const int error = pf::fs::replaceFile(path, InternetShortcutText(url)); error != 0) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
         pf::ui::messageBox(m_frame,
             QStringLiteral("The favourite could not be written to %1:\n%2")
-                .arg(QDir::toNativeSeparators(path), file.errorString()),
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))),
             m_frame->windowTitle(), pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return {};
     }
@@ -422,12 +423,7 @@ QString CWB_View::AddToFavorites()
 
 bool CWB_View::SavePageWithBase(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(BaseHrefLine(location()));
-    file.write(html.toUtf8());
-    return file.commit();
+    return pf::fs::replaceFile(path, BaseHrefLine(location()) + html.toUtf8()) == 0;
 }
 
 void CWB_View::sendPage(bool asLink)

@@ -46,6 +46,7 @@
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/states/OptionsBlock.h"
 #include "desktop/text/Guid.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
@@ -536,9 +537,10 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
     onWork->SetName(QStringLiteral("On Work"), true);
     ASSERT_TRUE(onWork->SetLinkFromPidl(workList.data(), false));
 
+    // Enabled as the program's buttons and menus draw it.
     const auto runEnabled = [&](unsigned id) {
         bool enabled = false, checked = false;
-        panel->UpdateCommandState(id, &enabled, &checked);
+        doc->manager()->OnUpdateCommandUI(id, 0, &enabled, &checked);
         EXPECT_TRUE(enabled);
         EXPECT_TRUE(panel->OnCommand(id, 0));
     };
@@ -564,6 +566,27 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
             << tree->GetItemText(tree->GetCaret()).toStdString();
     }
     EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
+
+    // The links library's open operation: the panel shows the folder and
+    // hands back the links view showing it and the folder.
+    tree->SelectItem(top);
+    void *p = nullptr;
+    ASSERT_EQ(engine->QueryInterface(IID_IHostBrowser, &p), pf::S_OK);
+    const auto hostBrowser = pf::ComPtr<IHostBrowser>::adopt(static_cast<IHostBrowser *>(p));
+    pf::IUnknown *shown = nullptr, *bound = nullptr;
+    ASSERT_EQ(hostBrowser->OpenItem(workList.data(), &shown, &bound), pf::S_OK);
+    const auto heldView = pf::ComPtr<pf::IUnknown>::adopt(shown);
+    const auto heldFolder = pf::ComPtr<pf::IUnknown>::adopt(bound);
+    ASSERT_TRUE(shown && bound);
+    CZR_PanelApp *opener = doc->manager()->GetActivePanel() ? doc->manager()->GetActivePanel() : panel;
+    ILinkView *hosted = opener->activeView() ? opener->activeView()->HostedLinkView() : nullptr;
+    ASSERT_TRUE(hosted);
+    void *shell = nullptr;
+    ASSERT_EQ(hosted->QueryInterface(pf::shell::IID_IShellView, &shell), pf::S_OK);
+    EXPECT_EQ(static_cast<pf::IUnknown *>(static_cast<pf::shell::IShellView *>(shell)), shown)
+        << "the panel's links view";
+    static_cast<pf::shell::IShellView *>(shell)->Release();
+    EXPECT_EQ(hostBrowser->OpenItem(nullptr, nullptr, nullptr), pf::E_FAIL);
 }
 
 // A double click on a folder in the list of a virtual folder (the links

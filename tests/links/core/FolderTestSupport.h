@@ -120,6 +120,17 @@ public:
         return previewerAnswer;
     }
     pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
+    // The items the library asked the host to open, and its answer.
+    QList<pf::shell::IdList> openedItems;
+    pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) override
+    {
+        openedItems.append(pf::shell::IdList::copyOf(absolute));
+        if (view)
+            *view = nullptr;
+        if (folder)
+            *folder = nullptr;
+        return pf::S_OK;
+    }
     pf::HResult GetLocationText(char *, pf::u32) override { return 0; }
     pf::HResult IsLocalInstall() override { return 1; }
     pf::HResult QueryService(const pf::Guid &iid, void **out) override

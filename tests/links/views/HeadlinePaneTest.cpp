@@ -20,6 +20,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
+#include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
@@ -783,4 +784,49 @@ TEST_F(HeadlinePane, TheLinksToolbarsViewCodesReachTheHeadlines)
     // A view the node does not know is refused.
     CSF_Node *other = feed(QStringLiteral("Other"), {});
     EXPECT_EQ(other->DoCommand(8, view, 0), pf::E_INVALIDARG);
+}
+
+// "Import/Export..." of a view opens the wizard at its first page: a
+// plain folder alone, a container with its headlines, every one chosen.
+TEST_F(HeadlinePane, ImportExportOpensTheWizardAtItsFirstPage)
+{
+    CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
+    CSF_Node *plain = makeChild(library.root(), 0, QStringLiteral("Plain"));
+    for (const char *title : { "One", "Two" })
+        ASSERT_EQ(
+            box->AddHeadlineToContainer(headline(QString::fromLatin1(title), kHeadlineNew), true, nullptr),
+            1);
+    library.root()->ClearItemList();
+    struct Call
+    {
+        CSF_Node *node;
+        int argument;
+        QStringList chosen;
+    };
+    std::vector<Call> calls;
+    library.wizards.onImportExportWizard
+        = [&calls](CSF_Node *node, int argument, const CRSS_Feed *headlines) {
+              Call call { node, argument, {} };
+              if (headlines)
+                  for (const auto &item : headlines->m_items)
+                      if (item && item->mergeMark)
+                          call.chosen << item->title();
+              calls.push_back(call);
+              return true;
+          };
+    for (CSF_Node *node : { plain, box }) {
+        CSV_Folder *folder = openView(node);
+        ASSERT_TRUE(folder);
+        folder->OnCommand(linkcmd::importExport);
+        closeView();
+    }
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].node, plain);
+    EXPECT_EQ(calls[0].argument, -1);
+    EXPECT_TRUE(calls[0].chosen.isEmpty());
+    EXPECT_EQ(calls[1].node, box);
+    EXPECT_EQ(calls[1].argument, -1);
+    calls[1].chosen.sort();
+    EXPECT_EQ(calls[1].chosen, QStringList({ QStringLiteral("One"), QStringLiteral("Two") }));
+    library.wizards.onImportExportWizard = {};
 }

@@ -96,6 +96,11 @@ protected:
                       "postMessage(e.data, '*'); });</script>");
         if (r.path == "/twins")
             return LocalHttpServer::answer(200, kTwinsPage);
+        // The recorded login page, whose form now posts to another origin
+        // (the same host on another port).
+        if (r.path == "/login-away")
+            return LocalHttpServer::answer(
+                200, QByteArray(kLoginPage).replace("action=\"/in\"", "action=\"" + other.url("/in") + "\""));
         if (r.path == "/redir")
             return LocalHttpServer::answer(302, "", "text/html", "Location: " + other.url("/login") + "\r\n");
         if (r.path == "/logo.png")
@@ -312,6 +317,29 @@ TEST_F(RecorderSession, PlaybackFillsOnlyTheSiteItWasRecordedOn)
     ASSERT_EQ(player->Play(view.get(), 0), S_OK);
     ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/login") == 1 && state(player) == 0; }, 20000));
     EXPECT_EQ(other.count("/in"), 0);
+}
+
+TEST_F(RecorderSession, AFormThatPostsToAnotherOriginGetsNoPassword)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/login-away")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
+    // A step after the form: a playback that went on would end only after
+    // the form's post.
+    list.actions.append(submit);
+    list.actions.append(navigate(server.url("/p-after")));
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(
+        vrtest::waitUntil([&]() { return server.count("/login-away") == 1 && state(player) == 0; }, 20000));
+    EXPECT_EQ(other.count("/in"), 0);
+    EXPECT_EQ(server.count("/in"), 0);
+    EXPECT_EQ(server.count("/p-after"), 0) << "playback stops at the form";
 }
 
 TEST_F(RecorderSession, EveryControlOfTheRecordedHtmlIsClickedAndTheFormNotSubmitted)

@@ -7,6 +7,7 @@
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/ItemIds.h"
@@ -38,6 +39,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstring>
 
 using pf::ComPtr;
 using pf::HResult;
@@ -971,13 +973,8 @@ public:
         const std::array<pf::u32, 4> w = m_icon.words();
         const QString path = QString::fromUtf8(folder) + QLatin1Char('/')
             + QString::asprintf("%08X%08X%08X%08X", w[0], w[1], w[2], w[3]) + QStringLiteral(".ico");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_wiz->errorBox(file.errorString());
-            return false;
-        }
-        if (file.write(m_iconFile) != m_iconFile.size()) {
-            m_wiz->errorBox(file.errorString());
+        if (const int err = pf::fs::replaceFile(path, m_iconFile)) {
+            m_wiz->errorBox(QString::fromLocal8Bit(std::strerror(err)));
             return false;
         }
         return true;
