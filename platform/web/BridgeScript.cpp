@@ -118,7 +118,7 @@ QString bridgeScript(const QString &token)
       }
     }
     if (kinds & 8) {
-      // The bytes the page loaded for a picture; -1 when the engine does not say.
+      // The bytes of a picture that loaded; -1 when the engine does not say.
       const bytesOf = (src) => {
         const e = src ? performance.getEntriesByName(src)[0] : null;
         return e && e.encodedBodySize > 0 ? e.encodedBodySize : -1;
@@ -127,7 +127,7 @@ QString bridgeScript(const QString &token)
         s.media.push({ index: orderOf(el), kind: el.tagName.toLowerCase(), src: text(el.src),
           width: size(el, 'width'), height: size(el, 'height'), alt: text(el.getAttribute('alt')),
           type: text(el.getAttribute('type')), title: text(el.getAttribute('title')),
-          fileSize: el.tagName === 'IMG' ? bytesOf(el.src) : -1 });
+          fileSize: el.tagName === 'IMG' && el.naturalWidth > 0 ? bytesOf(el.src) : -1 });
       }
     }
     if (kinds & 16) {
