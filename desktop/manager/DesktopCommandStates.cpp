@@ -24,6 +24,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/RasManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/browser/SiteIconLoader.h"
 #include "desktop/web/mail/MailLinks.h"
@@ -744,6 +745,57 @@ bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)
     if (!done)
         qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
     return done;
+}
+
+bool CDesktopPanelCommandHost::hasLoginManager() const
+{
+    return m_manager->managers().loginManager() != nullptr;
+}
+
+bool CDesktopPanelCommandHost::loginCommand(unsigned id, IPreviewer *previewer)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    if (!logins)
+        return false;
+    if (id >= kFirstLogoutCommand) {
+        logins->Logout(int(id - kFirstLogoutCommand), previewer);
+        return true;
+    }
+    return logins->PlayLogin(int(id - kFirstLoginCommand), previewer);
+}
+
+bool CDesktopPanelCommandHost::playLogin(const QUuid &id, IPreviewer *previewer)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    return logins && logins->PlayLoginById(id, previewer);
+}
+
+bool CDesktopPanelCommandHost::fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    if (!logins)
+        return false;
+    if (logout)
+        logins->FillLogoutMenu(menu, first, last);
+    else
+        logins->FillLoginMenu(menu, first, last);
+    for (unsigned id = first; id <= last; ++id)
+        knowMenuCommand(id);
+    return true;
+}
+
+QUuid CDesktopPanelCommandHost::findLoginForUrl(const QString &url) const
+{
+    QUuid id;
+    if (CZRO_LoginManager *logins = m_manager->managers().loginManager())
+        logins->FindLoginForUrl(url, &id);
+    return id;
+}
+
+void CDesktopPanelCommandHost::addLoginUse(const QUuid &id)
+{
+    if (CZRO_LoginManager *logins = m_manager->managers().loginManager())
+        logins->AddLoginUse(id);
 }
 
 bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const

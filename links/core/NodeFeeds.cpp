@@ -711,6 +711,14 @@ bool CSF_Node::searchOwnHeadlines(const HeadlineSearchCriteria &criteria, const 
 void CSF_Node::OnChildLeaving(NodeData *child)
 {
     UnregisterSubtreeFeeds(child);
+    // The logins its links used are no longer used by them.
+    const std::function<void(NodeData *)> forget = [&forget](NodeData *node) {
+        TellLoginUse(node->m_guidLogin, false);
+        for (NodeData *c : node->children())
+            forget(c);
+    };
+    if (child)
+        forget(child);
 }
 
 // ---- the feed services over the tree

@@ -1197,6 +1197,11 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
     if (v.type == links::nodeLinkFolder || v.type == links::nodeLoginFolder)
         m_strFeedText = v.frames;
     m_guidIcon = v.icon;
+    if (m_guidLogin != v.login) {
+        // The link now uses another login (or none).
+        TellLoginUse(m_guidLogin, false);
+        TellLoginUse(v.login, true);
+    }
     m_guidLogin = v.login;
     if (v.hasFeedSettings) {
         m_nUpdateInterval = v.interval;
@@ -1441,7 +1446,7 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
                 watcher->Watch(ConcatPidls(self.data(), itemId.data()).data());
         }
     }
-    // The outside login manager is absent (PLATFORM.md 4, 17): nothing to hand the login GUID to.
+    TellLoginUse(child->m_guidLogin, true);
     return 0;
 }
 

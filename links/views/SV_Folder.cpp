@@ -4,9 +4,13 @@
 #include "platform/dnd/ui/DragDrop.h"
 
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/IHostBrowser.h"
+#include "interfaces/LoginInterfaces.h"
 #include "interfaces/PreviewerInterfaces.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
@@ -459,12 +463,31 @@ void CSV_Folder::ShowLoginPage()
     if (!m_webMode || !previewerWindow())
         return;
     m_pageShown = false;
-    int result = 0;
+    ILoginStore *store = m_folder->m_guidLogin.isNull() ? nullptr : CreateLoginManager();
+    if (!store) {
+        // A login link without the store or without its login opens blank.
+        int result = 0;
+        m_navigating = true;
+        m_previewer->window()->ShowFile(kBlankPage, &result);
+        m_navigating = false;
+        m_previewer->window()->Show(show_command::Show);
+        return;
+    }
+    void *raw = nullptr;
+    if (pf::failed(store->GetLoginObject(IID_ILoginPlayer, m_folder->m_guidLogin.bytes().data(), &raw))
+        || !raw) {
+        ShowNodePage();
+        return;
+    }
+    auto player = pf::ComPtr<ILoginPlayer>::adopt(static_cast<ILoginPlayer *>(raw));
     m_navigating = true;
-    // A link with a recorded login opens blank until the login manager replays the login.
-    // Deferred: the recorded login replayed into the previewer (the outside login manager, not
-    // registered on this system).
-    m_previewer->window()->ShowFile(kBlankPage, &result);
+    // The previewer makes its web page when it first shows one.
+    pf::IUnknown *previewer = GetPreviewer();
+    const bool blank = ShowBlankPage();
+    auto service = pf::queryInterface<IRecorderService>(previewer, IID_IRecorderService);
+    auto view = pf::queryInterface<IWebView>(previewer, IID_IWebView);
+    if (blank && service && view && pf::succeeded(player->Play(view.get(), service.get(), 0)))
+        m_pageShown = true;
     m_navigating = false;
     m_previewer->window()->Show(show_command::Show);
 }

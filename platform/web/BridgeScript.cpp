@@ -371,13 +371,15 @@ QString bridgeScript(const QString &token)
       HTMLFormElement.prototype.submit.call(f);
       return true;
     },
-    // Anchors and areas of this document and its frames, depth first.
+    // Anchors and areas of this document and its frames, depth first; the
+    // paths of frames of another site, which answer for themselves.
     links: function () {
       const out = [];
+      const foreign = [];
       const walk = function (w, path) {
         let d = null;
         try { d = w.document; } catch (e) { d = null; }
-        if (!d) return;
+        if (!d) { if (path !== '') foreign.push(path); return; }
         const all = d.getElementsByTagName('*');
         for (let i = 0; i < all.length; ++i) {
           const el = all[i];
@@ -391,7 +393,7 @@ QString bridgeScript(const QString &token)
         for (let k = 0; k < w.frames.length; ++k) walk(w.frames[k], path + k + ';');
       };
       walk(window, '');
-      return { url: String(location.href), links: out };
+      return { url: String(location.href), links: out, foreign: foreign };
     },
     clickAt: function (path, i) {
       const d = docAt(path);
@@ -415,10 +417,10 @@ QString bridgeScript(const QString &token)
   // frame of another site is posted to it (only while it still shows the
   // origin its frame element names) and answers later over the token path:
   // the caller gets { pending: id }. Null when the path is within reach.
-  const FRAME_CALLS = new Set(['formInfo', 'applyFill', 'clickHtml', 'submitForm', 'clickAt']);
+  const FRAME_CALLS = new Set(['formInfo', 'applyFill', 'clickHtml', 'submitForm', 'clickAt', 'links']);
   let callCount = 0;
   const forward = function (fn, args, id) {
-    const parts = String(args[0]).split(';').filter(function (p) { return p !== ''; });
+    const parts = String(args.length ? args[0] : '').split(';').filter(function (p) { return p !== ''; });
     let w = window;
     for (let n = 0; n < parts.length; ++n) {
       const k = parseInt(parts[n], 10);
