@@ -46,6 +46,8 @@ using namespace exportpage;
 
 namespace {
 
+const char kExportFileFilter[] = "Velunor Desktop Export Files *.zrx (*.zrx);;All Files *.* (*)";
+
 constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
@@ -551,6 +553,25 @@ void CWP_E_12_DestFileList::OnInitDialog()
         if (!m_filling)
             OnEndEdit(m_list->row(item));
     });
+    m_folder = m_pManager ? m_pManager->GetLastExportDirectory() : QString();
+    m_list->SetBrowseCallback([this](QString &text, int) { return browseCell(text); }, 0);
+}
+
+bool CWP_E_12_DestFileList::browseCell(QString &text)
+{
+    QFileDialog dialog(this, QString(), m_folder, QString::fromLatin1(kExportFileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("zrx"));
+    if (!text.isEmpty())
+        dialog.selectFile(text);
+    if (pf::ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    text = chosen.filePath();
+    m_folder = chosen.path();
+    if (m_pManager && m_pManager->GetLastExportDirectory() != m_folder)
+        m_pManager->SetLastExportDirectory(m_folder);
+    return true;
 }
 
 void CWP_E_12_DestFileList::OnEndEdit(int row)
@@ -1224,9 +1245,9 @@ void CWP_E_16_Dest::OnBrowse()
     if (!m_save->isChecked())
         return;
     Normalize();
-    static const char *const filters[4] = { "Velunor Desktop Export Files *.zrx (*.zrx);;All Files *.* (*)",
-        "Tamrix Library File *.tmx (*.tmx);;All Files *.* (*)", "RSS Files *.xml (*.xml);;All Files *.* (*)",
-        "OPML Files *.opml (*.opml);;All Files *.* (*)" };
+    static const char *const filters[4]
+        = { kExportFileFilter, "Tamrix Library File *.tmx (*.tmx);;All Files *.* (*)",
+              "RSS Files *.xml (*.xml);;All Files *.* (*)", "OPML Files *.opml (*.opml);;All Files *.* (*)" };
     const int filter = m_kind == ExportFile ? 0 : m_kind == LibraryFile ? 1 : m_opml ? 3 : 2;
     QFileDialog dialog(this, QString(), m_folder, QString::fromLatin1(filters[filter]));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

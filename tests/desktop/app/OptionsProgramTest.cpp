@@ -82,6 +82,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -1144,6 +1145,35 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     }
     EXPECT_NE(httpHandler(), before);
     EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
+}
+
+// Every control of the four browser pages explains itself in a tooltip of
+// its own (no two controls share a text).
+TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
+{
+    const struct
+    {
+        int row, tab;
+        std::vector<int> controls;
+    } pages[] = {
+        { 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
+        { 0, 1, { 6954, 6955, 6956, 6957 } },
+        { 0, 2, { 7011 } },
+        { 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
+    };
+    ASSERT_NE(openOptionsPage(), nullptr);
+    QSet<QString> seen;
+    for (const auto &p : pages) {
+        CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, p.row, p.tab);
+        ASSERT_NE(page, nullptr) << p.row << p.tab;
+        for (const int id : p.controls) {
+            auto *control = page->findChild<QWidget *>(QString::number(id));
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_FALSE(control->toolTip().isEmpty()) << id;
+            EXPECT_FALSE(seen.contains(control->toolTip())) << id;
+            seen.insert(control->toolTip());
+        }
+    }
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

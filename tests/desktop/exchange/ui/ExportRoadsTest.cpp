@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlEditList.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/MailSender.h"
@@ -44,6 +45,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -877,6 +879,46 @@ void toFileList(Sheet &sheet)
     for (int i = 0; i < 12 && sheet.GetActivePage()->pageId() != ExportPage::DestFileList; ++i)
         sheet.PressButton(Sheet::ID_WIZNEXT);
     ASSERT_EQ(sheet.GetActivePage()->pageId(), ExportPage::DestFileList);
+}
+
+// A cell's browse button opens a save dialog in the last export folder; the
+// choice fills the cell, and its folder becomes the next browse folder and
+// the manager's last export folder. A cancelled dialog changes nothing.
+TEST_F(ExportRoads, AFileListCellBrowsesFromTheLastExportFolder)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    const QString chosen = dir.filePath(QStringLiteral("sub/picked.zrx"));
+    QStringList folders;
+    bool accept = true;
+    otherDialog = [&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return 0;
+        folders << files->directory().absolutePath();
+        if (!accept)
+            return int(QDialog::Rejected);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept");
+        return files->result();
+    };
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        auto *page = dynamic_cast<CWP_E_12_DestFileList *>(sheet.GetActivePage());
+        auto *item = new QListWidgetItem(QString(), page->list());
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        for (const bool take : { true, false }) {
+            accept = take;
+            ASSERT_NE(page->list()->StartEdit(0), nullptr);
+            CCtrlDropEdit *editor = page->list()->editor();
+            ASSERT_NE(editor, nullptr);
+            editor->setText(QStringLiteral("typed"));
+            QTest::keyClick(editor, Qt::Key_F4);
+            EXPECT_EQ(editor->text(), take ? chosen : QStringLiteral("typed"));
+            editor->EndEdit(false);
+        }
+    });
+    EXPECT_EQ(folders, QStringList({ QDir(dir.path()).absolutePath(), QFileInfo(chosen).absolutePath() }));
+    EXPECT_EQ(manager.GetLastExportDirectory(), QFileInfo(chosen).path());
 }
 
 TEST_F(ExportRoads, AListOfThreeFilesReportsWhatCouldNotBeWritten)
