@@ -272,6 +272,15 @@ TEST_F(OptionsProgram, ARefusedPasswordKeepsTheUserOnThePasswordPage)
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(dialog->IsModified());
     EXPECT_FALSE(owners->desktopProtected());
+    // Choosing another node tells it once more and stays, the entry kept.
+    told.clear();
+    window->SelectObject(node(ObjectType::HistoryOptions), false);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_PASSWORD_LENGTH) });
+    EXPECT_EQ(dialog->GetActivePage(), page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(dialog->findChild<CDP_Options_History *>(), nullptr) << "the history page never came";
+    EXPECT_EQ(password->text().size(), 4);
     // Five characters pass.
     QTest::keyClicks(password, QStringLiteral("e"));
     QTest::keyClicks(confirm, QStringLiteral("e"));
@@ -332,7 +341,9 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     EXPECT_FALSE(dialog->IsModified());
     // Choosing the state takes the placeholder away.
     const int morning = combo->findText(QStringLiteral("Morning"));
-    ASSERT_GE(morning, 0);
+    ASSERT_GE(morning, 2);
+    // An entry above of the same text: the row chosen is the one kept.
+    combo->setItemText(1, QStringLiteral("Morning"));
     combo->setCurrentIndex(morning);
     emit combo->activated(morning);
     EXPECT_EQ(combo->findText(QStringLiteral("-- Invalid State -- Select a different one --")), -1);
