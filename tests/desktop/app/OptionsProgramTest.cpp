@@ -86,6 +86,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace pf::ui;
@@ -1183,6 +1184,20 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
             EXPECT_FALSE(control->toolTip().isEmpty()) << id;
             EXPECT_FALSE(seen.contains(control->toolTip())) << id;
             seen.insert(control->toolTip());
+        }
+        // VR_SHOT_DIR=<dir> on a display with a window manager: each page
+        // with its first control's tip up.
+        if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+            auto *first = page->findChild<QWidget *>(QString::number(p.controls.front()));
+            dialog->raise();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QToolTip::showText(first->mapToGlobal(first->rect().center()), first->toolTip(), first);
+            EXPECT_TRUE(vrtest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
+            QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+            QProcess::execute(QStringLiteral("import"),
+                { QStringLiteral("-window"), QStringLiteral("root"),
+                    shots + QStringLiteral("/browser-tips-%1-%2.png").arg(p.row).arg(p.tab) });
+            QToolTip::hideText();
         }
     }
 }

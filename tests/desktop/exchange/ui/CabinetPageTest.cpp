@@ -215,4 +215,10 @@ TEST_F(CabinetPage, RowsShowIconsKindColoursAndSectionTips)
         ASSERT_TRUE(check) << b.kind;
         EXPECT_EQ(check->palette().color(QPalette::WindowText), b.colour) << b.kind;
     }
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+        shown.resize(640, 420);
+        shown.show();
+        QApplication::processEvents();
+        shown.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/cabinet-page-icons.png"));
+    }
 }
