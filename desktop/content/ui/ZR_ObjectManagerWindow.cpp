@@ -508,7 +508,7 @@ void CZR_ObjectManagerWindow::switchTo(CZRO_BaseObject *object)
         m_dialog->OnApply();
         // A page that refused its entry (it said why) keeps the user on its
         // node, the entry as typed.
-        if (pending && m_dialog->IsModified() && m_tree) {
+        if (object && pending && m_dialog->IsModified() && !m_dialog->IsCancelled() && m_tree) {
             if (QTreeWidgetItem *held = FindItem(m_current)) {
                 ++m_guard;
                 m_tree->setCurrentItem(held);

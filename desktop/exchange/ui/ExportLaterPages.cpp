@@ -467,16 +467,17 @@ bool CWP_E_11_ExpTotal::OnSetActive()
     {
         const char *text;
         int kind;
+        int image;
         bool forType[4];
     } rows[] = {
-        { "Cabinets", ExchangeKind::Cabinets, { true, true, false, false } },
-        { "Drawers", ExchangeKind::Drawers, { true, true, false, false } },
-        { "Sections", ExchangeKind::Sections, { true, true, true, true } },
-        { "Skins", ExchangeKind::Skins, { true, false, false, false } },
-        { "Filters", ExchangeKind::Filters, { true, false, false, false } },
-        { "Filter Groups", ExchangeKind::FilterGroups, { true, false, false, false } },
-        { "Images", ExchangeKind::Images, { true, false, false, false } },
-        { "Bitmaps", ExchangeKind::Bitmaps, { true, false, false, false } },
+        { "Cabinets", ExchangeKind::Cabinets, 13, { true, true, false, false } },
+        { "Drawers", ExchangeKind::Drawers, 18, { true, true, false, false } },
+        { "Sections", ExchangeKind::Sections, 19, { true, true, true, true } },
+        { "Skins", ExchangeKind::Skins, 16, { true, false, false, false } },
+        { "Filters", ExchangeKind::Filters, 16, { true, false, false, false } },
+        { "Filter Groups", ExchangeKind::FilterGroups, 17, { true, false, false, false } },
+        { "Images", ExchangeKind::Images, 11, { true, false, false, false } },
+        { "Bitmaps", ExchangeKind::Bitmaps, 11, { true, false, false, false } },
     };
     m_list->clear();
     m_total = 0;
@@ -485,7 +486,7 @@ bool CWP_E_11_ExpTotal::OnSetActive()
         if (!row.forType[m_type >= 0 && m_type < 4 ? m_type : 0])
             continue;
         const int chosen = t ? t->CountObjects(row.kind, true) : 0;
-        addCountRow(m_list, row.text, t ? t->CountObjects(row.kind, false) : 0, chosen);
+        addCountRow(m_list, row.text, row.image, t ? t->CountObjects(row.kind, false) : 0, chosen);
         m_total += chosen;
     }
     m_nothing->setVisible(m_total == 0);

@@ -31,6 +31,7 @@
 #include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
+#include "desktop/looks/KindImageLists.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -38,6 +39,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
+#include "platform/image/ImageList.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/ModalResponder.h"
@@ -314,6 +316,15 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
                 ASSERT_EQ(list->topLevelItemCount(), 8) << "every kind of an export file";
                 EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("Sections"));
                 EXPECT_EQ(list->topLevelItem(2)->text(2), QStringLiteral("3"));
+                // Each row shows its kind's picture of the object-kind list.
+                const pf::image::ImageList *kinds = KindImageList(true);
+                ASSERT_TRUE(kinds);
+                for (const auto &[row, image] :
+                    { std::pair { 0, 13 }, std::pair { 2, 19 }, std::pair { 3, 16 } })
+                    EXPECT_EQ(list->topLevelItem(row)->icon(0).pixmap(16, 16).toImage().convertToFormat(
+                                  QImage::Format_ARGB32),
+                        kinds->icon(image).convertToFormat(QImage::Format_ARGB32))
+                        << row;
                 EXPECT_FALSE(child<QLabel>(sheet, CWP_E_11_ExpTotal::IDC_NOTHING)->isVisible());
                 shot(sheet, "export-summary.png");
             }
