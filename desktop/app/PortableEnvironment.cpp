@@ -38,6 +38,8 @@ namespace {
 
 const QString kCorvana = QStringLiteral("Software\\Corvana");
 const QString kDesktopKey = QStringLiteral("Software\\Corvana\\Velunor Desktop");
+// The alias manager's letters for the mounted volumes.
+const QString kVolumesKey = QStringLiteral("Software\\Corvana\\Volumes");
 const QString kArchiveKey = QStringLiteral("Software\\Corvana\\Velunor Archive");
 const QString kDesktopRoamix = QStringLiteral("Software\\Corvana\\Velunor Desktop Roamix");
 const QString kLinkRoamix = QStringLiteral("Software\\Corvana\\Velunor Link Roamix");
@@ -224,6 +226,7 @@ bool CPortableEnvironment::SetupPortableEnvironment(
     m_bDesktopKeyExisted = registry().keyExists(RegistryRoot::CurrentUser, kDesktopKey);
     m_bArchiveKeyExisted = registry().keyExists(RegistryRoot::CurrentUser, kArchiveKey);
     m_bMachineArchiveKeyExisted = registry().keyExists(RegistryRoot::LocalMachine, kArchiveKey);
+    m_bVolumesKeyExisted = registry().keyExists(RegistryRoot::CurrentUser, kVolumesKey);
 
     // Libraries the build makes must be here; the others are not installed.
     // The message names the files a user would look for.
@@ -363,6 +366,10 @@ void CPortableEnvironment::deleteRunKeys()
         registry().deleteTree(RegistryRoot::CurrentUser, kCorvana + QLatin1Char('\\') + key);
     registry().deleteTree(
         RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvana\\Velunor Desktop Uninstal Roamix"));
+    // The letters this run gave the host's mounted volumes are the host's
+    // business only when they were there before it.
+    if (!m_bVolumesKeyExisted)
+        registry().deleteTree(RegistryRoot::CurrentUser, kVolumesKey);
     registry().deleteKeyIfEmpty(RegistryRoot::CurrentUser, kCorvana);
 }
 

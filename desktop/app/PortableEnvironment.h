@@ -128,6 +128,7 @@ private:
     bool m_bDesktopKeyExisted = false;
     bool m_bArchiveKeyExisted = false;
     bool m_bMachineArchiveKeyExisted = false;
+    bool m_bVolumesKeyExisted = false;
     bool m_bSetupDone = false;
     // The exit took the run's keys away: what the program's objects write
     // under them as they go (after the exit's save) goes too.
