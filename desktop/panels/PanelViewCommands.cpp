@@ -1,6 +1,7 @@
 #include "desktop/panels/PanelViewCommands.h"
 
 #include "desktop/panels/ZR_PanelView.h"
+#include "links/core/ILinkView.h"
 #include "platform/shell/ShellTypes.h"
 
 const CZR_Panel::ViewCommandState &CPanelViewCommands::viewCommandState()
@@ -40,7 +41,13 @@ void CPanelViewCommands::UpdateViewCommandState()
 
 void CPanelViewCommands::TakeSharedViewMode(CZR_PanelView *view)
 {
-    if (view && m_panel.m_settings.shareViewMode)
-        view->ApplyViewState(pf::u32(m_panel.m_settings.viewMode), pf::u32(m_panel.m_settings.viewFlags));
-    // A links-library view takes its sort and web mode from the same flags.
+    if (!view || !m_panel.m_settings.shareViewMode)
+        return;
+    view->ApplyViewState(pf::u32(m_panel.m_settings.viewMode), pf::u32(m_panel.m_settings.viewFlags));
+    // The flags carry a links view's sort; its page or list follows the state
+    // the section left reported.
+    const pf::u16 state = pf::u16(m_panel.m_settings.linkViewState);
+    if (ILinkView *links = view->HostedLinkView();
+        links && links->GetViewState(linkview::webModeShown) != state)
+        links->SetWebMode(state);
 }
