@@ -370,8 +370,8 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ((checked.itemAt(i)->flags & mf::CHECKED) != 0, i == 2) << i;
 
-    // A links view can show its page instead of its list, with or without
-    // view modes of the shell view's own.
+    // A links view can show its page instead of its list; the list of its
+    // own modes holds that switch already, so it is not listed twice.
     content.linksView = true;
     Menu withPage;
     withPage.append(mf::STRING, 38930, QStringLiteral("< view types >"));
@@ -383,8 +383,8 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
     Menu shellAndPage;
     shellAndPage.append(mf::STRING, 38930, QStringLiteral("< view types >"));
     manager->OnShowPopupMenu(&shellAndPage);
-    EXPECT_EQ(shellAndPage.count(), 6);
-    EXPECT_EQ(shellAndPage.positionOf(34581), 5);
+    EXPECT_EQ(shellAndPage.count(), 4);
+    EXPECT_EQ(shellAndPage.positionOf(34581), -1);
 }
 
 TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
