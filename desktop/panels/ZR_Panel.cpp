@@ -986,6 +986,22 @@ void CZR_Panel::OnViewModeChanged(pf::u32 mode, pf::u32 flags)
 
 void CZR_Panel::Reset()
 {
+    KillPreviewTimer();
+    // The preview pane's first page is of the desktop left: the next one
+    // makes its own when it is loaded.
+    if (!m_previewPages.empty()) {
+        const pf::ComPtr<CPageRecord> first = m_previewPages.front();
+        m_previewPages.erase(m_previewPages.begin());
+        if (m_previewPageBar)
+            m_previewPageBar->Detach();
+        IPreviewer *own = ownPreviewer();
+        if (m_boundPreview == first->link.previewer())
+            m_boundPreview = own;
+        m_activePreview = own;
+        m_currentPreviewPage = -1;
+        first->pageWnd = nullptr;
+        first->link.reset();
+    }
     CloseCabinet();
     m_hasSkin = false;
     m_skinId = CGuid();
