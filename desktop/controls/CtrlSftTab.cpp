@@ -128,7 +128,9 @@ int CCtrlSftTab::InsertTab(int index, const CtrlTabInfo &info)
         rec.userData = info.userData;
     rec.placement = info.imagePlacement;
     rec.imageKind = (info.mask & CtrlTabInfo::Image) ? info.imageKind : 0;
-    rec.imageValue = (info.mask & CtrlTabInfo::Image) ? info.imageValue : 0;
+    // A callback picture takes the strip's image value.
+    rec.imageValue
+        = (info.mask & CtrlTabInfo::Image) ? (rec.imageKind == 4 ? m_nImageValue : info.imageValue) : 0;
     rec.release = info.release;
     m_tabs.insert(m_tabs.begin() + at, std::move(rec));
     const bool disabled = (info.mask & CtrlTabInfo::State) && (info.state & CtrlTabInfo::Disabled);
@@ -476,7 +478,19 @@ bool CCtrlSftTab::SetImagePlacement(int code)
 
 void CCtrlSftTab::SetImageValue(int value)
 {
+    if (value == m_nImageValue)
+        return;
     m_nImageValue = value;
+    // Non-zero asks for large pictures; drawn pictures are drawn again for it.
+    setPictureSide(value ? 32 : 16);
+    for (int i = 0; i < int(m_tabs.size()); ++i) {
+        TabRecord &t = m_tabs[std::size_t(i)];
+        if (t.imageKind != 4)
+            continue;
+        t.imageValue = value;
+        if (t.imageSize && t.imageDraw)
+            SetTabImageId(i, t.imageId, 0, nullptr, nullptr, value);
+    }
 }
 
 void CCtrlSftTab::SetDefaultColor(int index, i32 color)
