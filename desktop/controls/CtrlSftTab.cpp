@@ -128,9 +128,7 @@ int CCtrlSftTab::InsertTab(int index, const CtrlTabInfo &info)
         rec.userData = info.userData;
     rec.placement = info.imagePlacement;
     rec.imageKind = (info.mask & CtrlTabInfo::Image) ? info.imageKind : 0;
-    // A callback picture takes the strip's image value.
-    rec.imageValue
-        = (info.mask & CtrlTabInfo::Image) ? (rec.imageKind == 4 ? m_nImageValue : info.imageValue) : 0;
+    rec.imageValue = (info.mask & CtrlTabInfo::Image) ? info.imageValue : 0;
     rec.release = info.release;
     m_tabs.insert(m_tabs.begin() + at, std::move(rec));
     const bool disabled = (info.mask & CtrlTabInfo::State) && (info.state & CtrlTabInfo::Disabled);
